@@ -1,0 +1,64 @@
+# Shared build helpers. Each source folder is one static library named after its
+# path (meeting/core -> meeting_core); each test executable carries the CTest label
+# of the folder it tests.
+
+set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(zt_target_name folder out)
+  string(REPLACE "/" "_" name "${folder}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# zt_folder_library(<folder> [LIBS ...]) - a static library from every source in the folder.
+function(zt_folder_library folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  zt_target_name(${folder} target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.(c|cpp)$")
+  if(NOT compiled)
+    # A folder with headers only so far.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...])
+function(zt_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zt_testsupport GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABEL};${ARG_EXTRA_LABELS}"
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# zt_folder_tests(<folder> [LIBS ...]) - one test executable per *_test.cpp in the current folder.
+function(zt_folder_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_LABELS" ${ARGN})
+  zt_target_name(${folder} prefix)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(base ${src} NAME_WE)
+    zt_add_test(test_${prefix}_${base} LABEL ${folder} SOURCES ${src}
+      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS})
+  endforeach()
+endfunction()

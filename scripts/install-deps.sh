@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing need. Idempotent; run as root.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libgl-dev
+  # tests
+  libgtest-dev libgmock-dev
+  # compression, HTTP
+  zlib1g-dev libcurl4-openssl-dev ca-certificates
+  # Ice 3.7 and the test servers
+  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
+  # asio for the media-transport servant
+  libboost-dev libboost-system-dev
+  # audio devices
+  libpulse-dev pulseaudio pulseaudio-utils
+  # X11 for widget and capture tests
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: missing packages (${missing[*]}); run as root" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "install-deps: installed ${#missing[@]} packages"
