@@ -159,8 +159,10 @@ bool isMobilePhoneNumber(const QString& canonical)
 {
     if (canonical.size() < 5)
         return false;
+    // "00861" alone also starts every Beijing fixed line ("008610..."); mobile numbers
+    // continue with a digit above 2, as checkPhoneNumber requires of them.
     return canonical.at(2) == QLatin1Char('8') && canonical.at(3) == QLatin1Char('6') &&
-           canonical.at(4) == QLatin1Char('1');
+           canonical.at(4) == QLatin1Char('1') && charAt(canonical, 5) > QLatin1Char('2');
 }
 
 QString phoneNumberErrText(const QString& number, int code)

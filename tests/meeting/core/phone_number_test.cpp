@@ -112,6 +112,8 @@ TEST(PhoneNumberTest, MobileNumberAndDialString)
 {
     EXPECT_TRUE(isMobilePhoneNumber("008613912345678"));
     EXPECT_FALSE(isMobilePhoneNumber("00862187654321"));
+    EXPECT_FALSE(isMobilePhoneNumber("00861012345678")); // Beijing fixed line
+    EXPECT_FALSE(isMobilePhoneNumber("00861"));
     EXPECT_FALSE(isMobilePhoneNumber("00442079460000"));
     EXPECT_FALSE(isMobilePhoneNumber("0086"));
     EXPECT_FALSE(isMobilePhoneNumber(""));
