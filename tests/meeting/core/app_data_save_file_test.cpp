@@ -1,5 +1,6 @@
 #include "meeting/core/AppDataSaveFile.h"
 #include "meeting/core/AppParameter.h"
+#include "meeting/core/MeetParamList.h"
 #include "platform/IniFile.h"
 #include "support/TempProgramDir.h"
 
@@ -340,11 +341,30 @@ TEST_F(AppDataSaveFileTest, LastLoginInfo)
     }
 }
 
+// The only test that touches the process-wide store and start parameters: they are
+// made once, in this test's program directory.
 TEST_F(AppDataSaveFileTest, ProcessWideStoreLivesInTheProgramDirectory)
 {
-    getAppDataSaveFile()->setInt(AppData::MaxLogSize, 1024);
+    CAppDataSaveFile* shared = getAppDataSaveFile();
+    EXPECT_EQ(getAppDataSaveFile(), shared);
+    shared->setInt(AppData::MaxLogSize, 1024);
     EXPECT_EQ(ini("TestCfg.ini").value("CFG", "MaxLogSize"), "1024");
     EXPECT_EQ(getUsrID(), getUsrID(store));
+
+    MeetParamList::instance().setValue("-MEET", "800;key");
+    MeetParamList::instance().setValue("-ACNT", "31;2;account");
+    shared->setCurrentMeeting(800);
+    shared->setInt(AppData::loginID, 31);
+    shared->setInt(AppData::loginType, 2);
+    shared->setInt(AppData::memberID, 4711);
+    shared->setInt(AppData::memberType, 6);
+    shared->setInt(AppData::termID, 9);
+    LastLoginInfo info;
+    getLastLoginInfo(info);
+    EXPECT_EQ(info.meetId, 800);
+    EXPECT_EQ(info.memberId, 4711);
+    EXPECT_EQ(info.memberType, 6);
+    EXPECT_EQ(info.termId, 9);
 }
 
 } // namespace
