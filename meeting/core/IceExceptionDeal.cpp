@@ -84,6 +84,12 @@ bool isNetworkFailure(const Ice::Exception& e)
     return isA<Ice::SocketException>(e) || isA<Ice::TimeoutException>(e);
 }
 
+// The exception's own text on one line: a log line must stay one line.
+QString describe(const Ice::Exception& e)
+{
+    return QString::fromUtf8(e.what()).simplified();
+}
+
 }  // namespace
 
 IceExceptionDeal& IceExceptionDeal::instance()
@@ -101,11 +107,11 @@ void IceExceptionDeal::dealException(bool notify, const Ice::Exception& e, int m
     ServerErrorView server;
     if (viewServerError(e, &server)) {
         zlog::Main.warning("mod:%s, cmd:%s, ConferenceError(%d:%s) (%s)", name, cmd, server.code,
-                           server.description.c_str(), e.what());
+                           server.description.c_str(), describe(e).toUtf8().constData());
         return;
     }
     const QString errInfo = QStringLiteral("mod:%1, cmd:%2, msg(%3)")
-                                .arg(QString::fromUtf8(name), QString::fromUtf8(cmd), QString::fromUtf8(e.what()));
+                                .arg(QString::fromUtf8(name), QString::fromUtf8(cmd), describe(e));
     const QByteArray line = errInfo.toUtf8();
     // ConnectionLost is a socket error too, but an expected one: check it first.
     if (isA<Ice::ConnectionManuallyClosedException>(e) || isA<Ice::ConnectionLostException>(e) ||
