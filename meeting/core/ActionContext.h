@@ -6,11 +6,11 @@
 #include <cstdint>
 
 class ActionContext {
-public:
+  public:
     struct MemberView {
         int termType = 0;
-        int boundTermId = 0;  // 0: no bound terminal
-        uint8_t actor = 0;    // 1 presenter, 2 host, 4 telephone host, 8 assistant
+        int boundTermId = 0; // 0: no bound terminal
+        uint8_t actor = 0;   // 1 presenter, 2 host, 4 telephone host, 8 assistant
     };
 
     virtual ~ActionContext() = default;

@@ -21,7 +21,7 @@ struct ActionRow {
     const char* text;
     Word textWord;
     const char* icon;
-    const char* toolTip;  // null: the text
+    const char* toolTip; // null: the text
     Word tipWord;
 };
 
@@ -50,8 +50,8 @@ constexpr ActionRow kActionRows[ACT_COUNT] = {
     {19, TR("Change nickname"), Word::None, ":/Res/modNickName32.png", nullptr, Word::None},
     {20, TR("Switch to telephone voice"), Word::None, ":/Res/usePhone.png",
      TR("%1 switch to telephone voice automatically"), Word::Meeting},
-    {21, TR("Hang up"), Word::None, ":/Res/phone_hung.png", TR("Hang up the phone, and use computer headsets"),
-     Word::None},
+    {21, TR("Hang up"), Word::None, ":/Res/phone_hung.png",
+     TR("Hang up the phone, and use computer headsets"), Word::None},
     {22, TR("Hang up the phone"), Word::None, "", nullptr, Word::None},
     {23, TR("Setting the permission"), Word::None, "", nullptr, Word::None},
     {24, TR("Remote audio & video setting"), Word::None, ":/Res/systemSetting.png", nullptr, Word::None},
@@ -83,8 +83,8 @@ constexpr ActionRow kActionRows[ACT_COUNT] = {
     {49, TR("Screen sharing"), Word::None, "", nullptr, Word::None},
     {50, TR("Vote"), Word::None, "", nullptr, Word::None},
     {51, TR("Follow"), Word::None, ":/Res/syncWithDemo_32.png", TR("Let UI follow the %1"), Word::Presenter},
-    {52, TR("UI follows"), Word::None, ":/Res/syncForce_32.png", TR("Keep all attendees' UI the same with %1"),
-     Word::Presenter},
+    {52, TR("UI follows"), Word::None, ":/Res/syncForce_32.png",
+     TR("Keep all attendees' UI the same with %1"), Word::Presenter},
     {53, TR("UI free"), Word::None, ":/Res/syncFree_32.png",
      TR("Attendees can choose the UI to follow with the %1 or not"), Word::Presenter},
     {54, TR("Setup primary video"), Word::None, ":/Res/setMainVideo.png", nullptr, Word::None},
@@ -104,7 +104,8 @@ constexpr ActionRow kActionRows[ACT_COUNT] = {
     {68, TR("Background music setting"), Word::None, "", nullptr, Word::None},
     {69, TR("End the %1"), Word::Meeting, "", nullptr, Word::None},
     {70, TR("Language setting"), Word::None, "", nullptr, Word::None},
-    {71, TR("Lock door"), Word::None, ":/Res/lockMeet32.png", TR("Stop others to join the %1"), Word::Meeting},
+    {71, TR("Lock door"), Word::None, ":/Res/lockMeet32.png", TR("Stop others to join the %1"),
+     Word::Meeting},
     {72, TR("Unlock door"), Word::None, ":/Res/unlockMeet32.png", TR("Allow others to jion the %1"),
      Word::Meeting},
     {73, TR("Recording"), Word::None, "", nullptr, Word::None},
@@ -119,7 +120,7 @@ constexpr ActionRow kActionRows[ACT_COUNT] = {
 #undef TR
 
 // Page type of the main window that each page action stands for.
-constexpr int kPageOfAction[] = {2, 4, 6, 7, 8, 9};  // actions 57..62
+constexpr int kPageOfAction[] = {2, 4, 6, 7, 8, 9}; // actions 57..62
 
 bool outsideMeetingEnabled(int id)
 {
@@ -133,7 +134,7 @@ void show(QAction* action, bool visible, bool enabled)
     action->setEnabled(enabled);
 }
 
-}  // namespace
+} // namespace
 
 ActionMgr& ActionMgr::instance()
 {
@@ -341,8 +342,8 @@ void ActionMgr::updateMemberAction(QAction* action, int id, int termId)
     case ACT_CHANGE_NICKNAME:
         return show(action, self || role, role || (c.meetingOptions() & 0x100));
     case ACT_SWITCH_TO_PHONE: {
-        const bool on = (self || host) && target.termType == 1 && target.boundTermId == 0 && c.ownHasRight(1) &&
-                        !oem.isOEM(OEM_WELMO);
+        const bool on = (self || host) && target.termType == 1 && target.boundTermId == 0 &&
+                        c.ownHasRight(1) && !oem.isOEM(OEM_WELMO);
         return show(action, on, on);
     }
     case ACT_HANG_UP: {
@@ -360,7 +361,7 @@ void ActionMgr::updateMemberAction(QAction* action, int id, int termId)
     }
     case ACT_MY_SYSTEM_STATUS:
         return show(action, self, self);
-    default:  // 27..30
+    default: // 27..30
         return show(action, true, true);
     }
 }
@@ -447,7 +448,7 @@ void ActionMgr::updateAction(QAction* action, int id)
     case ACT_FULL_SCREEN:
     case ACT_EXIT_FULL_SCREEN:
         return;
-    default:  // 45, 46, 47, 55, 63..67
+    default: // 45, 46, 47, 55, 63..67
         return show(action, true, true);
     }
 }

@@ -103,15 +103,15 @@ enum ActionId {
 
 class ActionMgr : public QObject {
     Q_OBJECT
-public:
+  public:
     // The terminal id that stands for the own terminal in getMemberAction.
     static constexpr uint16_t OwnTerminal = 0xFFFF;
 
     struct ActionDef {
         int id;
         QString text;
-        QString icon;     // Qt resource path; empty for none
-        QString toolTip;  // empty: the text
+        QString icon;    // Qt resource path; empty for none
+        QString toolTip; // empty: the text
     };
 
     static ActionMgr& instance();
@@ -131,7 +131,7 @@ public:
     // The action table as built by the first initActions (empty before).
     const std::vector<ActionDef>& actionTable() const { return m_table; }
 
-private:
+  private:
     void buildTable();
     void updateMemberAction(QAction* action, int id, int termId);
     void updateAction(QAction* action, int id);

@@ -9,7 +9,7 @@
 
 class CModelBase : public QObject {
     Q_OBJECT
-public:
+  public:
     CModelBase() : QObject(nullptr) {}
     ~CModelBase() override = default;
 

@@ -6,4 +6,4 @@
 namespace Conference {
 struct LoginResponse;
 struct Member;
-}  // namespace Conference
+} // namespace Conference

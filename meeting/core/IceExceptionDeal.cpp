@@ -19,12 +19,15 @@ struct ServerErrorRow {
 
 // First match wins.
 constexpr ServerErrorRow kServerErrors[] = {
-    {"Conference::ConfIdError", QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 is not exist"), TextWords::Meeting},
+    {"Conference::ConfIdError", QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 is not exist"),
+     TextWords::Meeting},
     {"Conference::AuthError", QT_TRANSLATE_NOOP("IceExceptionDeal", "User information validate failed"),
      TextWords::None},
     {"Conference::RoomLockedError",
-     QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 has been lock, please contact the %2"), TextWords::MeetingHost},
-    {"Conference::NicknameError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Nickname format error"), TextWords::None},
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 has been lock, please contact the %2"),
+     TextWords::MeetingHost},
+    {"Conference::NicknameError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Nickname format error"),
+     TextWords::None},
     {"Conference::NicknameDuplicatedError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Nickname reduplicate"),
      TextWords::None},
     {"Conference::NotPermitError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Do not have permission"),
@@ -33,23 +36,25 @@ constexpr ServerErrorRow kServerErrors[] = {
      TextWords::None},
     {"Conference::BalanceLessError", QT_TRANSLATE_NOOP("IceExceptionDeal", "There is not enough seats"),
      TextWords::None},
-    {"Conference::KickoutSelfError", QT_TRANSLATE_NOOP("IceExceptionDeal", "You can't invite yourself out the %1"),
+    {"Conference::KickoutSelfError",
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "You can't invite yourself out the %1"), TextWords::Meeting},
+    {"Conference::ConferenceEndError", QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 is over"),
      TextWords::Meeting},
-    {"Conference::ConferenceEndError", QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 is over"), TextWords::Meeting},
     {"Conference::PINError", QT_TRANSLATE_NOOP("IceExceptionDeal", "PIN code error"), TextWords::None},
     {"Conference::FieldDuplicatedError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Field reduplicate"),
      TextWords::None},
-    {"Conference::InviteeDuplicatedError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Can't repeat the invitation"),
-     TextWords::None},
+    {"Conference::InviteeDuplicatedError",
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "Can't repeat the invitation"), TextWords::None},
     {"Conference::InviteeNotFoundError", QT_TRANSLATE_NOOP("IceExceptionDeal", "No invitation information"),
      TextWords::None},
     {"Conference::InvalidTermTypeError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Wrong terminal type"),
      TextWords::None},
     {"Conference::NoPSTNHostError", QT_TRANSLATE_NOOP("IceExceptionDeal", "No pstn %1"), TextWords::Host},
     {"Conference::ResourceAllocateError",
-     QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 required resource allocation failure"), TextWords::Meeting},
-    {"Conference::OnlyInviteeCanLogin", QT_TRANSLATE_NOOP("IceExceptionDeal", "Only invitees can join the %1"),
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "The %1 required resource allocation failure"),
      TextWords::Meeting},
+    {"Conference::OnlyInviteeCanLogin",
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "Only invitees can join the %1"), TextWords::Meeting},
     {"Conference::MemberAlreadyInMeet",
      QT_TRANSLATE_NOOP("IceExceptionDeal", "This account has been attending the %1"), TextWords::Meeting},
     {"Conference::MemberAlreadyInCanTryVisitor",
@@ -60,10 +65,10 @@ constexpr ServerErrorRow kServerErrors[] = {
      TextWords::None},
     {"Conference::quesNotExistError", QT_TRANSLATE_NOOP("IceExceptionDeal", "This question has been deleted"),
      TextWords::None},
-    {"Conference::modifyQuesTypeError", QT_TRANSLATE_NOOP("IceExceptionDeal", "Question type has been modified"),
-     TextWords::None},
-    {"Conference::NoResourceForMIC", QT_TRANSLATE_NOOP("IceExceptionDeal", "Too many members opened microphone"),
-     TextWords::None},
+    {"Conference::modifyQuesTypeError",
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "Question type has been modified"), TextWords::None},
+    {"Conference::NoResourceForMIC",
+     QT_TRANSLATE_NOOP("IceExceptionDeal", "Too many members opened microphone"), TextWords::None},
     {"Conference::MismatchClientVersion",
      QT_TRANSLATE_NOOP("IceExceptionDeal", "Unsupported version of the application!"), TextWords::None},
 };
@@ -90,7 +95,7 @@ QString describe(const Ice::Exception& e)
     return QString::fromUtf8(e.what()).simplified();
 }
 
-}  // namespace
+} // namespace
 
 IceExceptionDeal& IceExceptionDeal::instance()
 {

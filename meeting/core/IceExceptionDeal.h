@@ -11,7 +11,7 @@
 // What the handler reads of an exception of the server's family (the common
 // conference error and everything derived from it).
 struct ServerErrorView {
-    std::string name;  // the type name without the leading "::", e.g. "Conference::ConfIdError"
+    std::string name; // the type name without the leading "::", e.g. "Conference::ConfIdError"
     int code = 0;
     std::string description;
 };
@@ -21,7 +21,7 @@ bool viewServerError(const Ice::Exception& e, ServerErrorView* view);
 
 class IceExceptionDeal : public QObject {
     Q_OBJECT
-public:
+  public:
     enum TextFlag { ServerErrors = 1, IceErrors = 2 };
 
     static IceExceptionDeal& instance();
@@ -45,7 +45,7 @@ public:
     // "Unkonwn error(<name>)".
     static QString serverErrorText(const QString& name);
 
-signals:
+  signals:
     void s_iceNetworkException(QString errInfo);
     void s_iceOtherException();
 };

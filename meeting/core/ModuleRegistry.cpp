@@ -6,7 +6,7 @@ namespace {
 
 struct ModuleRow {
     const char* name;
-    const char* callbackName;  // empty: the module publishes no servant
+    const char* callbackName; // empty: the module publishes no servant
 };
 
 // Id order; the identity is the Ice identity name of the module's servant.
@@ -37,7 +37,7 @@ bool validId(int id)
     return id >= 0 && id < MODULE_COUNT;
 }
 
-}  // namespace
+} // namespace
 
 const char* getModuleName(int id)
 {

@@ -15,7 +15,7 @@ enum ModuleId {
     MODULE_LOGIN = 0,
     MODULE_MEMBER = 1,
     MODULE_INVITE = 2,
-    MODULE_PSTNCTL = 3,  // holds the invitation module
+    MODULE_PSTNCTL = 3, // holds the invitation module
     MODULE_FERRYLINK = 4,
     MODULE_SYNC = 5,
     MODULE_BRIDGE = 6,
@@ -43,7 +43,7 @@ const char* getModuleCallbackName(int id);
 using ModelFactory = CModelBase* (*)();
 
 class ModuleRegistry {
-public:
+  public:
     // The registry of the process.
     static ModuleRegistry& instance();
 
@@ -69,7 +69,7 @@ public:
     // its own line-off afterwards.
     void lineOffAll(int reason, const ModuleLog& log);
 
-private:
+  private:
     std::map<int, ModelFactory> m_factories;
     std::array<CModelBase*, MODULE_COUNT> m_table{};
 };

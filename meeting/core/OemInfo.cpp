@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QStringList>
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -60,7 +60,7 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 // A resource holds at most this many characters, as the launcher's string table does.
 constexpr int kResourceChars = 2048;
 
-}  // namespace
+} // namespace
 
 OemInfo& OemInfo::instance()
 {

@@ -12,7 +12,7 @@
 // The settings the product information reads and writes, by settings id (the
 // settings store's own operations).
 class OemSettings {
-public:
+  public:
     virtual ~OemSettings() = default;
     virtual QString getString(int id) = 0;
     virtual int getInt(int id, int def) = 0;
@@ -35,7 +35,7 @@ enum OemEdition {
 };
 
 class OemInfo {
-public:
+  public:
     enum ResourceId {
         RES_PRODUCT_NAME = 1000,
         RES_COMPANY = 1001,
@@ -80,7 +80,7 @@ public:
     // Picks the text of the language from a "{}"-separated translatable resource text.
     static QString chooseTranslation(const QString& text, const QString& language);
 
-private:
+  private:
     const ZtLauncherResources* m_resources;
     OemSettings* m_settings;
 

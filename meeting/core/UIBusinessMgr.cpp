@@ -4,7 +4,7 @@
 
 namespace {
 constexpr int kClassBusiness = 1;
-}  // namespace
+} // namespace
 
 UIBusinessMgr& UIBusinessMgr::instance()
 {

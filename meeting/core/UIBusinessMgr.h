@@ -13,7 +13,7 @@ class OemInfo;
 
 class UIBusinessMgr : public QObject {
     Q_OBJECT
-public:
+  public:
     // The process-wide instance, reading the product information of the process.
     static UIBusinessMgr& instance();
     // Reads the product's business text and edition from oem (the process's when null).
@@ -38,10 +38,10 @@ public:
     QString assistantText() const;
     QString attendeeText() const;
 
-signals:
+  signals:
     void s_BusinessChanged();
 
-private:
+  private:
     const OemInfo& oem() const;
 
     const OemInfo* m_oem;

@@ -8,7 +8,7 @@
 class QWidget;
 
 class UIInterface {
-public:
+  public:
     virtual ~UIInterface() = default;
     // The parent for the modules' dialogs.
     virtual QWidget* getMainWidget() = 0;

@@ -13,7 +13,7 @@
 #include <string>
 
 class FakeLauncher {
-public:
+  public:
     FakeLauncher()
     {
         m_table.version = ZT_LAUNCHER_RESOURCES_VERSION;
@@ -43,7 +43,7 @@ public:
         setString(OemInfo::RES_BUSINESS, business);
     }
 
-private:
+  private:
     static int loadString(const ZtLauncherResources* self, unsigned int id, char* buffer, int bufferSize)
     {
         const auto* launcher = static_cast<const FakeLauncher*>(self->context);
@@ -55,8 +55,8 @@ private:
         buffer[bytes] = '\0';
         return bytes;
     }
-    static int loadIcon(const ZtLauncherResources* self, unsigned int id, int sizePx, const unsigned char** data,
-                        size_t* size)
+    static int loadIcon(const ZtLauncherResources* self, unsigned int id, int sizePx,
+                        const unsigned char** data, size_t* size)
     {
         const auto* launcher = static_cast<const FakeLauncher*>(self->context);
         auto it = launcher->m_icons.find(sizePx);
@@ -73,7 +73,7 @@ private:
 };
 
 class MemorySettings : public OemSettings {
-public:
+  public:
     QString getString(int id) override { return m_values.count(id) ? m_values[id] : QString(); }
     int getInt(int id, int def) override
     {
@@ -85,6 +85,6 @@ public:
     void setInt(int id, int value) override { m_values[id] = QString::number(value); }
     bool has(int id) const { return m_values.count(id) != 0; }
 
-private:
+  private:
     std::map<int, QString> m_values;
 };

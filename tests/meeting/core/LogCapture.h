@@ -11,7 +11,7 @@
 #include <cstring>
 
 class LogCapture {
-public:
+  public:
     explicit LogCapture(const QString& dir) : m_mainPath(dir + "log/ZTMeeting.log")
     {
         QDir().mkpath(dir + "log");
@@ -55,7 +55,7 @@ public:
 
     int count(const QString& text) const { return lines().filter(text).size(); }
 
-private:
+  private:
     QString m_mainPath;
     bool m_open = false;
 };

@@ -18,7 +18,7 @@ constexpr int kOwn = 100;
 constexpr int kOther = 200;
 
 class FakeContext : public ActionContext {
-public:
+  public:
     int own = kOwn;
     bool attendee = false, host = false, presenter = false;
     std::set<int> rights;
@@ -73,10 +73,10 @@ void asPresenter(FakeContext& c)
 {
     c.presenter = true;
 }
-void asAssistant(FakeContext&) {}  // a role, neither host nor presenter
+void asAssistant(FakeContext&) {} // a role, neither host nor presenter
 
 class ActionMgrTest : public ProgramDirTest {
-protected:
+  protected:
     ActionMgrTest()
     {
         launcher.setProduct("ZENTOR", "ForMeeting");
@@ -222,7 +222,11 @@ const MemberRule kMemberRules[] = {
      },
      false, false},
     {"private chat, right 13", 15, kOther, [](FakeContext& c) { c.rights = {13}; }, true, true},
-    {"private chat, no right", 15, kOther, [](FakeContext& c) { c.rights = {1, 2}; }, false, false},
+    {"private chat, no right", 15, kOther,
+     [](FakeContext& c) {
+         c.rights = {1, 2};
+     },
+     false, false},
     {"private chat, own", 15, kOwn, [](FakeContext& c) { c.rights = {13}; }, false, false},
     {"forbid chat, role", 16, kOther, asAssistant, true, true},
     {"forbid chat, role, banned", 16, kOther, [](FakeContext& c) { c.banned = {kOther}; }, false, false},
@@ -363,7 +367,7 @@ TEST_F(ActionMgrTest, MemberActionIdsOutsideTheirRangeGiveNothing)
 TEST_F(ActionMgrTest, AddMemberActionOnlyVisible)
 {
     QMenu menu;
-    context.audio[kOwn] = 3;  // request to speak hidden
+    context.audio[kOwn] = 3; // request to speak hidden
     EXPECT_FALSE(actions->addMemberAction(&menu, ACT_REQUEST_SPEAK, kOwn, true));
     EXPECT_TRUE(menu.actions().isEmpty());
     EXPECT_TRUE(actions->addMemberAction(&menu, ACT_REQUEST_SPEAK, kOwn, false));
@@ -561,7 +565,8 @@ TEST_F(ActionMgrTest, UpdateAllPreparesMemberActionsForTheirLastTerminal)
     EXPECT_FALSE(lock->isVisible());
     EXPECT_EQ(inviteOut->property("extLstTermID").toInt(), kOther);
     // Never prepared: -1 finds no member and keeps the state of initActions.
-    EXPECT_EQ(actions->getMemberAction(ACT_HIDE_FLOAT_VIDEO, kOther)->property("extLstTermID").toInt(), kOther);
+    EXPECT_EQ(actions->getMemberAction(ACT_HIDE_FLOAT_VIDEO, kOther)->property("extLstTermID").toInt(),
+              kOther);
 }
 
 TEST_F(ActionMgrTest, TableTextsIconsToolTipsAndCheckables)
@@ -577,13 +582,16 @@ TEST_F(ActionMgrTest, TableTextsIconsToolTipsAndCheckables)
         {9, "Set to Presenter", ":/Res/becomeDemo.png", "Set to Presenter"},
         {13, "Set to Assistant", ":/Res/Assitant.png", "Set to Assistant"},
         {18, "Iinvite out the Meeting", "", "Iinvite out the Meeting"},
-        {20, "Switch to telephone voice", ":/Res/usePhone.png", "Meeting switch to telephone voice automatically"},
+        {20, "Switch to telephone voice", ":/Res/usePhone.png",
+         "Meeting switch to telephone voice automatically"},
         {21, "Hang up", ":/Res/phone_hung.png", "Hang up the phone, and use computer headsets"},
         {28, "Ouput Meeting to the bridge", "", "Ouput Meeting to the bridge"},
-        {36, "Invite others", ":/Res/invite32.png", "Invite the other to join the Meeting by call or message"},
+        {36, "Invite others", ":/Res/invite32.png",
+         "Invite the other to join the Meeting by call or message"},
         {51, "Follow", ":/Res/syncWithDemo_32.png", "Let UI follow the Presenter"},
         {52, "UI follows", ":/Res/syncForce_32.png", "Keep all attendees' UI the same with Presenter"},
-        {53, "UI free", ":/Res/syncFree_32.png", "Attendees can choose the UI to follow with the Presenter or not"},
+        {53, "UI free", ":/Res/syncFree_32.png",
+         "Attendees can choose the UI to follow with the Presenter or not"},
         {55, "Hide the Meeting window for screenshots", "", "Hide the Meeting window for screenshots"},
         {65, "Info.", ":/Res/meetInfo.png", "Meeting information"},
         {67, "Leave the Meeting", ":/Res/exit32.png", "Leave the Meeting"},
@@ -599,7 +607,8 @@ TEST_F(ActionMgrTest, TableTextsIconsToolTipsAndCheckables)
     for (const auto& row : rows) {
         EXPECT_EQ(table[row.id].text, row.text) << row.id;
         EXPECT_EQ(table[row.id].icon, row.icon) << row.id;
-        QAction* action = row.id <= ACT_MEMBER_LAST ? actions->getMemberAction(row.id, kOwn) : actions->getAction(row.id);
+        QAction* action =
+            row.id <= ACT_MEMBER_LAST ? actions->getMemberAction(row.id, kOwn) : actions->getAction(row.id);
         EXPECT_EQ(action->text(), row.text) << row.id;
         EXPECT_EQ(action->toolTip(), row.toolTip) << row.id;
         EXPECT_EQ(action->data().toInt(), row.id);
@@ -633,4 +642,4 @@ TEST_F(ActionMgrTest, ClassWordsAreTakenWhenTheTableIsBuilt)
     EXPECT_EQ(mgr.getAction(67), before);
 }
 
-}  // namespace
+} // namespace

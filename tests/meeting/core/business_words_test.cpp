@@ -8,7 +8,7 @@
 namespace {
 
 struct WordsRow {
-    const char* business;  // the launcher's business text
+    const char* business; // the launcher's business text
     int businessType;
     uint8_t selfFlags;
     bool education, consulting, fullUi, notEducationType;
@@ -16,18 +16,18 @@ struct WordsRow {
 };
 
 const WordsRow kWordsRows[] = {
-    {"ForMeeting", 0, 0, false, false, true, true, "Meeting", "Meeting agenda", "Presenter", "Host", "Assistant",
-     "General attendee"},
+    {"ForMeeting", 0, 0, false, false, true, true, "Meeting", "Meeting agenda", "Presenter", "Host",
+     "Assistant", "General attendee"},
     {"", 0, 0, false, false, true, true, "Meeting", "Meeting agenda", "Presenter", "Host", "Assistant",
      "General attendee"},
-    {"ForMeeting", 1, 0, true, false, false, false, "Classroom", "Course arrangement", "Teacher", "Administrator",
-     "Teaching assistant", "Student"},
-    {"ForMeeting", 1, 8, true, false, true, false, "Classroom", "Course arrangement", "Teacher", "Administrator",
-     "Teaching assistant", "Student"},
-    {"ForMeeting", 2, 0, false, false, true, true, "Meeting", "Meeting agenda", "Presenter", "Host", "Assistant",
-     "General attendee"},
-    {"ForEducation", 0, 0, true, false, true, true, "Classroom", "Course arrangement", "Teacher", "Administrator",
-     "Teaching assistant", "Student"},
+    {"ForMeeting", 1, 0, true, false, false, false, "Classroom", "Course arrangement", "Teacher",
+     "Administrator", "Teaching assistant", "Student"},
+    {"ForMeeting", 1, 8, true, false, true, false, "Classroom", "Course arrangement", "Teacher",
+     "Administrator", "Teaching assistant", "Student"},
+    {"ForMeeting", 2, 0, false, false, true, true, "Meeting", "Meeting agenda", "Presenter", "Host",
+     "Assistant", "General attendee"},
+    {"ForEducation", 0, 0, true, false, true, true, "Classroom", "Course arrangement", "Teacher",
+     "Administrator", "Teaching assistant", "Student"},
     {"ForConsultingRoom", 0, 0, false, true, true, true, "Consulting room", "Consulting room description",
      "Presenter", "Host", "Assistant", "General attendee"},
     // A class run of a consulting-room product speaks of a class.
@@ -66,8 +66,8 @@ TEST(UIBusinessMgr, EducationStyleByClassRunOrClassEdition)
         int businessType;
         bool style;
     } rows[] = {
-        {"ZENTOR", 0, false}, {"ZENTOR", 1, true}, {"PRAXO", 0, true}, {"TOMBAX", 0, true},
-        {"ORSAL", 0, false},  {"praxo", 0, false},
+        {"ZENTOR", 0, false}, {"ZENTOR", 1, true}, {"PRAXO", 0, true},
+        {"TOMBAX", 0, true},  {"ORSAL", 0, false}, {"praxo", 0, false},
     };
     for (const auto& row : rows) {
         FakeLauncher launcher;
@@ -95,13 +95,13 @@ TEST(UIBusinessMgr, ChangeSignals)
     const OemInfo oem(launcher.table(), nullptr);
     UIBusinessMgr mgr(&oem);
     QSignalSpy spy(&mgr, &UIBusinessMgr::s_BusinessChanged);
-    mgr.setBusinessType(0);  // the stored value
+    mgr.setBusinessType(0); // the stored value
     EXPECT_EQ(spy.count(), 0);
     mgr.setBusinessType(1);
     EXPECT_EQ(spy.count(), 1);
     mgr.setBusinessType(1);
     EXPECT_EQ(spy.count(), 1);
-    mgr.setSelfFlags(0);  // the stored value still signals
+    mgr.setSelfFlags(0); // the stored value still signals
     EXPECT_EQ(spy.count(), 2);
     mgr.setSelfFlags(2);
     EXPECT_EQ(spy.count(), 3);
@@ -111,9 +111,10 @@ TEST(UIBusinessMgr, ChangeSignals)
 TEST(MemberProps, BridgeTerminalsByProductType)
 {
     const struct {
-        const char* pdType;  // null: no property
+        const char* pdType; // null: no property
         bool bridge;
-    } rows[] = {{nullptr, false}, {"0", false}, {"1", false}, {"2", true}, {"3", true}, {"", false}, {"33", false}};
+    } rows[] = {{nullptr, false}, {"0", false}, {"1", false}, {"2", true},
+                {"3", true},      {"", false},  {"33", false}};
     for (const auto& row : rows) {
         MemberClientProps props{{"other", "x"}};
         if (row.pdType)
@@ -128,4 +129,4 @@ TEST(MemberProps, BridgeTerminalsByProductType)
     EXPECT_EQ(memberClientProp({{"k", "v"}}, "k"), "v");
 }
 
-}  // namespace
+} // namespace

@@ -13,18 +13,18 @@ namespace {
 
 // A refusal of the server as it arrives: only its type id matters to the texts.
 class ServerError : public Ice::UserException {
-public:
+  public:
     explicit ServerError(std::string name) : m_id("::" + std::move(name)) {}
     std::string ice_id() const override { return m_id; }
     Ice::UserException* ice_clone() const override { return new ServerError(*this); }
     void ice_throw() const override { throw *this; }
 
-private:
+  private:
     std::string m_id;
 };
 
 class OtherUserError : public Ice::UserException {
-public:
+  public:
     std::string ice_id() const override { return "::Resm::SomeError"; }
     Ice::UserException* ice_clone() const override { return new OtherUserError(*this); }
     void ice_throw() const override { throw *this; }
@@ -32,8 +32,8 @@ public:
 
 struct TextRow {
     const char* name;
-    const char* meetingText;  // business words of a meeting
-    const char* classText;    // business words of a class
+    const char* meetingText; // business words of a meeting
+    const char* classText;   // business words of a class
 };
 
 const TextRow kServerTexts[] = {
@@ -57,7 +57,8 @@ const TextRow kServerTexts[] = {
     {"Conference::NoPSTNHostError", "No pstn Host", "No pstn Administrator"},
     {"Conference::ResourceAllocateError", "The Meeting required resource allocation failure",
      "The Classroom required resource allocation failure"},
-    {"Conference::OnlyInviteeCanLogin", "Only invitees can join the Meeting", "Only invitees can join the Classroom"},
+    {"Conference::OnlyInviteeCanLogin", "Only invitees can join the Meeting",
+     "Only invitees can join the Classroom"},
     {"Conference::MemberAlreadyInMeet", "This account has been attending the Meeting",
      "This account has been attending the Classroom"},
     {"Conference::MemberAlreadyInCanTryVisitor", "This account has been attending the Meeting",
@@ -66,7 +67,8 @@ const TextRow kServerTexts[] = {
     {"Conference::delQuesError", "Failed to delete the question", "Failed to delete the question"},
     {"Conference::quesNotExistError", "This question has been deleted", "This question has been deleted"},
     {"Conference::modifyQuesTypeError", "Question type has been modified", "Question type has been modified"},
-    {"Conference::NoResourceForMIC", "Too many members opened microphone", "Too many members opened microphone"},
+    {"Conference::NoResourceForMIC", "Too many members opened microphone",
+     "Too many members opened microphone"},
     {"Conference::MismatchClientVersion", "Unsupported version of the application!",
      "Unsupported version of the application!"},
     // Refusals without a text of their own.
@@ -74,11 +76,12 @@ const TextRow kServerTexts[] = {
      "Unkonwn error(Conference::ReenterError)"},
     {"Conference::ConferencePrepareError", "Unkonwn error(Conference::ConferencePrepareError)",
      "Unkonwn error(Conference::ConferencePrepareError)"},
-    {"Common::ConferenceError", "Unkonwn error(Common::ConferenceError)", "Unkonwn error(Common::ConferenceError)"},
+    {"Common::ConferenceError", "Unkonwn error(Common::ConferenceError)",
+     "Unkonwn error(Common::ConferenceError)"},
 };
 
 class ServerTextTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { UIBusinessMgr::instance().setBusinessType(0); }
 };
 
@@ -87,7 +90,8 @@ TEST_F(ServerTextTest, EveryServerErrorWithTheMeetingWords)
     UIBusinessMgr::instance().setBusinessType(0);
     for (const TextRow& row : kServerTexts) {
         QString text;
-        EXPECT_TRUE(IceExceptionDeal::getExceptionText(text, ServerError(row.name), IceExceptionDeal::ServerErrors))
+        EXPECT_TRUE(
+            IceExceptionDeal::getExceptionText(text, ServerError(row.name), IceExceptionDeal::ServerErrors))
             << row.name;
         EXPECT_EQ(text, QString::fromUtf8(row.meetingText)) << row.name;
         // Both kinds admitted: the server's table still decides.
@@ -123,11 +127,13 @@ TEST_F(ServerTextTest, IceRunTimeErrors)
         bool found;
         const char* text;
     } rows[] = {
-        {std::make_shared<Ice::ObjectNotExistException>(__FILE__, __LINE__), 2, true, "The Meeting is alread over"},
+        {std::make_shared<Ice::ObjectNotExistException>(__FILE__, __LINE__), 2, true,
+         "The Meeting is alread over"},
         {std::make_shared<Ice::ConnectionLostException>(__FILE__, __LINE__), 2, true, "Network exception"},
         {std::make_shared<Ice::ConnectionRefusedException>(__FILE__, __LINE__), 2, true, "Network exception"},
         {std::make_shared<Ice::SocketException>(__FILE__, __LINE__), 3, true, "Network exception"},
-        {std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__), 3, true, "Server no response"},
+        {std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__), 3, true,
+         "Server no response"},
         {std::make_shared<Ice::ConnectTimeoutException>(__FILE__, __LINE__), 2, true, "Server no response"},
         {std::make_shared<Ice::NoEndpointException>(__FILE__, __LINE__), 2, true, "Server exception"},
         {std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__), 1, false, "Unkown error"},
@@ -136,7 +142,8 @@ TEST_F(ServerTextTest, IceRunTimeErrors)
     };
     for (const auto& row : rows) {
         QString text;
-        EXPECT_EQ(IceExceptionDeal::getExceptionText(text, *row.error, row.flags), row.found) << row.error->ice_id();
+        EXPECT_EQ(IceExceptionDeal::getExceptionText(text, *row.error, row.flags), row.found)
+            << row.error->ice_id();
         EXPECT_EQ(text, row.text) << row.error->ice_id();
     }
     UIBusinessMgr::instance().setBusinessType(1);
@@ -146,7 +153,7 @@ TEST_F(ServerTextTest, IceRunTimeErrors)
 }
 
 class DealExceptionTest : public ProgramDirTest {
-protected:
+  protected:
     LogCapture log{programDir.path()};
     QSignalSpy network{&IceExceptionDeal::instance(), &IceExceptionDeal::s_iceNetworkException};
     QSignalSpy other{&IceExceptionDeal::instance(), &IceExceptionDeal::s_iceOtherException};
@@ -154,7 +161,8 @@ protected:
 
 TEST_F(DealExceptionTest, ServerErrorIsLoggedWithModuleAndCommandOnly)
 {
-    IceExceptionDeal::dealExceptionNotify(ServerError("Conference::NotPermitError"), MODULE_MEMBER, "setRole");
+    IceExceptionDeal::dealExceptionNotify(ServerError("Conference::NotPermitError"), MODULE_MEMBER,
+                                          "setRole");
     EXPECT_EQ(log.count("mod:MEMBER, cmd:setRole, ConferenceError("), 1);
     EXPECT_EQ(network.count(), 0);
     EXPECT_EQ(other.count(), 0);
@@ -165,24 +173,27 @@ TEST_F(DealExceptionTest, IceErrorsByKind)
     const struct {
         std::shared_ptr<Ice::Exception> error;
         bool notify;
-        const char* level;  // the line's level word
+        const char* level; // the line's level word
         int networkSignals;
         int otherSignals;
     } rows[] = {
         {std::make_shared<Ice::ConnectionLostException>(__FILE__, __LINE__), true, " WRN [Main] ", 1, 0},
         {std::make_shared<Ice::ConnectionLostException>(__FILE__, __LINE__), false, " WRN [Main] ", 0, 0},
         {std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__), true, " WRN [Main] ", 1, 0},
-        {std::make_shared<Ice::ConnectionManuallyClosedException>(__FILE__, __LINE__), true, " WRN [Main] ", 0, 0},
+        {std::make_shared<Ice::ConnectionManuallyClosedException>(__FILE__, __LINE__), true, " WRN [Main] ",
+         0, 0},
         {std::make_shared<Ice::ConnectFailedException>(__FILE__, __LINE__), true, " ERR [Main] ", 1, 0},
         {std::make_shared<Ice::ObjectNotExistException>(__FILE__, __LINE__), true, " ERR [Main] ", 0, 0},
         {std::make_shared<Ice::NoEndpointException>(__FILE__, __LINE__), true, " ERR [Main] ", 0, 1},
-        {std::make_shared<Ice::CommunicatorDestroyedException>(__FILE__, __LINE__), false, " ERR [Main] ", 0, 1},
+        {std::make_shared<Ice::CommunicatorDestroyedException>(__FILE__, __LINE__), false, " ERR [Main] ", 0,
+         1},
     };
     for (const auto& row : rows) {
         network.clear();
         other.clear();
         IceExceptionDeal::instance().dealException(row.notify, *row.error, MODULE_VIDEO, "openVideo");
-        const QString expected = QStringLiteral("mod:VIDEO, cmd:openVideo, msg(%1)").arg(QString::fromUtf8(row.error->what()).simplified());
+        const QString expected = QStringLiteral("mod:VIDEO, cmd:openVideo, msg(%1)")
+                                     .arg(QString::fromUtf8(row.error->what()).simplified());
         const QStringList lines = log.lines().filter(expected);
         ASSERT_FALSE(lines.isEmpty()) << row.error->ice_id();
         EXPECT_TRUE(lines.last().contains(row.level)) << lines.last().toStdString();
@@ -201,4 +212,4 @@ TEST_F(DealExceptionTest, ModuleOutsideTheTableHasAnEmptyName)
     EXPECT_EQ(network.count(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include "meeting/core/ModuleRegistry.h"
 #include "support/TempProgramDir.h"
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <set>
 #include <utility>
 #include <vector>
@@ -14,8 +14,8 @@ namespace {
 // What the fake modules saw, in call order: (operation, module id).
 struct Journal {
     std::vector<std::pair<std::string, int>> calls;
-    std::set<int> failCreate;  // factories that return null
-    std::set<int> failReInit;  // modules whose reInit returns false
+    std::set<int> failCreate; // factories that return null
+    std::set<int> failReInit; // modules whose reInit returns false
     std::vector<CModelBase*> created;
 
     std::vector<int> idsOf(const std::string& op) const
@@ -31,7 +31,7 @@ struct Journal {
 Journal* g_journal = nullptr;
 
 class FakeModule : public CModelBase {
-public:
+  public:
     explicit FakeModule(int id) : m_id(id) {}
     int getModuleId() override { return m_id; }
     bool reInit(const Conference::LoginResponse&) override
@@ -39,10 +39,13 @@ public:
         g_journal->calls.emplace_back("reInit", m_id);
         return g_journal->failReInit.count(m_id) == 0;
     }
-    void lineOff(int reason) override { g_journal->calls.emplace_back("lineOff" + std::to_string(reason), m_id); }
+    void lineOff(int reason) override
+    {
+        g_journal->calls.emplace_back("lineOff" + std::to_string(reason), m_id);
+    }
     void unInit() override { g_journal->calls.emplace_back("unInit", m_id); }
 
-private:
+  private:
     int m_id;
 };
 
@@ -55,7 +58,8 @@ template <int Id> CModelBase* makeFake()
     return module;
 }
 
-template <std::size_t... Ids> constexpr std::array<ModelFactory, sizeof...(Ids)> fakeFactories(std::index_sequence<Ids...>)
+template <std::size_t... Ids>
+constexpr std::array<ModelFactory, sizeof...(Ids)> fakeFactories(std::index_sequence<Ids...>)
 {
     return {&makeFake<Ids>...};
 }
@@ -71,7 +75,7 @@ const Conference::LoginResponse& someResponse()
 const std::vector<int> kIdsWithoutInvite = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 class ModuleRegistryTest : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override { g_journal = &journal; }
     void TearDown() override
     {
@@ -85,7 +89,10 @@ protected:
         for (int id : kIdsWithoutInvite)
             registry.addFactory(id, kFakeFactories[id]);
     }
-    static QString createLine(int id) { return QStringLiteral("Create module[%1:%2]...").arg(id).arg(getModuleName(id)); }
+    static QString createLine(int id)
+    {
+        return QStringLiteral("Create module[%1:%2]...").arg(id).arg(getModuleName(id));
+    }
 
     Journal journal;
     ModuleRegistry registry;
@@ -121,13 +128,14 @@ TEST_F(ModuleRegistryTest, FailedFactoryIsLoggedAndCreationGoesOn)
 {
     journal.failCreate = {MODULE_FERRYLINK};
     registerAll();
-    registry.addFactory(MODULE_IM, nullptr);  // registered without a function
+    registry.addFactory(MODULE_IM, nullptr); // registered without a function
     EXPECT_TRUE(registry.createAll());
 
-    const QStringList order = log.matching({createLine(4), "Create module[4:Ferrylink] failed!", createLine(5),
-                                            createLine(17), "Create module[17:IM] failed!", createLine(18)});
-    EXPECT_EQ(order, QStringList({createLine(4), "Create module[4:Ferrylink] failed!", createLine(5), createLine(17),
-                                  "Create module[17:IM] failed!", createLine(18)}));
+    const QStringList order =
+        log.matching({createLine(4), "Create module[4:Ferrylink] failed!", createLine(5), createLine(17),
+                      "Create module[17:IM] failed!", createLine(18)});
+    EXPECT_EQ(order, QStringList({createLine(4), "Create module[4:Ferrylink] failed!", createLine(5),
+                                  createLine(17), "Create module[17:IM] failed!", createLine(18)}));
     EXPECT_EQ(registry.model(MODULE_FERRYLINK), nullptr);
     EXPECT_EQ(registry.model(MODULE_IM), nullptr);
     EXPECT_NE(registry.model(MODULE_SYNC), nullptr);
@@ -246,4 +254,4 @@ TEST(ModuleTable, ProcessRegistryCreatesOnlyRegisteredModules)
     UnitAllModels();
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 class OemInfoTest : public ProgramDirTest {
-protected:
+  protected:
     FakeLauncher launcher;
     MemorySettings settings;
 };
@@ -46,7 +46,7 @@ TEST_F(OemInfoTest, TranslatableTextFollowsTheLanguage)
         {"Default{}zh_CN:Chinese", "en", "Default"},
         {"Default{}zh_CN:Chinese", "", "Default"},
         {"Default{}zh_CN:Chinese{}en:English", "en", "English"},
-        {"Default{}ZH_CN:Chinese", "zh_CN", "Default"},  // the language name is compared with case
+        {"Default{}ZH_CN:Chinese", "zh_CN", "Default"}, // the language name is compared with case
         {"Whole text", "zh_CN", "Whole text"},
         {"en:First{}Second", "en", "First"},
         {"{}zh_CN:Only", "en", ""},
@@ -116,8 +116,16 @@ TEST_F(OemInfoTest, PortalAddresses)
     EXPECT_EQ(oem.getUrl(99), "http://portal.test");
     EXPECT_EQ(oem.getUrl(1), "x;y");
     const std::pair<int, const char*> paths[] = {
-        {3, "/default.action#contact"}, {12, "/create_duzazuderi"}, {18, "/readnews_voiceSethelp.action"},
-        {24, "/servlet/ClientStartMeet2"}, {30, "/groups"}, {31, "/his"}, {32, "/add"}, {1, ""}, {34, ""}, {-2, ""},
+        {3, "/default.action#contact"},
+        {12, "/create_duzazuderi"},
+        {18, "/readnews_voiceSethelp.action"},
+        {24, "/servlet/ClientStartMeet2"},
+        {30, "/groups"},
+        {31, "/his"},
+        {32, "/add"},
+        {1, ""},
+        {34, ""},
+        {-2, ""},
     };
     for (const auto& path : paths)
         EXPECT_EQ(OemInfo::urlPath(path.first), path.second) << path.first;
@@ -155,7 +163,7 @@ TEST_F(OemInfoTest, IconCollectsTheSizesTheLauncherHas)
     launcher.addIcon(16, qRgb(255, 0, 0));
     launcher.addIcon(48, qRgb(0, 255, 0));
     launcher.addIcon(256, qRgb(0, 0, 255));
-    launcher.addIcon(20, qRgb(0, 0, 0));  // not a size that is asked for
+    launcher.addIcon(20, qRgb(0, 0, 0)); // not a size that is asked for
     const OemInfo oem(launcher.table(), nullptr);
     const QList<QSize> sizes = oem.appIcon().availableSizes();
     EXPECT_EQ(sizes.size(), 3);
@@ -175,4 +183,4 @@ TEST_F(OemInfoTest, ProcessInstanceReadsTheLauncherTableGivenToTheLibrary)
     EXPECT_EQ(&OemInfo::instance(), &OemInfo::instance());
 }
 
-}  // namespace
+} // namespace
