@@ -1,0 +1,2 @@
+#include "TransportTestSupport.h"
+TEST(Placeholder2, Builds) {}

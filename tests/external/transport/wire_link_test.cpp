@@ -1,0 +1,3 @@
+#include "Link.h"
+#include <gtest/gtest.h>
+TEST(Placeholder, Builds) {}
