@@ -54,7 +54,10 @@ size_t queueCap(Kind kind, bool second)
     }
 }
 
-double msSince(TimePoint t, TimePoint now) { return std::chrono::duration<double, std::milli>(now - t).count(); }
+double msSince(TimePoint t, TimePoint now)
+{
+    return std::chrono::duration<double, std::milli>(now - t).count();
+}
 
 uint32_t tickMs()
 {
@@ -91,7 +94,10 @@ FLKInstance::Impl::Impl() : m_tickTimer(m_io)
     m_sessionSeed = rd();
 }
 
-FLKInstance::Impl::~Impl() { clean(); }
+FLKInstance::Impl::~Impl()
+{
+    clean();
+}
 
 void FLKInstance::Impl::log(int level, const char* module, const std::string& text)
 {
@@ -380,7 +386,7 @@ void FLKInstance::Impl::testLanStreamDisable()
 // ---------------------------------------------------------------- the link
 
 std::optional<FLKInstance::Impl::udp::endpoint> FLKInstance::Impl::resolve(const std::string& host,
-                                                                        unsigned short port)
+                                                                           unsigned short port)
 {
     boost::system::error_code ec;
     auto addr = boost::asio::ip::make_address(host, ec);
@@ -473,8 +479,8 @@ void FLKInstance::Impl::connectUdp()
     }
     m_udp->non_blocking(true, ec);
     m_linkProtocol = FLK_DETECT_UDP;
-    log(FLK_LOG_INFO, "flk.link", "connecting over UDP to " + m_remote.address().to_string() + ":" +
-                                      std::to_string(m_remote.port()));
+    log(FLK_LOG_INFO, "flk.link",
+        "connecting over UDP to " + m_remote.address().to_string() + ":" + std::to_string(m_remote.port()));
     startUdpRead();
     sendHello();
 }
@@ -544,21 +550,24 @@ void FLKInstance::Impl::connectTcp()
         auto request = std::make_shared<std::string>(std::move(req));
         auto response = std::make_shared<boost::asio::streambuf>();
         boost::asio::async_write(
-            *m_tcp, boost::asio::buffer(*request), [this, gen, request, response](boost::system::error_code ec, size_t) {
+            *m_tcp, boost::asio::buffer(*request),
+            [this, gen, request, response](boost::system::error_code ec, size_t) {
                 std::lock_guard<std::mutex> lock(m_mu);
                 if (gen != m_generation || !m_tcp)
                     return;
                 if (ec)
                     return;
                 boost::asio::async_read_until(
-                    *m_tcp, *response, "\r\n\r\n", [this, gen, response](boost::system::error_code ec, size_t n) {
+                    *m_tcp, *response, "\r\n\r\n",
+                    [this, gen, response](boost::system::error_code ec, size_t n) {
                         std::unique_lock<std::mutex> lock(m_mu);
                         if (gen != m_generation || !m_tcp)
                             return;
                         std::string head(boost::asio::buffers_begin(response->data()),
                                          boost::asio::buffers_begin(response->data()) + static_cast<long>(n));
                         bool ok = !ec && head.size() > 12 && head.compare(0, 5, "HTTP/") == 0 &&
-                                  head.find(" 200") != std::string::npos && head.find(" 200") < head.find("\r\n");
+                                  head.find(" 200") != std::string::npos &&
+                                  head.find(" 200") < head.find("\r\n");
                         if (!ok) {
                             log(FLK_LOG_WARN, "flk.link", "proxy refused the tunnel");
                             Deferred deferred;
@@ -612,21 +621,22 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
     m_tcpWriteBuf.swap(m_tcpOut);
     m_tcpOut.clear();
     uint64_t gen = m_generation;
-    boost::asio::async_write(*m_tcp, boost::asio::buffer(m_tcpWriteBuf), [this, gen](boost::system::error_code ec, size_t) {
-        std::unique_lock<std::mutex> lock(m_mu);
-        if (gen != m_generation || !m_tcp)
-            return;
-        m_tcpWriting = false;
-        m_tcpWriteBuf.clear();
-        if (ec) {
-            Deferred deferred;
-            dropLink(m_state == LinkState::Up, deferred);
-            lock.unlock();
-            runDeferred(deferred);
-            return;
-        }
-        carrierSend(nullptr, 0);
-    });
+    boost::asio::async_write(*m_tcp, boost::asio::buffer(m_tcpWriteBuf),
+                             [this, gen](boost::system::error_code ec, size_t) {
+                                 std::unique_lock<std::mutex> lock(m_mu);
+                                 if (gen != m_generation || !m_tcp)
+                                     return;
+                                 m_tcpWriting = false;
+                                 m_tcpWriteBuf.clear();
+                                 if (ec) {
+                                     Deferred deferred;
+                                     dropLink(m_state == LinkState::Up, deferred);
+                                     lock.unlock();
+                                     runDeferred(deferred);
+                                     return;
+                                 }
+                                 carrierSend(nullptr, 0);
+                             });
 }
 
 void FLKInstance::Impl::sendHello()
@@ -649,47 +659,48 @@ void FLKInstance::Impl::sendHello()
 void FLKInstance::Impl::startUdpRead()
 {
     uint64_t gen = m_generation;
-    m_udp->async_receive(boost::asio::buffer(m_udpReadBuf), [this, gen](boost::system::error_code ec, size_t n) {
-        std::unique_lock<std::mutex> lock(m_mu);
-        if (gen != m_generation || !m_udp)
-            return;
-        Deferred deferred;
-        if (ec == boost::asio::error::connection_refused) {
-            // Nobody listens for UDP there: with the automatic choice, TCP is next.
-            if (m_state == LinkState::Connecting && m_protocol == FLK_PROTO_AUTO) {
-                log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
-                m_udp.reset();
-                m_tryTcp = true;
-                ++m_generation;
-                connectTcp();
-                return;
-            }
-            startUdpRead();
-            return;
-        }
-        if (ec) {
-            if (ec != boost::asio::error::operation_aborted)
-                dropLink(m_state == LinkState::Up, deferred);
-            lock.unlock();
-            runDeferred(deferred);
-            return;
-        }
-        onPacket(m_udpReadBuf.data(), n, deferred);
-        // Drain what else is waiting before acknowledging, so one ack covers a burst.
-        for (int i = 0; i < 256 && m_udp && gen == m_generation; ++i) {
-            boost::system::error_code e2;
-            size_t more = m_udp->receive(boost::asio::buffer(m_udpReadBuf), 0, e2);
-            if (e2)
-                break;
-            onPacket(m_udpReadBuf.data(), more, deferred);
-        }
-        if (m_link && gen == m_generation)
-            m_link->flushAcks();
-        if (m_udp && gen == m_generation)
-            startUdpRead();
-        lock.unlock();
-        runDeferred(deferred);
-    });
+    m_udp->async_receive(boost::asio::buffer(m_udpReadBuf),
+                         [this, gen](boost::system::error_code ec, size_t n) {
+                             std::unique_lock<std::mutex> lock(m_mu);
+                             if (gen != m_generation || !m_udp)
+                                 return;
+                             Deferred deferred;
+                             if (ec == boost::asio::error::connection_refused) {
+                                 // Nobody listens for UDP there: with the automatic choice, TCP is next.
+                                 if (m_state == LinkState::Connecting && m_protocol == FLK_PROTO_AUTO) {
+                                     log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
+                                     m_udp.reset();
+                                     m_tryTcp = true;
+                                     ++m_generation;
+                                     connectTcp();
+                                     return;
+                                 }
+                                 startUdpRead();
+                                 return;
+                             }
+                             if (ec) {
+                                 if (ec != boost::asio::error::operation_aborted)
+                                     dropLink(m_state == LinkState::Up, deferred);
+                                 lock.unlock();
+                                 runDeferred(deferred);
+                                 return;
+                             }
+                             onPacket(m_udpReadBuf.data(), n, deferred);
+                             // Drain what else is waiting before acknowledging, so one ack covers a burst.
+                             for (int i = 0; i < 256 && m_udp && gen == m_generation; ++i) {
+                                 boost::system::error_code e2;
+                                 size_t more = m_udp->receive(boost::asio::buffer(m_udpReadBuf), 0, e2);
+                                 if (e2)
+                                     break;
+                                 onPacket(m_udpReadBuf.data(), more, deferred);
+                             }
+                             if (m_link && gen == m_generation)
+                                 m_link->flushAcks();
+                             if (m_udp && gen == m_generation)
+                                 startUdpRead();
+                             lock.unlock();
+                             runDeferred(deferred);
+                         });
 }
 
 void FLKInstance::Impl::startTcpRead()
@@ -714,26 +725,27 @@ void FLKInstance::Impl::startTcpRead()
     }
     if (gen != m_generation || !m_tcp)
         return;
-    m_tcp->async_read_some(boost::asio::buffer(m_tcpReadBuf), [this, gen, parse](boost::system::error_code ec, size_t n) {
-        std::unique_lock<std::mutex> lock(m_mu);
-        if (gen != m_generation || !m_tcp)
-            return;
-        Deferred deferred;
-        if (ec) {
-            dropLink(m_state == LinkState::Up, deferred);
+    m_tcp->async_read_some(
+        boost::asio::buffer(m_tcpReadBuf), [this, gen, parse](boost::system::error_code ec, size_t n) {
+            std::unique_lock<std::mutex> lock(m_mu);
+            if (gen != m_generation || !m_tcp)
+                return;
+            Deferred deferred;
+            if (ec) {
+                dropLink(m_state == LinkState::Up, deferred);
+                lock.unlock();
+                runDeferred(deferred);
+                return;
+            }
+            m_tcpIn.insert(m_tcpIn.end(), m_tcpReadBuf.begin(), m_tcpReadBuf.begin() + static_cast<long>(n));
+            parse(deferred);
+            if (m_link && gen == m_generation)
+                m_link->flushAcks();
+            if (gen == m_generation && m_tcp)
+                startTcpRead();
             lock.unlock();
             runDeferred(deferred);
-            return;
-        }
-        m_tcpIn.insert(m_tcpIn.end(), m_tcpReadBuf.begin(), m_tcpReadBuf.begin() + static_cast<long>(n));
-        parse(deferred);
-        if (m_link && gen == m_generation)
-            m_link->flushAcks();
-        if (gen == m_generation && m_tcp)
-            startTcpRead();
-        lock.unlock();
-        runDeferred(deferred);
-    });
+        });
 }
 
 void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
@@ -788,7 +800,8 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         m_lastAccessLevel = -1;
         m_wifiWarned = false;
         bool reliable = m_tcp != nullptr;
-        m_link = std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
+        m_link =
+            std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
         m_link->setRateLimit(Kind::Video, m_videoRate);
         for (const auto& s : m_streams)
             sendStreamOpen(s.first, s.second);
@@ -826,7 +839,9 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
             return;
         auto copy = std::make_shared<std::vector<uint8_t>>(payload, payload + n);
         deferred.push_back([this, copy] {
-            pingCb.call([&](FLKPingCallback* cb) { cb->OnPingBack(copy->data(), static_cast<unsigned>(copy->size())); });
+            pingCb.call([&](FLKPingCallback* cb) {
+                cb->OnPingBack(copy->data(), static_cast<unsigned>(copy->size()));
+            });
         });
         return;
     }
@@ -868,11 +883,13 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
         if (!wire::decodeControl(data, size, r))
             return;
         log(FLK_LOG_DEBUG, "flk.recv",
-            std::string("key frame of ") + wire::kindName(r.kind) + " asked by " + std::to_string(r.fromTerm));
+            std::string("key frame of ") + wire::kindName(r.kind) + " asked by " +
+                std::to_string(r.fromTerm));
         if (r.kind == Kind::Screen)
             m_screenIFrameRequested = true;
         else if (r.kind == Kind::Video)
-            deferred.push_back([this] { videoCb.call([](FLKVideoCallback* cb) { cb->OnKeyFrameRequest(); }); });
+            deferred.push_back(
+                [this] { videoCb.call([](FLKVideoCallback* cb) { cb->OnKeyFrameRequest(); }); });
         return;
     }
     case wire::ControlType::PauseSend:
@@ -903,7 +920,8 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
     }
 }
 
-void FLKInstance::Impl::deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred)
+void FLKInstance::Impl::deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom,
+                                Deferred& deferred)
 {
     flk::Frame frame;
     if (!m_assembler.add(path, std::move(fragment), frame))
@@ -935,7 +953,9 @@ void FLKInstance::Impl::deliverFrame(flk::Frame&& frame, Deferred& deferred)
         unsigned short src = static_cast<unsigned short>(f->src);
         switch (f->kind) {
         case Kind::Audio:
-            audioCb.call([&](FLKAudioCallback* cb) { cb->onAudioFrame(reinterpret_cast<const char*>(d), static_cast<int>(n)); });
+            audioCb.call([&](FLKAudioCallback* cb) {
+                cb->onAudioFrame(reinterpret_cast<const char*>(d), static_cast<int>(n));
+            });
             break;
         case Kind::Video:
             videoCb.call([&](FLKVideoCallback* cb) { cb->OnRecvData(src, d, n); });
@@ -1138,8 +1158,8 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     if (!data || size <= 0 || static_cast<unsigned>(size) > kMaxPing)
         return;
     // The caller reuses its buffer at once: copy before anything else.
-    auto copy = std::make_shared<wire::Bytes>(wire::encodePing(wire::Type::Ping, static_cast<const uint8_t*>(data),
-                                                               static_cast<size_t>(size)));
+    auto copy = std::make_shared<wire::Bytes>(
+        wire::encodePing(wire::Type::Ping, static_cast<const uint8_t*>(data), static_cast<size_t>(size)));
     std::lock_guard<std::mutex> lock(m_mu);
     if (!m_inited)
         return;
@@ -1203,7 +1223,8 @@ int FLKInstance::Impl::streamCount()
     return static_cast<int>(m_streams.size());
 }
 
-int FLKInstance::Impl::allocStream(Kind kind, int ioMode, int16_t srcTerm, bool srcSelf, const MediaStreamAddr* peer)
+int FLKInstance::Impl::allocStream(Kind kind, int ioMode, int16_t srcTerm, bool srcSelf,
+                                   const MediaStreamAddr* peer)
 {
     std::lock_guard<std::mutex> lock(m_mu);
     if (ioMode < 0 || ioMode > 3)
@@ -1298,7 +1319,8 @@ void FLKInstance::Impl::startLanThrough(int localMSID, int peerMSID, const std::
         if (m_lanDisabled || !m_lan || !ep || !m_streams.count(localMSID)) {
             log(FLK_LOG_INFO, "flk.lan", "LAN-through refused for msid " + std::to_string(localMSID));
             deferred.push_back([this, localMSID, peerMSID, peerIP] {
-                reportCb.call([&](ClientReportCallBack* cb) { cb->LanMediaStreamFail(localMSID, peerMSID, peerIP); });
+                reportCb.call(
+                    [&](ClientReportCallBack* cb) { cb->LanMediaStreamFail(localMSID, peerMSID, peerIP); });
             });
         } else {
             LanThrough& lt = m_lanThrough[localMSID];
@@ -1323,20 +1345,22 @@ void FLKInstance::Impl::stopLanThrough(int localMSID)
 
 void FLKInstance::Impl::startLanRead()
 {
-    m_lan->async_receive_from(boost::asio::buffer(m_lanReadBuf), m_lanFrom, [this](boost::system::error_code ec, size_t n) {
-        std::unique_lock<std::mutex> lock(m_mu);
-        if (!m_lan || ec == boost::asio::error::operation_aborted)
-            return;
-        Deferred deferred;
-        if (!ec)
-            onLanPacket(m_lanFrom, m_lanReadBuf.data(), n, deferred);
-        startLanRead();
-        lock.unlock();
-        runDeferred(deferred);
-    });
+    m_lan->async_receive_from(boost::asio::buffer(m_lanReadBuf), m_lanFrom,
+                              [this](boost::system::error_code ec, size_t n) {
+                                  std::unique_lock<std::mutex> lock(m_mu);
+                                  if (!m_lan || ec == boost::asio::error::operation_aborted)
+                                      return;
+                                  Deferred deferred;
+                                  if (!ec)
+                                      onLanPacket(m_lanFrom, m_lanReadBuf.data(), n, deferred);
+                                  startLanRead();
+                                  lock.unlock();
+                                  runDeferred(deferred);
+                              });
 }
 
-void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size, Deferred& deferred)
+void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size,
+                                    Deferred& deferred)
 {
     wire::Type type;
     if (m_lanDisabled || !wire::readHeader(data, size, type))
@@ -1406,7 +1430,8 @@ void FLKInstance::Impl::lanDetect(const std::vector<LanNeighbor>& terms)
         std::lock_guard<std::mutex> lock(m_mu);
         if (m_lanDisabled || !m_lan) {
             deferred.push_back([this] {
-                reportCb.call([](ClientReportCallBack* cb) { cb->ReportLanNeighbor(std::vector<LanNeighbor>()); });
+                reportCb.call(
+                    [](ClientReportCallBack* cb) { cb->ReportLanNeighbor(std::vector<LanNeighbor>()); });
             });
         } else {
             LanDetectRun run;
@@ -1442,7 +1467,8 @@ void FLKInstance::Impl::lanStep(TimePoint now, Deferred& deferred)
         if (msSince(lt.lastHeard, now) > kLanFailMs) {
             int local = it->first, peer = lt.peerMSID;
             std::string ip = lt.peerIP;
-            log(FLK_LOG_WARN, "flk.lan", "LAN-through msid " + std::to_string(local) + " lost its peer " + ip);
+            log(FLK_LOG_WARN, "flk.lan",
+                "LAN-through msid " + std::to_string(local) + " lost its peer " + ip);
             deferred.push_back([this, local, peer, ip] {
                 reportCb.call([&](ClientReportCallBack* cb) { cb->LanMediaStreamFail(local, peer, ip); });
             });
@@ -1515,15 +1541,19 @@ void FLKInstance::Impl::watchPath(TimePoint now, Deferred& deferred)
     // Voice suffers from loss and delay sooner than the rest: count both twice.
     int voc = quality(std::max(lossPct, m_sendAudioLoss) * 2, avg * 2);
     std::string host = m_access ? m_access->host : std::string();
-    deferred.push_back([this, net, voc] { pathWatchCb.call([&](FLKPathWatchCallback* cb) { cb->OnStateValue(net, voc); }); });
+    deferred.push_back([this, net, voc] {
+        pathWatchCb.call([&](FLKPathWatchCallback* cb) { cb->OnStateValue(net, voc); });
+    });
     if (net != m_lastAccessLevel) {
         m_lastAccessLevel = net;
-        deferred.push_back(
-            [this, host, net] { pathWatchCb.call([&](FLKPathWatchCallback* cb) { cb->OnAccessEvaluated(host, net); }); });
+        deferred.push_back([this, host, net] {
+            pathWatchCb.call([&](FLKPathWatchCallback* cb) { cb->OnAccessEvaluated(host, net); });
+        });
     }
     if (!m_wifiWarned && lossPct >= 20 && interfaceIsWifi(m_localIP)) {
         m_wifiWarned = true;
-        deferred.push_back([this] { pathWatchCb.call([](FLKPathWatchCallback* cb) { cb->OnLocWiFiDetectBad(); }); });
+        deferred.push_back(
+            [this] { pathWatchCb.call([](FLKPathWatchCallback* cb) { cb->OnLocWiFiDetectBad(); }); });
     }
 }
 
@@ -1650,7 +1680,8 @@ void FLKInstance::Impl::startDetectRead()
             if (!m_detectSocket || ec == boost::asio::error::operation_aborted)
                 return;
             wire::ProbeAck a;
-            if (!ec && m_detect && wire::decode(m_detectReadBuf.data(), n, a) && (a.id >> 16) == (m_detect->id & 0xFFFF)) {
+            if (!ec && m_detect && wire::decode(m_detectReadBuf.data(), n, a) &&
+                (a.id >> 16) == (m_detect->id & 0xFFFF)) {
                 size_t index = (a.id >> 8) & 0xFF;
                 if (index < m_detect->targets.size()) {
                     DetectTarget& t = m_detect->targets[index];
@@ -1696,49 +1727,51 @@ void FLKInstance::Impl::detectTcpStart(DetectTarget& target, uint32_t runId, siz
         framed->insert(framed->end(), b.begin(), b.end());
         TimePoint sentAt = Clock::now();
         (void)begun;
-        boost::asio::async_write(*sock, boost::asio::buffer(*framed), [this, sock, framed, runId, index, sentAt](
-                                                                          boost::system::error_code ec, size_t) {
-            if (ec)
-                return;
-            auto buf = std::make_shared<std::array<uint8_t, 512>>();
-            auto have = std::make_shared<std::vector<uint8_t>>();
-            auto reader = std::make_shared<std::function<void()>>();
-            *reader = [this, sock, buf, have, runId, index, sentAt, reader]() {
-                sock->async_read_some(boost::asio::buffer(*buf), [this, sock, buf, have, runId, index, sentAt,
-                                                                  reader](boost::system::error_code ec, size_t n) {
-                    std::lock_guard<std::mutex> lock(m_mu);
-                    if (!m_detect || m_detect->id != runId || index >= m_detect->targets.size()) {
-                        *reader = nullptr;
-                        return;
-                    }
-                    DetectTarget& t = m_detect->targets[index];
-                    if (ec) {
-                        t.tcpDone = true;
-                        *reader = nullptr;
-                        return;
-                    }
-                    have->insert(have->end(), buf->begin(), buf->begin() + static_cast<long>(n));
-                    if (have->size() >= 2) {
-                        size_t len = (*have)[0] | ((*have)[1] << 8);
-                        if (have->size() >= 2 + len) {
-                            wire::ProbeAck a;
-                            if (wire::decode(have->data() + 2, len, a)) {
-                                t.rttMs.push_back(msSince(sentAt, Clock::now()));
-                                t.publicIP = a.ip;
-                                t.protocol = FLK_DETECT_TCP;
+        boost::asio::async_write(
+            *sock, boost::asio::buffer(*framed),
+            [this, sock, framed, runId, index, sentAt](boost::system::error_code ec, size_t) {
+                if (ec)
+                    return;
+                auto buf = std::make_shared<std::array<uint8_t, 512>>();
+                auto have = std::make_shared<std::vector<uint8_t>>();
+                auto reader = std::make_shared<std::function<void()>>();
+                *reader = [this, sock, buf, have, runId, index, sentAt, reader]() {
+                    sock->async_read_some(
+                        boost::asio::buffer(*buf), [this, sock, buf, have, runId, index, sentAt,
+                                                    reader](boost::system::error_code ec, size_t n) {
+                            std::lock_guard<std::mutex> lock(m_mu);
+                            if (!m_detect || m_detect->id != runId || index >= m_detect->targets.size()) {
+                                *reader = nullptr;
+                                return;
                             }
-                            t.tcpDone = true;
-                            boost::system::error_code ignored;
-                            sock->close(ignored);
-                            *reader = nullptr;
-                            return;
-                        }
-                    }
-                    (*reader)();
-                });
-            };
-            (*reader)();
-        });
+                            DetectTarget& t = m_detect->targets[index];
+                            if (ec) {
+                                t.tcpDone = true;
+                                *reader = nullptr;
+                                return;
+                            }
+                            have->insert(have->end(), buf->begin(), buf->begin() + static_cast<long>(n));
+                            if (have->size() >= 2) {
+                                size_t len = (*have)[0] | ((*have)[1] << 8);
+                                if (have->size() >= 2 + len) {
+                                    wire::ProbeAck a;
+                                    if (wire::decode(have->data() + 2, len, a)) {
+                                        t.rttMs.push_back(msSince(sentAt, Clock::now()));
+                                        t.publicIP = a.ip;
+                                        t.protocol = FLK_DETECT_TCP;
+                                    }
+                                    t.tcpDone = true;
+                                    boost::system::error_code ignored;
+                                    sock->close(ignored);
+                                    *reader = nullptr;
+                                    return;
+                                }
+                            }
+                            (*reader)();
+                        });
+                };
+                (*reader)();
+            });
     });
 }
 

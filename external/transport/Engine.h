@@ -18,16 +18,14 @@
 
 namespace DLL {
 
-template <class T>
-class CallbackSlot {
-public:
+template <class T> class CallbackSlot {
+  public:
     void set(T* cb)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mu);
         m_cb = cb;
     }
-    template <class F>
-    void call(F&& f)
+    template <class F> void call(F&& f)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mu);
         if (m_cb)
@@ -39,7 +37,7 @@ public:
         return m_cb != nullptr;
     }
 
-private:
+  private:
     std::recursive_mutex m_mu;
     T* m_cb = nullptr;
 };
@@ -47,7 +45,7 @@ private:
 enum FlkLogLevel { FLK_LOG_ERROR = 2, FLK_LOG_WARN = 3, FLK_LOG_INFO = 4, FLK_LOG_DEBUG = 5 };
 
 class FLKInstance::Impl {
-public:
+  public:
     using udp = boost::asio::ip::udp;
     using tcp = boost::asio::ip::tcp;
     using Deferred = std::vector<std::function<void()>>;
@@ -78,7 +76,8 @@ public:
     void initAccess(const MediaAccessAddress& address, int meetId, const std::string& userId);
     void updateNickName(const std::string& nickName);
     void updateTermNum(int count);
-    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb, bool keepRefreshing);
+    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb,
+                    bool keepRefreshing);
     void testLanStreamDisable();
     void resetTcpToAccess(const MediaAccessAddress& address);
     void pingAccess(const void* data, int size);
@@ -90,7 +89,8 @@ public:
 
     // --- stream and detection services ---
     int streamCount();
-    int allocStream(flk::wire::Kind kind, int ioMode, int16_t srcTerm, bool srcSelf, const MediaStreamAddr* peer);
+    int allocStream(flk::wire::Kind kind, int ioMode, int16_t srcTerm, bool srcSelf,
+                    const MediaStreamAddr* peer);
     void freeStream(int msid);
     void modifyPeerAddr(int msid, const MediaStreamAddr& peer);
     void modifyIOMode(int msid, int ioMode);
@@ -117,7 +117,7 @@ public:
     CallbackSlot<FLKPathWatchCallback> pathWatchCb;
     CallbackSlot<FLKPingCallback> pingCb;
 
-private:
+  private:
     enum class LinkState { Down, Connecting, Up };
 
     struct Stream {

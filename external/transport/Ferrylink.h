@@ -90,7 +90,7 @@ enum FLKVideoContent { FLK_VIDEO_CAMERA = 0, FLK_VIDEO_SCREEN = 1, FLK_VIDEO_FIL
 enum FLKIoMode { FLK_IO_INACTIVE = 0, FLK_IO_SEND = 1, FLK_IO_RECV = 2, FLK_IO_SENDRECV = 3 };
 
 class FLK_API FLKLogCallback {
-public:
+  public:
     virtual ~FLKLogCallback() = default;
     virtual void Log(int level, std::string module, std::string text) = 0;
     virtual void Assert(std::string expression, const char* file, int line) = 0;
@@ -98,7 +98,7 @@ public:
 
 // Observations about the client's network, for the meeting server.
 class FLK_API ClientReportCallBack {
-public:
+  public:
     virtual ~ClientReportCallBack() = default;
     // local address, LAN media port, public address as the access server saw it
     virtual void UpdateClientIP(const std::string& localIP, int lanPort, const std::string& publicIP) = 0;
@@ -108,7 +108,7 @@ public:
 };
 
 class FLK_API FLKAudioCallback {
-public:
+  public:
     virtual ~FLKAudioCallback() = default;
     // One received encoded frame; the bytes are valid during the call only.
     virtual void onAudioFrame(const char* data, int len) = 0;
@@ -117,7 +117,7 @@ public:
 };
 
 class FLK_API FLKReceiveCallback {
-public:
+  public:
     virtual ~FLKReceiveCallback() = default;
     // One received frame of the sender `termId`; the bytes are valid during the call only.
     virtual void OnRecvData(unsigned short termId, const unsigned char* data, unsigned len) = 0;
@@ -127,7 +127,7 @@ public:
 };
 
 class FLK_API FLKVideoCallback : public FLKReceiveCallback {
-public:
+  public:
     // A receiver needs a key frame of our camera stream.
     virtual void OnKeyFrameRequest() = 0;
     // The media link to the access server is down / up again.
@@ -138,7 +138,7 @@ public:
 };
 
 class FLK_API MSScreenCallback : public FLKReceiveCallback {
-public:
+  public:
     virtual void OnRecvScreenData(short sharerId, const unsigned char* data, int len) = 0;
     // Serial number of the last screen frame of this sharer the receiver decoded.
     virtual int GetLastRecvSN(short sharerId) = 0;
@@ -150,24 +150,26 @@ public:
 };
 
 class FLK_API FLKDetectCallback {
-public:
+  public:
     virtual ~FLKDetectCallback() = default;
-    virtual void OnDetectEnd(const AccessDetectRsltMap& result, bool isWifiNetIF, const std::string& locIP) = 0;
+    virtual void OnDetectEnd(const AccessDetectRsltMap& result, bool isWifiNetIF,
+                             const std::string& locIP) = 0;
 };
 
 class FLK_API FLKPathWatchCallback {
-public:
+  public:
     virtual ~FLKPathWatchCallback() = default;
     // net and voice quality of the current path, each 0 (unusable) to 5 (good)
     virtual void OnStateValue(int netValue, int vocValue) = 0;
     virtual void OnAccessEvaluated(const std::string& accessIP, int level) = 0;
-    virtual void OnDetectReFresh(const AccessDetectRsltMap& result, bool isWifiNetIF, const std::string& locIP) = 0;
+    virtual void OnDetectReFresh(const AccessDetectRsltMap& result, bool isWifiNetIF,
+                                 const std::string& locIP) = 0;
     virtual void OnLocWiFiDetectBad() = 0;
     virtual void OnPathBreak() = 0;
 };
 
 class FLK_API FLKPingCallback {
-public:
+  public:
     virtual ~FLKPingCallback() = default;
     // The access server's echo of one FLKPingAccess payload, unchanged.
     virtual void OnPingBack(const void* data, unsigned size) = 0;
@@ -175,7 +177,7 @@ public:
 
 // Service objects: owned by the library, valid from FLKInit to FLKClean.
 class FLK_API MSLog {
-public:
+  public:
     virtual ~MSLog() = default;
     virtual void SetLevel(int level) = 0;
     virtual void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
@@ -183,14 +185,14 @@ public:
 };
 
 class FLK_API MainService {
-public:
+  public:
     virtual ~MainService() = default;
     // The library's event loop, run by the library's own thread.
     virtual boost::asio::io_service& GetIoService() = 0;
 };
 
 class FLK_API StreamService {
-public:
+  public:
     virtual ~StreamService() = default;
     virtual int StreamCount() = 0;
     // Allocations return the new stream's msid (positive), or 0 when refused.
@@ -213,7 +215,7 @@ public:
 };
 
 class FLK_API DetectService {
-public:
+  public:
     virtual ~DetectService() = default;
     virtual bool IsDetecting() = 0;
     // Probes the listed terminals; the ones that answer are reported through
@@ -224,7 +226,7 @@ public:
 // One transport instance. The free functions below drive the process's default
 // instance; further instances let one process play several terminals (tests, tools).
 class FLK_API FLKInstance {
-public:
+  public:
     FLKInstance();
     ~FLKInstance();
     FLKInstance(const FLKInstance&) = delete;
@@ -289,7 +291,7 @@ public:
     class Impl;
     struct Services;
 
-private:
+  private:
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<Services> m_services;
 };
@@ -330,7 +332,8 @@ FLK_API unsigned FLKGetFilmConfirmLatencyMs();
 FLK_API void FLKInitAccess(MediaAccessAddress& address, int meetId, const std::string& userId);
 FLK_API void FLKUpdateNickName(const std::string& nickName);
 FLK_API void FLKUpdateTermNum(int count);
-FLK_API bool FLKPathDetect(std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb, bool keepRefreshing);
+FLK_API bool FLKPathDetect(std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb,
+                           bool keepRefreshing);
 FLK_API void FLKSetPathWatchCallback(FLKPathWatchCallback* cb);
 FLK_API void FLKTestLanStreamDisable();
 FLK_API void FLKResetTcpToAccess(MediaAccessAddress& address);

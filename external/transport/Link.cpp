@@ -12,9 +12,15 @@ constexpr size_t kWindowPackets = 1024;
 constexpr size_t kMaxEarlyPackets = 4096;
 constexpr size_t kMaxRetransmitsPerTick = 64;
 
-double msBetween(TimePoint a, TimePoint b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double msBetween(TimePoint a, TimePoint b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
-size_t idx(Kind k) { return static_cast<size_t>(k); }
+size_t idx(Kind k)
+{
+    return static_cast<size_t>(k);
+}
 
 } // namespace
 
@@ -154,7 +160,8 @@ void Link::onAck(const wire::Ack& ack, TimePoint now)
         pump(now);
 }
 
-void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t size, std::vector<Fragment>& out)
+void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t size,
+                  std::vector<Fragment>& out)
 {
     RecvChannel& ch = m_in[idx(header.kind)];
     int32_t ahead = static_cast<int32_t>(header.seq - ch.expected);
@@ -203,7 +210,10 @@ void Link::flushAcks()
     }
 }
 
-size_t Link::queuedBytes(Kind kind) const { return m_out[idx(kind)].queuedBytes; }
+size_t Link::queuedBytes(Kind kind) const
+{
+    return m_out[idx(kind)].queuedBytes;
+}
 
 size_t Link::totalQueuedBytes() const
 {
@@ -333,6 +343,9 @@ DeliveryFilter::Verdict DeliveryFilter::check(const Frame& frame, bool& gap)
     return s.needKey ? Verdict::WaitKey : Verdict::Deliver;
 }
 
-void DeliveryFilter::reset(int16_t src, Kind kind) { m_state.erase({src, static_cast<uint8_t>(kind)}); }
+void DeliveryFilter::reset(int16_t src, Kind kind)
+{
+    m_state.erase({src, static_cast<uint8_t>(kind)});
+}
 
 } // namespace flk

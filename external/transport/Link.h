@@ -32,7 +32,7 @@ struct Frame {
 };
 
 class Link {
-public:
+  public:
     using SendFn = std::function<void(const uint8_t*, size_t)>;
 
     // reliableCarrier: the packets travel over a stream that never loses them (TCP), so
@@ -52,7 +52,8 @@ public:
     void onTimer(TimePoint now);
     void onAck(const wire::Ack& ack, TimePoint now);
     // Appends the fragments that are now in order to `out`.
-    void onData(const wire::DataHeader& header, const uint8_t* payload, size_t size, std::vector<Fragment>& out);
+    void onData(const wire::DataHeader& header, const uint8_t* payload, size_t size,
+                std::vector<Fragment>& out);
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
 
@@ -65,7 +66,7 @@ public:
     // Audio loss seen on this link's receive side since the last call, in percent.
     int takeAudioLossPercent();
 
-private:
+  private:
     struct Packet {
         uint32_t seq = 0;
         wire::Bytes bytes;
@@ -105,12 +106,12 @@ private:
 
 // Rebuilds frames from in-order fragments, per source, kind and path.
 class FrameAssembler {
-public:
+  public:
     // True when `fragment` completes a frame, which is then moved into `out`.
     bool add(int path, Fragment&& fragment, Frame& out);
     void clear() { m_partials.clear(); }
 
-private:
+  private:
     struct Partial {
         uint32_t frameSeq = 0;
         uint16_t next = 0;
@@ -126,14 +127,14 @@ private:
 // (relay and LAN paths), keeps each source in order, and holds back coded video until
 // a key frame after a start or a gap.
 class DeliveryFilter {
-public:
+  public:
     enum class Verdict { Deliver, Duplicate, WaitKey };
     // `gap` tells whether frames went missing before this one.
     Verdict check(const Frame& frame, bool& gap);
     void reset(int16_t src, wire::Kind kind);
     void clear() { m_state.clear(); }
 
-private:
+  private:
     struct State {
         bool seen = false;
         bool needKey = true;

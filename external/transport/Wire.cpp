@@ -8,7 +8,7 @@ namespace wire {
 namespace {
 
 class Writer {
-public:
+  public:
     explicit Writer(Type type, size_t reserve = 32)
     {
         m_out.reserve(reserve);
@@ -44,12 +44,12 @@ public:
     }
     Bytes take() { return std::move(m_out); }
 
-private:
+  private:
     Bytes m_out;
 };
 
 class Reader {
-public:
+  public:
     Reader(const uint8_t* data, size_t size, size_t offset) : m_p(data), m_size(size), m_pos(offset)
     {
         if (offset > size)
@@ -89,7 +89,7 @@ public:
         return s;
     }
 
-private:
+  private:
     bool need(size_t n)
     {
         if (!m_ok || m_size - m_pos < n) {
@@ -110,7 +110,10 @@ bool typeIs(const uint8_t* data, size_t size, Type want)
     return readHeader(data, size, t) && t == want;
 }
 
-bool kindValid(uint8_t k) { return k < kKindCount; }
+bool kindValid(uint8_t k)
+{
+    return k < kKindCount;
+}
 
 } // namespace
 
@@ -162,7 +165,10 @@ Bytes encode(const Welcome& m)
     return w.take();
 }
 
-Bytes encodeBye() { return Writer(Type::Bye).take(); }
+Bytes encodeBye()
+{
+    return Writer(Type::Bye).take();
+}
 
 Bytes encode(const Keepalive& m)
 {

@@ -40,7 +40,7 @@ inline bool waitUntil(const std::function<bool()>& pred, int ms = 5000)
 }
 
 class RelayProcess {
-public:
+  public:
     explicit RelayProcess(const std::vector<std::string>& args = {})
     {
         int fds[2];
@@ -116,7 +116,7 @@ public:
         return answer;
     }
 
-private:
+  private:
     pid_t m_pid = -1;
     unsigned short m_port = 0;
     unsigned short m_control = 0;
@@ -134,9 +134,9 @@ class Recorder : public DLL::FLKAudioCallback,
                  public DLL::FLKPingCallback,
                  public DLL::FLKDetectCallback,
                  public DLL::ClientReportCallBack {
-public:
+  public:
     class Screen : public DLL::MSScreenCallback {
-    public:
+      public:
         explicit Screen(Recorder& r) : m_r(r) {}
         void OnRecvScreenData(short sharer, const unsigned char* d, int n) override
         {
@@ -146,17 +146,20 @@ public:
         void OnPauseSend() override { m_r.bump(m_r.screenPauses); }
         void OnResumeSend() override { m_r.bump(m_r.screenResumes); }
 
-    private:
+      private:
         Recorder& m_r;
     };
     class Film : public DLL::FLKReceiveCallback {
-    public:
+      public:
         explicit Film(Recorder& r) : m_r(r) {}
-        void OnRecvData(unsigned short src, const unsigned char* d, unsigned n) override { m_r.add(m_r.film, src, d, n); }
+        void OnRecvData(unsigned short src, const unsigned char* d, unsigned n) override
+        {
+            m_r.add(m_r.film, src, d, n);
+        }
         void OnPauseSend() override {}
         void OnResumeSend() override {}
 
-    private:
+      private:
         Recorder& m_r;
     };
 
@@ -167,7 +170,10 @@ public:
         add(audio, 0, reinterpret_cast<const unsigned char*>(d), static_cast<unsigned>(n));
     }
     int onTransportQuery(int) override { return 0; }
-    void OnRecvData(unsigned short src, const unsigned char* d, unsigned n) override { add(video, src, d, n); }
+    void OnRecvData(unsigned short src, const unsigned char* d, unsigned n) override
+    {
+        add(video, src, d, n);
+    }
     void OnPauseSend() override {}
     void OnResumeSend() override {}
     void OnKeyFrameRequest() override { bump(videoKeyRequests); }

@@ -19,10 +19,12 @@ DLL::AccessDetectRsltMap detect(DLL::FLKInstance& inst, std::vector<DLL::MediaAc
     Recorder rec;
     EXPECT_TRUE(inst.Init(false));
     EXPECT_TRUE(inst.PathDetect(addrs, &rec, false));
-    EXPECT_TRUE(waitUntil([&] {
-        std::lock_guard<std::mutex> l(rec.mu);
-        return rec.detectDone;
-    }, 10000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> l(rec.mu);
+            return rec.detectDone;
+        },
+        10000));
     std::lock_guard<std::mutex> l(rec.mu);
     EXPECT_EQ(rec.locIP, "127.0.0.1");
     return rec.detect;
@@ -82,7 +84,7 @@ TEST(PathDetect, RefusedWhileOneRunsOrBeforeInit)
 }
 
 class LanThrough : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(relay.ok());
@@ -186,10 +188,12 @@ TEST_F(LanThrough, RefusedOrSilentPeersAreReportedAsFailed)
     }));
     // A peer that never answers is given up after a few seconds.
     a.GetStreamService()->StartLanThrough(msid, 5, "127.0.0.2:9");
-    ASSERT_TRUE(waitUntil([&] {
-        std::lock_guard<std::mutex> l(recA.mu);
-        return recA.lanFails.size() == 2;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> l(recA.mu);
+            return recA.lanFails.size() == 2;
+        },
+        10000));
     std::lock_guard<std::mutex> l(recA.mu);
     EXPECT_EQ(recA.lanFails[0], msid + 100);
     EXPECT_EQ(recA.lanFails[1], msid);

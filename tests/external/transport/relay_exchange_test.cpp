@@ -8,7 +8,7 @@ namespace {
 constexpr int kMeet = 77;
 
 class RelayExchange : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(relay.ok());
@@ -71,8 +71,8 @@ TEST_F(RelayExchange, EveryKindArrivesInOrderAndQueuesDrain)
     ASSERT_TRUE(waitUntil([&] {
         return recB.count(recB.audio) == n && recB.count(recB.video) == n && recB.count(recB.screen) == n &&
                recB.count(recB.film) == n;
-    })) << recB.count(recB.audio) << " " << recB.count(recB.video) << " " << recB.count(recB.screen) << " "
-        << recB.count(recB.film);
+    })) << recB.count(recB.audio)
+        << " " << recB.count(recB.video) << " " << recB.count(recB.screen) << " " << recB.count(recB.film);
     std::lock_guard<std::mutex> l(recB.mu);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(recB.audio[i].data, pattern(60 + i, 100 + i)) << i;

@@ -21,7 +21,8 @@ struct Pipe {
     std::vector<wire::Bytes> inFlight;
     int count = 0;
     int dropEvery = 0;
-    void carry(Link& to, FrameAssembler& asm_, std::vector<Frame>& frames, TimePoint now, bool reverse = false)
+    void carry(Link& to, FrameAssembler& asm_, std::vector<Frame>& frames, TimePoint now,
+               bool reverse = false)
     {
         auto batch = std::move(inFlight);
         inFlight.clear();

@@ -141,34 +141,35 @@ bool MediaRelay::dropIncoming()
 
 void MediaRelay::startUdpRead()
 {
-    m_udp->async_receive_from(boost::asio::buffer(m_udpBuf), m_udpFrom, [this](boost::system::error_code ec, size_t n) {
-        if (ec == boost::asio::error::operation_aborted || !m_udp)
-            return;
-        if (!ec) {
-            Peer from;
-            from.endpoint = m_udpFrom;
-            onPacket(from, m_udpBuf.data(), n);
-            for (int i = 0; i < 256 && m_udp; ++i) {
-                boost::system::error_code e2;
-                size_t more = m_udp->receive_from(boost::asio::buffer(m_udpBuf), m_udpFrom, 0, e2);
-                if (e2)
-                    break;
+    m_udp->async_receive_from(
+        boost::asio::buffer(m_udpBuf), m_udpFrom, [this](boost::system::error_code ec, size_t n) {
+            if (ec == boost::asio::error::operation_aborted || !m_udp)
+                return;
+            if (!ec) {
+                Peer from;
                 from.endpoint = m_udpFrom;
-                onPacket(from, m_udpBuf.data(), more);
+                onPacket(from, m_udpBuf.data(), n);
+                for (int i = 0; i < 256 && m_udp; ++i) {
+                    boost::system::error_code e2;
+                    size_t more = m_udp->receive_from(boost::asio::buffer(m_udpBuf), m_udpFrom, 0, e2);
+                    if (e2)
+                        break;
+                    from.endpoint = m_udpFrom;
+                    onPacket(from, m_udpBuf.data(), more);
+                }
             }
-        }
-        auto now = Clock::now();
-        for (int id : m_touched) {
-            auto it = m_members.find(id);
-            if (it != m_members.end()) {
-                it->second->link->flushAcks();
-                it->second->link->pump(now);
+            auto now = Clock::now();
+            for (int id : m_touched) {
+                auto it = m_members.find(id);
+                if (it != m_members.end()) {
+                    it->second->link->flushAcks();
+                    it->second->link->pump(now);
+                }
             }
-        }
-        m_touched.clear();
-        if (m_udp)
-            startUdpRead();
-    });
+            m_touched.clear();
+            if (m_udp)
+                startUdpRead();
+        });
 }
 
 void MediaRelay::startAccept()
@@ -188,37 +189,38 @@ void MediaRelay::startAccept()
 
 void MediaRelay::startTcpRead(const std::shared_ptr<TcpConn>& conn)
 {
-    conn->socket.async_read_some(boost::asio::buffer(conn->buf), [this, conn](boost::system::error_code ec, size_t n) {
-        if (ec) {
-            auto it = m_byConn.find(conn.get());
-            if (it != m_byConn.end())
-                removeMember(it->second);
-            return;
-        }
-        conn->in.insert(conn->in.end(), conn->buf.begin(), conn->buf.begin() + static_cast<long>(n));
-        size_t pos = 0;
-        Peer from;
-        from.conn = conn;
-        from.isTcp = true;
-        while (conn->in.size() - pos >= 2) {
-            size_t len = conn->in[pos] | (conn->in[pos + 1] << 8);
-            if (conn->in.size() - pos - 2 < len)
-                break;
-            onPacket(from, conn->in.data() + pos + 2, len);
-            pos += 2 + len;
-        }
-        conn->in.erase(conn->in.begin(), conn->in.begin() + static_cast<long>(pos));
-        auto now = Clock::now();
-        for (int id : m_touched) {
-            auto it = m_members.find(id);
-            if (it != m_members.end()) {
-                it->second->link->flushAcks();
-                it->second->link->pump(now);
+    conn->socket.async_read_some(
+        boost::asio::buffer(conn->buf), [this, conn](boost::system::error_code ec, size_t n) {
+            if (ec) {
+                auto it = m_byConn.find(conn.get());
+                if (it != m_byConn.end())
+                    removeMember(it->second);
+                return;
             }
-        }
-        m_touched.clear();
-        startTcpRead(conn);
-    });
+            conn->in.insert(conn->in.end(), conn->buf.begin(), conn->buf.begin() + static_cast<long>(n));
+            size_t pos = 0;
+            Peer from;
+            from.conn = conn;
+            from.isTcp = true;
+            while (conn->in.size() - pos >= 2) {
+                size_t len = conn->in[pos] | (conn->in[pos + 1] << 8);
+                if (conn->in.size() - pos - 2 < len)
+                    break;
+                onPacket(from, conn->in.data() + pos + 2, len);
+                pos += 2 + len;
+            }
+            conn->in.erase(conn->in.begin(), conn->in.begin() + static_cast<long>(pos));
+            auto now = Clock::now();
+            for (int id : m_touched) {
+                auto it = m_members.find(id);
+                if (it != m_members.end()) {
+                    it->second->link->flushAcks();
+                    it->second->link->pump(now);
+                }
+            }
+            m_touched.clear();
+            startTcpRead(conn);
+        });
 }
 
 void MediaRelay::startControlAccept()
@@ -231,25 +233,26 @@ void MediaRelay::startControlAccept()
             auto buf = std::make_shared<boost::asio::streambuf>();
             auto reader = std::make_shared<std::function<void()>>();
             *reader = [this, sock, buf, reader] {
-                boost::asio::async_read_until(*sock, *buf, '\n', [this, sock, buf, reader](boost::system::error_code ec, size_t) {
-                    if (ec) {
-                        *reader = nullptr;
-                        return;
-                    }
-                    std::istream is(buf.get());
-                    std::string line;
-                    std::getline(is, line);
-                    if (!line.empty() && line.back() == '\r')
-                        line.pop_back();
-                    auto answer = std::make_shared<std::string>(command(line) + "\n");
-                    boost::asio::async_write(*sock, boost::asio::buffer(*answer),
-                                             [answer, reader](boost::system::error_code ec, size_t) {
-                                                 if (!ec && *reader)
-                                                     (*reader)();
-                                                 else
-                                                     *reader = nullptr;
-                                             });
-                });
+                boost::asio::async_read_until(
+                    *sock, *buf, '\n', [this, sock, buf, reader](boost::system::error_code ec, size_t) {
+                        if (ec) {
+                            *reader = nullptr;
+                            return;
+                        }
+                        std::istream is(buf.get());
+                        std::string line;
+                        std::getline(is, line);
+                        if (!line.empty() && line.back() == '\r')
+                            line.pop_back();
+                        auto answer = std::make_shared<std::string>(command(line) + "\n");
+                        boost::asio::async_write(*sock, boost::asio::buffer(*answer),
+                                                 [answer, reader](boost::system::error_code ec, size_t) {
+                                                     if (!ec && *reader)
+                                                         (*reader)();
+                                                     else
+                                                         *reader = nullptr;
+                                                 });
+                    });
             };
             (*reader)();
         }
@@ -302,7 +305,8 @@ std::string MediaRelay::command(const std::string& line)
         Kind kind;
         if (!(is >> meet >> src >> kindText >> dst) || !parseKind(kindText, kind))
             return "ERR usage: " + cmd + " <meeting> <source> audio|video|screen|film <destination>";
-        auto key = std::make_tuple(meet, static_cast<int16_t>(src), static_cast<uint8_t>(kind), static_cast<int16_t>(dst));
+        auto key = std::make_tuple(meet, static_cast<int16_t>(src), static_cast<uint8_t>(kind),
+                                   static_cast<int16_t>(dst));
         if (cmd == "ALLOC")
             m_alloc.insert(key);
         else
@@ -542,7 +546,8 @@ std::set<int> MediaRelay::destinations(const Member& from, Kind kind) const
         const Member& d = *other.second;
         if (d.id == from.id || d.meetId != from.meetId)
             continue;
-        bool wanted = m_alloc.count(std::make_tuple(from.meetId, from.term, static_cast<uint8_t>(kind), d.term)) > 0;
+        bool wanted =
+            m_alloc.count(std::make_tuple(from.meetId, from.term, static_cast<uint8_t>(kind), d.term)) > 0;
         for (const auto& s : d.streams) {
             const wire::StreamOpen& o = s.second;
             if (o.kind == kind && (o.ioMode & wire::IoRecv) &&
@@ -565,9 +570,11 @@ void MediaRelay::refreshAllocations()
             std::set<int>& before = src.dests[static_cast<size_t>(k)];
             if (kind != Kind::Audio) {
                 if (before.empty() && !now.empty())
-                    sendControl(src, wire::encodeControl(wire::ControlType::ResumeSend, wire::PauseResume{kind}));
+                    sendControl(src,
+                                wire::encodeControl(wire::ControlType::ResumeSend, wire::PauseResume{kind}));
                 else if (!before.empty() && now.empty())
-                    sendControl(src, wire::encodeControl(wire::ControlType::PauseSend, wire::PauseResume{kind}));
+                    sendControl(src,
+                                wire::encodeControl(wire::ControlType::PauseSend, wire::PauseResume{kind}));
                 // A new viewer cannot decode before the next key frame: ask for one.
                 for (int d : now)
                     if (!before.count(d)) {
@@ -659,15 +666,16 @@ void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
         c->busy = true;
         c->writing.swap(c->out);
         c->out.clear();
-        boost::asio::async_write(c->socket, boost::asio::buffer(c->writing), [c, flush](boost::system::error_code ec, size_t) {
-            c->writing.clear();
-            if (ec) {
-                c->busy = false;
-                *flush = nullptr;
-                return;
-            }
-            (*flush)();
-        });
+        boost::asio::async_write(c->socket, boost::asio::buffer(c->writing),
+                                 [c, flush](boost::system::error_code ec, size_t) {
+                                     c->writing.clear();
+                                     if (ec) {
+                                         c->busy = false;
+                                         *flush = nullptr;
+                                         return;
+                                     }
+                                     (*flush)();
+                                 });
     };
     (*flush)();
 }
@@ -700,7 +708,8 @@ void MediaRelay::tick()
     std::vector<int> silent;
     for (auto& entry : m_members) {
         Member& m = *entry.second;
-        if (std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastHeard).count() > kMemberTimeoutMs) {
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastHeard).count() >
+            kMemberTimeoutMs) {
             silent.push_back(m.id);
             continue;
         }

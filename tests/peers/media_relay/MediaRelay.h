@@ -26,7 +26,7 @@ struct Options {
 };
 
 class MediaRelay {
-public:
+  public:
     MediaRelay(boost::asio::io_context& io, const Options& options);
     ~MediaRelay();
 
@@ -36,7 +36,7 @@ public:
     // One control command line; returns the answer line (without newline).
     std::string command(const std::string& line);
 
-private:
+  private:
     using udp = boost::asio::ip::udp;
     using tcp = boost::asio::ip::tcp;
     struct TcpConn;

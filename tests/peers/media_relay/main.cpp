@@ -41,7 +41,8 @@ int main(int argc, char** argv)
         relay::MediaRelay relay(io, opt);
         boost::asio::signal_set signals(io, SIGINT, SIGTERM);
         signals.async_wait([&io](boost::system::error_code, int) { io.stop(); });
-        std::cout << "MEDIA_RELAY READY port=" << relay.port() << " control=" << relay.controlPort() << std::endl;
+        std::cout << "MEDIA_RELAY READY port=" << relay.port() << " control=" << relay.controlPort()
+                  << std::endl;
         io.run();
     } catch (const std::exception& e) {
         std::cerr << "media_relay: " << e.what() << "\n";
