@@ -57,6 +57,9 @@ struct ConnectionState : HttpHandleState {
     std::mutex socketMutex;
     std::set<curl_socket_t> sockets;
 
+    // The handle goes first: its clean-up still closes sockets through the set.
+    ~ConnectionState() override { easy.reset(); }
+
     void cancel() override
     {
         closed = true;

@@ -117,6 +117,15 @@ class Connection(socketserver.BaseRequestHandler):
             pass
 
     def serve_one(self):
+        if not self.buffer:
+            data = self.request.recv(65536)
+            if not data:
+                return False
+            self.buffer = data
+        if not self.buffer[:1].isalpha():
+            # Not HTTP (a TLS hand-shake, say): refuse it the way a plain HTTP server does.
+            self.request.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")
+            return False
         head = self.read_until(b"\r\n\r\n")
         if head is None:
             return False
