@@ -1,0 +1,72 @@
+// The parameter blob that carries a meeting's start parameters between the programs
+// ("ztmt...:" and Base64 of "-KEY=value" lines), and the parameter list it decodes into.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Key classes. Class 1 travels with a restart, classes 1 and 2 go into "meetinfo",
+// class 4 stays with the launcher.
+enum MeetParamKeyClass {
+    MeetParamClassRun = 1,
+    MeetParamClassLauncher = 2,
+    MeetParamClassLocal = 4,
+};
+inline constexpr int kMeetParamAllClasses = -1;
+
+// What a blob written without a prefix of its own starts with.
+inline constexpr char kDefaultMeetParamPrefix[] = "ztmt:";
+
+int meetParamKeyClass(const QByteArray& key);
+
+// Splits a blob into its prefix (up to and including the first ":") and the decoded
+// parameter text (up to its first zero byte). False for a wrong tag, a missing colon,
+// a body that does not decode or a text that does not begin with "-"; the prefix is
+// handed back whenever the tag and the colon were found.
+bool decodeMeetParamText(const QByteArray& blob, QByteArray& prefix, QByteArray& text);
+QByteArray encodeMeetParamText(const QByteArray& prefix, const QByteArray& text);
+
+struct MeetParamEntry {
+    int keyClass = MeetParamClassRun;
+    QByteArray key;
+    QByteArray value;
+
+    bool operator==(const MeetParamEntry& other) const
+    {
+        return keyClass == other.keyClass && key == other.key && value == other.value;
+    }
+    bool operator!=(const MeetParamEntry& other) const { return !(*this == other); }
+};
+
+// Keys are unique and keep the order in which they were first added.
+class MeetParamList {
+  public:
+    // The parameters of this run.
+    static MeetParamList& instance();
+
+    // Adds the "key=value" lines; stops with false at a line without "=", keeping the
+    // entries of the lines before it.
+    bool fromText(const QByteArray& text);
+    // The lines of the entries whose class lies within classMask.
+    QByteArray toText(int classMask) const;
+    // Key names only, values redacted: the form that may be logged.
+    QByteArray toLogText(int classMask = kMeetParamAllClasses) const;
+
+    void setValue(const QByteArray& key, const QByteArray& value);
+    void setIntValue(const QByteArray& key, int value);
+    const MeetParamEntry* find(const QByteArray& key) const;
+    // False (and value empty) when the key is absent.
+    bool getValue(const QByteArray& key, QByteArray& value) const;
+    // 0 when absent or not a decimal number.
+    int getIntValue(const QByteArray& key) const;
+
+    const QList<MeetParamEntry>& entries() const { return m_entries; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    void clear() { m_entries.clear(); }
+
+    bool operator==(const MeetParamList& other) const { return m_entries == other.m_entries; }
+    bool operator!=(const MeetParamList& other) const { return !(*this == other); }
+
+  private:
+    QList<MeetParamEntry> m_entries;
+};

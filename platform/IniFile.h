@@ -1,0 +1,69 @@
+// INI files with the semantics of the Windows private-profile functions, which the
+// settings and configuration files of the system were designed around:
+// - section and key names compare without regard to ASCII case;
+// - no escaping and no comment stripping inside values (";" in a value is kept);
+// - spaces and tabs around names and values are trimmed on reading;
+// - the first occurrence of a section or key wins on reading;
+// - writing a key creates the file and the section; a null value deletes the key.
+//
+// Every change rewrites the file through a temporary file and a rename, under an
+// exclusive lock on a side file ("<file>.lock"), so readers never see a torn file and
+// two writers (threads or processes) never lose each other's keys. New files are
+// created with mode 0600 (they may hold meeting keys and passwords); an existing file
+// keeps its mode.
+//
+// Text is handled as bytes (UTF-8 on this platform). A value is stored up to its first
+// line break: a break would otherwise let a value forge further keys or sections.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniFile {
+  public:
+    explicit IniFile(std::string path);
+
+    const std::string& path() const { return m_path; }
+
+    // The value of the key, or nothing when the file, section or key is absent.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // GetPrivateProfileString: copies the value (def when absent, "" when def is null)
+    // into buffer, cut to size - 1 bytes and NUL-terminated; returns the bytes copied.
+    size_t readString(std::string_view section, std::string_view key, const char* def, char* buffer,
+                      size_t size) const;
+
+    // WritePrivateProfileString with a section and a key: value null deletes the key.
+    // False when the file cannot be written, or a name holds a character the format
+    // cannot carry (line breaks; "=" in a key; "]" in a section name).
+    bool writeString(std::string_view section, std::string_view key, const char* value);
+    bool deleteKey(std::string_view section, std::string_view key)
+    {
+        return writeString(section, key, nullptr);
+    }
+    // Removes the section with all its keys (every occurrence). An absent section is
+    // not an error.
+    bool deleteSection(std::string_view section);
+
+    // The section's lines as GetPrivateProfileSection gives them: "key=value" with
+    // names and values trimmed; lines without "=" as they stand (trimmed); blank lines
+    // left out.
+    std::vector<std::string> sectionLines(std::string_view section) const;
+    // GetPrivateProfileSection: the lines, each NUL-terminated, followed by one more
+    // NUL. Returns the bytes written without the final NUL; when the buffer is too
+    // small the text is cut and the result is size - 2.
+    size_t readSection(std::string_view section, char* buffer, size_t size) const;
+
+    // Names of the sections in file order, each once.
+    std::vector<std::string> sectionNames() const;
+
+  private:
+    std::string m_path;
+};
+
+} // namespace platform
