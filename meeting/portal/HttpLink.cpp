@@ -1,5 +1,6 @@
 #include "meeting/portal/HttpLink.h"
 
+#include "meeting/core/DNSExplainService.h"
 #include "meeting/core/ModuleLog.h"
 #include "meeting/core/TextHelpers.h"
 
@@ -158,7 +159,7 @@ bool httpLink_imp::init(const QString& serverAddr, const HttpProxyConfig& proxy,
     m_resolvedAddress.clear();
     m_useResolvedAddress = useResolvedAddress;
 
-    if (m_proxyInfo.accessType == WINHTTP_ACCESS_TYPE_NO_PROXY && portalIsDomainName(m_serverAddr.host)) {
+    if (m_proxyInfo.accessType == WINHTTP_ACCESS_TYPE_NO_PROXY && isDomainName(m_serverAddr.host)) {
         if (!portalEnvironment()->resolver()->explainDomain(this, m_serverAddr.host)) {
             // No answer will come: go on as after a failed look-up (stored address or failure).
             const QString host = m_serverAddr.host;
@@ -224,7 +225,7 @@ void httpLink_imp::slot_OnDomainExplained(quintptr requester, QString domain, in
     const QString iniFile = environment->exeDir() + QLatin1String(kUserCfgIni);
     const QByteArray host = m_serverAddr.host.toUtf8();
     if (ip != 0) {
-        m_resolvedAddress = portalIpv4ToString(static_cast<quint32>(ip));
+        m_resolvedAddress = ipv4ToString(static_cast<quint32>(ip));
         if (m_resolvedAddress != m_serverAddr.host) {
             environment->writeIniString(QLatin1String(kLastDomainSection), m_serverAddr.host, m_resolvedAddress,
                                         iniFile);

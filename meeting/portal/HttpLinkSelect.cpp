@@ -1,5 +1,6 @@
 #include "meeting/portal/HttpLinkSelect.h"
 
+#include "meeting/core/DNSExplainService.h"
 #include "meeting/core/ModuleLog.h"
 #include "meeting/core/TextHelpers.h"
 
@@ -34,7 +35,7 @@ void httpLinkSelect::startSelect(const QString& serverList)
     const QStringList servers = serverList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& server : servers) {
         addLink(createHttpLink(server, proxy, false));
-        if (portalIsDomainName(parseServerAddr(server).host))
+        if (isDomainName(parseServerAddr(server).host))
             addLink(createHttpLink(server, proxy, true));
     }
     if (m_links.isEmpty()) {

@@ -1,40 +1,63 @@
 #include "meeting/portal/PortalEnvironment.h"
 
-#include "platform/ProgramDir.h"
-
-#include <QTimer>
+#include "meeting/core/DNSExplainService.h"
+#include "meeting/core/FileHelpers.h"
+#include "meeting/core/OemInfo.h"
+#include "meeting/core/ProxySettings.h"
+#include "meeting/core/UIBusinessMgr.h"
 
 namespace {
 
-// Answers every resolution with a failure, so that links fall back to their stored
-// address instead of waiting for an answer that never comes.
-class DetachedResolver : public PortalResolver {
+// The process-wide resolution service, seen through the portal's resolver interface.
+class CoreResolver : public PortalResolver {
 public:
+    CoreResolver()
+    {
+        connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this,
+                [this](CDNSExplainService::ExplainDat expd, int ip, int errcode) {
+                    emit s_domainExplained(static_cast<quintptr>(expd.requester), expd.domain, ip, errcode);
+                });
+    }
     bool explainDomain(const void* requester, const QString& domain) override
     {
-        const quintptr who = reinterpret_cast<quintptr>(requester);
-        QTimer::singleShot(0, this, [this, who, domain] { emit s_domainExplained(who, domain, 0, 11001); });
-        return true;
+        CDNSExplainService::ExplainDat request;
+        request.requester = reinterpret_cast<uintptr_t>(requester);
+        request.domain = domain;
+        return g_DNSExplainService.explainDomain(request);
     }
 };
 
-class DetachedEnvironment : public PortalEnvironment {
+// Bound to the application core's services.
+class CoreEnvironment : public PortalEnvironment {
 public:
-    QString exeDir() override { return QString::fromStdString(platform::programDir()); }
-    QString readIniString(const QString&, const QString&, const QString&) override { return QString(); }
-    bool writeIniString(const QString&, const QString&, const QString&, const QString&) override { return false; }
+    QString exeDir() override { return getExeDir(); }
+    QString readIniString(const QString& section, const QString& key, const QString& iniFile) override
+    {
+        QString value;
+        ::readIniString(section, key, value, iniFile);
+        return value;
+    }
+    bool writeIniString(const QString& section, const QString& key, const QString& value,
+                        const QString& iniFile) override
+    {
+        return ::writeIniString(section, key, value, iniFile);
+    }
     int getProxyConfig(HttpProxyConfig& out) override
     {
-        out.type = 0;
-        return 0;
+        ProxyConfig config;
+        const int result = ::getProxyConfig(config);
+        out.type = config.type;
+        out.host = config.host;
+        out.port = config.port;
+        return result;
     }
-    QString serverList() override { return QString(); }
-    QString urlPath(int) override { return QString(); }
-    QString meetingText() override { return QStringLiteral("Meeting"); }
+    QString serverList() override { return OemInfo::instance().getUrl(1); }
+    QString urlPath(int id) override { return OemInfo::urlPath(id); }
+    QString meetingText() override { return UIBusinessMgr::instance().meetingText(); }
     PortalResolver* resolver() override { return &m_resolver; }
 
 private:
-    DetachedResolver m_resolver;
+    CoreResolver m_resolver;
 };
 
 PortalEnvironment* g_environment = nullptr;
@@ -45,22 +68,8 @@ PortalEnvironment* portalEnvironment()
 {
     if (g_environment)
         return g_environment;
-    static DetachedEnvironment detached;
-    return &detached;
+    static CoreEnvironment core;
+    return &core;
 }
 
 void setPortalEnvironment(PortalEnvironment* environment) { g_environment = environment; }
-
-QString portalIpv4ToString(quint32 ip)
-{
-    return QStringLiteral("%1.%2.%3.%4").arg(ip & 0xFF).arg((ip >> 8) & 0xFF).arg((ip >> 16) & 0xFF).arg(ip >> 24);
-}
-
-bool portalIsDomainName(const QString& host)
-{
-    for (const QChar c : host) {
-        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.'))
-            return true;
-    }
-    return false;
-}

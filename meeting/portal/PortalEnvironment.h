@@ -1,7 +1,7 @@
 // What the portal client takes from the application core: the program's INI files,
 // the proxy setting, the brand's server list and URL paths, the business words and
-// host-name resolution. One process-wide object; the application installs the one
-// bound to the core services, tests install their own.
+// host-name resolution. One process-wide object, bound to the core services unless
+// a test installs its own.
 #pragma once
 
 #include <QObject>
@@ -50,13 +50,8 @@ public:
     virtual PortalResolver* resolver() = 0;
 };
 
-// The installed environment; a detached one (no settings, no servers, every
-// resolution failing) until the application installs its own.
+// The installed environment; the one bound to the application core's services
+// unless another was installed.
 PortalEnvironment* portalEnvironment();
 // Not owned; null restores the detached one.
 void setPortalEnvironment(PortalEnvironment* environment);
-
-// Dotted text of an address in network order; true when some character of host is
-// neither a digit nor ".".
-QString portalIpv4ToString(quint32 ip);
-bool portalIsDomainName(const QString& host);

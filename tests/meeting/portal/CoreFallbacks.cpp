@@ -1,66 +1,57 @@
-// Stand-ins for the application core's logging and text helpers, for test builds
-// made before those services are linked in. Every definition is weak: once the
-// core's own definitions are part of the link, they take over.
+// Reading back what the portal client logs: the logging library writes into a
+// main log in a temporary folder, opened on first use.
 #include "PortalTestSupport.h"
 
 #include "meeting/core/ModuleLog.h"
-#include "meeting/core/TextHelpers.h"
 
-#include <QMutex>
-#include <QUuid>
-#include <atomic>
-#include <cstdio>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstring>
+#include <ztlog.h>
 
 namespace {
-QMutex g_captureMutex;
-QStringList g_captured;
+QTemporaryDir* g_logDir = nullptr;
+qint64 g_offset = 0;
+
+QString mainLogPath() { return g_logDir->path() + QStringLiteral("/main.log"); }
+
+void ensureLogOpen()
+{
+    if (g_logDir)
+        return;
+    g_logDir = new QTemporaryDir;
+    ZtLogOpenRecord record{};
+    std::strncpy(record.mainLogPath, mainLogPath().toUtf8().constData(), sizeof(record.mainLogPath) - 1);
+    std::strncpy(record.errorLogPath, (g_logDir->path() + QStringLiteral("/error.log")).toUtf8().constData(),
+                 sizeof(record.errorLogPath) - 1);
+    ztLogOpen(&record);
+}
 }  // namespace
-
-__attribute__((weak)) void ModuleLog::writeV(int level, const char* format, va_list args) const
-{
-    char line[4096];
-    std::vsnprintf(line, sizeof(line), format, args);
-    QMutexLocker locker(&g_captureMutex);
-    g_captured.append(QStringLiteral("[%1][%2] %3").arg(QLatin1String(m_tag)).arg(level).arg(QString::fromUtf8(line)));
-}
-
-__attribute__((weak)) void ModuleLog::write(int level, const char* format, ...) const
-{
-    va_list args;
-    va_start(args, format);
-    writeV(level, format, args);
-    va_end(args);
-}
-
-__attribute__((weak)) QString makeRequestId()
-{
-    static const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    static std::atomic<int> counter{0};
-    return QStringLiteral("%1-%2").arg(uuid).arg(++counter);
-}
-
-__attribute__((weak)) QByteArray redactSecret(const QByteArray& value)
-{
-    return "<secret:" + QByteArray::number(value.size()) + " bytes>";
-}
 
 QStringList capturedLogLines()
 {
-    QMutexLocker locker(&g_captureMutex);
-    return g_captured;
+    ensureLogOpen();
+    ztLogFlush();
+    QFile file(mainLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    file.seek(g_offset);
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void clearCapturedLogLines()
 {
-    QMutexLocker locker(&g_captureMutex);
-    g_captured.clear();
+    ensureLogOpen();
+    ztLogFlush();
+    g_offset = QFileInfo(mainLogPath()).size();
 }
 
 bool logCaptureActive()
 {
     clearCapturedLogLines();
-    zlog::Main.write(LogDetail, "capture probe");
-    const bool active = !capturedLogLines().isEmpty();
+    zlog::Main.write(LogKey, "capture probe");
+    const bool active = capturedLogLines().join(QString()).contains(QLatin1String("capture probe"));
     clearCapturedLogLines();
     return active;
 }

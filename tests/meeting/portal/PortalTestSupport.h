@@ -94,7 +94,7 @@ public:
     ScriptedResolver dns;
 };
 
-// Log lines captured while the logging library is not linked in; empty otherwise.
+// Lines the logging library wrote since the last clear.
 QStringList capturedLogLines();
 void clearCapturedLogLines();
 bool logCaptureActive();
