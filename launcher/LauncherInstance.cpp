@@ -1,0 +1,6 @@
+#include "launcher/LauncherInstance.h"
+
+void* launcherInstanceHandle()
+{
+    return nullptr;
+}
