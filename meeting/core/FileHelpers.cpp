@@ -99,7 +99,9 @@ bool deleteFile(const char* path, bool mustExist)
 
 bool deleteDirContents(const char* folder)
 {
-    if (!folder)
+    // An empty path would name the root folder (or, read the Windows way, the current
+    // one): never a folder to empty.
+    if (!folder || !*folder)
         return true;
     std::string base = folder;
     if (base.empty() || base.back() != '/')

@@ -26,8 +26,8 @@ bool clearReadOnly(const char* path);
 // A missing file gives true unless mustExist is set.
 bool deleteFile(const char* path, bool mustExist);
 // Deletes everything inside folder (given with a trailing "/"); goes on after a failure
-// and then reports false. A folder that cannot be listed gives true. Symbolic links are
-// removed, never followed.
+// and then reports false. A folder that cannot be listed, or an empty path, gives true.
+// Symbolic links are removed, never followed.
 bool deleteDirContents(const char* folder);
 // deleteDirContents, then the folder itself.
 bool removeDirectory(const char* folder);

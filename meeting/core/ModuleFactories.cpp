@@ -1,0 +1,8 @@
+#include "meeting/core/ModuleRegistry.h"
+
+// Each feature module adds its factory here as it joins the library (id 2 never has
+// one). Re-registering replaces, so a second call leaves the map unchanged.
+void registerModuleFactories(ModuleRegistry& registry)
+{
+    (void)registry;
+}

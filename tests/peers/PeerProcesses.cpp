@@ -1,0 +1,65 @@
+#include "PeerProcesses.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace peers {
+
+namespace {
+
+std::string shellQuoted(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+bool PeerProcesses::start(const std::string& scenarioFile)
+{
+    char pattern[] = "/tmp/zt-peers-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return false;
+    dir_ = pattern;
+    const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
+                                " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
+                                " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " + shellQuoted(ZT_PEERS_SCRIPT) +
+                                " start " + shellQuoted(dir_);
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::ifstream in(dir_ + "/peers.env");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos)
+            env_[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return !env_.empty();
+}
+
+void PeerProcesses::stop()
+{
+    if (dir_.empty())
+        return;
+    const std::string command = "bash " + shellQuoted(ZT_PEERS_SCRIPT) + " stop " + shellQuoted(dir_);
+    if (std::system(command.c_str()) != 0)
+        std::cerr << "peers: stop failed for " << dir_ << std::endl;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    dir_.clear();
+    env_.clear();
+}
+
+std::string PeerProcesses::value(const std::string& key) const
+{
+    auto it = env_.find(key);
+    return it == env_.end() ? std::string() : it->second;
+}
+
+} // namespace peers

@@ -1,0 +1,26 @@
+// Starts the local test servers for a test run and ends them again.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace peers {
+
+class PeerProcesses {
+public:
+    // Runs "peers.sh start" in a fresh temporary folder; the peers end with this
+    // process even if it dies before stop().
+    bool start(const std::string& scenarioFile = std::string());
+    void stop();
+    ~PeerProcesses() { stop(); }
+
+    // A value of the peers' env file, e.g. "ROUTER_PROXY".
+    std::string value(const std::string& key) const;
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::map<std::string, std::string> env_;
+};
+
+} // namespace peers

@@ -1,0 +1,178 @@
+// A small locator for the test peers: servers register their adapters through the
+// locator registry, and aliases map the names clients use onto those adapters.
+//
+// Settings: Locator.Endpoints; Peer.Alias.<n>=<glob pattern> <adapter id> maps every
+// adapter id that matches the pattern (e.g. "c*-ReplicaConfCtrlAdapters"); 
+// Peer.Object.<n>=<identity> <adapter id> names a well-known object.
+// "--free-ports <n>" prints n loopback ports that are free right now and exits.
+#include <Ice/Ice.h>
+
+#include <arpa/inet.h>
+#include <fnmatch.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Table {
+    std::mutex mutex;
+    std::map<std::string, Ice::ObjectPrx> adapters;
+    std::vector<std::pair<std::string, std::string>> aliases; // pattern -> adapter id
+    std::map<Ice::Identity, std::string> objects;              // identity -> adapter id
+
+    Ice::ObjectPrx resolve(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = adapters.find(id);
+        if (it != adapters.end())
+            return it->second;
+        for (const auto& [pattern, target] : aliases) {
+            if (fnmatch(pattern.c_str(), id.c_str(), 0) == 0) {
+                auto t = adapters.find(target);
+                return t == adapters.end() ? nullptr : t->second;
+            }
+        }
+        return nullptr;
+    }
+};
+
+class RegistryI : public Ice::LocatorRegistry {
+public:
+    explicit RegistryI(Table& table) : table_(table) {}
+    void setAdapterDirectProxy_async(const Ice::AMD_LocatorRegistry_setAdapterDirectProxyPtr& cb,
+                                     const std::string& id, const Ice::ObjectPrx& proxy, const Ice::Current&) override
+    {
+        set(id, proxy);
+        cb->ice_response();
+    }
+    void setReplicatedAdapterDirectProxy_async(const Ice::AMD_LocatorRegistry_setReplicatedAdapterDirectProxyPtr& cb,
+                                               const std::string& id, const std::string& group,
+                                               const Ice::ObjectPrx& proxy, const Ice::Current&) override
+    {
+        set(id, proxy);
+        if (!group.empty())
+            set(group, proxy);
+        cb->ice_response();
+    }
+    void setServerProcessProxy_async(const Ice::AMD_LocatorRegistry_setServerProcessProxyPtr& cb, const std::string&,
+                                     const Ice::ProcessPrx&, const Ice::Current&) override
+    {
+        cb->ice_response();
+    }
+
+private:
+    void set(const std::string& id, const Ice::ObjectPrx& proxy)
+    {
+        std::lock_guard<std::mutex> lock(table_.mutex);
+        if (proxy)
+            table_.adapters[id] = proxy;
+        else
+            table_.adapters.erase(id);
+    }
+    Table& table_;
+};
+
+class LocatorI : public Ice::Locator {
+public:
+    LocatorI(Table& table, const Ice::LocatorRegistryPrx& registry) : table_(table), registry_(registry) {}
+    void findObjectById_async(const Ice::AMD_Locator_findObjectByIdPtr& cb, const Ice::Identity& id,
+                              const Ice::Current&) const override
+    {
+        std::string adapter;
+        {
+            std::lock_guard<std::mutex> lock(table_.mutex);
+            auto it = table_.objects.find(id);
+            if (it != table_.objects.end())
+                adapter = it->second;
+        }
+        Ice::ObjectPrx direct = adapter.empty() ? nullptr : table_.resolve(adapter);
+        cb->ice_response(direct ? direct->ice_identity(id) : nullptr);
+    }
+    void findAdapterById_async(const Ice::AMD_Locator_findAdapterByIdPtr& cb, const std::string& id,
+                               const Ice::Current&) const override
+    {
+        cb->ice_response(table_.resolve(id));
+    }
+    Ice::LocatorRegistryPrx getRegistry(const Ice::Current&) const override { return registry_; }
+
+private:
+    Table& table_;
+    Ice::LocatorRegistryPrx registry_;
+};
+
+int printFreePorts(int count)
+{
+    std::vector<int> sockets;
+    for (int i = 0; i < count; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        socklen_t len = sizeof(addr);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            std::cerr << "no free port" << std::endl;
+            return 1;
+        }
+        sockets.push_back(fd); // held open so the ports printed are distinct
+        std::cout << ntohs(addr.sin_port) << (i + 1 < count ? " " : "\n");
+    }
+    for (int fd : sockets)
+        ::close(fd);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--free-ports")
+        return printFreePorts(std::atoi(argv[2]));
+    try {
+        Ice::InitializationData init;
+        Ice::StringSeq args = Ice::argsToStringSeq(argc, argv);
+        init.properties = Ice::createProperties(args);
+        // Every "--Prefix.Key=value" argument is a setting, not only the Ice ones.
+        init.properties->parseCommandLineOptions("", args);
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        Ice::CommunicatorHolder holder(init);
+        Ice::CommunicatorPtr communicator = holder.communicator();
+        Ice::PropertiesPtr props = communicator->getProperties();
+
+        Table table;
+        for (const auto& [key, value] : props->getPropertiesForPrefix("Peer.Alias.")) {
+            std::istringstream in(value);
+            std::string pattern, adapter;
+            if (in >> pattern >> adapter)
+                table.aliases.emplace_back(pattern, adapter);
+        }
+        for (const auto& [key, value] : props->getPropertiesForPrefix("Peer.Object.")) {
+            std::istringstream in(value);
+            std::string identity, adapter;
+            if (in >> identity >> adapter)
+                table.objects[Ice::stringToIdentity(identity)] = adapter;
+        }
+
+        Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Locator");
+        auto registry = Ice::LocatorRegistryPrx::uncheckedCast(
+            adapter->add(new RegistryI(table), Ice::stringToIdentity("LocatorRegistry")));
+        adapter->add(new LocatorI(table, registry), Ice::stringToIdentity("Locator"));
+        adapter->activate();
+        std::cout << "locator ready" << std::endl;
+        communicator->waitForShutdown();
+    } catch (const std::exception& ex) {
+        std::cerr << "locator: " << ex.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,303 @@
+// Test control server: answers the meeting login, the session requests and the access
+// locate as a scenario says, and calls logged-in clients back through their router.
+//
+// Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
+// locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+#include "Servants.h"
+
+#include <Ice/Ice.h>
+
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+namespace peers {
+
+namespace {
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty())
+            out.push_back(item);
+    return out;
+}
+
+Conference::Member memberFrom(short termID, const std::string& nickname, const ScriptStatePtr& script)
+{
+    Conference::Member m;
+    m.termID = termID;
+    m.bindID = 0;
+    m.termType = Conference::TERM_PC;
+    m.nickname = nickname;
+    m.actor = static_cast<Ice::Byte>(script->getInt("Login.Actor", Conference::NORMAL_AT));
+    m.audioStatus = Conference::AS_NOMIC;
+    m.videoStatus = Conference::VS_NOCAMERA;
+    m.enableVideo = false;
+    m.contactId.id = 0;
+    m.contactId.type = Conference::CT_CLIENT;
+    return m;
+}
+
+// Serves "c<meeting>/ConferenceRoom" for every meeting id, as a replicated control
+// server would.
+class RoomLocator : public Ice::ServantLocator {
+public:
+    explicit RoomLocator(const Ice::ObjectPtr& room) : room_(room) {}
+    Ice::ObjectPtr locate(const Ice::Current& current, Ice::LocalObjectPtr&) override
+    {
+        const Ice::Identity& id = current.id;
+        if (id.name == "ConferenceRoom" && id.category.size() > 1 && id.category[0] == 'c' &&
+            id.category.find_first_not_of("0123456789", 1) == std::string::npos)
+            return room_;
+        return nullptr;
+    }
+    void finished(const Ice::Current&, const Ice::ObjectPtr&, const Ice::LocalObjectPtr&) override {}
+    void deactivate(const std::string&) override {}
+
+private:
+    Ice::ObjectPtr room_;
+};
+
+} // namespace
+
+void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
+                                  const Conference::LoginRequest& request, const Ice::Current& current)
+{
+    Ice::Context::const_iterator fwd = current.ctx.find("_fwd");
+    script_->record(requestLine("login", request.meetID, request.memberID, int(request.memberType), request.termID,
+                                request.nickName, std::string("_fwd=") + (fwd == current.ctx.end() ? "" : fwd->second)));
+    script_->addLogin(request, current.id);
+
+    const short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
+    const std::string nickname = script_->get("Login.Nickname", request.nickName);
+
+    Conference::LoginResponse rsp;
+    rsp.termID = termID;
+    rsp.options = script_->getInt("Login.Options", 0);
+    rsp.self.id = script_->getInt("Login.MemberID", request.memberID);
+    rsp.self.type = static_cast<Ice::Byte>(script_->getInt("Login.MemberType", request.memberType));
+    rsp.self.name = nickname;
+    Ice::Identity sessionId;
+    sessionId.category = "session" + std::to_string(++sessions_);
+    sessionId.name = "ConferenceSession";
+    adapter_->add(new ConferenceSessionI(script_, termID), sessionId);
+    rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
+    rsp.members.push_back(memberFrom(termID, nickname, script_));
+    for (const std::string& other : splitList(script_->get("Login.Others"))) {
+        const auto colon = other.find(':');
+        if (colon != std::string::npos)
+            rsp.members.push_back(
+                memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))), other.substr(colon + 1), script_));
+    }
+    rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
+    rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
+    for (const auto& [key, value] : script_->below("Login.Property."))
+        rsp.properties[key] = value;
+    rsp.conferenceBegan = script_->getInt("Login.ConferenceBegan", 0) != 0;
+    rsp.countdown = script_->getInt("Login.Countdown", 0);
+    rsp.focusMode = Conference::WM_NORMAL;
+    rsp.focusTermID = 0;
+    rsp.videoLayout = static_cast<Conference::VIDEOLAYOUTMODE>(script_->getInt("Login.VideoLayout", 1) % 10);
+    rsp.videoWallAllowed = false;
+    rsp.currentTab.ownerID = -1;
+    rsp.currentTab.index = 0;
+    rsp.currentSubTab.ownerID = -1;
+    rsp.currentSubTab.index = 0;
+    rsp.fullScreen = false;
+    rsp.syncMode = Conference::SYNC_MODE_SYNC;
+    rsp.lastTabValue = 0;
+    rsp.lastElementID = 0;
+
+    Ice::ObjectPrx callbackProxy;
+    auto it = request.servants.find("ConferenceCallback");
+    if (it != request.servants.end())
+        callbackProxy = it->second;
+    const bool announce = script_->getInt("Login.AnnounceEntered", 0) != 0;
+    const Conference::Member self = rsp.members.front();
+    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self] {
+        cb->ice_response(rsp);
+        if (announce && callbackProxy) {
+            Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
+        }
+    });
+}
+
+Resm::AccessSessionPrx AccessMI::_cpp_register(Ice::Int serverId, const std::string& name, const std::string&,
+                                                const Resm::IpAddressSeq&, Resm::DataDict&, const Ice::Current&)
+{
+    script_->record(requestLine("register", serverId, name));
+    script_->answerSync("Register");
+    return nullptr;
+}
+
+Ice::Int AccessMI::locate(Ice::Int domain, Ice::Int meetId, const Resm::NetworkResult& detectResults,
+                          const std::string& publicIps, const std::string& userId, const Ice::Current&)
+{
+    std::string results;
+    for (const auto& [id, status] : detectResults)
+        results += std::to_string(id) + ":" + std::to_string(status.delay) + "/" + std::to_string(status.lostRate) + ";";
+    script_->record(requestLine("locate", domain, meetId, results, publicIps, userId));
+    script_->answerSync("Locate");
+    return script_->getInt("Locate.Result", 1);
+}
+
+Resm::AccessAddrDict AccessMI::getAccessList(Ice::Int domain, const Ice::Current&)
+{
+    script_->record(requestLine("getAccessList", domain));
+    return Resm::AccessAddrDict();
+}
+
+std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args, const Ice::Current&)
+{
+    const Conference::LoginRequest login = script_->lastLogin();
+    auto it = login.servants.find("ConferenceCallback");
+    if (it == login.servants.end() || !it->second)
+        throw ZtPeers::CallbackFailed("no logged-in client with a ConferenceCallback");
+    auto client = Conference::ConferenceCallbackPrx::uncheckedCast(
+        it->second->ice_invocationTimeout(script_->getInt("Callback.TimeoutMs", 5000)));
+
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
+    auto num = [&arg](size_t i) {
+        try {
+            return std::stoi(arg(i), nullptr, 0);
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    auto shorts = [&arg](size_t i) {
+        Ice::ShortSeq out;
+        for (const std::string& s : splitList(arg(i)))
+            out.push_back(static_cast<short>(std::stoi(s)));
+        return out;
+    };
+    auto bytes = [&arg](size_t i) {
+        Conference::ByteList out;
+        for (const std::string& s : splitList(arg(i)))
+            out.push_back(static_cast<Ice::Byte>(std::stoi(s)));
+        return out;
+    };
+    auto contact = [&](size_t idIndex, size_t nameIndex) {
+        Conference::Contact c;
+        c.id = num(idIndex);
+        c.type = Conference::CT_CLIENT;
+        c.name = arg(nameIndex);
+        return c;
+    };
+    const short a0 = static_cast<short>(num(0)), a1 = static_cast<short>(num(1));
+
+    script_->record(requestLine("callback", op, static_cast<int>(args.size())));
+    try {
+        if (op == "entered") {
+            client->entered(memberFrom(a0, arg(1), script_));
+        } else if (op == "left") {
+            client->left(a0, a1, arg(2), arg(3));
+        } else if (op == "actorChanged") {
+            client->actorChanged(a0, a1, static_cast<Ice::Byte>(num(2)));
+        } else if (op == "nicknameChanged") {
+            client->nicknameChanged(a0, a1, arg(2));
+        } else if (op == "optionChanged") {
+            client->optionChanged(num(0));
+        } else if (op == "rightChanged") {
+            Conference::ChangedRights change;
+            change.termID = a0;
+            change.addRights = bytes(1);
+            change.delRights = bytes(2);
+            client->rightChanged(change);
+        } else if (op == "roomStateChanged") {
+            client->roomStateChanged(num(0) != 0);
+        } else if (op == "inviteStateChanged") {
+            Conference::InvitedMember invitee;
+            invitee.contact = contact(1, 2);
+            invitee.flag = false;
+            invitee.state = num(3);
+            client->inviteStateChanged(static_cast<Conference::INVITE_TYPE>(num(0)), invitee);
+        } else if (op == "conferenceBegan") {
+            client->conferenceBegan();
+        } else if (op == "conferenceEnded") {
+            client->conferenceEnded(contact(99, 0), arg(1));
+        } else if (op == "memberCount") {
+            client->memberCount(num(0));
+        } else if (op == "confirmAutoEnd") {
+            client->confirmAutoEnd(num(0));
+        } else if (op == "autoEndCancelled") {
+            client->autoEndCancelled();
+        } else if (op == "roomKnocked") {
+            client->roomKnocked(contact(99, 0), arg(1));
+        } else if (op == "agendaUpdated") {
+            client->agendaUpdated(arg(0));
+        } else if (op == "notifyApplyDemo") {
+            client->notifyApplyDemo(a0);
+        } else if (op == "notifyApplyRejected") {
+            client->notifyApplyRejected(a0, a1);
+        } else if (op == "serverNotify") {
+            client->serverNotify(num(0));
+        } else if (op == "serverNotifyMsg") {
+            client->serverNotifyMsg(arg(0));
+        } else if (op == "updateAppStatus") {
+            client->updateAppStatus(shorts(0), shorts(1));
+        } else if (op == "notifyAssistantChanged") {
+            client->notifyAssistantChanged(a0, a1, num(2) != 0);
+        } else if (op == "subjectUpdated") {
+            client->subjectUpdated(arg(0));
+        } else if (op == "notifyNetDetectResults") {
+            client->notifyNetDetectResults(a0, num(1), num(2) != 0);
+        } else if (op == "notifyReportStatus") {
+            std::string text;
+            for (const auto& [key, value] : client->notifyReportStatus(a0, num(1)))
+                text += key + "=" + value + "\n";
+            return text;
+        } else if (op == "exeCmd") {
+            return client->exeCmd(arg(0));
+        } else {
+            throw ZtPeers::CallbackFailed("unknown call-back " + op);
+        }
+    } catch (const Ice::LocalException& ex) {
+        std::ostringstream why;
+        why << ex;
+        throw ZtPeers::CallbackFailed(why.str());
+    } catch (const std::invalid_argument&) {
+        throw ZtPeers::CallbackFailed("bad argument for " + op);
+    }
+    return std::string();
+}
+
+} // namespace peers
+
+int main(int argc, char* argv[])
+{
+    try {
+        Ice::InitializationData init;
+        Ice::StringSeq args = Ice::argsToStringSeq(argc, argv);
+        init.properties = Ice::createProperties(args);
+        // Every "--Prefix.Key=value" argument is a setting, not only the Ice ones.
+        init.properties->parseCommandLineOptions("", args);
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        if (init.properties->getProperty("Ice.ThreadPool.Server.Size").empty())
+            init.properties->setProperty("Ice.ThreadPool.Server.Size", "4");
+        Ice::CommunicatorHolder holder(init);
+        Ice::CommunicatorPtr communicator = holder.communicator();
+
+        IceUtil::TimerPtr timer = new IceUtil::Timer();
+        peers::ScriptStatePtr script = new peers::ScriptState(timer);
+        const std::string scenario = communicator->getProperties()->getProperty("Peer.Scenario");
+        if (!scenario.empty())
+            script->loadScenario(scenario);
+
+        Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
+        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, adapter)), "");
+        adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
+        adapter->add(new peers::ScriptI(script), Ice::stringToIdentity("Script"));
+        adapter->activate();
+        std::cout << "control server ready" << std::endl;
+        communicator->waitForShutdown();
+        timer->destroy();
+    } catch (const std::exception& ex) {
+        std::cerr << "control server: " << ex.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
