@@ -93,3 +93,33 @@ TEST(SharedLibraryNames, WindowsNamesMapToSharedObjects)
 }
 
 }  // namespace
+
+#include "launcher/LauncherInstance.h"
+#include <QImage>
+
+namespace {
+
+TEST(LauncherResourceTable, CarriesStringsAndTheProgramIcon)
+{
+    const ZtLauncherResources* table = launcherResourceTable();
+    ASSERT_EQ(table->version, ZT_LAUNCHER_RESOURCES_VERSION);
+    char buffer[64];
+    EXPECT_EQ(table->loadString(table, 1002, buffer, sizeof buffer), 21);
+    EXPECT_STREQ(buffer, "portal.zentor.example");
+    EXPECT_EQ(table->loadString(table, 1006, buffer, 5), 4);
+    EXPECT_STREQ(buffer, "ForM");
+    EXPECT_EQ(table->loadString(table, 999, buffer, sizeof buffer), 0);
+    for (unsigned id = 1000; id <= 1007; ++id)
+        EXPECT_GT(table->loadString(table, id, buffer, sizeof buffer), 0) << id;
+
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(table->loadIcon(table, 128, 32, &data, &size), 1);
+    QImage icon;
+    ASSERT_TRUE(icon.loadFromData(data, static_cast<int>(size), "PNG"));
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(table->loadIcon(table, 128, 33, &data, &size), 0);
+    EXPECT_EQ(table->loadIcon(table, 129, 32, &data, &size), 0);
+}
+
+}  // namespace

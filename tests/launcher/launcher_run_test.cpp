@@ -104,7 +104,7 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
         if (c.managerRun) {
             EXPECT_EQ(r.exitCode, 42);
             EXPECT_TRUE(r.log.contains("do login!"));
-            EXPECT_TRUE(r.initArgs.contains("\nargc=")) << r.initArgs.toStdString();
+            EXPECT_TRUE(r.initArgs.startsWith("handle=set\n")) << r.initArgs.toStdString();
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
             EXPECT_EQ(r.exitCode, 0);
@@ -129,7 +129,7 @@ TEST_F(LauncherRun, LibraryRunPassesTheWholeCommandLine)
     const QString ldtype = QString("-ldtype=") + ZT_STUB_INIT;
     const RunResult r = run({"-start", ldtype, "-x=a=b", "plain"});
     EXPECT_EQ(r.exitCode, 42);
-    EXPECT_EQ(r.initArgs.section('\n', 1), "argc=5\n-start\n" + ldtype + "\n-x=a=b\nplain\n");
+    EXPECT_EQ(r.initArgs, "handle=set\nargc=5\n-start\n" + ldtype + "\n-x=a=b\nplain\n");
 }
 
 TEST_F(LauncherRun, LibraryNamesFollowThePlatformMapping)
