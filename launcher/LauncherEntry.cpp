@@ -12,6 +12,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <strings.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,6 +106,29 @@ int callInit(platform::SharedLibrary& library, const LauncherArgs& args)
     return init(args.instance, args.argc, args.argv);
 }
 
+// The settings files were named on a file system that ignores case, and the meeting
+// library writes "TestCfg.ini" where the launcher reads "testCfg.ini": take whichever
+// spelling exists in the folder.
+std::string fileInFolderAnyCase(const std::string& folder, const std::string& name)
+{
+    const std::string exact = folder + name;
+    if (access(exact.c_str(), F_OK) == 0)
+        return exact;
+    if (DIR* dir = opendir(folder.c_str())) {
+        std::string found;
+        while (const dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+                found = folder + entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+        if (!found.empty())
+            return found;
+    }
+    return exact;
+}
+
 }  // namespace
 
 std::string launcherProgramDir()
@@ -166,7 +191,7 @@ int selectRunMode(const LauncherArgs& args)
     default:
         break;
     }
-    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32, launcherProgramDir() + "testCfg.ini");
+    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32, fileInFolderAnyCase(launcherProgramDir(), "testCfg.ini"));
     // Like StrToIntW: an optional sign and the leading digits; anything else is 0.
     const int startType = std::atoi(value.c_str());
     if (startType != 0)

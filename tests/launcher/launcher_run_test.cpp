@@ -30,9 +30,9 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void setStartType(const char* value)
+    void setStartType(const char* value, const char* fileName = "testCfg.ini")
     {
-        QFile ini(programDir.file("testCfg.ini"));
+        QFile ini(programDir.file(fileName));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QByteArray("[CFG]\ndesktopStartType=") + value + "\n");
     }
@@ -112,6 +112,13 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
             EXPECT_FALSE(r.opened.isEmpty());
         }
     }
+}
+
+TEST_F(LauncherRun, StartTypeIsReadFromTheMeetingLibrarysSpellingToo)
+{
+    setStartType("1", "TestCfg.ini");
+    installManagerLibrary();
+    EXPECT_EQ(run({}).exitCode, 42);
 }
 
 TEST_F(LauncherRun, ManagerRunWithoutLibraryEndsWithMinusOne)
