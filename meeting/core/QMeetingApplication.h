@@ -1,0 +1,64 @@
+// The application object of a run: stamps user activity for the automatic-exit and
+// full-screen rules, and reports six hours without input.
+#pragma once
+
+#include <QApplication>
+#include <QThread>
+#include <cstdint>
+
+class QTimer;
+
+class QMeetingApplication : public QApplication {
+    Q_OBJECT
+public:
+    QMeetingApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    uint32_t lastActivityTick() const { return m_lastActivityTick; }
+    uint32_t lastInputTick() const { return m_lastInputTick; }
+    QTimer* inactivityTimer() const { return m_inactivityTimer; }
+
+    static constexpr int kInactivityMs = 21600000;
+    // Milliseconds since system start, as the ticks count.
+    static uint32_t tickCount();
+
+signals:
+    void s_appActivate();
+    void s_appDeactivate();
+    void s_systemAutoExit();
+
+private:
+    uint32_t m_lastActivityTick;
+    uint32_t m_lastInputTick;
+    QTimer* m_inactivityTimer;
+};
+
+// Ends the process when its shutdown hangs: armed with a time, it terminates the
+// process with exit code 0 unless cancelled first. Runs on a thread of its own, so a
+// blocked GUI thread does not stop it.
+class QMonitorExitThread : public QThread {
+    Q_OBJECT
+public:
+    static QMonitorExitThread* instance();
+    void exitProcessAfter(int ms);
+    void cancelExit();
+
+signals:
+    void s_ExitProcessAfter(int nMSecond);
+    void s_CancelExit();
+    // Emitted on the watchdog thread just before the process is terminated.
+    void s_aboutToTerminate();
+
+private slots:
+    void slot_ExitProcessAfter(int ms);
+    void slot_CancelExit();
+    void slot_Timeout();
+
+private:
+    QMonitorExitThread();
+    QTimer* m_timer;
+};
+
+// The process's Qt message handler.
+void qtMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
