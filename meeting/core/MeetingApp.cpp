@@ -370,7 +370,11 @@ void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
                                       Q_ARG(int, static_cast<int>(wParam)), Q_ARG(int, static_cast<int>(lParam)));
         return kInstanceStays;
     });
-    setInstanceInfo(type, static_cast<int>(getpid()), token);
+    // A run that several-instance mode let through without recording it leaves the
+    // recorded instance's words alone.
+    CShareMemLocker lock(m_block);
+    if (m_block.word(pidWord(type)) == 0 || m_block.word(pidWord(type)) == static_cast<uint32_t>(getpid()))
+        setInstanceInfo(type, static_cast<int>(getpid()), token);
 }
 
 int MeetingApp::execLoginUi()

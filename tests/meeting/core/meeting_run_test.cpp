@@ -114,6 +114,24 @@ TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
     EXPECT_TRUE(log().contains("Stop pre-instace(type:MeetApp)..."));
 }
 
+TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
+{
+    QFile cfg(programDir.file("TestCfg.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CFG]\nMutiMeet=1\n");
+    cfg.close();
+    QProcess* first = start({"-start"});
+    const auto pid = static_cast<uint32_t>(first->processId());
+    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; })) << log().toStdString();
+    QProcess* second = start({"-start"});
+    ASSERT_TRUE(waitFor([&] { return log().count("Param:ztmt:") == 2; }));
+    QThread::msleep(500);
+    EXPECT_EQ(kill(static_cast<pid_t>(second->processId()), 0), 0);
+    EXPECT_EQ(word(1), pid);
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(first->waitForFinished(10000));
+}
+
 TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
 {
     QProcess* manager = start({"-loginui", "-showType=0"});
