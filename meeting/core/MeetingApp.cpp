@@ -237,6 +237,8 @@ int MeetingApp::openBlock()
 
 int MeetingApp::init(int argc, wchar_t** argv)
 {
+    // The dump's paths first: the filter may run from the next line on.
+    prepareDumpPaths();
     installExceptionFilter(this);
     std::srand(QMeetingApplication::tickCount());
     qInstallMessageHandler(qtMessageHandler);
@@ -252,10 +254,9 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
 
+    // The report's meeting lines wait for the run's parameters (read once, so nothing
+    // here may ask for them yet).
     initLog();
-    // The report's meeting lines wait for the run's parameters; the start parameters
-    // are read once, so nothing here may ask for them yet.
-    prepareDumpPaths();
 
     if (const int err = openBlock(); err != 0) {
         zlog::Main.error("ZTMeeting open sh err! (err:%d)", err);

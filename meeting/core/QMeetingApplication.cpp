@@ -74,14 +74,13 @@ QMonitorExitThread* QMonitorExitThread::instance()
     return monitor;
 }
 
-QMonitorExitThread::QMonitorExitThread() : m_timer(new QTimer)
+QMonitorExitThread::QMonitorExitThread()
 {
-    connect(this, &QMonitorExitThread::s_ExitProcessAfter, this, &QMonitorExitThread::slot_ExitProcessAfter);
-    connect(this, &QMonitorExitThread::s_CancelExit, this, &QMonitorExitThread::slot_CancelExit);
-    connect(m_timer, &QTimer::timeout, this, &QMonitorExitThread::slot_Timeout);
-    m_timer->setSingleShot(true);
-    moveToThread(this);
-    m_timer->moveToThread(this);
+    // Direct: the requests must reach the watchdog even when no event loop runs.
+    connect(this, &QMonitorExitThread::s_ExitProcessAfter, this, &QMonitorExitThread::slot_ExitProcessAfter,
+            Qt::DirectConnection);
+    connect(this, &QMonitorExitThread::s_CancelExit, this, &QMonitorExitThread::slot_CancelExit,
+            Qt::DirectConnection);
 }
 
 void QMonitorExitThread::exitProcessAfter(int ms)
@@ -99,13 +98,34 @@ void QMonitorExitThread::cancelExit()
 void QMonitorExitThread::slot_ExitProcessAfter(int ms)
 {
     zlog::Main.detail("meetingApp start exit monitor...");
-    m_timer->start(ms);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_armed = true;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    m_changed.notify_all();
 }
 
 void QMonitorExitThread::slot_CancelExit()
 {
     zlog::Main.detail("meetingApp cancel exit monitor!");
-    m_timer->stop();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_armed = false;
+    m_changed.notify_all();
+}
+
+void QMonitorExitThread::run()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        if (!m_armed) {
+            m_changed.wait(lock);
+            continue;
+        }
+        if (m_changed.wait_until(lock, m_deadline) == std::cv_status::timeout && m_armed &&
+            std::chrono::steady_clock::now() >= m_deadline) {
+            lock.unlock();
+            slot_Timeout();
+        }
+    }
 }
 
 void QMonitorExitThread::slot_Timeout()

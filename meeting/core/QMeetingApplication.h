@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class QTimer;
 
@@ -35,8 +38,9 @@ private:
 };
 
 // Ends the process when its shutdown hangs: armed with a time, it terminates the
-// process with exit code 0 unless cancelled first. Runs on a thread of its own, so a
-// blocked GUI thread does not stop it.
+// process with exit code 0 unless cancelled first. Runs on a thread of its own that
+// needs no Qt event loop, so neither a blocked GUI thread nor the application object
+// being deleted during the shutdown stops it.
 class QMonitorExitThread : public QThread {
     Q_OBJECT
 public:
@@ -55,9 +59,16 @@ private slots:
     void slot_CancelExit();
     void slot_Timeout();
 
+protected:
+    void run() override;
+
 private:
     QMonitorExitThread();
-    QTimer* m_timer;
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_armed = false;
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
 // The process's Qt message handler.

@@ -5,6 +5,7 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
+#include <cstring>
 #include <csignal>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -31,6 +35,46 @@ bool waitFor(const std::function<bool()>& condition, int seconds = 30)
         QThread::msleep(50);
     }
     return condition();
+}
+
+// Asks the top-level window whose title holds text to close, as a window manager's
+// close button does. False when no such window exists (yet).
+bool closeWindowTitled(const char* text)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool sent = false;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (unsigned i = 0; i < count && !sent; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (std::strstr(name, text)) {
+                    XEvent event{};
+                    event.xclient.type = ClientMessage;
+                    event.xclient.window = children[i];
+                    event.xclient.message_type = protocols;
+                    event.xclient.format = 32;
+                    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+                    event.xclient.data.l[1] = CurrentTime;
+                    XSendEvent(display, children[i], False, NoEventMask, &event);
+                    XFlush(display);
+                    sent = true;
+                }
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return sent;
 }
 
 class MeetingRun : public ProgramDirTest {
@@ -55,13 +99,13 @@ protected:
         }
     }
 
-    QProcess* start(const QStringList& args)
+    QProcess* start(const QStringList& args, const char* platform = "offscreen")
     {
         auto* process = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
         env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", platform);
         env.insert("ZENTOR_URL_OPENER", "/bin/true");
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(programDir.path());
@@ -112,6 +156,22 @@ TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
     EXPECT_TRUE(log().contains("Stop pre-instace(type:MeetApp)..."));
+}
+
+TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QProcess* run = start({"-start"}, "xcb");
+    const auto pid = static_cast<uint32_t>(run->processId());
+    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; })) << log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return closeWindowTitled("meeting 4321"); }));
+    EXPECT_EQ(finish(run), 0);
+    EXPECT_TRUE(log().contains("meeting dialog closed!"));
+    EXPECT_TRUE(log().contains("meetingApp start exit monitor..."));
+    EXPECT_TRUE(log().contains("exit 0"));
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(word(2), 0u);
 }
 
 TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
