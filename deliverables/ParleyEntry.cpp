@@ -8,7 +8,8 @@
 extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, wchar_t** argv)
 {
     const auto* resources = static_cast<const ZtLauncherResources*>(exe);
-    setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources : nullptr);
+    setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
+                                                                                          : nullptr);
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

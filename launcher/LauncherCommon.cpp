@@ -18,7 +18,8 @@ std::string GetIniString(const std::string& section, const std::string& key, con
     if (size <= 0)
         return {};
     std::vector<char> buffer(static_cast<size_t>(size), '\0');
-    const size_t n = platform::IniFile(file).readString(section, key, def.c_str(), buffer.data(), buffer.size());
+    const size_t n =
+        platform::IniFile(file).readString(section, key, def.c_str(), buffer.data(), buffer.size());
     return std::string(buffer.data(), n);
 }
 
@@ -31,7 +32,7 @@ std::string lockFolder()
         return std::string(runtime) + "/";
     return "/tmp/";
 }
-}  // namespace
+} // namespace
 
 bool CNamedMutex::Create(const std::string& name)
 {

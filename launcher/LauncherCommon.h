@@ -13,7 +13,7 @@ std::string GetIniString(const std::string& section, const std::string& key, con
 // users of one machine do not share it. Each object has its own lock, so two objects
 // of one name exclude each other even inside one process.
 class CNamedMutex {
-public:
+  public:
     CNamedMutex() = default;
     ~CNamedMutex() { Close(); }
     CNamedMutex(const CNamedMutex&) = delete;
@@ -26,14 +26,14 @@ public:
     void Close();
     bool IsValid() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };
 
 // Scoped lock over a CNamedMutex; marks itself held whatever the wait gave, so that a
 // mutex that could not be created never blocks its users.
 class CMutexLocker {
-public:
+  public:
     CMutexLocker() = default;
     explicit CMutexLocker(CNamedMutex* mutex) { Lock(mutex); }
     ~CMutexLocker() { Unlock(); }
@@ -43,7 +43,7 @@ public:
     void Lock(CNamedMutex* mutex);
     void Unlock();
 
-private:
+  private:
     CNamedMutex* m_mutex = nullptr;
     bool m_held = false;
 };

@@ -56,7 +56,10 @@ std::wstring fromUtf8(const char* text)
         int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : 0;
         if (lead >= 0xF8)
             extra = 0;
-        uint32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        uint32_t c = extra == 0   ? lead
+                     : extra == 1 ? (lead & 0x1F)
+                     : extra == 2 ? (lead & 0x0F)
+                                  : (lead & 0x07);
         bool valid = true;
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80) {
@@ -129,7 +132,7 @@ std::string fileInFolderAnyCase(const std::string& folder, const std::string& na
     return exact;
 }
 
-}  // namespace
+} // namespace
 
 std::string launcherProgramDir()
 {
@@ -191,7 +194,8 @@ int selectRunMode(const LauncherArgs& args)
     default:
         break;
     }
-    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32, fileInFolderAnyCase(launcherProgramDir(), "testCfg.ini"));
+    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32,
+                                           fileInFolderAnyCase(launcherProgramDir(), "testCfg.ini"));
     // Like StrToIntW: an optional sign and the leading digits; anything else is 0.
     const int startType = std::atoi(value.c_str());
     if (startType != 0)
@@ -249,10 +253,12 @@ int runLdTypeMode(const LauncherArgs& args)
     if (!library.load(ldtype->second)) {
         if (map.count("-stop") != 0) {
             // Stopping a library that is not there is no error.
-            logAgentMainInfo("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(), ldtype->second.c_str());
+            logAgentMainInfo("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
+                             ldtype->second.c_str());
             return 0;
         }
-        logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(), ldtype->second.c_str());
+        logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
+                          ldtype->second.c_str());
         logAgentMainError("%s", library.errorText().c_str());
         return -1;
     }
@@ -270,7 +276,7 @@ int runUpdateMode(void* instance, const std::string& commandLine)
 
 std::string commandLineForLog(const std::string& commandLine)
 {
-    static const char* const kPlainKeys[] = {"-start", "-stop",   "-ldtype",   "-entrance",
+    static const char* const kPlainKeys[] = {"-start",   "-stop",     "-ldtype",   "-entrance",
                                              "-loginui", "-testdump", "-showType", "-DIR"};
     std::string out;
     size_t pos = 0;
@@ -281,11 +287,13 @@ std::string commandLineForLog(const std::string& commandLine)
         const size_t colon = token.find(':');
         const size_t eq = token.find('=');
         if (isUpdateCommand(lower) || (lower.rfind("\"ztmt", 0) == 0 && colon != std::string::npos)) {
-            token = token.substr(0, colon + 1) + "<redacted " + std::to_string(token.size() - colon - 1) + " bytes>";
+            token = token.substr(0, colon + 1) + "<redacted " + std::to_string(token.size() - colon - 1) +
+                    " bytes>";
         } else if (eq != std::string::npos) {
             const std::string key = token.substr(0, eq);
-            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys),
-                                           [&](const char* k) { return key == k || key == std::string("\"") + k; });
+            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), [&](const char* k) {
+                return key == k || key == std::string("\"") + k;
+            });
             if (!plain)
                 token = key + "=<redacted " + std::to_string(token.size() - eq - 1) + " bytes>";
         }

@@ -45,7 +45,7 @@ int loadIcon(const ZtLauncherResources*, unsigned id, int sizePx, const unsigned
 
 const ZtLauncherResources g_table = {ZT_LAUNCHER_RESOURCES_VERSION, &loadString, &loadIcon, nullptr};
 
-}  // namespace
+} // namespace
 
 const ZtLauncherResources* launcherResourceTable()
 {

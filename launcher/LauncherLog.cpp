@@ -31,10 +31,10 @@ int writeHeader(char* buffer, int capacity, int level, const char* tag)
     tm local{};
     const time_t seconds = tv.tv_sec;
     localtime_r(&seconds, &local);
-    const int n = std::snprintf(buffer, static_cast<size_t>(capacity), "[%04d-%02d-%02d %02d:%02d:%02d.%03d][%s][%s:%d] ",
-                                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                local.tm_sec, static_cast<int>(tv.tv_usec / 1000), kLevelWords[level], tag ? tag : "",
-                                static_cast<int>(gettid()));
+    const int n = std::snprintf(
+        buffer, static_cast<size_t>(capacity), "[%04d-%02d-%02d %02d:%02d:%02d.%03d][%s][%s:%d] ",
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+        static_cast<int>(tv.tv_usec / 1000), kLevelWords[level], tag ? tag : "", static_cast<int>(gettid()));
     if (n < 0)
         return 0;
     return n >= capacity ? capacity - 1 : n;
@@ -60,7 +60,7 @@ FILE* openForBatch(const char* path, int limit, bool rotate)
     }
     return std::fopen(path, "wb");
 }
-}  // namespace
+} // namespace
 
 CTraceManager::CTraceManager()
 {
@@ -161,7 +161,8 @@ void CTraceManager::trace(int level, const char* tag, const char* format, va_lis
         if (format && *format && length < kLineCapacity - 1) {
             va_list copy;
             va_copy(copy, args);
-            const int n = std::vsnprintf(buffer + length, static_cast<size_t>(kLineCapacity - length), format, copy);
+            const int n =
+                std::vsnprintf(buffer + length, static_cast<size_t>(kLineCapacity - length), format, copy);
             va_end(copy);
             if (n < 0) {
                 // A format the C library refuses: keep the raw text so the line is not lost.
@@ -364,13 +365,13 @@ void TraceAssert(bool condition, const char* tag, const char* file, int line)
         Trace(TraceError, tag, "ASSERT! file:%s, line:%d\n", file, line);
 }
 
-#define ZT_TAG_LOGGER(name, level, tag)                                                                                \
-    void name(const char* format, ...)                                                                                 \
-    {                                                                                                                  \
-        va_list args;                                                                                                  \
-        va_start(args, format);                                                                                        \
-        TraceV(level, tag, format, args);                                                                              \
-        va_end(args);                                                                                                  \
+#define ZT_TAG_LOGGER(name, level, tag)                                                                      \
+    void name(const char* format, ...)                                                                       \
+    {                                                                                                        \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        TraceV(level, tag, format, args);                                                                    \
+        va_end(args);                                                                                        \
     }
 
 ZT_TAG_LOGGER(logDownLoadDebug, TraceDebug, "DownLoad")

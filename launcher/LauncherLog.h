@@ -28,7 +28,7 @@ struct TraceConfig {
 };
 
 class CTraceManager {
-public:
+  public:
     CTraceManager();
     virtual ~CTraceManager();
     CTraceManager(const CTraceManager&) = delete;
@@ -48,10 +48,10 @@ public:
     static constexpr int kLineCapacity = 2048;
     static constexpr size_t kQueueLimit = 2000;
 
-private:
+  private:
     struct Item {
         int targets;
-        char* text;  // null: stop request
+        char* text; // null: stop request
         int length;
         int owned;
     };

@@ -107,7 +107,7 @@ int runOpener(const std::string& program, const std::string& address)
         return WEXITSTATUS(status);
     return EINTR;
 }
-}  // namespace
+} // namespace
 
 int openUrlInBrowser(const std::string& address)
 {

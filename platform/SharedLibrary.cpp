@@ -49,8 +49,8 @@ bool SharedLibrary::load(const std::string& name)
     if (file.find('/') == std::string::npos) {
         // Like the Windows search: the program's folder, then the current directory.
         char cwd[4096];
-        const std::string candidates[] = {programDir() + file,
-                                          getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + file : std::string()};
+        const std::string candidates[] = {
+            programDir() + file, getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + file : std::string()};
         for (const std::string& candidate : candidates) {
             struct stat st {};
             if (!candidate.empty() && stat(candidate.c_str(), &st) == 0) {
@@ -65,8 +65,9 @@ bool SharedLibrary::load(const std::string& name)
         const char* text = dlerror();
         m_errorText = text ? text : "unknown error";
         struct stat st {};
-        const bool exists = path.find('/') != std::string::npos ? stat(path.c_str(), &st) == 0
-                                                                 : m_errorText.find("No such file") == std::string::npos;
+        const bool exists = path.find('/') != std::string::npos
+                                ? stat(path.c_str(), &st) == 0
+                                : m_errorText.find("No such file") == std::string::npos;
         m_error = exists ? ENOEXEC : ENOENT;
         return false;
     }
@@ -92,4 +93,4 @@ void* SharedLibrary::symbol(const char* name)
     return address;
 }
 
-}  // namespace platform
+} // namespace platform

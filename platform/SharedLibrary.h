@@ -13,7 +13,7 @@ namespace platform {
 std::string libraryFileName(const std::string& name);
 
 class SharedLibrary {
-public:
+  public:
     SharedLibrary() = default;
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
@@ -30,10 +30,10 @@ public:
     int errorCode() const { return m_error; }
     const std::string& errorText() const { return m_errorText; }
 
-private:
+  private:
     void* m_handle = nullptr;
     int m_error = 0;
     std::string m_errorText;
 };
 
-}  // namespace platform
+} // namespace platform

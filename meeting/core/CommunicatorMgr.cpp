@@ -49,7 +49,8 @@ Ice::PropertiesPtr CommunicatorMgr::buildProperties(bool& installLogger) const
     properties->setProperty("Ice.ThreadPool.Server.Serialize", "1");
     properties->setProperty("Ice.ThreadPool.Client.Serialize", "1");
     const int timeout = store->getInt(AppData::CmdTimeOut, 0);
-    properties->setProperty("Ice.Override.Timeout", std::to_string(timeout < 1 ? kDefaultTimeoutMs : timeout));
+    properties->setProperty("Ice.Override.Timeout",
+                            std::to_string(timeout < 1 ? kDefaultTimeoutMs : timeout));
     properties->setProperty("Ice.Override.ConnectTimeout", std::to_string(kConnectTimeoutMs));
     properties->setProperty("Ice.MessageSizeMax", std::to_string(kMessageSizeMaxKiB));
     // The servers speak the 1.0 encoding.

@@ -11,7 +11,7 @@
 class CAppDataSaveFile;
 
 class IceMsgLog : public Ice::Logger {
-public:
+  public:
     void print(const std::string& message) override;
     void trace(const std::string& category, const std::string& message) override;
     void warning(const std::string& message) override;
@@ -22,7 +22,7 @@ public:
 typedef IceUtil::Handle<IceMsgLog> IceMsgLogPtr;
 
 class CommunicatorMgr {
-public:
+  public:
     // settings: where the time-out and trace settings come from; null: the program's store.
     explicit CommunicatorMgr(CAppDataSaveFile* settings = nullptr);
 
@@ -34,7 +34,8 @@ public:
     Ice::ObjectPrx stringToProxy(const std::string& proxy, bool routed, int timeoutMs);
     std::string identityToString(const Ice::Identity& identity) const;
     void setDefaultRouter(const Glacier2::RouterPrx& router);
-    Ice::ObjectAdapterPtr createObjectAdapterWithRouter(const std::string& name, const Ice::RouterPrx& router);
+    Ice::ObjectAdapterPtr createObjectAdapterWithRouter(const std::string& name,
+                                                        const Ice::RouterPrx& router);
 
     const Ice::CommunicatorPtr& communicator() const { return m_communicator; }
     const Ice::LoggerPtr& logger() const { return m_logger; }
@@ -47,7 +48,7 @@ public:
     // 10 MiB; Ice counts this property in KiB.
     static constexpr int kMessageSizeMaxKiB = 10240;
 
-private:
+  private:
     CAppDataSaveFile* settings() const;
 
     CAppDataSaveFile* m_settings;

@@ -7,6 +7,7 @@
 #include "meeting/core/AudioDeviceControl.h"
 #include "meeting/core/CommunicatorMgr.h"
 #include "meeting/core/FileHelpers.h"
+#include "meeting/core/LogRWTF.h"
 #include "meeting/core/MeetInfoFile.h"
 #include "meeting/core/MeetParamList.h"
 #include "meeting/core/ModuleLog.h"
@@ -18,8 +19,8 @@
 #include "meeting/core/SystemInfo.h"
 #include "meeting/core/UIBusinessMgr.h"
 #include "platform/CrashDump.h"
-#include "platform/ProgramDir.h"
 #include "platform/Process.h"
+#include "platform/ProgramDir.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,8 +63,8 @@ struct DumpPreparation {
     char helperExe[PATH_MAX];
     char helperLib[PATH_MAX];
     long utcOffsetSeconds;
-    std::atomic<QByteArray*> reportHead{nullptr};  // Module, MeetVer, ExeLastModied lines
-    std::atomic<QByteArray*> reportTail{nullptr};  // MeetID ... Client lines
+    std::atomic<QByteArray*> reportHead{nullptr}; // Module, MeetVer, ExeLastModied lines
+    std::atomic<QByteArray*> reportTail{nullptr}; // MeetID ... Client lines
     char logTail[kDumpLogTailBytes];
     char pathUtf8[kDumpPathChars * 4];
     char args[5][PATH_MAX + 64];
@@ -84,7 +85,8 @@ size_t decimalSafe(char* out, long long value, int minDigits)
     char digits[24];
     int n = 0;
     const bool negative = value < 0;
-    unsigned long long v = negative ? static_cast<unsigned long long>(-value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? static_cast<unsigned long long>(-value) : static_cast<unsigned long long>(value);
     do {
         digits[n++] = static_cast<char>('0' + v % 10);
         v /= 10;
@@ -159,7 +161,7 @@ QString thisLibraryPath()
     return QString();
 }
 
-}  // namespace
+} // namespace
 
 MeetingApp::MeetingApp() = default;
 
@@ -320,8 +322,10 @@ bool MeetingApp::initLog()
     const QString logDir = "./log/";
     QDir().mkpath(logDir);
     ZtLogOpenRecord record{};
-    std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%sZTMeeting.log", logDir.toLocal8Bit().constData());
-    std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "%serrlogs", logDir.toLocal8Bit().constData());
+    std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%sZTMeeting.log",
+                  logDir.toLocal8Bit().constData());
+    std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "%serrlogs",
+                  logDir.toLocal8Bit().constData());
     record.flag = 0;
     if (!ztLogOpen(&record))
         return false;
@@ -340,9 +344,9 @@ QString MeetingApp::getClientInfoText()
     getLocalIPAddr(ip);
     LastLoginInfo last;
     getLastLoginInfo(last);
-    return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" + "clientIP:" + QString::fromLatin1(ip) +
-           ";" + "module:netmeet;" + QString("conferenceID:%1;").arg(last.meetId) +
-           QString("termID:%1;").arg(last.termId);
+    return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
+           "clientIP:" + QString::fromLatin1(ip) + ";" + "module:netmeet;" +
+           QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
 int MeetingApp::initLoginUi()
@@ -361,16 +365,18 @@ int MeetingApp::initLoginUi()
 void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 {
     QPointer<PlaceholderRunWindow> target(window);
-    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
-        if (message != platform::kInstanceMessage)
-            return 0;
-        // Answered on the server's thread at once; the window is activated on its own
-        // thread, and neither needs the block's lock.
-        if (target)
-            QMetaObject::invokeMethod(target, "activateForSecondStart", Qt::QueuedConnection,
-                                      Q_ARG(int, static_cast<int>(wParam)), Q_ARG(int, static_cast<int>(lParam)));
-        return kInstanceStays;
-    });
+    const uint32_t token =
+        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+            if (message != platform::kInstanceMessage)
+                return 0;
+            // Answered on the server's thread at once; the window is activated on its own
+            // thread, and neither needs the block's lock.
+            if (target)
+                QMetaObject::invokeMethod(target, "activateForSecondStart", Qt::QueuedConnection,
+                                          Q_ARG(int, static_cast<int>(wParam)),
+                                          Q_ARG(int, static_cast<int>(lParam)));
+            return kInstanceStays;
+        });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -380,7 +386,8 @@ void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 
 int MeetingApp::execLoginUi()
 {
-    auto* window = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
+    auto* window =
+        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
     serveInstanceMessages(window, RunTypeManager);
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
@@ -392,6 +399,7 @@ int MeetingApp::execLoginUi()
     zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
     m_messageServer.stop();
     delete window;
+    emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(2000);
     return 0;
 }
@@ -435,6 +443,12 @@ int MeetingApp::initMeeting()
         zlog::Main.error("communicatorMgr.init() failed!");
     ActionMgr::instance().initActions();
     CreateAllModels();
+    QByteArray logCfg;
+    if (params.getValue("-LOGCFG", logCfg)) {
+        const QList<QByteArray> fields = logCfg.split(';');
+        if (fields.size() > 1)
+            logRWTF::instance()->setLogServer(fields[1]);
+    }
     SysStateRestorer::instance();
     return 0;
 }
@@ -443,8 +457,9 @@ int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
     CCpuUsage::instance()->start();
-    auto* window = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
-                                            getAppParameter()->getMeetID());
+    auto* window =
+        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
+                                 getAppParameter()->getMeetID());
     serveInstanceMessages(window, RunTypeMeeting);
     window->show();
     const int r = QApplication::exec();
@@ -453,6 +468,7 @@ int MeetingApp::execMeeting()
     m_messageServer.stop();
     delete window;
     QMonitorExitThread::instance()->cancelExit();
+    emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(3000);
     QMonitorExitThread::instance()->exitProcessAfter(10000);
     UnitAllModels();
@@ -475,8 +491,8 @@ int MeetingApp::makeOneInstance(int type)
         int waitMs = 0;
         if (const uint32_t window = m_block.word(pidIndex + 1); window != 0) {
             int64_t reply = 0;
-            const platform::SendResult sent =
-                platform::sendInstanceMessage(window, platform::kInstanceMessage, domain, meetId, 2000, &reply);
+            const platform::SendResult sent = platform::sendInstanceMessage(
+                window, platform::kInstanceMessage, domain, meetId, 2000, &reply);
             if (sent == platform::SendResult::Ok && reply == kInstanceStays)
                 return 1;
             // An instance on its way out gets the time to end by itself.
@@ -555,7 +571,8 @@ void MeetingApp::saveCurrentMeeting(int meetId)
 
 void MeetingApp::RunMeetMgrApp()
 {
-    const QByteArray command = QString("\"%1\" %2 %3=0").arg(launcherPath(), "-entrance", "-showType").toLocal8Bit();
+    const QByteArray command =
+        QString("\"%1\" %2 %3=0").arg(launcherPath(), "-entrance", "-showType").toLocal8Bit();
     if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
         zlog::Main.detail("RunMeetMgrApp failed! (err:%d)", static_cast<int>(err));
 }
@@ -589,7 +606,8 @@ void MeetingApp::prepareDumpPaths()
     std::snprintf(g_dump.logDir, sizeof g_dump.logDir, "%slog/", dir.c_str());
     std::snprintf(g_dump.mainLogPath, sizeof g_dump.mainLogPath, "%slog/ZTMeeting.log", dir.c_str());
     std::snprintf(g_dump.helperExe, sizeof g_dump.helperExe, "%s", platform::executablePath().c_str());
-    std::snprintf(g_dump.helperLib, sizeof g_dump.helperLib, "%s", thisLibraryPath().toLocal8Bit().constData());
+    std::snprintf(g_dump.helperLib, sizeof g_dump.helperLib, "%s",
+                  thisLibraryPath().toLocal8Bit().constData());
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
@@ -604,8 +622,9 @@ void MeetingApp::prepareDumpReport()
     auto* head = new QByteArray;
     *head += "Module:" + getExeName().toLocal8Bit() + "\n";
     *head += "MeetVer:" + getClientVersion().toLocal8Bit() + "\n";
-    *head += "ExeLastModied:" +
-             QFileInfo(exePath).lastModified().toString("yyyy-MM-dd hh:mm:ss").toLocal8Bit() + "\n";
+    *head +=
+        "ExeLastModied:" + QFileInfo(exePath).lastModified().toString("yyyy-MM-dd hh:mm:ss").toLocal8Bit() +
+        "\n";
     auto* tail = new QByteArray;
     LastLoginInfo last;
     getLastLoginInfo(last);
@@ -641,7 +660,7 @@ void MeetingApp::GetDumpFileName(wchar_t* path)
     n = copySafe(name, sizeof name, n, ".dmp");
     size_t i = 0;
     for (; i < n && i + 1 < static_cast<size_t>(kDumpPathChars); ++i)
-        path[i] = static_cast<unsigned char>(name[i]);  // the program directory is ASCII or this is cut
+        path[i] = static_cast<unsigned char>(name[i]); // the program directory is ASCII or this is cut
     path[i] = 0;
 }
 
@@ -791,7 +810,8 @@ void MeetingApp::runAfterDump()
         if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
             zlog::Main.detail("reStartApp failed! (err:%d)", static_cast<int>(err));
     } else {
-        zlog::Main.info("no restart after dump (previous dump %d s ago, loop ended:%d)", now - last, loopEnded);
+        zlog::Main.info("no restart after dump (previous dump %d s ago, loop ended:%d)", now - last,
+                        loopEnded);
     }
     if (openBlock() == 0) {
         CShareMemLocker lock(m_block);

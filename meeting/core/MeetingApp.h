@@ -45,7 +45,7 @@ constexpr int64_t kInstanceEnding = 0x11110002;
 
 class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     Q_OBJECT
-public:
+  public:
     MeetingApp();
     ~MeetingApp() override;
 
@@ -110,7 +110,7 @@ public:
     static constexpr int kBlockSize = 1024;
     static constexpr int kRestartGuardSeconds = 61;
 
-private:
+  private:
     // The work after a crash dump, in a fresh process started from the fault handler:
     // the restart rule, the restart and the clearing of the crashed run's words.
     [[noreturn]] void runAfterDump();

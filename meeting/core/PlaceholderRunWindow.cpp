@@ -12,8 +12,8 @@ PlaceholderRunWindow::PlaceholderRunWindow(Run run, const QString& product, int 
     setObjectName(meeting ? "PlaceholderMeetingRunWindow" : "PlaceholderManagerRunWindow");
     setWindowTitle(meeting ? QString("%1 - meeting %2").arg(product).arg(meetingId) : product);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(meeting ? QString("Meeting run: meeting %1").arg(meetingId) : QString("Meeting manager run"),
-                             this);
+    auto* title = new QLabel(
+        meeting ? QString("Meeting run: meeting %1").arg(meetingId) : QString("Meeting manager run"), this);
     QFont font = title->font();
     font.setPointSize(font.pointSize() + 6);
     font.setBold(true);
@@ -32,7 +32,8 @@ PlaceholderRunWindow::PlaceholderRunWindow(Run run, const QString& product, int 
 void PlaceholderRunWindow::activateForSecondStart(int domain, int meetingId)
 {
     if (m_run == Run::Meeting && meetingId != m_meetingId)
-        m_notice->setText(QString("Another meeting was asked for (domain %1, meeting %2).").arg(domain).arg(meetingId));
+        m_notice->setText(
+            QString("Another meeting was asked for (domain %1, meeting %2).").arg(domain).arg(meetingId));
     showNormal();
     raise();
     activateWindow();

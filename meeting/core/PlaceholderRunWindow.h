@@ -9,7 +9,7 @@ class QLabel;
 
 class PlaceholderRunWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Run { Manager, Meeting };
 
     PlaceholderRunWindow(Run run, const QString& product, int meetingId);
@@ -19,10 +19,10 @@ public:
     // request for another meeting.
     Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     Run m_run;
     int m_meetingId;
     QLabel* m_notice;

@@ -13,7 +13,7 @@ class QTimer;
 
 class QMeetingApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     QMeetingApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -26,12 +26,12 @@ public:
     // Milliseconds since system start, as the ticks count.
     static uint32_t tickCount();
 
-signals:
+  signals:
     void s_appActivate();
     void s_appDeactivate();
     void s_systemAutoExit();
 
-private:
+  private:
     uint32_t m_lastActivityTick;
     uint32_t m_lastInputTick;
     QTimer* m_inactivityTimer;
@@ -43,26 +43,26 @@ private:
 // being deleted during the shutdown stops it.
 class QMonitorExitThread : public QThread {
     Q_OBJECT
-public:
+  public:
     static QMonitorExitThread* instance();
     void exitProcessAfter(int ms);
     void cancelExit();
 
-signals:
+  signals:
     void s_ExitProcessAfter(int nMSecond);
     void s_CancelExit();
     // Emitted on the watchdog thread just before the process is terminated.
     void s_aboutToTerminate();
 
-private slots:
+  private slots:
     void slot_ExitProcessAfter(int ms);
     void slot_CancelExit();
     void slot_Timeout();
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     QMonitorExitThread();
 
     std::mutex m_lock;

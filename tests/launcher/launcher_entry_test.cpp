@@ -39,8 +39,10 @@ TEST(ClassifyCommandLine, Modes)
 
 TEST(LaunchArgMap, KeysAreExactAndLaterValuesWin)
 {
-    std::wstring args[] = {L"/x/zentor", L"-ldtype=a.dll", L"-stop", L"-k=v=w", L"-ldtype=b.dll", L"-LDTYPE=c"};
-    wchar_t* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), args[5].data()};
+    std::wstring args[] = {L"/x/zentor", L"-ldtype=a.dll", L"-stop",
+                           L"-k=v=w",    L"-ldtype=b.dll", L"-LDTYPE=c"};
+    wchar_t* argv[] = {args[0].data(), args[1].data(), args[2].data(),
+                       args[3].data(), args[4].data(), args[5].data()};
     const LaunchArgMap map = buildLaunchArgMap(6, argv);
     EXPECT_EQ(map, (LaunchArgMap{{"-ldtype", "b.dll"}, {"-stop", ""}, {"-k", "v=w"}, {"-LDTYPE", "c"}}));
 }
@@ -92,7 +94,7 @@ TEST(SharedLibraryNames, WindowsNamesMapToSharedObjects)
     EXPECT_EQ(platform::libraryFileName(""), "");
 }
 
-}  // namespace
+} // namespace
 
 #include "launcher/LauncherInstance.h"
 #include <QImage>
@@ -122,4 +124,4 @@ TEST(LauncherResourceTable, CarriesStringsAndTheProgramIcon)
     EXPECT_EQ(table->loadIcon(table, 129, 32, &data, &size), 0);
 }
 
-}  // namespace
+} // namespace

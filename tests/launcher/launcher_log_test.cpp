@@ -14,7 +14,7 @@
 namespace {
 
 class LauncherLogTest : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         config = TraceConfig{};
@@ -69,8 +69,9 @@ TEST_F(LauncherLogTest, LineHeaderAndTargets)
     const QByteArray mainLog = read("main.log");
     EXPECT_EQ(messages(mainLog), (QList<QByteArray>{"hello 5", "broken thing", "above error"}));
     EXPECT_EQ(messages(read("errlogs")), (QList<QByteArray>{"broken thing", "above error"}));
-    const QRegularExpression header(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[INF\]\[AgentMain:\d+\] hello 5$)",
-                                    QRegularExpression::MultilineOption);
+    const QRegularExpression header(
+        R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[INF\]\[AgentMain:\d+\] hello 5$)",
+        QRegularExpression::MultilineOption);
     EXPECT_TRUE(header.match(QString::fromUtf8(mainLog)).hasMatch()) << mainLog.toStdString();
 }
 
@@ -85,7 +86,7 @@ TEST_F(LauncherLogTest, LineFeedsAndLongMessagesStayOneLine)
     manager.stop();
 
     const QList<QByteArray> lines = read("main.log").split('\n');
-    ASSERT_EQ(lines.size(), 4);  // three lines and the empty text after the last feed
+    ASSERT_EQ(lines.size(), 4); // three lines and the empty text after the last feed
     EXPECT_TRUE(lines[0].endsWith("] a\rb"));
     EXPECT_EQ(lines[1].size() + 1, 2047);
     EXPECT_TRUE(lines[2].endsWith("] "));
@@ -152,7 +153,7 @@ TEST_F(LauncherLogTest, QueueDropsLinesBeyondItsLimitButNeverTheStop)
     EXPECT_EQ(lines.front(), "first");
     // The stop request took the place of the oldest queued line.
     EXPECT_EQ(lines[1], "line 1");
-    EXPECT_EQ(lines.back(), "line 1999");  // line 2000 found the queue full
+    EXPECT_EQ(lines.back(), "line 1999"); // line 2000 found the queue full
 }
 
 TEST_F(LauncherLogTest, TailReadersSeeEverythingQueued)
@@ -198,4 +199,4 @@ TEST(LauncherMutex, SecondHolderWaitsForTheFirst)
     b.Release();
 }
 
-}  // namespace
+} // namespace

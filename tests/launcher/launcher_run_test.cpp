@@ -18,7 +18,7 @@ struct RunResult {
 };
 
 class LauncherRun : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         // A URL opener that records the address instead of starting a browser.
@@ -37,10 +37,7 @@ protected:
         ini.write(QByteArray("[CFG]\ndesktopStartType=") + value + "\n");
     }
 
-    void installManagerLibrary()
-    {
-        ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("libParley.so")));
-    }
+    void installManagerLibrary() { ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("libParley.so"))); }
 
     RunResult run(const QStringList& args)
     {
@@ -90,8 +87,11 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
         bool managerRun;
     };
     const Case cases[] = {
-        {"1", {}, true},          {"2", {"-entrance"}, true}, {"-1", {"-Entrance"}, true},
-        {"0", {"-entrance"}, false}, {"abc", {}, false},
+        {"1", {}, true},
+        {"2", {"-entrance"}, true},
+        {"-1", {"-Entrance"}, true},
+        {"0", {"-entrance"}, false},
+        {"abc", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startType);
@@ -176,7 +176,8 @@ TEST_F(LauncherRun, LibraryRunFailures)
 
 TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
 {
-    for (const QString& command : {QString("ZTMT:c2VjcmV0LWtleQ=="), "ztmt" + QString(28, 'y') + ":c2VjcmV0LWtleQ=="}) {
+    for (const QString& command :
+         {QString("ZTMT:c2VjcmV0LWtleQ=="), "ztmt" + QString(28, 'y') + ":c2VjcmV0LWtleQ=="}) {
         SCOPED_TRACE(command.toStdString());
         QFile::remove(programDir.file("log/ZTMeeting.log"));
         const RunResult r = run({command});
@@ -206,4 +207,4 @@ TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)
     EXPECT_FALSE(QFile::exists(programDir.file("UpdateVer/log")));
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The communicator's properties from the settings, the trace logger, and proxies.
+#include "external/logging/ztlog.h"
 #include "meeting/core/AppDataSaveFile.h"
 #include "meeting/core/CommunicatorMgr.h"
 #include "meeting/core/ModuleLog.h"
-#include "external/logging/ztlog.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>
@@ -11,7 +11,7 @@
 namespace {
 
 class CommunicatorMgrTest : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override { store = std::make_unique<CAppDataSaveFileI>(programDir.path()); }
     void TearDown() override
     {
@@ -72,7 +72,7 @@ TEST_F(CommunicatorMgrTest, NetworkTraceGoesToTheProgramLog)
     ASSERT_TRUE(mgr.init());
     ASSERT_TRUE(mgr.logger());
     EXPECT_EQ(property(mgr, "Ice.Trace.Network"), "2");
-    EXPECT_TRUE(mgr.init());  // a second init makes nothing new
+    EXPECT_TRUE(mgr.init()); // a second init makes nothing new
     // Network tracing reports a connection attempt to a closed loopback port.
     Ice::ObjectPrx proxy = mgr.stringToProxy("x:tcp -h 127.0.0.1 -p 1", false, 2000);
     ASSERT_TRUE(proxy);
@@ -106,4 +106,4 @@ TEST_F(CommunicatorMgrTest, ProxiesWithoutCommunicatorOrWithBadTextAreNull)
     mgr.communicator()->destroy();
 }
 
-}  // namespace
+} // namespace

@@ -86,7 +86,7 @@ TEST(MeetingAppRestart, CommandCarriesTheRunParametersAndHidesThemFromTheLog)
 }
 
 class InstanceSlot : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         name = "ZTTEST_SLOT_" + QByteArray::number(getpid());
@@ -115,7 +115,7 @@ TEST_F(InstanceSlot, RecordedInstanceAnswersOrIsReplaced)
 {
     struct Case {
         const char* name;
-        int64_t reply;  // 0: no server at all
+        int64_t reply; // 0: no server at all
         int result;
     };
     const Case cases[] = {
@@ -174,7 +174,7 @@ TEST(ExitWatchdog, CancelledInTimeDoesNotEndTheProcess)
     monitor->exitProcessAfter(300);
     monitor->cancelExit();
     QThread::msleep(600);
-    EXPECT_EQ(fired.count(), 0);  // still here
+    EXPECT_EQ(fired.count(), 0); // still here
 }
 
-}  // namespace
+} // namespace

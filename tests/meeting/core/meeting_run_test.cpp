@@ -5,14 +5,14 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
-#include <cstring>
-#include <csignal>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kFailed = 255;  // exit code -1 as the parent sees it
+constexpr int kFailed = 255; // exit code -1 as the parent sees it
 const QByteArray kRunParams = "-MEET=4321;secretkey\n-ACNT=1;55;bob\n";
 const QByteArray kLauncherParams = "-DOMAIN=7\n-BZTYPE=0\n";
 
@@ -78,7 +78,7 @@ bool closeWindowTitled(const char* text)
 }
 
 class MeetingRun : public ProgramDirTest {
-protected:
+  protected:
     void SetUp() override
     {
         static std::atomic<int> counter{0};
@@ -208,14 +208,14 @@ TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
 
 TEST_F(MeetingRun, MeetingRunRefusals)
 {
-    EXPECT_EQ(finish(start({})), kFailed);  // no "-start": nothing to run (no arguments is the manager run)
+    EXPECT_EQ(finish(start({})), kFailed); // no "-start": nothing to run (no arguments is the manager run)
     QFile::remove(programDir.file("log/ZTMeeting.log"));
     EXPECT_EQ(finish(start({"-other"})), kFailed);
     EXPECT_TRUE(log().contains("ZTMeeting unknow param run type!"));
     QFile::remove(programDir.file("meetinfo"));
     EXPECT_EQ(finish(start({"-start"})), kFailed);
     EXPECT_EQ(word(1), 0u);
-    EXPECT_EQ(finish(start({"-stop"})), 0);  // nothing recorded
+    EXPECT_EQ(finish(start({"-stop"})), 0); // nothing recorded
 }
 
 TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
@@ -261,4 +261,4 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
     EXPECT_EQ(restarted.readAll().trimmed().split('\n').size(), 1);
 }
 
-}  // namespace
+} // namespace
