@@ -248,6 +248,12 @@ int MeetingApp::init(int argc, wchar_t** argv)
     QDir::setCurrent(dir);
     QCoreApplication::addLibraryPath("./plugins");
 
+    // Without any display (a "-stop" from a console, say) Qt would abort, and the crash
+    // path would restart the run: draw off screen instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     static int appArgc = 1;
     static QByteArray appName = getExeName().toLocal8Bit();
     static char* appArgv[] = {appName.data(), nullptr};
