@@ -298,9 +298,8 @@ void FlkIncLib::onPingTimeout()
 
 void FlkIncLib::slot_PingBack(int sn, int nDelay, QDateTime rsltTime, int accessNo)
 {
-    (void)accessNo;
     if (nDelay < 0 || nDelay >= 100)
-        zlog::Ferrylink.detail("Uping(%d) sn:%d, delay:%d!", currentAccessId(), sn, nDelay);
+        zlog::Ferrylink.detail("Uping(%d) sn:%d, delay:%d!", accessNo, sn, nDelay);
     DelayInfo info;
     info.time = static_cast<uint32_t>(rsltTime.toSecsSinceEpoch());
     info.delay = static_cast<int16_t>(nDelay);

@@ -156,7 +156,7 @@ TEST_F(Bridge, KeepsThirtyResultsAndReportsOnlyNewerOnes)
     EXPECT_EQ(since[1].time, 1700000030u);
     // Slow results are logged but count like any other.
     result(150);
-    EXPECT_EQ(log->count("Uping(-1) sn:0, delay:150!"), 1);
+    EXPECT_EQ(log->count("Uping(1) sn:0, delay:150!"), 1);
     EXPECT_EQ(bridge->getDelayInfos().last().delay, 150);
     EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
 }
