@@ -17,6 +17,7 @@
 #include <Ice/Ice.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -246,6 +247,39 @@ TEST_F(Bridge, PingTimerSurvivesADroppedConnectionButNotALeave)
     EXPECT_FALSE(bridge->pingTimer().isActive());
     ASSERT_TRUE(bridge->reInit(anyResponse()));
     EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
+}
+
+TEST_F(Bridge, LoginHandsTheClientReportProxyAndMemberCountToTheTransport)
+{
+    Ice::InitializationData init;
+    init.properties = Ice::createProperties();
+    init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+    Ice::CommunicatorHolder ich(init);
+    const Ice::ObjectPrx serverReport = ich->stringToProxy("MS.ClientReport:tcp -h 127.0.0.1 -p 9");
+    std::vector<int> asked;
+    FlkIncPeers peers;
+    peers.selfTermId = [] { return short(12); };
+    peers.memberCount = [] { return 3; };
+    peers.moduleProxy = [&](int type) {
+        asked.push_back(type);
+        return serverReport;
+    };
+    setFlkIncPeers(peers);
+    ASSERT_TRUE(bridge->reInit(anyResponse()));
+    EXPECT_EQ(asked, std::vector<int>{12});
+    EXPECT_EQ(flkClientReportProxy(), MS::ClientReportPrx::uncheckedCast(serverReport));
+    EXPECT_EQ(log->matching({"FlkIncLib::reInit 0", "FlkIncLib::reInit 1", "FlkIncLib::reInit 2",
+                             "[Ferrylink] selfTermID: 12", "FlkIncLib::reInit 3"})
+                  .join(","),
+              "FlkIncLib::reInit 0,FlkIncLib::reInit 1,FlkIncLib::reInit 2,[Ferrylink] selfTermID: 12,"
+              "FlkIncLib::reInit 3");
+
+    // A failure while handing the proxy over fails the login.
+    peers.moduleProxy = [](int) -> Ice::ObjectPrx { throw std::runtime_error("no session"); };
+    setFlkIncPeers(peers);
+    EXPECT_FALSE(bridge->reInit(anyResponse()));
+    EXPECT_EQ(log->count("FLKSetClientReportProxy failed! (no session)"), 1);
+    FLKSetClientReportProxy(MS::ClientReportPrx(), 0);
 }
 
 TEST_F(Bridge, ProxyChoiceBecomesTheTransportsProxyRecord)

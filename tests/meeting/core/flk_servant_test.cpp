@@ -12,6 +12,7 @@
 #include <Ice/Ice.h>
 
 #include <atomic>
+#include <thread>
 
 using namespace flktest;
 
@@ -91,12 +92,15 @@ class FlkServant : public ProgramDirTest {
         Ice::ObjectAdapterPtr serverAdapter =
             server->createObjectAdapterWithEndpoints("Server", "tcp -h 127.0.0.1");
         const Ice::ObjectPrx reportPrx = serverAdapter->add(reports, Ice::stringToIdentity("report"));
+        const Ice::ObjectPrx otherPrx = serverAdapter->add(reports, Ice::stringToIdentity("report2"));
         serverAdapter->activate();
 
         ferry = MS::FerrylinkPrx::uncheckedCast(server->stringToProxy(client->proxyToString(servantPrx)))
                     ->ice_invocationTimeout(10000);
         clientReport =
             MS::ClientReportPrx::uncheckedCast(client->stringToProxy(server->proxyToString(reportPrx)));
+        otherReport =
+            MS::ClientReportPrx::uncheckedCast(client->stringToProxy(server->proxyToString(otherPrx)));
 
         // A is this process's transport, driven through the facade as the program does.
         ASSERT_TRUE(FLKInit(false));
@@ -131,7 +135,7 @@ class FlkServant : public ProgramDirTest {
     Ice::CommunicatorPtr client, server;
     TestClientReportPtr reports = new TestClientReport;
     MS::FerrylinkPrx ferry;
-    MS::ClientReportPrx clientReport;
+    MS::ClientReportPrx clientReport, otherReport;
     DLL::FLKInstance b;
     Recorder recB;
 };
@@ -268,6 +272,32 @@ TEST_F(FlkServant, ClientReportsReachTheServerAndFailuresAreLoggedOnce)
     std::lock_guard<std::mutex> l(reports->mu);
     ASSERT_EQ(reports->updates.size(), updatesBefore + 1);
     EXPECT_EQ(reports->updates.back(), "10.1.1.1|2|refused");
+}
+
+TEST_F(FlkServant, ReportsFromSeveralThreadsGoOutWhileALoginReplacesTheProxy)
+{
+    // Let the link's own address report go first, so only ours are counted below.
+    ASSERT_TRUE(waitUntil([&] { return reports->size(reports->updates) >= 1; }));
+    const size_t before = reports->size(reports->updates);
+    const int perThread = 150;
+    std::atomic<bool> go{false};
+    auto reporter = [&](const std::string& name) {
+        ClientReportI forwarder;
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < perThread; ++i)
+            forwarder.UpdateClientIP(name, i, "t");
+    };
+    std::thread first(reporter, "first");
+    std::thread second(reporter, "second");
+    go = true;
+    for (int i = 0; i < 300; ++i)
+        FLKSetClientReportProxy(i % 2 ? clientReport : otherReport, 1);
+    first.join();
+    second.join();
+    ASSERT_TRUE(waitUntil([&] { return reports->size(reports->updates) == before + 2 * perThread; }, 10000))
+        << reports->size(reports->updates) - before;
+    EXPECT_EQ(log.count("ClientReport Exception"), 0);
 }
 
 } // namespace
