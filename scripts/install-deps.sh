@@ -19,6 +19,8 @@ packages=(
   libboost-dev libboost-system-dev
   # audio devices
   libpulse-dev pulseaudio pulseaudio-utils
+  # microphone boost through the card's mixer controls
+  libasound2-dev
   # X11 for widget and capture tests
   xvfb xauth
 )
