@@ -3,7 +3,7 @@
 // on the GUI thread.
 #include "meeting/core/FlkIncLib.h"
 
-#include "external/transport/TransportTestSupport.h"
+#include "external/ferrylink/TransportTestSupport.h"
 #include "support/TempProgramDir.h"
 
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "meeting/core/FlkFacade.h"
 
 #include "LogCapture.h"
-#include "external/transport/TransportTestSupport.h"
+#include "external/ferrylink/TransportTestSupport.h"
 #include "support/TempProgramDir.h"
 
 #include <Ice/Ice.h>
