@@ -1,0 +1,301 @@
+// Inner working of one transport instance. Threads: one event-loop thread owns every
+// socket and timer; API calls from other threads change state under `m_mu` and post
+// work to the loop. Call-backs are made without `m_mu` held, through slots whose own
+// lock lets a withdrawal wait for a call in progress.
+#pragma once
+
+#include "Ferrylink.h"
+#include "Link.h"
+
+#include <boost/asio.hpp>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace DLL {
+
+template <class T> class CallbackSlot {
+  public:
+    void set(T* cb)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
+        m_cb = cb;
+    }
+    template <class F> void call(F&& f)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
+        if (m_cb)
+            f(m_cb);
+    }
+    bool isSet()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mu);
+        return m_cb != nullptr;
+    }
+
+  private:
+    std::recursive_mutex m_mu;
+    T* m_cb = nullptr;
+};
+
+enum FlkLogLevel { FLK_LOG_ERROR = 2, FLK_LOG_WARN = 3, FLK_LOG_INFO = 4, FLK_LOG_DEBUG = 5 };
+
+class FLKInstance::Impl {
+  public:
+    using udp = boost::asio::ip::udp;
+    using tcp = boost::asio::ip::tcp;
+    using Deferred = std::vector<std::function<void()>>;
+
+    Impl();
+    ~Impl();
+
+    // --- the API (see FLKInstance) ---
+    bool init(bool bypassProxy);
+    bool start();
+    void stop();
+    void clean();
+    void setNetworkProxy(const FLKNetworkProxyConfig& config);
+    void setTransProtocol(FLKTransProtocol protocol);
+    void bindAllServerIPAddr(const std::string& addresses);
+    void setTunnelParams(const std::string& params);
+    void setSelfTermID(short termId);
+    void setVideoMaxSendRate(unsigned rate);
+    bool sendFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, bool key, bool second);
+    unsigned sendingSize(flk::wire::Kind kind);
+    unsigned sendDelayMs(flk::wire::Kind kind);
+    unsigned confirmLatencyMs(flk::wire::Kind kind);
+    bool sendIsReady(flk::wire::Kind kind);
+    unsigned screenIFrameRequestsFromLan(std::list<unsigned>& ids);
+    void sendScreenIFrameToLan(const std::list<unsigned>& ids, const unsigned char* data, unsigned size);
+    void screenRequestIFrame();
+    bool screenIFrameRequestCheck() { return m_screenIFrameRequested.exchange(false); }
+    void initAccess(const MediaAccessAddress& address, int meetId, const std::string& userId);
+    void updateNickName(const std::string& nickName);
+    void updateTermNum(int count);
+    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, FLKDetectCallback* cb,
+                    bool keepRefreshing);
+    void testLanStreamDisable();
+    void resetTcpToAccess(const MediaAccessAddress& address);
+    void pingAccess(const void* data, int size);
+    void getAudioLostRate(int& receiveLoss, int& sendLoss);
+    bool isForwarding();
+    bool isLinked();
+    int linkProtocol();
+    unsigned short lanPort();
+
+    // --- stream and detection services ---
+    int streamCount();
+    int allocStream(flk::wire::Kind kind, int ioMode, int16_t srcTerm, bool srcSelf,
+                    const MediaStreamAddr* peer);
+    void freeStream(int msid);
+    void modifyPeerAddr(int msid, const MediaStreamAddr& peer);
+    void modifyIOMode(int msid, int ioMode);
+    void startLanThrough(int localMSID, int peerMSID, const std::string& peerIP);
+    void stopLanThrough(int localMSID);
+    void setSendToInternet(flk::wire::Kind kind, bool enabled);
+    void announceVideoSource(unsigned srcTermID, int contentType);
+    bool isDetecting();
+    void lanDetect(const std::vector<LanNeighbor>& terms);
+
+    void log(int level, const char* module, const std::string& text);
+    void logAssert(const std::string& expression, const char* file, int line);
+    int logLevel() const { return m_logLevel.load(); }
+    void setLogLevel(int level) { m_logLevel = level; }
+
+    boost::asio::io_context& io() { return m_io; }
+
+    CallbackSlot<FLKLogCallback> logCb;
+    CallbackSlot<ClientReportCallBack> reportCb;
+    CallbackSlot<FLKAudioCallback> audioCb;
+    CallbackSlot<FLKVideoCallback> videoCb;
+    CallbackSlot<MSScreenCallback> screenCb;
+    CallbackSlot<FLKReceiveCallback> filmCb;
+    CallbackSlot<FLKPathWatchCallback> pathWatchCb;
+    CallbackSlot<FLKPingCallback> pingCb;
+
+  private:
+    enum class LinkState { Down, Connecting, Up };
+
+    struct Stream {
+        flk::wire::Kind kind = flk::wire::Kind::Audio;
+        int ioMode = 0;
+        int16_t srcTerm = flk::wire::kAnySource;
+        bool srcSelf = false;
+        MediaStreamAddr peer;
+    };
+    struct LanThrough {
+        int peerMSID = 0;
+        std::string peerIP;
+        udp::endpoint endpoint;
+        flk::TimePoint started;
+        flk::TimePoint lastHeard;
+        flk::TimePoint lastHello;
+    };
+    struct LanTerm {
+        int16_t termId = 0;
+        udp::endpoint endpoint;
+    };
+    struct DetectTarget {
+        MediaAccessAddress address;
+        std::optional<udp::endpoint> endpoint;
+        std::map<uint32_t, flk::TimePoint> sent;
+        std::vector<double> rttMs;
+        std::string publicIP;
+        int protocol = FLK_DETECT_NONE;
+        std::shared_ptr<tcp::socket> tcpSocket;
+        std::vector<uint8_t> tcpIn;
+        bool tcpDone = false;
+    };
+    struct DetectRun {
+        uint32_t id = 0;
+        std::vector<DetectTarget> targets;
+        FLKDetectCallback* cb = nullptr;
+        bool refresh = false;
+        bool tcpPhase = false;
+        int probesSent = 0;
+        flk::TimePoint next;
+        flk::TimePoint deadline;
+    };
+    struct LanDetectRun {
+        std::vector<LanNeighbor> asked;
+        std::vector<std::optional<udp::endpoint>> endpoints;
+        std::vector<bool> answered;
+        std::vector<short> answeredId;
+        flk::TimePoint deadline;
+    };
+
+    // event loop side (m_mu held unless said otherwise)
+    void onTick();
+    void scheduleTick();
+    void schedulePump();
+    void runDeferred(Deferred& deferred);
+    void connectLink(Deferred& deferred);
+    void connectUdp();
+    void connectTcp();
+    void onTcpConnected();
+    void startTcpRead();
+    void startUdpRead();
+    void startLanRead();
+    void startDetectRead();
+    void dropLink(bool pathBreak, Deferred& deferred);
+    void carrierSend(const uint8_t* data, size_t size);
+    void sendHello();
+    void onPacket(const uint8_t* data, size_t size, Deferred& deferred);
+    void onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size, Deferred& deferred);
+    void onControl(const uint8_t* data, size_t size, Deferred& deferred);
+    void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
+    void deliverFrame(flk::Frame&& frame, Deferred& deferred);
+    void requestKeyFrame(int16_t src, flk::wire::Kind kind, flk::TimePoint now);
+    void sendStreamOpen(int msid, const Stream& s);
+    void queueLanFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
+                       uint32_t frameSeq, const udp::endpoint& to);
+    void watchPath(flk::TimePoint now, Deferred& deferred);
+    void detectStep(flk::TimePoint now, Deferred& deferred);
+    void detectTcpStart(DetectTarget& target, uint32_t runId, size_t index);
+    void finishDetect(Deferred& deferred);
+    void lanStep(flk::TimePoint now, Deferred& deferred);
+    std::optional<udp::endpoint> resolve(const std::string& host, unsigned short port);
+    std::optional<udp::endpoint> parseLanAddress(const std::string& text);
+    std::string localAddressToward(const udp::endpoint& remote);
+    bool interfaceIsWifi(const std::string& localIP);
+    int proxyActive() const { return !m_bypassProxy && m_proxy.type == 1 && !m_proxy.host.empty(); }
+
+    std::mutex m_mu;
+    boost::asio::io_context m_io;
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
+    std::thread m_thread;
+    boost::asio::steady_timer m_tickTimer;
+    std::atomic<bool> m_pumpScheduled{false};
+    std::atomic<int> m_logLevel{FLK_LOG_INFO};
+    bool m_inited = false;
+    bool m_started = false;
+    bool m_bypassProxy = false;
+
+    // settings
+    FLKNetworkProxyConfig m_proxy;
+    FLKTransProtocol m_protocol = FLK_PROTO_AUTO;
+    std::string m_serverAddrs;
+    std::string m_tunnelParams;
+    int16_t m_selfTerm = 0;
+    std::string m_nickName;
+    int m_termNum = 0;
+    std::optional<MediaAccessAddress> m_access;
+    uint32_t m_meetId = 0;
+    std::string m_userId;
+    bool m_lanDisabled = false;
+
+    // the link to the access server
+    LinkState m_state = LinkState::Down;
+    int m_linkProtocol = FLK_DETECT_NONE;
+    bool m_tryTcp = false;
+    uint32_t m_session = 0;
+    uint32_t m_sessionSeed = 0;
+    int m_helloAttempts = 0;
+    flk::TimePoint m_lastHello;
+    flk::TimePoint m_lastHeard;
+    flk::TimePoint m_nextConnect;
+    std::unique_ptr<udp::socket> m_udp;
+    std::unique_ptr<tcp::socket> m_tcp;
+    bool m_tcpReady = false;
+    bool m_tcpWriting = false;
+    std::vector<uint8_t> m_tcpOut;
+    std::vector<uint8_t> m_tcpWriteBuf;
+    std::vector<uint8_t> m_tcpIn;
+    std::array<uint8_t, 4096> m_tcpReadBuf{};
+    std::array<uint8_t, 65536> m_udpReadBuf{};
+    std::unique_ptr<flk::Link> m_link;
+    udp::endpoint m_remote;
+    std::string m_publicIP;
+    std::string m_localIP;
+    uint64_t m_generation = 0; // bumps whenever the carrier is replaced
+
+    // sending
+    std::array<uint32_t, flk::wire::kMediaKindCount> m_frameSeq{};
+    std::array<bool, flk::wire::kMediaKindCount> m_toInternet{{true, true, true, true}};
+    unsigned m_videoRate = 0;
+    std::vector<std::pair<udp::endpoint, flk::wire::Bytes>> m_lanOut;
+
+    // streams the server allocated
+    std::map<int, Stream> m_streams;
+    int m_nextMsid = 1;
+
+    // receiving
+    flk::FrameAssembler m_assembler;
+    flk::DeliveryFilter m_filter;
+    std::map<std::pair<int16_t, uint8_t>, flk::TimePoint> m_lastKeyRequest;
+    std::optional<std::pair<int16_t, udp::endpoint>> m_screenLanSource;
+    std::atomic<bool> m_screenIFrameRequested{false};
+
+    // LAN
+    std::unique_ptr<udp::socket> m_lan;
+    std::array<uint8_t, 65536> m_lanReadBuf{};
+    udp::endpoint m_lanFrom;
+    std::map<int, LanThrough> m_lanThrough;
+    std::map<udp::endpoint, LanTerm> m_lanTerms;
+    std::set<unsigned> m_lanIFrameRequesters;
+    std::optional<LanDetectRun> m_lanDetect;
+
+    // path watch
+    std::map<uint32_t, flk::TimePoint> m_keepaliveSent;
+    std::deque<int> m_keepaliveRtt; // -1 = lost
+    flk::TimePoint m_lastKeepalive;
+    flk::TimePoint m_lastWatch;
+    int m_sendAudioLoss = 0;
+    int m_lastAccessLevel = -1;
+    bool m_wifiWarned = false;
+
+    // detection
+    std::optional<DetectRun> m_detect;
+    std::unique_ptr<udp::socket> m_detectSocket;
+    std::array<uint8_t, 2048> m_detectReadBuf{};
+    udp::endpoint m_detectFrom;
+    uint32_t m_detectRunId = 0;
+    std::vector<MediaAccessAddress> m_refreshAddresses;
+    flk::TimePoint m_nextRefresh;
+};
+
+} // namespace DLL

@@ -1,0 +1,351 @@
+#include "Link.h"
+
+#include <algorithm>
+
+namespace flk {
+
+using wire::Kind;
+
+namespace {
+
+constexpr size_t kWindowPackets = 1024;
+constexpr size_t kMaxEarlyPackets = 4096;
+constexpr size_t kMaxRetransmitsPerTick = 64;
+
+double msBetween(TimePoint a, TimePoint b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+size_t idx(Kind k)
+{
+    return static_cast<size_t>(k);
+}
+
+} // namespace
+
+Link::Link(SendFn send, bool reliableCarrier) : m_send(std::move(send)), m_reliableCarrier(reliableCarrier) {}
+
+void Link::queueFrame(Kind kind, int16_t srcTerm, uint32_t frameSeq, uint8_t flags, const uint8_t* data,
+                      size_t size, TimePoint now)
+{
+    wire::DataHeader h;
+    h.kind = kind;
+    h.flags = flags;
+    h.srcTerm = srcTerm;
+    h.frameSeq = frameSeq;
+    h.frameSize = static_cast<uint32_t>(size);
+    size_t count = size == 0 ? 1 : (size + wire::kMaxFragmentPayload - 1) / wire::kMaxFragmentPayload;
+    h.fragCount = static_cast<uint16_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        size_t off = i * wire::kMaxFragmentPayload;
+        size_t n = std::min(wire::kMaxFragmentPayload, size - std::min(size, off));
+        h.fragIndex = static_cast<uint16_t>(i);
+        queueFragment(h, data + off, n, now);
+    }
+}
+
+void Link::queueFragment(const wire::DataHeader& header, const uint8_t* payload, size_t size, TimePoint now)
+{
+    SendChannel& ch = m_out[idx(header.kind)];
+    wire::DataHeader h = header;
+    h.seq = ch.nextSeq++;
+    Packet p;
+    p.seq = h.seq;
+    p.bytes = wire::encode(h, payload, size);
+    p.payloadSize = size;
+    p.queued = now;
+    ch.queuedBytes += size;
+    ch.pending.push_back(std::move(p));
+}
+
+void Link::queueControl(const wire::Bytes& message, TimePoint now)
+{
+    wire::DataHeader h;
+    h.kind = Kind::Control;
+    h.frameSize = static_cast<uint32_t>(message.size());
+    queueFragment(h, message.data(), message.size(), now);
+}
+
+void Link::sendPacket(Packet& p, TimePoint now)
+{
+    if (p.firstSent == TimePoint())
+        p.firstSent = now;
+    p.lastSent = now;
+    m_send(p.bytes.data(), p.bytes.size());
+}
+
+void Link::pump(TimePoint now)
+{
+    // Lower kinds first: audio, then video, screen, film; control is tiny and urgent.
+    static const Kind order[] = {Kind::Control, Kind::Audio, Kind::Screen, Kind::Video, Kind::Film};
+    for (Kind k : order) {
+        SendChannel& ch = m_out[idx(k)];
+        if (ch.rateLimitKBps) {
+            double rate = ch.rateLimitKBps * 1024.0;
+            double burst = std::max(64.0 * 1024, rate / 4);
+            if (ch.lastRefill == TimePoint())
+                ch.tokens = burst;
+            else
+                ch.tokens = std::min(burst, ch.tokens + rate * msBetween(ch.lastRefill, now) / 1000.0);
+            ch.lastRefill = now;
+        }
+        while (!ch.pending.empty()) {
+            if (reliable(k) && ch.inflight.size() >= kWindowPackets)
+                break;
+            Packet& p = ch.pending.front();
+            if (ch.rateLimitKBps) {
+                if (ch.tokens < static_cast<double>(p.payloadSize))
+                    break;
+                ch.tokens -= static_cast<double>(p.payloadSize);
+            }
+            sendPacket(p, now);
+            if (reliable(k)) {
+                ch.inflight.push_back(std::move(p));
+            } else {
+                ch.queuedBytes -= p.payloadSize;
+            }
+            ch.pending.pop_front();
+        }
+    }
+}
+
+unsigned Link::rtoMs(const SendChannel& ch) const
+{
+    if (ch.srttMs <= 0)
+        return 300;
+    return static_cast<unsigned>(std::clamp(ch.srttMs * 2 + 40, 100.0, 2000.0));
+}
+
+void Link::onTimer(TimePoint now)
+{
+    if (!m_reliableCarrier) {
+        for (SendChannel& ch : m_out) {
+            unsigned rto = rtoMs(ch);
+            size_t sent = 0;
+            for (Packet& p : ch.inflight) {
+                if (sent >= kMaxRetransmitsPerTick)
+                    break;
+                if (msBetween(p.lastSent, now) >= rto) {
+                    p.retransmitted = true;
+                    sendPacket(p, now);
+                    ++sent;
+                }
+            }
+        }
+    }
+    pump(now);
+}
+
+void Link::onAck(const wire::Ack& ack, TimePoint now)
+{
+    SendChannel& ch = m_out[idx(ack.kind)];
+    const Packet* newest = nullptr;
+    Packet last;
+    bool popped = false;
+    while (!ch.inflight.empty() && static_cast<int32_t>(ch.inflight.front().seq - ack.cumulative) < 0) {
+        last = std::move(ch.inflight.front());
+        ch.inflight.pop_front();
+        ch.queuedBytes -= last.payloadSize;
+        popped = true;
+    }
+    if (popped)
+        newest = &last;
+    // Karn: only first transmissions give a clean sample.
+    if (newest && !newest->retransmitted) {
+        double sample = msBetween(newest->firstSent, now);
+        ch.srttMs = ch.srttMs <= 0 ? sample : (ch.srttMs * 7 + sample) / 8;
+    }
+    if (popped)
+        pump(now);
+}
+
+void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t size,
+                  std::vector<Fragment>& out)
+{
+    RecvChannel& ch = m_in[idx(header.kind)];
+    int32_t ahead = static_cast<int32_t>(header.seq - ch.expected);
+    if (!reliable(header.kind)) {
+        // Audio is never waited for: late packets are dropped, holes count as loss.
+        if (ahead < 0)
+            return;
+        ch.lost += static_cast<uint32_t>(ahead);
+        ch.received += 1;
+        ch.expected = header.seq + 1;
+        out.push_back(Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+        return;
+    }
+    ch.ackOwed = true;
+    if (ahead < 0)
+        return; // a copy of something already delivered; the ack tells the sender
+    if (ahead > 0) {
+        if (ch.early.size() < kMaxEarlyPackets && static_cast<size_t>(ahead) < kMaxEarlyPackets * 2)
+            ch.early.emplace(header.seq, Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+        return;
+    }
+    out.push_back(Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+    ++ch.expected;
+    for (auto it = ch.early.begin(); it != ch.early.end() && it->first == ch.expected;) {
+        out.push_back(std::move(it->second));
+        ++ch.expected;
+        it = ch.early.erase(it);
+    }
+    // Anything left below `expected` is stale after a wrap; drop it.
+    while (!ch.early.empty() && static_cast<int32_t>(ch.early.begin()->first - ch.expected) < 0)
+        ch.early.erase(ch.early.begin());
+}
+
+void Link::flushAcks()
+{
+    for (int k = 0; k < wire::kKindCount; ++k) {
+        RecvChannel& ch = m_in[static_cast<size_t>(k)];
+        if (!ch.ackOwed)
+            continue;
+        ch.ackOwed = false;
+        wire::Ack ack;
+        ack.kind = static_cast<Kind>(k);
+        ack.cumulative = ch.expected;
+        wire::Bytes b = wire::encode(ack);
+        m_send(b.data(), b.size());
+    }
+}
+
+size_t Link::queuedBytes(Kind kind) const
+{
+    return m_out[idx(kind)].queuedBytes;
+}
+
+size_t Link::totalQueuedBytes() const
+{
+    size_t total = 0;
+    for (const SendChannel& ch : m_out)
+        total += ch.queuedBytes;
+    return total;
+}
+
+unsigned Link::sendDelayMs(Kind kind, TimePoint now) const
+{
+    const SendChannel& ch = m_out[idx(kind)];
+    const Packet* oldest = nullptr;
+    if (!ch.inflight.empty())
+        oldest = &ch.inflight.front();
+    else if (!ch.pending.empty())
+        oldest = &ch.pending.front();
+    if (!oldest)
+        return 0;
+    double ms = msBetween(oldest->queued, now);
+    return ms <= 0 ? 0u : static_cast<unsigned>(ms);
+}
+
+unsigned Link::confirmLatencyMs(Kind kind) const
+{
+    double v = m_out[idx(kind)].srttMs;
+    return v <= 0 ? 0u : static_cast<unsigned>(v + 0.5);
+}
+
+void Link::setRateLimit(Kind kind, unsigned kBytesPerSecond)
+{
+    SendChannel& ch = m_out[idx(kind)];
+    ch.rateLimitKBps = kBytesPerSecond;
+    ch.lastRefill = TimePoint();
+}
+
+int Link::takeAudioLossPercent()
+{
+    RecvChannel& ch = m_in[idx(Kind::Audio)];
+    uint64_t total = ch.received + ch.lost;
+    int pct = total == 0 ? 0 : static_cast<int>(ch.lost * 100 / total);
+    ch.received = 0;
+    ch.lost = 0;
+    return pct;
+}
+
+bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out)
+{
+    const wire::DataHeader& h = fragment.header;
+    auto key = std::make_tuple(path, h.srcTerm, static_cast<uint8_t>(h.kind));
+    if (h.fragCount == 1) {
+        if (fragment.payload.size() != h.frameSize)
+            return false;
+        m_partials.erase(key);
+        out.kind = h.kind;
+        out.src = h.srcTerm;
+        out.flags = h.flags;
+        out.frameSeq = h.frameSeq;
+        out.data = std::move(fragment.payload);
+        return true;
+    }
+    if (h.fragIndex == 0) {
+        // Enough fragments of full size must exist to carry the announced size.
+        if (static_cast<uint64_t>(h.fragCount) * wire::kMaxFragmentPayload < h.frameSize)
+            return false;
+        Partial& p = m_partials[key];
+        p.frameSeq = h.frameSeq;
+        p.next = 1;
+        p.count = h.fragCount;
+        p.flags = h.flags;
+        p.size = h.frameSize;
+        p.data.clear();
+        p.data.reserve(h.frameSize);
+        p.data.insert(p.data.end(), fragment.payload.begin(), fragment.payload.end());
+        return false;
+    }
+    auto it = m_partials.find(key);
+    if (it == m_partials.end())
+        return false;
+    Partial& p = it->second;
+    if (p.frameSeq != h.frameSeq || p.next != h.fragIndex || p.count != h.fragCount ||
+        p.data.size() + fragment.payload.size() > p.size) {
+        m_partials.erase(it);
+        return false;
+    }
+    p.data.insert(p.data.end(), fragment.payload.begin(), fragment.payload.end());
+    if (++p.next < p.count)
+        return false;
+    bool whole = p.data.size() == p.size;
+    if (whole) {
+        out.kind = h.kind;
+        out.src = h.srcTerm;
+        out.flags = p.flags;
+        out.frameSeq = p.frameSeq;
+        out.data = std::move(p.data);
+    }
+    m_partials.erase(it);
+    return whole;
+}
+
+DeliveryFilter::Verdict DeliveryFilter::check(const Frame& frame, bool& gap)
+{
+    gap = false;
+    State& s = m_state[{frame.src, static_cast<uint8_t>(frame.kind)}];
+    bool key = frame.flags & wire::FrameKey;
+    bool coded = frame.kind != Kind::Audio;
+    if (frame.flags & wire::FrameReplay) {
+        if (!key)
+            return Verdict::Duplicate;
+        if (!s.seen || static_cast<int32_t>(frame.frameSeq - s.last) > 0)
+            s.last = frame.frameSeq;
+        s.seen = true;
+        s.needKey = false;
+        return Verdict::Deliver;
+    }
+    if (s.seen && static_cast<int32_t>(frame.frameSeq - s.last) <= 0)
+        return Verdict::Duplicate;
+    gap = s.seen && frame.frameSeq != s.last + 1;
+    s.seen = true;
+    s.last = frame.frameSeq;
+    if (!coded)
+        return Verdict::Deliver;
+    if (gap)
+        s.needKey = true;
+    if (key)
+        s.needKey = false;
+    return s.needKey ? Verdict::WaitKey : Verdict::Deliver;
+}
+
+void DeliveryFilter::reset(int16_t src, Kind kind)
+{
+    m_state.erase({src, static_cast<uint8_t>(kind)});
+}
+
+} // namespace flk

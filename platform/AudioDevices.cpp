@@ -1,0 +1,255 @@
+#include "platform/AudioDevices.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// One short-lived connection on a private main loop.
+class PulseSession {
+public:
+    PulseSession()
+    {
+        m_loop = pa_mainloop_new();
+        if (!m_loop)
+            return;
+        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "zentor-devices");
+        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return;
+        const int64_t deadline = nowMs() + kConnectTimeoutMs;
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(m_context);
+            if (state == PA_CONTEXT_READY) {
+                m_ready = true;
+                return;
+            }
+            if (!PA_CONTEXT_IS_GOOD(state) || nowMs() > deadline)
+                return;
+            // Wake at least every 50 ms to check the deadline.
+            pa_mainloop_prepare(m_loop, 50000);
+            pa_mainloop_poll(m_loop);
+            pa_mainloop_dispatch(m_loop);
+        }
+    }
+    ~PulseSession()
+    {
+        if (m_context) {
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+        if (m_loop)
+            pa_mainloop_free(m_loop);
+    }
+    PulseSession(const PulseSession&) = delete;
+    PulseSession& operator=(const PulseSession&) = delete;
+
+    bool ready() const { return m_ready; }
+    std::string error() const
+    {
+        return m_context ? pa_strerror(pa_context_errno(m_context)) : "no main loop";
+    }
+    pa_context* context() const { return m_context; }
+
+    // Runs the loop until the operation is done; false when it failed to start.
+    bool wait(pa_operation* operation)
+    {
+        if (!operation)
+            return false;
+        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING &&
+               PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
+            if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0)
+                break;
+        }
+        const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+        pa_operation_unref(operation);
+        return done;
+    }
+
+private:
+    pa_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    bool m_ready = false;
+};
+
+struct DeviceState {
+    std::string name;
+    bool found = false;
+    bool mute = false;
+    pa_cvolume volume{};
+    uint32_t card = PA_INVALID_INDEX;
+};
+
+struct Lookup {
+    std::string wanted;
+    DeviceState state;
+};
+
+template <typename Info>
+void takeDevice(Lookup* lookup, const Info* info)
+{
+    if (!info || lookup->state.found)
+        return;
+    if (lookup->wanted == info->name || (info->description && lookup->wanted == info->description)) {
+        lookup->state.found = true;
+        lookup->state.name = info->name;
+        lookup->state.mute = info->mute != 0;
+        lookup->state.volume = info->volume;
+        lookup->state.card = info->card;
+    }
+}
+
+void onSink(pa_context*, const pa_sink_info* info, int eol, void* data)
+{
+    if (eol == 0)
+        takeDevice(static_cast<Lookup*>(data), info);
+}
+
+void onSource(pa_context*, const pa_source_info* info, int eol, void* data)
+{
+    if (eol == 0)
+        takeDevice(static_cast<Lookup*>(data), info);
+}
+
+void onServer(pa_context*, const pa_server_info* info, void* data)
+{
+    auto* names = static_cast<std::pair<std::string, std::string>*>(data);
+    if (info) {
+        names->first = info->default_sink_name ? info->default_sink_name : "";
+        names->second = info->default_source_name ? info->default_source_name : "";
+    }
+}
+
+void onSuccess(pa_context*, int success, void* data)
+{
+    *static_cast<bool*>(data) = success != 0;
+}
+
+AudioResult findDevice(PulseSession& session, bool capture, const std::string& device, DeviceState& state)
+{
+    if (!session.ready())
+        return AudioResult::NoServer;
+    Lookup lookup;
+    lookup.wanted = device;
+    if (device.empty()) {
+        std::pair<std::string, std::string> defaults;
+        session.wait(pa_context_get_server_info(session.context(), onServer, &defaults));
+        lookup.wanted = capture ? defaults.second : defaults.first;
+        if (lookup.wanted.empty())
+            return AudioResult::NoDevice;
+    }
+    const bool listed = capture ? session.wait(pa_context_get_source_info_list(session.context(), onSource, &lookup))
+                                : session.wait(pa_context_get_sink_info_list(session.context(), onSink, &lookup));
+    if (!listed)
+        return AudioResult::Failed;
+    if (!lookup.state.found)
+        return AudioResult::NoDevice;
+    state = lookup.state;
+    return AudioResult::Ok;
+}
+
+}  // namespace
+
+AudioResult AudioDevices::probe(std::string* reason)
+{
+    PulseSession session;
+    if (!session.ready()) {
+        if (reason)
+            *reason = "no sound server answers: " + session.error();
+        return AudioResult::NoServer;
+    }
+    return AudioResult::Ok;
+}
+
+AudioResult AudioDevices::setPlaybackMute(const std::string& device, bool mute)
+{
+    PulseSession session;
+    DeviceState state;
+    const AudioResult found = findDevice(session, false, device, state);
+    if (found != AudioResult::Ok)
+        return found;
+    bool ok = false;
+    if (!session.wait(pa_context_set_sink_mute_by_name(session.context(), state.name.c_str(), mute, onSuccess, &ok)) ||
+        !ok)
+        return AudioResult::Failed;
+    return AudioResult::Ok;
+}
+
+AudioResult AudioDevices::playbackMute(const std::string& device, bool& mute)
+{
+    PulseSession session;
+    DeviceState state;
+    const AudioResult found = findDevice(session, false, device, state);
+    if (found == AudioResult::Ok)
+        mute = state.mute;
+    return found;
+}
+
+AudioResult AudioDevices::playbackVolume(const std::string& device, float& scalar)
+{
+    PulseSession session;
+    DeviceState state;
+    const AudioResult found = findDevice(session, false, device, state);
+    if (found != AudioResult::Ok)
+        return found;
+    if (!pa_cvolume_valid(&state.volume))
+        return AudioResult::Failed;
+    scalar = static_cast<float>(pa_cvolume_max(&state.volume)) / static_cast<float>(PA_VOLUME_NORM);
+    return AudioResult::Ok;
+}
+
+AudioResult AudioDevices::setPlaybackVolume(const std::string& device, float scalar)
+{
+    PulseSession session;
+    DeviceState state;
+    const AudioResult found = findDevice(session, false, device, state);
+    if (found != AudioResult::Ok)
+        return found;
+    if (scalar < 0.0f)
+        scalar = 0.0f;
+    if (scalar > 1.0f)
+        scalar = 1.0f;
+    pa_cvolume volume = state.volume;
+    const unsigned channels = pa_cvolume_valid(&volume) ? volume.channels : 2;
+    pa_cvolume_set(&volume, channels, static_cast<pa_volume_t>(scalar * static_cast<float>(PA_VOLUME_NORM) + 0.5f));
+    bool ok = false;
+    if (!session.wait(
+            pa_context_set_sink_volume_by_name(session.context(), state.name.c_str(), &volume, onSuccess, &ok)) ||
+        !ok)
+        return AudioResult::Failed;
+    return AudioResult::Ok;
+}
+
+// The sound server exposes no separate boost stage: cards that have one fold it into
+// the source volume. Devices therefore report no boost control.
+AudioResult AudioDevices::micBoost(const std::string& device, AudioBoostRange& range)
+{
+    PulseSession session;
+    DeviceState state;
+    const AudioResult found = findDevice(session, true, device, state);
+    if (found != AudioResult::Ok)
+        return found;
+    (void)range;
+    return AudioResult::NoControl;
+}
+
+AudioResult AudioDevices::setMicBoost(const std::string& device, float levelDb)
+{
+    AudioBoostRange range;
+    (void)levelDb;
+    return micBoost(device, range);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Catching processor faults and writing the dump body. The handler runs on an
+// alternate stack (a stack overflow still reaches it); everything it needs is set
+// up by installFaultHandler, and the body writer uses only async-signal-safe calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+namespace platform {
+
+struct FaultInfo {
+    int signal = 0;
+    int code = 0;             // si_code
+    uintptr_t address = 0;    // the instruction that faulted
+    uintptr_t dataAddress = 0;  // the memory address being accessed, where the signal has one
+    pid_t threadId = 0;
+    const void* context = nullptr;  // the ucontext_t of the fault
+};
+
+// Called once per process, on the faulting thread, in signal context. When it
+// returns, the process ends with the signal's default action.
+using FaultHandler = void (*)(const FaultInfo& fault);
+
+// Catches SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. Null restores the default
+// actions. A fault inside the handler itself ends the process (or returns to a
+// guard set by runGuarded).
+bool installFaultHandler(FaultHandler handler);
+
+// Runs fn(arg) inside the fault handler so that a second fault within it returns
+// here (false) instead of ending the dump half-written.
+bool runGuarded(void (*fn)(void*), void* arg);
+
+// The Windows-style exception code that reports of this system carry for a signal.
+uint32_t exceptionCodeOf(int signal);
+
+// Writes the dump body for the fault: signal, addresses, registers, backtrace and
+// the memory maps. Async-signal-safe.
+void writeDumpBody(int fd, const FaultInfo& fault);
+
+// Async-signal-safe helpers for writers of the text after the body.
+void writeAllSafe(int fd, const void* data, size_t size);
+// "0x" is not added; upper-case digits without leading zeros.
+size_t formatHexSafe(char* out, uint64_t value);
+
+// Raises a real processor fault (a write through a null pointer).
+[[noreturn]] void raiseProcessorFault();
+
+}  // namespace platform

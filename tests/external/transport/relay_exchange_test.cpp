@@ -1,0 +1,285 @@
+// Two terminals in one meeting through the media relay on loopback.
+#include "TransportTestSupport.h"
+
+using namespace flktest;
+
+namespace {
+
+constexpr int kMeet = 77;
+
+class RelayExchange : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relay.ok());
+        attach(a, recA);
+        attach(b, recB);
+    }
+    void TearDown() override
+    {
+        detach(a);
+        detach(b);
+        a.Clean();
+        b.Clean();
+    }
+    // B receives every kind from A, allocated through B's and A's stream services as the
+    // meeting server would do.
+    void allocateAllKinds()
+    {
+        DLL::StreamService* sa = a.GetStreamService();
+        DLL::StreamService* sb = b.GetStreamService();
+        DLL::AudioStreamParam audio;
+        audio.ioMode = DLL::FLK_IO_SENDRECV;
+        EXPECT_GT(sa->AudioAllocRaw(audio, true), 0);
+        EXPECT_GT(sb->AudioAllocRaw(audio, true), 0);
+        for (int content : {DLL::FLK_VIDEO_CAMERA, DLL::FLK_VIDEO_SCREEN, DLL::FLK_VIDEO_FILM}) {
+            DLL::VideoStreamParam send;
+            send.contentType = content;
+            send.srcTermID = 1;
+            send.ioMode = DLL::FLK_IO_SEND;
+            EXPECT_GT(sa->VideoAllocRaw(send, true), 0);
+            DLL::VideoStreamParam recv = send;
+            recv.ioMode = DLL::FLK_IO_RECV;
+            EXPECT_GT(sb->VideoAllocRaw(recv, false), 0);
+        }
+        ASSERT_TRUE(waitUntil([&] { return relay.command("STREAMS 77 2") == "OK 4"; }));
+        ASSERT_TRUE(waitUntil([&] { return relay.command("STREAMS 77 1") == "OK 4"; }));
+    }
+
+    RelayProcess relay;
+    DLL::FLKInstance a, b;
+    Recorder recA, recB;
+};
+
+TEST_F(RelayExchange, EveryKindArrivesInOrderAndQueuesDrain)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+
+    const int n = 30;
+    for (int i = 0; i < n; ++i) {
+        auto audio = pattern(60 + i, 100 + i);
+        a.SendAudio(audio.data(), static_cast<int>(audio.size()));
+        auto video = pattern(500 + i * 10, 200 + i);
+        EXPECT_TRUE(a.SendVideo(video.data(), static_cast<unsigned>(video.size()), i % 10 == 0, false));
+        auto screen = pattern(900 + i, 300 + i);
+        EXPECT_TRUE(a.SendScreen(screen.data(), static_cast<unsigned>(screen.size()), i == 0));
+        auto film = pattern(700 + i, 400 + i);
+        EXPECT_TRUE(a.SendFilm(film.data(), static_cast<unsigned>(film.size()), i % 5 == 0));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return recB.count(recB.audio) == n && recB.count(recB.video) == n && recB.count(recB.screen) == n &&
+               recB.count(recB.film) == n;
+    })) << recB.count(recB.audio)
+        << " " << recB.count(recB.video) << " " << recB.count(recB.screen) << " " << recB.count(recB.film);
+    std::lock_guard<std::mutex> l(recB.mu);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(recB.audio[i].data, pattern(60 + i, 100 + i)) << i;
+        EXPECT_EQ(recB.video[i].data, pattern(500 + i * 10, 200 + i)) << i;
+        EXPECT_EQ(recB.video[i].src, 1);
+        EXPECT_EQ(recB.screen[i].data, pattern(900 + i, 300 + i)) << i;
+        EXPECT_EQ(recB.screen[i].src, 1);
+        EXPECT_EQ(recB.film[i].data, pattern(700 + i, 400 + i)) << i;
+    }
+    // Nothing flows back: A has no receive stream of its own for B's media.
+    EXPECT_TRUE(recA.video.empty());
+    // Once the relay confirmed everything, the queue figures fall back to zero.
+    EXPECT_TRUE(waitUntil([&] {
+        return a.GetVideoSendingSize() == 0 && a.GetScreenSendingSize() == 0 && a.GetFilmSendingSize() == 0 &&
+               a.GetVideoSendDelayTimeMs() == 0 && !a.IsForwarding();
+    }));
+}
+
+TEST_F(RelayExchange, LargeFramesAreCutAndRebuiltWhole)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    allocateAllKinds();
+    // Sizes around the fragment boundary and far beyond it.
+    const std::vector<size_t> sizes = {1375, 1376, 1377, 2752, 65536, 900000};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        auto frame = pattern(sizes[i], static_cast<unsigned>(i));
+        ASSERT_TRUE(a.SendVideo(frame.data(), static_cast<unsigned>(frame.size()), true, true));
+    }
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == sizes.size(); }, 10000));
+    std::lock_guard<std::mutex> l(recB.mu);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(recB.video[i].data, pattern(sizes[i], static_cast<unsigned>(i))) << sizes[i];
+}
+
+TEST_F(RelayExchange, KeyFrameFlagGatesDeliveryAndRequestsReachTheSender)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    // Allocation scripted at the relay, as the server's own allocation would arrive.
+    ASSERT_EQ(relay.command("ALLOC 77 1 video 2"), "OK");
+    ASSERT_EQ(relay.command("ALLOC 77 1 screen 2"), "OK");
+    // A new viewer makes the relay ask the source for a key frame of each kind.
+    ASSERT_TRUE(waitUntil([&] { return recA.get(recA.videoKeyRequests) >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return a.ScreenIFrameRequestCheck(); }));
+    EXPECT_FALSE(a.ScreenIFrameRequestCheck()) << "a request is reported once";
+
+    // A delta frame before any key frame cannot be decoded: held back, and the receiver
+    // asks the sender for a key frame itself.
+    int before = recA.get(recA.videoKeyRequests);
+    auto delta0 = pattern(800, 1);
+    ASSERT_TRUE(a.SendVideo(delta0.data(), 800, false, false));
+    ASSERT_TRUE(waitUntil([&] { return recA.get(recA.videoKeyRequests) > before; }));
+    auto key = pattern(3000, 2), delta1 = pattern(900, 3);
+    ASSERT_TRUE(a.SendVideo(key.data(), 3000, true, false));
+    ASSERT_TRUE(a.SendVideo(delta1.data(), 900, false, false));
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.video) == 2; }));
+    {
+        std::lock_guard<std::mutex> l(recB.mu);
+        EXPECT_EQ(recB.video[0].data, key);
+        EXPECT_EQ(recB.video[1].data, delta1);
+    }
+
+    // A viewer's explicit screen I-frame request reaches the sharer.
+    auto iframe = pattern(5000, 4);
+    ASSERT_TRUE(a.SendScreen(iframe.data(), 5000, true));
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.screen) == 1; }));
+    EXPECT_FALSE(a.ScreenIFrameRequestCheck());
+    b.ScreenRequestIFrame();
+    EXPECT_TRUE(waitUntil([&] { return a.ScreenIFrameRequestCheck(); }));
+
+    // Losing the last viewer pauses the sharer; a viewer again resumes it.
+    ASSERT_EQ(relay.command("FREE 77 1 screen 2"), "OK");
+    EXPECT_TRUE(waitUntil([&] { return recA.get(recA.screenPauses) == 1; }));
+    ASSERT_EQ(relay.command("ALLOC 77 1 screen 2"), "OK");
+    EXPECT_TRUE(waitUntil([&] { return recA.get(recA.screenResumes) == 2; }));
+}
+
+TEST_F(RelayExchange, AccessPingIsEchoedUnchangedAndThePublicAddressReported)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> l(recA.mu);
+        return recA.publicIP == "127.0.0.1";
+    }));
+    std::vector<unsigned char> buffer(1024, 0);
+    for (unsigned size : {24u, 900u}) {
+        for (unsigned i = 0; i < size; ++i)
+            buffer[i] = static_cast<unsigned char>(i * 7 + size);
+        a.PingAccess(buffer.data(), static_cast<int>(size));
+        // The caller reuses its buffer at once.
+        std::fill(buffer.begin(), buffer.end(), 0xEE);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> l(recA.mu);
+        return recA.pings.size() == 2;
+    }));
+    std::lock_guard<std::mutex> l(recA.mu);
+    for (size_t k = 0; k < 2; ++k) {
+        unsigned size = k == 0 ? 24u : 900u;
+        ASSERT_EQ(recA.pings[k].size(), size);
+        for (unsigned i = 0; i < size; ++i)
+            ASSERT_EQ(recA.pings[k][i], static_cast<unsigned char>(i * 7 + size));
+    }
+}
+
+TEST_F(RelayExchange, QueueFiguresFollowTheConfirmations)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    ASSERT_EQ(relay.command("ALLOC 77 1 film 2"), "OK");
+    ASSERT_EQ(relay.command("DELAY 120"), "OK");
+    EXPECT_EQ(a.GetFilmSendingSize(), 0u);
+    auto big = pattern(300000, 9);
+    ASSERT_TRUE(a.SendFilm(big.data(), 300000, true));
+    // Nothing can be confirmed before the relay's added delay has passed.
+    EXPECT_EQ(a.GetFilmSendingSize(), 300000u);
+    EXPECT_TRUE(a.IsForwarding());
+    ASSERT_TRUE(waitUntil([&] { return a.GetFilmSendingSize() == 0; }));
+    EXPECT_EQ(a.GetFilmSendDelayTimeMs(), 0u);
+    EXPECT_FALSE(a.IsForwarding());
+    // The confirmation latency reflects the path's delay.
+    EXPECT_GE(a.GetFilmConfirmLatencyMs(), 100u);
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.film) == 1; }));
+}
+
+TEST_F(RelayExchange, QueueLimitRefusesFramesInsteadOfGrowingWithoutBound)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_EQ(relay.command("DELAY 300"), "OK");
+    auto frame = pattern(400000, 5);
+    EXPECT_TRUE(a.SendVideo(frame.data(), 400000, true, false));
+    EXPECT_TRUE(a.SendVideo(frame.data(), 400000, false, false));
+    // A third non-focus frame would pass the 1 MB cap; a focus frame may use more.
+    EXPECT_FALSE(a.SendVideo(frame.data(), 400000, false, false));
+    EXPECT_TRUE(a.SendVideo(frame.data(), 400000, false, true));
+    EXPECT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
+}
+
+TEST(RelayTransport, FallsBackToTcpWhenUdpIsRefused)
+{
+    RelayProcess relay({"--no-udp"});
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a, b;
+    Recorder recA, recB;
+    attach(a, recA);
+    attach(b, recB);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2, DLL::FLK_PROTO_TCP));
+    EXPECT_EQ(a.LinkProtocol(), DLL::FLK_DETECT_TCP);
+    EXPECT_EQ(b.LinkProtocol(), DLL::FLK_DETECT_TCP);
+    ASSERT_EQ(relay.command("ALLOC 77 1 audio 2"), "OK");
+    ASSERT_EQ(relay.command("ALLOC 77 1 video 2"), "OK");
+    for (int i = 0; i < 20; ++i) {
+        auto frame = pattern(40 + i, static_cast<unsigned>(i));
+        a.SendAudio(frame.data(), static_cast<int>(frame.size()));
+    }
+    auto big = pattern(200000, 77);
+    ASSERT_TRUE(a.SendVideo(big.data(), 200000, true, false));
+    ASSERT_TRUE(waitUntil([&] { return recB.count(recB.audio) == 20 && recB.count(recB.video) == 1; }));
+    std::lock_guard<std::mutex> l(recB.mu);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(recB.audio[i].data, pattern(40 + i, static_cast<unsigned>(i)));
+    EXPECT_EQ(recB.video[0].data, big);
+    detach(a);
+    detach(b);
+}
+
+TEST(RelayTransport, UdpOnlyChoiceDoesNotFallBack)
+{
+    RelayProcess relay({"--no-udp"});
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    // Well past the point where the automatic choice has gone over to TCP.
+    EXPECT_FALSE(join(a, relay.port(), kMeet, 1, DLL::FLK_PROTO_UDP, 2500));
+    EXPECT_EQ(a.LinkProtocol(), DLL::FLK_DETECT_NONE);
+}
+
+TEST(RelayTransport, DefaultInstanceThroughTheFreeFunctions)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    Recorder rec, recB;
+    DLL::FLKInstance b;
+    attach(b, recB);
+    DLL::FLKSetSelfTermID(5);
+    ASSERT_TRUE(DLL::FLKInit(false));
+    DLL::MediaAccessAddress addr;
+    addr.id = 3;
+    addr.host = "127.0.0.1";
+    addr.port = relay.port();
+    DLL::FLKInitAccess(addr, kMeet, "u5");
+    DLL::FLKSetAudioCallback(&rec);
+    ASSERT_TRUE(DLL::FLKStart());
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 6));
+    ASSERT_TRUE(waitUntil([&] { return DLL::FLKDefaultInstance().IsLinked(); }));
+    DLL::AudioStreamParam p;
+    p.ioMode = DLL::FLK_IO_RECV;
+    ASSERT_GT(DLL::FLKGetStreamService()->AudioAllocRaw(p, true), 0);
+    ASSERT_TRUE(waitUntil([&] { return relay.command("STREAMS 77 5") == "OK 1"; }));
+    const char frame[] = "voice";
+    b.SendAudio(frame, 5);
+    ASSERT_TRUE(waitUntil([&] { return rec.count(rec.audio) == 1; }));
+    DLL::FLKSetAudioCallback(nullptr);
+    DLL::FLKStop();
+    DLL::FLKClean();
+    detach(b);
+}
+
+} // namespace

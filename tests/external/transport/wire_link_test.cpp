@@ -1,0 +1,209 @@
+// The link protocol without sockets: two Link ends joined by a scriptable pipe.
+#include "Link.h"
+
+#include <gtest/gtest.h>
+
+using namespace flk;
+using wire::Kind;
+
+namespace {
+
+std::vector<uint8_t> bytes(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i * 31);
+    return v;
+}
+
+// Packets from `from` reach `to` unless `drop` says otherwise; order can be reversed.
+struct Pipe {
+    std::vector<wire::Bytes> inFlight;
+    int count = 0;
+    int dropEvery = 0;
+    void carry(Link& to, FrameAssembler& asm_, std::vector<Frame>& frames, TimePoint now,
+               bool reverse = false)
+    {
+        auto batch = std::move(inFlight);
+        inFlight.clear();
+        if (reverse)
+            std::reverse(batch.begin(), batch.end());
+        for (auto& b : batch) {
+            wire::Type t;
+            ASSERT_TRUE(wire::readHeader(b.data(), b.size(), t));
+            if (t == wire::Type::Ack) {
+                wire::Ack a;
+                ASSERT_TRUE(wire::decode(b.data(), b.size(), a));
+                to.onAck(a, now);
+                continue;
+            }
+            if (dropEvery && ++count % dropEvery == 0)
+                continue;
+            wire::DataHeader h;
+            const uint8_t* p;
+            size_t n;
+            ASSERT_TRUE(wire::decode(b.data(), b.size(), h, p, n));
+            std::vector<Fragment> ready;
+            to.onData(h, p, n, ready);
+            for (auto& f : ready) {
+                Frame fr;
+                if (asm_.add(0, std::move(f), fr))
+                    frames.push_back(std::move(fr));
+            }
+        }
+        to.flushAcks();
+    }
+};
+
+struct LinkPair : ::testing::Test {
+    Pipe ab, ba;
+    Link a{[this](const uint8_t* d, size_t n) { ab.inFlight.emplace_back(d, d + n); }, false};
+    Link b{[this](const uint8_t* d, size_t n) { ba.inFlight.emplace_back(d, d + n); }, false};
+    FrameAssembler asmB, asmA;
+    std::vector<Frame> atB, atA;
+    TimePoint now = Clock::now();
+
+    void exchange(int rounds, bool reverse = false)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            now += std::chrono::milliseconds(50);
+            a.onTimer(now);
+            ab.carry(b, asmB, atB, now, reverse);
+            ba.carry(a, asmA, atA, now);
+        }
+    }
+};
+
+TEST_F(LinkPair, FramesSurviveLossAndReorderingWholeAndInOrder)
+{
+    ab.dropEvery = 7;
+    const std::vector<size_t> sizes = {0, 1, wire::kMaxFragmentPayload, wire::kMaxFragmentPayload + 1, 50000};
+    for (size_t i = 0; i < sizes.size(); ++i)
+        a.queueFrame(Kind::Video, 3, static_cast<uint32_t>(i + 1), i == 0 ? wire::FrameKey : 0,
+                     bytes(sizes[i], static_cast<uint8_t>(i)).data(), sizes[i], now);
+    EXPECT_GT(a.queuedBytes(Kind::Video), 50000u);
+    exchange(1, true);
+    exchange(40);
+    ASSERT_EQ(atB.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(atB[i].data, bytes(sizes[i], static_cast<uint8_t>(i))) << sizes[i];
+        EXPECT_EQ(atB[i].frameSeq, i + 1);
+        EXPECT_EQ(atB[i].src, 3);
+    }
+    EXPECT_EQ(atB[0].flags & wire::FrameKey, wire::FrameKey);
+    EXPECT_EQ(a.queuedBytes(Kind::Video), 0u);
+    EXPECT_EQ(a.sendDelayMs(Kind::Video, now), 0u);
+}
+
+TEST_F(LinkPair, AudioIsNeverRetransmittedAndLossIsCounted)
+{
+    ab.dropEvery = 4;
+    // Packets 4 and 8 are lost; the ninth shows the second hole.
+    for (uint32_t i = 0; i < 9; ++i)
+        a.queueFrame(Kind::Audio, 1, i + 1, 0, bytes(20, static_cast<uint8_t>(i)).data(), 20, now);
+    exchange(5);
+    EXPECT_EQ(atB.size(), 7u);
+    for (size_t i = 1; i < atB.size(); ++i)
+        EXPECT_GT(atB[i].frameSeq, atB[i - 1].frameSeq);
+    EXPECT_EQ(a.queuedBytes(Kind::Audio), 0u);
+    EXPECT_EQ(b.takeAudioLossPercent(), 22); // 2 of 9
+    EXPECT_EQ(b.takeAudioLossPercent(), 0) << "the figure restarts after each reading";
+}
+
+TEST(Wire, DecodersRefuseShortOrInconsistentPackets)
+{
+    wire::DataHeader h;
+    h.kind = Kind::Screen;
+    h.frameSize = 10;
+    h.fragCount = 2;
+    h.fragIndex = 1;
+    auto payload = bytes(10, 0);
+    wire::Bytes good = wire::encode(h, payload.data(), 10);
+    wire::DataHeader out;
+    const uint8_t* p;
+    size_t n;
+    ASSERT_TRUE(wire::decode(good.data(), good.size(), out, p, n));
+    EXPECT_EQ(n, 10u);
+    EXPECT_EQ(out.kind, Kind::Screen);
+
+    struct Case {
+        const char* what;
+        std::function<void(wire::Bytes&)> spoil;
+    } cases[] = {
+        {"cut header", [](wire::Bytes& b) { b.resize(wire::kDataHeaderSize - 1); }},
+        {"bad magic", [](wire::Bytes& b) { b[0] = 0; }},
+        {"unknown kind", [](wire::Bytes& b) { b[4] = 9; }},
+        {"index past count", [](wire::Bytes& b) { b[20] = 2; }},
+        {"zero fragments", [](wire::Bytes& b) { b[22] = 0; }},
+        {"payload larger than frame", [](wire::Bytes& b) { b[16] = 5; }},
+        {"frame beyond limit", [](wire::Bytes& b) { b[19] = 0x7F; }},
+    };
+    for (const Case& c : cases) {
+        wire::Bytes b = good;
+        c.spoil(b);
+        EXPECT_FALSE(wire::decode(b.data(), b.size(), out, p, n)) << c.what;
+    }
+
+    wire::Hello hello;
+    hello.userId = "u";
+    wire::Bytes hb = wire::encode(hello);
+    hb[hb.size() - 1 - 0] = 0; // lanIp length 0 -> still fine
+    wire::Hello back;
+    EXPECT_TRUE(wire::decode(hb.data(), hb.size(), back));
+    hb.back() = 200; // a text that claims more bytes than there are
+    EXPECT_FALSE(wire::decode(hb.data(), hb.size(), back));
+}
+
+TEST(FrameAssemblerTest, AnnouncedSizeMustFitTheFragments)
+{
+    FrameAssembler fa;
+    Frame out;
+    Fragment f;
+    f.header.kind = Kind::Film;
+    f.header.fragCount = 2;
+    f.header.frameSize = static_cast<uint32_t>(2 * wire::kMaxFragmentPayload + 1);
+    EXPECT_FALSE(fa.add(0, Fragment(f), out));
+    // A fragment of another frame in between drops the partial frame.
+    f.header.frameSize = 20;
+    f.header.frameSeq = 1;
+    f.payload = bytes(10, 1);
+    EXPECT_FALSE(fa.add(0, Fragment(f), out));
+    f.header.fragIndex = 1;
+    f.header.frameSeq = 2;
+    EXPECT_FALSE(fa.add(0, Fragment(f), out));
+}
+
+TEST(DeliveryFilterTest, DuplicatesDroppedAndVideoWaitsForKeyAfterGap)
+{
+    DeliveryFilter filter;
+    struct Step {
+        Kind kind;
+        uint32_t seq;
+        uint8_t flags;
+        DeliveryFilter::Verdict want;
+        bool gap;
+    } steps[] = {
+        {Kind::Video, 1, 0, DeliveryFilter::Verdict::WaitKey, false},
+        {Kind::Video, 2, wire::FrameKey, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Video, 3, 0, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Video, 3, 0, DeliveryFilter::Verdict::Duplicate, false},
+        {Kind::Video, 5, 0, DeliveryFilter::Verdict::WaitKey, true},
+        {Kind::Video, 6, wire::FrameKey, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Video, 6, wire::FrameKey | wire::FrameReplay, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Audio, 1, 0, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Audio, 4, 0, DeliveryFilter::Verdict::Deliver, true},
+        {Kind::Audio, 2, 0, DeliveryFilter::Verdict::Duplicate, false},
+    };
+    for (const Step& s : steps) {
+        Frame f;
+        f.kind = s.kind;
+        f.src = 7;
+        f.frameSeq = s.seq;
+        f.flags = s.flags;
+        bool gap = false;
+        EXPECT_EQ(filter.check(f, gap), s.want) << wire::kindName(s.kind) << " " << s.seq;
+        EXPECT_EQ(gap, s.gap) << wire::kindName(s.kind) << " " << s.seq;
+    }
+}
+
+} // namespace

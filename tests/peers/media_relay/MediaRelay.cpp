@@ -1,0 +1,727 @@
+#include "MediaRelay.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace relay {
+
+using flk::Clock;
+using flk::wire::Kind;
+namespace wire = flk::wire;
+
+namespace {
+
+constexpr int kTickMs = 10;
+constexpr int kMemberTimeoutMs = 15000;
+constexpr size_t kForwardQueueLimit = 4u << 20;
+
+bool parseKind(const std::string& text, Kind& kind)
+{
+    static const char* names[] = {"audio", "video", "screen", "film"};
+    for (int i = 0; i < wire::kMediaKindCount; ++i)
+        if (text == names[i]) {
+            kind = static_cast<Kind>(i);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+struct MediaRelay::TcpConn {
+    explicit TcpConn(boost::asio::io_context& io) : socket(io) {}
+    tcp::socket socket;
+    std::array<uint8_t, 16384> buf{};
+    std::vector<uint8_t> in;
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> writing;
+    bool busy = false;
+};
+
+struct MediaRelay::Member {
+    int id = 0;
+    Peer peer;
+    uint32_t meetId = 0;
+    int16_t term = 0;
+    uint32_t session = 0;
+    std::string nickName;
+    std::unique_ptr<flk::Link> link;
+    std::map<uint32_t, wire::StreamOpen> streams;
+    std::array<std::set<int>, wire::kMediaKindCount> dests;
+    // Per destination and kind, the frame whose fragments are being skipped.
+    std::map<std::pair<int, uint8_t>, uint32_t> skipping;
+    flk::TimePoint lastHeard;
+    int audioLoss = 0;
+};
+
+MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
+    : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io)
+{
+    auto loopback = boost::asio::ip::address_v4::loopback();
+    // UDP and TCP share one port number, as on a real access server.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        boost::system::error_code ec;
+        unsigned short want = m_opt.port;
+        std::unique_ptr<udp::socket> u;
+        if (m_opt.udp || want == 0) {
+            u = std::make_unique<udp::socket>(io);
+            u->open(udp::v4(), ec);
+            u->bind(udp::endpoint(loopback, want), ec);
+            if (ec) {
+                if (m_opt.port)
+                    throw std::runtime_error("cannot bind UDP port");
+                continue;
+            }
+            want = u->local_endpoint().port();
+        }
+        tcp::acceptor a(io);
+        a.open(tcp::v4(), ec);
+        a.set_option(tcp::acceptor::reuse_address(true), ec);
+        a.bind(tcp::endpoint(loopback, want), ec);
+        if (ec) {
+            if (m_opt.port)
+                throw std::runtime_error("cannot bind TCP port");
+            continue;
+        }
+        a.listen(64, ec);
+        m_acceptor = std::move(a);
+        m_port = want;
+        if (m_opt.udp)
+            m_udp = std::move(u);
+        break;
+    }
+    if (!m_port)
+        throw std::runtime_error("no port for the relay");
+    if (m_udp) {
+        boost::system::error_code ec;
+        m_udp->set_option(boost::asio::socket_base::receive_buffer_size(4 << 20), ec);
+        m_udp->set_option(boost::asio::socket_base::send_buffer_size(4 << 20), ec);
+        m_udp->non_blocking(true, ec);
+        startUdpRead();
+    }
+    m_control.open(tcp::v4());
+    m_control.set_option(tcp::acceptor::reuse_address(true));
+    m_control.bind(tcp::endpoint(loopback, m_opt.controlPort));
+    m_control.listen();
+    m_controlPort = m_control.local_endpoint().port();
+    startAccept();
+    startControlAccept();
+    tick();
+}
+
+MediaRelay::~MediaRelay() = default;
+
+void MediaRelay::openUdp()
+{
+    if (m_udp)
+        return;
+    boost::system::error_code ec;
+    auto u = std::make_unique<udp::socket>(m_io);
+    u->open(udp::v4(), ec);
+    u->bind(udp::endpoint(boost::asio::ip::address_v4::loopback(), m_port), ec);
+    if (ec)
+        return;
+    u->non_blocking(true, ec);
+    m_udp = std::move(u);
+    startUdpRead();
+}
+
+bool MediaRelay::dropIncoming()
+{
+    if (m_opt.lossPercent == 0)
+        return false;
+    // Evenly spread, repeatable loss: every packet adds its share, each full hundred drops one.
+    m_lossAccumulator += m_opt.lossPercent;
+    if (m_lossAccumulator >= 100) {
+        m_lossAccumulator -= 100;
+        return true;
+    }
+    return false;
+}
+
+void MediaRelay::startUdpRead()
+{
+    m_udp->async_receive_from(
+        boost::asio::buffer(m_udpBuf), m_udpFrom, [this](boost::system::error_code ec, size_t n) {
+            if (ec == boost::asio::error::operation_aborted || !m_udp)
+                return;
+            if (!ec) {
+                Peer from;
+                from.endpoint = m_udpFrom;
+                onPacket(from, m_udpBuf.data(), n);
+                for (int i = 0; i < 256 && m_udp; ++i) {
+                    boost::system::error_code e2;
+                    size_t more = m_udp->receive_from(boost::asio::buffer(m_udpBuf), m_udpFrom, 0, e2);
+                    if (e2)
+                        break;
+                    from.endpoint = m_udpFrom;
+                    onPacket(from, m_udpBuf.data(), more);
+                }
+            }
+            auto now = Clock::now();
+            for (int id : m_touched) {
+                auto it = m_members.find(id);
+                if (it != m_members.end()) {
+                    it->second->link->flushAcks();
+                    it->second->link->pump(now);
+                }
+            }
+            m_touched.clear();
+            if (m_udp)
+                startUdpRead();
+        });
+}
+
+void MediaRelay::startAccept()
+{
+    auto conn = std::make_shared<TcpConn>(m_io);
+    m_acceptor.async_accept(conn->socket, [this, conn](boost::system::error_code ec) {
+        if (ec == boost::asio::error::operation_aborted)
+            return;
+        if (!ec) {
+            boost::system::error_code ignored;
+            conn->socket.set_option(tcp::no_delay(true), ignored);
+            startTcpRead(conn);
+        }
+        startAccept();
+    });
+}
+
+void MediaRelay::startTcpRead(const std::shared_ptr<TcpConn>& conn)
+{
+    conn->socket.async_read_some(
+        boost::asio::buffer(conn->buf), [this, conn](boost::system::error_code ec, size_t n) {
+            if (ec) {
+                auto it = m_byConn.find(conn.get());
+                if (it != m_byConn.end())
+                    removeMember(it->second);
+                return;
+            }
+            conn->in.insert(conn->in.end(), conn->buf.begin(), conn->buf.begin() + static_cast<long>(n));
+            size_t pos = 0;
+            Peer from;
+            from.conn = conn;
+            from.isTcp = true;
+            while (conn->in.size() - pos >= 2) {
+                size_t len = conn->in[pos] | (conn->in[pos + 1] << 8);
+                if (conn->in.size() - pos - 2 < len)
+                    break;
+                onPacket(from, conn->in.data() + pos + 2, len);
+                pos += 2 + len;
+            }
+            conn->in.erase(conn->in.begin(), conn->in.begin() + static_cast<long>(pos));
+            auto now = Clock::now();
+            for (int id : m_touched) {
+                auto it = m_members.find(id);
+                if (it != m_members.end()) {
+                    it->second->link->flushAcks();
+                    it->second->link->pump(now);
+                }
+            }
+            m_touched.clear();
+            startTcpRead(conn);
+        });
+}
+
+void MediaRelay::startControlAccept()
+{
+    auto sock = std::make_shared<tcp::socket>(m_io);
+    m_control.async_accept(*sock, [this, sock](boost::system::error_code ec) {
+        if (ec == boost::asio::error::operation_aborted)
+            return;
+        if (!ec) {
+            auto buf = std::make_shared<boost::asio::streambuf>();
+            auto reader = std::make_shared<std::function<void()>>();
+            *reader = [this, sock, buf, reader] {
+                boost::asio::async_read_until(
+                    *sock, *buf, '\n', [this, sock, buf, reader](boost::system::error_code ec, size_t) {
+                        if (ec) {
+                            *reader = nullptr;
+                            return;
+                        }
+                        std::istream is(buf.get());
+                        std::string line;
+                        std::getline(is, line);
+                        if (!line.empty() && line.back() == '\r')
+                            line.pop_back();
+                        auto answer = std::make_shared<std::string>(command(line) + "\n");
+                        boost::asio::async_write(*sock, boost::asio::buffer(*answer),
+                                                 [answer, reader](boost::system::error_code ec, size_t) {
+                                                     if (!ec && *reader)
+                                                         (*reader)();
+                                                     else
+                                                         *reader = nullptr;
+                                                 });
+                    });
+            };
+            (*reader)();
+        }
+        startControlAccept();
+    });
+}
+
+std::string MediaRelay::command(const std::string& line)
+{
+    std::istringstream is(line);
+    std::string cmd;
+    is >> cmd;
+    if (cmd == "PING")
+        return "OK";
+    if (cmd == "DELAY") {
+        unsigned v;
+        if (!(is >> v))
+            return "ERR usage: DELAY <ms>";
+        m_opt.delayMs = v;
+        return "OK";
+    }
+    if (cmd == "LOSS") {
+        unsigned v;
+        if (!(is >> v) || v > 100)
+            return "ERR usage: LOSS <percent>";
+        m_opt.lossPercent = v;
+        m_lossAccumulator = 0;
+        return "OK";
+    }
+    if (cmd == "UDP") {
+        std::string v;
+        is >> v;
+        if (v == "OFF") {
+            boost::system::error_code ec;
+            if (m_udp)
+                m_udp->close(ec);
+            m_udp.reset();
+            return "OK";
+        }
+        if (v == "ON") {
+            openUdp();
+            return m_udp ? "OK" : "ERR cannot bind";
+        }
+        return "ERR usage: UDP ON|OFF";
+    }
+    if (cmd == "ALLOC" || cmd == "FREE") {
+        uint32_t meet;
+        int src, dst;
+        std::string kindText;
+        Kind kind;
+        if (!(is >> meet >> src >> kindText >> dst) || !parseKind(kindText, kind))
+            return "ERR usage: " + cmd + " <meeting> <source> audio|video|screen|film <destination>";
+        auto key = std::make_tuple(meet, static_cast<int16_t>(src), static_cast<uint8_t>(kind),
+                                   static_cast<int16_t>(dst));
+        if (cmd == "ALLOC")
+            m_alloc.insert(key);
+        else
+            m_alloc.erase(key);
+        refreshAllocations();
+        return "OK";
+    }
+    if (cmd == "MEMBERS") {
+        uint32_t meet;
+        if (!(is >> meet))
+            return "ERR usage: MEMBERS <meeting>";
+        std::set<int> terms;
+        for (const auto& m : m_members)
+            if (m.second->meetId == meet)
+                terms.insert(m.second->term);
+        std::string out = "OK";
+        for (int t : terms)
+            out += " " + std::to_string(t);
+        return out;
+    }
+    if (cmd == "STREAMS") {
+        uint32_t meet;
+        int term;
+        if (!(is >> meet >> term))
+            return "ERR usage: STREAMS <meeting> <terminal>";
+        for (const auto& m : m_members)
+            if (m.second->meetId == meet && m.second->term == term)
+                return "OK " + std::to_string(m.second->streams.size());
+        return "ERR no such member";
+    }
+    return "ERR unknown command";
+}
+
+MediaRelay::Member* MediaRelay::memberFor(const Peer& from)
+{
+    if (from.isTcp) {
+        auto c = from.conn.lock();
+        auto it = c ? m_byConn.find(c.get()) : m_byConn.end();
+        return it == m_byConn.end() ? nullptr : m_members[it->second].get();
+    }
+    auto it = m_byEndpoint.find(from.endpoint);
+    return it == m_byEndpoint.end() ? nullptr : m_members[it->second].get();
+}
+
+void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
+{
+    if (dropIncoming())
+        return;
+    wire::Type type;
+    if (!wire::readHeader(data, size, type))
+        return;
+    auto now = Clock::now();
+    if (type == wire::Type::Probe) {
+        wire::Probe p;
+        if (!wire::decode(data, size, p))
+            return;
+        wire::ProbeAck a;
+        a.id = p.id;
+        a.tick = p.tick;
+        if (from.isTcp) {
+            auto c = from.conn.lock();
+            boost::system::error_code ec;
+            if (c) {
+                auto ep = c->socket.remote_endpoint(ec);
+                a.ip = ep.address().to_string();
+                a.port = ep.port();
+            }
+        } else {
+            a.ip = from.endpoint.address().to_string();
+            a.port = from.endpoint.port();
+        }
+        wire::Bytes b = wire::encode(a);
+        transmit(from, b.data(), b.size());
+        return;
+    }
+    if (type == wire::Type::Hello) {
+        wire::Hello h;
+        if (wire::decode(data, size, h))
+            onHello(from, h);
+        return;
+    }
+    Member* m = memberFor(from);
+    if (!m)
+        return;
+    m->lastHeard = now;
+    switch (type) {
+    case wire::Type::Bye:
+        removeMember(m->id);
+        return;
+    case wire::Type::Keepalive: {
+        wire::Keepalive k;
+        if (!wire::decode(data, size, k))
+            return;
+        m->audioLoss = m->link->takeAudioLossPercent();
+        wire::KeepaliveAck a;
+        a.tick = k.tick;
+        a.audioLossPercent = static_cast<uint8_t>(m->audioLoss);
+        wire::Bytes b = wire::encode(a);
+        transmit(m->peer, b.data(), b.size());
+        return;
+    }
+    case wire::Type::Ping: {
+        const uint8_t* payload;
+        size_t n;
+        if (!wire::decodePing(data, size, payload, n))
+            return;
+        wire::Bytes b = wire::encodePing(wire::Type::PingEcho, payload, n);
+        transmit(m->peer, b.data(), b.size());
+        return;
+    }
+    case wire::Type::Ack: {
+        wire::Ack a;
+        if (wire::decode(data, size, a)) {
+            m->link->onAck(a, now);
+            m_touched.insert(m->id);
+        }
+        return;
+    }
+    case wire::Type::Data: {
+        wire::DataHeader h;
+        const uint8_t* payload;
+        size_t n;
+        if (!wire::decode(data, size, h, payload, n))
+            return;
+        std::vector<flk::Fragment> ready;
+        m->link->onData(h, payload, n, ready);
+        m_touched.insert(m->id);
+        int id = m->id;
+        for (flk::Fragment& f : ready) {
+            auto it = m_members.find(id);
+            if (it == m_members.end())
+                break;
+            if (f.header.kind == Kind::Control)
+                onControlMessage(*it->second, f.payload.data(), f.payload.size());
+            else
+                forward(*it->second, f);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void MediaRelay::onHello(const Peer& from, const wire::Hello& hello)
+{
+    Member* m = memberFor(from);
+    if (m && m->session != hello.session) {
+        removeMember(m->id);
+        m = nullptr;
+    }
+    if (!m) {
+        auto fresh = std::make_unique<Member>();
+        fresh->id = m_nextMember++;
+        fresh->peer = from;
+        fresh->session = hello.session;
+        Peer to = from;
+        fresh->link = std::make_unique<flk::Link>(
+            [this, to](const uint8_t* d, size_t n) { transmit(to, d, n); }, from.isTcp);
+        m = fresh.get();
+        if (from.isTcp)
+            m_byConn[from.conn.lock().get()] = m->id;
+        else
+            m_byEndpoint[from.endpoint] = m->id;
+        m_members[m->id] = std::move(fresh);
+    }
+    m->meetId = hello.meetId;
+    m->term = hello.termId;
+    m->nickName = hello.nickName;
+    m->lastHeard = Clock::now();
+    wire::Welcome w;
+    w.session = hello.session;
+    if (from.isTcp) {
+        auto c = from.conn.lock();
+        boost::system::error_code ec;
+        if (c) {
+            auto ep = c->socket.remote_endpoint(ec);
+            w.ip = ep.address().to_string();
+            w.port = ep.port();
+        }
+    } else {
+        w.ip = from.endpoint.address().to_string();
+        w.port = from.endpoint.port();
+    }
+    wire::Bytes b = wire::encode(w);
+    transmit(from, b.data(), b.size());
+    refreshAllocations();
+}
+
+void MediaRelay::onControlMessage(Member& m, const uint8_t* data, size_t size)
+{
+    wire::ControlType type;
+    if (!wire::readControlType(data, size, type))
+        return;
+    switch (type) {
+    case wire::ControlType::StreamOpen: {
+        wire::StreamOpen o;
+        if (!wire::decodeControl(data, size, o))
+            return;
+        m.streams[o.msid] = o;
+        refreshAllocations();
+        return;
+    }
+    case wire::ControlType::StreamClose: {
+        wire::StreamClose c;
+        if (!wire::decodeControl(data, size, c))
+            return;
+        m.streams.erase(c.msid);
+        refreshAllocations();
+        return;
+    }
+    case wire::ControlType::IFrameRequest: {
+        wire::IFrameRequest r;
+        if (!wire::decodeControl(data, size, r))
+            return;
+        r.fromTerm = m.term;
+        for (auto& other : m_members) {
+            Member& src = *other.second;
+            if (src.id == m.id || src.meetId != m.meetId)
+                continue;
+            if (r.targetTerm != wire::kAnySource && src.term != r.targetTerm)
+                continue;
+            if (src.dests[static_cast<size_t>(r.kind)].count(m.id))
+                sendControl(src, wire::encodeControl(r));
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+std::set<int> MediaRelay::destinations(const Member& from, Kind kind) const
+{
+    std::set<int> out;
+    for (const auto& other : m_members) {
+        const Member& d = *other.second;
+        if (d.id == from.id || d.meetId != from.meetId)
+            continue;
+        bool wanted =
+            m_alloc.count(std::make_tuple(from.meetId, from.term, static_cast<uint8_t>(kind), d.term)) > 0;
+        for (const auto& s : d.streams) {
+            const wire::StreamOpen& o = s.second;
+            if (o.kind == kind && (o.ioMode & wire::IoRecv) &&
+                (o.srcTerm == from.term || o.srcTerm == wire::kAnySource))
+                wanted = true;
+        }
+        if (wanted)
+            out.insert(d.id);
+    }
+    return out;
+}
+
+void MediaRelay::refreshAllocations()
+{
+    for (auto& entry : m_members) {
+        Member& src = *entry.second;
+        for (int k = 0; k < wire::kMediaKindCount; ++k) {
+            Kind kind = static_cast<Kind>(k);
+            std::set<int> now = destinations(src, kind);
+            std::set<int>& before = src.dests[static_cast<size_t>(k)];
+            if (kind != Kind::Audio) {
+                if (before.empty() && !now.empty())
+                    sendControl(src,
+                                wire::encodeControl(wire::ControlType::ResumeSend, wire::PauseResume{kind}));
+                else if (!before.empty() && now.empty())
+                    sendControl(src,
+                                wire::encodeControl(wire::ControlType::PauseSend, wire::PauseResume{kind}));
+                // A new viewer cannot decode before the next key frame: ask for one.
+                for (int d : now)
+                    if (!before.count(d)) {
+                        wire::IFrameRequest r;
+                        r.kind = kind;
+                        r.targetTerm = src.term;
+                        r.fromTerm = m_members[d]->term;
+                        sendControl(src, wire::encodeControl(r));
+                        break;
+                    }
+            }
+            before = std::move(now);
+        }
+    }
+}
+
+void MediaRelay::sendControl(Member& m, const wire::Bytes& message)
+{
+    m.link->queueControl(message, Clock::now());
+    m.link->pump(Clock::now());
+}
+
+void MediaRelay::forward(Member& from, flk::Fragment& fragment)
+{
+    wire::DataHeader h = fragment.header;
+    // The relay, not the sender, says whose media this is.
+    h.srcTerm = from.term;
+    auto now = Clock::now();
+    for (int id : from.dests[static_cast<size_t>(h.kind)]) {
+        auto it = m_members.find(id);
+        if (it == m_members.end())
+            continue;
+        Member& d = *it->second;
+        auto skipKey = std::make_pair(from.id, static_cast<uint8_t>(h.kind));
+        if (h.fragIndex == 0) {
+            // A receiver that cannot keep up loses whole frames, never parts of one.
+            if (d.link->queuedBytes(h.kind) > kForwardQueueLimit) {
+                d.skipping[skipKey] = h.frameSeq;
+                continue;
+            }
+            d.skipping.erase(skipKey);
+        } else {
+            auto s = d.skipping.find(skipKey);
+            if (s != d.skipping.end() && s->second == h.frameSeq)
+                continue;
+        }
+        d.link->queueFragment(h, fragment.payload.data(), fragment.payload.size(), now);
+        m_touched.insert(d.id);
+    }
+}
+
+void MediaRelay::transmit(const Peer& to, const uint8_t* data, size_t size)
+{
+    if (m_opt.delayMs == 0 && m_delayed.empty()) {
+        transmitNow(to, data, size);
+        return;
+    }
+    Delayed d;
+    d.due = Clock::now() + std::chrono::milliseconds(m_opt.delayMs);
+    d.peer = to;
+    d.bytes.assign(data, data + size);
+    m_delayed.push_back(std::move(d));
+}
+
+void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
+{
+    if (!to.isTcp) {
+        if (!m_udp)
+            return;
+        boost::system::error_code ec;
+        m_udp->send_to(boost::asio::buffer(data, size), to.endpoint, 0, ec);
+        return;
+    }
+    auto c = to.conn.lock();
+    if (!c || size > 0xFFFF)
+        return;
+    c->out.push_back(static_cast<uint8_t>(size));
+    c->out.push_back(static_cast<uint8_t>(size >> 8));
+    c->out.insert(c->out.end(), data, data + size);
+    if (c->busy)
+        return;
+    auto flush = std::make_shared<std::function<void()>>();
+    *flush = [c, flush] {
+        if (c->out.empty()) {
+            c->busy = false;
+            *flush = nullptr;
+            return;
+        }
+        c->busy = true;
+        c->writing.swap(c->out);
+        c->out.clear();
+        boost::asio::async_write(c->socket, boost::asio::buffer(c->writing),
+                                 [c, flush](boost::system::error_code ec, size_t) {
+                                     c->writing.clear();
+                                     if (ec) {
+                                         c->busy = false;
+                                         *flush = nullptr;
+                                         return;
+                                     }
+                                     (*flush)();
+                                 });
+    };
+    (*flush)();
+}
+
+void MediaRelay::removeMember(int id)
+{
+    auto it = m_members.find(id);
+    if (it == m_members.end())
+        return;
+    Member& m = *it->second;
+    if (m.peer.isTcp) {
+        for (auto c = m_byConn.begin(); c != m_byConn.end();)
+            c = c->second == id ? m_byConn.erase(c) : std::next(c);
+    } else {
+        m_byEndpoint.erase(m.peer.endpoint);
+    }
+    m_members.erase(it);
+    m_touched.erase(id);
+    refreshAllocations();
+}
+
+void MediaRelay::tick()
+{
+    auto now = Clock::now();
+    while (!m_delayed.empty() && m_delayed.front().due <= now) {
+        Delayed d = std::move(m_delayed.front());
+        m_delayed.pop_front();
+        transmitNow(d.peer, d.bytes.data(), d.bytes.size());
+    }
+    std::vector<int> silent;
+    for (auto& entry : m_members) {
+        Member& m = *entry.second;
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastHeard).count() >
+            kMemberTimeoutMs) {
+            silent.push_back(m.id);
+            continue;
+        }
+        m.link->onTimer(now);
+    }
+    for (int id : silent)
+        removeMember(id);
+    m_timer.expires_after(std::chrono::milliseconds(kTickMs));
+    m_timer.async_wait([this](boost::system::error_code ec) {
+        if (!ec)
+            tick();
+    });
+}
+
+} // namespace relay

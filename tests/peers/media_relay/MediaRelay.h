@@ -1,0 +1,96 @@
+// A media relay that plays the access server for tests: it answers path-detection
+// probes, keepalives and access pings, accepts client links over UDP and TCP, and
+// forwards each stream to the members it is allocated to. Allocation comes from the
+// clients' own stream announcements or from the control port (scripted by a test).
+// Knobs on the control port add delay and loss, and switch UDP off.
+#pragma once
+
+#include "Link.h"
+
+#include <boost/asio.hpp>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace relay {
+
+struct Options {
+    unsigned short port = 0;
+    unsigned short controlPort = 0;
+    unsigned delayMs = 0;
+    unsigned lossPercent = 0;
+    bool udp = true;
+};
+
+class MediaRelay {
+  public:
+    MediaRelay(boost::asio::io_context& io, const Options& options);
+    ~MediaRelay();
+
+    unsigned short port() const { return m_port; }
+    unsigned short controlPort() const { return m_controlPort; }
+
+    // One control command line; returns the answer line (without newline).
+    std::string command(const std::string& line);
+
+  private:
+    using udp = boost::asio::ip::udp;
+    using tcp = boost::asio::ip::tcp;
+    struct TcpConn;
+    struct Member;
+    // Where a packet goes: a UDP endpoint or a TCP connection.
+    struct Peer {
+        udp::endpoint endpoint;
+        std::weak_ptr<TcpConn> conn;
+        bool isTcp = false;
+    };
+    struct Delayed {
+        flk::TimePoint due;
+        Peer peer;
+        flk::wire::Bytes bytes;
+    };
+
+    void openUdp();
+    void startUdpRead();
+    void startAccept();
+    void startTcpRead(const std::shared_ptr<TcpConn>& conn);
+    void startControlAccept();
+    void tick();
+    void onPacket(const Peer& from, const uint8_t* data, size_t size);
+    void onHello(const Peer& from, const flk::wire::Hello& hello);
+    void onControlMessage(Member& m, const uint8_t* data, size_t size);
+    void forward(Member& from, flk::Fragment& fragment);
+    std::set<int> destinations(const Member& from, flk::wire::Kind kind) const;
+    void refreshAllocations();
+    void sendControl(Member& m, const flk::wire::Bytes& message);
+    void transmit(const Peer& to, const uint8_t* data, size_t size);
+    void transmitNow(const Peer& to, const uint8_t* data, size_t size);
+    void removeMember(int id);
+    Member* memberFor(const Peer& from);
+    bool dropIncoming();
+
+    boost::asio::io_context& m_io;
+    Options m_opt;
+    unsigned short m_port = 0;
+    unsigned short m_controlPort = 0;
+    std::unique_ptr<udp::socket> m_udp;
+    tcp::acceptor m_acceptor;
+    tcp::acceptor m_control;
+    boost::asio::steady_timer m_timer;
+    std::array<uint8_t, 65536> m_udpBuf{};
+    udp::endpoint m_udpFrom;
+    std::map<int, std::unique_ptr<Member>> m_members;
+    std::map<udp::endpoint, int> m_byEndpoint;
+    std::map<const TcpConn*, int> m_byConn;
+    int m_nextMember = 1;
+    // Scripted allocations: meeting, source terminal, kind, destination terminal.
+    std::set<std::tuple<uint32_t, int16_t, uint8_t, int16_t>> m_alloc;
+    std::deque<Delayed> m_delayed;
+    unsigned m_lossAccumulator = 0;
+    std::set<int> m_touched;
+};
+
+} // namespace relay

@@ -1,0 +1,107 @@
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST(Process, SplitCommandLine)
+{
+    const struct {
+        const char* cmd;
+        bool ok;
+        const char* program;
+        const char* params;
+    } cases[] = {
+        {"\"no close", false, "", ""},
+        {"single", true, "single", ""},
+        {"\"C:/a b/prog.exe\"  -check ", true, "C:/a b/prog.exe", "-check"},
+        {"prog  a b ", true, "prog", "a b"},
+    };
+    for (const auto& c : cases) {
+        QString program = "x", params = "y";
+        EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.cmd), program, params), c.ok) << c.cmd;
+        EXPECT_EQ(program, QString::fromUtf8(c.program)) << c.cmd;
+        EXPECT_EQ(params, QString::fromUtf8(c.params)) << c.cmd;
+    }
+    EXPECT_EQ(platform::commandLineToArgs(QStringLiteral("\"a b\" c \\\"d\\\" \"\"")),
+              (QStringList{"a b", "c", "\"d\"", ""}));
+}
+
+TEST(Process, RunAndWaitGivesTheExitCode)
+{
+    uint32_t code = 99;
+    EXPECT_EQ(runProcessAndWait(&code, "sh -c \"exit 7\"", 0, false), 0u);
+    EXPECT_EQ(code, 7u);
+    EXPECT_EQ(runProcessAndWait(&code, "/no/such/program", 0, false), static_cast<uint32_t>(ENOENT));
+}
+
+TEST(Process, KillOnlyEndsOurOwnPrograms)
+{
+    // A forked copy of this test program counts as ours.
+    const pid_t quick = fork();
+    if (quick == 0) {
+        usleep(20000);
+        _exit(0);
+    }
+    EXPECT_TRUE(platform::isOurProgram(quick));
+    EXPECT_EQ(killProcess(quick, 1, 5000), 0u);  // ended by itself within the wait
+
+    const pid_t stubborn = fork();
+    if (stubborn == 0) {
+        for (;;)
+            pause();
+    }
+    EXPECT_EQ(killProcess(stubborn, 1, 20), 0u);
+    int status = 0;
+    waitpid(stubborn, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    // Another program with a pid that may sit in a stale block is left alone.
+    platform::ProcessHandle sleeper;
+    ASSERT_EQ(startProcess("sleep 30", 0, &sleeper), 0u);
+    EXPECT_FALSE(platform::isOurProgram(sleeper.pid));
+    EXPECT_EQ(killProcess(sleeper.pid, 1, 0), static_cast<uint32_t>(EPERM));
+    EXPECT_EQ(kill(sleeper.pid, 0), 0);  // still running
+    kill(sleeper.pid, SIGKILL);
+    uint32_t code = 0;
+    EXPECT_TRUE(platform::waitProcess(sleeper, 5000, &code));
+    EXPECT_EQ(code, 128u + SIGKILL);
+}
+
+TEST(Process, ShellOpenFunctionsHandTheOpenerTheRightTarget)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("opener.sh");
+    const QString log = dir.filePath("opened.txt");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\necho \"$1\" >> '" + log + "'\n").toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    platform::setShellOpenCommand(script);
+
+    EXPECT_GT(openUrlInBrowser(QStringLiteral("HTTP://Example.test/a")), 32);
+    EXPECT_GT(openUrlInBrowser(QStringLiteral("https://example.test/b")), 32);
+    EXPECT_GT(openUrlInBrowser(QStringLiteral("example.test/c")), 32);
+    EXPECT_GT(showFileInExplorer(script), 32);
+    for (int i = 0; i < 500; ++i) {
+        QFile in(log);
+        if (in.open(QIODevice::ReadOnly) && in.readAll().count('\n') >= 4)
+            break;
+        usleep(10000);
+    }
+    QFile in(log);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    QStringList expected{"HTTP://Example.test/a", "https://example.test/b", "http://example.test/c",
+                         dir.path()};
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+    platform::setShellOpenCommand(QStringLiteral("xdg-open"));
+    EXPECT_TRUE(IsVistaOrLater());
+}
