@@ -2,20 +2,13 @@
 
 #include "meeting/core/FileHelpers.h"
 #include "meeting/core/ModuleLog.h"
+#include "meeting/core/NetworkIdentity.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMutex>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <netpacket/packet.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstring>
 
 namespace loginenv {
 
@@ -41,40 +34,6 @@ class NullTransport : public AccessTransport {
 
 AccessTransport* g_transport = nullptr;
 TunnelSelector* g_tunnelSelector = nullptr;
-
-QMutex g_localIpMutex;
-std::string g_localIp;
-
-// The IPv4 interface holding ip (or the first non-loopback one when ip is empty).
-bool findInterface(const std::string& ip, std::string* name, std::string* address, std::string* mask)
-{
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return false;
-    bool found = false;
-    for (ifaddrs* it = list; it && !found; it = it->ifa_next) {
-        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET)
-            continue;
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr, text, sizeof text);
-        const bool loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
-        if (ip.empty() ? loopback : ip != text)
-            continue;
-        found = true;
-        if (name)
-            *name = it->ifa_name;
-        if (address)
-            *address = text;
-        if (mask && it->ifa_netmask) {
-            char maskText[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_netmask)->sin_addr, maskText,
-                      sizeof maskText);
-            *mask = maskText;
-        }
-    }
-    freeifaddrs(list);
-    return found;
-}
 
 } // namespace
 
@@ -196,53 +155,25 @@ void setTunnelSelector(TunnelSelector* selector)
 
 void setLocalIPAddr(const std::string& ip)
 {
-    QMutexLocker lock(&g_localIpMutex);
-    g_localIp = ip.substr(0, 15);
+    ::setLocalIPAddr(ip.c_str());
 }
 
 std::string getLocalIPAddr()
 {
-    {
-        QMutexLocker lock(&g_localIpMutex);
-        if (!g_localIp.empty())
-            return g_localIp;
-    }
-    std::string address;
-    findInterface(std::string(), nullptr, &address, nullptr);
-    return address;
+    char buf[16] = {};
+    return ::getLocalIPAddr(buf) ? std::string(buf) : std::string();
 }
 
 std::string getNetMaskOfIp(const std::string& ip)
 {
-    std::string mask;
-    if (ip.empty() || !findInterface(ip, nullptr, nullptr, &mask))
-        return std::string();
-    return mask;
+    char buf[16] = {};
+    return ::getNetMaskOfIp(ip.c_str(), buf) ? std::string(buf) : std::string();
 }
 
 std::string getMacAddr(const std::string& ip)
 {
-    std::string name;
-    if (ip.empty() || !findInterface(ip, &name, nullptr, nullptr))
-        return std::string();
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return std::string();
-    std::string mac;
-    for (ifaddrs* it = list; it; it = it->ifa_next) {
-        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_PACKET || name != it->ifa_name)
-            continue;
-        const auto* ll = reinterpret_cast<sockaddr_ll*>(it->ifa_addr);
-        if (ll->sll_halen != 6)
-            continue;
-        char text[18];
-        std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", ll->sll_addr[0], ll->sll_addr[1],
-                      ll->sll_addr[2], ll->sll_addr[3], ll->sll_addr[4], ll->sll_addr[5]);
-        mac = text;
-        break;
-    }
-    freeifaddrs(list);
-    return mac;
+    char buf[32] = {};
+    return ::getMacAddr(ip.c_str(), buf) ? std::string(buf) : std::string();
 }
 
 std::string routerIdentityText(int accessId)

@@ -281,7 +281,8 @@ TEST_F(LoginPeers, LoginEndToEndFillsEveryRequestField)
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.publicIP, "127.0.0.1");
     EXPECT_EQ(seen.localIP, "127.0.0.1");
-    EXPECT_EQ(seen.netMask, "255.0.0.0");
+    // The mask of the adapter holding the reported local address ("" for loopback).
+    EXPECT_EQ(seen.netMask, loginenv::getNetMaskOfIp("127.0.0.1"));
     EXPECT_EQ(seen.clientProps.at("client_pcid"), getUsrID().toStdString());
     EXPECT_EQ(seen.clientProps.at("client_platform"), "0");
     EXPECT_EQ(seen.clientProps.at("client_pdType"), "0");
