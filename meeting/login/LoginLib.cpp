@@ -62,6 +62,8 @@ LoginLib::LoginLib() : m_accessConnection([this] { return m_loginState; })
     if (store->getInt(AppData::isMeetingBridge, 0) != 0)
         m_pdType = store->getString(AppData::bridgeType).toUtf8().toStdString();
 
+    // Repeated at every login start for the modules created since; unique connections.
+    connectSignals();
     // Made once: a result of the tunnel selector reaches the module once per start.
     if (loginenv::TunnelSelector* selector = loginenv::tunnelSelector())
         connect(selector, &loginenv::TunnelSelector::s_selectFinished, this, &LoginLib::slot_tunnelSvrSelectFinished);
