@@ -86,10 +86,11 @@ AccessConnection::AccessConnection(std::function<int()> loginState) : m_loginSta
     qRegisterMetaType<std::string>("std::string");
     connect(&m_rsp, &AccessConnectionRsp::s_AccessMLocateRsp, this, &AccessConnection::slot_AccessMLocateRsp,
             Qt::QueuedConnection);
-    connect(&m_rsp, &AccessConnectionRsp::s_refreshSessionRsp, this, &AccessConnection::slot_refreshSessionRsp,
-            Qt::QueuedConnection);
+    connect(&m_rsp, &AccessConnectionRsp::s_refreshSessionRsp, this,
+            &AccessConnection::slot_refreshSessionRsp, Qt::QueuedConnection);
     connect(&m_connector, &MutiAccessConnector::s_connectFailed, this, &AccessConnection::slot_connectFailed);
-    connect(&m_connector, &MutiAccessConnector::s_connectSuccess, this, &AccessConnection::slot_connectSuccess);
+    connect(&m_connector, &MutiAccessConnector::s_connectSuccess, this,
+            &AccessConnection::slot_connectSuccess);
     m_handShakeTimer.setSingleShot(true);
     m_noRspTimer.setSingleShot(true);
     connect(&m_handShakeTimer, &QTimer::timeout, this, &AccessConnection::OnAccessHandShake);
@@ -135,7 +136,8 @@ void AccessConnection::StartConnectAccess()
         address.host = entry.host;
         address.port = entry.firstNumber;
         addresses.push_back(address);
-        zlog::Login.info("access: %d,%s:%d:%d", entry.id, entry.host.c_str(), entry.firstNumber, entry.secondNumber);
+        zlog::Login.info("access: %d,%s:%d:%d", entry.id, entry.host.c_str(), entry.firstNumber,
+                         entry.secondNumber);
     }
     if (!loginenv::transport()->pathDetect(addresses, true)) {
         zlog::Login.error("PathDetect failed!");
@@ -169,8 +171,8 @@ void AccessConnection::makeCandidates(const AccessDetectRsltMap& value)
         readIniString("HIS_NETSCORE", QString::fromStdString(entry->host), score, userCfgPath());
         zlog::Login.write(measure.protocol > 1 ? LogKey : LogInfo,
                           "detect rslt: %d(%s, publicIP:%s, hisScore:%d), delay:%d, lostRate:%d, protocol:%d",
-                          entry->id, entry->host.c_str(), measure.publicIP.c_str(), score.toInt(), measure.delay,
-                          measure.lostRate, measure.protocol);
+                          entry->id, entry->host.c_str(), measure.publicIP.c_str(), score.toInt(),
+                          measure.delay, measure.lostRate, measure.protocol);
         if (measure.protocol != 0)
             m_candidates.append(AccessDetectRslt(toAddr(*entry), measure));
     }
@@ -201,8 +203,8 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
         if (m_candidates.isEmpty()) {
             QByteArray raw;
             MeetParamList::instance().getValue("-ACSSVR", raw);
-            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)", getAppParameter()->getDomain(),
-                              raw.constData());
+            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)",
+                              getAppParameter()->getDomain(), raw.constData());
             return;
         }
         const AccessDetectRslt& best = m_candidates.front();
@@ -302,12 +304,11 @@ void AccessConnection::connectToResm()
             publicIps += piece;
     }
     const std::string userId = getUsrID().toStdString();
-    m_accessM->begin_locate(getAppParameter()->getDomain(), getAppParameter()->getMeetID(), results, publicIps,
-                            userId,
-                            Resm::newCallback_AccessM_locate(IceUtil::Handle<AccessConnectionRsp>(&m_rsp),
-                                                             &AccessConnectionRsp::locateRsp,
-                                                             &AccessConnectionRsp::locateExcb),
-                            new BaseCallBackCookie(0, "AccessMLocate", m_generation));
+    m_accessM->begin_locate(
+        getAppParameter()->getDomain(), getAppParameter()->getMeetID(), results, publicIps, userId,
+        Resm::newCallback_AccessM_locate(IceUtil::Handle<AccessConnectionRsp>(&m_rsp),
+                                         &AccessConnectionRsp::locateRsp, &AccessConnectionRsp::locateExcb),
+        new BaseCallBackCookie(0, "AccessMLocate", m_generation));
 }
 
 void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int generation)
@@ -345,7 +346,8 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
     if (state != 1)
         return;
     MediaAccessAddress address = mediaAddress(chosen, chosen.mediaPort);
-    loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(), getUsrID().toLocal8Bit().toStdString());
+    loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(),
+                                      getUsrID().toLocal8Bit().toStdString());
     loginenv::transport()->updateNickName(getAppParameter()->getNickName().toLocal8Bit().toStdString());
     destroy();
     StartConnectAccess(chosen);

@@ -27,13 +27,16 @@ void AccessConnecterRsp::getCategoryForClientRsp(const std::string& category, co
     emit s_getCategoryForClientRsp(category);
 }
 
-void AccessConnecterRsp::getCategoryForClientExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie)
+void AccessConnecterRsp::getCategoryForClientExcb(const Ice::Exception& e,
+                                                  const BaseCallBackCookiePtr& cookie)
 {
-    IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, cookie ? cookie->tag.c_str() : "getCategoryForClient");
+    IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN,
+                                          cookie ? cookie->tag.c_str() : "getCategoryForClient");
     emit s_getCategoryForClientExcb(QString::fromUtf8(e.what()));
 }
 
-GetICEAdapterThread::GetICEAdapterThread(const Glacier2::RouterPrx& router, std::shared_ptr<AdapterHandoff> handoff)
+GetICEAdapterThread::GetICEAdapterThread(const Glacier2::RouterPrx& router,
+                                         std::shared_ptr<AdapterHandoff> handoff)
     : m_router(router), m_handoff(std::move(handoff))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -79,14 +82,14 @@ AccessConnector::AccessConnector() : m_rsp(new AccessConnecterRsp())
     qRegisterMetaType<Ice::ObjectAdapterPtr>("Ice::ObjectAdapterPtr");
     qRegisterMetaType<AccessConnectionInfo>("AccessConnectionInfo");
     qRegisterMetaType<std::string>("std::string");
-    connect(m_rsp.get(), &AccessConnecterRsp::s_createSessionRsp, this, &AccessConnector::slot_createSessionRsp,
-            Qt::QueuedConnection);
+    connect(m_rsp.get(), &AccessConnecterRsp::s_createSessionRsp, this,
+            &AccessConnector::slot_createSessionRsp, Qt::QueuedConnection);
     connect(m_rsp.get(), &AccessConnecterRsp::s_createSessionExcb, this, &AccessConnector::s_connectFailed,
             Qt::QueuedConnection);
     connect(m_rsp.get(), &AccessConnecterRsp::s_getCategoryForClientRsp, this,
             &AccessConnector::slot_getCategoryForClientRsp, Qt::QueuedConnection);
-    connect(m_rsp.get(), &AccessConnecterRsp::s_getCategoryForClientExcb, this, &AccessConnector::s_connectFailed,
-            Qt::QueuedConnection);
+    connect(m_rsp.get(), &AccessConnecterRsp::s_getCategoryForClientExcb, this,
+            &AccessConnector::s_connectFailed, Qt::QueuedConnection);
     m_info.clear();
 }
 
@@ -250,7 +253,8 @@ void MutiAccessConnector::slot_ConnectTimeOut()
 void MutiAccessConnector::slot_connectFailed(const QString& errName)
 {
     if (m_current) {
-        zlog::Login.warning("access[%d] connect failed, err:%s", m_current->accessId(), errName.toUtf8().constData());
+        zlog::Login.warning("access[%d] connect failed, err:%s", m_current->accessId(),
+                            errName.toUtf8().constData());
         stopCurrent();
     }
     if (errName == "Conference::MemberOverflowError") {

@@ -10,8 +10,9 @@ constexpr int kBothTextGroups = IceExceptionDeal::ServerErrors | IceExceptionDea
 
 // Refusals the user can act on: an information line, not an error.
 const char* const kExpectedLoginErrors[] = {
-    "Conference::RoomLockedError",  "Conference::InviteeNotFoundError", "Conference::BalanceLessError",
-    "Conference::OnlyInviteeCanLogin", "Conference::AuthError",         "Conference::MemberAlreadyInMeet",
+    "Conference::RoomLockedError",     "Conference::InviteeNotFoundError",
+    "Conference::BalanceLessError",    "Conference::OnlyInviteeCanLogin",
+    "Conference::AuthError",           "Conference::MemberAlreadyInMeet",
     "Conference::MemberOverflowError",
 };
 

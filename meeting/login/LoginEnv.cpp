@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QMutex>
 
-
 #include <atomic>
 
 namespace loginenv {

@@ -20,9 +20,9 @@
 namespace {
 
 const char* const kSessionNames[] = {
-    "ConferenceSession", "ConferenceSession", "IMSession",   "FileTransferSession", "WhiteBoardCtrl",
-    "MediaCtrl",         "BridgeCallBack",    "VideoCtrl",   "AudioCtrl",           "RollCallSession",
-    "NoticeSession",     "SyncCtrl",          "MS.ClientReport", "ScreenShareCtrl", "AnsQuesCtrl",
+    "ConferenceSession", "ConferenceSession", "IMSession",       "FileTransferSession", "WhiteBoardCtrl",
+    "MediaCtrl",         "BridgeCallBack",    "VideoCtrl",       "AudioCtrl",           "RollCallSession",
+    "NoticeSession",     "SyncCtrl",          "MS.ClientReport", "ScreenShareCtrl",     "AnsQuesCtrl",
 };
 
 std::atomic<bool> g_meetInfoOverride{false};
@@ -66,7 +66,8 @@ LoginLib::LoginLib() : m_accessConnection([this] { return m_loginState; })
     connectSignals();
     // Made once: a result of the tunnel selector reaches the module once per start.
     if (loginenv::TunnelSelector* selector = loginenv::tunnelSelector())
-        connect(selector, &loginenv::TunnelSelector::s_selectFinished, this, &LoginLib::slot_tunnelSvrSelectFinished);
+        connect(selector, &loginenv::TunnelSelector::s_selectFinished, this,
+                &LoginLib::slot_tunnelSvrSelectFinished);
 }
 
 LoginLib::~LoginLib() = default;
@@ -182,8 +183,10 @@ void LoginLib::connectSignals()
     connect(&m_callRsp, &LoginCallRsp::s_LoginFailed, this, &LoginLib::onLoginExcb, queuedUnique);
     connect(&m_callRsp, &LoginCallRsp::s_endMeetResult, this, &LoginLib::OnEndMeetResult, queuedUnique);
     connect(&m_callRsp, &LoginCallRsp::s_KeepAliveResult, this, &LoginLib::OnHandShake2CtrlRsp, queuedUnique);
-    connect(&m_callRsp, &LoginCallRsp::s_cancelAutoEndEx, this, &CLoginMgr::s_cancelAutoEndFailed, queuedUnique);
-    connect(&m_callRsp, &LoginCallRsp::s_needUpdateVer, this, &CLoginMgr::s_needUpdateClientVer, queuedUnique);
+    connect(&m_callRsp, &LoginCallRsp::s_cancelAutoEndEx, this, &CLoginMgr::s_cancelAutoEndFailed,
+            queuedUnique);
+    connect(&m_callRsp, &LoginCallRsp::s_needUpdateVer, this, &CLoginMgr::s_needUpdateClientVer,
+            queuedUnique);
     connect(&IceExceptionDeal::instance(), &IceExceptionDeal::s_iceNetworkException, this,
             &LoginLib::OnIceConnectionErr, queuedUnique);
     connect(&m_handShakeTimer, &QTimer::timeout, this, &LoginLib::OnHandShake2Ctrl, Qt::UniqueConnection);
@@ -231,7 +234,8 @@ void LoginLib::connectMemberModule()
     }
 }
 
-void LoginLib::slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint16 port, const QString& serverAddr)
+void LoginLib::slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint16 port,
+                                            const QString& serverAddr)
 {
     if (m_loginState != 1)
         return;
@@ -240,8 +244,8 @@ void LoginLib::slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint1
         OnLoginFailed(tr("Connection to the server failed"), QString());
         return;
     }
-    zlog::Login.detail("tunnel svr selected: %s(%s:%d)", serverAddr.toUtf8().constData(), host.toUtf8().constData(),
-                       port);
+    zlog::Login.detail("tunnel svr selected: %s(%s:%d)", serverAddr.toUtf8().constData(),
+                       host.toUtf8().constData(), port);
     loginenv::transport()->bindAllServerIPAddr(host.toLocal8Bit().toStdString());
     loginenv::transport()->setTunnelParams(OemInfo::instance().tunnelParams().toLocal8Bit().toStdString());
     slot_startConnect();
@@ -362,8 +366,8 @@ void LoginLib::SendCtrlLoingCmd()
     ctx["_fwd"] = "z";
     Conference::ConferenceRoomPrx::uncheckedCast(m_roomProxy->ice_compress(true))
         ->begin_login(req, ctx,
-                      Conference::newCallback_ConferenceRoom_login(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::loginRsp,
-                                                                   &LoginCallRsp::loginExcb),
+                      Conference::newCallback_ConferenceRoom_login(
+                          LoginCallRspPtr(&m_callRsp), &LoginCallRsp::loginRsp, &LoginCallRsp::loginExcb),
                       new BaseCallBackCookie(0, "login", m_generation));
     m_loginTimer.start(loginenv::timings().loginTimeoutMs);
 }
@@ -481,7 +485,8 @@ void LoginLib::logLoginSummary()
                     "pubIP:%s, appLang:%s, %s",
                     termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(),
                     svrTime.toUtf8().constData(), isWifi() ? 1 : 0, localIp.c_str(),
-                    loginenv::getMacAddr(localIp).c_str(), m_accessConnection.currentAccess().publicIP.c_str(),
+                    loginenv::getMacAddr(localIp).c_str(),
+                    m_accessConnection.currentAccess().publicIP.c_str(),
                     getAppParameter()->getLanguage().toUtf8().constData(), "");
 }
 

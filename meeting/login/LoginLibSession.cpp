@@ -48,10 +48,11 @@ void LoginLib::OnHandShake2Ctrl()
     if (!session)
         return;
     zlog::Login.info("handShake2Ctl");
-    session->begin_keepAlive(Conference::StatusDict(),
-                             Conference::newCallback_ConferenceSession_keepAlive(
-                                 LoginCallRspPtr(&m_callRsp), &LoginCallRsp::keepAliveRsp, &LoginCallRsp::keepAliveExcb),
-                             new BaseCallBackCookie(0, "handshake2ctl", 0));
+    session->begin_keepAlive(
+        Conference::StatusDict(),
+        Conference::newCallback_ConferenceSession_keepAlive(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::keepAliveRsp, &LoginCallRsp::keepAliveExcb),
+        new BaseCallBackCookie(0, "handshake2ctl", 0));
     setProperty("startRefresh", QVariant::fromValue(loginenv::clock().tickCount()));
 }
 
@@ -68,7 +69,8 @@ void LoginLib::OnHandShake2CtrlRsp(QString errReason)
         return;
     }
     const uint32_t sent = property("startRefresh").toUInt();
-    zlog::Login.detail("handShake2Ctl success! (delay:%d)", static_cast<int>(loginenv::clock().tickCount() - sent));
+    zlog::Login.detail("handShake2Ctl success! (delay:%d)",
+                       static_cast<int>(loginenv::clock().tickCount() - sent));
     m_handShakeTimer.start(loginenv::timings().keepAliveMs);
 }
 
@@ -98,8 +100,8 @@ void LoginLib::OnNeedRelogin()
 void LoginLib::slot_ChangeAccess(AccessDetectRslt access)
 {
     m_pendingAccess = access;
-    zlog::Login.key("switch access(%d->%d, user public ip:%s)", m_accessConnection.currentAccess().id, access.id,
-                    access.publicIP.c_str());
+    zlog::Login.key("switch access(%d->%d, user public ip:%s)", m_accessConnection.currentAccess().id,
+                    access.id, access.publicIP.c_str());
     sendExit();
     stopConn(0);
     emit s_systemDropped();
@@ -144,10 +146,10 @@ void LoginLib::sendExit()
     Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(0));
     if (!session)
         return;
-    session->begin_exit("exit",
-                        Conference::newCallback_ConferenceSession_exit(LoginCallRspPtr(&m_callRsp),
-                                                                       &LoginCallRsp::exitExcb),
-                        new BaseCallBackCookie(0, "logout", 0));
+    session->begin_exit(
+        "exit",
+        Conference::newCallback_ConferenceSession_exit(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::exitExcb),
+        new BaseCallBackCookie(0, "logout", 0));
     // The exit must leave before the connections are closed under it.
     QThread::msleep(static_cast<unsigned long>(loginenv::timings().exitWaitMs));
 }
@@ -167,17 +169,18 @@ void LoginLib::endMeet()
         return;
     m_savedState = m_loginState;
     setLoginState(4);
-    session->begin_endConference(Conference::newCallback_ConferenceSession_endConference(
-                                     LoginCallRspPtr(&m_callRsp), &LoginCallRsp::endConferenceRsp,
-                                     &LoginCallRsp::endConferenceExcb),
-                                 new BaseCallBackCookie(0, "endMeet", 0));
+    session->begin_endConference(
+        Conference::newCallback_ConferenceSession_endConference(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::endConferenceRsp, &LoginCallRsp::endConferenceExcb),
+        new BaseCallBackCookie(0, "endMeet", 0));
 }
 
 void LoginLib::OnEndMeetResult(bool bSuccess, QString errInfo)
 {
     if (m_loginState == 0)
         return;
-    zlog::Login.detail("OnEndMeetResult: %s!(%s)", bSuccess ? "Success" : "Failed", errInfo.toUtf8().constData());
+    zlog::Login.detail("OnEndMeetResult: %s!(%s)", bSuccess ? "Success" : "Failed",
+                       errInfo.toUtf8().constData());
     if (bSuccess)
         stopConn(2);
     else if (m_loginState == 4)
@@ -191,10 +194,10 @@ void LoginLib::cancelAutoEnd()
     Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(1));
     if (!session)
         return;
-    session->begin_cancelAutoEnd(Conference::newCallback_ConferenceSession_cancelAutoEnd(
-                                     LoginCallRspPtr(&m_callRsp), &LoginCallRsp::cancelAutoEndRsp,
-                                     &LoginCallRsp::cancelAutoEndExcb),
-                                 new BaseCallBackCookie(0, "cancelAutoEnd", 0));
+    session->begin_cancelAutoEnd(
+        Conference::newCallback_ConferenceSession_cancelAutoEnd(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::cancelAutoEndRsp, &LoginCallRsp::cancelAutoEndExcb),
+        new BaseCallBackCookie(0, "cancelAutoEnd", 0));
 }
 
 void LoginLib::OnConfirmAutoEnd(int nSeconds)

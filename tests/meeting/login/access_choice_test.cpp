@@ -25,8 +25,8 @@ TEST(AccessLevel, BoundsAreExclusive)
     struct Row {
         int lostRate, delay, level;
     };
-    const Row rows[] = {{4, 99, 0}, {5, 50, 1}, {0, 100, 1}, {14, 499, 2}, {19, 799, 3},
-                        {29, 999, 4}, {30, 0, 5}, {0, 1000, 5}};
+    const Row rows[] = {{4, 99, 0},   {5, 50, 1},   {0, 100, 1}, {14, 499, 2},
+                        {19, 799, 3}, {29, 999, 4}, {30, 0, 5},  {0, 1000, 5}};
     for (const Row& r : rows)
         EXPECT_EQ(accessLevel(r.lostRate, r.delay), r.level) << r.lostRate << "/" << r.delay;
 }
@@ -85,10 +85,10 @@ class AccessChoice : public ::testing::Test {
     static AccessDetectRsltMap detection()
     {
         AccessDetectRsltMap map;
-        map["10.0.0.1"] = {6, 200, 1, "1.2.3.4"};  // level 1
-        map["10.0.0.2"] = {1, 20, 2, "1.2.3.4"};   // level 0
-        map["10.0.0.3"] = {8, 150, 1, "1.2.3.5"};  // level 1
-        map["10.9.9.9"] = {0, 1, 1, "1.2.3.4"};    // not a start parameter
+        map["10.0.0.1"] = {6, 200, 1, "1.2.3.4"}; // level 1
+        map["10.0.0.2"] = {1, 20, 2, "1.2.3.4"};  // level 0
+        map["10.0.0.3"] = {8, 150, 1, "1.2.3.5"}; // level 1
+        map["10.9.9.9"] = {0, 1, 1, "1.2.3.4"};   // not a start parameter
         map["10.0.0.4"] = {0, 1, 0, ""};
         return map;
     }

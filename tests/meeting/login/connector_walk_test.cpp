@@ -24,7 +24,10 @@ namespace {
 class ScriptedRouter : public Glacier2::Router {
   public:
     explicit ScriptedRouter(const std::string& refusal) : refusal_(refusal) {}
-    Ice::ObjectPrx getClientProxy(IceUtil::Optional<bool>&, const Ice::Current&) const override { return nullptr; }
+    Ice::ObjectPrx getClientProxy(IceUtil::Optional<bool>&, const Ice::Current&) const override
+    {
+        return nullptr;
+    }
     Ice::ObjectPrx getServerProxy(const Ice::Current&) const override { return nullptr; }
     Ice::ObjectProxySeq addProxies(const Ice::ObjectProxySeq&, const Ice::Current&) override { return {}; }
     std::string getCategoryForClient(const Ice::Current&) const override { return "cat"; }
@@ -38,8 +41,8 @@ class ScriptedRouter : public Glacier2::Router {
         else
             cb->ice_exception(Glacier2::CannotCreateSessionException(refusal_));
     }
-    void createSessionFromSecureConnection_async(const Glacier2::AMD_Router_createSessionFromSecureConnectionPtr& cb,
-                                                 const Ice::Current&) override
+    void createSessionFromSecureConnection_async(
+        const Glacier2::AMD_Router_createSessionFromSecureConnectionPtr& cb, const Ice::Current&) override
     {
         cb->ice_exception(Glacier2::PermissionDeniedException("no"));
     }

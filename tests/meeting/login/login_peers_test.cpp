@@ -40,7 +40,10 @@ class FakeTransport : public loginenv::AccessTransport {
             this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
         return true;
     }
-    void initAccess(const MediaAccessAddress& a, int, const std::string&) override { initIds.push_back(a.id); }
+    void initAccess(const MediaAccessAddress& a, int, const std::string&) override
+    {
+        initIds.push_back(a.id);
+    }
     void updateNickName(const std::string&) override {}
     void resetTcpToAccess(const MediaAccessAddress& a) override { resetPorts.push_back(a.port); }
     void bindAllServerIPAddr(const std::string&) override {}
@@ -64,9 +67,13 @@ class CallbackServant : public Conference::ConferenceCallback {
     void optionChanged(Ice::Int, const Ice::Current&) override {}
     void rightChanged(const Conference::ChangedRights&, const Ice::Current&) override {}
     void roomStateChanged(bool, const Ice::Current&) override {}
-    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&, const Ice::Current&) override {}
+    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&,
+                            const Ice::Current&) override
+    {
+    }
     void conferenceBegan(const Ice::Current&) override {}
-    void conferenceEnded(const Conference::Contact& c, const std::string& reason, const Ice::Current&) override;
+    void conferenceEnded(const Conference::Contact& c, const std::string& reason,
+                         const Ice::Current&) override;
     void memberCount(Ice::Int, const Ice::Current&) override {}
     void confirmAutoEnd(Ice::Int, const Ice::Current&) override {}
     void autoEndCancelled(const Ice::Current&) override {}
@@ -80,8 +87,8 @@ class CallbackServant : public Conference::ConferenceCallback {
     void notifyAssistantChanged(Ice::Short, Ice::Short, bool, const Ice::Current&) override {}
     void subjectUpdated(const std::string&, const Ice::Current&) override {}
     void notifyNetDetectResults(Ice::Short, Ice::Int, bool, const Ice::Current&) override {}
-    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb, Ice::Short,
-                                  Ice::Int, const Ice::Current&) override
+    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
+                                  Ice::Short, Ice::Int, const Ice::Current&) override
     {
         cb->ice_response(Conference::StringStringMap());
     }
@@ -122,7 +129,8 @@ class MemberModule : public CModelBase {
     void s_conferenceStoped_ForLogin(int oper_contactID, QString name, std::string reason);
 };
 
-void CallbackServant::conferenceEnded(const Conference::Contact& c, const std::string& reason, const Ice::Current&)
+void CallbackServant::conferenceEnded(const Conference::Contact& c, const std::string& reason,
+                                      const Ice::Current&)
 {
     emit module_->s_conferenceStoped_ForLogin(c.id, QString::fromStdString(c.name), reason);
 }
@@ -436,7 +444,8 @@ TEST_F(LoginPeers, ZzKilledRouterDropsThenNewLoginSucceeds)
     EXPECT_EQ(login().getLoginState(), 0);
 
     router_ = new QProcess();
-    router_->start("glacier2router", {QString::fromStdString("--Ice.Config=" + peers_->dir() + "/router.cfg")});
+    router_->start("glacier2router",
+                   {QString::fromStdString("--Ice.Config=" + peers_->dir() + "/router.cfg")});
     ASSERT_TRUE(router_->waitForStarted());
     login().accessConnection().SetLastErrAccess(-1);
     for (int i = 0; i < 100; ++i) {
