@@ -29,6 +29,8 @@ function(zt_folder_library folder)
     return()
   endif()
   add_library(${target} STATIC ${sources})
+  # A header added to the folder must reach moc without a clean build.
+  set_property(TARGET ${target} PROPERTY AUTOGEN_TARGET_DEPENDS ${sources})
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})

@@ -1,8 +1,11 @@
 #include "platform/AudioDevices.h"
 
+#include "platform/MicBoostMixer.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -90,6 +93,9 @@ struct DeviceState {
     bool mute = false;
     pa_cvolume volume{};
     uint32_t card = PA_INVALID_INDEX;
+    // The ALSA card behind the device, -1 for devices of other kinds.
+    int alsaCard = -1;
+    std::string activePort;
 };
 
 struct Lookup {
@@ -108,6 +114,15 @@ void takeDevice(Lookup* lookup, const Info* info)
         lookup->state.mute = info->mute != 0;
         lookup->state.volume = info->volume;
         lookup->state.card = info->card;
+        const char* alsaCard = info->proplist ? pa_proplist_gets(info->proplist, "alsa.card") : nullptr;
+        if (alsaCard && *alsaCard) {
+            char* end = nullptr;
+            const long number = std::strtol(alsaCard, &end, 10);
+            if (*end == 0 && number >= 0 && number < 1024)
+                lookup->state.alsaCard = static_cast<int>(number);
+        }
+        if (info->active_port && info->active_port->name)
+            lookup->state.activePort = info->active_port->name;
     }
 }
 
@@ -232,24 +247,30 @@ AudioResult AudioDevices::setPlaybackVolume(const std::string& device, float sca
     return AudioResult::Ok;
 }
 
-// The sound server exposes no separate boost stage: cards that have one fold it into
-// the source volume. Devices therefore report no boost control.
+// The sound server has no boost stage of its own; the boost is the mixer control of
+// the card behind the source, so only sources on an ALSA card can have one.
 AudioResult AudioDevices::micBoost(const std::string& device, AudioBoostRange& range)
 {
-    PulseSession session;
     DeviceState state;
-    const AudioResult found = findDevice(session, true, device, state);
-    if (found != AudioResult::Ok)
-        return found;
-    (void)range;
-    return AudioResult::NoControl;
+    {
+        PulseSession session;
+        const AudioResult found = findDevice(session, true, device, state);
+        if (found != AudioResult::Ok)
+            return found;
+    }
+    return micBoostOnCard(*alsaBoostMixer(), state.alsaCard, state.activePort, range);
 }
 
 AudioResult AudioDevices::setMicBoost(const std::string& device, float levelDb)
 {
-    AudioBoostRange range;
-    (void)levelDb;
-    return micBoost(device, range);
+    DeviceState state;
+    {
+        PulseSession session;
+        const AudioResult found = findDevice(session, true, device, state);
+        if (found != AudioResult::Ok)
+            return found;
+    }
+    return setMicBoostOnCard(*alsaBoostMixer(), state.alsaCard, state.activePort, levelDb);
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev
-  # tests
+  # tests (python3 runs the portal stub)
+  python3
   libgtest-dev libgmock-dev
   # compression, HTTP
   zlib1g-dev libcurl4-openssl-dev ca-certificates
@@ -18,6 +19,8 @@ packages=(
   libboost-dev libboost-system-dev
   # audio devices
   libpulse-dev pulseaudio pulseaudio-utils
+  # microphone boost through the card's mixer controls
+  libasound2-dev
   # X11 for widget and capture tests
   xvfb xauth
 )

@@ -601,9 +601,22 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
     if (m_udp) {
         if (size == 0)
             return;
-        boost::system::error_code ec;
-        m_udp->send(boost::asio::buffer(data, size), 0, ec);
-        // A full socket buffer is a lost packet like any other: retransmission covers it.
+        if (m_udpOut.full())
+            flushUdp();
+        if (!m_udpOut.add(data, size)) {
+            flushUdp();
+            boost::system::error_code ec;
+            m_udp->send(boost::asio::buffer(data, size), 0, ec);
+            return;
+        }
+        if (!m_udpFlushPosted) {
+            m_udpFlushPosted = true;
+            boost::asio::post(m_io, [this] {
+                std::lock_guard<std::mutex> lock(m_mu);
+                m_udpFlushPosted = false;
+                flushUdp();
+            });
+        }
         return;
     }
     if (!m_tcp)
@@ -639,6 +652,15 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
                              });
 }
 
+void FLKInstance::Impl::flushUdp()
+{
+    // A full socket buffer is a lost packet like any other: retransmission covers it.
+    if (m_udp)
+        m_udpOut.flush(m_udp->native_handle());
+    else
+        m_udpOut.clear();
+}
+
 void FLKInstance::Impl::sendHello()
 {
     wire::Hello h;
@@ -669,6 +691,7 @@ void FLKInstance::Impl::startUdpRead()
                                  // Nobody listens for UDP there: with the automatic choice, TCP is next.
                                  if (m_state == LinkState::Connecting && m_protocol == FLK_PROTO_AUTO) {
                                      log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
+                                     m_udpOut.clear();
                                      m_udp.reset();
                                      m_tryTcp = true;
                                      ++m_generation;
@@ -687,12 +710,12 @@ void FLKInstance::Impl::startUdpRead()
                              }
                              onPacket(m_udpReadBuf.data(), n, deferred);
                              // Drain what else is waiting before acknowledging, so one ack covers a burst.
-                             for (int i = 0; i < 256 && m_udp && gen == m_generation; ++i) {
-                                 boost::system::error_code e2;
-                                 size_t more = m_udp->receive(boost::asio::buffer(m_udpReadBuf), 0, e2);
-                                 if (e2)
+                             for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
+                                 size_t got = m_udpIn.receive(m_udp->native_handle());
+                                 for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i)
+                                     onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+                                 if (got < flk::kDatagramBatch)
                                      break;
-                                 onPacket(m_udpReadBuf.data(), more, deferred);
                              }
                              if (m_link && gen == m_generation)
                                  m_link->flushAcks();
@@ -752,6 +775,8 @@ void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
 {
     bool wasUp = m_state == LinkState::Up;
     ++m_generation;
+    // What this turn queued (a Bye, say) still leaves before the socket closes.
+    flushUdp();
     boost::system::error_code ec;
     if (m_udp)
         m_udp->close(ec);
@@ -1589,6 +1614,7 @@ void FLKInstance::Impl::onTick()
                     if (msSince(m_lastHello, now) >= kHelloRetryMs) {
                         if (m_helloAttempts >= kUdpHelloAttempts && m_protocol == FLK_PROTO_AUTO) {
                             log(FLK_LOG_INFO, "flk.link", "no answer over UDP, falling back to TCP");
+                            m_udpOut.clear();
                             m_udp.reset();
                             m_tryTcp = true;
                             ++m_generation;

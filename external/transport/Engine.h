@@ -4,6 +4,7 @@
 // lock lets a withdrawal wait for a call in progress.
 #pragma once
 
+#include "Datagrams.h"
 #include "Ferrylink.h"
 #include "Link.h"
 
@@ -183,6 +184,7 @@ class FLKInstance::Impl {
     void startDetectRead();
     void dropLink(bool pathBreak, Deferred& deferred);
     void carrierSend(const uint8_t* data, size_t size);
+    void flushUdp();
     void sendHello();
     void onPacket(const uint8_t* data, size_t size, Deferred& deferred);
     void onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size, Deferred& deferred);
@@ -247,6 +249,11 @@ class FLKInstance::Impl {
     std::vector<uint8_t> m_tcpIn;
     std::array<uint8_t, 4096> m_tcpReadBuf{};
     std::array<uint8_t, 65536> m_udpReadBuf{};
+    flk::DatagramReader m_udpIn;
+    // Outgoing datagrams wait here until the current event-loop turn ends (or the batch
+    // fills), then go to the kernel in one call.
+    flk::DatagramBatch m_udpOut;
+    bool m_udpFlushPosted = false;
     std::unique_ptr<flk::Link> m_link;
     udp::endpoint m_remote;
     std::string m_publicIP;

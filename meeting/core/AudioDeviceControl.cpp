@@ -68,8 +68,12 @@ bool getMicBoostLevel(const QString& device, uint16_t* minimum, uint16_t* maximu
         zlog::Audio.detail("GetDeviceByName failed! (0x%x)", hresultOf(rc));
         return false;
     }
-    if (rc != AudioResult::Ok) {
+    if (rc == AudioResult::NoControl) {
         zlog::Audio.detail("GetMicrophoneBoostVolumeLevel failed! (0x%x)", kEFail);
+        return false;
+    }
+    if (rc != AudioResult::Ok) {
+        zlog::Audio.detail("GetLevelRange failed! (0x%x)", kEFail);
         return false;
     }
     if (minimum)

@@ -2,7 +2,7 @@
 // module drive all modules through these five operations, in this order.
 #pragma once
 
-#include "meeting/core/ConferenceFwd.h"
+#include <ice/Control/Conference.h>
 
 #include <Ice/Object.h>
 #include <QObject>

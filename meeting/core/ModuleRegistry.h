@@ -4,7 +4,7 @@
 #pragma once
 
 #include "meeting/core/CModelBase.h"
-#include "meeting/core/ConferenceFwd.h"
+#include <ice/Control/Conference.h>
 
 #include <array>
 #include <map>

@@ -20,7 +20,7 @@ class OemSettings {
     virtual void setInt(int id, int value) = 0;
 };
 
-// The process's settings store seen as OemSettings; null until one is linked in.
+// The process's settings store seen as OemSettings.
 OemSettings* defaultOemSettings();
 
 enum OemEdition {

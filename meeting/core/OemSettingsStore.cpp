@@ -1,8 +1,9 @@
-#include "meeting/core/OemInfo.h"
+#include "meeting/core/OemSettingsStore.h"
 
-// The settings store is not linked into the core yet: product information then runs
-// with the launcher's built-in values only (no language choice, no configured servers).
 OemSettings* defaultOemSettings()
 {
-    return nullptr;
+    // Never destroyed, like the store beneath it: product information lives until the
+    // process is terminated.
+    static OemSettingsStore* const settings = new OemSettingsStore(*getAppDataSaveFile());
+    return settings;
 }

@@ -1,22 +1,20 @@
 #include "meeting/core/IceExceptionDeal.h"
 
-#include <Ice/Exception.h>
+#include <ice/Common/Exception.h>
 
-// The server's exception family is the common conference error and the conference
-// exceptions, all derived from it; until their generated classes are compiled into
-// the core they are recognised by their type ids, and their members are not read.
+// Every refusal of the meeting servers derives from the common conference error, so one
+// cast reads the code and text of all of them, including kinds this build has no class
+// for (those arrive sliced down to the nearest known base and are named after it).
 bool viewServerError(const Ice::Exception& e, ServerErrorView* view)
 {
-    if (!dynamic_cast<const Ice::UserException*>(&e))
-        return false;
-    const std::string id = e.ice_id();
-    const bool family = id == "::Common::ConferenceError" || id.rfind("::Conference::", 0) == 0;
-    if (!family)
+    const auto* error = dynamic_cast<const Common::ConferenceError*>(&e);
+    if (!error)
         return false;
     if (view) {
-        view->name = id.substr(2);
-        view->code = 0;
-        view->description.clear();
+        const std::string id = error->ice_id();
+        view->name = id.compare(0, 2, "::") == 0 ? id.substr(2) : id;
+        view->code = error->code;
+        view->description = error->description;
     }
     return true;
 }

@@ -106,6 +106,11 @@ std::string memberClientProp(const MemberClientProps& props, const std::string& 
     return it != props.end() ? it->second : std::string();
 }
 
+std::string memberClientProp(const Conference::Member& member, const std::string& key, bool* found)
+{
+    return memberClientProp(member.properties, key, found);
+}
+
 bool memberPdTypeIsBridge(const std::string& pdType)
 {
     return pdType == "2" || pdType == "3";
@@ -114,4 +119,9 @@ bool memberPdTypeIsBridge(const std::string& pdType)
 bool memberIsBridge(const MemberClientProps& props)
 {
     return memberPdTypeIsBridge(memberClientProp(props, "client_pdType"));
+}
+
+bool memberIsBridge(const Conference::Member& member)
+{
+    return memberIsBridge(member.properties);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <ice/Control/ConferenceMember.h>
 #include <map>
 #include <string>
 
@@ -50,10 +51,12 @@ class UIBusinessMgr : public QObject {
 };
 
 // A member's client properties (the last field of its record).
-using MemberClientProps = std::map<std::string, std::string>;
+using MemberClientProps = Conference::StringStringMap;
 
 // The value under key, or empty; *found tells whether the key was there.
 std::string memberClientProp(const MemberClientProps& props, const std::string& key, bool* found = nullptr);
+std::string memberClientProp(const Conference::Member& member, const std::string& key, bool* found = nullptr);
 // Product types "2" and "3" are meeting bridge terminals.
 bool memberPdTypeIsBridge(const std::string& pdType);
 bool memberIsBridge(const MemberClientProps& props);
+bool memberIsBridge(const Conference::Member& member);

@@ -120,6 +120,16 @@ TEST(MemberProps, BridgeTerminalsByProductType)
         if (row.pdType)
             props["client_pdType"] = row.pdType;
         EXPECT_EQ(memberIsBridge(props), row.bridge) << (row.pdType ? row.pdType : "(none)");
+        // The member record answers from its properties only, whatever its terminal type.
+        Conference::Member member{};
+        member.termID = 5;
+        member.termType = 3;
+        member.nickname = "client_pdType";
+        member.properties = props;
+        EXPECT_EQ(memberIsBridge(member), row.bridge) << (row.pdType ? row.pdType : "(none)");
+        bool found = !row.pdType;
+        EXPECT_EQ(memberClientProp(member, "client_pdType", &found), row.pdType ? row.pdType : "");
+        EXPECT_EQ(found, row.pdType != nullptr);
     }
     bool found = true;
     EXPECT_EQ(memberClientProp({{"k", "v"}}, "absent", &found), "");

@@ -6,18 +6,33 @@
 
 #include <Ice/Ice.h>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ice/Control/Conference.h>
 #include <memory>
 
 namespace {
 
-// A refusal of the server as it arrives: only its type id matters to the texts.
-class ServerError : public Ice::UserException {
+// A refusal of the server under any type id, also of kinds this build has no generated
+// class for (the question and microphone refusals): only the id matters to the texts.
+class ServerError : public Common::ConferenceError {
   public:
-    explicit ServerError(std::string name) : m_id("::" + std::move(name)) {}
+    explicit ServerError(std::string name, int code = 0, std::string description = std::string())
+        : Common::ConferenceError(code, std::move(description)), m_id("::" + std::move(name))
+    {
+    }
     std::string ice_id() const override { return m_id; }
-    Ice::UserException* ice_clone() const override { return new ServerError(*this); }
+    Common::ConferenceError* ice_clone() const override { return new ServerError(*this); }
     void ice_throw() const override { throw *this; }
+
+  protected:
+    // Marshalled as a server would send it: its own slice above the common error's.
+    void _writeImpl(Ice::OutputStream* out) const override
+    {
+        out->startSlice(m_id, -1, false);
+        out->endSlice();
+        Common::ConferenceError::_writeImpl(out);
+    }
 
   private:
     std::string m_id;
@@ -152,6 +167,136 @@ TEST_F(ServerTextTest, IceRunTimeErrors)
     EXPECT_EQ(text, "The Classroom is alread over");
 }
 
+// Throws a generated refusal with the given code and text.
+struct TypedRefusal {
+    const char* name;
+    std::function<void(int code, const std::string& description)> raise;
+};
+
+template <class E> TypedRefusal typed(const char* name)
+{
+    return {name, [](int code, const std::string& description) {
+                E error;
+                error.code = code;
+                error.description = description;
+                throw error;
+            }};
+}
+
+// Every refusal the control protocol defines, as its generated class.
+const TypedRefusal kTypedRefusals[] = {
+    typed<Conference::ConfIdError>("Conference::ConfIdError"),
+    typed<Conference::AuthError>("Conference::AuthError"),
+    typed<Conference::ReenterError>("Conference::ReenterError"),
+    typed<Conference::RoomLockedError>("Conference::RoomLockedError"),
+    typed<Conference::NicknameError>("Conference::NicknameError"),
+    typed<Conference::NicknameDuplicatedError>("Conference::NicknameDuplicatedError"),
+    typed<Conference::NotPermitError>("Conference::NotPermitError"),
+    typed<Conference::MemberDeactivedError>("Conference::MemberDeactivedError"),
+    typed<Conference::MemberOverflowError>("Conference::MemberOverflowError"),
+    typed<Conference::BalanceLessError>("Conference::BalanceLessError"),
+    typed<Conference::KickoutSelfError>("Conference::KickoutSelfError"),
+    typed<Conference::ConferenceEndError>("Conference::ConferenceEndError"),
+    typed<Conference::ConferenceBeginError>("Conference::ConferenceBeginError"),
+    typed<Conference::PINError>("Conference::PINError"),
+    typed<Conference::FieldDuplicatedError>("Conference::FieldDuplicatedError"),
+    typed<Conference::InviteeNotFoundError>("Conference::InviteeNotFoundError"),
+    typed<Conference::InviteeDuplicatedError>("Conference::InviteeDuplicatedError"),
+    typed<Conference::InvalidTermTypeError>("Conference::InvalidTermTypeError"),
+    typed<Conference::NoPSTNHostError>("Conference::NoPSTNHostError"),
+    typed<Conference::ConferencePrepareError>("Conference::ConferencePrepareError"),
+    typed<Conference::ResourceAllocateError>("Conference::ResourceAllocateError"),
+    typed<Conference::OnlyInviteeCanLogin>("Conference::OnlyInviteeCanLogin"),
+    typed<Conference::MemberAlreadyInMeet>("Conference::MemberAlreadyInMeet"),
+    typed<Conference::MemberAlreadyInCanTryVisitor>("Conference::MemberAlreadyInCanTryVisitor"),
+    typed<Conference::MismatchClientVersion>("Conference::MismatchClientVersion"),
+    typed<Common::ConferenceError>("Common::ConferenceError"),
+};
+
+// The text a refusal must get, from the table above; kinds without a row are unlisted.
+QString expectedText(const std::string& name, bool classWords)
+{
+    for (const TextRow& row : kServerTexts) {
+        if (name == row.name)
+            return QString::fromUtf8(classWords ? row.classText : row.meetingText);
+    }
+    return QStringLiteral("Unkonwn error(%1)").arg(QString::fromStdString(name));
+}
+
+TEST_F(ServerTextTest, EveryGeneratedRefusalCaughtAsThrown)
+{
+    for (const bool classWords : {false, true}) {
+        UIBusinessMgr::instance().setBusinessType(classWords ? 1 : 0);
+        for (const TypedRefusal& refusal : kTypedRefusals) {
+            try {
+                refusal.raise(17, "refused by the server");
+                ADD_FAILURE() << refusal.name << " was not thrown";
+            } catch (const Ice::Exception& e) {
+                ServerErrorView view;
+                ASSERT_TRUE(viewServerError(e, &view)) << refusal.name;
+                EXPECT_EQ(view.name, refusal.name);
+                EXPECT_EQ(view.code, 17) << refusal.name;
+                EXPECT_EQ(view.description, "refused by the server") << refusal.name;
+                QString text;
+                EXPECT_TRUE(IceExceptionDeal::getExceptionText(text, e, IceExceptionDeal::ServerErrors))
+                    << refusal.name;
+                EXPECT_EQ(text, expectedText(refusal.name, classWords)) << refusal.name;
+            }
+        }
+    }
+}
+
+TEST_F(ServerTextTest, OnlyTheServersFamilyIsViewed)
+{
+    EXPECT_FALSE(viewServerError(OtherUserError(), nullptr));
+    EXPECT_FALSE(viewServerError(Ice::ConnectionLostException(__FILE__, __LINE__), nullptr));
+    EXPECT_TRUE(viewServerError(Conference::PINError(), nullptr));
+}
+
+// A refusal as it comes off the wire: the generated kinds keep their class, a kind this
+// build does not know arrives as its nearest known base and reads as an unlisted error.
+TEST_F(ServerTextTest, UnmarshalledRefusalsKeepCodeAndText)
+{
+    Ice::InitializationData init;
+    init.properties = Ice::createProperties();
+    init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+    Ice::CommunicatorHolder communicator(init);
+
+    const auto roundTrip = [&](const Ice::UserException& sent, QString& text, ServerErrorView& view) {
+        Ice::OutputStream out(communicator.communicator(), Ice::Encoding_1_0);
+        out.startEncapsulation(Ice::Encoding_1_0, Ice::DefaultFormat);
+        out.writeException(sent);
+        out.endEncapsulation();
+        std::vector<Ice::Byte> bytes;
+        out.finished(bytes);
+        Ice::InputStream in(communicator.communicator(), Ice::Encoding_1_0, bytes);
+        in.startEncapsulation();
+        try {
+            in.throwException();
+        } catch (const Ice::UserException& received) {
+            ASSERT_TRUE(viewServerError(received, &view)) << received.ice_id();
+            IceExceptionDeal::getExceptionText(text, received, 3);
+            return;
+        }
+        FAIL() << "nothing thrown";
+    };
+
+    QString text;
+    ServerErrorView view;
+    Conference::RoomLockedError locked(403, "locked by the host");
+    roundTrip(locked, text, view);
+    EXPECT_EQ(view.name, "Conference::RoomLockedError");
+    EXPECT_EQ(view.code, 403);
+    EXPECT_EQ(view.description, "locked by the host");
+    EXPECT_EQ(text, "The Meeting has been lock, please contact the Host");
+
+    roundTrip(ServerError("Conference::lockQuesError", 9, "question locked"), text, view);
+    EXPECT_EQ(view.name, "Common::ConferenceError");
+    EXPECT_EQ(view.code, 9);
+    EXPECT_EQ(view.description, "question locked");
+    EXPECT_EQ(text, "Unkonwn error(Common::ConferenceError)");
+}
+
 class DealExceptionTest : public ProgramDirTest {
   protected:
     LogCapture log{programDir.path()};
@@ -164,6 +309,21 @@ TEST_F(DealExceptionTest, ServerErrorIsLoggedWithModuleAndCommandOnly)
     IceExceptionDeal::dealExceptionNotify(ServerError("Conference::NotPermitError"), MODULE_MEMBER,
                                           "setRole");
     EXPECT_EQ(log.count("mod:MEMBER, cmd:setRole, ConferenceError("), 1);
+    EXPECT_EQ(network.count(), 0);
+    EXPECT_EQ(other.count(), 0);
+}
+
+TEST_F(DealExceptionTest, GeneratedRefusalIsLoggedWithItsCodeAndText)
+{
+    try {
+        throw Conference::ConfIdError(404, "no such meeting");
+    } catch (const Ice::Exception& e) {
+        IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, "login");
+    }
+    const QStringList lines =
+        log.lines().filter("mod:LOGIN, cmd:login, ConferenceError(404:no such meeting) (");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(" WRN [Main] ")) << lines.first().toStdString();
     EXPECT_EQ(network.count(), 0);
     EXPECT_EQ(other.count(), 0);
 }

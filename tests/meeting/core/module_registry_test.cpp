@@ -17,6 +17,7 @@ struct Journal {
     std::set<int> failCreate; // factories that return null
     std::set<int> failReInit; // modules whose reInit returns false
     std::vector<CModelBase*> created;
+    std::set<short> seenTermIds; // termID of every login reply a module was given
 
     std::vector<int> idsOf(const std::string& op) const
     {
@@ -34,9 +35,10 @@ class FakeModule : public CModelBase {
   public:
     explicit FakeModule(int id) : m_id(id) {}
     int getModuleId() override { return m_id; }
-    bool reInit(const Conference::LoginResponse&) override
+    bool reInit(const Conference::LoginResponse& response) override
     {
         g_journal->calls.emplace_back("reInit", m_id);
+        g_journal->seenTermIds.insert(response.termID);
         return g_journal->failReInit.count(m_id) == 0;
     }
     void lineOff(int reason) override
@@ -65,11 +67,16 @@ constexpr std::array<ModelFactory, sizeof...(Ids)> fakeFactories(std::index_sequ
 }
 constexpr auto kFakeFactories = fakeFactories(std::make_index_sequence<MODULE_COUNT>());
 
-// Only passed on by reference: the modules under test never read it.
+constexpr short kOwnTermId = 4711;
+
 const Conference::LoginResponse& someResponse()
 {
-    static char storage[1];
-    return *reinterpret_cast<const Conference::LoginResponse*>(storage);
+    static const Conference::LoginResponse response = [] {
+        Conference::LoginResponse r{};
+        r.termID = kOwnTermId;
+        return r;
+    }();
+    return response;
 }
 
 const std::vector<int> kIdsWithoutInvite = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
@@ -174,6 +181,8 @@ TEST_F(ModuleRegistryTest, ReInitWalksRegisteredIdsAndStopsAtTheFirstFailure)
     journal.failReInit.clear();
     EXPECT_EQ(registry.reInitAll(someResponse(), zlog::Login), -1);
     EXPECT_EQ(journal.idsOf("reInit"), kIdsWithoutInvite);
+    // Every module reads the one reply the login received.
+    EXPECT_EQ(journal.seenTermIds, std::set<short>({kOwnTermId}));
 }
 
 TEST_F(ModuleRegistryTest, ReInitFailsOnAnEmptyEntryWithoutTouchingLaterModules)

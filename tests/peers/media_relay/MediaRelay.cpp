@@ -1,5 +1,6 @@
 #include "MediaRelay.h"
 
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -149,13 +150,15 @@ void MediaRelay::startUdpRead()
                 Peer from;
                 from.endpoint = m_udpFrom;
                 onPacket(from, m_udpBuf.data(), n);
-                for (int i = 0; i < 256 && m_udp; ++i) {
-                    boost::system::error_code e2;
-                    size_t more = m_udp->receive_from(boost::asio::buffer(m_udpBuf), m_udpFrom, 0, e2);
-                    if (e2)
+                for (int round = 0; round < 4 && m_udp; ++round) {
+                    size_t got = m_udpIn.receive(m_udp->native_handle());
+                    for (size_t i = 0; i < got && m_udp; ++i) {
+                        std::memcpy(from.endpoint.data(), m_udpIn.from(i), m_udpIn.fromLen(i));
+                        from.endpoint.resize(m_udpIn.fromLen(i));
+                        onPacket(from, m_udpIn.data(i), m_udpIn.size(i));
+                    }
+                    if (got < flk::kDatagramBatch)
                         break;
-                    from.endpoint = m_udpFrom;
-                    onPacket(from, m_udpBuf.data(), more);
                 }
             }
             auto now = Clock::now();
@@ -290,6 +293,7 @@ std::string MediaRelay::command(const std::string& line)
             if (m_udp)
                 m_udp->close(ec);
             m_udp.reset();
+            m_udpOut.clear();
             return "OK";
         }
         if (v == "ON") {
@@ -644,8 +648,21 @@ void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
     if (!to.isTcp) {
         if (!m_udp)
             return;
-        boost::system::error_code ec;
-        m_udp->send_to(boost::asio::buffer(data, size), to.endpoint, 0, ec);
+        if (m_udpOut.full())
+            flushUdp();
+        if (!m_udpOut.add(data, size, to.endpoint.data(), static_cast<socklen_t>(to.endpoint.size()))) {
+            flushUdp();
+            boost::system::error_code ec;
+            m_udp->send_to(boost::asio::buffer(data, size), to.endpoint, 0, ec);
+            return;
+        }
+        if (!m_udpFlushPosted) {
+            m_udpFlushPosted = true;
+            boost::asio::post(m_io, [this] {
+                m_udpFlushPosted = false;
+                flushUdp();
+            });
+        }
         return;
     }
     auto c = to.conn.lock();
@@ -678,6 +695,14 @@ void MediaRelay::transmitNow(const Peer& to, const uint8_t* data, size_t size)
                                  });
     };
     (*flush)();
+}
+
+void MediaRelay::flushUdp()
+{
+    if (m_udp)
+        m_udpOut.flush(m_udp->native_handle());
+    else
+        m_udpOut.clear();
 }
 
 void MediaRelay::removeMember(int id)

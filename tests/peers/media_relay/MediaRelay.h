@@ -5,6 +5,7 @@
 // Knobs on the control port add delay and loss, and switch UDP off.
 #pragma once
 
+#include "Datagrams.h"
 #include "Link.h"
 
 #include <boost/asio.hpp>
@@ -68,6 +69,7 @@ class MediaRelay {
     void sendControl(Member& m, const flk::wire::Bytes& message);
     void transmit(const Peer& to, const uint8_t* data, size_t size);
     void transmitNow(const Peer& to, const uint8_t* data, size_t size);
+    void flushUdp();
     void removeMember(int id);
     Member* memberFor(const Peer& from);
     bool dropIncoming();
@@ -82,6 +84,10 @@ class MediaRelay {
     boost::asio::steady_timer m_timer;
     std::array<uint8_t, 65536> m_udpBuf{};
     udp::endpoint m_udpFrom;
+    flk::DatagramReader m_udpIn;
+    // Outgoing datagrams of one event-loop turn, sent in one call at its end.
+    flk::DatagramBatch m_udpOut;
+    bool m_udpFlushPosted = false;
     std::map<int, std::unique_ptr<Member>> m_members;
     std::map<udp::endpoint, int> m_byEndpoint;
     std::map<const TcpConn*, int> m_byConn;

@@ -1,0 +1,16 @@
+// The meeting library's one export. The launcher passes its product resources as the
+// handle; everything the library does happens inside this call, which ends the process.
+#include "meeting/core/LauncherResources.h"
+#include "meeting/core/MeetingApp.h"
+
+#include <dlfcn.h>
+
+extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, wchar_t** argv)
+{
+    const auto* resources = static_cast<const ZtLauncherResources*>(exe);
+    setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
+                                                                                          : nullptr);
+    Dl_info self{};
+    dladdr(reinterpret_cast<void*>(&Init), &self);
+    MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);
+}

@@ -1,0 +1,341 @@
+#include "launcher/LauncherEntry.h"
+
+#include "launcher/LauncherCommon.h"
+#include "launcher/LauncherInstance.h"
+#include "launcher/LauncherLog.h"
+#include "launcher/LauncherStrings.h"
+#include "launcher/SysUtils.h"
+#include "platform/ProgramDir.h"
+#include "platform/SharedLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char kUpdateFolder[] = "UpdateVer/";
+
+std::string toUtf8(const wchar_t* text)
+{
+    std::string out;
+    for (; text && *text; ++text) {
+        const auto c = static_cast<uint32_t>(*text);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// UTF-8 to wide characters; a byte that does not start a valid sequence stands for
+// itself, so no argument is ever lost.
+std::wstring fromUtf8(const char* text)
+{
+    std::wstring out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (p && *p) {
+        const unsigned char lead = *p;
+        int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : 0;
+        if (lead >= 0xF8)
+            extra = 0;
+        uint32_t c = extra == 0   ? lead
+                     : extra == 1 ? (lead & 0x1F)
+                     : extra == 2 ? (lead & 0x0F)
+                                  : (lead & 0x07);
+        bool valid = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!valid) {
+            c = lead;
+            extra = 0;
+        }
+        out += static_cast<wchar_t>(c);
+        p += 1 + extra;
+    }
+    return out;
+}
+
+std::string trimmedLower(const std::string& text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto notBlank = [](unsigned char c) { return !std::isspace(c); };
+    lower.erase(std::find_if(lower.rbegin(), lower.rend(), notBlank).base(), lower.end());
+    lower.erase(lower.begin(), std::find_if(lower.begin(), lower.end(), notBlank));
+    return lower;
+}
+
+bool isUpdateCommand(const std::string& lower)
+{
+    const size_t tag = lower.find("ztmt");
+    const size_t colon = lower.find(':');
+    return tag == 0 && colon != std::string::npos && colon >= 1 && colon <= 32;
+}
+
+int callInit(platform::SharedLibrary& library, const LauncherArgs& args)
+{
+    auto init = reinterpret_cast<MeetingInitFn>(library.symbol("Init"));
+    if (!init) {
+        logAgentMainError("GetProcAddress for Init failed! (err:%d)", library.errorCode());
+        logAgentMainError("%s", library.errorText().c_str());
+        return -1;
+    }
+    // The library stays loaded: it normally ends the process inside Init.
+    library.release();
+    return init(args.instance, args.argc, args.argv);
+}
+
+// The settings files were named on a file system that ignores case, and the meeting
+// library writes "TestCfg.ini" where the launcher reads "testCfg.ini": take whichever
+// spelling exists in the folder.
+std::string fileInFolderAnyCase(const std::string& folder, const std::string& name)
+{
+    const std::string exact = folder + name;
+    if (access(exact.c_str(), F_OK) == 0)
+        return exact;
+    if (DIR* dir = opendir(folder.c_str())) {
+        std::string found;
+        while (const dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+                found = folder + entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+        if (!found.empty())
+            return found;
+    }
+    return exact;
+}
+
+} // namespace
+
+std::string launcherProgramDir()
+{
+    std::string dir = platform::programDir();
+    const size_t n = sizeof kUpdateFolder - 1;
+    if (dir.size() >= n && dir.compare(dir.size() - n, n, kUpdateFolder) == 0)
+        dir.erase(dir.size() - n);
+    return dir;
+}
+
+bool setupLauncherLog()
+{
+    const std::string dir = launcherProgramDir();
+    if (chdir(dir.c_str()) != 0)
+        return false;
+    const std::string logDir = dir + "log/";
+    if (!makeDirs(logDir))
+        return false;
+    TraceConfig config{};
+    std::snprintf(config.mainLogPath, sizeof config.mainLogPath, "%sZTMeeting.log", logDir.c_str());
+    config.mainLogLimit = 10485760;
+    std::snprintf(config.errorLogPath, sizeof config.errorLogPath, "%serrlogs", logDir.c_str());
+    config.errorLogLimit = 20480;
+    if (!StartTrace(config))
+        return false;
+    logAgentMainInfo("---------- AgentMain running... (pid:%d)----------", static_cast<int>(getpid()));
+    const std::string program = getModulePath();
+    logAgentMainInfo("%s", program.c_str());
+    const std::string mainVer = GetIniString("VER", "Ver", "0.0.0", 32, dir + "UpdateInfo.ini");
+    std::string exeVer;
+    getFileVersion(program, exeVer);
+    int64_t modified = 0;
+    getFileWriteTime(program, modified);
+    logAgentMainInfo("Main ver:%s, Exe Ver:%s, Last modified:%s(%d)", mainVer.c_str(), exeVer.c_str(),
+                     unixTimeToText(modified).c_str(), static_cast<int>(modified));
+    return true;
+}
+
+int classifyCommandLine(const std::string& commandLine)
+{
+    const std::string lower = trimmedLower(commandLine);
+    if (lower.empty()) {
+        logAgentMainWarn("null param!");
+        return RunModeStart;
+    }
+    if (lower.find("-entrance") != std::string::npos)
+        return RunModeStart;
+    return isUpdateCommand(lower) ? RunModeUpdate : RunModeLibrary;
+}
+
+int selectRunMode(const LauncherArgs& args)
+{
+    switch (classifyCommandLine(args.commandLine)) {
+    case RunModeUpdate:
+        logAgentMainInfo("do update!");
+        return runUpdateMode(args.instance, args.commandLine);
+    case RunModeLibrary:
+        return runLdTypeMode(args);
+    default:
+        break;
+    }
+    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32,
+                                           fileInFolderAnyCase(launcherProgramDir(), "testCfg.ini"));
+    // Like StrToIntW: an optional sign and the leading digits; anything else is 0.
+    const int startType = std::atoi(value.c_str());
+    if (startType != 0)
+        return runLoginMode(args);
+    return openWebEntrance();
+}
+
+int openWebEntrance()
+{
+    const char* host = launcherString(IDS_PORTAL_HOST);
+    const std::string address = std::string("http://") + (host ? host : "") + "/entrance";
+    logAgentMainInfo("go to web entrance! (%s)", address.c_str());
+    const int rc = openUrlInBrowser(address);
+    if (rc != 0)
+        logAgentMainError("start web entrance failed! (errcode:%d)", rc);
+    return 0;
+}
+
+int runLoginMode(const LauncherArgs& args)
+{
+    logAgentMainInfo("do login!");
+    static const char kManagerLibrary[] = "Parley.dll";
+    platform::SharedLibrary library;
+    if (!library.load(kManagerLibrary)) {
+        logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(), kManagerLibrary);
+        logAgentMainError("%s", library.errorText().c_str());
+        return -1;
+    }
+    return callInit(library, args);
+}
+
+LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv)
+{
+    LaunchArgMap map;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = toUtf8(argv[i]);
+        const size_t eq = arg.find('=');
+        if (eq == std::string::npos)
+            map[arg] = std::string();
+        else
+            map[arg.substr(0, eq)] = arg.substr(eq + 1);
+    }
+    return map;
+}
+
+int runLdTypeMode(const LauncherArgs& args)
+{
+    const LaunchArgMap map = buildLaunchArgMap(args.argc, args.argv);
+    const auto ldtype = map.find("-ldtype");
+    if (ldtype == map.end()) {
+        logAgentMainError("unknow ldtype!");
+        return -1;
+    }
+    platform::SharedLibrary library;
+    if (!library.load(ldtype->second)) {
+        if (map.count("-stop") != 0) {
+            // Stopping a library that is not there is no error.
+            logAgentMainInfo("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
+                             ldtype->second.c_str());
+            return 0;
+        }
+        logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
+                          ldtype->second.c_str());
+        logAgentMainError("%s", library.errorText().c_str());
+        return -1;
+    }
+    return callInit(library, args);
+}
+
+int runUpdateMode(void* instance, const std::string& commandLine)
+{
+    (void)instance;
+    (void)commandLine;
+    // This build carries no updater: the meeting cannot be brought up to date here.
+    logAgentMainError("update run is not available in this build! (command refused)");
+    return -1;
+}
+
+std::string commandLineForLog(const std::string& commandLine)
+{
+    static const char* const kPlainKeys[] = {"-start",   "-stop",     "-ldtype",   "-entrance",
+                                             "-loginui", "-testdump", "-showType", "-DIR"};
+    std::string out;
+    size_t pos = 0;
+    while (pos < commandLine.size()) {
+        const size_t end = std::min(commandLine.find(' ', pos), commandLine.size());
+        std::string token = commandLine.substr(pos, end - pos);
+        const std::string lower = trimmedLower(token);
+        const size_t colon = token.find(':');
+        const size_t eq = token.find('=');
+        if (isUpdateCommand(lower) || (lower.rfind("\"ztmt", 0) == 0 && colon != std::string::npos)) {
+            token = token.substr(0, colon + 1) + "<redacted " + std::to_string(token.size() - colon - 1) +
+                    " bytes>";
+        } else if (eq != std::string::npos) {
+            const std::string key = token.substr(0, eq);
+            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), [&](const char* k) {
+                return key == k || key == std::string("\"") + k;
+            });
+            if (!plain)
+                token = key + "=<redacted " + std::to_string(token.size() - eq - 1) + " bytes>";
+        }
+        if (!out.empty() || pos > 0)
+            out += ' ';
+        out += token;
+        pos = end + 1;
+    }
+    return out;
+}
+
+int launcherMain(int argc, char** argv)
+{
+    // The wide argument vector lives as long as the process: the library keeps it.
+    static std::vector<std::wstring> wideArgs;
+    static std::vector<wchar_t*> wideArgv;
+    wideArgs.clear();
+    for (int i = 0; i < argc; ++i)
+        wideArgs.push_back(fromUtf8(argv[i]));
+    wideArgv.clear();
+    for (auto& arg : wideArgs)
+        wideArgv.push_back(arg.data());
+    wideArgv.push_back(nullptr);
+
+    LauncherArgs args;
+    args.instance = launcherInstanceHandle();
+    args.argc = argc;
+    args.argv = wideArgv.data();
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            args.commandLine += ' ';
+        const bool quote = std::strchr(argv[i], ' ') != nullptr;
+        if (quote)
+            args.commandLine += '"';
+        args.commandLine += argv[i];
+        if (quote)
+            args.commandLine += '"';
+    }
+
+    setupLauncherLog();
+    logAgentMainInfo("CmdLine:%s", commandLineForLog(args.commandLine).c_str());
+    const int result = selectRunMode(args);
+    StopTrace();
+    return result;
+}

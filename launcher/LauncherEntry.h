@@ -1,0 +1,44 @@
+// The launcher's entry: sets up its log, chooses a run from the command line, performs
+// it and returns its result as the process exit code.
+//   - start run: no arguments or "-entrance": the portal's entrance page, or the
+//     meeting library's manager run, as "desktopStartType" of "testCfg.ini" says;
+//   - update run: "ztmt" and a colon at the start;
+//   - library run: key=value arguments whose "-ldtype" names the library to load.
+#pragma once
+
+#include <map>
+#include <string>
+
+enum LauncherRunMode { RunModeStart = 0, RunModeUpdate = 1, RunModeLibrary = 2 };
+
+// The exported entry of every meeting library.
+using MeetingInitFn = int (*)(void* launcher, int argc, wchar_t** argv);
+
+using LaunchArgMap = std::map<std::string, std::string>;
+
+struct LauncherArgs {
+    // The handle handed to Init: the launcher's product resources.
+    void* instance = nullptr;
+    int argc = 0;
+    wchar_t** argv = nullptr;
+    // The arguments after the program, joined by blanks as one command line.
+    std::string commandLine;
+};
+
+// The program directory with "/"; a copy started from "UpdateVer/" works on the
+// installation directory above it.
+std::string launcherProgramDir();
+bool setupLauncherLog();
+int classifyCommandLine(const std::string& commandLine);
+int selectRunMode(const LauncherArgs& args);
+int openWebEntrance();
+int runLoginMode(const LauncherArgs& args);
+int runLdTypeMode(const LauncherArgs& args);
+int runUpdateMode(void* instance, const std::string& commandLine);
+LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv);
+// The command line in the form that may be logged: a parameter blob and the values of
+// keys the launcher does not know are redacted.
+std::string commandLineForLog(const std::string& commandLine);
+
+// The whole program: what main() runs.
+int launcherMain(int argc, char** argv);

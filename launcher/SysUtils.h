@@ -1,0 +1,27 @@
+// File, time and shell helpers of the launcher. They keep no state and log nothing;
+// callers log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Full path of the program file.
+std::string getModulePath();
+// Creates every missing folder of path ('\' counts as '/'); true when it exists afterwards.
+bool makeDirs(const std::string& path);
+// The program's version as four dotted numbers; false (text emptied) when the file
+// carries none. Our program files carry their version in the build, not in a resource.
+bool getFileVersion(const std::string& path, std::string& version);
+// Last-write time of a file in Unix seconds; false when it cannot be read.
+bool getFileWriteTime(const std::string& path, int64_t& unixSeconds);
+
+// Windows file times (100 ns units since 1601) and Unix seconds.
+int64_t fileTimeToUnix(uint64_t fileTime);
+uint64_t unixToFileTime(int64_t seconds);
+// Local time "%04d-%02d-%02d %02d:%02d:%02d".
+std::string unixTimeToText(int64_t seconds);
+
+// Opens the address in the user's browser: "xdg-open", then "sensible-browser".
+// ZENTOR_URL_OPENER names another opener command (tests). 0 on success, else the
+// error code of the last try (an errno value or the opener's exit status).
+int openUrlInBrowser(const std::string& address);

@@ -1,0 +1,29 @@
+// A stand-in main window for a run whose real window does not exist yet: it only says
+// which run this is, so that the run's life cycle (show, event loop, exit code,
+// answers to a second start) is complete. To be replaced by the run's real window.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+class PlaceholderRunWindow : public QWidget {
+    Q_OBJECT
+  public:
+    enum class Run { Manager, Meeting };
+
+    PlaceholderRunWindow(Run run, const QString& product, int meetingId);
+
+    Run run() const { return m_run; }
+    // A second start asked for this run: bring the window to the front, noting a
+    // request for another meeting.
+    Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    Run m_run;
+    int m_meetingId;
+    QLabel* m_notice;
+};

@@ -1,0 +1,202 @@
+// The launcher's log writer: line form, the two files, rotation, the queue limit and
+// the tail readers.
+#include "launcher/LauncherLog.h"
+#include "support/TempProgramDir.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class LauncherLogTest : public ProgramDirTest {
+  protected:
+    void SetUp() override
+    {
+        config = TraceConfig{};
+        std::snprintf(config.mainLogPath, sizeof config.mainLogPath, "%s",
+                      programDir.file("main.log").toUtf8().constData());
+        config.mainLogLimit = 10485760;
+        std::snprintf(config.errorLogPath, sizeof config.errorLogPath, "%s",
+                      programDir.file("errlogs").toUtf8().constData());
+        config.errorLogLimit = 20480;
+    }
+
+    void log(CTraceManager& manager, int level, const char* format, ...) __attribute__((format(printf, 4, 5)))
+    {
+        va_list args;
+        va_start(args, format);
+        manager.trace(level, "AgentMain", format, args);
+        va_end(args);
+    }
+
+    QByteArray read(const char* name) const
+    {
+        QFile file(programDir.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The message part of each line, after the header.
+    static QList<QByteArray> messages(const QByteArray& text)
+    {
+        QList<QByteArray> out;
+        for (const QByteArray& line : text.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const int header = line.indexOf("] ");
+            out.append(header < 0 ? line : line.mid(header + 2));
+        }
+        return out;
+    }
+
+    TraceConfig config{};
+};
+
+TEST_F(LauncherLogTest, LineHeaderAndTargets)
+{
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    EXPECT_FALSE(manager.start(config));
+    log(manager, TraceInfo, "hello %d", 5);
+    log(manager, TraceError, "broken %s", "thing");
+    log(manager, 7, "above error");
+    manager.stop();
+
+    const QByteArray mainLog = read("main.log");
+    EXPECT_EQ(messages(mainLog), (QList<QByteArray>{"hello 5", "broken thing", "above error"}));
+    EXPECT_EQ(messages(read("errlogs")), (QList<QByteArray>{"broken thing", "above error"}));
+    const QRegularExpression header(
+        R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[INF\]\[AgentMain:\d+\] hello 5$)",
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(header.match(QString::fromUtf8(mainLog)).hasMatch()) << mainLog.toStdString();
+}
+
+TEST_F(LauncherLogTest, LineFeedsAndLongMessagesStayOneLine)
+{
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    log(manager, TraceInfo, "a\nb\n");
+    const std::string big(3000, 'x');
+    log(manager, TraceInfo, "%s", big.c_str());
+    log(manager, TraceInfo, "%s", "");
+    manager.stop();
+
+    const QList<QByteArray> lines = read("main.log").split('\n');
+    ASSERT_EQ(lines.size(), 4); // three lines and the empty text after the last feed
+    EXPECT_TRUE(lines[0].endsWith("] a\rb"));
+    EXPECT_EQ(lines[1].size() + 1, 2047);
+    EXPECT_TRUE(lines[2].endsWith("] "));
+}
+
+TEST_F(LauncherLogTest, LinesOutsideAStartedWriterAreDropped)
+{
+    CTraceManager manager;
+    log(manager, TraceError, "before");
+    ASSERT_TRUE(manager.start(config));
+    manager.setLevel(TraceWarn);
+    log(manager, TraceInfo, "below threshold");
+    log(manager, TraceWarn, "kept");
+    manager.stop();
+    log(manager, TraceError, "after");
+    EXPECT_EQ(messages(read("main.log")), (QList<QByteArray>{"kept"}));
+}
+
+TEST_F(LauncherLogTest, FullFilesAreRotatedOrEmptied)
+{
+    config.mainLogLimit = 100;
+    config.errorLogLimit = 100;
+    QFile old(programDir.file("main.log.bak"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    for (const char* name : {"main.log", "errlogs"}) {
+        QFile file(programDir.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'z'));
+    }
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    log(manager, TraceError, "fresh");
+    manager.stop();
+
+    EXPECT_EQ(messages(read("main.log")), (QList<QByteArray>{"fresh"}));
+    EXPECT_EQ(read("main.log.bak"), QByteArray(100, 'z'));
+    EXPECT_EQ(messages(read("errlogs")), (QList<QByteArray>{"fresh"}));
+    EXPECT_FALSE(QFile::exists(programDir.file("errlogs.bak")));
+}
+
+TEST_F(LauncherLogTest, QueueDropsLinesBeyondItsLimitButNeverTheStop)
+{
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    // Another process's writer holds the files: ours takes its first batch and waits.
+    CNamedMutex other;
+    ASSERT_TRUE(other.Create("ZTLogMutex"));
+    ASSERT_TRUE(other.Wait(-1));
+    log(manager, TraceInfo, "first");
+    while (manager.queuedCount() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2001; ++i)
+        log(manager, TraceInfo, "line %d", i);
+    EXPECT_EQ(manager.queuedCount(), CTraceManager::kQueueLimit);
+    std::thread stopper([&] { manager.stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    other.Release();
+    stopper.join();
+
+    const QList<QByteArray> lines = messages(read("main.log"));
+    ASSERT_EQ(lines.size(), 2000);
+    EXPECT_EQ(lines.front(), "first");
+    // The stop request took the place of the oldest queued line.
+    EXPECT_EQ(lines[1], "line 1");
+    EXPECT_EQ(lines.back(), "line 1999"); // line 2000 found the queue full
+}
+
+TEST_F(LauncherLogTest, TailReadersSeeEverythingQueued)
+{
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    log(manager, TraceError, "err one");
+    log(manager, TraceInfo, "info two");
+    char buffer[20480];
+    const int n = manager.readErrorLogTail(buffer, sizeof buffer, true);
+    EXPECT_TRUE(QByteArray(buffer, n).endsWith("] err one\n")) << QByteArray(buffer, n).toStdString();
+    EXPECT_FALSE(QFile::exists(programDir.file("errlogs")));
+
+    log(manager, TraceInfo, "info three");
+    const int m = manager.readMainLogTail(buffer, 11);
+    EXPECT_EQ(QByteArray(buffer, m), "info three\n");
+    EXPECT_EQ(manager.readMainLogTail(nullptr, 10), 0);
+    EXPECT_EQ(manager.readMainLogTail(buffer, 0), 0);
+    EXPECT_TRUE(manager.running());
+    manager.stop();
+}
+
+TEST(LauncherMutex, LockerOnAFailedMutexReturnsAtOnce)
+{
+    CNamedMutex mutex;
+    EXPECT_FALSE(mutex.Create("bad/name"));
+    {
+        CMutexLocker locker(&mutex);
+    }
+    EXPECT_FALSE(mutex.Release());
+    EXPECT_FALSE(mutex.Wait(0));
+}
+
+TEST(LauncherMutex, SecondHolderWaitsForTheFirst)
+{
+    CNamedMutex a, b;
+    ASSERT_TRUE(a.Create("ZTTestMutex"));
+    ASSERT_TRUE(b.Create("ZTTestMutex"));
+    ASSERT_TRUE(a.Wait(-1));
+    EXPECT_FALSE(b.Wait(0));
+    a.Release();
+    EXPECT_TRUE(b.Wait(0));
+    b.Release();
+}
+
+} // namespace

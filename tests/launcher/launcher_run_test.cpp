@@ -1,0 +1,210 @@
+// Runs the built launcher in a fresh program directory, as a user or a shortcut would,
+// with stand-in meeting libraries and a recording URL opener.
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = 0;
+    QString log;
+    QString initArgs;
+    QString opened;
+};
+
+class LauncherRun : public ProgramDirTest {
+  protected:
+    void SetUp() override
+    {
+        // A URL opener that records the address instead of starting a browser.
+        const QString opener = programDir.file("opener.sh");
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void setStartType(const char* value, const char* fileName = "testCfg.ini")
+    {
+        QFile ini(programDir.file(fileName));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[CFG]\ndesktopStartType=") + value + "\n");
+    }
+
+    void installManagerLibrary() { ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("libParley.so"))); }
+
+    RunResult run(const QStringList& args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
+        env.insert("ZENTOR_URL_OPENER", programDir.file("opener.sh"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(programDir.path());
+        process.start(ZT_LAUNCHER_EXE, args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        RunResult result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
+        result.log = readText(programDir.file("log/ZTMeeting.log"));
+        result.initArgs = readText(programDir.file("init_args.txt"));
+        result.opened = readText(programDir.file("opened.txt"));
+        return result;
+    }
+
+    static QString readText(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// Exit code -1 of the launcher, as the shell sees it.
+constexpr int kFailed = 255;
+
+TEST_F(LauncherRun, NoArgumentsOpensEntrancePageByDefault)
+{
+    const RunResult r = run({});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.opened, "http://portal.zentor.example/entrance\n");
+    EXPECT_TRUE(r.log.contains("[WAR][AgentMain:")) << r.log.toStdString();
+    EXPECT_TRUE(r.log.contains("null param!"));
+    EXPECT_TRUE(r.log.contains("go to web entrance! (http://portal.zentor.example/entrance)"));
+    EXPECT_TRUE(r.log.contains("---------- AgentMain running... (pid:"));
+    EXPECT_TRUE(r.initArgs.isEmpty());
+}
+
+TEST_F(LauncherRun, StartTypeChoosesManagerRun)
+{
+    struct Case {
+        const char* startType;
+        QStringList args;
+        bool managerRun;
+    };
+    const Case cases[] = {
+        {"1", {}, true},
+        {"2", {"-entrance"}, true},
+        {"-1", {"-Entrance"}, true},
+        {"0", {"-entrance"}, false},
+        {"abc", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startType);
+        QFile::remove(programDir.file("init_args.txt"));
+        QFile::remove(programDir.file("opened.txt"));
+        QFile::remove(programDir.file("libParley.so"));
+        setStartType(c.startType);
+        installManagerLibrary();
+        const RunResult r = run(c.args);
+        if (c.managerRun) {
+            EXPECT_EQ(r.exitCode, 42);
+            EXPECT_TRUE(r.log.contains("do login!"));
+            EXPECT_TRUE(r.initArgs.startsWith("handle=set\n")) << r.initArgs.toStdString();
+            EXPECT_TRUE(r.opened.isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_TRUE(r.initArgs.isEmpty());
+            EXPECT_FALSE(r.opened.isEmpty());
+        }
+    }
+}
+
+TEST_F(LauncherRun, StartTypeIsReadFromTheMeetingLibrarysSpellingToo)
+{
+    setStartType("1", "TestCfg.ini");
+    installManagerLibrary();
+    EXPECT_EQ(run({}).exitCode, 42);
+}
+
+TEST_F(LauncherRun, ManagerRunWithoutLibraryEndsWithMinusOne)
+{
+    setStartType("1");
+    const RunResult r = run({"-entrance"});
+    EXPECT_EQ(r.exitCode, kFailed);
+    EXPECT_TRUE(r.log.contains("[ERR][AgentMain:"));
+    EXPECT_TRUE(r.log.contains("LoadLibrary failed! (err:2, file:Parley.dll)")) << r.log.toStdString();
+    EXPECT_TRUE(readText(programDir.file("log/errlogs")).contains("LoadLibrary failed!"));
+}
+
+TEST_F(LauncherRun, LibraryRunPassesTheWholeCommandLine)
+{
+    const QString ldtype = QString("-ldtype=") + ZT_STUB_INIT;
+    const RunResult r = run({"-start", ldtype, "-x=a=b", "plain"});
+    EXPECT_EQ(r.exitCode, 42);
+    EXPECT_EQ(r.initArgs, "handle=set\nargc=5\n-start\n" + ldtype + "\n-x=a=b\nplain\n");
+}
+
+TEST_F(LauncherRun, LibraryNamesFollowThePlatformMapping)
+{
+    // "Name.dll" names "libName.so", found in the program directory first.
+    ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("libTelcon.so")));
+    const RunResult r = run({"-ldtype=Telcon.dll", "-start"});
+    EXPECT_EQ(r.exitCode, 42);
+    EXPECT_TRUE(r.initArgs.contains("-ldtype=Telcon.dll\n"));
+}
+
+TEST_F(LauncherRun, LibraryRunFailures)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {{"-ldtype=Missing.dll", "-start"}, kFailed, "[ERR][AgentMain"},
+        {{"-ldtype=Missing.dll", "-stop"}, 0, "LoadLibrary failed! (err:2, file:Missing.dll)"},
+        {{"-ldtype=", "-start"}, kFailed, "LoadLibrary failed! (err:2, file:)"},
+        {{QString("-ldtype=") + ZT_STUB_NOINIT}, kFailed, "GetProcAddress for Init failed! (err:2)"},
+        {{QString("-LDTYPE=") + ZT_STUB_INIT}, kFailed, "unknow ldtype!"},
+        {{"\"ztmt:abc"}, kFailed, "unknow ldtype!"},
+        {{"ztmt" + QString(29, 'x') + ":abc"}, kFailed, "unknow ldtype!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(programDir.file("log/ZTMeeting.log"));
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.log.contains(c.logLine)) << r.log.toStdString();
+        EXPECT_TRUE(r.initArgs.isEmpty());
+    }
+}
+
+TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
+{
+    for (const QString& command :
+         {QString("ZTMT:c2VjcmV0LWtleQ=="), "ztmt" + QString(28, 'y') + ":c2VjcmV0LWtleQ=="}) {
+        SCOPED_TRACE(command.toStdString());
+        QFile::remove(programDir.file("log/ZTMeeting.log"));
+        const RunResult r = run({command});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.log.contains("do update!")) << r.log.toStdString();
+        EXPECT_TRUE(r.log.contains("update run is not available in this build!"));
+        EXPECT_FALSE(r.log.contains("c2VjcmV0LWtleQ"));
+        EXPECT_TRUE(r.initArgs.isEmpty());
+    }
+}
+
+TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)
+{
+    // A launcher started from "UpdateVer/" uses the installation's log and settings.
+    QDir(programDir.path()).mkdir("UpdateVer");
+    setStartType("1");
+    installManagerLibrary();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZENTOR_PROGRAM_DIR", programDir.path() + "UpdateVer/");
+    process.setProcessEnvironment(env);
+    process.start(ZT_LAUNCHER_EXE, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 42);
+    EXPECT_TRUE(QFile::exists(programDir.file("log/ZTMeeting.log")));
+    EXPECT_TRUE(QFile::exists(programDir.file("init_args.txt")));
+    EXPECT_FALSE(QFile::exists(programDir.file("UpdateVer/log")));
+}
+
+} // namespace

@@ -1,0 +1,421 @@
+// The portal command client against the local portal stub: request bodies, reply
+// records, reply codes and failure texts.
+#include "PortalTestSupport.h"
+
+#include "meeting/portal/HttpCmdMgr.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One emitted signal of the client: its name, its text or record in short, its cookie.
+struct Event {
+    QString signal;
+    QString value;
+    QVariant cookie;
+};
+
+class Recorder : public QObject {
+public:
+    explicit Recorder(httpCmdMgr* mgr)
+    {
+        auto text = [this](const char* name) {
+            return [this, name](QString errDesc, QVariant cookie) { events.append({name, errDesc, cookie}); };
+        };
+        auto login = [this](const char* name) {
+            return [this, name](httpCmdMgr::LoginResp r, QVariant cookie) {
+                lastLogin = r;
+                events.append({name, QString::number(r.MeetList.size()), cookie});
+            };
+        };
+        auto blob = [this](const char* name) {
+            return [this, name](auto r, QVariant cookie) { events.append({name, r.ZTMTStr, cookie}); };
+        };
+        connect(mgr, &httpCmdMgr::s_loginRsp, this, login("loginRsp"));
+        connect(mgr, &httpCmdMgr::s_historyRsp, this, login("historyRsp"));
+        connect(mgr, &httpCmdMgr::s_linkJoinRsp, this, blob("linkJoinRsp"));
+        connect(mgr, &httpCmdMgr::s_startRsp, this, blob("startRsp"));
+        connect(mgr, &httpCmdMgr::s_cNetMeetRsp, this, blob("cNetMeetRsp"));
+        connect(mgr, &httpCmdMgr::s_cPstnMeetRsp, this, blob("cPstnMeetRsp"));
+        connect(mgr, &httpCmdMgr::s_getPswdRsp, this, [this](httpCmdMgr::meetPswdRsp r, QVariant cookie) {
+            events.append({"getPswdRsp", r.MeetPswd, cookie});
+        });
+        connect(mgr, &httpCmdMgr::s_getBridgeInviteRsp, this,
+                [this](QList<httpCmdMgr::MeetInfo> meets, QVariant cookie) {
+                    lastMeets = meets;
+                    events.append({"getBridgeInviteRsp", QString::number(meets.size()), cookie});
+                });
+        connect(mgr, &httpCmdMgr::s_bridgeHandShakeRslt, this, [this](bool ok, QVariant cookie) {
+            events.append({"bridgeHandShakeRslt", ok ? "true" : "false", cookie});
+        });
+        connect(mgr, &httpCmdMgr::s_linkJoinNeedPSWD, this,
+                [this](QVariant cookie) { events.append({"linkJoinNeedPSWD", QString(), cookie}); });
+        connect(mgr, &httpCmdMgr::s_loginFailed, this, text("loginFailed"));
+        connect(mgr, &httpCmdMgr::s_historyFailed, this, text("historyFailed"));
+        connect(mgr, &httpCmdMgr::s_linkJoinFailed, this, text("linkJoinFailed"));
+        connect(mgr, &httpCmdMgr::s_startFailed, this, text("startFailed"));
+        connect(mgr, &httpCmdMgr::s_cNetMeetFailed, this, text("cNetMeetFailed"));
+        connect(mgr, &httpCmdMgr::s_cPstnMeetFailed, this, text("cPstnMeetFailed"));
+        connect(mgr, &httpCmdMgr::s_getPswdFailed, this, text("getPswdFailed"));
+        connect(mgr, &httpCmdMgr::s_getBridgeInviteFailed, this, text("getBridgeInviteFailed"));
+    }
+    bool waitFor(int count) { return waitUntil([&] { return events.size() >= count; }); }
+
+    QList<Event> events;
+    httpCmdMgr::LoginResp lastLogin;
+    QList<httpCmdMgr::MeetInfo> lastMeets;
+};
+
+using Command = std::function<QString(httpCmdMgr&, const QVariant& cookie)>;
+
+struct CommandCase {
+    const char* name;
+    const char* path;
+    Command send;
+    // The whole body with "@ID@" for the request id.
+    const char* body;
+};
+
+const QList<CommandCase>& commandCases()
+{
+    static const QList<CommandCase> cases = {
+        {"history", "/servlet/HistoryMeeting",
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.getHistoryMeetings("1.2.3", "en_US", {{7, "k7"}, {8, "k8"}}, "ZENTOR", c);
+         },
+         R"({"ClientVer":"1.2.3","HistoryMeetingList":[{"MeetID":7,"MeetKey":"k7"},{"MeetID":8,"MeetKey":"k8"}],)"
+         R"("Language":"en_US","OEMKey":"ZENTOR","RequestId":"@ID@"})"},
+        {"joinByLink", "/servlet/joinconference",
+         [](httpCmdMgr& m, const QVariant& c) { return m.joinByLink("http://p/j/1", "Ann", "md5", "ZENTOR", c); },
+         R"({"ConfUrl":"http://p/j/1","MeetPswd":"md5","Name":"Ann","OEMKey":"ZENTOR","RequestId":"@ID@"})"},
+        {"login", "/servlet/ClientLogin",
+         [](httpCmdMgr& m, const QVariant& c) { return m.login("1.2.3", "zh_CN", "ann", "d1g", "ZENTOR", c); },
+         R"({"ClientVer":"1.2.3","Language":"zh_CN","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann",)"
+         R"("UserPswd":"d1g"})"},
+        {"startMeet", "/servlet/ClientStartMeet",
+         [](httpCmdMgr& m, const QVariant& c) { return m.startMeet("1.2.3", "ann", "d1g", 4711, "mp", "ZENTOR", c); },
+         R"({"ClientVer":"1.2.3","MeetID":4711,"MeetPswd":"mp","OEMKey":"ZENTOR","RequestId":"@ID@",)"
+         R"("UserName":"ann","UserPswd":"d1g"})"},
+        {"startMeet2", "/servlet/ClientStartMeet2",
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.startMeet2("1.2.3", 4711, "key", "mp", 2, 33, "Ann", "ZENTOR", c);
+         },
+         R"({"ClientVer":"1.2.3","MeetID":4711,"MeetKey":"key","MeetPswd":"mp","MemberID":33,"MemberType":2,)"
+         R"("NickName":"Ann","OEMKey":"ZENTOR","RequestId":"@ID@"})"},
+        {"createNetMeet", "/servlet/ClientCreateNetMeet",
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.createNetMeet({"1.2.3", "ann", "d1g", "Weekly", 1, "mp", "ZENTOR"}, c);
+         },
+         R"({"ClientVer":"1.2.3","IsRegular":1,"MeetPswd":"mp","MeetSubject":"Weekly","OEMKey":"ZENTOR",)"
+         R"("RequestId":"@ID@","UserName":"ann","UserPswd":"d1g"})"},
+        {"createPstnMeet", "/servlet/ClientCreatePstnMeet",
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.createPstnMeet({"1.2.3", "ann", "d1g", "Call", "075512345678", 1, 0, 1, "ZENTOR"}, c);
+         },
+         R"({"AutoAcceptVoice":1,"AutoAllowSpeak":1,"ClientVer":"1.2.3","HostTelephone":"075512345678",)"
+         R"("MeetSubject":"Call","OEMKey":"ZENTOR","RequestId":"@ID@","SendMsgCallFailure":0,"UserName":"ann",)"
+         R"("UserPswd":"d1g"})"},
+        {"getMeetPswd", "/servlet/ClientGetMeetKey",
+         [](httpCmdMgr& m, const QVariant& c) { return m.getMeetPswd({"1.2.3", "ann", "d1g", "ZENTOR"}, c); },
+         R"({"ClientVer":"1.2.3","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann","UserPswd":"d1g"})"},
+        {"getBridgeInvite", "/servlet/GetInvitedMeets",
+         [](httpCmdMgr& m, const QVariant& c) { return m.getBridgeInvite("1.2.3", "ann", "d1g", "ZENTOR", c); },
+         R"({"ClientVer":"1.2.3","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann","UserPswd":"d1g"})"},
+        {"bridgeHandShake", "/servlet/HandShake",
+         [](httpCmdMgr& m, const QVariant& c) { return m.bridgeHandShake("1.2.3", "ann", "d1g", "ZENTOR", 3, 4711, c); },
+         R"({"ClientVer":"1.2.3","MeetID":4711,"OEMKey":"ZENTOR","RequestId":"@ID@","Status":3,"UserName":"ann",)"
+         R"("UserPswd":"d1g"})"},
+    };
+    return cases;
+}
+
+const CommandCase& commandCase(const char* name)
+{
+    for (const CommandCase& c : commandCases()) {
+        if (qstrcmp(c.name, name) == 0)
+            return c;
+    }
+    throw std::logic_error(name);
+}
+
+class HttpCmdMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(stub.isRunning());
+        env.servers = stub.url();
+    }
+
+    void startClient()
+    {
+        mgr = std::make_unique<httpCmdMgr>();
+        recorder = std::make_unique<Recorder>(mgr.get());
+    }
+
+    TestPortalEnvironment env;
+    PortalStub stub;
+    std::unique_ptr<httpCmdMgr> mgr;
+    std::unique_ptr<Recorder> recorder;
+};
+
+TEST_F(HttpCmdMgrTest, EveryCommandSendsItsKeysSortedWithTheirTypes)
+{
+    startClient();
+    QStringList ids;
+    for (const CommandCase& c : commandCases())
+        ids.append(c.send(*mgr, QString::fromLatin1(c.name)));
+    ASSERT_TRUE(recorder->waitFor(commandCases().size()));
+
+    const QRegularExpression idForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}-(\\d+)$"));
+    int lastCounter = 0;
+    const QJsonArray requests = stub.requests();
+    for (int i = 0; i < commandCases().size(); ++i) {
+        const CommandCase& c = commandCases()[i];
+        const QRegularExpressionMatch match = idForm.match(ids[i]);
+        ASSERT_TRUE(match.hasMatch()) << ids[i].toStdString();
+        EXPECT_GT(match.captured(1).toInt(), lastCounter);
+        lastCounter = match.captured(1).toInt();
+
+        const QJsonArray sent = stub.requests(c.path);
+        ASSERT_EQ(sent.size(), 1) << c.name;
+        EXPECT_EQ(sent[0].toObject()["method"].toString(), "POST");
+        EXPECT_EQ(sent[0].toObject()["body"].toString(), QString::fromUtf8(c.body).replace("@ID@", ids[i])) << c.name;
+        EXPECT_EQ(recorder->events[i].cookie.toString(), c.name);
+    }
+    // The selection's ping came first; the commands went out in submission order.
+    ASSERT_EQ(requests.size(), commandCases().size() + 1);
+    EXPECT_EQ(requests[0].toObject()["path"].toString(), "/servlet/httpping");
+    for (int i = 0; i < commandCases().size(); ++i)
+        EXPECT_EQ(requests[i + 1].toObject()["path"].toString(), commandCases()[i].path);
+    EXPECT_EQ(mgr->pendingCount(), 0);
+}
+
+TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
+{
+    const struct {
+        const char* command;
+        int status;
+        const char* body;
+        const char* mode;
+        const char* signal;
+        const char* value;
+    } cases[] = {
+        {"login", 200, R"({"RspCode":3,"RspDesc":"bad"})", "normal", "loginFailed",
+         "Login failed! (The user password is incorrect)"},
+        {"login", 200, R"({"RspCode":2})", "normal", "loginFailed", "Login failed! (The account does not exist)"},
+        {"startMeet", 200, R"({"RspCode":18})", "normal", "startFailed",
+         "Enter Meeting failed! (The Meeting has ended.)"},
+        {"startMeet2", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
+        {"startMeet", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
+        {"joinByLink", 200, R"({"RspCode":9})", "normal", "linkJoinFailed", "Join the Meeting failed! (Unknow error:9)"},
+        {"history", 200, R"({"RspCode":99})", "normal", "historyFailed",
+         "Get history Meeting failed! (Unknow error:99)"},
+        {"createNetMeet", 500, R"({"RspCode":0,"ZTMTStr":"x"})", "normal", "cNetMeetFailed",
+         "Create net Meeting failed! (err code:500)"},
+        {"createPstnMeet", 200, R"({"RspCode":0,)", "normal", "cPstnMeetFailed",
+         "Create pstn Meeting failed! (Invalid response data)"},
+        {"getMeetPswd", 200, R"({"RspCode":0,"MeetPswd":"123456"})", "normal", "getPswdRsp", "123456"},
+        // libcurl sends a request again once when a reused connection closes unanswered;
+        // the stub closes both attempts.
+        {"getMeetPswd", 200, "{}", "close", "getPswdFailed",
+         "Get Meeting Pswd failed! (Network is unavailable:INVALID_SERVER_RESPONSE)"},
+        {"getBridgeInvite", 200, R"({"RspCode":0})", "short", "getBridgeInviteFailed",
+         "Get Meeting invitation information failed! (Network is unavailable:CONNECTION_ERROR)"},
+        {"getBridgeInvite", 404, "", "chunked", "getBridgeInviteFailed",
+         "Get Meeting invitation information failed! (err code:404)"},
+        {"bridgeHandShake", 200, R"({"RspCode":1})", "normal", "bridgeHandShakeRslt", "false"},
+        {"bridgeHandShake", 200, R"({"RspCode":0})", "chunked", "bridgeHandShakeRslt", "true"},
+        {"createNetMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:abc"})", "normal", "cNetMeetRsp", "ztmt:abc"},
+        {"createPstnMeet", 200, R"({"ZTMTStr":"ztmt:def"})", "normal", "cPstnMeetRsp", "ztmt:def"},
+        {"joinByLink", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:j"})", "normal", "linkJoinRsp", "ztmt:j"},
+        {"startMeet2", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:s"})", "normal", "startRsp", "ztmt:s"},
+        {"login", 200, R"([1,2])", "normal", "loginRsp", "0"},
+        {"history", 200, R"({"RspCode":0,"MeetList":[{"ID":1},{"ID":2}]})", "normal", "historyRsp", "2"},
+    };
+    startClient();
+    ASSERT_TRUE(waitUntil([this] { return mgr->hasLink(); }));
+    int index = 0;
+    for (const auto& c : cases) {
+        const CommandCase& command = commandCase(c.command);
+        PortalStub::Reply reply;
+        reply.status = c.status;
+        reply.body = c.body;
+        reply.mode = c.mode;
+        reply.times = QByteArray(c.mode) == "close" ? 2 : 1;
+        stub.script(command.path, reply);
+        command.send(*mgr, index);
+        ASSERT_TRUE(recorder->waitFor(index + 1)) << c.command << " " << c.body;
+        const Event& event = recorder->events[index];
+        EXPECT_EQ(event.signal, c.signal) << c.command << " " << c.body;
+        EXPECT_EQ(event.value, c.value) << c.command << " " << c.body;
+        EXPECT_EQ(event.cookie.toInt(), index);
+        ++index;
+    }
+    EXPECT_EQ(mgr->pendingCount(), 0);
+    EXPECT_EQ(recorder->events.size(), index);
+}
+
+TEST_F(HttpCmdMgrTest, ReplyRecordsAreRead)
+{
+    startClient();
+    stub.script("/servlet/ClientLogin", 200,
+                R"({"RspCode":0,"AccountInfo":{"MemberID":12,"MemberType":1,"NickName":"Ann","Role":2,)"
+                R"("PhoneNumber":"0755"},"MeetList":[{"ID":5,"StartTime":1700000000,"NeedPswd":1,"Pswd":"p",)"
+                R"("MeetStatus":2,"Subject":"S","HostName":"H","Size":10,"MemberCount":3},{"ID":6}]})",
+                1);
+    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":0,"AccountInfo":null,"MeetList":[{"ID":9}]})", 1);
+    stub.script("/servlet/GetInvitedMeets", 200, R"({"RspCode":0,"MeetList":[{"ID":7,"Subject":"B"}]})", 1);
+    commandCase("login").send(*mgr, 0);
+    ASSERT_TRUE(recorder->waitFor(1));
+    httpCmdMgr::LoginResp full = recorder->lastLogin;
+    commandCase("login").send(*mgr, 1);
+    ASSERT_TRUE(recorder->waitFor(2));
+    httpCmdMgr::LoginResp noAccount = recorder->lastLogin;
+    commandCase("getBridgeInvite").send(*mgr, 2);
+    ASSERT_TRUE(recorder->waitFor(3));
+
+    EXPECT_EQ(full.MemberID, 12);
+    EXPECT_EQ(full.MemberType, 1);
+    EXPECT_EQ(full.NickName, "Ann");
+    EXPECT_EQ(full.Role, 2);
+    EXPECT_EQ(full.PhoneNumber, "0755");
+    ASSERT_EQ(full.MeetList.size(), 2);
+    const httpCmdMgr::MeetInfo& meet = full.MeetList[0];
+    EXPECT_EQ(meet.ID, 5);
+    EXPECT_EQ(meet.StartTime, 1700000000);
+    EXPECT_EQ(meet.NeedPswd, 1);
+    EXPECT_EQ(meet.Pswd, "p");
+    EXPECT_EQ(meet.MeetStatus, 2);
+    EXPECT_EQ(meet.Subject, "S");
+    EXPECT_EQ(meet.HostName, "H");
+    EXPECT_EQ(meet.Size, 10);
+    EXPECT_EQ(meet.MemberCount, 3);
+    EXPECT_EQ(full.MeetList[1].ID, 6);
+    EXPECT_EQ(full.MeetList[1].Subject, "");
+
+    EXPECT_EQ(noAccount.MemberID, 0);
+    EXPECT_TRUE(noAccount.NickName.isEmpty());
+    ASSERT_EQ(noAccount.MeetList.size(), 1);
+    EXPECT_EQ(noAccount.MeetList[0].ID, 9);
+
+    ASSERT_EQ(recorder->lastMeets.size(), 1);
+    EXPECT_EQ(recorder->lastMeets[0].Subject, "B");
+}
+
+TEST(HttpCmdMgrTexts, ReplyCodeTable)
+{
+    TestPortalEnvironment env;
+    env.meeting = "Classroom";
+    const QMap<int, QString> expected = {
+        {0, "Successful response"},
+        {1, "The client version is no longer supported"},
+        {2, "The account does not exist"},
+        {3, "The user password is incorrect"},
+        {4, "Classroom password is incorrect"},
+        {5, "Unknow err"},
+        {6, "Classroom does not exist"},
+        {7, "Failed start Classroom service"},
+        {8, "Unknow error:8"},
+        {9, "Unknow error:9"},
+        {10, "Unknow error:10"},
+        {11, "Do not have permission to create Classroom!"},
+        {12, "Haven't top-up enterprise can not create fixed the Classroom!"},
+        {13, "Exceed the amount of enterprise fixed Classroom, not allow to create again!"},
+        {14, "Classroom link error!"},
+        {15, "Nickname cannot be empty!"},
+        {16, "The failed attempt to join Classroom!"},
+        {17, "The Classroom did not start."},
+        {18, "The Classroom has ended."},
+        {19, "Invalid Classroom number."},
+        {20, "Unknow error:20"},
+        {21, "This account can not be used in this product."},
+        {22, "Only registered users can enter this Classroom, please log in first."},
+        {23, "You did not have permission!"},
+        {24, "Unknow error:24"},
+        {-1, "Unknow error:-1"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(httpCmdMgr::replyCodeText(it.key()), it.value()) << it.key();
+
+    const QList<int> warnings = {2, 3, 9, 11, 12, 14, 15, 21, 22};
+    for (int code = -2; code < 30; ++code)
+        EXPECT_EQ(isSeriousReplyCode(code), !warnings.contains(code)) << code;
+}
+
+TEST_F(HttpCmdMgrTest, NoServerFailsEveryPendingCommandWithCannotConnect)
+{
+    env.servers = QStringLiteral("127.0.0.1:1;;");
+    startClient();
+    commandCase("login").send(*mgr, 1);
+    commandCase("startMeet").send(*mgr, 2);
+    commandCase("bridgeHandShake").send(*mgr, 3);
+    ASSERT_TRUE(recorder->waitFor(3));
+    EXPECT_EQ(recorder->events[0].value, "Login failed! (Network is unavailable:CANNOT_CONNECT)");
+    EXPECT_EQ(recorder->events[1].value, "Enter Meeting failed! (Network is unavailable:CANNOT_CONNECT)");
+    EXPECT_EQ(recorder->events[2].signal, "bridgeHandShakeRslt");
+    EXPECT_EQ(recorder->events[2].value, "false");
+    EXPECT_EQ(mgr->pendingCount(), 0);
+
+    // The next command selects again; now a server answers.
+    env.servers = stub.url();
+    commandCase("getMeetPswd").send(*mgr, 4);
+    ASSERT_TRUE(recorder->waitFor(4));
+    EXPECT_EQ(recorder->events[3].signal, "getPswdRsp");
+}
+
+TEST_F(HttpCmdMgrTest, CancelledCommandsStaySilent)
+{
+    startClient();
+    ASSERT_TRUE(waitUntil([this] { return mgr->hasLink(); }));
+    PortalStub::Reply slow;
+    slow.delayMs = 500;
+    slow.body = R"({"RspCode":0,"ZTMTStr":"late"})";
+    stub.script("/servlet/ClientStartMeet", slow);
+    commandCase("startMeet").send(*mgr, 1);
+    commandCase("startMeet").send(*mgr, 2);
+    mgr->cancelAllCmds();
+    EXPECT_EQ(mgr->pendingCount(), 0);
+    ASSERT_TRUE(waitUntil([this] { return stub.requests("/servlet/ClientStartMeet").size() == 2; }));
+    // A later command's answer arrives after the cancelled ones' answers (one worker).
+    commandCase("getMeetPswd").send(*mgr, 3);
+    ASSERT_TRUE(recorder->waitFor(1));
+    ASSERT_EQ(recorder->events.size(), 1);
+    EXPECT_EQ(recorder->events[0].cookie.toInt(), 3);
+}
+
+TEST_F(HttpCmdMgrTest, ReselectFailsCommandsSentOverTheDroppedLink)
+{
+    startClient();
+    ASSERT_TRUE(waitUntil([this] { return mgr->hasLink(); }));
+    PortalStub::Reply slow;
+    slow.delayMs = 2000;
+    stub.script("/servlet/ClientLogin", slow);
+    commandCase("login").send(*mgr, 1);
+    mgr->reselectServer();
+    ASSERT_EQ(recorder->events.size(), 1);
+    EXPECT_EQ(recorder->events[0].value, "Login failed! (Network is unavailable:OPERATION_CANCELLED)");
+    ASSERT_TRUE(waitUntil([this] { return mgr->hasLink(); }));
+}
+
+TEST_F(HttpCmdMgrTest, SecretsNeverReachTheLog)
+{
+    if (!logCaptureActive())
+        GTEST_SKIP() << "log lines go to the logging library";
+    startClient();
+    stub.script("/servlet/ClientCreateNetMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:SECRETBLOB"})", 1);
+    stub.script("/servlet/ClientGetMeetKey", 200, R"({"RspCode":0,"MeetPswd":"SECRETPSWD"})", 1);
+    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":0,"MeetList":[{"Pswd":"SECRETMEET")", 1);
+    mgr->createNetMeet({"1", "ann", "SECRETDIGEST", "S", 0, "SECRETMP", "Z"}, 1);
+    mgr->getMeetPswd({"1", "ann", "SECRETDIGEST", "Z"}, 2);
+    mgr->login("1", "en_US", "ann", "SECRETDIGEST", "Z", 3);
+    ASSERT_TRUE(recorder->waitFor(3));
+    const QString log = capturedLogLines().join('\n');
+    EXPECT_TRUE(log.contains("create duzAzuderi success"));
+    EXPECT_TRUE(log.contains("http invalid response data"));
+    EXPECT_FALSE(log.contains("SECRET")) << log.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Tables of the HTTP layer: error names, the libcurl mapping, address parsing, the
+// proxy information and the JSON helpers.
+#include "PortalTestSupport.h"
+
+#include "meeting/portal/HttpLink.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WinHttpNames, ErrorNamesCoverTheTableAndNothingElse)
+{
+    const struct {
+        DWORD code;
+        const char* name;
+    } cases[] = {
+        {0, "NO_ERR"},
+        {12001, "OUT_OF_HANDLES"},
+        {12002, "TIMEOUT"},
+        {12003, "unknow"},
+        {12008, "unknow"},
+        {12017, "OPERATION_CANCELLED"},
+        {12029, "CANNOT_CONNECT"},
+        {12030, "CONNECTION_ERROR"},
+        {12032, "RESEND_REQUEST"},
+        {12151, "unknow"},
+        {12175, "SECURE_FAILURE"},
+        {12183, "CHUNKED_ENCODING_HEADER_SIZE_OVERFLOW"},
+        {12186, "CLIENT_CERT_NO_ACCESS_PRIVATE_KEY"},
+        {12187, "unknow"},
+        {11001, "unknow"},
+        {0xFFFFFFFFu, "unknow"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(winHttpErrorName(c.code), c.name) << c.code;
+}
+
+TEST(WinHttpNames, StatusAndApiNames)
+{
+    EXPECT_STREQ(winHttpStatusName(0x1), "RESOLVING_NAME");
+    EXPECT_STREQ(winHttpStatusName(0x400000), "SENDREQUEST_COMPLETE");
+    EXPECT_STREQ(winHttpStatusName(0x2000), "unknow");
+    EXPECT_STREQ(winHttpApiName(1), "API_RECEIVE_RESPONSE");
+    EXPECT_STREQ(winHttpApiName(5), "API_SEND_REQUEST");
+    EXPECT_STREQ(winHttpApiName(0), "unknow");
+    EXPECT_STREQ(winHttpApiName(6), "unknow");
+}
+
+TEST(WinHttpNames, OnlyNetworkFailuresAreExpected)
+{
+    for (DWORD code : {12002u, 12017u, 12029u, 0x80070006u})
+        EXPECT_FALSE(isUnexpectedHttpError(code)) << code;
+    for (DWORD code : {0u, 12030u, 12152u, 12175u, 6u})
+        EXPECT_TRUE(isUnexpectedHttpError(code)) << code;
+}
+
+TEST(WinHttpNames, CurlResultsMapToWinHttpNumbers)
+{
+    const struct {
+        CURLcode curl;
+        DWORD winHttp;
+    } cases[] = {
+        {CURLE_OK, 0},
+        {CURLE_OPERATION_TIMEDOUT, 12002},
+        {CURLE_COULDNT_CONNECT, 12029},
+        {CURLE_COULDNT_RESOLVE_HOST, 12007},
+        {CURLE_PARTIAL_FILE, 12030},
+        {CURLE_RECV_ERROR, 12030},
+        {CURLE_ABORTED_BY_CALLBACK, 12017},
+        {CURLE_PEER_FAILED_VERIFICATION, 12175},
+        {CURLE_SSL_CONNECT_ERROR, 12157},
+        {CURLE_GOT_NOTHING, 12152},
+        {CURLE_UNSUPPORTED_PROTOCOL, 12006},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(winHttpErrorFromCurl(c.curl), c.winHttp) << c.curl;
+    // Whatever libcurl adds later still reads as a failure.
+    EXPECT_NE(winHttpErrorFromCurl(9999), 0u);
+}
+
+TEST(ParseServerAddr, Cases)
+{
+    const struct {
+        const char* text;
+        const char* host;
+        int port;
+        const char* path;
+        bool secure;
+    } cases[] = {
+        {"http://portal.example:8080/zt/api", "portal.example", 8080, "/zt/api", false},
+        {"portal.example", "portal.example", 80, "", false},
+        {"portal.example/", "portal.example", 80, "/", false},
+        {"10.1.2.3:81", "10.1.2.3", 81, "", false},
+        {"HTTP://10.1.2.3", "10.1.2.3", 80, "", false},
+        {"https://portal.example/zt", "portal.example", 443, "/zt", true},
+        {"HTTPS://portal.example:8443", "portal.example", 8443, "", true},
+        {"ftp://portal.example", "portal.example", 80, "", false},
+        {"portal.example:abc/x", "portal.example", 0, "/x", false},
+        {"portal.example:70000", "portal.example", 0, "", false},
+        // A "://" at the very start is no scheme; "/" from index 1 on starts the path.
+        {"://host", "", 0, "//host", false},
+        {"/x", "/x", 80, "", false},
+        {"", "", 80, "", false},
+    };
+    for (const auto& c : cases) {
+        const HttpServerAddr addr = parseServerAddr(QString::fromUtf8(c.text));
+        EXPECT_EQ(addr.addr, QString::fromUtf8(c.text));
+        EXPECT_EQ(addr.host, QString::fromUtf8(c.host)) << c.text;
+        EXPECT_EQ(addr.port, c.port) << c.text;
+        EXPECT_EQ(addr.path, QString::fromUtf8(c.path)) << c.text;
+        EXPECT_EQ(addr.secure, c.secure) << c.text;
+    }
+}
+
+TEST(MakeProxyInfo, Table)
+{
+    const struct {
+        int type;
+        const char* host;
+        const char* port;
+        DWORD access;
+        const char* proxy;
+    } cases[] = {
+        {0, "", "", WINHTTP_ACCESS_TYPE_NO_PROXY, ""},
+        {0, "10.0.0.1", "3128", WINHTTP_ACCESS_TYPE_NO_PROXY, ""},
+        {1, "", "", WINHTTP_ACCESS_TYPE_NO_PROXY, ""},
+        {1, "10.0.0.1", "3128", WINHTTP_ACCESS_TYPE_NAMED_PROXY, "http=10.0.0.1:3128"},
+        {2, "proxy.lan", "8080", WINHTTP_ACCESS_TYPE_NAMED_PROXY, "http=proxy.lan:8080"},
+        {3, "proxy.lan", "8080", WINHTTP_ACCESS_TYPE_NO_PROXY, ""},
+        {-1, "proxy.lan", "8080", WINHTTP_ACCESS_TYPE_NO_PROXY, ""},
+    };
+    for (const auto& c : cases) {
+        HttpProxyConfig config;
+        config.type = c.type;
+        config.host = c.host;
+        config.port = c.port;
+        const WinHttpProxyInfo info = httpLink_imp::makeProxyInfo(config);
+        EXPECT_EQ(info.accessType, c.access) << c.type << " " << c.host;
+        EXPECT_EQ(info.proxy, QString::fromUtf8(c.proxy)) << c.type << " " << c.host;
+        EXPECT_TRUE(info.proxyBypass.isEmpty());
+    }
+}
+
+TEST(JsonHelpers, MapKeysComeOutInCodeUnitOrderWithTheirTypes)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("userName"), QStringLiteral("u"));
+    map.insert(QStringLiteral("UserPswd"), QStringLiteral("d"));
+    map.insert(QStringLiteral("MeetID"), 42);
+    map.insert(QStringLiteral("ClientVer"), QStringLiteral("42"));
+    map.insert(QStringLiteral("List"), QVariantList{QVariantMap{{"b", 1}, {"a", "x"}}});
+    EXPECT_EQ(CoverJsonToString(map),
+              QByteArray(R"({"ClientVer":"42","List":[{"a":"x","b":1}],"MeetID":42,"UserPswd":"d","userName":"u"})"));
+}
+
+TEST(JsonHelpers, NullGivesEmptyTextAndBadTextAnInvalidVariant)
+{
+    EXPECT_TRUE(CoverJsonToString(QVariant()).isEmpty());
+    EXPECT_FALSE(CoverStringToJson("{\"a\":").isValid());
+    EXPECT_FALSE(CoverStringToJson("").isValid());
+    EXPECT_FALSE(CoverStringToJson("<html>").isValid());
+    const QVariant array = CoverStringToJson("[1,2]");
+    EXPECT_EQ(array.toList().size(), 2);
+    EXPECT_EQ(CoverStringToJson("{\"RspCode\":3}").toMap().value("RspCode").toInt(), 3);
+}
+
+TEST(JsonHelpers, SecretValuesAreRedactedForLogs)
+{
+    const QByteArray text = R"({"UserName":"alice","UserPswd":"0123456789abcdef0123456789abcdef",)"
+                            R"("MeetList":[{"ID":7,"Pswd":"pw\"quoted"}],"ZTMTStr":"ztmt:BLOBBLOB","MeetKey":"cut-off)";
+    const QByteArray redacted = redactPortalSecrets(text);
+    for (const char* secret : {"0123456789abcdef0123456789abcdef", "quoted", "BLOBBLOB", "cut-off"})
+        EXPECT_FALSE(redacted.contains(secret)) << secret << " in " << redacted.constData();
+    for (const char* kept : {"\"UserName\":\"alice\"", "\"UserPswd\"", "\"Pswd\"", "\"ZTMTStr\"", "\"ID\":7"})
+        EXPECT_TRUE(redacted.contains(kept)) << kept << " missing in " << redacted.constData();
+}
+
+TEST(JsonHelpers, AFailedParseLogsNoSecret)
+{
+    if (!logCaptureActive())
+        GTEST_SKIP() << "log lines go to the logging library";
+    CoverStringToJson(R"({"RspCode":0,"MeetPswd":"topsecret")");
+    const QStringList lines = capturedLogLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("CoverStringToJson failed! data:"));
+    EXPECT_TRUE(lines.first().contains("httpLink"));
+    EXPECT_FALSE(lines.first().contains("topsecret"));
+}
+
+}  // namespace
