@@ -2,6 +2,8 @@
 // as the router session connects them. These records travel in queued signals.
 #pragma once
 
+#include "meeting/core/FlkInc.h"
+
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>
 #include <QList>
@@ -18,22 +20,9 @@ struct AccessSvrAddr {
     int id = -1;
 };
 
-// The media transport's address of an access server.
-struct MediaAccessAddress {
-    int id = 0;
-    std::string host;
-    unsigned short port = 0;
-};
-
-struct AccessDetectInfo {
-    int lostRate = 0;
-    int delay = 0;
-    int protocol = 0; // 0: unreachable
-    std::string publicIP;
-};
-
-// Keyed by the access server's host text.
-typedef std::map<std::string, AccessDetectInfo> AccessDetectRsltMap;
+// MediaAccessAddress, AccessDetectInfo and AccessDetectRsltMap are the media
+// transport's records.
+using DLL::AccessDetectInfo;
 
 struct AccessDetectRslt {
     std::string host;
@@ -84,8 +73,6 @@ struct AccessConnectionInfo {
 };
 
 Q_DECLARE_METATYPE(AccessDetectRslt)
-Q_DECLARE_METATYPE(AccessDetectRsltMap)
 Q_DECLARE_METATYPE(AccessConnectionInfo)
 Q_DECLARE_METATYPE(Glacier2::SessionPrx)
 Q_DECLARE_METATYPE(Ice::ObjectAdapterPtr)
-Q_DECLARE_METATYPE(std::string)

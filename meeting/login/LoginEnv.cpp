@@ -1,7 +1,9 @@
 #include "meeting/login/LoginEnv.h"
 
 #include "meeting/core/FileHelpers.h"
+#include "meeting/core/FlkInc.h"
 #include "meeting/core/ModuleLog.h"
+#include "meeting/core/ModuleRegistry.h"
 #include "meeting/core/NetworkIdentity.h"
 
 #include <QDateTime>
@@ -29,6 +31,41 @@ class NullTransport : public AccessTransport {
     void resetTcpToAccess(const MediaAccessAddress&) override {}
     void bindAllServerIPAddr(const std::string&) override {}
     void setTunnelParams(const std::string&) override {}
+};
+
+// The meeting's media transport (module 4) as the login module sees it.
+class FlkIncTransport : public AccessTransport {
+  public:
+    explicit FlkIncTransport(FlkInc* bridge) : m_bridge(bridge)
+    {
+        connect(bridge, &FlkInc::s_DetectEnd, this, &AccessTransport::s_DetectEnd);
+        connect(bridge, &FlkInc::s_DetectReFresh, this, &AccessTransport::s_DetectReFresh);
+        connect(bridge, &FlkInc::s_AccessEvaluated, this, &AccessTransport::s_AccessEvaluated);
+        connect(bridge, &FlkInc::s_PathBreak, this, &AccessTransport::s_PathBreak);
+        connect(bridge, &FlkInc::s_NetStateValue, this, &AccessTransport::s_NetStateValue);
+        connect(bridge, &FlkInc::s_VocStateValue, this, &AccessTransport::s_VocStateValue);
+    }
+    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool keepRefreshing) override
+    {
+        std::vector<MediaAccessAddress> copy = addresses;
+        return m_bridge->pathDetect(copy, keepRefreshing);
+    }
+    void initAccess(const MediaAccessAddress& address, int meetId, const std::string& userId) override
+    {
+        MediaAccessAddress copy = address;
+        ::FLKInitAccess(copy, meetId, userId);
+    }
+    void updateNickName(const std::string& nickname) override { ::FLKUpdateNickName(nickname); }
+    void resetTcpToAccess(const MediaAccessAddress& address) override
+    {
+        MediaAccessAddress copy = address;
+        ::FLKResetTcpToAccess(copy);
+    }
+    void bindAllServerIPAddr(const std::string& host) override { ::FLKBindAllServerIPAddr(host); }
+    void setTunnelParams(const std::string& params) override { ::FLKSetTunnelParams(params); }
+
+  private:
+    FlkInc* m_bridge;
 };
 
 AccessTransport* g_transport = nullptr;
@@ -133,8 +170,15 @@ Timings& timings()
 
 AccessTransport* transport()
 {
+    if (g_transport)
+        return g_transport;
+    // Module 4 of the meeting run, once it exists; detection does not start without it.
+    if (auto* bridge = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK))) {
+        static FlkIncTransport* fromBridge = new FlkIncTransport(bridge);
+        return fromBridge;
+    }
     static NullTransport* none = new NullTransport();
-    return g_transport ? g_transport : none;
+    return none;
 }
 
 void setTransport(AccessTransport* transport)
