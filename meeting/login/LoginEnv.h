@@ -1,0 +1,109 @@
+// What the login module takes from its surroundings, each behind a seam the tests (and
+// later the application core) set: the Ice communicator, the clock, the intervals, the
+// media transport's path detection and the local network facts.
+#pragma once
+
+#include "meeting/login/AccessTypes.h"
+
+#include <Ice/Ice.h>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loginenv {
+
+// The process-wide communicator of the login module.
+class IceSeam {
+  public:
+    // Adopts a communicator made elsewhere (tests; the core's manager later).
+    static void setCommunicator(const Ice::CommunicatorPtr& communicator);
+    static Ice::CommunicatorPtr communicator();
+    static bool isInited();
+    // Creates the communicator when there is none; a live one stays.
+    static void reInit();
+    // The proxy of text, routed through the default router unless routed is false; null
+    // on failure ("string to proxy err! (%s)") or without communicator.
+    static Ice::ObjectPrx stringToProxy(const std::string& text, bool routed, int timeoutMs);
+    static bool setDefaultRouter(const Ice::RouterPrx& router);
+    // The properties every communicator of the client carries.
+    static void applyClientProperties(const Ice::PropertiesPtr& properties);
+};
+
+// Millisecond tick (wrapping, like the system tick counter) and wall-clock seconds.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual uint32_t tickCount() const;
+    virtual int64_t nowSeconds() const;
+};
+const Clock& clock();
+// Null restores the system clock. The clock must outlive its use.
+void setClock(const Clock* clock);
+
+// The module's intervals. Tests shorten them; the product keeps the defaults.
+struct Timings {
+    int loginTimeoutMs = 30000;
+    int retryDelayMs = 1000;
+    int keepAliveMs = 30000;
+    int exitWaitMs = 300;
+    int connectAttemptMs = 12000;
+    int refreshMs = 10000;
+    int refreshOverdueMs = 25000;
+    int proxyTimeoutMs = 120000;
+};
+Timings& timings();
+
+// The media transport as the login module uses it: path detection, the access server
+// in use, and the path events. Results and events may be emitted from any thread.
+class AccessTransport : public QObject {
+    Q_OBJECT
+  public:
+    ~AccessTransport() override = default;
+    // True when detection started; its result follows as s_DetectEnd.
+    virtual bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool keepRefreshing) = 0;
+    virtual void initAccess(const MediaAccessAddress& address, int meetId, const std::string& userId) = 0;
+    virtual void updateNickName(const std::string& nickname) = 0;
+    virtual void resetTcpToAccess(const MediaAccessAddress& address) = 0;
+    virtual void bindAllServerIPAddr(const std::string& host) = 0;
+    virtual void setTunnelParams(const std::string& params) = 0;
+
+  signals:
+    void s_DetectEnd(const AccessDetectRsltMap& result, bool isWifiNetIF, const std::string& locIP);
+    void s_DetectReFresh(const AccessDetectRsltMap& result, bool isWifiNetIF, const std::string& locIP);
+    void s_AccessEvaluated(const std::string& accessIP, int level);
+    void s_PathBreak();
+    void s_NetStateValue(int level);
+    void s_VocStateValue(int level);
+};
+// Never null: without a transport set, detection does not start.
+AccessTransport* transport();
+void setTransport(AccessTransport* transport);
+
+// Tunnel mode: picks the first answering web server of a ";"-separated list and reports
+// it once per start (ok false when none answered).
+class TunnelSelector : public QObject {
+    Q_OBJECT
+  public:
+    virtual void startSelect(const QString& servers) = 0;
+  signals:
+    void s_selectFinished(bool ok, const QString& host, quint16 port, const QString& serverAddr);
+};
+// Null when the product has none; a tunnel login then fails as "no server answered".
+TunnelSelector* tunnelSelector();
+void setTunnelSelector(TunnelSelector* selector);
+
+// Local network facts of the interface that holds an address.
+void setLocalIPAddr(const std::string& ip);
+std::string getLocalIPAddr();
+std::string getNetMaskOfIp(const std::string& ip);
+std::string getMacAddr(const std::string& ip);
+
+// Identity text of an access server's router. The setting "routerIdentity" (section
+// "CFG" of "TestCfg.ini") names it: without "/" it is the name under category
+// "s<id>" (default "Access"), with "/" it is the whole identity.
+std::string routerIdentityText(int accessId);
+
+} // namespace loginenv

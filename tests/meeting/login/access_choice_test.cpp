@@ -1,0 +1,154 @@
+// Access-server choice without servers: quality levels, candidate order, the last
+// failed access and the user names and router texts of the connectors.
+#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/MeetParamList.h"
+#include "meeting/login/AccessConnection.h"
+#include "meeting/login/AccessConnector.h"
+#include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginLib.h"
+
+#include "support/TempProgramDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FixedClock : public loginenv::Clock {
+  public:
+    int64_t now = 1700000000;
+    uint32_t tickCount() const override { return 0; }
+    int64_t nowSeconds() const override { return now; }
+};
+
+TEST(AccessLevel, BoundsAreExclusive)
+{
+    struct Row {
+        int lostRate, delay, level;
+    };
+    const Row rows[] = {{4, 99, 0},   {5, 50, 1},   {0, 100, 1}, {14, 499, 2},
+                        {19, 799, 3}, {29, 999, 4}, {30, 0, 5},  {0, 1000, 5}};
+    for (const Row& r : rows)
+        EXPECT_EQ(accessLevel(r.lostRate, r.delay), r.level) << r.lostRate << "/" << r.delay;
+}
+
+TEST(AccessOrder, LevelThenLossThenDelay)
+{
+    AccessDetectRslt a, b, c;
+    a.lostRate = 6, a.delay = 200; // level 1
+    b.lostRate = 8, b.delay = 150; // level 1
+    c.lostRate = 0, c.delay = 20;  // level 0
+    EXPECT_TRUE(a < b);
+    EXPECT_TRUE(c < a);
+    b.lostRate = 6;
+    EXPECT_TRUE(b < a) << "equal loss: the lower delay first";
+}
+
+TEST(AccessConnector, UserNamesAndRouterText)
+{
+    EXPECT_EQ(AccessConnector::userName(AccessConnMeeting, 1234), "N1234");
+    EXPECT_EQ(AccessConnector::userName(AccessConnProbe, 1234), "T1234");
+    TempProgramDir dir;
+    EXPECT_EQ(loginenv::routerIdentityText(3), "s3/Access");
+}
+
+TEST(LoginLibNames, SessionTypes)
+{
+    EXPECT_STREQ(LoginLib::sessionName(0), "ConferenceSession");
+    EXPECT_STREQ(LoginLib::sessionName(1), "ConferenceSession");
+    EXPECT_STREQ(LoginLib::sessionName(12), "MS.ClientReport");
+    EXPECT_STREQ(LoginLib::sessionName(14), "AnsQuesCtrl");
+    EXPECT_STREQ(LoginLib::sessionName(15), "");
+    EXPECT_STREQ(LoginLib::sessionName(-1), "");
+}
+
+// The store and the start parameters are process-wide: one program folder for the suite.
+class AccessChoice : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempProgramDir();
+        MeetParamList::instance().setValue("-ACSSVR", "1:10.0.0.1:5000:4063;2:10.0.0.2;3:10.0.0.3:0:4064");
+        MeetParamList::instance().setValue("-MEET", "12345;key");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        loginenv::setClock(&clock_);
+        getAppDataSaveFile()->setString(AppData::lastErrAccess, QString());
+    }
+    void TearDown() override { loginenv::setClock(nullptr); }
+
+    static AccessDetectRsltMap detection()
+    {
+        AccessDetectRsltMap map;
+        map["10.0.0.1"] = {6, 200, 1, "1.2.3.4"}; // level 1
+        map["10.0.0.2"] = {1, 20, 2, "1.2.3.4"};  // level 0
+        map["10.0.0.3"] = {8, 150, 1, "1.2.3.5"}; // level 1
+        map["10.9.9.9"] = {0, 1, 1, "1.2.3.4"};   // not a start parameter
+        map["10.0.0.4"] = {0, 1, 0, ""};
+        return map;
+    }
+    static std::vector<int> ids(const QList<AccessDetectRslt>& list)
+    {
+        std::vector<int> out;
+        for (const AccessDetectRslt& c : list)
+            out.push_back(c.id);
+        return out;
+    }
+
+    static TempProgramDir* dir_;
+    FixedClock clock_;
+};
+TempProgramDir* AccessChoice::dir_ = nullptr;
+
+TEST_F(AccessChoice, CandidatesSortedUnknownAndUnreachableLeftOut)
+{
+    AccessConnection connection([] { return 0; });
+    connection.makeCandidates(detection());
+    EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(connection.candidates()[1].routerPort, 4063);
+    EXPECT_EQ(connection.candidates()[2].routerPort, 4064);
+}
+
+TEST_F(AccessChoice, LastFailedAccessExpiresAfterAnHour)
+{
+    AccessConnection connection([] { return 0; });
+    connection.SetLastErrAccess(2);
+    EXPECT_EQ(getAppDataSaveFile()->getString(AppData::lastErrAccess), QString("2;%1").arg(clock_.now));
+    const int64_t failedAt = clock_.now;
+    struct Row {
+        int64_t passed;
+        int expected;
+    };
+    for (const Row& r : {Row{0, 2}, Row{600, 2}, Row{3600, 2}, Row{3601, -1}, Row{-10, -1}}) {
+        clock_.now = failedAt + r.passed;
+        EXPECT_EQ(connection.GetLastErrAccess(), r.expected) << "passed " << r.passed;
+    }
+    getAppDataSaveFile()->setString(AppData::lastErrAccess, "garbage");
+    EXPECT_EQ(connection.GetLastErrAccess(), -1);
+}
+
+TEST_F(AccessChoice, LastFailedAccessLeftOutOnlyAmongSeveral)
+{
+    // State 0: the result is examined but no connection starts.
+    AccessConnection connection([] { return 0; });
+    connection.SetLastErrAccess(2);
+    clock_.now += 3600;
+    connection.OnAcessDetectResult(detection(), false, "127.0.0.1");
+    EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{1, 3}));
+    clock_.now += 1;
+    connection.OnAcessDetectResult(detection(), false, "127.0.0.1");
+    EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2, 1, 3}));
+
+    clock_.now -= 1;
+    AccessDetectRsltMap single;
+    single["10.0.0.2"] = {1, 20, 1, "1.2.3.4"};
+    connection.OnAcessDetectResult(single, false, "127.0.0.1");
+    EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2})) << "a single candidate is never removed";
+}
+
+} // namespace

@@ -1,0 +1,468 @@
+// The login module end to end against the real glacier2router and the test control
+// server: access choice from detection results, probe session, locate, meeting session,
+// servants, login, re-initialisation, keep-alive, leaving, ending and a lost router.
+#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/AppParameter.h"
+#include "meeting/core/FileHelpers.h"
+#include "meeting/core/MeetParamList.h"
+#include "meeting/core/ModuleRegistry.h"
+#include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginLib.h"
+
+#include "support/TempProgramDir.h"
+#include "tests/peers/PeerProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <tests/peers/slice/PeerScript.h>
+
+#include <csignal>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+// Path detection answers at once: the local router measured as a good path.
+class FakeTransport : public loginenv::AccessTransport {
+  public:
+    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool) override
+    {
+        detectCount++;
+        AccessDetectRsltMap map;
+        for (const MediaAccessAddress& a : addresses)
+            map[a.host] = {1, 10, 1, "127.0.0.1"};
+        QMetaObject::invokeMethod(
+            this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
+        return true;
+    }
+    void initAccess(const MediaAccessAddress& a, int, const std::string&) override
+    {
+        initIds.push_back(a.id);
+    }
+    void updateNickName(const std::string&) override {}
+    void resetTcpToAccess(const MediaAccessAddress& a) override { resetPorts.push_back(a.port); }
+    void bindAllServerIPAddr(const std::string&) override {}
+    void setTunnelParams(const std::string&) override {}
+
+    int detectCount = 0;
+    std::vector<int> initIds;
+    std::vector<int> resetPorts;
+};
+
+class MemberModule;
+
+// Re-emits the meeting's end as the member module does.
+class CallbackServant : public Conference::ConferenceCallback {
+  public:
+    explicit CallbackServant(MemberModule* module) : module_(module) {}
+    void entered(const Conference::Member&, const Ice::Current&) override {}
+    void left(Ice::Short, Ice::Short, const std::string&, const std::string&, const Ice::Current&) override {}
+    void actorChanged(Ice::Short, Ice::Short, Ice::Byte, const Ice::Current&) override {}
+    void nicknameChanged(Ice::Short, Ice::Short, const std::string&, const Ice::Current&) override {}
+    void optionChanged(Ice::Int, const Ice::Current&) override {}
+    void rightChanged(const Conference::ChangedRights&, const Ice::Current&) override {}
+    void roomStateChanged(bool, const Ice::Current&) override {}
+    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&,
+                            const Ice::Current&) override
+    {
+    }
+    void conferenceBegan(const Ice::Current&) override {}
+    void conferenceEnded(const Conference::Contact& c, const std::string& reason,
+                         const Ice::Current&) override;
+    void memberCount(Ice::Int, const Ice::Current&) override {}
+    void confirmAutoEnd(Ice::Int, const Ice::Current&) override {}
+    void autoEndCancelled(const Ice::Current&) override {}
+    void roomKnocked(const Conference::Contact&, const std::string&, const Ice::Current&) override {}
+    void agendaUpdated(const std::string&, const Ice::Current&) override {}
+    void notifyApplyDemo(Ice::Short, const Ice::Current&) override {}
+    void notifyApplyRejected(Ice::Short, Ice::Short, const Ice::Current&) override {}
+    void serverNotify(Ice::Int, const Ice::Current&) override {}
+    void serverNotifyMsg(const std::string&, const Ice::Current&) override {}
+    void updateAppStatus(const Ice::ShortSeq&, const Ice::ShortSeq&, const Ice::Current&) override {}
+    void notifyAssistantChanged(Ice::Short, Ice::Short, bool, const Ice::Current&) override {}
+    void subjectUpdated(const std::string&, const Ice::Current&) override {}
+    void notifyNetDetectResults(Ice::Short, Ice::Int, bool, const Ice::Current&) override {}
+    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
+                                  Ice::Short, Ice::Int, const Ice::Current&) override
+    {
+        cb->ice_response(Conference::StringStringMap());
+    }
+    void exeCmd_async(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string&,
+                      const Ice::Current&) override
+    {
+        cb->ice_response("");
+    }
+
+  private:
+    MemberModule* module_;
+};
+
+class MemberModule : public CModelBase {
+    Q_OBJECT
+  public:
+    static CModelBase* create()
+    {
+        static MemberModule* m = new MemberModule();
+        return m;
+    }
+    int getModuleId() override { return MODULE_MEMBER; }
+    bool reInit(const Conference::LoginResponse& rsp) override
+    {
+        reInits.push_back(rsp.termID);
+        return !failReInit;
+    }
+    void lineOff(int reason) override { lineOffs.push_back(reason); }
+    void unInit() override {}
+    Ice::ObjectPtr getCallbackServant() override { return servant; }
+
+    Ice::ObjectPtr servant = new CallbackServant(this);
+    std::vector<int> reInits;
+    std::vector<int> lineOffs;
+    bool failReInit = false;
+
+  signals:
+    void s_conferenceStoped_ForLogin(int oper_contactID, QString name, std::string reason);
+};
+
+void CallbackServant::conferenceEnded(const Conference::Contact& c, const std::string& reason,
+                                      const Ice::Current&)
+{
+    emit module_->s_conferenceStoped_ForLogin(c.id, QString::fromStdString(c.name), reason);
+}
+
+// A module without a servant whose re-initialisation can be made to fail.
+class VideoModule : public CModelBase {
+  public:
+    static CModelBase* create()
+    {
+        static VideoModule* m = new VideoModule();
+        return m;
+    }
+    int getModuleId() override { return MODULE_VIDEO; }
+    bool reInit(const Conference::LoginResponse&) override { return !fail; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool fail = false;
+};
+
+constexpr int kMeetId = 4321;
+
+class LoginPeers : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempProgramDir();
+        peers_ = new peers::PeerProcesses();
+        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        MeetParamList& params = MeetParamList::instance();
+        params.setValue("-ACSSVR", QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str());
+        params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
+        params.setValue("-ACNT", "77;1;acc;" + QByteArray("Zo\xc3\xab").toHex());
+        params.setValue("-DOMAIN", "5");
+        writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
+
+        ModuleRegistry& registry = ModuleRegistry::instance();
+        registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
+        registry.addFactory(MODULE_MEMBER, &MemberModule::create);
+        registry.addFactory(MODULE_VIDEO, &VideoModule::create);
+        registry.createAll();
+
+        transport_ = new FakeTransport();
+        loginenv::setTransport(transport_);
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        loginenv::IceSeam::applyClientProperties(init.properties);
+        loginenv::IceSeam::setCommunicator(Ice::initialize(init));
+    }
+    static void TearDownTestSuite()
+    {
+        if (router_) {
+            router_->kill();
+            router_->waitForFinished();
+            delete router_;
+        }
+        if (Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator()) {
+            loginenv::IceSeam::setCommunicator(nullptr);
+            ic->destroy();
+        }
+        delete peers_;
+        delete dir_;
+    }
+
+    void SetUp() override
+    {
+        loginenv::timings() = loginenv::Timings();
+        login().accessConnection().SetLastErrAccess(-1);
+        script_ = ZtPeers::ScriptPrx::uncheckedCast(loginenv::IceSeam::communicator()
+                                                        ->stringToProxy(peers_->value("SCRIPT_PROXY"))
+                                                        ->ice_router(nullptr));
+        script_->reset();
+        member().failReInit = false;
+        member().reInits.clear();
+        member().lineOffs.clear();
+    }
+    void TearDown() override
+    {
+        login().logout();
+        ASSERT_EQ(login().getLoginState(), 0);
+    }
+
+    static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
+    static MemberModule& member() { return *static_cast<MemberModule*>(MemberModule::create()); }
+
+    int count(const std::string& prefix)
+    {
+        int n = 0;
+        for (const std::string& r : script_->requests())
+            n += r.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    void loginOk()
+    {
+        QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
+        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
+        login().startLogin();
+        ASSERT_TRUE(ok.wait(15000) || !ok.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+        ASSERT_EQ(login().getLoginState(), 2);
+    }
+
+    // Waits for the login's failure and returns (errInfo, errName).
+    std::pair<QString, QString> loginFails()
+    {
+        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
+        login().startLogin();
+        EXPECT_TRUE(failed.wait(15000));
+        if (failed.isEmpty())
+            return {};
+        return {failed.value(0).value(0).toString(), failed.value(0).value(1).toString()};
+    }
+
+    static int routerPid()
+    {
+        std::ifstream in(peers_->dir() + "/pids");
+        std::string exe;
+        int pid = 0;
+        while (in >> pid >> exe)
+            if (exe.find("glacier2router") != std::string::npos)
+                return pid;
+        return 0;
+    }
+
+    static TempProgramDir* dir_;
+    static peers::PeerProcesses* peers_;
+    static FakeTransport* transport_;
+    static QProcess* router_;
+    ZtPeers::ScriptPrx script_;
+};
+TempProgramDir* LoginPeers::dir_ = nullptr;
+peers::PeerProcesses* LoginPeers::peers_ = nullptr;
+FakeTransport* LoginPeers::transport_ = nullptr;
+QProcess* LoginPeers::router_ = nullptr;
+
+TEST_F(LoginPeers, LoginEndToEndFillsEveryRequestField)
+{
+    loginOk();
+    const std::vector<std::string> requests = script_->requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], "locate 5 4321 \"1:10/1;\" \"127.0.0.1;\" \"" + getUsrID().toStdString() + "\"");
+    // The router takes "_fwd" for itself: the server sees the login without it.
+    EXPECT_EQ(requests[1].rfind("login 4321 77 1 0 \"Zoë\"", 0), 0u) << requests[1];
+    EXPECT_EQ(transport_->initIds, std::vector<int>{1});
+
+    const Conference::LoginRequest seen = script_->lastLogin();
+    EXPECT_EQ(seen.meetID, kMeetId);
+    EXPECT_EQ(seen.meetKey, "s3cret");
+    EXPECT_EQ(seen.memberID, 77);
+    EXPECT_EQ(seen.memberType, 1);
+    EXPECT_EQ(seen.nickName, "Zoë");
+    ASSERT_EQ(seen.servants.size(), 1u);
+    const Ice::ObjectPrx callback = seen.servants.at("ConferenceCallback");
+    ASSERT_TRUE(callback);
+    EXPECT_EQ(callback->ice_getIdentity().category, login().getAccessInfo());
+    EXPECT_FALSE(login().getAccessInfo().empty());
+    EXPECT_EQ(seen.accessID, 1);
+    EXPECT_EQ(seen.publicIP, "127.0.0.1");
+    EXPECT_EQ(seen.localIP, "127.0.0.1");
+    // The mask of the adapter holding the reported local address ("" for loopback).
+    EXPECT_EQ(seen.netMask, loginenv::getNetMaskOfIp("127.0.0.1"));
+    EXPECT_EQ(seen.clientProps.at("client_pcid"), getUsrID().toStdString());
+    EXPECT_EQ(seen.clientProps.at("client_platform"), "0");
+    EXPECT_EQ(seen.clientProps.at("client_pdType"), "0");
+    EXPECT_EQ(seen.clientProps.count("client_iswifi"), 0u);
+    EXPECT_EQ(seen.clientProps.count("client_macaddr"), 1u);
+
+    EXPECT_EQ(member().reInits, std::vector<int>{1});
+    EXPECT_TRUE(login().getModuleProxy(0));
+    EXPECT_EQ(login().getModuleProxy(0), login().getModuleProxy(1));
+    EXPECT_FALSE(login().getModuleProxy(15));
+    EXPECT_EQ(login().getAccessId(), 1);
+    EXPECT_EQ(login().getAccessDelayMs(), 10);
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::termID, 0), 1);
+
+    // Leaving: the server sees the exit before the connections close.
+    login().logout();
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_EQ(member().lineOffs, std::vector<int>{1});
+    for (int i = 0; i < 100 && count("exit") == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(count("exit"), 1);
+    EXPECT_FALSE(login().getModuleProxy(0));
+}
+
+TEST_F(LoginPeers, ServiceNotReadyTwelveTimesFails)
+{
+    loginenv::timings().retryDelayMs = 10;
+    script_->configure({{"Login.Exception", "Conference::ConferencePrepareError"}});
+    const auto [errInfo, errName] = loginFails();
+    EXPECT_EQ(count("login"), 12);
+    EXPECT_EQ(errInfo, "The Meeting is not ready");
+    EXPECT_EQ(errName, "");
+    EXPECT_EQ(login().getLoginState(), 0);
+}
+
+TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
+{
+    script_->configure({{"Login.Exception", "Conference::MemberAlreadyInCanTryVisitor"},
+                        {"Login.Description", "visitor-acc"},
+                        {"Login.DelayMs", "500"}});
+    QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
+    login().startLogin();
+    for (int i = 0; i < 500 && script_->loginCount() < 2; ++i)
+        QTest::qWait(10);
+    // The re-sent request is answered without the refusal.
+    script_->configure({{"Login.Exception", ""}});
+    ASSERT_TRUE(ok.wait(15000));
+    const Conference::LoginRequest seen = script_->lastLogin();
+    EXPECT_EQ(seen.memberID, 0);
+    EXPECT_EQ(seen.memberType, 6);
+    EXPECT_TRUE(login().isMemberTypeChanged());
+    getAppParameter()->setLogin(77, 1, "acc");
+}
+
+TEST_F(LoginPeers, MismatchedVersionAsksForUpdateThenFails)
+{
+    script_->configure({{"Login.Exception", "Conference::MismatchClientVersion"}, {"Login.Extra1", "2.0.1"}});
+    QSignalSpy update(&login(), &CLoginMgr::s_needUpdateClientVer);
+    const auto [errInfo, errName] = loginFails();
+    ASSERT_EQ(update.size(), 1);
+    EXPECT_EQ(update.value(0).value(0).toString(), "2.0.1");
+    EXPECT_EQ(errName, "Conference::MismatchClientVersion");
+    EXPECT_EQ(errInfo, "Unsupported version of the application!");
+}
+
+TEST_F(LoginPeers, NoAnswerFailsAndMarksTheAccess)
+{
+    loginenv::timings().loginTimeoutMs = 300;
+    script_->configure({{"Login.Never", "1"}});
+    const auto [errInfo, errName] = loginFails();
+    EXPECT_EQ(errInfo, "Server no response");
+    EXPECT_EQ(errName, "Ice::TimeoutException");
+    EXPECT_TRUE(getAppDataSaveFile()->getString(AppData::lastErrAccess).startsWith("1;"));
+}
+
+TEST_F(LoginPeers, FailedModuleInitUndoesTheOthers)
+{
+    static_cast<VideoModule*>(VideoModule::create())->fail = true;
+    const auto [errInfo, errName] = loginFails();
+    static_cast<VideoModule*>(VideoModule::create())->fail = false;
+    EXPECT_EQ(errInfo, "Program initialization failed");
+    EXPECT_EQ(member().reInits.size(), 1u);
+    EXPECT_EQ(member().lineOffs, std::vector<int>{0});
+    EXPECT_FALSE(login().getModuleProxy(0));
+}
+
+TEST_F(LoginPeers, KeepAliveAfterEachAnswerAndEndNotice)
+{
+    loginenv::timings().keepAliveMs = 50;
+    loginOk();
+    for (int i = 0; i < 500 && count("keepAlive") < 3; ++i)
+        QTest::qWait(10);
+    EXPECT_GE(count("keepAlive"), 3);
+
+    QSignalSpy stopped(&login(), &CLoginMgr::s_meetStoped);
+    script_->callback("conferenceEnded", {"x", "auto"});
+    ASSERT_TRUE(stopped.wait(5000) || !stopped.isEmpty());
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_EQ(login().getMeetStopedReason(), "auto");
+    EXPECT_EQ(member().lineOffs, std::vector<int>{2});
+}
+
+TEST_F(LoginPeers, EndMeetEndsForAllAndFailureKeepsState)
+{
+    loginOk();
+    script_->configure({{"Op.endConference.Exception", "Conference::NotPermitError"}});
+    QSignalSpy result(&login(), &CLoginMgr::s_endMeetResult);
+    login().endMeet();
+    EXPECT_EQ(login().getLoginState(), 4);
+    login().endMeet();
+    ASSERT_TRUE(result.wait(5000));
+    EXPECT_FALSE(result.value(0).value(0).toBool());
+    EXPECT_EQ(login().getLoginState(), 2);
+    EXPECT_EQ(count("endConference"), 1);
+
+    script_->configure({{"Op.endConference.Exception", ""}});
+    login().endMeet();
+    ASSERT_TRUE(result.wait(5000));
+    EXPECT_TRUE(result.value(1).value(0).toBool());
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_EQ(member().lineOffs, std::vector<int>{2});
+}
+
+TEST_F(LoginPeers, RefreshOverdueAsksForOneTcpRebuild)
+{
+    loginenv::timings().refreshMs = 50;
+    loginenv::timings().refreshOverdueMs = 200;
+    loginOk();
+    transport_->resetPorts.clear();
+    const int pid = routerPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGSTOP);
+    for (int i = 0; i < 300 && transport_->resetPorts.empty(); ++i)
+        QTest::qWait(10);
+    QTest::qWait(300);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(transport_->resetPorts.size(), 1u);
+    EXPECT_EQ(transport_->resetPorts[0], std::stoi(peers_->value("ROUTER_PORT")));
+}
+
+// Runs last: the router is replaced by one of the test's own on the same port.
+TEST_F(LoginPeers, ZzKilledRouterDropsThenNewLoginSucceeds)
+{
+    loginenv::timings().keepAliveMs = 50;
+    loginOk();
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    const int pid = routerPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(dropped.wait(10000) || !dropped.isEmpty());
+    EXPECT_EQ(login().getLoginState(), 0);
+
+    router_ = new QProcess();
+    router_->start("glacier2router",
+                   {QString::fromStdString("--Ice.Config=" + peers_->dir() + "/router.cfg")});
+    ASSERT_TRUE(router_->waitForStarted());
+    login().accessConnection().SetLastErrAccess(-1);
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(50);
+        QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
+        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
+        login().startLogin();
+        while (ok.isEmpty() && failed.isEmpty() && ok.wait(100)) {
+        }
+        for (int j = 0; j < 100 && ok.isEmpty() && failed.isEmpty(); ++j)
+            QTest::qWait(50);
+        if (!ok.isEmpty())
+            break;
+    }
+    EXPECT_EQ(login().getLoginState(), 2) << "no leftover call-back adapter blocks a new session";
+}
+
+} // namespace
+
+#include "login_peers_test.moc"
