@@ -74,8 +74,13 @@ class ModuleRegistry {
     std::array<CModelBase*, MODULE_COUNT> m_table{};
 };
 
-// Inserts the factories of the modules this library carries.
+// Inserts the factories of the modules this library carries, then those added with
+// addModuleFactory.
 void registerModuleFactories(ModuleRegistry& registry);
+// Adds (or replaces) the factory of a module that lives outside this library; the
+// library that carries it calls this before the run creates the modules. Ids outside
+// 0..18 and null factories are refused (false). Start-up only, like the registry.
+bool addModuleFactory(int id, ModelFactory factory);
 
 // The process-wide registry's operations, as the meeting run calls them.
 bool CreateAllModels();

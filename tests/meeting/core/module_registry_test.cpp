@@ -263,4 +263,21 @@ TEST(ModuleTable, ProcessRegistryCreatesOnlyRegisteredModules)
     UnitAllModels();
 }
 
+TEST(ModuleTable, FactoriesAddedFromOutsideJoinTheRegistryBesideTheOwnOnes)
+{
+    const ModelFactory outside = +[]() -> CModelBase* { return nullptr; };
+    EXPECT_FALSE(addModuleFactory(-1, outside));
+    EXPECT_FALSE(addModuleFactory(MODULE_COUNT, outside));
+    EXPECT_FALSE(addModuleFactory(MODULE_MEMBER, nullptr));
+    ASSERT_TRUE(addModuleFactory(MODULE_LOGIN, outside));
+
+    ModuleRegistry registry;
+    registerModuleFactories(registry);
+    ASSERT_EQ(registry.factories().count(MODULE_LOGIN), 1u);
+    EXPECT_EQ(registry.factories().at(MODULE_LOGIN), outside);
+    EXPECT_EQ(registry.factories().count(MODULE_FERRYLINK), 1u);
+    EXPECT_EQ(registry.factories().count(MODULE_MEMBER), 0u);
+    EXPECT_EQ(registry.factories().size(), 2u);
+}
+
 } // namespace
