@@ -55,6 +55,10 @@ Ice::PropertiesPtr CommunicatorMgr::buildProperties(bool& installLogger) const
     properties->setProperty("Ice.MessageSizeMax", std::to_string(kMessageSizeMaxKiB));
     // The servers speak the 1.0 encoding.
     properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+    // The router ends a session whose connection closes: the client never closes an
+    // idle connection and keeps it heard.
+    properties->setProperty("Ice.ACM.Client.Close", "0");
+    properties->setProperty("Ice.ACM.Client.Heartbeat", "3");
     const int protocol = store->getInt(AppData::logProtocol, 0);
     const int network = store->getInt(AppData::logNetwork, 0);
     const int slicing = store->getInt(AppData::logSlicing, 0);

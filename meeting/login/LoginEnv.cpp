@@ -1,5 +1,6 @@
 #include "meeting/login/LoginEnv.h"
 
+#include "meeting/core/CommunicatorMgr.h"
 #include "meeting/core/FileHelpers.h"
 #include "meeting/core/FlkInc.h"
 #include "meeting/core/ModuleLog.h"
@@ -92,7 +93,10 @@ void IceSeam::setCommunicator(const Ice::CommunicatorPtr& communicator)
 Ice::CommunicatorPtr IceSeam::communicator()
 {
     QMutexLocker lock(&g_iceMutex);
-    return g_communicator;
+    if (g_communicator)
+        return g_communicator;
+    // The meeting run's one communicator, made at start-up.
+    return communicatorMgr.communicator();
 }
 
 bool IceSeam::isInited()
@@ -103,7 +107,7 @@ bool IceSeam::isInited()
 void IceSeam::reInit()
 {
     QMutexLocker lock(&g_iceMutex);
-    if (g_communicator)
+    if (g_communicator || communicatorMgr.isInited())
         return;
     Ice::InitializationData init;
     init.properties = Ice::createProperties();

@@ -15,14 +15,15 @@
 
 namespace loginenv {
 
-// The process-wide communicator of the login module.
+// The process-wide communicator of the login module: an adopted one, else the meeting
+// run's (communicatorMgr).
 class IceSeam {
   public:
-    // Adopts a communicator made elsewhere (tests; the core's manager later).
+    // Adopts a communicator made elsewhere (tests); null goes back to the run's.
     static void setCommunicator(const Ice::CommunicatorPtr& communicator);
     static Ice::CommunicatorPtr communicator();
     static bool isInited();
-    // Creates the communicator when there is none; a live one stays.
+    // Creates a communicator of its own when neither exists; a live one stays.
     static void reInit();
     // The proxy of text, routed through the default router unless routed is false; null
     // on failure ("string to proxy err! (%s)") or without communicator.

@@ -45,6 +45,8 @@ TEST_F(CommunicatorMgrTest, PropertiesFollowTheSettings)
     EXPECT_EQ(p->getProperty("Ice.Override.ConnectTimeout"), "15000");
     EXPECT_EQ(p->getProperty("Ice.MessageSizeMax"), "10240");
     EXPECT_EQ(p->getProperty("Ice.Default.EncodingVersion"), "1.0");
+    EXPECT_EQ(p->getProperty("Ice.ACM.Client.Close"), "0");
+    EXPECT_EQ(p->getProperty("Ice.ACM.Client.Heartbeat"), "3");
     EXPECT_EQ(p->getProperty("Ice.Trace.Protocol"), "0");
     EXPECT_EQ(p->getProperty("Ice.Warn.Dispatch"), "0");
 }

@@ -2,6 +2,7 @@
 // selection, the test-only override of meeting properties, the server clock and an end
 // request without a session.
 #include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/CommunicatorMgr.h"
 #include "meeting/core/MeetParamList.h"
 #include "meeting/core/ModuleRegistry.h"
 #include "meeting/login/LoginEnv.h"
@@ -189,6 +190,26 @@ TEST_F(LoginLibTest, EndWithoutSessionKeepsTheState)
     login.logout();
     EXPECT_EQ(login.getLoginState(), 0);
     EXPECT_FALSE(login.getModuleProxy(0));
+}
+
+// Last in this file: once made, the run's communicator serves every later login.
+TEST_F(LoginLibTest, ZzWithoutAnAdoptedCommunicatorTheRunsOneServes)
+{
+    ASSERT_FALSE(loginenv::IceSeam::isInited());
+    ASSERT_TRUE(communicatorMgr.init());
+    EXPECT_EQ(loginenv::IceSeam::communicator(), communicatorMgr.communicator());
+    loginenv::IceSeam::reInit();
+    EXPECT_EQ(loginenv::IceSeam::communicator(), communicatorMgr.communicator()) << "reInit made another";
+    EXPECT_TRUE(loginenv::IceSeam::stringToProxy("x:tcp -h 127.0.0.1 -p 1", true, 100));
+
+    Ice::InitializationData init;
+    init.properties = Ice::createProperties();
+    Ice::CommunicatorPtr adopted = Ice::initialize(init);
+    loginenv::IceSeam::setCommunicator(adopted);
+    EXPECT_EQ(loginenv::IceSeam::communicator(), adopted);
+    loginenv::IceSeam::setCommunicator(nullptr);
+    adopted->destroy();
+    EXPECT_EQ(loginenv::IceSeam::communicator(), communicatorMgr.communicator());
 }
 
 } // namespace
