@@ -2,6 +2,7 @@
 // handle; everything the library does happens inside this call, which ends the process.
 #include "meeting/core/LauncherResources.h"
 #include "meeting/core/MeetingApp.h"
+#include "meeting/login/LoginModule.h"
 
 #include <dlfcn.h>
 
@@ -10,6 +11,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     const auto* resources = static_cast<const ZtLauncherResources*>(exe);
     setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
                                                                                           : nullptr);
+    // The modules outside the core library join the registry before the run creates it.
+    registerLoginModule();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -468,6 +468,7 @@ int MeetingApp::execMeeting()
                                  getAppParameter()->getMeetID());
     serveInstanceMessages(window, RunTypeMeeting);
     window->show();
+    window->startLogin(getModel(MODULE_LOGIN));
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");

@@ -1,5 +1,9 @@
 #include "meeting/core/PlaceholderRunWindow.h"
 
+#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/LogRWTF.h"
+#include "meeting/core/ModuleLog.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,6 +27,10 @@ PlaceholderRunWindow::PlaceholderRunWindow(Run run, const QString& product, int 
         meeting ? "This window stands in for the main meeting window. Close it to leave the meeting."
                 : "This window stands in for the login and meeting-list window. Close it to quit.",
         this));
+    m_login = new QLabel(this);
+    m_login->setObjectName("loginState");
+    m_login->setWordWrap(true);
+    layout->addWidget(m_login);
     m_notice = new QLabel(this);
     layout->addWidget(m_notice);
     layout->addStretch();
@@ -43,4 +51,50 @@ void PlaceholderRunWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
     QApplication::quit();
+}
+
+void PlaceholderRunWindow::startLogin(QObject* login)
+{
+    if (!login)
+        return;
+    if (m_loginModule != login) {
+        m_loginModule = login;
+        connect(login, SIGNAL(s_loginSuccess()), this, SLOT(onLoginSuccess()));
+        connect(login, SIGNAL(s_loginFailed(QString, QString)), this, SLOT(onLoginFailed(QString, QString)));
+        connect(login, SIGNAL(s_systemDropped()), this, SLOT(onSystemDropped()));
+        connect(login, SIGNAL(s_meetStoped()), this, SLOT(onMeetStoped()));
+    }
+    m_login->setText("Logging in...");
+    // After the window is up, as the login dialog does it.
+    QMetaObject::invokeMethod(login, "startLogin", Qt::QueuedConnection);
+}
+
+QString PlaceholderRunWindow::loginText() const
+{
+    return m_login->text();
+}
+
+void PlaceholderRunWindow::onLoginSuccess()
+{
+    const int member = getAppDataSaveFile()->getInt(AppData::memberID, 0);
+    m_login->setText(QString("Logged in as member %1 in meeting %2.").arg(member).arg(m_meetingId));
+}
+
+void PlaceholderRunWindow::onLoginFailed(QString errInfo, QString errName)
+{
+    m_login->setText(errName.isEmpty() ? QString("Login failed: %1").arg(errInfo)
+                                       : QString("Login failed: %1 (%2)").arg(errInfo, errName));
+}
+
+void PlaceholderRunWindow::onSystemDropped()
+{
+    zlog::Main.info("meeting connection dropped, login again");
+    emit logRWTF::instance()->s_lastErrRep();
+    startLogin(m_loginModule);
+    m_login->setText("The connection to the meeting was lost. Logging in again...");
+}
+
+void PlaceholderRunWindow::onMeetStoped()
+{
+    m_login->setText("The meeting has ended.");
 }

@@ -18,6 +18,17 @@ class PlaceholderRunWindow : public QWidget {
     // A second start asked for this run: bring the window to the front, noting a
     // request for another meeting.
     Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
+    // Starts the login of module 0 (reached by its signal and slot names: the login
+    // library links this one) and shows its state in plain words; a dropped
+    // connection starts it again. No-op without a login module.
+    void startLogin(QObject* login);
+    QString loginText() const;
+
+  private slots:
+    void onLoginSuccess();
+    void onLoginFailed(QString errInfo, QString errName);
+    void onSystemDropped();
+    void onMeetStoped();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -26,4 +37,6 @@ class PlaceholderRunWindow : public QWidget {
     Run m_run;
     int m_meetingId;
     QLabel* m_notice;
+    QLabel* m_login = nullptr;
+    QObject* m_loginModule = nullptr;
 };

@@ -12,7 +12,8 @@
 class CLoginMgr : public CModelBase {
     Q_OBJECT
   public:
-    virtual void startLogin() = 0;
+    // Invokable: the run's window starts it by name.
+    Q_INVOKABLE virtual void startLogin() = 0;
     virtual void logout() = 0;
     virtual void endMeet() = 0;
     virtual void cancelAutoEnd() = 0;
