@@ -64,9 +64,15 @@ void PlaceholderRunWindow::startLogin(QObject* login)
         connect(login, SIGNAL(s_systemDropped()), this, SLOT(onSystemDropped()));
         connect(login, SIGNAL(s_meetStoped()), this, SLOT(onMeetStoped()));
     }
-    m_login->setText("Logging in...");
+    showLoginText("Logging in...");
     // After the window is up, as the login dialog does it.
     QMetaObject::invokeMethod(login, "startLogin", Qt::QueuedConnection);
+}
+
+void PlaceholderRunWindow::showLoginText(const QString& text)
+{
+    zlog::Main.info("run window: %s", text.toUtf8().constData());
+    m_login->setText(text);
 }
 
 QString PlaceholderRunWindow::loginText() const
@@ -77,24 +83,23 @@ QString PlaceholderRunWindow::loginText() const
 void PlaceholderRunWindow::onLoginSuccess()
 {
     const int member = getAppDataSaveFile()->getInt(AppData::memberID, 0);
-    m_login->setText(QString("Logged in as member %1 in meeting %2.").arg(member).arg(m_meetingId));
+    showLoginText(QString("Logged in as member %1 in meeting %2.").arg(member).arg(m_meetingId));
 }
 
 void PlaceholderRunWindow::onLoginFailed(QString errInfo, QString errName)
 {
-    m_login->setText(errName.isEmpty() ? QString("Login failed: %1").arg(errInfo)
-                                       : QString("Login failed: %1 (%2)").arg(errInfo, errName));
+    showLoginText(errName.isEmpty() ? QString("Login failed: %1").arg(errInfo)
+                                    : QString("Login failed: %1 (%2)").arg(errInfo, errName));
 }
 
 void PlaceholderRunWindow::onSystemDropped()
 {
-    zlog::Main.info("meeting connection dropped, login again");
     emit logRWTF::instance()->s_lastErrRep();
     startLogin(m_loginModule);
-    m_login->setText("The connection to the meeting was lost. Logging in again...");
+    showLoginText("The connection to the meeting was lost. Logging in again...");
 }
 
 void PlaceholderRunWindow::onMeetStoped()
 {
-    m_login->setText("The meeting has ended.");
+    showLoginText("The meeting has ended.");
 }

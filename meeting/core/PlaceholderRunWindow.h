@@ -34,6 +34,9 @@ class PlaceholderRunWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Shown and logged.
+    void showLoginText(const QString& text);
+
     Run m_run;
     int m_meetingId;
     QLabel* m_notice;

@@ -1,0 +1,159 @@
+// The meeting run as the launcher starts it, against the local servers: the real
+// router, the test control server and the media relay for path detection. It logs in,
+// keeps the session alive at the product's 30 s interval and ends on "-stop".
+#include "meeting/core/MeetParamList.h"
+#include "platform/ShareMemory.h"
+#include "support/TempProgramDir.h"
+#include "tests/external/ferrylink/RelayProcess.h"
+#include "tests/peers/PeerProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <Ice/Ice.h>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <tests/peers/slice/PeerScript.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMeetId = 4321;
+constexpr int kMemberId = 77;
+
+bool waitFor(const std::function<bool()>& condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        QThread::msleep(200);
+    }
+    return condition();
+}
+
+class MeetingRunLogin : public ProgramDirTest {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peers.start()) << "the local peers did not start";
+        ASSERT_TRUE(relay.ok()) << "the media relay did not start";
+        blockName = QString("ZTTEST_%1_login").arg(getpid()).toUtf8();
+        ASSERT_EQ(block.open(blockName.constData(), 1024), 0);
+
+        const QByteArray params = "-ACSSVR=1:127.0.0.1:" + QByteArray::number(relay.port()) + ":" +
+                                  QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" + "-MEET=" +
+                                  QByteArray::number(kMeetId) + ";s3cret\n" + "-ACNT=" +
+                                  QByteArray::number(kMemberId) + ";1;acc;" + QByteArray("Zo\xc3\xab").toHex() +
+                                  "\n-DOMAIN=5\n-BZTYPE=0\n";
+        QFile meetinfo(programDir.file("meetinfo"));
+        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
+        meetinfo.write(encodeMeetParamText("ztmt:", params));
+        meetinfo.close();
+        // The stock router answers under its instance name.
+        QFile cfg(programDir.file("TestCfg.ini"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[CFG]\nrouterIdentity=Access/router\n");
+        cfg.close();
+
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        ic = Ice::initialize(init);
+        script = ZtPeers::ScriptPrx::checkedCast(ic->stringToProxy(peers.value("SCRIPT_PROXY")));
+        ASSERT_TRUE(script);
+        script->reset();
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : running) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+        if (ic)
+            ic->destroy();
+        peers.stop();
+    }
+
+    QProcess* start(const QStringList& args)
+    {
+        auto* process = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
+        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(programDir.path());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
+        running.append(process);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+    int count(const std::string& prefix)
+    {
+        int n = 0;
+        for (const std::string& r : script->requests())
+            n += r.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    uint32_t word(int index)
+    {
+        CShareMemLocker lock(block);
+        return block.word(index);
+    }
+    QString log() const
+    {
+        QFile file(programDir.file("log/ZTMeeting.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    peers::PeerProcesses peers;
+    flktest::RelayProcess relay;
+    QByteArray blockName;
+    CShareMemory block;
+    Ice::CommunicatorPtr ic;
+    ZtPeers::ScriptPrx script;
+    QList<QProcess*> running;
+};
+
+TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
+{
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitFor([&] { return script->loginCount() >= 1; }, 30)) << log().toStdString();
+    const Conference::LoginRequest seen = script->lastLogin();
+    EXPECT_EQ(seen.meetID, kMeetId);
+    EXPECT_EQ(seen.memberID, kMemberId);
+    EXPECT_EQ(seen.nickName, "Zo\xc3\xab");
+    EXPECT_EQ(seen.accessID, 1);
+    EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
+    ASSERT_TRUE(waitFor([&] { return log().contains("login success!"); }, 10)) << log().toStdString();
+    EXPECT_TRUE(log().contains(QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+
+    // A keep-alive 30 s after the login and 30 s after each answer.
+    ASSERT_TRUE(waitFor([&] { return count("keepAlive") >= 2; }, 75)) << log().toStdString();
+    EXPECT_EQ(kill(static_cast<pid_t>(run->processId()), 0), 0) << "the run is still there";
+    EXPECT_EQ(script->loginCount(), 1) << "the session stayed up without a new login";
+    EXPECT_FALSE(log().contains("connection err")) << log().toStdString();
+    EXPECT_FALSE(log().contains("s3cret"));
+
+    const auto pid = static_cast<pid_t>(run->processId());
+    QProcess* stop = start({"-stop"});
+    ASSERT_TRUE(stop->waitForFinished(30000));
+    EXPECT_EQ(stop->exitCode(), 0);
+    ASSERT_TRUE(run->waitForFinished(15000));
+    EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(word(2), 0u);
+}
+
+} // namespace
