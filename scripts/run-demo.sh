@@ -1,14 +1,111 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, starts the local test servers and
-# runs a meeting against them. Until a piece exists, this says so and runs what does.
+# The main job: installs what is missing, builds, starts the local test servers (router,
+# locator, control and log servers) and the media relay, then starts the meeting run
+# through the launcher under Xvfb with a "meetinfo" pointing at them. The run logs in
+# and stays logged in for about a minute of keep-alives; the script saves a screenshot
+# (when ImageMagick's `import` exists), prints the login line of the program log and
+# the keep-alive count the control server saw, then ends the run with "-stop" and
+# stops the servers.
+#
+#   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
+#   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset ci >/dev/null
-cmake --build --preset ci
-bin=build/ci/bin
-if [ -x "$bin/zentor" ] && [ -x tests/peers/peers.sh ]; then
-  exec bash tests/peers/peers.sh demo "$bin"
+repo=$(pwd)
+
+if [ "${1:-}" != "--inside" ]; then
+  bash scripts/install-deps.sh
+  cmake --preset ci >/dev/null
+  cmake --build --preset ci
+  # An X server (and the audio daemon) around the run, ended afterwards.
+  exec bash scripts/with-test-env.sh bash "$repo/scripts/run-demo.sh" --inside
 fi
-echo "run-demo: the launcher and the meeting run are not built yet; running the checks of what exists."
-bash scripts/with-test-env.sh ctest --preset ci
+
+bin=$repo/build/ci/bin
+work=${ZT_DEMO_DIR:-$repo/build/demo}
+seconds=${ZT_DEMO_SECONDS:-65}
+prog=$work/program
+peers=$work/peers
+rm -rf "$work"
+mkdir -p "$prog" "$peers"
+
+relay_pid=
+run_pid=
+cleanup() {
+  if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
+    (cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+    for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
+  fi
+  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
+  ZT_PEERS_BIN=$bin bash "$repo/tests/peers/peers.sh" stop "$peers"
+}
+trap cleanup EXIT
+
+env_value() { sed -n "s/^$1=//p" "$peers/peers.env"; }
+
+ZT_PEERS_BIN=$bin bash "$repo/tests/peers/peers.sh" start "$peers"
+"$bin/media_relay" >"$work/relay.out" 2>&1 &
+relay_pid=$!
+for _ in $(seq 1 100); do grep -q READY "$work/relay.out" && break; sleep 0.05; done
+media_port=$(sed -n 's/.*READY port=\([0-9]*\).*/\1/p' "$work/relay.out")
+[ -n "$media_port" ] || { echo "run-demo: the media relay did not start" >&2; exit 1; }
+router_port=$(env_value ROUTER_PORT)
+script_proxy=$(env_value SCRIPT_PROXY)
+echo "run-demo: router on 127.0.0.1:$router_port, media relay on 127.0.0.1:$media_port"
+
+# The program directory: the launcher, the meeting library and the libraries beside it.
+cp "$bin/zentor" "$bin"/libParley.so "$bin"/libztlog.so "$bin"/libzt_flk.so "$bin"/libice_*.so "$prog/"
+# The stock router answers under its instance name.
+printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
+nick=$(printf 'Demo user' | od -An -tx1 | tr -d ' \n')
+params="-ACSSVR=1:127.0.0.1:$media_port:$router_port
+-MEET=4321;demo-key
+-ACNT=77;1;demo;$nick
+-DOMAIN=5
+-BZTYPE=0
+"
+(umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
+
+echo "run-demo: starting the meeting run (display $DISPLAY)"
+(cd "$prog" && exec ./zentor -ldtype=Parley.dll -start) >"$work/run.out" 2>&1 &
+run_pid=$!
+# "-stop" ends the run by a kill: no job report from this shell.
+disown "$run_pid"
+log=$prog/log/ZTMeeting.log
+
+logged_in=0
+for _ in $(seq 1 300); do
+  if grep -q "login success!" "$log" 2>/dev/null; then logged_in=1; break; fi
+  kill -0 "$run_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ $logged_in -eq 1 ]; then
+  echo "run-demo: logged in; staying in the meeting for $seconds s"
+  for _ in $(seq 1 "$seconds"); do
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 1
+  done
+fi
+
+if command -v import >/dev/null; then
+  import -window root "$work/meeting-run.png" 2>/dev/null && echo "run-demo: screenshot $work/meeting-run.png"
+fi
+
+echo "---- what happened ----"
+grep -E "\[Login\] login success! termid|run window:|\[Login\] connection err" "$log" || true
+keepalives=$("$bin/zt_peer_query" "$script_proxy" count keepAlive || echo "?")
+logins=$("$bin/zt_peer_query" "$script_proxy" logins || echo "?")
+echo "control server: $logins login(s), $keepalives keep-alive(s)"
+running=no
+kill -0 "$run_pid" 2>/dev/null && running=yes
+echo "meeting run still running: $running"
+
+(cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$run_pid" 2>/dev/null; then
+  echo "run-demo: the meeting run did not end on -stop" >&2
+  exit 1
+fi
+echo "run-demo: the meeting run ended on -stop; log in $prog/log/"
+[ $logged_in -eq 1 ] && [ "$running" = yes ] && [ "$keepalives" != "?" ] && [ "$keepalives" -ge 1 ]

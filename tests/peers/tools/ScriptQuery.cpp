@@ -1,0 +1,51 @@
+// zt_peer_query: what the test control server recorded, for scripts.
+//   zt_peer_query "<script proxy>" logins          number of logins
+//   zt_peer_query "<script proxy>" count <prefix>  recorded requests starting with prefix
+//   zt_peer_query "<script proxy>" requests        every recorded request, one a line
+// Exit code 1 when the server cannot be reached.
+#include <Ice/Ice.h>
+
+#include <tests/peers/slice/PeerScript.h>
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
+        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests\n";
+        return 2;
+    }
+    try {
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        Ice::CommunicatorHolder holder(init);
+        const ZtPeers::ScriptPrx script = ZtPeers::ScriptPrx::checkedCast(
+            holder->stringToProxy(argv[1])->ice_invocationTimeout(5000));
+        if (!script) {
+            std::cerr << "zt_peer_query: not a script proxy\n";
+            return 1;
+        }
+        const std::string what = argv[2];
+        if (what == "logins") {
+            std::cout << script->loginCount() << "\n";
+        } else if (what == "count") {
+            const std::string prefix = argv[3];
+            int n = 0;
+            for (const std::string& r : script->requests())
+                n += r.rfind(prefix, 0) == 0 ? 1 : 0;
+            std::cout << n << "\n";
+        } else if (what == "requests") {
+            for (const std::string& r : script->requests())
+                std::cout << r << "\n";
+        } else {
+            std::cerr << "zt_peer_query: unknown query " << what << "\n";
+            return 2;
+        }
+    } catch (const Ice::Exception& e) {
+        std::cerr << "zt_peer_query: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
