@@ -48,10 +48,10 @@ class MeetingRunLogin : public ProgramDirTest {
         ASSERT_EQ(block.open(blockName.constData(), 1024), 0);
 
         const QByteArray params = "-ACSSVR=1:127.0.0.1:" + QByteArray::number(relay.port()) + ":" +
-                                  QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" + "-MEET=" +
-                                  QByteArray::number(kMeetId) + ";s3cret\n" + "-ACNT=" +
-                                  QByteArray::number(kMemberId) + ";1;acc;" + QByteArray("Zo\xc3\xab").toHex() +
-                                  "\n-DOMAIN=5\n-BZTYPE=0\n";
+                                  QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" +
+                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
+                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
+                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n";
         QFile meetinfo(programDir.file("meetinfo"));
         ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
         meetinfo.write(encodeMeetParamText("ztmt:", params));
@@ -137,7 +137,8 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
     ASSERT_TRUE(waitFor([&] { return log().contains("login success!"); }, 10)) << log().toStdString();
-    EXPECT_TRUE(log().contains(QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+    EXPECT_TRUE(log().contains(
+        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
 
     // A keep-alive 30 s after the login and 30 s after each answer.
     ASSERT_TRUE(waitFor([&] { return count("keepAlive") >= 2; }, 75)) << log().toStdString();

@@ -21,8 +21,8 @@ int main(int argc, char** argv)
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
         Ice::CommunicatorHolder holder(init);
-        const ZtPeers::ScriptPrx script = ZtPeers::ScriptPrx::checkedCast(
-            holder->stringToProxy(argv[1])->ice_invocationTimeout(5000));
+        const ZtPeers::ScriptPrx script =
+            ZtPeers::ScriptPrx::checkedCast(holder->stringToProxy(argv[1])->ice_invocationTimeout(5000));
         if (!script) {
             std::cerr << "zt_peer_query: not a script proxy\n";
             return 1;
