@@ -49,7 +49,8 @@ function(zt_slice_library target)
   add_library(${target} SHARED ${generated})
   # Generated code is not ours to warn about; it brings its own pragmas.
   target_compile_options(${target} PRIVATE -w)
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  # Every generated unit defines the same file-local checksum table: never merge them.
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
   target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR})
   target_link_libraries(${target} PUBLIC ZtIce::Ice ${ARG_DEPENDS})
   set_target_properties(${target} PROPERTIES ZT_SLICE_FILES "${abs_sources};${dep_slices}")

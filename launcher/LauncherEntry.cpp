@@ -1,4 +1,5 @@
 #include "launcher/LauncherEntry.h"
+#include "platform/WideText.h"
 
 #include "launcher/LauncherCommon.h"
 #include "launcher/LauncherInstance.h"
@@ -21,29 +22,6 @@ namespace {
 
 const char kUpdateFolder[] = "UpdateVer/";
 
-std::string toUtf8(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        const auto c = static_cast<uint32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // UTF-8 to wide characters; a byte that does not start a valid sequence stands for
 // itself, so no argument is ever lost.
@@ -231,7 +209,7 @@ LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv)
 {
     LaunchArgMap map;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = toUtf8(argv[i]);
+        const std::string arg = platform::wideToUtf8(argv[i]);
         const size_t eq = arg.find('=');
         if (eq == std::string::npos)
             map[arg] = std::string();

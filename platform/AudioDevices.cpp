@@ -1,4 +1,5 @@
 #include "platform/AudioDevices.h"
+#include "platform/SteadyClock.h"
 
 #include "platform/MicBoostMixer.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // One short-lived connection on a private main loop.
 class PulseSession {
@@ -32,14 +28,14 @@ public:
         m_context = pa_context_new(pa_mainloop_get_api(m_loop), "zentor-devices");
         if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
-        const int64_t deadline = nowMs() + kConnectTimeoutMs;
+        const int64_t deadline = steadyClockMs() + kConnectTimeoutMs;
         for (;;) {
             const pa_context_state_t state = pa_context_get_state(m_context);
             if (state == PA_CONTEXT_READY) {
                 m_ready = true;
                 return;
             }
-            if (!PA_CONTEXT_IS_GOOD(state) || nowMs() > deadline)
+            if (!PA_CONTEXT_IS_GOOD(state) || steadyClockMs() > deadline)
                 return;
             // Wake at least every 50 ms to check the deadline.
             pa_mainloop_prepare(m_loop, 50000);

@@ -1,4 +1,5 @@
 #include "platform/InstanceMessage.h"
+#include "platform/SteadyClock.h"
 
 #include <cerrno>
 #include <chrono>
@@ -41,11 +42,6 @@ bool peerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Reads exactly size bytes before the deadline; false on time-out, error or end.
 bool readAll(int fd, void* buffer, size_t size, int64_t deadlineMs, bool& timedOut)
@@ -54,7 +50,7 @@ bool readAll(int fd, void* buffer, size_t size, int64_t deadlineMs, bool& timedO
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < size) {
-        const int64_t left = deadlineMs - nowMs();
+        const int64_t left = deadlineMs - steadyClockMs();
         if (left <= 0) {
             timedOut = true;
             return false;
@@ -186,7 +182,7 @@ void InstanceMessageServer::serve()
             continue;
         Request request{};
         bool timedOut = false;
-        if (!readAll(client.get(), &request, sizeof request, nowMs() + 1000, timedOut))
+        if (!readAll(client.get(), &request, sizeof request, steadyClockMs() + 1000, timedOut))
             continue;
         const int64_t result = m_handler ? m_handler(request.message, request.wParam, request.lParam) : 0;
         writeAll(client.get(), &result, sizeof result);
@@ -198,7 +194,7 @@ SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam,
 {
     if (token == 0)
         return SendResult::NoInstance;
-    const int64_t deadline = nowMs() + timeoutMs;
+    const int64_t deadline = steadyClockMs() + timeoutMs;
     Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0)
         return SendResult::Failed;

@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "platform/SteadyClock.h"
 
 #include "platform/ProgramDir.h"
 
@@ -26,11 +27,6 @@ namespace {
 std::mutex g_openerMutex;
 QString g_opener = QStringLiteral("xdg-open");
 
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 uint32_t exitCodeOf(int status)
 {
@@ -121,12 +117,12 @@ bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode)
         if (rc != process.pid)
             return false;
     } else {
-        const int64_t deadline = nowMs() + timeoutMs;
+        const int64_t deadline = steadyClockMs() + timeoutMs;
         for (;;) {
             const pid_t rc = waitpid(process.pid, &status, WNOHANG);
             if (rc == process.pid)
                 break;
-            if (rc < 0 || nowMs() >= deadline)
+            if (rc < 0 || steadyClockMs() >= deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -282,11 +278,11 @@ uint32_t killProcess(pid_t pid, uint32_t /*exitCode*/, uint32_t waitMs)
         return EINVAL;
     if (!platform::isOurProgram(pid))
         return platform::processEnded(pid) ? ESRCH : EPERM;
-    const int64_t deadline = platform::nowMs() + waitMs;
+    const int64_t deadline = platform::steadyClockMs() + waitMs;
     for (;;) {
         if (platform::processEnded(pid))
             return 0;
-        if (platform::nowMs() >= deadline)
+        if (platform::steadyClockMs() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

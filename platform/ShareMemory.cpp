@@ -1,4 +1,5 @@
 #include "platform/ShareMemory.h"
+#include "platform/WideText.h"
 
 #include <cerrno>
 #include <climits>
@@ -117,29 +118,6 @@ int lockRobust(pthread_mutex_t* mutex, uint32_t timeoutMs)
     return rc;
 }
 
-std::string narrow(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text) {
-        const auto c = static_cast<uint32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -267,7 +245,7 @@ bool CNamedEvent::create(const wchar_t* name, bool manualReset, bool initialStat
 {
     close();
     int error = 0;
-    const std::string eventName = narrow(name);
+    const std::string eventName = platform::wideToUtf8(name);
     if (!validName(eventName, error))
         return false;
     m_event = openSyncSegment<SharedEventSegment>(

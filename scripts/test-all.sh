@@ -2,6 +2,9 @@
 # Installs what is missing, builds with the "ci" preset and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache keyed on paths relative to the checkout, so a fresh clone elsewhere
+# reuses what earlier builds on this machine compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci

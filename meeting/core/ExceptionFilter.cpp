@@ -1,4 +1,5 @@
 #include "meeting/core/ExceptionFilter.h"
+#include "platform/WideText.h"
 
 #include <atomic>
 #include <fcntl.h>
@@ -18,30 +19,6 @@ void faultHandler(const platform::FaultInfo& fault)
     topLevelExceptionFilter(fault);
 }
 
-// Wide path to UTF-8 without allocating.
-void narrowPath(const wchar_t* in, char* out, size_t outSize)
-{
-    size_t n = 0;
-    for (; *in && n + 4 < outSize; ++in) {
-        const auto c = static_cast<uint32_t>(*in);
-        if (c < 0x80) {
-            out[n++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            out[n++] = static_cast<char>(0xC0 | (c >> 6));
-            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out[n++] = static_cast<char>(0xE0 | (c >> 12));
-            out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out[n++] = static_cast<char>(0xF0 | (c >> 18));
-            out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    out[n] = 0;
-}
 
 struct AppendCall {
     CMiniDumpMakeCtrl* control;
@@ -84,7 +61,7 @@ long topLevelExceptionFilter(const platform::FaultInfo& fault)
     g_path[0] = 0;
     control->GetDumpFileName(g_path);
     g_path[kDumpPathChars - 1] = 0;
-    narrowPath(g_path, g_pathUtf8, sizeof g_pathUtf8);
+    platform::wideToUtf8(g_path, g_pathUtf8, sizeof g_pathUtf8);
     const int fd = open(g_pathUtf8, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return 1;

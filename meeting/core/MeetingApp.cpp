@@ -7,6 +7,7 @@
 #include "meeting/core/AudioDeviceControl.h"
 #include "meeting/core/CommunicatorMgr.h"
 #include "meeting/core/FileHelpers.h"
+#include "meeting/core/FlkFacade.h"
 #include "meeting/core/LogRWTF.h"
 #include "meeting/core/MeetInfoFile.h"
 #include "meeting/core/MeetParamList.h"
@@ -477,6 +478,11 @@ int MeetingApp::execMeeting()
     QMonitorExitThread::instance()->cancelExit();
     emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(3000);
+    // Media still queued on the link gets a little longer to leave before the modules go.
+    if (FLKIsForwarding()) {
+        zlog::Main.detail("media transport still forwarding, wait 2000ms more");
+        QThread::msleep(2000);
+    }
     QMonitorExitThread::instance()->exitProcessAfter(10000);
     UnitAllModels();
     return r;

@@ -23,16 +23,6 @@ QString userCfgPath()
     return getExeDir() + "UserCfg.ini";
 }
 
-void closeCached(const Ice::ObjectPrx& proxy)
-{
-    if (!proxy)
-        return;
-    try {
-        if (Ice::ConnectionPtr connection = proxy->ice_getCachedConnection())
-            connection->close(Ice::ConnectionCloseForcefully);
-    } catch (const Ice::Exception&) {
-    }
-}
 
 AccessSvrAddr toAddr(const AccessServerEntry& entry)
 {

@@ -10,6 +10,8 @@ struct LevelBound {
 };
 constexpr LevelBound kLevelBounds[] = {{5, 100}, {10, 300}, {15, 500}, {20, 800}, {30, 1000}};
 
+} // namespace
+
 void closeCached(const Ice::ObjectPrx& proxy)
 {
     if (!proxy)
@@ -22,8 +24,6 @@ void closeCached(const Ice::ObjectPrx& proxy)
         // Already closed: nothing is left to release.
     }
 }
-
-} // namespace
 
 int accessLevel(int lostRate, int delay)
 {

@@ -76,3 +76,6 @@ Q_DECLARE_METATYPE(AccessDetectRslt)
 Q_DECLARE_METATYPE(AccessConnectionInfo)
 Q_DECLARE_METATYPE(Glacier2::SessionPrx)
 Q_DECLARE_METATYPE(Ice::ObjectAdapterPtr)
+
+// Closes the connection a proxy has cached, if any, so the next call opens a new one.
+void closeCached(const Ice::ObjectPrx& proxy);

@@ -27,16 +27,6 @@ const char* const kSessionNames[] = {
 
 std::atomic<bool> g_meetInfoOverride{false};
 
-void closeCached(const Ice::ObjectPrx& proxy)
-{
-    if (!proxy)
-        return;
-    try {
-        if (Ice::ConnectionPtr connection = proxy->ice_getCachedConnection())
-            connection->close(Ice::ConnectionCloseForcefully);
-    } catch (const Ice::Exception&) {
-    }
-}
 
 bool isNetworkError(const QString& errName)
 {

@@ -11,16 +11,6 @@
 
 namespace {
 
-void closeCached(const Ice::ObjectPrx& proxy)
-{
-    if (!proxy)
-        return;
-    try {
-        if (Ice::ConnectionPtr connection = proxy->ice_getCachedConnection())
-            connection->close(Ice::ConnectionCloseForcefully);
-    } catch (const Ice::Exception&) {
-    }
-}
 
 Conference::ConferenceSessionPrx sessionOf(const Ice::ObjectPrx& proxy)
 {

@@ -2,7 +2,7 @@
 // formatter and the client-report proxy slot.
 #include "meeting/core/FlkFacade.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <Ice/Ice.h>

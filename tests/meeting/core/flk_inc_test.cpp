@@ -8,7 +8,7 @@
 #include "meeting/core/ModuleRegistry.h"
 #include "meeting/core/ProxySettings.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "meeting/core/FerrylinkI.h"
 #include "meeting/core/FlkFacade.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "external/ferrylink/TransportTestSupport.h"
 #include "support/TempProgramDir.h"
 

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "meeting/core/IceExceptionDeal.h"
 #include "meeting/core/ModuleRegistry.h"
 #include "meeting/core/UIBusinessMgr.h"

@@ -1,5 +1,6 @@
 #include "external/logging/ztlog.h"
 #include "meeting/core/MeetInfoFile.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>
@@ -15,16 +16,7 @@ namespace {
 
 class MeetInfoFileTest : public ProgramDirTest {
   protected:
-    void SetUp() override
-    {
-        mainPath = programDir.file("log/ZTMeeting.log").toStdString();
-        ZtLogOpenRecord record{};
-        std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%s", mainPath.c_str());
-        std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "%s",
-                      programDir.file("log/errlogs").toStdString().c_str());
-        ASSERT_NE(ztLogOpen(&record), 0);
-    }
-    void TearDown() override { ztLogClose(); }
+    LogCapture log{programDir.path()};
 
     void writeFile(const QByteArray& content)
     {
@@ -42,17 +34,14 @@ class MeetInfoFileTest : public ProgramDirTest {
     // The log lines written so far, from the level on ("ERR [Main] ...").
     std::vector<std::string> logBodies() const
     {
-        ztLogFlush();
-        std::ifstream in(mainPath);
         std::vector<std::string> bodies;
-        for (std::string line; std::getline(in, line);) {
+        for (const QString& text : log.lines()) {
+            const std::string line = text.toStdString();
             const auto at = line.find(" ERR ");
             bodies.push_back(at == std::string::npos ? line : line.substr(at + 1));
         }
         return bodies;
     }
-
-    std::string mainPath;
 };
 
 QByteArray blobOf(const QByteArray& text)

@@ -1,5 +1,6 @@
 #include "external/logging/ztlog.h"
 #include "meeting/core/ModuleLog.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <cstdio>
@@ -12,23 +13,14 @@ namespace {
 
 class ModuleLogTest : public ProgramDirTest {
   protected:
-    void SetUp() override
-    {
-        mainPath = programDir.file("log/ZTMeeting.log").toStdString();
-        ZtLogOpenRecord record{};
-        std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%s", mainPath.c_str());
-        std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "%s",
-                      programDir.file("log/errlogs").toStdString().c_str());
-        ASSERT_NE(ztLogOpen(&record), 0);
-    }
-    void TearDown() override { ztLogClose(); }
+    LogCapture log{programDir.path()};
 
     // The part of each main-log line after the time and thread id: "<LVL> [<tag>] <text>".
     std::vector<std::string> lineBodies() const
     {
-        std::ifstream in(mainPath);
         std::vector<std::string> bodies;
-        for (std::string line; std::getline(in, line);) {
+        for (const QString& text : log.lines()) {
+            const std::string line = text.toStdString();
             int consumed = 0;
             long tid = 0;
             char date[11] = {}, time[13] = {};
@@ -37,8 +29,6 @@ class ModuleLogTest : public ProgramDirTest {
         }
         return bodies;
     }
-
-    std::string mainPath;
 };
 
 TEST_F(ModuleLogTest, HelpersWriteTheirTagLevelAndPrefix)

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "meeting/core/ModuleLog.h"
 #include "meeting/core/ModuleRegistry.h"
 #include "support/TempProgramDir.h"

@@ -1,5 +1,5 @@
 #include "FakeLauncher.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "meeting/core/OemInfo.h"
 #include "support/TempProgramDir.h"
 

@@ -55,6 +55,8 @@ class LogCapture {
 
     int count(const QString& text) const { return lines().filter(text).size(); }
 
+    QString mainPath() const { return m_mainPath; }
+
   private:
     QString m_mainPath;
     bool m_open = false;
