@@ -2,6 +2,7 @@
 // built library in a fresh program directory with a block of its own.
 #include "meeting/core/MeetParamList.h"
 #include "platform/ShareMemory.h"
+#include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>
@@ -77,62 +78,17 @@ bool closeWindowTitled(const char* text)
     return sent;
 }
 
-class MeetingRun : public ProgramDirTest {
+class MeetingRun : public ProgramDirTest, public MeetingRunHarness {
   protected:
+    MeetingRun() : MeetingRunHarness(programDir.path()) {}
+
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
-        blockName = QString("ZTTEST_%1_%2").arg(getpid()).arg(counter++).toUtf8();
-        ASSERT_EQ(block.open(blockName.constData(), 1024), 0);
+        ASSERT_TRUE(blockOpen());
         QFile meetinfo(programDir.file("meetinfo"));
         ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
         meetinfo.write(encodeMeetParamText("ztmt:", kRunParams + kLauncherParams));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : running) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-            delete p;
-        }
-    }
-
-    QProcess* start(const QStringList& args, const char* platform = "offscreen")
-    {
-        auto* process = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
-        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
-        env.insert("QT_QPA_PLATFORM", platform);
-        env.insert("ZENTOR_URL_OPENER", "/bin/true");
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(programDir.path());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
-        running.append(process);
-        return process;
-    }
-    int finish(QProcess* process)
-    {
-        EXPECT_TRUE(process->waitForFinished(60000));
-        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;
-    }
-    uint32_t word(int index)
-    {
-        CShareMemLocker lock(block);
-        return block.word(index);
-    }
-    QString log() const
-    {
-        QFile file(programDir.file("log/ZTMeeting.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QByteArray blockName;
-    CShareMemory block;
-    QList<QProcess*> running;
 };
 
 TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)

@@ -3,6 +3,7 @@
 // keeps the session alive at the product's 30 s interval and ends on "-stop".
 #include "meeting/core/MeetParamList.h"
 #include "platform/ShareMemory.h"
+#include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "tests/external/ferrylink/RelayProcess.h"
 #include "tests/peers/PeerProcesses.h"
@@ -38,14 +39,15 @@ bool waitFor(const std::function<bool()>& condition, int seconds)
     return condition();
 }
 
-class MeetingRunLogin : public ProgramDirTest {
+class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
   protected:
+    MeetingRunLogin() : MeetingRunHarness(programDir.path()) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(peers.start()) << "the local peers did not start";
         ASSERT_TRUE(relay.ok()) << "the media relay did not start";
-        blockName = QString("ZTTEST_%1_login").arg(getpid()).toUtf8();
-        ASSERT_EQ(block.open(blockName.constData(), 1024), 0);
+        ASSERT_TRUE(blockOpen());
 
         const QByteArray params = "-ACSSVR=1:127.0.0.1:" + QByteArray::number(relay.port()) + ":" +
                                   QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" +
@@ -72,33 +74,11 @@ class MeetingRunLogin : public ProgramDirTest {
     }
     void TearDown() override
     {
-        for (QProcess* p : running) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-            delete p;
-        }
         if (ic)
             ic->destroy();
         peers.stop();
     }
 
-    QProcess* start(const QStringList& args)
-    {
-        auto* process = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
-        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(programDir.path());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
-        running.append(process);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
     int count(const std::string& prefix)
     {
         int n = 0;
@@ -106,24 +86,11 @@ class MeetingRunLogin : public ProgramDirTest {
             n += r.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
-    uint32_t word(int index)
-    {
-        CShareMemLocker lock(block);
-        return block.word(index);
-    }
-    QString log() const
-    {
-        QFile file(programDir.file("log/ZTMeeting.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
     peers::PeerProcesses peers;
     flktest::RelayProcess relay;
-    QByteArray blockName;
-    CShareMemory block;
     Ice::CommunicatorPtr ic;
     ZtPeers::ScriptPrx script;
-    QList<QProcess*> running;
 };
 
 TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)

@@ -3,6 +3,7 @@
 // meeting library in a fresh program directory against the local test servers.
 #include "meeting/core/MeetParamList.h"
 #include "platform/ShareMemory.h"
+#include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -76,12 +77,13 @@ bool stillRuns(pid_t pid, const std::string& exe)
     return n > 0 && exe == std::string(target, static_cast<size_t>(n));
 }
 
-class DumpReport : public ProgramDirTest {
+class DumpReport : public ProgramDirTest, public MeetingRunHarness {
   protected:
+    DumpReport() : MeetingRunHarness(programDir.path()) {}
+
     void SetUp() override
     {
-        blockName = QString("ZTTEST_DMP_%1").arg(getpid()).toUtf8();
-        ASSERT_EQ(block.open(blockName.constData(), 1024), 0);
+        ASSERT_TRUE(blockOpen());
         ASSERT_TRUE(peers.start());
         logPort = QByteArray::fromStdString(peers.value("LOG_PORT"));
         logDir = QString::fromStdString(peers.value("LOG_DIR"));
@@ -103,44 +105,8 @@ class DumpReport : public ProgramDirTest {
         standIn.close();
         standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override
-    {
-        for (QProcess* p : running) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-            delete p;
-        }
-        peers.stop();
-    }
+    void TearDown() override { peers.stop(); }
 
-    QProcess* start(const QStringList& args)
-    {
-        auto* process = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
-        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ZENTOR_URL_OPENER", "/bin/true");
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(programDir.path());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
-        running.append(process);
-        return process;
-    }
-    int finish(QProcess* process)
-    {
-        EXPECT_TRUE(process->waitForFinished(60000));
-        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;
-    }
-    uint32_t word(int index)
-    {
-        CShareMemLocker lock(block);
-        return block.word(index);
-    }
-    QString log() const { return QString::fromUtf8(readAll(programDir.file("log/ZTMeeting.log"))); }
     QStringList dumpsNamed(const QString& pattern) const
     {
         return QDir(programDir.file("log")).entryList({pattern}, QDir::Files);
@@ -158,9 +124,6 @@ class DumpReport : public ProgramDirTest {
     peers::PeerProcesses peers;
     QByteArray logPort;
     QString logDir;
-    QByteArray blockName;
-    CShareMemory block;
-    QList<QProcess*> running;
 };
 
 TEST_F(DumpReport, TheNextRunSendsTheDumpOfACrashedRunOnce)

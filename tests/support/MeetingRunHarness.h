@@ -1,0 +1,86 @@
+// Runs the built launcher with the built meeting library, as a user starts them, in a
+// test's program directory and with a single-instance block of the test's own. Every
+// process it starts is killed, if still running, when the harness goes.
+// The including test target defines ZT_LAUNCHER_EXE and ZT_MEETING_LIBRARY.
+#pragma once
+
+#include "platform/ShareMemory.h"
+
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+class MeetingRunHarness {
+  public:
+    explicit MeetingRunHarness(const QString& programDir) : m_programDir(programDir)
+    {
+        static std::atomic<int> counter{0};
+        blockName = QString("ZTTEST_%1_%2").arg(getpid()).arg(counter++).toUtf8();
+        m_blockOpen = block.open(blockName.constData(), 1024) == 0;
+    }
+    ~MeetingRunHarness()
+    {
+        for (QProcess* p : running) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+    }
+    MeetingRunHarness(const MeetingRunHarness&) = delete;
+    MeetingRunHarness& operator=(const MeetingRunHarness&) = delete;
+
+    bool blockOpen() const { return m_blockOpen; }
+
+    // Starts "zentor -ldtype=<library> <args>"; platform is the Qt platform plugin.
+    QProcess* start(const QStringList& args, const char* platform = "offscreen")
+    {
+        auto* process = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTOR_PROGRAM_DIR", m_programDir);
+        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromUtf8(blockName));
+        env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("ZENTOR_URL_OPENER", "/bin/true");
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(m_programDir);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
+        running.append(process);
+        return process;
+    }
+
+    // The exit code, or -1000 when the process crashed or did not end within a minute.
+    static int finish(QProcess* process)
+    {
+        EXPECT_TRUE(process->waitForFinished(60000));
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;
+    }
+
+    uint32_t word(int index)
+    {
+        CShareMemLocker lock(block);
+        return block.word(index);
+    }
+
+    QString log() const
+    {
+        QFile file(m_programDir + "log/ZTMeeting.log");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QByteArray blockName;
+    CShareMemory block;
+    QList<QProcess*> running;
+
+  private:
+    QString m_programDir;
+    bool m_blockOpen = false;
+};
