@@ -666,6 +666,7 @@ void FLKInstance::Impl::sendHello()
     wire::Hello h;
     h.meetId = m_meetId;
     h.termId = m_selfTerm;
+    m_helloTerm = m_selfTerm;
     boost::system::error_code ec;
     h.lanPort = m_lan ? m_lan->local_endpoint(ec).port() : 0;
     h.session = m_session;
@@ -828,6 +829,8 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         m_link =
             std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
         m_link->setRateLimit(Kind::Video, m_videoRate);
+        if (m_helloTerm != m_selfTerm)
+            sendHello();
         for (const auto& s : m_streams)
             sendStreamOpen(s.first, s.second);
         m_link->pump(now);

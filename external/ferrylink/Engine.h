@@ -223,6 +223,9 @@ class FLKInstance::Impl {
     std::string m_serverAddrs;
     std::string m_tunnelParams;
     int16_t m_selfTerm = 0;
+    // The terminal id the last hello carried: a change while the hello was on its way
+    // is announced again once the relay welcomes us.
+    int16_t m_helloTerm = 0;
     std::string m_nickName;
     int m_termNum = 0;
     std::optional<MediaAccessAddress> m_access;

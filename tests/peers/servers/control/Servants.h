@@ -314,6 +314,7 @@ public:
     Ice::Int loginCount(const Ice::Current&) override { return script_->loginCount(); }
     Conference::LoginRequest lastLogin(const Ice::Current&) override { return script_->lastLogin(); }
     std::string callback(const std::string& operation, const Ice::StringSeq& args, const Ice::Current&) override;
+    std::string ferrylink(const std::string& operation, const Ice::StringSeq& args, const Ice::Current&) override;
 
 private:
     ScriptStatePtr script_;
