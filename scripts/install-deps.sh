@@ -21,8 +21,8 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   # microphone boost through the card's mixer controls
   libasound2-dev
-  # X11 for widget and capture tests
-  xvfb xauth
+  # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
+  xvfb xauth libx11-dev imagemagick
 )
 
 missing=()
