@@ -355,6 +355,22 @@ MediaRelay::Member* MediaRelay::memberFor(const Peer& from)
     return it == m_byEndpoint.end() ? nullptr : m_members[it->second].get();
 }
 
+void MediaRelay::seenAddress(const Peer& from, std::string& ip, uint16_t& port) const
+{
+    if (from.isTcp) {
+        auto c = from.conn.lock();
+        boost::system::error_code ec;
+        if (c) {
+            auto ep = c->socket.remote_endpoint(ec);
+            ip = ep.address().to_string();
+            port = ep.port();
+        }
+    } else {
+        ip = from.endpoint.address().to_string();
+        port = from.endpoint.port();
+    }
+}
+
 void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
 {
     if (dropIncoming())
@@ -370,18 +386,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
         wire::ProbeAck a;
         a.id = p.id;
         a.tick = p.tick;
-        if (from.isTcp) {
-            auto c = from.conn.lock();
-            boost::system::error_code ec;
-            if (c) {
-                auto ep = c->socket.remote_endpoint(ec);
-                a.ip = ep.address().to_string();
-                a.port = ep.port();
-            }
-        } else {
-            a.ip = from.endpoint.address().to_string();
-            a.port = from.endpoint.port();
-        }
+        seenAddress(from, a.ip, a.port);
         wire::Bytes b = wire::encode(a);
         transmit(from, b.data(), b.size());
         return;
@@ -483,18 +488,7 @@ void MediaRelay::onHello(const Peer& from, const wire::Hello& hello)
     m->lastHeard = Clock::now();
     wire::Welcome w;
     w.session = hello.session;
-    if (from.isTcp) {
-        auto c = from.conn.lock();
-        boost::system::error_code ec;
-        if (c) {
-            auto ep = c->socket.remote_endpoint(ec);
-            w.ip = ep.address().to_string();
-            w.port = ep.port();
-        }
-    } else {
-        w.ip = from.endpoint.address().to_string();
-        w.port = from.endpoint.port();
-    }
+    seenAddress(from, w.ip, w.port);
     wire::Bytes b = wire::encode(w);
     transmit(from, b.data(), b.size());
     refreshAllocations();

@@ -72,6 +72,8 @@ class MediaRelay {
     void flushUdp();
     void removeMember(int id);
     Member* memberFor(const Peer& from);
+    // The address a peer's packets come from, as this relay sees it (its public address).
+    void seenAddress(const Peer& from, std::string& ip, uint16_t& port) const;
     bool dropIncoming();
 
     boost::asio::io_context& m_io;

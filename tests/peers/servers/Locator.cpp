@@ -6,6 +6,7 @@
 // Peer.Object.<n>=<identity> <adapter id> names a well-known object.
 // "--free-ports <n>" prints n loopback ports that are free right now and exits.
 #include <Ice/Ice.h>
+#include "tests/peers/servers/PeerProperties.h"
 
 #include <arpa/inet.h>
 #include <fnmatch.h>
@@ -139,12 +140,7 @@ int main(int argc, char* argv[])
     if (argc == 3 && std::string(argv[1]) == "--free-ports")
         return printFreePorts(std::atoi(argv[2]));
     try {
-        Ice::InitializationData init;
-        Ice::StringSeq args = Ice::argsToStringSeq(argc, argv);
-        init.properties = Ice::createProperties(args);
-        // Every "--Prefix.Key=value" argument is a setting, not only the Ice ones.
-        init.properties->parseCommandLineOptions("", args);
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        Ice::InitializationData init = peers::peerInitData(argc, argv);
         Ice::CommunicatorHolder holder(init);
         Ice::CommunicatorPtr communicator = holder.communicator();
         Ice::PropertiesPtr props = communicator->getProperties();

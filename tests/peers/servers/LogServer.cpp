@@ -2,6 +2,7 @@
 // "<Peer.LogDir>/received.log" and keeps the payload as "<n>.bin" in that folder;
 // names sent by clients are logged, never used as file names.
 #include <Ice/Ice.h>
+#include "tests/peers/servers/PeerProperties.h"
 
 #include <ice/Logger/client_log.h>
 
@@ -56,12 +57,7 @@ private:
 int main(int argc, char* argv[])
 {
     try {
-        Ice::InitializationData init;
-        Ice::StringSeq args = Ice::argsToStringSeq(argc, argv);
-        init.properties = Ice::createProperties(args);
-        // Every "--Prefix.Key=value" argument is a setting, not only the Ice ones.
-        init.properties->parseCommandLineOptions("", args);
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        Ice::InitializationData init = peers::peerInitData(argc, argv);
         Ice::CommunicatorHolder holder(init);
         Ice::CommunicatorPtr communicator = holder.communicator();
         const std::string dir = communicator->getProperties()->getPropertyWithDefault("Peer.LogDir", ".");

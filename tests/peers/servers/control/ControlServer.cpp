@@ -4,6 +4,7 @@
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
 #include "Servants.h"
+#include "tests/peers/servers/PeerProperties.h"
 
 #include <Ice/Ice.h>
 
@@ -270,12 +271,7 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
 int main(int argc, char* argv[])
 {
     try {
-        Ice::InitializationData init;
-        Ice::StringSeq args = Ice::argsToStringSeq(argc, argv);
-        init.properties = Ice::createProperties(args);
-        // Every "--Prefix.Key=value" argument is a setting, not only the Ice ones.
-        init.properties->parseCommandLineOptions("", args);
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        Ice::InitializationData init = peers::peerInitData(argc, argv);
         if (init.properties->getProperty("Ice.ThreadPool.Server.Size").empty())
             init.properties->setProperty("Ice.ThreadPool.Server.Size", "4");
         Ice::CommunicatorHolder holder(init);
