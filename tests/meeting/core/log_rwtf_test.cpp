@@ -1,3 +1,4 @@
+#include "tests/meeting/core/FakeLogTexts.h"
 #include "meeting/core/LogRWTF.h"
 #include "meeting/core/LogUploader.h"
 
@@ -61,19 +62,7 @@ class LogRWTFTest : public ProgramDirTest {
         h.ownThread = false;
         h.uploader = &uploader;
         h.nowSecs = [this] { return now; };
-        h.readErrorLog = [this](char* buffer, int size, int) {
-            const int n = std::min<int>(size, static_cast<int>(errText.size()));
-            memcpy(buffer, errText.constData(), static_cast<size_t>(n));
-            errText.clear();
-            return n;
-        };
-        h.readDetailLog = [this](int* size) -> char* {
-            *size = static_cast<int>(detailText.size());
-            char* copy = new char[detailText.size() + 1];
-            memcpy(copy, detailText.constData(), static_cast<size_t>(detailText.size()) + 1);
-            detailText.clear();
-            return copy;
-        };
+        logTexts.install(h);
         h.clientInfoText = [] { return QString("version:6.1;client:42;"); };
         h.meetId = [] { return 900; };
         h.nickName = [] { return QString("Ann"); };
@@ -85,8 +74,9 @@ class LogRWTFTest : public ProgramDirTest {
 
     FakeUploader uploader;
     qint64 now = kNow;
-    QByteArray errText;
-    QByteArray detailText;
+    FakeLogTexts logTexts;
+    QByteArray& errText = logTexts.errText;
+    QByteArray& detailText = logTexts.detailText;
 };
 
 TEST(LogRWTFChunks, DetailTextIsCutAtNewlinesAfter61440Bytes)

@@ -1,3 +1,4 @@
+#include "tests/meeting/core/FakeLogTexts.h"
 #include "meeting/core/LogRWTF.h"
 #include "meeting/core/LogReportImpl.h"
 
@@ -65,26 +66,15 @@ class LogUploadTest : public ProgramDirTest {
         logRWTF::Hooks h;
         h.ownThread = false;
         h.uploader = uploader;
-        h.readErrorLog = [this](char* buffer, int size, int) {
-            const int n = std::min<int>(size, static_cast<int>(errText.size()));
-            memcpy(buffer, errText.constData(), static_cast<size_t>(n));
-            errText.clear();
-            return n;
-        };
-        h.readDetailLog = [this](int* size) -> char* {
-            *size = static_cast<int>(detailText.size());
-            char* copy = new char[detailText.size() + 1];
-            memcpy(copy, detailText.constData(), static_cast<size_t>(detailText.size()) + 1);
-            detailText.clear();
-            return copy;
-        };
+        logTexts.install(h);
         h.meetId = [] { return 900; };
         h.nickName = [] { return QString("Ann"); };
         h.usrId = [] { return QString("42"); };
         return h;
     }
-    QByteArray errText;
-    QByteArray detailText;
+    FakeLogTexts logTexts;
+    QByteArray& errText = logTexts.errText;
+    QByteArray& detailText = logTexts.detailText;
 };
 
 TEST_F(LogUploadTest, AddressTextBecomesProxyText)
