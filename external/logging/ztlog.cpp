@@ -112,6 +112,15 @@ std::string fieldText(const char* field, std::size_t size)
     return std::string(field, strnlen(field, size));
 }
 
+// Caller holds log.mutex.
+void closeAll(Logger& log)
+{
+    log.open = false;
+    log.mainLog.close();
+    log.errorLog.close();
+    log.detailLog.close();
+}
+
 } // namespace
 
 extern "C" {
@@ -120,10 +129,7 @@ unsigned char ztLogOpen(const ZtLogOpenRecord* record)
 {
     Logger& log = logger();
     std::lock_guard<std::mutex> lock(log.mutex);
-    log.open = false;
-    log.mainLog.close();
-    log.errorLog.close();
-    log.detailLog.close();
+    closeAll(log);
     if (!record)
         return 0;
     const std::string mainPath = fieldText(record->mainLogPath, sizeof record->mainLogPath);
@@ -143,10 +149,7 @@ void ztLogClose(void)
 {
     Logger& log = logger();
     std::lock_guard<std::mutex> lock(log.mutex);
-    log.open = false;
-    log.mainLog.close();
-    log.errorLog.close();
-    log.detailLog.close();
+    closeAll(log);
 }
 
 void ztLogWriteV(int level, const char* tag, const char* format, va_list args)
