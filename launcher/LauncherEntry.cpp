@@ -22,7 +22,6 @@ namespace {
 
 const char kUpdateFolder[] = "UpdateVer/";
 
-
 // UTF-8 to wide characters; a byte that does not start a valid sequence stands for
 // itself, so no argument is ever lost.
 std::wstring fromUtf8(const char* text)

@@ -16,10 +16,9 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 
-
 // One short-lived connection on a private main loop.
 class PulseSession {
-public:
+  public:
     PulseSession()
     {
         m_loop = pa_mainloop_new();
@@ -77,7 +76,7 @@ public:
         return done;
     }
 
-private:
+  private:
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_ready = false;
@@ -99,8 +98,7 @@ struct Lookup {
     DeviceState state;
 };
 
-template <typename Info>
-void takeDevice(Lookup* lookup, const Info* info)
+template <typename Info> void takeDevice(Lookup* lookup, const Info* info)
 {
     if (!info || lookup->state.found)
         return;
@@ -161,8 +159,9 @@ AudioResult findDevice(PulseSession& session, bool capture, const std::string& d
         if (lookup.wanted.empty())
             return AudioResult::NoDevice;
     }
-    const bool listed = capture ? session.wait(pa_context_get_source_info_list(session.context(), onSource, &lookup))
-                                : session.wait(pa_context_get_sink_info_list(session.context(), onSink, &lookup));
+    const bool listed =
+        capture ? session.wait(pa_context_get_source_info_list(session.context(), onSource, &lookup))
+                : session.wait(pa_context_get_sink_info_list(session.context(), onSink, &lookup));
     if (!listed)
         return AudioResult::Failed;
     if (!lookup.state.found)
@@ -171,7 +170,7 @@ AudioResult findDevice(PulseSession& session, bool capture, const std::string& d
     return AudioResult::Ok;
 }
 
-}  // namespace
+} // namespace
 
 AudioResult AudioDevices::probe(std::string* reason)
 {
@@ -192,7 +191,8 @@ AudioResult AudioDevices::setPlaybackMute(const std::string& device, bool mute)
     if (found != AudioResult::Ok)
         return found;
     bool ok = false;
-    if (!session.wait(pa_context_set_sink_mute_by_name(session.context(), state.name.c_str(), mute, onSuccess, &ok)) ||
+    if (!session.wait(
+            pa_context_set_sink_mute_by_name(session.context(), state.name.c_str(), mute, onSuccess, &ok)) ||
         !ok)
         return AudioResult::Failed;
     return AudioResult::Ok;
@@ -234,10 +234,11 @@ AudioResult AudioDevices::setPlaybackVolume(const std::string& device, float sca
         scalar = 1.0f;
     pa_cvolume volume = state.volume;
     const unsigned channels = pa_cvolume_valid(&volume) ? volume.channels : 2;
-    pa_cvolume_set(&volume, channels, static_cast<pa_volume_t>(scalar * static_cast<float>(PA_VOLUME_NORM) + 0.5f));
+    pa_cvolume_set(&volume, channels,
+                   static_cast<pa_volume_t>(scalar * static_cast<float>(PA_VOLUME_NORM) + 0.5f));
     bool ok = false;
-    if (!session.wait(
-            pa_context_set_sink_volume_by_name(session.context(), state.name.c_str(), &volume, onSuccess, &ok)) ||
+    if (!session.wait(pa_context_set_sink_volume_by_name(session.context(), state.name.c_str(), &volume,
+                                                         onSuccess, &ok)) ||
         !ok)
         return AudioResult::Failed;
     return AudioResult::Ok;
@@ -269,4 +270,4 @@ AudioResult AudioDevices::setMicBoost(const std::string& device, float levelDb)
     return setMicBoostOnCard(*alsaBoostMixer(), state.alsaCard, state.activePort, levelDb);
 }
 
-}  // namespace platform
+} // namespace platform

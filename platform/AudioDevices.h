@@ -18,7 +18,7 @@ struct AudioBoostRange {
 };
 
 class AudioDevices {
-public:
+  public:
     // Ok when a sound server answers; otherwise why not in reason.
     static AudioResult probe(std::string* reason = nullptr);
 
@@ -33,4 +33,4 @@ public:
     static AudioResult setMicBoost(const std::string& device, float levelDb);
 };
 
-}  // namespace platform
+} // namespace platform

@@ -119,7 +119,8 @@ void onSignal(int signal, siginfo_t* info, void* context)
     fault.context = context;
 #if defined(__x86_64__)
     if (context)
-        fault.address = static_cast<uintptr_t>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+        fault.address =
+            static_cast<uintptr_t>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
 #endif
     if (FaultHandler handler = g_handler.load())
         handler(fault);
@@ -130,7 +131,7 @@ void onSignal(int signal, siginfo_t* info, void* context)
     raise(signal);
 }
 
-}  // namespace
+} // namespace
 
 bool installFaultHandler(FaultHandler handler)
 {
@@ -177,15 +178,15 @@ uint32_t exceptionCodeOf(int signal)
 {
     switch (signal) {
     case SIGSEGV:
-        return 0xC0000005u;  // access violation
+        return 0xC0000005u; // access violation
     case SIGBUS:
-        return 0xC0000006u;  // in-page error
+        return 0xC0000006u; // in-page error
     case SIGILL:
-        return 0xC000001Du;  // illegal instruction
+        return 0xC000001Du; // illegal instruction
     case SIGFPE:
-        return 0xC0000094u;  // integer divide by zero
+        return 0xC0000094u; // integer divide by zero
     case SIGABRT:
-        return 0x40000015u;  // fatal application exit
+        return 0x40000015u; // fatal application exit
     default:
         return 0xE0000000u | static_cast<uint32_t>(signal);
     }
@@ -258,4 +259,4 @@ void raiseProcessorFault()
     __builtin_unreachable();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -11,11 +11,11 @@ namespace platform {
 
 struct FaultInfo {
     int signal = 0;
-    int code = 0;             // si_code
-    uintptr_t address = 0;    // the instruction that faulted
-    uintptr_t dataAddress = 0;  // the memory address being accessed, where the signal has one
+    int code = 0;              // si_code
+    uintptr_t address = 0;     // the instruction that faulted
+    uintptr_t dataAddress = 0; // the memory address being accessed, where the signal has one
     pid_t threadId = 0;
-    const void* context = nullptr;  // the ucontext_t of the fault
+    const void* context = nullptr; // the ucontext_t of the fault
 };
 
 // Called once per process, on the faulting thread, in signal context. When it
@@ -46,4 +46,4 @@ size_t formatHexSafe(char* out, uint64_t value);
 // Raises a real processor fault (a write through a null pointer).
 [[noreturn]] void raiseProcessorFault();
 
-}  // namespace platform
+} // namespace platform

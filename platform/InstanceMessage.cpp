@@ -42,7 +42,6 @@ bool peerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-
 // Reads exactly size bytes before the deadline; false on time-out, error or end.
 bool readAll(int fd, void* buffer, size_t size, int64_t deadlineMs, bool& timedOut)
 {
@@ -94,7 +93,7 @@ bool writeAll(int fd, const void* buffer, size_t size)
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : m_fd(fd) {}
     ~Fd()
     {
@@ -105,11 +104,11 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
 
-private:
+  private:
     int m_fd;
 };
 
-}  // namespace
+} // namespace
 
 InstanceMessageServer::~InstanceMessageServer()
 {
@@ -204,7 +203,7 @@ SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam,
     sockaddr_un address;
     const socklen_t len = tokenAddress(token, address);
     if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), len) != 0)
-        return errno == ECONNREFUSED || errno == ENOENT ? SendResult::NoInstance
+        return errno == ECONNREFUSED || errno == ENOENT  ? SendResult::NoInstance
                : errno == EAGAIN || errno == EINPROGRESS ? SendResult::TimedOut
                                                          : SendResult::Failed;
     if (!peerIsSameUser(fd.get()))
@@ -221,4 +220,4 @@ SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam,
     return SendResult::Ok;
 }
 
-}  // namespace platform
+} // namespace platform

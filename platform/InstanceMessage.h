@@ -15,7 +15,7 @@ namespace platform {
 constexpr uint32_t kInstanceMessage = 1424;
 
 class InstanceMessageServer {
-public:
+  public:
     // Runs on the server's own thread, one message at a time; the sender is blocked
     // until it returns (or the sender's time-out passes).
     using Handler = std::function<int64_t(uint32_t message, int64_t wParam, int64_t lParam)>;
@@ -30,7 +30,7 @@ public:
     void stop();
     uint32_t token() const { return m_token; }
 
-private:
+  private:
     void serve();
 
     Handler m_handler;
@@ -48,4 +48,4 @@ enum class SendResult { Ok, NoInstance, TimedOut, Failed };
 SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam, int64_t lParam,
                                uint32_t timeoutMs, int64_t* result);
 
-}  // namespace platform
+} // namespace platform

@@ -31,7 +31,7 @@ NetAdapter& adapterNamed(std::vector<NetAdapter>& adapters, const char* name)
     return adapters.back();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<NetAdapter> listNetAdapters()
 {
@@ -48,7 +48,8 @@ std::vector<NetAdapter> listNetAdapters()
             if (link->sll_halen >= 6)
                 std::memcpy(adapter.mac.data(), link->sll_addr, 6);
         } else if (it->ifa_addr->sa_family == AF_INET) {
-            adapterNamed(adapters, it->ifa_name).addresses.push_back({dotted(it->ifa_addr), dotted(it->ifa_netmask)});
+            adapterNamed(adapters, it->ifa_name)
+                .addresses.push_back({dotted(it->ifa_addr), dotted(it->ifa_netmask)});
         }
     }
     freeifaddrs(list);
@@ -58,7 +59,8 @@ std::vector<NetAdapter> listNetAdapters()
 std::string macText(const std::array<uint8_t, 6>& mac)
 {
     char text[18];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
+                  mac[5]);
     return text;
 }
 
@@ -77,4 +79,4 @@ std::string firstLocalIPv4()
     return found;
 }
 
-}  // namespace platform
+} // namespace platform

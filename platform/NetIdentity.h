@@ -11,8 +11,8 @@
 namespace platform {
 
 struct AdapterAddress {
-    std::string ip;    // dotted text
-    std::string mask;  // dotted text
+    std::string ip;   // dotted text
+    std::string mask; // dotted text
 };
 
 struct NetAdapter {
@@ -29,4 +29,4 @@ std::string macText(const std::array<uint8_t, 6>& mac);
 // First IPv4 address of an adapter that is up, loopback excluded; empty when none.
 std::string firstLocalIPv4();
 
-}  // namespace platform
+} // namespace platform

@@ -27,7 +27,6 @@ namespace {
 std::mutex g_openerMutex;
 QString g_opener = QStringLiteral("xdg-open");
 
-
 uint32_t exitCodeOf(int status)
 {
     if (WIFEXITED(status))
@@ -40,7 +39,8 @@ uint32_t exitCodeOf(int status)
 std::string folderOf(std::string path)
 {
     const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
         path.resize(path.size() - deleted.size());
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -102,7 +102,7 @@ intptr_t shellOpen(const QStringList& args)
     return rc == ENOENT ? 2 : 31;
 }
 
-}  // namespace
+} // namespace
 
 bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode)
 {
@@ -154,7 +154,8 @@ QStringList commandLineToArgs(const QString& commandLine)
     bool hasArg = false;
     for (int i = 0; i < commandLine.size(); ++i) {
         const QChar c = commandLine.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < commandLine.size() && commandLine.at(i + 1) == QLatin1Char('"')) {
+        if (c == QLatin1Char('\\') && i + 1 < commandLine.size() &&
+            commandLine.at(i + 1) == QLatin1Char('"')) {
             current += QLatin1Char('"');
             hasArg = true;
             ++i;
@@ -206,7 +207,7 @@ QString shellOpenCommand()
     return g_opener;
 }
 
-}  // namespace platform
+} // namespace platform
 
 uint32_t startProcess(const char* cmdLine, int /*showCmd*/, platform::ProcessHandle* process)
 {
@@ -289,8 +290,11 @@ uint32_t killProcess(pid_t pid, uint32_t /*exitCode*/, uint32_t waitMs)
     // A signal cannot carry the exit code the caller asks for; SIGKILL ends it all the same.
     if (kill(pid, SIGKILL) != 0)
         return static_cast<uint32_t>(errno);
+    // A child of ours is reaped here, so it leaves no zombie and the pid is free when we return;
+    // for any other process waitpid fails at once with ECHILD.
     int status;
-    waitpid(pid, &status, WNOHANG);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return 0;
 }
 

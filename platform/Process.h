@@ -35,7 +35,7 @@ bool isOurProgram(pid_t pid);
 void setShellOpenCommand(const QString& program);
 QString shellOpenCommand();
 
-}  // namespace platform
+} // namespace platform
 
 uint32_t startProcess(const char* cmdLine, int showCmd, platform::ProcessHandle* process);
 // Runs the program with administrator rights through pkexec.

@@ -14,7 +14,7 @@ std::string withSlash(std::string path)
         path += '/';
     return path;
 }
-}  // namespace
+} // namespace
 
 std::string executablePath()
 {
@@ -45,4 +45,4 @@ std::string homeDir()
     return "/tmp/";
 }
 
-}  // namespace platform
+} // namespace platform

@@ -14,4 +14,4 @@ std::string executablePath();
 // Current user's home folder with one trailing "/".
 std::string homeDir();
 
-}  // namespace platform
+} // namespace platform

@@ -19,11 +19,11 @@ std::string userObjectName(const std::string& name)
     return "/" + name + "_" + std::to_string(getuid());
 }
 
-}  // namespace platform
+} // namespace platform
 
 namespace {
 
-constexpr uint32_t kSegmentMagic = 0x5A544D31;  // set once the segment's objects are initialised
+constexpr uint32_t kSegmentMagic = 0x5A544D31; // set once the segment's objects are initialised
 
 timespec deadlineAfter(uint32_t timeoutMs)
 {
@@ -69,8 +69,8 @@ Segment* openSyncSegment(const std::string& objectName, int& error, Init init)
         return nullptr;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || (static_cast<size_t>(st.st_size) < sizeof(Segment) &&
-                                ftruncate(fd, sizeof(Segment)) != 0)) {
+    if (fstat(fd, &st) != 0 ||
+        (static_cast<size_t>(st.st_size) < sizeof(Segment) && ftruncate(fd, sizeof(Segment)) != 0)) {
         error = errno;
         ::close(fd);
         return nullptr;
@@ -87,7 +87,7 @@ Segment* openSyncSegment(const std::string& objectName, int& error, Init init)
         __atomic_store_n(&segment->magic, kSegmentMagic, __ATOMIC_RELEASE);
     }
     flock(fd, LOCK_UN);
-    ::close(fd);  // the mapping keeps the segment alive
+    ::close(fd); // the mapping keeps the segment alive
     return segment;
 }
 
@@ -118,8 +118,7 @@ int lockRobust(pthread_mutex_t* mutex, uint32_t timeoutMs)
     return rc;
 }
 
-
-}  // namespace
+} // namespace
 
 struct SharedMutexSegment {
     uint32_t magic;
@@ -150,9 +149,9 @@ int CShareMemory::open(const char* name, int size)
     if (size <= 0)
         return EINVAL;
 
-    m_mutex = openSyncSegment<SharedMutexSegment>(
-        platform::userObjectName(blockName + "Mut"), error,
-        [](SharedMutexSegment* s) { initRobustMutex(&s->mutex, true); });
+    m_mutex =
+        openSyncSegment<SharedMutexSegment>(platform::userObjectName(blockName + "Mut"), error,
+                                            [](SharedMutexSegment* s) { initRobustMutex(&s->mutex, true); });
     if (!m_mutex)
         return error;
 
@@ -301,8 +300,9 @@ bool CNamedEvent::wait(uint32_t timeoutMs)
     const timespec deadline = deadlineAfter(timeoutMs);
     int waitRc = 0;
     while (!m_event->signalled && waitRc != ETIMEDOUT) {
-        waitRc = timeoutMs == platform::kInfinite ? pthread_cond_wait(&m_event->cond, &m_event->mutex)
-                                                  : pthread_cond_timedwait(&m_event->cond, &m_event->mutex, &deadline);
+        waitRc = timeoutMs == platform::kInfinite
+                     ? pthread_cond_wait(&m_event->cond, &m_event->mutex)
+                     : pthread_cond_timedwait(&m_event->cond, &m_event->mutex, &deadline);
         if (waitRc == EOWNERDEAD)
             pthread_mutex_consistent(&m_event->mutex);
     }

@@ -18,12 +18,12 @@ constexpr size_t kMaxShareNameLength = 259;
 
 // The POSIX object name for a block name: "/" + name + "_" + uid.
 std::string userObjectName(const std::string& name);
-}  // namespace platform
+} // namespace platform
 
 struct SharedMutexSegment;
 
 class CShareMemory {
-public:
+  public:
     CShareMemory() = default;
     ~CShareMemory();
     CShareMemory(const CShareMemory&) = delete;
@@ -50,7 +50,7 @@ public:
     uint32_t word(int index) const;
     void setWord(int index, uint32_t value);
 
-private:
+  private:
     int m_open = 0;
     SharedMutexSegment* m_mutex = nullptr;
     int m_size = 0;
@@ -60,28 +60,28 @@ private:
 
 // Every read or write of block words happens while one of these is alive.
 class CShareMemLocker {
-public:
+  public:
     explicit CShareMemLocker(CShareMemory& memory) : m_memory(memory) { m_memory.lock(platform::kInfinite); }
     ~CShareMemLocker() { m_memory.unlock(); }
     CShareMemLocker(const CShareMemLocker&) = delete;
     CShareMemLocker& operator=(const CShareMemLocker&) = delete;
 
-private:
+  private:
     CShareMemory& m_memory;
 };
 
 // Guards data within one process; re-entrant for its owner like the lock it stands for.
 class CCriticalSection {
-public:
+  public:
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }
 
-private:
+  private:
     std::recursive_mutex m_mutex;
 };
 
 class CCriticalSectionLocker {
-public:
+  public:
     explicit CCriticalSectionLocker(CCriticalSection* section) { lock(section); }
     ~CCriticalSectionLocker() { unlock(); }
     CCriticalSectionLocker(const CCriticalSectionLocker&) = delete;
@@ -103,7 +103,7 @@ public:
         m_locked = false;
     }
 
-private:
+  private:
     bool m_locked = false;
     CCriticalSection* m_section = nullptr;
 };
@@ -113,7 +113,7 @@ struct SharedEventSegment;
 // A named event in shared memory. Manual-reset events stay signalled until reset;
 // auto-reset events release one waiter.
 class CNamedEvent {
-public:
+  public:
     CNamedEvent() = default;
     ~CNamedEvent();
     CNamedEvent(const CNamedEvent&) = delete;
@@ -130,6 +130,6 @@ public:
     void close();
     bool isValid() const { return m_event != nullptr; }
 
-private:
+  private:
     SharedEventSegment* m_event = nullptr;
 };

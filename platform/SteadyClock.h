@@ -12,4 +12,4 @@ inline int64_t steadyClockMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace platform
+} // namespace platform

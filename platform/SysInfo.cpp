@@ -34,7 +34,7 @@ std::string trim(const std::string& text)
 // Kernel address space (x86-64 user space: 128 TiB) when no limit is set.
 constexpr uint64_t kUserAddressSpace = 1ull << 47;
 
-}  // namespace
+} // namespace
 
 bool parseProcStat(const std::string& text, SystemTimes& times)
 {
@@ -181,11 +181,11 @@ bool readMemoryFigures(MemoryFigures& figures)
 
 bool isPseudoFs(const std::string& fsType)
 {
-    static const char* const kPseudo[] = {"proc",       "sysfs",     "devtmpfs",   "devpts",   "cgroup",
-                                          "cgroup2",    "securityfs", "pstore",    "debugfs",  "tracefs",
-                                          "mqueue",     "hugetlbfs", "configfs",   "fusectl",  "bpf",
-                                          "autofs",     "binfmt_misc", "rpc_pipefs", "nsfs",   "efivarfs",
-                                          "selinuxfs",  "squashfs",  "ramfs",      "overlay_meta", "none"};
+    static const char* const kPseudo[] = {
+        "proc",     "sysfs",   "devtmpfs",     "devpts",     "cgroup",    "cgroup2",  "securityfs",
+        "pstore",   "debugfs", "tracefs",      "mqueue",     "hugetlbfs", "configfs", "fusectl",
+        "bpf",      "autofs",  "binfmt_misc",  "rpc_pipefs", "nsfs",      "efivarfs", "selinuxfs",
+        "squashfs", "ramfs",   "overlay_meta", "none"};
     for (const char* pseudo : kPseudo) {
         if (fsType == pseudo)
             return true;
@@ -251,7 +251,8 @@ std::map<std::string, std::string> parseOsRelease(const std::string& text)
         if (line.empty() || line[0] == '#' || eq == std::string::npos)
             continue;
         std::string value = line.substr(eq + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         std::string unescaped;
         for (size_t i = 0; i < value.size(); ++i) {
@@ -314,4 +315,4 @@ std::string readTextFile(const std::string& path)
     return out.str();
 }
 
-}  // namespace platform
+} // namespace platform

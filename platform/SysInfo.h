@@ -34,9 +34,9 @@ std::vector<CpuEntry> parseCpuInfo(const std::string& text);
 std::vector<CpuEntry> readCpuInfo();
 
 struct MemoryFigures {
-    uint64_t totalPhysical = 0;  // bytes
+    uint64_t totalPhysical = 0; // bytes
     uint64_t availablePhysical = 0;
-    uint64_t totalVirtual = 0;  // the process's user address space
+    uint64_t totalVirtual = 0; // the process's user address space
     uint64_t availableVirtual = 0;
 };
 bool readMemoryFigures(MemoryFigures& figures);
@@ -59,8 +59,8 @@ std::map<std::string, std::string> parseOsRelease(const std::string& text);
 std::map<std::string, std::string> readOsRelease();
 
 struct KernelVersion {
-    std::string release;  // uname -r
-    std::string machine;  // uname -m
+    std::string release; // uname -r
+    std::string machine; // uname -m
     int major = 0;
     int minor = 0;
     int patch = 0;
@@ -74,4 +74,4 @@ std::string systemLocaleName();
 
 std::string readTextFile(const std::string& path);
 
-}  // namespace platform
+} // namespace platform

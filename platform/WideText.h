@@ -52,4 +52,4 @@ inline std::string wideToUtf8(const wchar_t* in)
     return out;
 }
 
-}  // namespace platform
+} // namespace platform

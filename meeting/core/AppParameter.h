@@ -15,7 +15,7 @@ struct AccessServerEntry {
 };
 
 class CAppParameter {
-public:
+  public:
     virtual ~CAppParameter() = default;
     virtual QList<AccessServerEntry>& getAccessSvrList() = 0;
     virtual int getClientType() = 0;
@@ -37,7 +37,7 @@ public:
 class MeetParamList;
 
 class CAppParameterI : public CAppParameter {
-public:
+  public:
     // Parses the given list (the process-wide one for getAppParameter()).
     explicit CAppParameterI(const MeetParamList& params);
     QList<AccessServerEntry>& getAccessSvrList() override;
@@ -56,7 +56,7 @@ public:
     void setNickName(const QString& name) override;
     void setLogin(int loginId, int loginType, const QString& account) override;
 
-private:
+  private:
     int32_t m_domain = 0;
     int32_t m_meetId = 0;
     QString m_meetKey;

@@ -45,7 +45,8 @@ namespace {
 
 uint32_t hresultOf(AudioResult result)
 {
-    return result == AudioResult::NoDevice || result == AudioResult::NoServer ? kAudclntEDeviceInvalidated : kEFail;
+    return result == AudioResult::NoDevice || result == AudioResult::NoServer ? kAudclntEDeviceInvalidated
+                                                                              : kEFail;
 }
 
 std::string deviceKey(const QString& device)
@@ -53,14 +54,15 @@ std::string deviceKey(const QString& device)
     return realAudioDevName(device).toStdString();
 }
 
-}  // namespace
+} // namespace
 
 bool setMicBoostLevel(const QString& device, uint16_t level)
 {
     return AudioDevices::setMicBoost(deviceKey(device), static_cast<float>(level)) == AudioResult::Ok;
 }
 
-bool getMicBoostLevel(const QString& device, uint16_t* minimum, uint16_t* maximum, uint16_t* step, uint16_t* level)
+bool getMicBoostLevel(const QString& device, uint16_t* minimum, uint16_t* maximum, uint16_t* step,
+                      uint16_t* level)
 {
     platform::AudioBoostRange range;
     const AudioResult rc = AudioDevices::micBoost(deviceKey(device), range);

@@ -9,7 +9,7 @@
 #include <functional>
 
 class SysStateRestorer {
-public:
+  public:
     static SysStateRestorer* instance();
     void setDesktopCleared(bool cleared);
     // Puts the desktop picture back when it was cleared; the flag stays as it is.
@@ -17,7 +17,7 @@ public:
     // Set by whoever clears the desktop picture: how to load the saved one again.
     void setDesktopPictureReloader(std::function<bool()> reload);
 
-private:
+  private:
     void restoreDesktopPicture();
     bool m_desktopCleared = false;
     std::function<bool()> m_reload;
@@ -29,7 +29,8 @@ constexpr uint32_t kAudclntEDeviceInvalidated = 0x88890004u;
 constexpr uint32_t kEFail = 0x80004005u;
 
 bool setMicBoostLevel(const QString& device, uint16_t level);
-bool getMicBoostLevel(const QString& device, uint16_t* minimum, uint16_t* maximum, uint16_t* step, uint16_t* level);
+bool getMicBoostLevel(const QString& device, uint16_t* minimum, uint16_t* maximum, uint16_t* step,
+                      uint16_t* level);
 void setAudioDevMute(bool mute, const QString& device);
 bool getAudioDevMute(const QString& device);
 void getAudioDevVolume(int* level, const QString& device);

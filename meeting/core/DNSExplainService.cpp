@@ -68,7 +68,11 @@ void ExplainDomainThread::run()
 
 QString ipv4ToString(uint ip)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(ip & 0xFF).arg((ip >> 8) & 0xFF).arg((ip >> 16) & 0xFF).arg(ip >> 24);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(ip & 0xFF)
+        .arg((ip >> 8) & 0xFF)
+        .arg((ip >> 16) & 0xFF)
+        .arg(ip >> 24);
 }
 
 bool isDomainName(const QString& host)

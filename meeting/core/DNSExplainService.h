@@ -13,7 +13,7 @@
 
 class CDNSExplainService : public QObject {
     Q_OBJECT
-public:
+  public:
     struct ExplainDat {
         uintptr_t requester = 0;
         QString domain;
@@ -26,14 +26,14 @@ public:
     // Starts one resolution; false only when no worker could be made. Any thread.
     bool explainDomain(const ExplainDat& request);
 
-signals:
+  signals:
     // ip: the first address, first octet in the lowest-addressed byte; 0 on failure.
     void s_domainExplained(CDNSExplainService::ExplainDat expd, int ip, int errcode);
 
-private slots:
+  private slots:
     void slot_explainThreadFinished();
 
-private:
+  private:
     QList<QThread*> m_threads;
     CCriticalSection m_lock;
 };
@@ -41,16 +41,16 @@ Q_DECLARE_METATYPE(CDNSExplainService::ExplainDat)
 
 class ExplainDomainThread : public QThread {
     Q_OBJECT
-public:
+  public:
     explicit ExplainDomainThread(const CDNSExplainService::ExplainDat& request) : m_request(request) {}
     const CDNSExplainService::ExplainDat& request() const { return m_request; }
     uint32_t address() const { return m_address; }
     int error() const { return m_error; }
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     CDNSExplainService::ExplainDat m_request;
     uint32_t m_address = 0;
     int m_error = 0;

@@ -19,7 +19,6 @@ void faultHandler(const platform::FaultInfo& fault)
     topLevelExceptionFilter(fault);
 }
 
-
 struct AppendCall {
     CMiniDumpMakeCtrl* control;
     QByteArray* text;
@@ -41,7 +40,7 @@ size_t appendLine(char* out, const char* label, uint64_t value)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 void installExceptionFilter(CMiniDumpMakeCtrl* control)
 {
@@ -83,9 +82,9 @@ long topLevelExceptionFilter(const platform::FaultInfo& fault)
         platform::writeAllSafe(fd, g_appendText->constData(), textSize);
     }
     const uint32_t trailer = static_cast<uint32_t>(headSize + textSize + 4);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(trailer), static_cast<unsigned char>(trailer >> 8),
-                                    static_cast<unsigned char>(trailer >> 16),
-                                    static_cast<unsigned char>(trailer >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(trailer), static_cast<unsigned char>(trailer >> 8),
+        static_cast<unsigned char>(trailer >> 16), static_cast<unsigned char>(trailer >> 24)};
     platform::writeAllSafe(fd, bytes, 4);
     close(fd);
     control->OnDumpFinished(g_path);

@@ -12,7 +12,7 @@
 #include <cwchar>
 
 class CMiniDumpMakeCtrl {
-public:
+  public:
     CMiniDumpMakeCtrl() = default;
     virtual ~CMiniDumpMakeCtrl() = default;
     // Writes the dump path into a buffer of 260 wide characters.

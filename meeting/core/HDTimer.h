@@ -9,7 +9,7 @@
 
 class QHDTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit QHDTimer(QObject* parent = nullptr);
     ~QHDTimer() override;
 
@@ -17,19 +17,19 @@ public:
     int interval() const { return m_interval; }
     bool isActive() const { return m_thread.joinable(); }
 
-signals:
+  signals:
     void timeout();
 
-public slots:
+  public slots:
     void start();
     void start(int msec);
     // No tick is posted after stop() returns; one posted just before may still arrive.
     void stop();
 
-protected:
+  protected:
     void timerEvent(QTimerEvent* event) override;
 
-private:
+  private:
     void tickLoop(int intervalMs);
 
     int m_interval = 1000;

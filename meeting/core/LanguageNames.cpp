@@ -6,7 +6,7 @@ namespace {
 
 struct LanguageEntry {
     uint16_t lcid;
-    const char* locale;  // the system locale that maps to it, or ""
+    const char* locale; // the system locale that maps to it, or ""
     const char* name;
 };
 
@@ -231,7 +231,7 @@ const LanguageEntry kLanguages[] = {
     {0x540A, "es_US", VISTA "Spanish (United States)"},
 };
 
-}  // namespace
+} // namespace
 
 const char* languageNameOfLcid(uint32_t lcid)
 {

@@ -14,7 +14,7 @@
 enum LogLevel { LogDetail = 0, LogInfo = 1, LogWarning = 2, LogError = 3, LogKey = 4 };
 
 class ModuleLog {
-public:
+  public:
     constexpr explicit ModuleLog(const char* tag) : m_tag(tag) {}
     const char* tag() const { return m_tag; }
 
@@ -30,7 +30,7 @@ public:
     void rsp(int level, const char* format, ...) const ZT_PRINTF(3, 4);
     void callback(int level, const char* format, ...) const ZT_PRINTF(3, 4);
 
-private:
+  private:
     const char* m_tag;
 };
 
@@ -61,7 +61,7 @@ inline constexpr ModuleLog LogReport{"LogReport"};
 inline constexpr ModuleLog Ferrylink{"Ferrylink"};
 inline constexpr ModuleLog Pstn{"Pstn"};
 inline constexpr ModuleLog VPrnt{"VPrnt"};
-}  // namespace zlog
+} // namespace zlog
 
 #define ZT_ASSERT_LOG(cond) ztAssertLog((cond) ? 1 : 0, __FILE__, __LINE__)
 void ztAssertLog(int condition, const char* file, int line);

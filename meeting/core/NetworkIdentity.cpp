@@ -16,7 +16,7 @@ bool copyOut(const std::string& text, char* buf, size_t size)
     std::memcpy(buf, text.c_str(), text.size() + 1);
     return true;
 }
-}  // namespace
+} // namespace
 
 bool setLocalIPAddr(const char* ip)
 {

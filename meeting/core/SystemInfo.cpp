@@ -6,7 +6,7 @@
 namespace {
 
 class ProcSampleSource : public CpuSampleSource {
-public:
+  public:
     bool systemTimes(platform::SystemTimes& times) override { return platform::readSystemTimes(times); }
     double processCpuMs() override { return platform::readProcessCpuMs(); }
     double counterMs() override { return platform::monotonicMs(); }
@@ -22,7 +22,7 @@ uint32_t loadPercent(uint32_t total, uint32_t available)
     return (total - available) * 100u / total;
 }
 
-}  // namespace
+} // namespace
 
 CCpuUsage* CCpuUsage::instance()
 {
@@ -56,9 +56,8 @@ void CCpuUsage::sample()
     const double elapsedMs = m_lastCounterMs - lastCounterMs;
     // Two samples within one clock tick carry no figure.
     if (elapsedMs > 0)
-        m_appUsage = static_cast<int32_t>((m_lastProcessMs - lastProcessMs) * 100.0 /
-                                              (m_processorCount * elapsedMs) +
-                                          0.5);
+        m_appUsage = static_cast<int32_t>(
+            (m_lastProcessMs - lastProcessMs) * 100.0 / (m_processorCount * elapsedMs) + 0.5);
     if (!m_hasSystemTimes)
         return;
     const platform::SystemTimes old = m_times;
@@ -146,7 +145,8 @@ QString getOSVersionText()
     return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.patch);
 }
 
-QString composeOSName(const std::string& prettyName, const std::string& kernelRelease, const std::string& machine)
+QString composeOSName(const std::string& prettyName, const std::string& kernelRelease,
+                      const std::string& machine)
 {
     QString name = QString::fromStdString(prettyName.empty() ? std::string("Linux") : prettyName);
     if (!kernelRelease.empty())
@@ -194,7 +194,8 @@ QString getSystemInfoText()
     getCpuInfoList(cpus);
     QString cpuPart;
     if (!cpus.isEmpty())
-        cpuPart = QStringLiteral("%1(%2MHz, %3)").arg(cpus.size()).arg(cpus.first().speed).arg(cpus.first().name);
+        cpuPart =
+            QStringLiteral("%1(%2MHz, %3)").arg(cpus.size()).arg(cpus.first().speed).arg(cpus.first().name);
     MemInfo memory;
     getMemoryInfo(memory);
     const QString memoryPart = QStringLiteral("%1(used:%2%)").arg(memory.physTotal).arg(memory.physLoad);

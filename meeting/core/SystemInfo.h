@@ -14,7 +14,7 @@
 
 // Where the sampler's figures come from; tests give recorded samples.
 class CpuSampleSource {
-public:
+  public:
     virtual ~CpuSampleSource() = default;
     virtual bool systemTimes(platform::SystemTimes& times) = 0;
     virtual double processCpuMs() = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class CCpuUsage : public QThread {
-public:
+  public:
     // The process-wide sampler, not yet started.
     static CCpuUsage* instance();
 
@@ -34,10 +34,10 @@ public:
 
     void sample();
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     std::unique_ptr<CpuSampleSource> m_source;
     std::atomic<int32_t> m_sysUsage{-1};
     std::atomic<int32_t> m_appUsage{-1};
@@ -51,12 +51,12 @@ private:
 struct CpuInfo {
     int32_t index = 0;
     QString name;
-    int32_t speed = 0;  // MHz
+    int32_t speed = 0; // MHz
 };
 
 struct MemInfo {
     uint32_t physLoad = 0;  // percent
-    uint32_t physTotal = 0;  // MiB
+    uint32_t physTotal = 0; // MiB
     uint32_t physAvail = 0;
     uint32_t virtLoad = 0;
     uint32_t virtTotal = 0;
@@ -65,8 +65,8 @@ struct MemInfo {
 
 struct DriveSpace {
     int32_t type = 0;
-    int32_t total = 0;  // MiB
-    int32_t avail = 0;  // MiB available to the caller
+    int32_t total = 0; // MiB
+    int32_t avail = 0; // MiB available to the caller
 };
 
 void getCpuInfoList(QList<CpuInfo>& list);
@@ -79,7 +79,8 @@ QString getOSVersionText();
 QString getOSName();
 // The descriptive system name from the distribution's name, the kernel release and
 // the machine type, at most 255 characters.
-QString composeOSName(const std::string& prettyName, const std::string& kernelRelease, const std::string& machine);
+QString composeOSName(const std::string& prettyName, const std::string& kernelRelease,
+                      const std::string& machine);
 QString getSystemLangText();
 QString getSystemInfoText();
 

@@ -11,8 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-TcpConnector::TcpConnector()
-    : m_connectTimer(new QTimer), m_pollTimer(new QTimer), m_thread(new QThread)
+TcpConnector::TcpConnector() : m_connectTimer(new QTimer), m_pollTimer(new QTimer), m_thread(new QThread)
 {
     qRegisterMetaType<WORD>("WORD");
     qRegisterMetaType<DWORD>("DWORD");
@@ -20,7 +19,8 @@ TcpConnector::TcpConnector()
     m_connectTimer->moveToThread(m_thread);
     m_pollTimer->moveToThread(m_thread);
     connect(this, &TcpConnector::s_connect, this, &TcpConnector::slot_connect);
-    connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this, &TcpConnector::slot_domainExplained);
+    connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this,
+            &TcpConnector::slot_domainExplained);
     connect(m_connectTimer, &QTimer::timeout, this, &TcpConnector::slot_connectTimeout);
     connect(m_pollTimer, &QTimer::timeout, this, &TcpConnector::slot_checkConnState);
     m_thread->start(QThread::InheritPriority);
@@ -79,7 +79,8 @@ void TcpConnector::slot_domainExplained(CDNSExplainService::ExplainDat expd, int
     address.sin_port = htons(static_cast<uint16_t>(expd.userData.toInt()));
     const uint32_t raw = static_cast<uint32_t>(ip);
     std::memcpy(&address.sin_addr, &raw, 4);
-    if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+    if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+        errno != EINPROGRESS) {
         finish(false, winsockErrorOfErrno(errno));
         return;
     }

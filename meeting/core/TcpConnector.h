@@ -14,7 +14,7 @@ using DWORD = uint32_t;
 
 class TcpConnector : public QObject {
     Q_OBJECT
-public:
+  public:
     // The connector lives on its own thread, so it takes no parent.
     TcpConnector();
     ~TcpConnector() override;
@@ -22,17 +22,17 @@ public:
     // Returns at once; the answer comes as s_connectRslt.
     void connectTo(const QString& host, WORD port, DWORD timeoutMs);
 
-signals:
+  signals:
     void s_connect(QString ip, WORD port, DWORD nTimeout);
     void s_connectRslt(DWORD err);
 
-private slots:
+  private slots:
     void slot_connect(QString ip, WORD port, DWORD nTimeout);
     void slot_domainExplained(CDNSExplainService::ExplainDat expd, int ip, int errcode);
     void slot_connectTimeout();
     void slot_checkConnState();
 
-private:
+  private:
     enum State { Resolving = 0, Connecting = 1, Finished = 2 };
     void finish(bool success, int error);
 

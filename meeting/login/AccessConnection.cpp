@@ -23,7 +23,6 @@ QString userCfgPath()
     return getExeDir() + "UserCfg.ini";
 }
 
-
 AccessSvrAddr toAddr(const AccessServerEntry& entry)
 {
     AccessSvrAddr a;

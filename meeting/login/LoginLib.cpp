@@ -27,7 +27,6 @@ const char* const kSessionNames[] = {
 
 std::atomic<bool> g_meetInfoOverride{false};
 
-
 bool isNetworkError(const QString& errName)
 {
     return errName == "Ice::SocketException" || errName == "Ice::TimeoutException" ||

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 Conference::ConferenceSessionPrx sessionOf(const Ice::ObjectPrx& proxy)
 {
     return Conference::ConferenceSessionPrx::uncheckedCast(proxy);

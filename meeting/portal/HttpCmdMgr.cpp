@@ -34,7 +34,10 @@ httpCmdMgr::~httpCmdMgr()
     failAll(0);
 }
 
-QString httpCmdMgr::cmdPath(int type) { return portalEnvironment()->urlPath(type); }
+QString httpCmdMgr::cmdPath(int type)
+{
+    return portalEnvironment()->urlPath(type);
+}
 
 QString httpCmdMgr::getHistoryMeetings(const QString& clientVer, const QString& language,
                                        const QList<HistoryMeeting>& historyMeetingList, const QString& oemKey,
@@ -79,7 +82,8 @@ QString httpCmdMgr::login(const QString& clientVer, const QString& language, con
 }
 
 QString httpCmdMgr::startMeet(const QString& clientVer, const QString& userName, const QString& userPswd,
-                              int meetID, const QString& meetPswd, const QString& oemKey, const QVariant& cookie)
+                              int meetID, const QString& meetPswd, const QString& oemKey,
+                              const QVariant& cookie)
 {
     QVariantMap values;
     values.insert(QStringLiteral("ClientVer"), clientVer);
@@ -145,8 +149,8 @@ QString httpCmdMgr::getMeetPswd(const meetPswdReq& req, const QVariant& cookie)
     return submitCommand(CmdGetMeetPswd, values, cookie);
 }
 
-QString httpCmdMgr::getBridgeInvite(const QString& clientVer, const QString& userName, const QString& userPswd,
-                                    const QString& oemKey, const QVariant& cookie)
+QString httpCmdMgr::getBridgeInvite(const QString& clientVer, const QString& userName,
+                                    const QString& userPswd, const QString& oemKey, const QVariant& cookie)
 {
     QVariantMap values;
     values.insert(QStringLiteral("ClientVer"), clientVer);
@@ -156,8 +160,9 @@ QString httpCmdMgr::getBridgeInvite(const QString& clientVer, const QString& use
     return submitCommand(CmdGetBridgeInvite, values, cookie);
 }
 
-QString httpCmdMgr::bridgeHandShake(const QString& clientVer, const QString& userName, const QString& userPswd,
-                                    const QString& oemKey, int status, int meetID, const QVariant& cookie)
+QString httpCmdMgr::bridgeHandShake(const QString& clientVer, const QString& userName,
+                                    const QString& userPswd, const QString& oemKey, int status, int meetID,
+                                    const QVariant& cookie)
 {
     QVariantMap values;
     values.insert(QStringLiteral("ClientVer"), clientVer);

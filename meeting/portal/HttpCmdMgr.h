@@ -12,7 +12,7 @@
 
 class httpCmdMgr : public QObject {
     Q_OBJECT
-public:
+  public:
     struct AccountInfo {
         int MemberID = 0;
         int MemberType = 0;
@@ -107,8 +107,8 @@ public:
     QString getHistoryMeetings(const QString& clientVer, const QString& language,
                                const QList<HistoryMeeting>& historyMeetingList, const QString& oemKey,
                                const QVariant& cookie);
-    QString joinByLink(const QString& confUrl, const QString& name, const QString& meetPswd, const QString& oemKey,
-                       const QVariant& cookie);
+    QString joinByLink(const QString& confUrl, const QString& name, const QString& meetPswd,
+                       const QString& oemKey, const QVariant& cookie);
     QString login(const QString& clientVer, const QString& language, const QString& userName,
                   const QString& userPswd, const QString& oemKey, const QVariant& cookie);
     QString startMeet(const QString& clientVer, const QString& userName, const QString& userPswd, int meetID,
@@ -138,7 +138,7 @@ public:
     int pendingCount() const { return m_pending.size(); }
     bool hasLink() const { return m_link != nullptr; }
 
-signals:
+  signals:
     void s_loginRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
     void s_loginFailed(QString errDesc, QVariant cookie);
     void s_historyRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
@@ -158,12 +158,12 @@ signals:
     void s_getBridgeInviteFailed(QString errDesc, QVariant cookie);
     void s_bridgeHandShakeRslt(bool bSuccess, QVariant cookie);
 
-public slots:
+  public slots:
     void slot_selectFinished(httpLink* pLink);
     void slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content);
     void slot_httpEx(QString reqID, DWORD hRsult);
 
-private:
+  private:
     QString submitCommand(int type, QVariantMap values, const QVariant& cookie);
     void submit(const HttpCmd& cmd);
     bool sendNext();

@@ -12,7 +12,10 @@ namespace {
 
 const int kNeedPassword = 4;
 
-QString meetingWord() { return portalEnvironment()->meetingText(); }
+QString meetingWord()
+{
+    return portalEnvironment()->meetingText();
+}
 
 httpCmdMgr::MeetInfo readMeetInfo(const QVariantMap& map)
 {
@@ -57,9 +60,12 @@ httpCmdMgr::LoginResp readLoginResp(const QVariantMap& reply)
     return resp;
 }
 
-QByteArray utf8(const QString& text) { return text.toUtf8(); }
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
 
-}  // namespace
+} // namespace
 
 bool isSeriousReplyCode(int code)
 {
@@ -142,7 +148,8 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
 {
     const int index = findPending(reqID);
     if (index < 0) {
-        zlog::MainLogin.write(LogDetail, "slot_httpRsp, but not found cmd, reqID:%s!", utf8(reqID).constData());
+        zlog::MainLogin.write(LogDetail, "slot_httpRsp, but not found cmd, reqID:%s!",
+                              utf8(reqID).constData());
         return;
     }
     const HttpCmd cmd = m_pending.at(index);
@@ -159,8 +166,8 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
     QString desc;
     QVariant value;
     if (!parseReply(content, code, desc, value)) {
-        zlog::MainLogin.write(LogError, "http invalid response data, cmdType:%s, reqID:%s! (%s)", path.constData(),
-                              id.constData(), redactPortalSecrets(content).constData());
+        zlog::MainLogin.write(LogError, "http invalid response data, cmdType:%s, reqID:%s! (%s)",
+                              path.constData(), id.constData(), redactPortalSecrets(content).constData());
         makeFailedSignal(cmd.type, tr("Invalid response data"), cmd.cookie);
     } else if (code == 0) {
         emitSuccess(cmd, value);
@@ -200,8 +207,8 @@ void httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
     switch (cmd.type) {
     case CmdLogin: {
         const LoginResp resp = readLoginResp(reply);
-        zlog::MainLogin.write(LogDetail, "login success, meetListSize:%d, reqID:%s", static_cast<int>(resp.MeetList.size()),
-                              id.constData());
+        zlog::MainLogin.write(LogDetail, "login success, meetListSize:%d, reqID:%s",
+                              static_cast<int>(resp.MeetList.size()), id.constData());
         emit s_loginRsp(resp, cmd.cookie);
         break;
     }
@@ -224,7 +231,8 @@ void httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
     case CmdStartMeet2: {
         startResponse resp;
         resp.ZTMTStr = reply.value(QStringLiteral("ZTMTStr")).toString();
-        zlog::MainLogin.write(LogDetail, "startMeet success, reqID:%s, ZTMTStr:%s", id.constData(), blob.constData());
+        zlog::MainLogin.write(LogDetail, "startMeet success, reqID:%s, ZTMTStr:%s", id.constData(),
+                              blob.constData());
         emit s_startRsp(resp, cmd.cookie);
         break;
     }
@@ -293,7 +301,8 @@ void httpCmdMgr::makeFailedSignal(int type, const QString& reason, const QVarian
         emit s_getPswdFailed(tr("Get %1 Pswd failed! (%2)").arg(meeting, reason), cookie);
         break;
     case CmdGetBridgeInvite:
-        emit s_getBridgeInviteFailed(tr("Get %1 invitation information failed! (%2)").arg(meeting, reason), cookie);
+        emit s_getBridgeInviteFailed(tr("Get %1 invitation information failed! (%2)").arg(meeting, reason),
+                                     cookie);
         break;
     case CmdBridgeHandShake:
         emit s_bridgeHandShakeRslt(false, cookie);

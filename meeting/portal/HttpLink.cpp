@@ -19,7 +19,7 @@ int g_linkCounter = 0;
 const char kUserCfgIni[] = "UserCfg.ini";
 const char kLastDomainSection[] = "LASTDOMAIN";
 
-}  // namespace
+} // namespace
 
 httpLink* createHttpLink(const QString& serverAddr, const HttpProxyConfig& proxy, bool useResolvedAddress)
 {
@@ -75,7 +75,8 @@ QVariant CoverStringToJson(const QByteArray& text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || document.isNull()) {
-        zlog::HttpLink.write(LogError, "CoverStringToJson failed! data:%s", redactPortalSecrets(text).constData());
+        zlog::HttpLink.write(LogError, "CoverStringToJson failed! data:%s",
+                             redactPortalSecrets(text).constData());
         return QVariant();
     }
     return document.toVariant();
@@ -84,9 +85,9 @@ QVariant CoverStringToJson(const QByteArray& text)
 QByteArray redactPortalSecrets(const QByteArray& text)
 {
     // Also matches a value cut off by a truncated body (no closing quote).
-    static const QRegularExpression secretValue(
-        QStringLiteral("(\"(?:UserPswd|MeetPswd|Pswd|MeetKey|ZTMTStr|AccessKey|accesskey|Password)\"\\s*:\\s*)"
-                       "\"((?:[^\"\\\\]|\\\\.)*)(\"?)"));
+    static const QRegularExpression secretValue(QStringLiteral(
+        "(\"(?:UserPswd|MeetPswd|Pswd|MeetKey|ZTMTStr|AccessKey|accesskey|Password)\"\\s*:\\s*)"
+        "\"((?:[^\"\\\\]|\\\\.)*)(\"?)"));
     const QString input = QString::fromUtf8(text);
     QString output;
     int last = 0;
@@ -164,7 +165,8 @@ bool httpLink_imp::init(const QString& serverAddr, const HttpProxyConfig& proxy,
             // No answer will come: go on as after a failed look-up (stored address or failure).
             const QString host = m_serverAddr.host;
             QTimer::singleShot(0, this, [this, host] {
-                slot_OnDomainExplained(reinterpret_cast<quintptr>(this), host, 0, ERROR_WINHTTP_NAME_NOT_RESOLVED);
+                slot_OnDomainExplained(reinterpret_cast<quintptr>(this), host, 0,
+                                       ERROR_WINHTTP_NAME_NOT_RESOLVED);
             });
         }
         return true;
@@ -184,8 +186,9 @@ WinHttpProxyInfo httpLink_imp::makeProxyInfo(const HttpProxyConfig& proxy)
     const bool named = (proxy.type == 1 && !proxy.host.empty()) || proxy.type == 2;
     if (named) {
         info.accessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
-        info.proxy = QStringLiteral("http=%1:%2")
-                         .arg(QString::fromLocal8Bit(proxy.host.c_str()), QString::fromLocal8Bit(proxy.port.c_str()));
+        info.proxy =
+            QStringLiteral("http=%1:%2")
+                .arg(QString::fromLocal8Bit(proxy.host.c_str()), QString::fromLocal8Bit(proxy.port.c_str()));
     }
     return info;
 }
@@ -227,17 +230,17 @@ void httpLink_imp::slot_OnDomainExplained(quintptr requester, QString domain, in
     if (ip != 0) {
         m_resolvedAddress = ipv4ToString(static_cast<quint32>(ip));
         if (m_resolvedAddress != m_serverAddr.host) {
-            environment->writeIniString(QLatin1String(kLastDomainSection), m_serverAddr.host, m_resolvedAddress,
-                                        iniFile);
-            zlog::HttpLink.write(LogDetail, "[link:%d] Domain(%s) explained: %s", m_linkIndex, host.constData(),
-                                 m_resolvedAddress.toUtf8().constData());
+            environment->writeIniString(QLatin1String(kLastDomainSection), m_serverAddr.host,
+                                        m_resolvedAddress, iniFile);
+            zlog::HttpLink.write(LogDetail, "[link:%d] Domain(%s) explained: %s", m_linkIndex,
+                                 host.constData(), m_resolvedAddress.toUtf8().constData());
         }
     } else {
         const QString stored =
             environment->readIniString(QLatin1String(kLastDomainSection), m_serverAddr.host, iniFile);
         if (stored.isEmpty()) {
-            zlog::HttpLink.write(LogWarning, "[link:%d] Domain(%s) explained failed! (errcode:0x%X)", m_linkIndex,
-                                 host.constData(), static_cast<unsigned>(errcode));
+            zlog::HttpLink.write(LogWarning, "[link:%d] Domain(%s) explained failed! (errcode:0x%X)",
+                                 m_linkIndex, host.constData(), static_cast<unsigned>(errcode));
             releaseWorker(static_cast<DWORD>(errcode));
             return;
         }

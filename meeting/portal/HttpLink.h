@@ -12,7 +12,7 @@
 
 class httpLink : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     ~httpLink() override = default;
 
@@ -25,7 +25,7 @@ public:
     // Queues the request and returns at once; the answer comes as s_httpRsp or s_httpEx.
     virtual bool postRequest(const QString& reqID, const QString& path, const QByteArray& body) = 0;
 
-signals:
+  signals:
     // Any HTTP status; judging it is the caller's business.
     void s_httpRsp(QString reqID, DWORD httpCode, QByteArray content);
     // A transport failure with its WinHTTP error number.
@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(httpLink*)
 
 class httpLink_imp : public httpLink {
     Q_OBJECT
-public:
+  public:
     explicit httpLink_imp(int linkIndex);
     ~httpLink_imp() override;
 
@@ -49,12 +49,12 @@ public:
 
     static WinHttpProxyInfo makeProxyInfo(const HttpProxyConfig& proxy);
 
-public slots:
+  public slots:
     void slot_OnDomainExplained(quintptr requester, QString domain, int ip, int errcode);
     void slot_OnHttpSuccess(httpTaskMgr::httpCmd cmd, DWORD rspCode, QByteArray content);
     void slot_OnHttpFailed(httpTaskMgr::httpCmd cmd, DWORD hRsult);
 
-private:
+  private:
     void releaseWorker(DWORD code);
     void startWorker(const HttpServerAddr& addr);
 

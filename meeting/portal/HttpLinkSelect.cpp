@@ -15,7 +15,10 @@ httpLinkSelect::httpLinkSelect(QObject* parent) : QObject(parent)
     qRegisterMetaType<httpLink*>("httpLink*");
 }
 
-httpLinkSelect::~httpLinkSelect() { stopSelect(); }
+httpLinkSelect::~httpLinkSelect()
+{
+    stopSelect();
+}
 
 void httpLinkSelect::startSelect(const QString& serverList)
 {
@@ -28,8 +31,8 @@ void httpLinkSelect::startSelect(const QString& serverList)
         proxy.type = 0;
         zlog::MainLogin.write(LogWarning, "get proxycfg faild(%d), connect directly!", result);
     } else {
-        zlog::MainLogin.write(LogDetail, "proxycfg, type:%d, host:%s, port:%s", proxy.type, proxy.host.c_str(),
-                              proxy.port.c_str());
+        zlog::MainLogin.write(LogDetail, "proxycfg, type:%d, host:%s, port:%s", proxy.type,
+                              proxy.host.c_str(), proxy.port.c_str());
     }
 
     const QStringList servers = serverList.split(QLatin1Char(';'), Qt::SkipEmptyParts);

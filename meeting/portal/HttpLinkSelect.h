@@ -9,7 +9,7 @@
 
 class httpLinkSelect : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit httpLinkSelect(QObject* parent = nullptr);
     ~httpLinkSelect() override;
 
@@ -20,15 +20,15 @@ public:
     void stopSelect();
     bool isSelecting() const { return !m_links.isEmpty(); }
 
-signals:
+  signals:
     // The receiver owns pLink; null when no server answered.
     void s_selectFinished(httpLink* pLink);
 
-public slots:
+  public slots:
     void slot_httpRsp(QString reqID, DWORD httpCode, QByteArray content);
     void slot_httpEx(QString reqID, DWORD hRsult);
 
-private:
+  private:
     void addLink(httpLink* link);
     void ping(httpLink* link);
     void dropLink(httpLink* link);

@@ -10,7 +10,7 @@ namespace {
 
 // The process-wide resolution service, seen through the portal's resolver interface.
 class CoreResolver : public PortalResolver {
-public:
+  public:
     CoreResolver()
     {
         connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this,
@@ -29,7 +29,7 @@ public:
 
 // Bound to the application core's services.
 class CoreEnvironment : public PortalEnvironment {
-public:
+  public:
     QString exeDir() override { return getExeDir(); }
     QString readIniString(const QString& section, const QString& key, const QString& iniFile) override
     {
@@ -56,13 +56,13 @@ public:
     QString meetingText() override { return UIBusinessMgr::instance().meetingText(); }
     PortalResolver* resolver() override { return &m_resolver; }
 
-private:
+  private:
     CoreResolver m_resolver;
 };
 
 PortalEnvironment* g_environment = nullptr;
 
-}  // namespace
+} // namespace
 
 PortalEnvironment* portalEnvironment()
 {
@@ -72,4 +72,7 @@ PortalEnvironment* portalEnvironment()
     return &core;
 }
 
-void setPortalEnvironment(PortalEnvironment* environment) { g_environment = environment; }
+void setPortalEnvironment(PortalEnvironment* environment)
+{
+    g_environment = environment;
+}

@@ -20,19 +20,19 @@ struct HttpProxyConfig {
 // requester tells whose it is. Answers arrive on the GUI thread.
 class PortalResolver : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     // False when the resolution could not be started (no answer will come).
     virtual bool explainDomain(const void* requester, const QString& domain) = 0;
 
-signals:
+  signals:
     // ip: the first IPv4 address in network order, 0 on failure; errcode: the
     // resolver's error number, 0 on success.
     void s_domainExplained(quintptr requester, QString domain, int ip, int errcode);
 };
 
 class PortalEnvironment {
-public:
+  public:
     virtual ~PortalEnvironment() = default;
     // The program directory with a trailing separator.
     virtual QString exeDir() = 0;

@@ -62,40 +62,25 @@ const NamedCode kErrorNames[] = {
 };
 
 const NamedCode kStatusNames[] = {
-    {0x1, "RESOLVING_NAME"},
-    {0x2, "NAME_RESOLVED"},
-    {0x4, "CONNECTING_TO_SERVER"},
-    {0x8, "CONNECTED_TO_SERVER"},
-    {0x10, "SENDING_REQUEST"},
-    {0x20, "REQUEST_SENT"},
-    {0x40, "RECEIVING_RESPONSE"},
-    {0x80, "RESPONSE_RECEIVED"},
-    {0x100, "CLOSING_CONNECTION"},
-    {0x200, "CONNECTION_CLOSED"},
-    {0x400, "HANDLE_CREATED"},
-    {0x800, "HANDLE_CLOSING"},
-    {0x1000, "DETECTING_PROXY"},
-    {0x4000, "REDIRECT"},
-    {0x8000, "INTERMEDIATE_RESPONSE"},
-    {0x10000, "SECURE_FAILURE"},
-    {0x20000, "HEADERS_AVAILABLE"},
-    {0x40000, "DATA_AVAILABLE"},
-    {0x80000, "READ_COMPLETE"},
-    {0x100000, "WRITE_COMPLETE"},
-    {0x200000, "REQUEST_ERROR"},
-    {0x400000, "SENDREQUEST_COMPLETE"},
+    {0x1, "RESOLVING_NAME"},           {0x2, "NAME_RESOLVED"},
+    {0x4, "CONNECTING_TO_SERVER"},     {0x8, "CONNECTED_TO_SERVER"},
+    {0x10, "SENDING_REQUEST"},         {0x20, "REQUEST_SENT"},
+    {0x40, "RECEIVING_RESPONSE"},      {0x80, "RESPONSE_RECEIVED"},
+    {0x100, "CLOSING_CONNECTION"},     {0x200, "CONNECTION_CLOSED"},
+    {0x400, "HANDLE_CREATED"},         {0x800, "HANDLE_CLOSING"},
+    {0x1000, "DETECTING_PROXY"},       {0x4000, "REDIRECT"},
+    {0x8000, "INTERMEDIATE_RESPONSE"}, {0x10000, "SECURE_FAILURE"},
+    {0x20000, "HEADERS_AVAILABLE"},    {0x40000, "DATA_AVAILABLE"},
+    {0x80000, "READ_COMPLETE"},        {0x100000, "WRITE_COMPLETE"},
+    {0x200000, "REQUEST_ERROR"},       {0x400000, "SENDREQUEST_COMPLETE"},
 };
 
 const NamedCode kApiNames[] = {
-    {1, "API_RECEIVE_RESPONSE"},
-    {2, "API_QUERY_DATA_AVAILABLE"},
-    {3, "API_READ_DATA"},
-    {4, "API_WRITE_DATA"},
-    {5, "API_SEND_REQUEST"},
+    {1, "API_RECEIVE_RESPONSE"}, {2, "API_QUERY_DATA_AVAILABLE"}, {3, "API_READ_DATA"},
+    {4, "API_WRITE_DATA"},       {5, "API_SEND_REQUEST"},
 };
 
-template <size_t N>
-const char* lookUp(const NamedCode (&table)[N], DWORD code)
+template <size_t N> const char* lookUp(const NamedCode (&table)[N], DWORD code)
 {
     for (const NamedCode& entry : table) {
         if (entry.code == code)
@@ -143,13 +128,22 @@ const CurlToWinHttp kCurlCodes[] = {
     {CURLE_SSL_PINNEDPUBKEYNOTMATCH, ERROR_WINHTTP_SECURE_FAILURE},
 };
 
-}  // namespace
+} // namespace
 
-const char* winHttpErrorName(DWORD code) { return lookUp(kErrorNames, code); }
+const char* winHttpErrorName(DWORD code)
+{
+    return lookUp(kErrorNames, code);
+}
 
-const char* winHttpStatusName(DWORD status) { return lookUp(kStatusNames, status); }
+const char* winHttpStatusName(DWORD status)
+{
+    return lookUp(kStatusNames, status);
+}
 
-const char* winHttpApiName(DWORD api) { return lookUp(kApiNames, api); }
+const char* winHttpApiName(DWORD api)
+{
+    return lookUp(kApiNames, api);
+}
 
 bool isUnexpectedHttpError(DWORD code)
 {

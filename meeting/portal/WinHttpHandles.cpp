@@ -42,7 +42,7 @@ void initCurlOnce()
 
 struct SessionState : HttpHandleState {
     QByteArray agent;
-    QByteArray proxyUrl;  // empty: connect directly
+    QByteArray proxyUrl; // empty: connect directly
     QByteArray proxyBypass;
 };
 
@@ -224,11 +224,14 @@ DWORD parseNumber(const QByteArray& text, DWORD* value)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
-ZT_WinHttpHandle::~ZT_WinHttpHandle() { ZT_WinHttpHandle::close(); }
+ZT_WinHttpHandle::~ZT_WinHttpHandle()
+{
+    ZT_WinHttpHandle::close();
+}
 
 DWORD ZT_WinHttpHandle::close()
 {
@@ -242,7 +245,10 @@ DWORD ZT_WinHttpHandle::close()
     return 0;
 }
 
-bool ZT_WinHttpHandle::isOpen() const { return handle() != nullptr; }
+bool ZT_WinHttpHandle::isOpen() const
+{
+    return handle() != nullptr;
+}
 
 std::shared_ptr<HttpHandleState> ZT_WinHttpHandle::handle() const
 {
@@ -319,10 +325,11 @@ DWORD ZT_WinHttpConnection::connect(ZT_WinHttpSession* session, const QString& h
 
 // ---------------------------------------------------------------------------
 
-DWORD ZT_WinHttpRequest::open(const QString& verb, const QString& objectName, ZT_WinHttpConnection* connection,
-                              DWORD flags)
+DWORD ZT_WinHttpRequest::open(const QString& verb, const QString& objectName,
+                              ZT_WinHttpConnection* connection, DWORD flags)
 {
-    auto connectionState = connection ? std::static_pointer_cast<ConnectionState>(connection->handle()) : nullptr;
+    auto connectionState =
+        connection ? std::static_pointer_cast<ConnectionState>(connection->handle()) : nullptr;
     if (!connectionState || connectionState->closed)
         return ERROR_INVALID_HANDLE;
     auto state = std::make_shared<RequestState>();

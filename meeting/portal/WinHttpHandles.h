@@ -51,7 +51,7 @@ struct WinHttpProxyInfo {
 struct HttpHandleState;
 
 class ZT_WinHttpHandle {
-public:
+  public:
     ZT_WinHttpHandle() = default;
     ZT_WinHttpHandle(const ZT_WinHttpHandle&) = delete;
     ZT_WinHttpHandle& operator=(const ZT_WinHttpHandle&) = delete;
@@ -62,30 +62,30 @@ public:
     // The opaque state the handle refers to; null when none.
     std::shared_ptr<HttpHandleState> handle() const;
 
-protected:
+  protected:
     void setHandle(std::shared_ptr<HttpHandleState> handle);
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::shared_ptr<HttpHandleState> m_handle;
 };
 
 class ZT_WinHttpSession : public ZT_WinHttpHandle {
-public:
+  public:
     DWORD open(const QString& agent, bool async);
     DWORD setProxy(const WinHttpProxyInfo& info);
     bool isAsync() const { return m_async; }
 
-private:
+  private:
     bool m_async = false;
 };
 
 class ZT_WinHttpConnection : public ZT_WinHttpHandle {
-public:
+  public:
     DWORD connect(ZT_WinHttpSession* session, const QString& host, WORD port);
     ZT_WinHttpSession* session() const { return m_session; }
 
-private:
+  private:
     friend class ZT_WinHttpRequest;
     ZT_WinHttpSession* m_session = nullptr;
 };
@@ -93,7 +93,7 @@ private:
 class ZT_RequestCallBack;
 
 class ZT_WinHttpRequest : public ZT_WinHttpHandle {
-public:
+  public:
     DWORD open(const QString& verb, const QString& objectName, ZT_WinHttpConnection* connection,
                DWORD flags = 0);
     DWORD setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
@@ -117,14 +117,14 @@ public:
     // Response bodies above this size fail with ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW.
     static constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
 
-private:
+  private:
     ZT_WinHttpConnection* m_connection = nullptr;
     ZT_RequestCallBack* m_callBack = nullptr;
 };
 
 // Receiver of an asynchronous request's notifications (unused in synchronous mode).
 class ZT_RequestCallBack {
-public:
+  public:
     virtual ~ZT_RequestCallBack() = default;
     virtual void onRequestError(DWORD api, DWORD error) = 0;
     virtual void onHandleClosing() = 0;

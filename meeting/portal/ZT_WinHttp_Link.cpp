@@ -50,7 +50,10 @@ DWORD ZT_WinHttp_Link::startLink(ZT_WinHttpSession* session, const HttpServerAdd
     return 0;
 }
 
-void ZT_WinHttp_Link::addCmd(const httpTaskMgr::httpCmd& cmd) { m_queue.push(cmd); }
+void ZT_WinHttp_Link::addCmd(const httpTaskMgr::httpCmd& cmd)
+{
+    m_queue.push(cmd);
+}
 
 void ZT_WinHttp_Link::stopLink(DWORD code)
 {
@@ -101,10 +104,11 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
     const QString verb = cmd.body.isEmpty() ? QStringLiteral("GET") : QStringLiteral("POST");
     const QString objectName = m_serverAddr.path + cmd.path;
     do {
-        error = m_request.open(verb, objectName, &m_connection, m_serverAddr.secure ? DWORD(WINHTTP_FLAG_SECURE) : DWORD(0));
+        error = m_request.open(verb, objectName, &m_connection,
+                               m_serverAddr.secure ? DWORD(WINHTTP_FLAG_SECURE) : DWORD(0));
         if (error) {
-            zlog::HttpLink.write(LogDetail, "[link:%d] winHttpRequest init failed(0x%x)! (obj:%s)", link, error,
-                                 objectName.toUtf8().constData());
+            zlog::HttpLink.write(LogDetail, "[link:%d] winHttpRequest init failed(0x%x)! (obj:%s)", link,
+                                 error, objectName.toUtf8().constData());
             break;
         }
         if (!cmd.contentType.isEmpty())
@@ -150,11 +154,13 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
             break;
         }
         DWORD contentLength = 0;
-        if (m_request.queryHeaderNumber(WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER, &contentLength)) {
+        if (m_request.queryHeaderNumber(WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                                        &contentLength)) {
             contentLength = 0;
             char encoding[128];
             DWORD size = sizeof(encoding);
-            const DWORD encodingError = m_request.queryHeaderText(WINHTTP_QUERY_TRANSFER_ENCODING, encoding, &size);
+            const DWORD encodingError =
+                m_request.queryHeaderText(WINHTTP_QUERY_TRANSFER_ENCODING, encoding, &size);
             if (encodingError)
                 zlog::HttpLink.write(LogDetail, "[link:%d] QUERY_TRANSFER_ENCODING failed(0x%x)!", link,
                                      encodingError);
@@ -188,8 +194,9 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
         if (error)
             break;
         if (contentLength != 0 && static_cast<DWORD>(body.size()) != contentLength) {
-            zlog::HttpLink.write(LogDetail, "[link:%d] Total ReadData failed! (readed:%d, httpContentLen:%d)!",
-                                 link, static_cast<int>(body.size()), static_cast<int>(contentLength));
+            zlog::HttpLink.write(LogDetail,
+                                 "[link:%d] Total ReadData failed! (readed:%d, httpContentLen:%d)!", link,
+                                 static_cast<int>(body.size()), static_cast<int>(contentLength));
             error = ERROR_WINHTTP_CONNECTION_ERROR;
             break;
         }

@@ -31,18 +31,18 @@ struct httpCmd {
     QByteArray body;
     QVariant reqID;
 };
-}  // namespace httpTaskMgr
+} // namespace httpTaskMgr
 
 Q_DECLARE_METATYPE(httpTaskMgr::httpCmd)
 
 // Requests in arrival order; the semaphore counts them.
 class httpCmdQueue {
-public:
+  public:
     void push(const httpTaskMgr::httpCmd& cmd);
     // False when nothing arrived within timeoutMs.
     bool pop(httpTaskMgr::httpCmd& cmd, int timeoutMs);
 
-private:
+  private:
     std::list<httpTaskMgr::httpCmd> m_cmds;
     QMutex m_mutex;
     QSemaphore m_count;
@@ -50,7 +50,7 @@ private:
 
 class ZT_WinHttp_Link : public QThread {
     Q_OBJECT
-public:
+  public:
     explicit ZT_WinHttp_Link(int linkIndex);
     // Stops a running worker with code 0 first.
     ~ZT_WinHttp_Link() override;
@@ -63,14 +63,14 @@ public:
     // request with code, in queue order.
     void stopLink(DWORD code);
 
-signals:
+  signals:
     void s_httpRsp(httpTaskMgr::httpCmd cmd, DWORD rspCode, QByteArray content);
     void s_httpEx(httpTaskMgr::httpCmd cmd, DWORD hRsult);
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     void doRequest(const httpTaskMgr::httpCmd& cmd);
     void failPending(DWORD code);
 

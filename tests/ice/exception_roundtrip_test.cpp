@@ -21,28 +21,32 @@ struct Scripted {
 };
 
 class WebAdminI : public Conference::WebAdmin {
-public:
+  public:
     std::shared_ptr<Scripted> next = std::make_shared<Scripted>();
     int code = 0;
-    void refresInvitees_async(const Conference::AMD_WebAdmin_refresInviteesPtr& cb, const Ice::Current&) override
+    void refresInvitees_async(const Conference::AMD_WebAdmin_refresInviteesPtr& cb,
+                              const Ice::Current&) override
     {
         cb->ice_exception(*next->make(code));
     }
-    void refreshOptions_async(const Conference::AMD_WebAdmin_refreshOptionsPtr& cb, const Ice::Current&) override
+    void refreshOptions_async(const Conference::AMD_WebAdmin_refreshOptionsPtr& cb,
+                              const Ice::Current&) override
     {
         cb->ice_response();
     }
-    void getConfStatus_async(const Conference::AMD_WebAdmin_getConfStatusPtr& cb, const Ice::Current&) override
+    void getConfStatus_async(const Conference::AMD_WebAdmin_getConfStatusPtr& cb,
+                             const Ice::Current&) override
     {
         cb->ice_exception(*next->make(code));
     }
 };
 
 class AccessMI : public Resm::AccessM {
-public:
+  public:
     std::string next;
-    Resm::AccessSessionPrx _cpp_register(Ice::Int, const std::string&, const std::string&, const Resm::IpAddressSeq&,
-                                         Resm::DataDict&, const Ice::Current&) override
+    Resm::AccessSessionPrx _cpp_register(Ice::Int, const std::string&, const std::string&,
+                                         const Resm::IpAddressSeq&, Resm::DataDict&,
+                                         const Ice::Current&) override
     {
         return nullptr;
     }
@@ -60,7 +64,7 @@ public:
 };
 
 class Loopback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         server_ = make();
@@ -97,19 +101,32 @@ protected:
 };
 
 const char* const kConferenceErrors[] = {
-    "Conference::ConfIdError",          "Conference::AuthError",
-    "Conference::ReenterError",         "Conference::RoomLockedError",
-    "Conference::NicknameError",        "Conference::NicknameDuplicatedError",
-    "Conference::NotPermitError",       "Conference::MemberDeactivedError",
-    "Conference::MemberOverflowError",  "Conference::BalanceLessError",
-    "Conference::KickoutSelfError",     "Conference::ConferenceEndError",
-    "Conference::ConferenceBeginError", "Conference::PINError",
-    "Conference::FieldDuplicatedError", "Conference::InviteeNotFoundError",
-    "Conference::InviteeDuplicatedError", "Conference::InvalidTermTypeError",
-    "Conference::NoPSTNHostError",      "Conference::ConferencePrepareError",
-    "Conference::ResourceAllocateError", "Conference::OnlyInviteeCanLogin",
-    "Conference::MemberAlreadyInMeet",  "Conference::MemberAlreadyInCanTryVisitor",
-    "Conference::MismatchClientVersion", "Common::ConferenceError",
+    "Conference::ConfIdError",
+    "Conference::AuthError",
+    "Conference::ReenterError",
+    "Conference::RoomLockedError",
+    "Conference::NicknameError",
+    "Conference::NicknameDuplicatedError",
+    "Conference::NotPermitError",
+    "Conference::MemberDeactivedError",
+    "Conference::MemberOverflowError",
+    "Conference::BalanceLessError",
+    "Conference::KickoutSelfError",
+    "Conference::ConferenceEndError",
+    "Conference::ConferenceBeginError",
+    "Conference::PINError",
+    "Conference::FieldDuplicatedError",
+    "Conference::InviteeNotFoundError",
+    "Conference::InviteeDuplicatedError",
+    "Conference::InvalidTermTypeError",
+    "Conference::NoPSTNHostError",
+    "Conference::ConferencePrepareError",
+    "Conference::ResourceAllocateError",
+    "Conference::OnlyInviteeCanLogin",
+    "Conference::MemberAlreadyInMeet",
+    "Conference::MemberAlreadyInCanTryVisitor",
+    "Conference::MismatchClientVersion",
+    "Common::ConferenceError",
 };
 
 TEST_F(Loopback, EveryConferenceErrorKeepsItsClassAndMembers)

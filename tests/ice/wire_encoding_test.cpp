@@ -17,7 +17,7 @@
 namespace {
 
 class WireEncoding : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         Ice::InitializationData init;
@@ -85,8 +85,8 @@ TEST_F(WireEncoding, MemberFieldsTravelInDeclarationOrder)
     m.contactId.type = Conference::CT_CLIENT;
     m.phoneNumber = "9";
     m.properties[Conference::MINFO_CAMERACOUNT] = "2";
-    std::vector<Ice::Byte> expected = {0x02, 0x01, 0x04, 0x03, 2,   2,   'A', 'l', 3, 3, 2, 1, 2, 1, 5,
-                                       7,    0,    0,    0,    6,   1,   '9', 1,   11};
+    std::vector<Ice::Byte> expected = {0x02, 0x01, 0x04, 0x03, 2, 2, 'A', 'l', 3, 3,   2, 1,
+                                       2,    1,    5,    7,    0, 0, 0,   6,   1, '9', 1, 11};
     const std::string key = "cameraCount";
     expected.insert(expected.end(), key.begin(), key.end());
     expected.push_back(1);
@@ -242,10 +242,11 @@ TEST_F(WireEncoding, NamesDropTheLeadingColonsOfTheTypeId)
 TEST_F(WireEncoding, EveryGroupRegistersItsChecksums)
 {
     const Ice::SliceChecksumDict sums = Ice::sliceChecksums();
-    for (const char* id : {"::Common::ConferenceError", "::Conference::ConferenceRoom", "::Conference::ConferenceSession",
-                           "::Conference::ConferenceCallback", "::Conference::Member", "::Conference::Contact",
-                           "::Conference::TabID", "::Resm::AccessM", "::Resm::ResmError",
-                           "::LogSpace::ClientLogServer", "::MS::Ferrylink", "::MS::ClientReport"}) {
+    for (const char* id :
+         {"::Common::ConferenceError", "::Conference::ConferenceRoom", "::Conference::ConferenceSession",
+          "::Conference::ConferenceCallback", "::Conference::Member", "::Conference::Contact",
+          "::Conference::TabID", "::Resm::AccessM", "::Resm::ResmError", "::LogSpace::ClientLogServer",
+          "::MS::Ferrylink", "::MS::ClientReport"}) {
         SCOPED_TRACE(id);
         auto it = sums.find(id);
         ASSERT_NE(it, sums.end());

@@ -29,8 +29,8 @@ bool PeerProcesses::start(const std::string& scenarioFile)
     dir_ = pattern;
     const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
                                 " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
-                                " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " + shellQuoted(ZT_PEERS_SCRIPT) +
-                                " start " + shellQuoted(dir_);
+                                " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
+                                shellQuoted(ZT_PEERS_SCRIPT) + " start " + shellQuoted(dir_);
     if (std::system(command.c_str()) != 0)
         return false;
     std::ifstream in(dir_ + "/peers.env");

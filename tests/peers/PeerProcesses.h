@@ -7,7 +7,7 @@
 namespace peers {
 
 class PeerProcesses {
-public:
+  public:
     // Runs "peers.sh start" in a fresh temporary folder; the peers end with this
     // process even if it dies before stop().
     bool start(const std::string& scenarioFile = std::string());
@@ -18,7 +18,7 @@ public:
     std::string value(const std::string& key) const;
     const std::string& dir() const { return dir_; }
 
-private:
+  private:
     std::string dir_;
     std::map<std::string, std::string> env_;
 };

@@ -17,7 +17,7 @@
 namespace {
 
 class RecordingCallback : public Conference::ConferenceCallback {
-public:
+  public:
     std::vector<std::string> calls()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -28,7 +28,8 @@ public:
     {
         add("entered " + std::to_string(m.termID) + " " + m.nickname);
     }
-    void left(Ice::Short, Ice::Short termID, const std::string&, const std::string& reason, const Ice::Current&) override
+    void left(Ice::Short, Ice::Short termID, const std::string&, const std::string& reason,
+              const Ice::Current&) override
     {
         add("left " + std::to_string(termID) + " " + reason);
     }
@@ -37,7 +38,10 @@ public:
     void optionChanged(Ice::Int, const Ice::Current&) override {}
     void rightChanged(const Conference::ChangedRights&, const Ice::Current&) override {}
     void roomStateChanged(bool, const Ice::Current&) override {}
-    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&, const Ice::Current&) override {}
+    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&,
+                            const Ice::Current&) override
+    {
+    }
     void conferenceBegan(const Ice::Current&) override {}
     void conferenceEnded(const Conference::Contact&, const std::string& reason, const Ice::Current&) override
     {
@@ -50,14 +54,17 @@ public:
     void agendaUpdated(const std::string&, const Ice::Current&) override {}
     void notifyApplyDemo(Ice::Short, const Ice::Current&) override {}
     void notifyApplyRejected(Ice::Short, Ice::Short, const Ice::Current&) override {}
-    void serverNotify(Ice::Int id, const Ice::Current&) override { add("serverNotify " + std::to_string(id)); }
+    void serverNotify(Ice::Int id, const Ice::Current&) override
+    {
+        add("serverNotify " + std::to_string(id));
+    }
     void serverNotifyMsg(const std::string&, const Ice::Current&) override {}
     void updateAppStatus(const Ice::ShortSeq&, const Ice::ShortSeq&, const Ice::Current&) override {}
     void notifyAssistantChanged(Ice::Short, Ice::Short, bool, const Ice::Current&) override {}
     void subjectUpdated(const std::string&, const Ice::Current&) override {}
     void notifyNetDetectResults(Ice::Short, Ice::Int, bool, const Ice::Current&) override {}
-    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb, Ice::Short,
-                                  Ice::Int lastTime, const Ice::Current&) override
+    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
+                                  Ice::Short, Ice::Int lastTime, const Ice::Current&) override
     {
         Conference::StringStringMap status;
         status["valueTime"] = std::to_string(lastTime);
@@ -70,7 +77,7 @@ public:
         cb->ice_response("ran " + cmd);
     }
 
-private:
+  private:
     void add(const std::string& call)
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -82,7 +89,7 @@ private:
 typedef IceUtil::Handle<RecordingCallback> RecordingCallbackPtr;
 
 class RouterLogin : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         peers_ = new peers::PeerProcesses();
@@ -123,7 +130,8 @@ protected:
         Ice::Identity id;
         id.category = router_->getCategoryForClient();
         id.name = "ConferenceCallback";
-        Ice::ObjectAdapterPtr adapter = communicator_->createObjectAdapterWithRouter("CallbackAdapter", router_);
+        Ice::ObjectAdapterPtr adapter =
+            communicator_->createObjectAdapterWithRouter("CallbackAdapter", router_);
         callback_ = new RecordingCallback();
         Ice::ObjectPrx proxy = adapter->add(callback_, id);
         adapter->activate();
@@ -184,8 +192,10 @@ TEST_F(RouterLogin, LoginThroughRouterThenCallBacksReachTheClient)
     Conference::LoginRequest seen = script_->lastLogin();
     EXPECT_EQ(seen.meetID, 12345);
     EXPECT_EQ(seen.publicIP, "127.0.0.1");
-    EXPECT_EQ(seen.servants["ConferenceCallback"]->ice_getIdentity().category, router_->getCategoryForClient());
-    EXPECT_EQ(script_->requests().front().rfind("login 12345 77 1 0 \"Zoë\"", 0), 0u) << script_->requests().front();
+    EXPECT_EQ(seen.servants["ConferenceCallback"]->ice_getIdentity().category,
+              router_->getCategoryForClient());
+    EXPECT_EQ(script_->requests().front().rfind("login 12345 77 1 0 \"Zoë\"", 0), 0u)
+        << script_->requests().front();
 
     // The session proxy of the response is reached through the router as well.
     auto session = Conference::ConferenceSessionPrx::uncheckedCast(rsp.sessions["ConferenceSession"]);

@@ -48,7 +48,7 @@ TEST(Process, KillOnlyEndsOurOwnPrograms)
         _exit(0);
     }
     EXPECT_TRUE(platform::isOurProgram(quick));
-    EXPECT_EQ(killProcess(quick, 1, 5000), 0u);  // ended by itself within the wait
+    EXPECT_EQ(killProcess(quick, 1, 5000), 0u); // ended by itself within the wait
 
     const pid_t stubborn = fork();
     if (stubborn == 0) {
@@ -56,16 +56,18 @@ TEST(Process, KillOnlyEndsOurOwnPrograms)
             pause();
     }
     EXPECT_EQ(killProcess(stubborn, 1, 20), 0u);
+    // Ended and already reaped by killProcess: no zombie is left and the pid is gone.
     int status = 0;
-    waitpid(stubborn, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(waitpid(stubborn, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(kill(stubborn, 0), -1);
 
     // Another program with a pid that may sit in a stale block is left alone.
     platform::ProcessHandle sleeper;
     ASSERT_EQ(startProcess("sleep 30", 0, &sleeper), 0u);
     EXPECT_FALSE(platform::isOurProgram(sleeper.pid));
     EXPECT_EQ(killProcess(sleeper.pid, 1, 0), static_cast<uint32_t>(EPERM));
-    EXPECT_EQ(kill(sleeper.pid, 0), 0);  // still running
+    EXPECT_EQ(kill(sleeper.pid, 0), 0); // still running
     kill(sleeper.pid, SIGKILL);
     uint32_t code = 0;
     EXPECT_TRUE(platform::waitProcess(sleeper, 5000, &code));

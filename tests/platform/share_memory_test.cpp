@@ -4,16 +4,16 @@
 
 #include <csignal>
 #include <string>
-#include <thread>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // A block name private to this test run, removed again afterwards.
 class ShareMemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -29,8 +29,7 @@ protected:
 };
 
 // Runs fn in a child process and returns its exit status (0 when fn returned true).
-template <typename Fn>
-int inChild(Fn fn)
+template <typename Fn> int inChild(Fn fn)
 {
     const pid_t pid = fork();
     if (pid == 0)
@@ -40,7 +39,7 @@ int inChild(Fn fn)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ShareMemoryTest, NewBlockIsZeroAndAnotherProcessSeesTheWords)
 {
@@ -102,7 +101,7 @@ TEST_F(ShareMemoryTest, LockIsRecursiveAndTimesOutAgainstAnotherHolder)
     CShareMemory block;
     ASSERT_EQ(block.open(name.c_str(), 1024), 0);
     ASSERT_TRUE(block.lock(platform::kInfinite));
-    ASSERT_TRUE(block.lock(0));  // the owner takes it again
+    ASSERT_TRUE(block.lock(0)); // the owner takes it again
     // Another holder of the block (here a second thread with its own object) waits in vain.
     CShareMemory other;
     ASSERT_EQ(other.open(name.c_str(), 1024), 0);
@@ -146,7 +145,7 @@ TEST_F(ShareMemoryTest, HolderKilledWithSigkillDoesNotLeaveTheMutexLocked)
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     close(ready[0]);
     close(ready[1]);
-    EXPECT_FALSE(block.lock(50));  // held by the child
+    EXPECT_FALSE(block.lock(50)); // held by the child
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     // The first taker after the holder's death is told so, and holds the mutex.
@@ -215,7 +214,7 @@ TEST_F(ShareMemoryTest, NamedEventSignalsAnotherProcess)
               }),
               0);
     EXPECT_TRUE(event.wait(1000));
-    EXPECT_TRUE(event.wait(0));  // manual reset: stays signalled
+    EXPECT_TRUE(event.wait(0)); // manual reset: stays signalled
     event.reset();
     EXPECT_FALSE(event.wait(0));
     event.close();
@@ -228,7 +227,7 @@ TEST(CriticalSectionLocker, RelocksAndUnlocksOnce)
     CCriticalSection second;
     {
         CCriticalSectionLocker locker(&first);
-        locker.lock(&second);  // releases first
+        locker.lock(&second); // releases first
         std::thread other([&] {
             first.lock();
             first.unlock();

@@ -10,7 +10,7 @@
 class QTemporaryDir;
 
 class TempProgramDir {
-public:
+  public:
     TempProgramDir();
     ~TempProgramDir();
     TempProgramDir(const TempProgramDir&) = delete;
@@ -20,7 +20,7 @@ public:
     QString path() const;
     QString file(const QString& name) const { return path() + name; }
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldCwd;
     QByteArray m_oldEnv;
@@ -29,6 +29,6 @@ private:
 
 // Fixture for tests that touch the program directory.
 class ProgramDirTest : public ::testing::Test {
-protected:
+  protected:
     TempProgramDir programDir;
 };

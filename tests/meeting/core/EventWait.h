@@ -5,8 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-template <typename Condition>
-bool waitUntil(Condition condition, int limitMs = 10000)
+template <typename Condition> bool waitUntil(Condition condition, int limitMs = 10000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -6,19 +6,20 @@
 namespace {
 
 class AudioDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         std::string reason;
         if (platform::AudioDevices::probe(&reason) != platform::AudioResult::Ok)
-            GTEST_SKIP() << "PulseAudio is not reachable (" << reason << "); run under scripts/with-test-env.sh";
+            GTEST_SKIP() << "PulseAudio is not reachable (" << reason
+                         << "); run under scripts/with-test-env.sh";
         bool mute = false;
         if (platform::AudioDevices::playbackMute("spk", mute) != platform::AudioResult::Ok)
             GTEST_SKIP() << "the test null sink \"spk\" is missing";
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AudioDeviceTest, MuteAndVolumeOfTheNullSink)
 {
@@ -32,7 +33,7 @@ TEST_F(AudioDeviceTest, MuteAndVolumeOfTheNullSink)
     setAudioDevVolume(255, spk);
     getAudioDevVolume(&level, spk);
     EXPECT_EQ(level, 255);
-    setAudioDevVolume(128, spk);  // half volume reads back as 127 or 128
+    setAudioDevVolume(128, spk); // half volume reads back as 127 or 128
     getAudioDevVolume(&level, spk);
     EXPECT_GE(level, 127);
     EXPECT_LE(level, 128);
@@ -50,7 +51,7 @@ TEST_F(AudioDeviceTest, DefaultEntryAndUnknownNames)
 
     int level = 42;
     getAudioDevVolume(&level, QStringLiteral("no such device"));
-    EXPECT_EQ(level, 42);  // untouched when the device is not found
+    EXPECT_EQ(level, 42); // untouched when the device is not found
     EXPECT_FALSE(getAudioDevMute(QStringLiteral("no such device")));
     uint16_t minimum = 0, maximum = 0, step = 0, value = 0;
     EXPECT_FALSE(getMicBoostLevel(QStringLiteral("no such device"), &minimum, &maximum, &step, &value));
@@ -70,7 +71,7 @@ TEST(SysStateRestorer, RestoresOnlyWhenTheDesktopWasCleared)
     EXPECT_EQ(reloads, 0);
     restorer->setDesktopCleared(true);
     restorer->restore();
-    restorer->restore();  // the flag stays set
+    restorer->restore(); // the flag stays set
     EXPECT_EQ(reloads, 2);
     restorer->setDesktopCleared(false);
     restorer->setDesktopPictureReloader(nullptr);

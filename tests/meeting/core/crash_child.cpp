@@ -13,7 +13,7 @@
 namespace {
 
 class Control : public CMiniDumpMakeCtrl {
-public:
+  public:
     Control(const char* dumpPath, const char* logPath) : m_dumpPath(dumpPath)
     {
         m_log = open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
@@ -41,13 +41,13 @@ public:
                                                                      : "OnDumpFinished missing\n");
     }
 
-private:
+  private:
     void log(const char* line) { [[maybe_unused]] ssize_t n = write(m_log, line, std::strlen(line)); }
     std::string m_dumpPath;
     int m_log = -1;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

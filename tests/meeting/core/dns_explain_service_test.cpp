@@ -1,6 +1,6 @@
+#include "EventWait.h"
 #include "meeting/core/DNSExplainService.h"
 #include "meeting/core/WinsockError.h"
-#include "EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Result {
 };
 
 class DnsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         connection = QObject::connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained,
@@ -43,7 +43,7 @@ protected:
     std::vector<Result> results;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DnsTest, LocalNamesAndNumericAddressesResolve)
 {

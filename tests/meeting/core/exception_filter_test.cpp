@@ -37,13 +37,14 @@ struct ChildResult {
 };
 
 class CrashTest : public ProgramDirTest {
-protected:
+  protected:
     ChildResult runChild(const char* mode)
     {
         const QString dump = programDir.file("log_dump.dmp");
         const QString calls = programDir.file("calls.txt");
         const QString child =
-            QString::fromStdString(platform::executablePath()).section(QLatin1Char('/'), 0, -2) + "/zt_crash_child";
+            QString::fromStdString(platform::executablePath()).section(QLatin1Char('/'), 0, -2) +
+            "/zt_crash_child";
         const QByteArray cmd = ("\"" + child + "\" \"" + dump + "\" \"" + calls + "\" " + mode).toUtf8();
         platform::ProcessHandle process;
         EXPECT_EQ(startProcess(cmd.constData(), 0, &process), 0u);
@@ -57,7 +58,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CrashTest, TestSwitchFaultWritesBodyTextBlockAndTrailer)
 {
@@ -71,7 +72,7 @@ TEST_F(CrashTest, TestSwitchFaultWritesBodyTextBlockAndTrailer)
     const QByteArray text = textBlockOf(r.dump);
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[0], QByteArray());  // the block starts with a line feed
+    EXPECT_EQ(lines[0], QByteArray()); // the block starts with a line feed
     EXPECT_EQ(lines[1], QByteArray("Exception code:0xC0000005"));
     EXPECT_TRUE(lines[2].startsWith("Fault address:0x")) << lines[2].constData();
     EXPECT_NE(lines[2], QByteArray("Fault address:0x0"));
@@ -98,7 +99,7 @@ TEST_F(CrashTest, WithoutControlNoDumpIsWritten)
 
 namespace {
 class ForkControl : public CMiniDumpMakeCtrl {
-public:
+  public:
     std::wstring path;
     void GetDumpFileName(wchar_t* out) override { wcsncpy(out, path.c_str(), kDumpPathChars - 1); }
     void GetDumpAppendInfo(QByteArray& text) override
@@ -110,7 +111,7 @@ public:
     }
     void OnDumpFinished(const wchar_t*) override { _exit(7); }
 };
-}  // namespace
+} // namespace
 
 TEST_F(CrashTest, ForkedChildFaultingInsideTheReportStillGetsItsTrailer)
 {
@@ -127,7 +128,7 @@ TEST_F(CrashTest, ForkedChildFaultingInsideTheReportStillGetsItsTrailer)
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7);  // OnDumpFinished ran after the nested fault
+    EXPECT_EQ(WEXITSTATUS(status), 7); // OnDumpFinished ran after the nested fault
     const QByteArray text = textBlockOf(readAll(dump));
     EXPECT_TRUE(text.startsWith("\nException code:0xC0000005\nFault address:0x"));
     EXPECT_TRUE(text.endsWith("MeetID:5\n"));

@@ -5,8 +5,8 @@
 #include "meeting/core/FerrylinkI.h"
 #include "meeting/core/FlkFacade.h"
 
-#include "support/LogCapture.h"
 #include "external/ferrylink/TransportTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <Ice/Ice.h>

@@ -1,5 +1,5 @@
-#include "meeting/core/HDTimer.h"
 #include "EventWait.h"
+#include "meeting/core/HDTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ TEST(HDTimer, TicksUntilStoppedAndRestartsWithNewInterval)
     EXPECT_EQ(timer.interval(), 1000);
     int ticks = 0;
     QObject::connect(&timer, &QHDTimer::timeout, [&] { ++ticks; });
-    timer.setInterval(20);  // stopped: only stored
+    timer.setInterval(20); // stopped: only stored
     EXPECT_FALSE(timer.isActive());
     timer.start();
     EXPECT_TRUE(timer.isActive());
     ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
     timer.stop();
     EXPECT_FALSE(timer.isActive());
-    QCoreApplication::processEvents();  // a tick posted before the stop may still come
+    QCoreApplication::processEvents(); // a tick posted before the stop may still come
     const int afterStop = ticks;
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, afterStop);
@@ -35,7 +35,7 @@ TEST(HDTimer, DestroyedRunningTimerDeliversNothingAfterwards)
     QObject::connect(timer.get(), &QHDTimer::timeout, [&] { ++ticks; });
     timer->start(5);
     ASSERT_TRUE(waitUntil([&] { return ticks >= 1; }));
-    timer.reset();  // pending events of a deleted object are dropped by Qt
+    timer.reset(); // pending events of a deleted object are dropped by Qt
     const int atDestroy = ticks;
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atDestroy);

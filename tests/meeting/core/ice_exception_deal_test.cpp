@@ -1,7 +1,7 @@
-#include "support/LogCapture.h"
 #include "meeting/core/IceExceptionDeal.h"
 #include "meeting/core/ModuleRegistry.h"
 #include "meeting/core/UIBusinessMgr.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <Ice/Ice.h>

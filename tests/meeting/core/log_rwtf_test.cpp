@@ -1,6 +1,6 @@
-#include "tests/meeting/core/FakeLogTexts.h"
 #include "meeting/core/LogRWTF.h"
 #include "meeting/core/LogUploader.h"
+#include "tests/meeting/core/FakeLogTexts.h"
 
 #include "external/logging/ztlog.h"
 #include "support/TempProgramDir.h"

@@ -1,6 +1,6 @@
-#include "support/LogCapture.h"
 #include "meeting/core/ModuleLog.h"
 #include "meeting/core/ModuleRegistry.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "FakeLauncher.h"
-#include "support/LogCapture.h"
 #include "meeting/core/OemInfo.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>

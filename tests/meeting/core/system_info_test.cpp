@@ -14,7 +14,7 @@ struct Sample {
 };
 
 class ScriptedSource : public CpuSampleSource {
-public:
+  public:
     explicit ScriptedSource(std::deque<Sample> samples) : m_samples(std::move(samples)) {}
     bool systemTimes(platform::SystemTimes& times) override
     {
@@ -37,12 +37,12 @@ public:
         m_pending = false;
     }
 
-private:
+  private:
     std::deque<Sample> m_samples;
     bool m_pending = false;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CpuUsage, FormulasOnFixedSamples)
 {
@@ -59,7 +59,7 @@ TEST(CpuUsage, FormulasOnFixedSamples)
     source->advance();
     usage.sample();
     EXPECT_EQ(usage.appCpuUsage(), 25);
-    EXPECT_EQ(usage.sysCpuUsage(), 75);  // busy 3e7 of 4e7
+    EXPECT_EQ(usage.sysCpuUsage(), 75); // busy 3e7 of 4e7
 }
 
 TEST(CpuUsage, NoProcessorsCountsAsOneAndEqualSamplesKeepTheFigures)
@@ -70,14 +70,14 @@ TEST(CpuUsage, NoProcessorsCountsAsOneAndEqualSamplesKeepTheFigures)
     source->advance();
     usage.sample();
     EXPECT_EQ(usage.appCpuUsage(), 10);
-    EXPECT_EQ(usage.sysCpuUsage(), -1);  // no processor time passed: no figure
+    EXPECT_EQ(usage.sysCpuUsage(), -1); // no processor time passed: no figure
 }
 
 TEST(SystemInfoParsers, ProcFilesAndOsRelease)
 {
     platform::SystemTimes times;
     ASSERT_TRUE(platform::parseProcStat("cpu  100 0 50 800 50 0 0 0 0 0\ncpu0 1 2 3 4\n", times));
-    EXPECT_GT(times.kernel, times.idle);  // kernel time includes idle time
+    EXPECT_GT(times.kernel, times.idle); // kernel time includes idle time
     EXPECT_EQ(times.kernel - times.idle, times.user / 2);
     EXPECT_FALSE(platform::parseProcStat("intr 1 2 3", times));
 
@@ -85,14 +85,16 @@ TEST(SystemInfoParsers, ProcFilesAndOsRelease)
     ASSERT_TRUE(platform::parseProcessStatCpuMs("42 (a b) c) S 1 2 3 4 5 6 7 8 9 10 300 200 0 0", ms));
     EXPECT_DOUBLE_EQ(ms, 500.0 * 1000.0 / sysconf(_SC_CLK_TCK));
 
-    const auto cpus = platform::parseCpuInfo("processor\t: 0\nmodel name\t: Test CPU\ncpu MHz\t\t: 2400.123\n\n"
-                                             "processor\t: 1\nmodel name\t: Test CPU\ncpu MHz\t\t: 2399.9\n");
+    const auto cpus =
+        platform::parseCpuInfo("processor\t: 0\nmodel name\t: Test CPU\ncpu MHz\t\t: 2400.123\n\n"
+                               "processor\t: 1\nmodel name\t: Test CPU\ncpu MHz\t\t: 2399.9\n");
     ASSERT_EQ(cpus.size(), 2u);
     EXPECT_EQ(cpus[1].index, 1);
     EXPECT_EQ(cpus[0].name, "Test CPU");
     EXPECT_EQ(cpus[0].mhz, 2400);
 
-    const auto release = platform::parseOsRelease("NAME=\"Debian GNU/Linux\"\n# note\nPRETTY_NAME='Debian 12'\nID=debian\n");
+    const auto release =
+        platform::parseOsRelease("NAME=\"Debian GNU/Linux\"\n# note\nPRETTY_NAME='Debian 12'\nID=debian\n");
     EXPECT_EQ(release.at("NAME"), "Debian GNU/Linux");
     EXPECT_EQ(release.at("PRETTY_NAME"), "Debian 12");
     EXPECT_EQ(release.at("ID"), "debian");

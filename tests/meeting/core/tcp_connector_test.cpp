@@ -1,6 +1,6 @@
+#include "EventWait.h"
 #include "meeting/core/TcpConnector.h"
 #include "meeting/core/WinsockError.h"
-#include "EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,15 @@ struct Listener {
 uint16_t closedPort()
 {
     Listener l(1);
-    return l.port;  // closed again when l goes
+    return l.port; // closed again when l goes
 }
 
 std::vector<DWORD> runTest(const QString& host, uint16_t port, DWORD timeoutMs)
 {
     std::vector<DWORD> results;
     TcpConnector connector;
-    QObject::connect(&connector, &TcpConnector::s_connectRslt, qApp, [&](DWORD err) { results.push_back(err); });
+    QObject::connect(&connector, &TcpConnector::s_connectRslt, qApp,
+                     [&](DWORD err) { results.push_back(err); });
     connector.connectTo(host, port, timeoutMs);
     EXPECT_TRUE(waitUntil([&] { return !results.empty(); }, 20000));
     // Nothing else may follow, not even the time-out of a finished test.
@@ -49,7 +50,7 @@ std::vector<DWORD> runTest(const QString& host, uint16_t port, DWORD timeoutMs)
     return results;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TcpConnector, ListeningPortAnswersZero)
 {
@@ -96,7 +97,8 @@ TEST(TcpConnector, ResultsForOtherRequestersAreIgnored)
     Listener listener(8);
     std::vector<DWORD> results;
     TcpConnector connector;
-    QObject::connect(&connector, &TcpConnector::s_connectRslt, qApp, [&](DWORD err) { results.push_back(err); });
+    QObject::connect(&connector, &TcpConnector::s_connectRslt, qApp,
+                     [&](DWORD err) { results.push_back(err); });
     connector.connectTo(QStringLiteral("127.0.0.1"), listener.port, 10000);
     CDNSExplainService::ExplainDat foreign;
     foreign.requester = 1;

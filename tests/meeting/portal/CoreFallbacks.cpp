@@ -14,7 +14,10 @@ namespace {
 QTemporaryDir* g_logDir = nullptr;
 qint64 g_offset = 0;
 
-QString mainLogPath() { return g_logDir->path() + QStringLiteral("/main.log"); }
+QString mainLogPath()
+{
+    return g_logDir->path() + QStringLiteral("/main.log");
+}
 
 void ensureLogOpen()
 {
@@ -27,7 +30,7 @@ void ensureLogOpen()
                  sizeof(record.errorLogPath) - 1);
     ztLogOpen(&record);
 }
-}  // namespace
+} // namespace
 
 QStringList capturedLogLines()
 {

@@ -47,7 +47,10 @@ PortalStub::~PortalStub()
     m_process.waitForFinished(5000);
 }
 
-QString PortalStub::url(const QString& host) const { return QStringLiteral("http://%1:%2").arg(host).arg(m_port); }
+QString PortalStub::url(const QString& host) const
+{
+    return QStringLiteral("http://%1:%2").arg(host).arg(m_port);
+}
 
 namespace {
 size_t collect(char* data, size_t size, size_t count, void* user)
@@ -55,7 +58,7 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     static_cast<QByteArray*>(user)->append(data, static_cast<int>(size * count));
     return size * count;
 }
-}  // namespace
+} // namespace
 
 QByteArray PortalStub::control(const QString& path, const QByteArray& body) const
 {
@@ -113,7 +116,10 @@ QJsonArray PortalStub::requests(const QString& path) const
     return matching;
 }
 
-void PortalStub::reset() { control(QStringLiteral("/__stub/reset"), QByteArray("")); }
+void PortalStub::reset()
+{
+    control(QStringLiteral("/__stub/reset"), QByteArray(""));
+}
 
 // ---------------------------------------------------------------------------
 
@@ -148,22 +154,32 @@ void ScriptedResolver::answer(const Pending& pending)
         emit s_domainExplained(pending.requester, pending.domain, static_cast<int>(*found), 0);
 }
 
-quint32 loopbackAddress() { return htonl(INADDR_LOOPBACK); }
+quint32 loopbackAddress()
+{
+    return htonl(INADDR_LOOPBACK);
+}
 
 // ---------------------------------------------------------------------------
 
-TestPortalEnvironment::TestPortalEnvironment() { setPortalEnvironment(this); }
+TestPortalEnvironment::TestPortalEnvironment()
+{
+    setPortalEnvironment(this);
+}
 
-TestPortalEnvironment::~TestPortalEnvironment() { setPortalEnvironment(nullptr); }
+TestPortalEnvironment::~TestPortalEnvironment()
+{
+    setPortalEnvironment(nullptr);
+}
 
 namespace {
 QString iniKey(const QString& section, const QString& key, const QString& iniFile)
 {
     return iniFile + QLatin1Char('|') + section.toLower() + QLatin1Char('|') + key.toLower();
 }
-}  // namespace
+} // namespace
 
-QString TestPortalEnvironment::readIniString(const QString& section, const QString& key, const QString& iniFile)
+QString TestPortalEnvironment::readIniString(const QString& section, const QString& key,
+                                             const QString& iniFile)
 {
     return ini.value(iniKey(section, key, iniFile));
 }
@@ -184,10 +200,17 @@ int TestPortalEnvironment::getProxyConfig(HttpProxyConfig& out)
 QString TestPortalEnvironment::urlPath(int id)
 {
     static const QMap<int, QString> paths = {
-        {20, "/servlet/HistoryMeeting"},     {21, "/servlet/joinconference"},    {22, "/servlet/ClientLogin"},
-        {23, "/servlet/ClientStartMeet"},    {24, "/servlet/ClientStartMeet2"},  {25, "/servlet/ClientCreateNetMeet"},
-        {26, "/servlet/ClientCreatePstnMeet"}, {27, "/servlet/ClientGetMeetKey"}, {28, "/servlet/GetInvitedMeets"},
-        {29, "/servlet/HandShake"},          {33, "/servlet/httpping"},
+        {20, "/servlet/HistoryMeeting"},
+        {21, "/servlet/joinconference"},
+        {22, "/servlet/ClientLogin"},
+        {23, "/servlet/ClientStartMeet"},
+        {24, "/servlet/ClientStartMeet2"},
+        {25, "/servlet/ClientCreateNetMeet"},
+        {26, "/servlet/ClientCreatePstnMeet"},
+        {27, "/servlet/ClientGetMeetKey"},
+        {28, "/servlet/GetInvitedMeets"},
+        {29, "/servlet/HandShake"},
+        {33, "/servlet/httpping"},
     };
     return paths.value(id);
 }

@@ -18,7 +18,7 @@ bool waitUntil(const std::function<bool()>& done, int limitMs = 30000);
 
 // The portal stub on a free loopback port, ended with the object.
 class PortalStub {
-public:
+  public:
     PortalStub();
     ~PortalStub();
     bool isRunning() const { return m_port != 0; }
@@ -31,7 +31,7 @@ public:
         QByteArray body = "{\"RspCode\":0,\"RspDesc\":\"success\"}";
         int delayMs = 0;
         QString mode = QStringLiteral("normal");
-        int times = 0;  // 0: every request
+        int times = 0; // 0: every request
     };
     void script(const QString& path, const Reply& reply);
     void script(const QString& path, int status, const QByteArray& body, int times = 0);
@@ -40,7 +40,7 @@ public:
     QJsonArray requests(const QString& path) const;
     void reset();
 
-private:
+  private:
     QByteArray control(const QString& path, const QByteArray& body) const;
     QProcess m_process;
     int m_port = 0;
@@ -49,16 +49,16 @@ private:
 // Answers look-ups from a table: a domain absent from it fails with 11001.
 class ScriptedResolver : public PortalResolver {
     Q_OBJECT
-public:
+  public:
     bool explainDomain(const void* requester, const QString& domain) override;
-    QMap<QString, quint32> addresses;  // network order, as the resolver hands it out
+    QMap<QString, quint32> addresses; // network order, as the resolver hands it out
     QStringList asked;
     bool refuse = false;
     // Answers wait until release() when held.
     bool hold = false;
     void release();
 
-private:
+  private:
     struct Pending {
         quintptr requester;
         QString domain;
@@ -71,7 +71,7 @@ private:
 quint32 loopbackAddress();
 
 class TestPortalEnvironment : public PortalEnvironment {
-public:
+  public:
     TestPortalEnvironment();
     ~TestPortalEnvironment() override;
 

@@ -5,8 +5,8 @@
 #include "meeting/portal/HttpCmdMgr.h"
 
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -19,7 +19,7 @@ struct Event {
 };
 
 class Recorder : public QObject {
-public:
+  public:
     explicit Recorder(httpCmdMgr* mgr)
     {
         auto text = [this](const char* name) {
@@ -51,8 +51,9 @@ public:
         connect(mgr, &httpCmdMgr::s_bridgeHandShakeRslt, this, [this](bool ok, QVariant cookie) {
             events.append({"bridgeHandShakeRslt", ok ? "true" : "false", cookie});
         });
-        connect(mgr, &httpCmdMgr::s_linkJoinNeedPSWD, this,
-                [this](QVariant cookie) { events.append({"linkJoinNeedPSWD", QString(), cookie}); });
+        connect(mgr, &httpCmdMgr::s_linkJoinNeedPSWD, this, [this](QVariant cookie) {
+            events.append({"linkJoinNeedPSWD", QString(), cookie});
+        });
         connect(mgr, &httpCmdMgr::s_loginFailed, this, text("loginFailed"));
         connect(mgr, &httpCmdMgr::s_historyFailed, this, text("historyFailed"));
         connect(mgr, &httpCmdMgr::s_linkJoinFailed, this, text("linkJoinFailed"));
@@ -62,7 +63,10 @@ public:
         connect(mgr, &httpCmdMgr::s_getPswdFailed, this, text("getPswdFailed"));
         connect(mgr, &httpCmdMgr::s_getBridgeInviteFailed, this, text("getBridgeInviteFailed"));
     }
-    bool waitFor(int count) { return waitUntil([&] { return events.size() >= count; }); }
+    bool waitFor(int count)
+    {
+        return waitUntil([&] { return events.size() >= count; });
+    }
 
     QList<Event> events;
     httpCmdMgr::LoginResp lastLogin;
@@ -89,14 +93,20 @@ const QList<CommandCase>& commandCases()
          R"({"ClientVer":"1.2.3","HistoryMeetingList":[{"MeetID":7,"MeetKey":"k7"},{"MeetID":8,"MeetKey":"k8"}],)"
          R"("Language":"en_US","OEMKey":"ZENTOR","RequestId":"@ID@"})"},
         {"joinByLink", "/servlet/joinconference",
-         [](httpCmdMgr& m, const QVariant& c) { return m.joinByLink("http://p/j/1", "Ann", "md5", "ZENTOR", c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.joinByLink("http://p/j/1", "Ann", "md5", "ZENTOR", c);
+         },
          R"({"ConfUrl":"http://p/j/1","MeetPswd":"md5","Name":"Ann","OEMKey":"ZENTOR","RequestId":"@ID@"})"},
         {"login", "/servlet/ClientLogin",
-         [](httpCmdMgr& m, const QVariant& c) { return m.login("1.2.3", "zh_CN", "ann", "d1g", "ZENTOR", c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.login("1.2.3", "zh_CN", "ann", "d1g", "ZENTOR", c);
+         },
          R"({"ClientVer":"1.2.3","Language":"zh_CN","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann",)"
          R"("UserPswd":"d1g"})"},
         {"startMeet", "/servlet/ClientStartMeet",
-         [](httpCmdMgr& m, const QVariant& c) { return m.startMeet("1.2.3", "ann", "d1g", 4711, "mp", "ZENTOR", c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.startMeet("1.2.3", "ann", "d1g", 4711, "mp", "ZENTOR", c);
+         },
          R"({"ClientVer":"1.2.3","MeetID":4711,"MeetPswd":"mp","OEMKey":"ZENTOR","RequestId":"@ID@",)"
          R"("UserName":"ann","UserPswd":"d1g"})"},
         {"startMeet2", "/servlet/ClientStartMeet2",
@@ -119,13 +129,19 @@ const QList<CommandCase>& commandCases()
          R"("MeetSubject":"Call","OEMKey":"ZENTOR","RequestId":"@ID@","SendMsgCallFailure":0,"UserName":"ann",)"
          R"("UserPswd":"d1g"})"},
         {"getMeetPswd", "/servlet/ClientGetMeetKey",
-         [](httpCmdMgr& m, const QVariant& c) { return m.getMeetPswd({"1.2.3", "ann", "d1g", "ZENTOR"}, c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.getMeetPswd({"1.2.3", "ann", "d1g", "ZENTOR"}, c);
+         },
          R"({"ClientVer":"1.2.3","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann","UserPswd":"d1g"})"},
         {"getBridgeInvite", "/servlet/GetInvitedMeets",
-         [](httpCmdMgr& m, const QVariant& c) { return m.getBridgeInvite("1.2.3", "ann", "d1g", "ZENTOR", c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.getBridgeInvite("1.2.3", "ann", "d1g", "ZENTOR", c);
+         },
          R"({"ClientVer":"1.2.3","OEMKey":"ZENTOR","RequestId":"@ID@","UserName":"ann","UserPswd":"d1g"})"},
         {"bridgeHandShake", "/servlet/HandShake",
-         [](httpCmdMgr& m, const QVariant& c) { return m.bridgeHandShake("1.2.3", "ann", "d1g", "ZENTOR", 3, 4711, c); },
+         [](httpCmdMgr& m, const QVariant& c) {
+             return m.bridgeHandShake("1.2.3", "ann", "d1g", "ZENTOR", 3, 4711, c);
+         },
          R"({"ClientVer":"1.2.3","MeetID":4711,"OEMKey":"ZENTOR","RequestId":"@ID@","Status":3,"UserName":"ann",)"
          R"("UserPswd":"d1g"})"},
     };
@@ -142,7 +158,7 @@ const CommandCase& commandCase(const char* name)
 }
 
 class HttpCmdMgrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(stub.isRunning());
@@ -169,7 +185,8 @@ TEST_F(HttpCmdMgrTest, EveryCommandSendsItsKeysSortedWithTheirTypes)
         ids.append(c.send(*mgr, QString::fromLatin1(c.name)));
     ASSERT_TRUE(recorder->waitFor(commandCases().size()));
 
-    const QRegularExpression idForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}-(\\d+)$"));
+    const QRegularExpression idForm(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}-(\\d+)$"));
     int lastCounter = 0;
     const QJsonArray requests = stub.requests();
     for (int i = 0; i < commandCases().size(); ++i) {
@@ -182,7 +199,8 @@ TEST_F(HttpCmdMgrTest, EveryCommandSendsItsKeysSortedWithTheirTypes)
         const QJsonArray sent = stub.requests(c.path);
         ASSERT_EQ(sent.size(), 1) << c.name;
         EXPECT_EQ(sent[0].toObject()["method"].toString(), "POST");
-        EXPECT_EQ(sent[0].toObject()["body"].toString(), QString::fromUtf8(c.body).replace("@ID@", ids[i])) << c.name;
+        EXPECT_EQ(sent[0].toObject()["body"].toString(), QString::fromUtf8(c.body).replace("@ID@", ids[i]))
+            << c.name;
         EXPECT_EQ(recorder->events[i].cookie.toString(), c.name);
     }
     // The selection's ping came first; the commands went out in submission order.
@@ -205,12 +223,14 @@ TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
     } cases[] = {
         {"login", 200, R"({"RspCode":3,"RspDesc":"bad"})", "normal", "loginFailed",
          "Login failed! (The user password is incorrect)"},
-        {"login", 200, R"({"RspCode":2})", "normal", "loginFailed", "Login failed! (The account does not exist)"},
+        {"login", 200, R"({"RspCode":2})", "normal", "loginFailed",
+         "Login failed! (The account does not exist)"},
         {"startMeet", 200, R"({"RspCode":18})", "normal", "startFailed",
          "Enter Meeting failed! (The Meeting has ended.)"},
         {"startMeet2", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
         {"startMeet", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
-        {"joinByLink", 200, R"({"RspCode":9})", "normal", "linkJoinFailed", "Join the Meeting failed! (Unknow error:9)"},
+        {"joinByLink", 200, R"({"RspCode":9})", "normal", "linkJoinFailed",
+         "Join the Meeting failed! (Unknow error:9)"},
         {"history", 200, R"({"RspCode":99})", "normal", "historyFailed",
          "Get history Meeting failed! (Unknow error:99)"},
         {"createNetMeet", 500, R"({"RspCode":0,"ZTMTStr":"x"})", "normal", "cNetMeetFailed",
@@ -418,4 +438,4 @@ TEST_F(HttpCmdMgrTest, SecretsNeverReachTheLog)
     EXPECT_FALSE(log.contains("SECRET")) << log.toStdString();
 }
 
-}  // namespace
+} // namespace

@@ -150,8 +150,10 @@ TEST(JsonHelpers, MapKeysComeOutInCodeUnitOrderWithTheirTypes)
     map.insert(QStringLiteral("MeetID"), 42);
     map.insert(QStringLiteral("ClientVer"), QStringLiteral("42"));
     map.insert(QStringLiteral("List"), QVariantList{QVariantMap{{"b", 1}, {"a", "x"}}});
-    EXPECT_EQ(CoverJsonToString(map),
-              QByteArray(R"({"ClientVer":"42","List":[{"a":"x","b":1}],"MeetID":42,"UserPswd":"d","userName":"u"})"));
+    EXPECT_EQ(
+        CoverJsonToString(map),
+        QByteArray(
+            R"({"ClientVer":"42","List":[{"a":"x","b":1}],"MeetID":42,"UserPswd":"d","userName":"u"})"));
 }
 
 TEST(JsonHelpers, NullGivesEmptyTextAndBadTextAnInvalidVariant)
@@ -167,8 +169,9 @@ TEST(JsonHelpers, NullGivesEmptyTextAndBadTextAnInvalidVariant)
 
 TEST(JsonHelpers, SecretValuesAreRedactedForLogs)
 {
-    const QByteArray text = R"({"UserName":"alice","UserPswd":"0123456789abcdef0123456789abcdef",)"
-                            R"("MeetList":[{"ID":7,"Pswd":"pw\"quoted"}],"ZTMTStr":"ztmt:BLOBBLOB","MeetKey":"cut-off)";
+    const QByteArray text =
+        R"({"UserName":"alice","UserPswd":"0123456789abcdef0123456789abcdef",)"
+        R"("MeetList":[{"ID":7,"Pswd":"pw\"quoted"}],"ZTMTStr":"ztmt:BLOBBLOB","MeetKey":"cut-off)";
     const QByteArray redacted = redactPortalSecrets(text);
     for (const char* secret : {"0123456789abcdef0123456789abcdef", "quoted", "BLOBBLOB", "cut-off"})
         EXPECT_FALSE(redacted.contains(secret)) << secret << " in " << redacted.constData();
@@ -188,4 +191,4 @@ TEST(JsonHelpers, AFailedParseLogsNoSecret)
     EXPECT_FALSE(lines.first().contains("topsecret"));
 }
 
-}  // namespace
+} // namespace

@@ -34,20 +34,25 @@ struct Answer {
 
 // Collects a link's answers in arrival order.
 class Answers : public QObject {
-public:
+  public:
     explicit Answers(httpLink* link)
     {
         connect(link, &httpLink::s_httpRsp, this, [this](QString id, DWORD status, QByteArray content) {
             list.append({id, false, status, content});
         });
-        connect(link, &httpLink::s_httpEx, this, [this](QString id, DWORD code) { list.append({id, true, code, {}}); });
+        connect(link, &httpLink::s_httpEx, this, [this](QString id, DWORD code) {
+            list.append({id, true, code, {}});
+        });
     }
-    bool waitFor(int count) { return waitUntil([&] { return list.size() >= count; }); }
+    bool waitFor(int count)
+    {
+        return waitUntil([&] { return list.size() >= count; });
+    }
     QList<Answer> list;
 };
 
 class HttpLinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(stub.isRunning()); }
 
     std::unique_ptr<httpLink> link(const QString& addr, bool useResolved = false)
@@ -156,7 +161,8 @@ TEST_F(HttpLinkTest, HttpsStaysHttps)
     l->postRequest("r", "/servlet/ClientLogin", R"({"UserPswd":"digest"})");
     ASSERT_TRUE(answers.waitFor(1));
     EXPECT_TRUE(answers.list[0].failed);
-    EXPECT_EQ(answers.list[0].code, ERROR_WINHTTP_SECURE_CHANNEL_ERROR) << winHttpErrorName(answers.list[0].code);
+    EXPECT_EQ(answers.list[0].code, ERROR_WINHTTP_SECURE_CHANNEL_ERROR)
+        << winHttpErrorName(answers.list[0].code);
     EXPECT_EQ(stub.requests().size(), 0);
 }
 
@@ -225,8 +231,10 @@ TEST_F(HttpLinkTest, ResolvedAddressIsStoredAndUsedWhenAsked)
     EXPECT_EQ(nameAnswers.list[0].reqID, "n1");
     EXPECT_EQ(nameAnswers.list[1].reqID, "n2");
     const QString hostPort = QStringLiteral(":%1").arg(stub.port());
-    EXPECT_EQ(stub.requests("/a")[0].toObject()["headers"].toObject()["host"].toString(), "portal.localhost" + hostPort);
-    EXPECT_EQ(stub.requests("/c")[0].toObject()["headers"].toObject()["host"].toString(), "127.0.0.1" + hostPort);
+    EXPECT_EQ(stub.requests("/a")[0].toObject()["headers"].toObject()["host"].toString(),
+              "portal.localhost" + hostPort);
+    EXPECT_EQ(stub.requests("/c")[0].toObject()["headers"].toObject()["host"].toString(),
+              "127.0.0.1" + hostPort);
     EXPECT_EQ(env.ini.value("/program/UserCfg.ini|lastdomain|portal.localhost"), "127.0.0.1");
 }
 
@@ -242,7 +250,9 @@ TEST_F(HttpLinkTest, AFailedLookUpFallsBackToTheStoredAddress)
         ASSERT_TRUE(answers.waitFor(1));
         EXPECT_FALSE(answers.list[0].failed);
         const QString host = stub.requests()[0].toObject()["headers"].toObject()["host"].toString();
-        EXPECT_EQ(host, QStringLiteral("%1:%2").arg(useResolved ? "127.0.0.1" : "portal.localhost").arg(stub.port()));
+        EXPECT_EQ(
+            host,
+            QStringLiteral("%1:%2").arg(useResolved ? "127.0.0.1" : "portal.localhost").arg(stub.port()));
         QString linkHost;
         WORD port = 0;
         ASSERT_TRUE(l->getHostPort(linkHost, port));
@@ -288,7 +298,8 @@ TEST_F(HttpLinkTest, ANamedProxyGetsTheHostNameUnresolved)
     ASSERT_TRUE(answers.waitFor(1));
     EXPECT_TRUE(env.dns.asked.isEmpty());
     ASSERT_EQ(stub.requests().size(), 1);
-    EXPECT_EQ(stub.requests()[0].toObject()["path"].toString(), "http://portal.localhost:1/base/servlet/httpping");
+    EXPECT_EQ(stub.requests()[0].toObject()["path"].toString(),
+              "http://portal.localhost:1/base/servlet/httpping");
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 class LinkSelectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(stub.isRunning());
@@ -21,7 +21,10 @@ protected:
         });
     }
 
-    bool waitFinished() { return waitUntil([this] { return finished > 0; }); }
+    bool waitFinished()
+    {
+        return waitUntil([this] { return finished > 0; });
+    }
 
     TestPortalEnvironment env;
     PortalStub stub;
@@ -48,7 +51,8 @@ TEST_F(LinkSelectTest, TheFirstServerToAnswer200Wins)
     ASSERT_EQ(pings.size(), 1);
     EXPECT_EQ(pings[0].toObject()["path"].toString(), "/servlet/httpping");
     EXPECT_EQ(pings[0].toObject()["method"].toString(), "POST");
-    const QJsonObject body = QJsonDocument::fromJson(pings[0].toObject()["body"].toString().toUtf8()).object();
+    const QJsonObject body =
+        QJsonDocument::fromJson(pings[0].toObject()["body"].toString().toUtf8()).object();
     EXPECT_EQ(body.keys(), QStringList{"RequestId"});
     EXPECT_TRUE(body["RequestId"].isString());
 
@@ -131,4 +135,4 @@ TEST_F(LinkSelectTest, AbortEndsASelectionSilently)
     EXPECT_EQ(finished, 0);
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,11 @@
 // locator registry, and aliases map the names clients use onto those adapters.
 //
 // Settings: Locator.Endpoints; Peer.Alias.<n>=<glob pattern> <adapter id> maps every
-// adapter id that matches the pattern (e.g. "c*-ReplicaConfCtrlAdapters"); 
+// adapter id that matches the pattern (e.g. "c*-ReplicaConfCtrlAdapters");
 // Peer.Object.<n>=<identity> <adapter id> names a well-known object.
 // "--free-ports <n>" prints n loopback ports that are free right now and exits.
-#include <Ice/Ice.h>
 #include "tests/peers/servers/PeerProperties.h"
+#include <Ice/Ice.h>
 
 #include <arpa/inet.h>
 #include <fnmatch.h>
@@ -28,7 +28,7 @@ struct Table {
     std::mutex mutex;
     std::map<std::string, Ice::ObjectPrx> adapters;
     std::vector<std::pair<std::string, std::string>> aliases; // pattern -> adapter id
-    std::map<Ice::Identity, std::string> objects;              // identity -> adapter id
+    std::map<Ice::Identity, std::string> objects;             // identity -> adapter id
 
     Ice::ObjectPrx resolve(const std::string& id)
     {
@@ -47,30 +47,31 @@ struct Table {
 };
 
 class RegistryI : public Ice::LocatorRegistry {
-public:
+  public:
     explicit RegistryI(Table& table) : table_(table) {}
     void setAdapterDirectProxy_async(const Ice::AMD_LocatorRegistry_setAdapterDirectProxyPtr& cb,
-                                     const std::string& id, const Ice::ObjectPrx& proxy, const Ice::Current&) override
+                                     const std::string& id, const Ice::ObjectPrx& proxy,
+                                     const Ice::Current&) override
     {
         set(id, proxy);
         cb->ice_response();
     }
-    void setReplicatedAdapterDirectProxy_async(const Ice::AMD_LocatorRegistry_setReplicatedAdapterDirectProxyPtr& cb,
-                                               const std::string& id, const std::string& group,
-                                               const Ice::ObjectPrx& proxy, const Ice::Current&) override
+    void setReplicatedAdapterDirectProxy_async(
+        const Ice::AMD_LocatorRegistry_setReplicatedAdapterDirectProxyPtr& cb, const std::string& id,
+        const std::string& group, const Ice::ObjectPrx& proxy, const Ice::Current&) override
     {
         set(id, proxy);
         if (!group.empty())
             set(group, proxy);
         cb->ice_response();
     }
-    void setServerProcessProxy_async(const Ice::AMD_LocatorRegistry_setServerProcessProxyPtr& cb, const std::string&,
-                                     const Ice::ProcessPrx&, const Ice::Current&) override
+    void setServerProcessProxy_async(const Ice::AMD_LocatorRegistry_setServerProcessProxyPtr& cb,
+                                     const std::string&, const Ice::ProcessPrx&, const Ice::Current&) override
     {
         cb->ice_response();
     }
 
-private:
+  private:
     void set(const std::string& id, const Ice::ObjectPrx& proxy)
     {
         std::lock_guard<std::mutex> lock(table_.mutex);
@@ -83,7 +84,7 @@ private:
 };
 
 class LocatorI : public Ice::Locator {
-public:
+  public:
     LocatorI(Table& table, const Ice::LocatorRegistryPrx& registry) : table_(table), registry_(registry) {}
     void findObjectById_async(const Ice::AMD_Locator_findObjectByIdPtr& cb, const Ice::Identity& id,
                               const Ice::Current&) const override
@@ -105,7 +106,7 @@ public:
     }
     Ice::LocatorRegistryPrx getRegistry(const Ice::Current&) const override { return registry_; }
 
-private:
+  private:
     Table& table_;
     Ice::LocatorRegistryPrx registry_;
 };

@@ -1,8 +1,8 @@
 // Test log server: records every upload it receives. Each call appends one line to
 // "<Peer.LogDir>/received.log" and keeps the payload as "<n>.bin" in that folder;
 // names sent by clients are logged, never used as file names.
-#include <Ice/Ice.h>
 #include "tests/peers/servers/PeerProperties.h"
+#include <Ice/Ice.h>
 
 #include <ice/Logger/client_log.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 class ClientLogServerI : public LogSpace::ClientLogServer {
-public:
+  public:
     explicit ClientLogServerI(std::string dir) : dir_(std::move(dir)) {}
 
     void log(const Ice::ByteSeq& data, const Ice::Current&) override { keep("log", data); }
@@ -36,7 +36,7 @@ public:
         keep("logDetail meetId=" + std::to_string(meetId) + " fileName=" + fileName, data);
     }
 
-private:
+  private:
     void keep(const std::string& what, const Ice::ByteSeq& data)
     {
         std::lock_guard<std::mutex> lock(mutex_);

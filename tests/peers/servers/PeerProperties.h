@@ -16,4 +16,4 @@ inline Ice::InitializationData peerInitData(int argc, char* argv[])
     return init;
 }
 
-}  // namespace peers
+} // namespace peers

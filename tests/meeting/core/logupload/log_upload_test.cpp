@@ -1,6 +1,6 @@
-#include "tests/meeting/core/FakeLogTexts.h"
 #include "meeting/core/LogRWTF.h"
 #include "meeting/core/LogReportImpl.h"
+#include "tests/meeting/core/FakeLogTexts.h"
 
 #include "support/TempProgramDir.h"
 

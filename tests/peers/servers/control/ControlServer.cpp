@@ -46,7 +46,7 @@ Conference::Member memberFrom(short termID, const std::string& nickname, const S
 // Serves "c<meeting>/ConferenceRoom" for every meeting id, as a replicated control
 // server would.
 class RoomLocator : public Ice::ServantLocator {
-public:
+  public:
     explicit RoomLocator(const Ice::ObjectPtr& room) : room_(room) {}
     Ice::ObjectPtr locate(const Ice::Current& current, Ice::LocalObjectPtr&) override
     {
@@ -59,7 +59,7 @@ public:
     void finished(const Ice::Current&, const Ice::ObjectPtr&, const Ice::LocalObjectPtr&) override {}
     void deactivate(const std::string&) override {}
 
-private:
+  private:
     Ice::ObjectPtr room_;
 };
 
@@ -69,8 +69,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
                                   const Conference::LoginRequest& request, const Ice::Current& current)
 {
     Ice::Context::const_iterator fwd = current.ctx.find("_fwd");
-    script_->record(requestLine("login", request.meetID, request.memberID, int(request.memberType), request.termID,
-                                request.nickName, std::string("_fwd=") + (fwd == current.ctx.end() ? "" : fwd->second)));
+    script_->record(requestLine("login", request.meetID, request.memberID, int(request.memberType),
+                                request.termID, request.nickName,
+                                std::string("_fwd=") + (fwd == current.ctx.end() ? "" : fwd->second)));
     script_->addLogin(request, current.id);
 
     const short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
@@ -91,8 +92,8 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
         if (colon != std::string::npos)
-            rsp.members.push_back(
-                memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))), other.substr(colon + 1), script_));
+            rsp.members.push_back(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
+                                             other.substr(colon + 1), script_));
     }
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
@@ -128,7 +129,8 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
 }
 
 Resm::AccessSessionPrx AccessMI::_cpp_register(Ice::Int serverId, const std::string& name, const std::string&,
-                                                const Resm::IpAddressSeq&, Resm::DataDict&, const Ice::Current&)
+                                               const Resm::IpAddressSeq&, Resm::DataDict&,
+                                               const Ice::Current&)
 {
     script_->record(requestLine("register", serverId, name));
     script_->answerSync("Register");
@@ -140,7 +142,8 @@ Ice::Int AccessMI::locate(Ice::Int domain, Ice::Int meetId, const Resm::NetworkR
 {
     std::string results;
     for (const auto& [id, status] : detectResults)
-        results += std::to_string(id) + ":" + std::to_string(status.delay) + "/" + std::to_string(status.lostRate) + ";";
+        results += std::to_string(id) + ":" + std::to_string(status.delay) + "/" +
+                   std::to_string(status.lostRate) + ";";
     script_->record(requestLine("locate", domain, meetId, results, publicIps, userId));
     script_->answerSync("Locate");
     return script_->getInt("Locate.Result", 1);

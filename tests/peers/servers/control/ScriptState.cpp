@@ -10,11 +10,11 @@ namespace peers {
 namespace {
 
 class DelayedAnswer : public IceUtil::TimerTask {
-public:
+  public:
     explicit DelayedAnswer(std::function<void()> run) : run_(std::move(run)) {}
     void runTimerTask() override { run_(); }
 
-private:
+  private:
     std::function<void()> run_;
 };
 
@@ -88,7 +88,8 @@ std::map<std::string, std::string> ScriptState::below(const std::string& prefix)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::map<std::string, std::string> out;
-    for (auto it = settings_.lower_bound(prefix); it != settings_.end() && it->first.rfind(prefix, 0) == 0; ++it)
+    for (auto it = settings_.lower_bound(prefix); it != settings_.end() && it->first.rfind(prefix, 0) == 0;
+         ++it)
         out[it->first.substr(prefix.size())] = it->second;
     return out;
 }

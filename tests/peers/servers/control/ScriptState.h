@@ -18,7 +18,7 @@ namespace peers {
 typedef IceUtil::Handle<Ice::AMDCallback> AnyAmdPtr;
 
 class ScriptState : public IceUtil::Shared {
-public:
+  public:
     explicit ScriptState(const IceUtil::TimerPtr& timer) : timer_(timer) {}
 
     // Scenario files are "key=value" lines; '#' starts a comment line.
@@ -45,7 +45,7 @@ public:
     int loginCount() const;
     Conference::LoginRequest lastLogin() const;
 
-private:
+  private:
     void respond(const std::string& scope, const AnyAmdPtr& cb, const std::function<void()>& ok);
 
     IceUtil::TimerPtr timer_;

@@ -40,14 +40,14 @@ template <class... Args> std::string requestLine(const char* op, const Args&... 
 }
 
 class ConferenceSessionI : public Conference::ConferenceSession {
-public:
+  public:
     ConferenceSessionI(const ScriptStatePtr& script, short termID) : script_(script), termID_(termID) {}
 
-#define ZT_VOID_OP(op, ...)                                                                                     \
-    script_->record(requestLine(#op, ##__VA_ARGS__));                                                          \
+#define ZT_VOID_OP(op, ...)                                                                                  \
+    script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
     script_->answer("Op." #op, cb, [cb] { cb->ice_response(); })
-#define ZT_RESULT_OP(op, result, ...)                                                                           \
-    script_->record(requestLine(#op, ##__VA_ARGS__));                                                          \
+#define ZT_RESULT_OP(op, result, ...)                                                                        \
+    script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
     script_->answer("Op." #op, cb, [cb, r = (result)] { cb->ice_response(r); })
 #define ZT_CB(op) const Conference::AMD_ConferenceSession_##op##Ptr& cb
 
@@ -55,7 +55,10 @@ public:
     {
         ZT_VOID_OP(keepAlive, s);
     }
-    void exit_async(ZT_CB(exit), const std::string& reason, const Ice::Current&) override { ZT_VOID_OP(exit, reason); }
+    void exit_async(ZT_CB(exit), const std::string& reason, const Ice::Current&) override
+    {
+        ZT_VOID_OP(exit, reason);
+    }
     void setAppStatus_async(ZT_CB(setAppStatus), bool active, const Ice::Current&) override
     {
         ZT_VOID_OP(setAppStatus, active);
@@ -73,7 +76,10 @@ public:
     {
         ZT_RESULT_OP(getContacts, Conference::ContactTree());
     }
-    void applyDemoActor_async(ZT_CB(applyDemoActor), const Ice::Current&) override { ZT_VOID_OP(applyDemoActor); }
+    void applyDemoActor_async(ZT_CB(applyDemoActor), const Ice::Current&) override
+    {
+        ZT_VOID_OP(applyDemoActor);
+    }
     void getOption_async(ZT_CB(getOption), const Ice::Current&) override
     {
         ZT_RESULT_OP(getOption, script_->getInt("Op.getOption.Result", 0));
@@ -101,7 +107,8 @@ public:
     {
         ZT_RESULT_OP(getPSTNNumber, script_->get("Op.getPSTNNumber.Result"));
     }
-    void setPSTNNumber_async(ZT_CB(setPSTNNumber), const std::string& number, bool flag, const Ice::Current&) override
+    void setPSTNNumber_async(ZT_CB(setPSTNNumber), const std::string& number, bool flag,
+                             const Ice::Current&) override
     {
         ZT_VOID_OP(setPSTNNumber, number, flag);
     }
@@ -109,7 +116,10 @@ public:
     {
         ZT_RESULT_OP(generatePIN, script_->get("Op.generatePIN.Result", "123456"));
     }
-    void cancelPIN_async(ZT_CB(cancelPIN), const Ice::Current&) override { ZT_VOID_OP(cancelPIN); }
+    void cancelPIN_async(ZT_CB(cancelPIN), const Ice::Current&) override
+    {
+        ZT_VOID_OP(cancelPIN);
+    }
     void changeMemberRights_async(ZT_CB(changeMemberRights), const Conference::ChangedRightsSeq& rights,
                                   const Ice::Current&) override
     {
@@ -142,7 +152,8 @@ public:
     {
         ZT_RESULT_OP(getPSTNHostActor, Conference::ContactIdType());
     }
-    void allowDemoActor_async(ZT_CB(allowDemoActor), Ice::Short termID, bool allow, const Ice::Current&) override
+    void allowDemoActor_async(ZT_CB(allowDemoActor), Ice::Short termID, bool allow,
+                              const Ice::Current&) override
     {
         ZT_VOID_OP(allowDemoActor, termID, allow);
     }
@@ -172,7 +183,8 @@ public:
     {
         ZT_VOID_OP(modifyPSTNInvitee, type, invitee);
     }
-    void smsInvite_async(ZT_CB(smsInvite), const Conference::ContactSeq& members, const Ice::Current&) override
+    void smsInvite_async(ZT_CB(smsInvite), const Conference::ContactSeq& members,
+                         const Ice::Current&) override
     {
         ZT_RESULT_OP(smsInvite, idsFor(members), members);
     }
@@ -181,16 +193,18 @@ public:
     {
         ZT_RESULT_OP(callInvite, idsFor(members), members, failedSendSms);
     }
-    void emailInvite_async(ZT_CB(emailInvite), const Conference::ContactSeq& members, const Ice::Current&) override
+    void emailInvite_async(ZT_CB(emailInvite), const Conference::ContactSeq& members,
+                           const Ice::Current&) override
     {
         ZT_RESULT_OP(emailInvite, idsFor(members), members);
     }
-    void removeInvitee_async(ZT_CB(removeInvitee), Conference::INVITE_TYPE type, const Conference::Contact& invitee,
-                             const Ice::Current&) override
+    void removeInvitee_async(ZT_CB(removeInvitee), Conference::INVITE_TYPE type,
+                             const Conference::Contact& invitee, const Ice::Current&) override
     {
         ZT_VOID_OP(removeInvitee, type, invitee);
     }
-    void cancelCall_async(ZT_CB(cancelCall), const Conference::ContactIdType& contactId, const Ice::Current&) override
+    void cancelCall_async(ZT_CB(cancelCall), const Conference::ContactIdType& contactId,
+                          const Ice::Current&) override
     {
         ZT_VOID_OP(cancelCall, contactId);
     }
@@ -198,8 +212,8 @@ public:
     {
         ZT_VOID_OP(callCustomerService);
     }
-    void sendFeedback_async(ZT_CB(sendFeedback), const std::string& description, const std::string& contactInfo,
-                            const Ice::Current&) override
+    void sendFeedback_async(ZT_CB(sendFeedback), const std::string& description,
+                            const std::string& contactInfo, const Ice::Current&) override
     {
         ZT_VOID_OP(sendFeedback, description, contactInfo);
     }
@@ -207,16 +221,26 @@ public:
     {
         ZT_VOID_OP(kickout, termID);
     }
-    void lockRoom_async(ZT_CB(lockRoom), bool lock, const Ice::Current&) override { ZT_VOID_OP(lockRoom, lock); }
-    void beginConference_async(ZT_CB(beginConference), const Conference::Contact& host, const Ice::Current&) override
+    void lockRoom_async(ZT_CB(lockRoom), bool lock, const Ice::Current&) override
+    {
+        ZT_VOID_OP(lockRoom, lock);
+    }
+    void beginConference_async(ZT_CB(beginConference), const Conference::Contact& host,
+                               const Ice::Current&) override
     {
         Conference::ContactIdType id;
         id.id = host.id;
         id.type = host.type;
         ZT_RESULT_OP(beginConference, id, host);
     }
-    void endConference_async(ZT_CB(endConference), const Ice::Current&) override { ZT_VOID_OP(endConference); }
-    void toggleRoomLock_async(ZT_CB(toggleRoomLock), const Ice::Current&) override { ZT_VOID_OP(toggleRoomLock); }
+    void endConference_async(ZT_CB(endConference), const Ice::Current&) override
+    {
+        ZT_VOID_OP(endConference);
+    }
+    void toggleRoomLock_async(ZT_CB(toggleRoomLock), const Ice::Current&) override
+    {
+        ZT_VOID_OP(toggleRoomLock);
+    }
     void broadcastMemberCount_async(ZT_CB(broadcastMemberCount), const Ice::Current&) override
     {
         ZT_VOID_OP(broadcastMemberCount);
@@ -225,9 +249,16 @@ public:
     {
         ZT_RESULT_OP(getMemberCount, script_->getInt("Op.getMemberCount.Result", 1));
     }
-    void getBalance_async(ZT_CB(getBalance), const Ice::Current&) override { ZT_VOID_OP(getBalance); }
-    void cancelCountdown_async(ZT_CB(cancelCountdown), const Ice::Current&) override { ZT_VOID_OP(cancelCountdown); }
-    void getHistoryMembers_async(ZT_CB(getHistoryMembers), const Ice::ShortSeq& termIDs, const Ice::Current&) override
+    void getBalance_async(ZT_CB(getBalance), const Ice::Current&) override
+    {
+        ZT_VOID_OP(getBalance);
+    }
+    void cancelCountdown_async(ZT_CB(cancelCountdown), const Ice::Current&) override
+    {
+        ZT_VOID_OP(cancelCountdown);
+    }
+    void getHistoryMembers_async(ZT_CB(getHistoryMembers), const Ice::ShortSeq& termIDs,
+                                 const Ice::Current&) override
     {
         ZT_RESULT_OP(getHistoryMembers, Conference::HistoryMembers(), termIDs);
     }
@@ -237,8 +268,12 @@ public:
         names[termID_] = script_->lastLogin().nickName;
         ZT_RESULT_OP(getHistoryMemberNames, names);
     }
-    void cancelAutoEnd_async(ZT_CB(cancelAutoEnd), const Ice::Current&) override { ZT_VOID_OP(cancelAutoEnd); }
-    void netDetectResults_async(ZT_CB(netDetectResults), Ice::Int nLevel, bool bWifi, const Ice::Current&) override
+    void cancelAutoEnd_async(ZT_CB(cancelAutoEnd), const Ice::Current&) override
+    {
+        ZT_VOID_OP(cancelAutoEnd);
+    }
+    void netDetectResults_async(ZT_CB(netDetectResults), Ice::Int nLevel, bool bWifi,
+                                const Ice::Current&) override
     {
         ZT_VOID_OP(netDetectResults, nLevel, bWifi);
     }
@@ -254,7 +289,7 @@ public:
 #undef ZT_RESULT_OP
 #undef ZT_CB
 
-private:
+  private:
     // One id per contact, in request order, as the invitation module pairs them.
     Conference::ContactIdSeq idsFor(const Conference::ContactSeq& members) const
     {
@@ -274,36 +309,36 @@ private:
 };
 
 class ConferenceRoomI : public Conference::ConferenceRoom {
-public:
+  public:
     ConferenceRoomI(const ScriptStatePtr& script, const Ice::ObjectAdapterPtr& adapter)
         : script_(script), adapter_(adapter)
     {
     }
-    void login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb, const Conference::LoginRequest& request,
-                     const Ice::Current& current) override;
+    void login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
+                     const Conference::LoginRequest& request, const Ice::Current& current) override;
 
-private:
+  private:
     ScriptStatePtr script_;
     Ice::ObjectAdapterPtr adapter_;
     std::atomic<int> sessions_{0};
 };
 
 class AccessMI : public Resm::AccessM {
-public:
+  public:
     explicit AccessMI(const ScriptStatePtr& script) : script_(script) {}
-    Resm::AccessSessionPrx _cpp_register(Ice::Int serverId, const std::string& name, const std::string& detail,
-                                         const Resm::IpAddressSeq& ipList, Resm::DataDict& data,
-                                         const Ice::Current&) override;
+    Resm::AccessSessionPrx _cpp_register(Ice::Int serverId, const std::string& name,
+                                         const std::string& detail, const Resm::IpAddressSeq& ipList,
+                                         Resm::DataDict& data, const Ice::Current&) override;
     Ice::Int locate(Ice::Int domain, Ice::Int meetId, const Resm::NetworkResult& detectResults,
                     const std::string& publicIps, const std::string& userId, const Ice::Current&) override;
     Resm::AccessAddrDict getAccessList(Ice::Int domain, const Ice::Current&) override;
 
-private:
+  private:
     ScriptStatePtr script_;
 };
 
 class ScriptI : public ZtPeers::Script {
-public:
+  public:
     explicit ScriptI(const ScriptStatePtr& script) : script_(script) {}
     void configure(const Conference::StringStringMap& settings, const Ice::Current&) override
     {
@@ -313,10 +348,12 @@ public:
     Ice::StringSeq requests(const Ice::Current&) override { return script_->requests(); }
     Ice::Int loginCount(const Ice::Current&) override { return script_->loginCount(); }
     Conference::LoginRequest lastLogin(const Ice::Current&) override { return script_->lastLogin(); }
-    std::string callback(const std::string& operation, const Ice::StringSeq& args, const Ice::Current&) override;
-    std::string ferrylink(const std::string& operation, const Ice::StringSeq& args, const Ice::Current&) override;
+    std::string callback(const std::string& operation, const Ice::StringSeq& args,
+                         const Ice::Current&) override;
+    std::string ferrylink(const std::string& operation, const Ice::StringSeq& args,
+                          const Ice::Current&) override;
 
-private:
+  private:
     ScriptStatePtr script_;
 };
 
