@@ -4,6 +4,8 @@
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
+#include "EncodingFixture.h"
+
 #include <ice/Control/Media.h>
 #include <ice/Control/ScreenShare.h>
 #include <ice/Control/Video.h>
@@ -37,25 +39,20 @@ class Refuser : public Ice::Blobject {
     std::unique_ptr<Ice::UserException> ex_;
 };
 
-class MediaDispatch : public ::testing::Test {
+class MediaDispatch : public EncodingFixture {
   protected:
     void SetUp() override
     {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator_ = Ice::initialize(init);
+        EncodingFixture::SetUp();
         adapter_ = communicator_->createObjectAdapterWithEndpoints("Loop", "tcp -h 127.0.0.1");
         adapter_->activate();
     }
-    void TearDown() override { communicator_->destroy(); }
 
     Ice::ObjectPrx serve(const Ice::ObjectPtr& servant)
     {
         return adapter_->addWithUUID(servant)->ice_collocationOptimized(false);
     }
 
-    Ice::CommunicatorPtr communicator_;
     Ice::ObjectAdapterPtr adapter_;
 };
 

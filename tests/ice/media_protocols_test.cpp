@@ -3,6 +3,8 @@
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
+#include "EncodingFixture.h"
+
 #include <ice/Control/Media.h>
 #include <ice/Control/ScreenShare.h>
 #include <ice/Control/Video.h>
@@ -18,35 +20,7 @@ namespace {
 
 typedef std::vector<Ice::Byte> Bytes;
 
-class MediaProtocols : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator_ = Ice::initialize(init);
-    }
-    void TearDown() override { communicator_->destroy(); }
-
-    template <class T> Bytes encode(const T& value)
-    {
-        Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
-        out.write(value);
-        Bytes bytes;
-        out.finished(bytes);
-        return bytes;
-    }
-    template <class T> T decode(const Bytes& bytes)
-    {
-        Ice::InputStream in(communicator_, Ice::Encoding_1_0, bytes);
-        T value;
-        in.read(value);
-        return value;
-    }
-
-    Ice::CommunicatorPtr communicator_;
-};
+typedef EncodingFixture MediaProtocols;
 
 TEST_F(MediaProtocols, EmptyRecordsTakeTheirMinimumBytes)
 {

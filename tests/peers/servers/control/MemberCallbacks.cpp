@@ -177,14 +177,6 @@ bool writeValue(Ice::OutputStream& out, const std::string& code, const std::stri
     return true;
 }
 
-std::string joined(const Ice::StringSeq& args)
-{
-    std::string out;
-    for (const std::string& a : args)
-        out += (out.empty() ? "" : ",") + a;
-    return out;
-}
-
 } // namespace
 
 std::string ScriptI::memberCallback(Ice::Short termID, const std::string& operation,
@@ -239,10 +231,10 @@ std::string ScriptI::memberCallback(Ice::Short termID, const std::string& operat
         std::ostringstream why;
         why << ex;
         script_->record(
-            requestLine("memberCallback", termID, operation, joined(args), std::string("no answer")));
+            requestLine("memberCallback", termID, operation, joinArgs(args), std::string("no answer")));
         throw ZtPeers::CallbackFailed(why.str());
     }
-    script_->record(requestLine("memberCallback", termID, operation, joined(args), answer));
+    script_->record(requestLine("memberCallback", termID, operation, joinArgs(args), answer));
     return answer;
 }
 

@@ -51,6 +51,15 @@ template <class T> std::string describe(const T& value)
     }
 }
 
+// Text arguments of a scripted call, as one recorded argument.
+inline std::string joinArgs(const Ice::StringSeq& args)
+{
+    std::string out;
+    for (const std::string& a : args)
+        out += (out.empty() ? "" : ",") + a;
+    return out;
+}
+
 template <class... Args> std::string requestLine(const char* op, const Args&... args)
 {
     std::string line = op;
