@@ -170,7 +170,7 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
         serve(
             this, "startVideoEx", cb,
             [this, cb, termId](Outbox& out) {
-                if (s_->members[termId].status != Conference::VS_CLOSED || !meeting_->has(termId))
+                if (!meeting_->has(termId) || s_->members[termId].status != Conference::VS_CLOSED)
                     throw conflict("the member has no closed camera to start");
                 notify<CallbackPrx>(out, {termId}, kCallback,
                                     [](const CallbackPrx& p) { p->begin_startVideoByManager(); });
@@ -184,7 +184,8 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
         serve(
             this, "stopVideoEx", cb,
             [this, cb, termId](Outbox& out) {
-                if (s_->members[termId].status == Conference::VS_OPENED)
+                auto it = s_->members.find(termId);
+                if (it != s_->members.end() && it->second.status == Conference::VS_OPENED)
                     setStatus(out, "stopVideoEx", termId, Conference::VS_CLOSED);
                 return done(cb);
             },
