@@ -952,7 +952,18 @@ void FLKInstance::Impl::deliver(int path, flk::Fragment&& fragment, const udp::e
                                 Deferred& deferred)
 {
     flk::Frame frame;
-    if (!m_assembler.add(path, std::move(fragment), frame))
+    TimePoint now = Clock::now();
+    bool whole = m_assembler.add(path, std::move(fragment), frame, now);
+    uint64_t dropped = m_assembler.droppedPartials();
+    if (dropped != m_loggedPartialDrops &&
+        (m_lastPartialDropLog == TimePoint() || msSince(m_lastPartialDropLog, now) >= 10000)) {
+        log(FLK_LOG_WARN, "flk.recv",
+            std::to_string(dropped - m_loggedPartialDrops) +
+                " partial frame(s) given up to bound reassembly");
+        m_loggedPartialDrops = dropped;
+        m_lastPartialDropLog = now;
+    }
+    if (!whole)
         return;
     if (frame.kind == Kind::Screen) {
         // Key-frame requests go back the way the sharer's frames come.
@@ -1152,12 +1163,8 @@ void FLKInstance::Impl::sendScreenIFrameToLan(const std::list<unsigned>& ids, co
     uint8_t flags = wire::FrameKey | wire::FrameReplay;
     uint32_t frameSeq = m_frameSeq[static_cast<size_t>(Kind::Screen)];
     for (unsigned id : ids) {
-        for (const auto& t : m_lanTerms) {
-            if (static_cast<unsigned>(static_cast<unsigned short>(t.second.termId)) == (id & 0xFFFF)) {
-                queueLanFrame(Kind::Screen, data, size, flags, frameSeq, t.second.endpoint);
-                break;
-            }
-        }
+        if (const udp::endpoint* to = m_lanTerms.addressOf(static_cast<int16_t>(id & 0xFFFF)))
+            queueLanFrame(Kind::Screen, data, size, flags, frameSeq, *to);
     }
     schedulePump();
 }
@@ -1398,9 +1405,10 @@ void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* da
     case wire::Type::LanHello:
     case wire::Type::LanHelloAck: {
         wire::LanHello h;
-        if (!wire::decode(data, size, h) || (m_meetId && h.meetId && h.meetId != m_meetId))
+        // Any host on the LAN can send this, with any source address it likes.
+        if (!wire::decode(data, size, h) || !flk::acceptsLanGreeting(m_meetId, h.meetId))
             return;
-        m_lanTerms[from] = LanTerm{h.termId, from};
+        m_lanTerms.greet(from, h.termId, now);
         if (type == wire::Type::LanHello) {
             wire::LanHello a;
             a.termId = m_selfTerm;
@@ -1424,16 +1432,16 @@ void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* da
     }
     case wire::Type::LanIFrameRequest: {
         wire::LanIFrameRequest r;
-        if (!wire::decode(data, size, r) || !m_lanTerms.count(from))
+        if (!wire::decode(data, size, r) || !m_lanTerms.contains(from))
             return;
-        m_lanTerms[from].termId = r.fromTerm;
+        m_lanTerms.setTerm(from, r.fromTerm);
         if (r.kind == Kind::Screen)
             m_lanIFrameRequesters.insert(static_cast<unsigned short>(r.fromTerm));
         return;
     }
     case wire::Type::Data: {
         // Only terminals that have greeted us on the LAN may send media this way.
-        if (!m_lanTerms.count(from))
+        if (!m_lanTerms.contains(from))
             return;
         wire::DataHeader h;
         const uint8_t* payload;

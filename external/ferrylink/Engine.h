@@ -6,6 +6,7 @@
 
 #include "Datagrams.h"
 #include "Ferrylink.h"
+#include "GreetedSet.h"
 #include "Link.h"
 
 #include <boost/asio.hpp>
@@ -135,10 +136,6 @@ class FLKInstance::Impl {
         flk::TimePoint started;
         flk::TimePoint lastHeard;
         flk::TimePoint lastHello;
-    };
-    struct LanTerm {
-        int16_t termId = 0;
-        udp::endpoint endpoint;
     };
     struct DetectTarget {
         MediaAccessAddress address;
@@ -275,6 +272,8 @@ class FLKInstance::Impl {
 
     // receiving
     flk::FrameAssembler m_assembler;
+    uint64_t m_loggedPartialDrops = 0;
+    flk::TimePoint m_lastPartialDropLog;
     flk::DeliveryFilter m_filter;
     std::map<std::pair<int16_t, uint8_t>, flk::TimePoint> m_lastKeyRequest;
     std::optional<std::pair<int16_t, udp::endpoint>> m_screenLanSource;
@@ -285,7 +284,7 @@ class FLKInstance::Impl {
     std::array<uint8_t, 65536> m_lanReadBuf{};
     udp::endpoint m_lanFrom;
     std::map<int, LanThrough> m_lanThrough;
-    std::map<udp::endpoint, LanTerm> m_lanTerms;
+    flk::GreetedSet<udp::endpoint> m_lanTerms;
     std::set<unsigned> m_lanIFrameRequesters;
     std::optional<LanDetectRun> m_lanDetect;
 
