@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 
@@ -19,7 +20,10 @@ namespace wire = flk::wire;
 namespace {
 
 constexpr unsigned short kDefaultLanPort = 25310;
+// While packets wait for an acknowledgement or for their turn, the timer runs this often.
 constexpr int kTickMs = 20;
+// With nothing pending the timer still comes by this often, as a safety net.
+constexpr int kIdleTickMs = 1000;
 constexpr int kHelloRetryMs = 300;
 constexpr int kUdpHelloAttempts = 4;
 constexpr int kTcpHelloWaitMs = 3000;
@@ -129,6 +133,7 @@ bool FLKInstance::Impl::init(bool bypassProxy)
     m_work.emplace(boost::asio::make_work_guard(m_io));
     try {
         m_thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "flk-engine");
             for (;;) {
                 try {
                     m_io.run();
@@ -143,7 +148,10 @@ bool FLKInstance::Impl::init(bool bypassProxy)
         return false;
     }
     m_inited = true;
-    scheduleTick();
+    boost::asio::post(m_io, [this] {
+        std::lock_guard<std::mutex> lock(m_mu);
+        refreshTick();
+    });
     log(FLK_LOG_INFO, "flk", bypassProxy ? "init (proxy bypassed)" : "init");
     return true;
 }
@@ -164,6 +172,7 @@ void FLKInstance::Impl::clean()
         dropLink(false, ignored);
         boost::system::error_code ec;
         m_tickTimer.cancel();
+        m_tickArmed = false;
         if (m_lan)
             m_lan->close(ec);
         if (m_detectSocket)
@@ -223,6 +232,7 @@ bool FLKInstance::Impl::start()
         Deferred deferred;
         if (m_state == LinkState::Down && m_access)
             connectLink(deferred);
+        refreshTick();
         lock.unlock();
         runDeferred(deferred);
     });
@@ -250,6 +260,7 @@ void FLKInstance::Impl::stop()
                 carrierSend(bye.data(), bye.size());
             }
             dropLink(false, deferred);
+            refreshTick();
         }
         runDeferred(deferred);
     });
@@ -328,6 +339,7 @@ void FLKInstance::Impl::initAccess(const MediaAccessAddress& address, int meetId
                     return;
                 dropLink(false, deferred);
                 connectLink(deferred);
+                refreshTick();
             }
             runDeferred(deferred);
         });
@@ -352,6 +364,7 @@ void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
             dropLink(false, deferred);
             m_tryTcp = wasTcp;
             connectLink(deferred);
+            refreshTick();
         }
         runDeferred(deferred);
     });
@@ -592,6 +605,7 @@ void FLKInstance::Impl::onTcpConnected()
     m_tcpReady = true;
     startTcpRead();
     sendHello();
+    refreshTick();
     if (!m_tcpOut.empty() && !m_tcpWriting)
         carrierSend(nullptr, 0);
 }
@@ -722,6 +736,7 @@ void FLKInstance::Impl::startUdpRead()
                                  m_link->flushAcks();
                              if (m_udp && gen == m_generation)
                                  startUdpRead();
+                             refreshTick();
                              lock.unlock();
                              runDeferred(deferred);
                          });
@@ -767,6 +782,7 @@ void FLKInstance::Impl::startTcpRead()
                 m_link->flushAcks();
             if (gen == m_generation && m_tcp)
                 startTcpRead();
+            refreshTick();
             lock.unlock();
             runDeferred(deferred);
         });
@@ -1046,6 +1062,7 @@ void FLKInstance::Impl::schedulePump()
         m_pumpScheduled = false;
         if (m_link)
             m_link->pump(Clock::now());
+        refreshTick();
         if (m_lan) {
             for (auto& out : m_lanOut) {
                 boost::system::error_code ec;
@@ -1365,6 +1382,8 @@ void FLKInstance::Impl::startLanThrough(int localMSID, int peerMSID, const std::
             lt.started = lt.lastHeard = Clock::now();
             lt.lastHello = TimePoint();
             log(FLK_LOG_INFO, "flk.lan", "LAN-through msid " + std::to_string(localMSID) + " to " + peerIP);
+            // The loop greets the peer from now on.
+            schedulePump();
         }
     }
     runDeferred(deferred);
@@ -1389,6 +1408,7 @@ void FLKInstance::Impl::startLanRead()
                                   if (!ec)
                                       onLanPacket(m_lanFrom, m_lanReadBuf.data(), n, deferred);
                                   startLanRead();
+                                  refreshTick();
                                   lock.unlock();
                                   runDeferred(deferred);
                               });
@@ -1595,16 +1615,71 @@ void FLKInstance::Impl::watchPath(TimePoint now, Deferred& deferred)
 
 // ---------------------------------------------------------------- ticking
 
-void FLKInstance::Impl::scheduleTick()
+std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
 {
-    m_tickTimer.expires_after(std::chrono::milliseconds(kTickMs));
-    m_tickTimer.async_wait([this](boost::system::error_code ec) {
+    std::optional<TimePoint> due;
+    auto by = [&due](TimePoint t) {
+        if (!due || t < *due)
+            due = t;
+    };
+    auto after = [](TimePoint t, int ms) { return t + std::chrono::milliseconds(ms); };
+    if (m_started) {
+        switch (m_state) {
+        case LinkState::Down:
+            if (m_access)
+                by(m_nextConnect);
+            break;
+        case LinkState::Connecting:
+            if (m_udp)
+                by(after(m_lastHello, kHelloRetryMs));
+            else if (m_tcp && m_tcpReady)
+                by(after(m_lastHello, kTcpHelloWaitMs));
+            break;
+        case LinkState::Up:
+            by(after(m_lastKeepalive, kKeepaliveMs));
+            by(after(m_lastHeard, kPathBreakMs + 1));
+            if (m_link && m_link->needsTimer())
+                by(after(now, kTickMs));
+            break;
+        }
+        for (const auto& lt : m_lanThrough) {
+            by(lt.second.lastHello == TimePoint() ? now : after(lt.second.lastHello, kLanHelloMs));
+            by(after(lt.second.lastHeard, kLanFailMs + 1));
+        }
+        if (m_lanDetect)
+            by(m_lanDetect->deadline);
+    }
+    if (m_detect)
+        by(after(now, kTickMs));
+    else if (!m_refreshAddresses.empty())
+        by(m_nextRefresh);
+    if (due && *due > after(now, kIdleTickMs))
+        due = after(now, kIdleTickMs);
+    return due;
+}
+
+void FLKInstance::Impl::refreshTick()
+{
+    if (!m_inited)
+        return;
+    TimePoint now = Clock::now();
+    std::optional<TimePoint> due = nextTickDue(now);
+    if (!due || (m_tickArmed && m_tickDue <= *due))
+        return;
+    m_tickArmed = true;
+    m_tickDue = *due;
+    uint64_t gen = ++m_tickGen;
+    m_tickTimer.expires_at(*due);
+    m_tickTimer.async_wait([this, gen](boost::system::error_code ec) {
         if (ec)
             return;
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            if (gen != m_tickGen)
+                return;
+            m_tickArmed = false;
+        }
         onTick();
-        std::lock_guard<std::mutex> lock(m_mu);
-        if (m_inited)
-            scheduleTick();
     });
 }
 
@@ -1652,6 +1727,7 @@ void FLKInstance::Impl::onTick()
             lanStep(now, deferred);
         }
         detectStep(now, deferred);
+        refreshTick();
     }
     runDeferred(deferred);
 }
@@ -1690,6 +1766,7 @@ bool FLKInstance::Impl::pathDetect(const std::vector<MediaAccessAddress>& addres
             return;
         for (DetectTarget& t : m_detect->targets)
             t.endpoint = resolve(t.address.host, t.address.port);
+        refreshTick();
         if (!m_detectSocket) {
             boost::system::error_code ec;
             m_detectSocket = std::make_unique<udp::socket>(m_io);

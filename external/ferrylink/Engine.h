@@ -168,7 +168,10 @@ class FLKInstance::Impl {
 
     // event loop side (m_mu held unless said otherwise)
     void onTick();
-    void scheduleTick();
+    // When the timer must next come by, or nothing when no work waits for it.
+    std::optional<flk::TimePoint> nextTickDue(flk::TimePoint now) const;
+    // Arms the timer for the earliest work now pending; never delays an earlier run.
+    void refreshTick();
     void schedulePump();
     void runDeferred(Deferred& deferred);
     void connectLink(Deferred& deferred);
@@ -208,6 +211,9 @@ class FLKInstance::Impl {
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
     std::thread m_thread;
     boost::asio::steady_timer m_tickTimer;
+    bool m_tickArmed = false;
+    flk::TimePoint m_tickDue;
+    uint64_t m_tickGen = 0;
     std::atomic<bool> m_pumpScheduled{false};
     std::atomic<int> m_logLevel{FLK_LOG_INFO};
     bool m_inited = false;

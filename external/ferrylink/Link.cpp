@@ -210,6 +210,14 @@ void Link::flushAcks()
     }
 }
 
+bool Link::needsTimer() const
+{
+    for (const SendChannel& ch : m_out)
+        if (!ch.pending.empty() || (!m_reliableCarrier && !ch.inflight.empty()))
+            return true;
+    return false;
+}
+
 size_t Link::queuedBytes(Kind kind) const
 {
     return m_out[idx(kind)].queuedBytes;

@@ -57,6 +57,9 @@ class Link {
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
 
+    // True while packets wait for their turn or, without a reliable carrier, for an
+    // acknowledgement: the owner's timer must then keep calling onTimer.
+    bool needsTimer() const;
     size_t queuedBytes(wire::Kind kind) const;
     size_t totalQueuedBytes() const;
     unsigned sendDelayMs(wire::Kind kind, TimePoint now) const;

@@ -53,6 +53,7 @@ struct MediaRelay::Member {
     std::map<std::pair<int, uint8_t>, uint32_t> skipping;
     flk::TimePoint lastHeard;
     int audioLoss = 0;
+    uint64_t keepalives = 0;
 };
 
 MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
@@ -331,6 +332,16 @@ std::string MediaRelay::command(const std::string& line)
             out += " " + std::to_string(t);
         return out;
     }
+    if (cmd == "KEEPALIVES") {
+        uint32_t meet;
+        int term;
+        if (!(is >> meet >> term))
+            return "ERR usage: KEEPALIVES <meeting> <terminal>";
+        for (const auto& m : m_members)
+            if (m.second->meetId == meet && m.second->term == term)
+                return "OK " + std::to_string(m.second->keepalives);
+        return "ERR no such member";
+    }
     if (cmd == "STREAMS") {
         uint32_t meet;
         int term;
@@ -409,6 +420,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
         wire::Keepalive k;
         if (!wire::decode(data, size, k))
             return;
+        ++m->keepalives;
         m->audioLoss = m->link->takeAudioLossPercent();
         wire::KeepaliveAck a;
         a.tick = k.tick;
