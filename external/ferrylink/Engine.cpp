@@ -40,6 +40,9 @@ constexpr int kProbeSpacingMs = 30;
 constexpr int kDetectWaitMs = 1000;
 constexpr int kRefreshMs = 30000;
 constexpr int kKeyRequestSpacingMs = 1000;
+// The access server repeats its queue figures every few milliseconds while they matter;
+// figures not repeated for this long are out of date.
+constexpr int kRelayFiguresValidMs = 2000;
 constexpr unsigned kMaxPing = 1300;
 constexpr int kLanPath = 1;
 constexpr int kRelayPath = 0;
@@ -811,6 +814,7 @@ void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
     m_keepaliveSent.clear();
     m_keepaliveRtt.clear();
     m_assembler.clear();
+    m_relayQueue = {};
     m_nextConnect = Clock::now() + std::chrono::milliseconds(kReconnectMs);
     if (pathBreak) {
         log(FLK_LOG_WARN, "flk.link", "path to the access server broken");
@@ -957,6 +961,21 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
             else if (k == Kind::Film)
                 filmCb.call(notify);
         });
+        return;
+    }
+    case wire::ControlType::RelayQueue: {
+        wire::RelayQueue q;
+        if (!wire::decodeControl(data, size, q))
+            return;
+        RelayFigures& f = m_relayQueue[static_cast<size_t>(q.kind)];
+        if (q.droppedFrames != f.figures.droppedFrames && f.heard != TimePoint())
+            log(FLK_LOG_WARN, "flk.send",
+                std::string("the access server gave up ") +
+                    std::to_string(q.droppedFrames - f.figures.droppedFrames) + " " + wire::kindName(q.kind) +
+                    " frame(s) for a receiver that cannot keep up; its queue holds " +
+                    std::to_string(q.queuedBytes) + " bytes");
+        f.figures = q;
+        f.heard = Clock::now();
         return;
     }
     default:
@@ -1111,7 +1130,8 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     bool toRelay = m_toInternet[k] || lanTargets.empty();
     if (toRelay && m_state != LinkState::Up && lanTargets.empty())
         return false;
-    if (toRelay && m_link && m_link->queuedBytes(kind) + size > queueCap(kind, second))
+    if (toRelay && m_link &&
+        m_link->queuedBytes(kind) + relayQueuedBytes(kind) + size > queueCap(kind, second))
         return false;
     uint8_t flags = static_cast<uint8_t>((key ? wire::FrameKey : 0) | (second ? wire::FrameSecond : 0));
     uint32_t frameSeq = ++m_frameSeq[k];
@@ -1124,16 +1144,28 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     return true;
 }
 
+size_t FLKInstance::Impl::relayQueuedBytes(Kind kind) const
+{
+    const RelayFigures& f = m_relayQueue[static_cast<size_t>(kind)];
+    if (!m_link || f.heard == TimePoint() || msSince(f.heard, Clock::now()) > kRelayFiguresValidMs)
+        return 0;
+    return f.figures.queuedBytes;
+}
+
 unsigned FLKInstance::Impl::sendingSize(Kind kind)
 {
     std::lock_guard<std::mutex> lock(m_mu);
-    return m_link ? static_cast<unsigned>(m_link->queuedBytes(kind)) : 0u;
+    return m_link ? static_cast<unsigned>(m_link->queuedBytes(kind) + relayQueuedBytes(kind)) : 0u;
 }
 
 unsigned FLKInstance::Impl::sendDelayMs(Kind kind)
 {
     std::lock_guard<std::mutex> lock(m_mu);
-    return m_link ? m_link->sendDelayMs(kind, Clock::now()) : 0u;
+    if (!m_link)
+        return 0u;
+    unsigned own = m_link->sendDelayMs(kind, Clock::now());
+    return relayQueuedBytes(kind) ? std::max(own, m_relayQueue[static_cast<size_t>(kind)].figures.delayMs)
+                                  : own;
 }
 
 unsigned FLKInstance::Impl::confirmLatencyMs(Kind kind)
@@ -1154,7 +1186,7 @@ bool FLKInstance::Impl::sendIsReady(Kind kind)
     }
     if (m_state != LinkState::Up || !m_link)
         return lan && !m_lanDisabled;
-    return m_link->queuedBytes(kind) < queueCap(kind, false);
+    return m_link->queuedBytes(kind) + relayQueuedBytes(kind) < queueCap(kind, false);
 }
 
 unsigned FLKInstance::Impl::screenIFrameRequestsFromLan(std::list<unsigned>& ids)
@@ -1649,9 +1681,18 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
         if (m_lanDetect)
             by(m_lanDetect->deadline);
     }
-    if (m_detect)
-        by(after(now, kTickMs));
-    else if (!m_refreshAddresses.empty())
+    if (m_detect) {
+        // Probes leave at their spacing; the run ends at its deadline or once every
+        // probe is answered (the answers pull the timer in).
+        const DetectRun& run = *m_detect;
+        if (run.tcpPhase)
+            by(after(now, kTickMs * 5));
+        else if (run.probesSent < kProbeCount)
+            by(run.next);
+        else if (allProbesAnswered(run))
+            by(now);
+        by(run.deadline);
+    } else if (!m_refreshAddresses.empty())
         by(m_nextRefresh);
     if (due && *due > after(now, kIdleTickMs))
         due = after(now, kIdleTickMs);
@@ -1809,6 +1850,7 @@ void FLKInstance::Impl::startDetectRead()
                 }
             }
             startDetectRead();
+            refreshTick();
         });
 }
 
@@ -1889,6 +1931,14 @@ void FLKInstance::Impl::detectTcpStart(DetectTarget& target, uint32_t runId, siz
     });
 }
 
+bool FLKInstance::Impl::allProbesAnswered(const DetectRun& run)
+{
+    bool all = run.probesSent >= kProbeCount;
+    for (const DetectTarget& t : run.targets)
+        all = all && (!t.endpoint || t.rttMs.size() >= static_cast<size_t>(kProbeCount));
+    return all;
+}
+
 void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
 {
     if (!m_detect) {
@@ -1936,10 +1986,7 @@ void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
         run.next = now + std::chrono::milliseconds(kProbeSpacingMs);
     }
     if (!run.tcpPhase) {
-        bool allAnswered = run.probesSent >= kProbeCount;
-        for (const DetectTarget& t : run.targets)
-            allAnswered = allAnswered && (!t.endpoint || t.rttMs.size() >= static_cast<size_t>(kProbeCount));
-        if (!allAnswered && now < run.deadline)
+        if (!allProbesAnswered(run) && now < run.deadline)
             return;
         // Servers that answered no UDP probe get a chance over TCP, unless UDP is the
         // only protocol wanted.

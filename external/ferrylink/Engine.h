@@ -129,6 +129,11 @@ class FLKInstance::Impl {
         bool srcSelf = false;
         MediaStreamAddr peer;
     };
+    // What the access server last told of its queue toward our slowest receiver.
+    struct RelayFigures {
+        flk::wire::RelayQueue figures;
+        flk::TimePoint heard;
+    };
     struct LanThrough {
         int peerMSID = 0;
         std::string peerIP;
@@ -192,6 +197,9 @@ class FLKInstance::Impl {
     void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
     void deliverFrame(flk::Frame&& frame, Deferred& deferred);
     void requestKeyFrame(int16_t src, flk::wire::Kind kind, flk::TimePoint now);
+    // Our bytes the access server still holds for our slowest receiver of `kind`, as far
+    // as its last figures tell: they count in the queue the encoders pace on.
+    size_t relayQueuedBytes(flk::wire::Kind kind) const;
     void sendStreamOpen(int msid, const Stream& s);
     void queueLanFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
                        uint32_t frameSeq, const udp::endpoint& to);
@@ -199,6 +207,7 @@ class FLKInstance::Impl {
     void detectStep(flk::TimePoint now, Deferred& deferred);
     void detectTcpStart(DetectTarget& target, uint32_t runId, size_t index);
     void finishDetect(Deferred& deferred);
+    static bool allProbesAnswered(const DetectRun& run);
     void lanStep(flk::TimePoint now, Deferred& deferred);
     std::optional<udp::endpoint> resolve(const std::string& host, unsigned short port);
     std::optional<udp::endpoint> parseLanAddress(const std::string& text);
@@ -269,6 +278,7 @@ class FLKInstance::Impl {
     // sending
     std::array<uint32_t, flk::wire::kMediaKindCount> m_frameSeq{};
     std::array<bool, flk::wire::kMediaKindCount> m_toInternet{{true, true, true, true}};
+    std::array<RelayFigures, flk::wire::kMediaKindCount> m_relayQueue{};
     unsigned m_videoRate = 0;
     std::vector<std::pair<udp::endpoint, flk::wire::Bytes>> m_lanOut;
 

@@ -153,6 +153,23 @@ TEST(Wire, DecodersRefuseShortOrInconsistentPackets)
     EXPECT_TRUE(wire::decode(hb.data(), hb.size(), back));
     hb.back() = 200; // a text that claims more bytes than there are
     EXPECT_FALSE(wire::decode(hb.data(), hb.size(), back));
+
+    wire::RelayQueue q;
+    q.kind = Kind::Film;
+    q.queuedBytes = 3000000;
+    q.delayMs = 450;
+    q.droppedFrames = 7;
+    wire::Bytes qb = wire::encodeControl(q);
+    wire::ControlType type;
+    ASSERT_TRUE(wire::readControlType(qb.data(), qb.size(), type));
+    EXPECT_EQ(type, wire::ControlType::RelayQueue);
+    wire::RelayQueue qBack;
+    ASSERT_TRUE(wire::decodeControl(qb.data(), qb.size(), qBack));
+    EXPECT_EQ(std::make_tuple(qBack.kind, qBack.queuedBytes, qBack.delayMs, qBack.droppedFrames),
+              std::make_tuple(Kind::Film, 3000000u, 450u, 7u));
+    EXPECT_FALSE(wire::decodeControl(qb.data(), qb.size() - 1, qBack)) << "cut short";
+    qb[1] = static_cast<uint8_t>(Kind::Control);
+    EXPECT_FALSE(wire::decodeControl(qb.data(), qb.size(), qBack)) << "not a media kind";
 }
 
 TEST(FrameAssemblerTest, AnnouncedSizeMustFitTheFragments)
