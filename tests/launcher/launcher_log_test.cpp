@@ -2,14 +2,13 @@
 // the tail readers.
 #include "launcher/LauncherLog.h"
 #include "support/TempProgramDir.h"
+#include "support/ThreadWakeUps.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <chrono>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -178,30 +177,6 @@ TEST_F(LauncherLogTest, TailReadersSeeEverythingQueued)
     manager.stop();
 }
 
-// Times the writer threads of this process went to sleep so far: each is one wake-up.
-uint64_t writerWakeUps()
-{
-    uint64_t total = 0;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string task = std::string("/proc/self/task/") + e->d_name;
-        std::string name;
-        std::getline(std::ifstream(task + "/comm"), name);
-        if (name != CTraceManager::kWriterThreadName)
-            continue;
-        std::ifstream status(task + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stoull(line.substr(line.find(':') + 1));
-    }
-    closedir(dir);
-    return total;
-}
-
 TEST_F(LauncherLogTest, IdleWriterSleepsUntilALineComes)
 {
     CTraceManager manager;
@@ -211,13 +186,13 @@ TEST_F(LauncherLogTest, IdleWriterSleepsUntilALineComes)
     while (messages(read("main.log")).size() < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(messages(read("main.log")), QList<QByteArray>{"first"});
-    const uint64_t before = writerWakeUps();
+    const uint64_t before = zttest::threadWakeUps(CTraceManager::kWriterThreadName);
     ASSERT_GT(before, 0u) << "the writer thread is not found by its name";
     // Whether a thread wakes on its own can only be seen over a stretch of time; a slow
     // machine makes the count smaller, never larger. A writer that polled every 20 ms
     // would wake about 25 times here.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(writerWakeUps() - before, 2u);
+    EXPECT_LE(zttest::threadWakeUps(CTraceManager::kWriterThreadName) - before, 2u);
     // A line still wakes it at once.
     log(manager, TraceInfo, "second");
     while (messages(read("main.log")).size() < 2 && std::chrono::steady_clock::now() < deadline)

@@ -1,40 +1,14 @@
 // Two terminals in one meeting through the media relay on loopback.
 #include "TransportTestSupport.h"
+#include "support/ThreadWakeUps.h"
 
 #include <condition_variable>
-#include <dirent.h>
-#include <fstream>
 
 using namespace flktest;
 
 namespace {
 
 constexpr int kMeet = 77;
-
-// Times the transport's event-loop threads of this process went to sleep so far: each
-// is one wake-up.
-uint64_t engineWakeUps()
-{
-    uint64_t total = 0;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        std::string task = std::string("/proc/self/task/") + e->d_name;
-        std::string name;
-        std::getline(std::ifstream(task + "/comm"), name);
-        if (name != "flk-engine")
-            continue;
-        std::ifstream status(task + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stoull(line.substr(line.find(':') + 1));
-    }
-    closedir(dir);
-    return total;
-}
 
 class RelayExchange : public ::testing::Test {
   protected:
@@ -331,10 +305,10 @@ TEST(RelayTransport, IdleLinkWakesOnlyForItsKeepalives)
     // The keepalives are the idle link's clock: counting wake-ups between them needs no
     // timing, and a slow machine can only make the count smaller.
     int first = keepalives();
-    uint64_t before = engineWakeUps();
+    uint64_t before = zttest::threadWakeUps("flk-engine");
     ASSERT_GT(before, 0u) << "the event-loop thread is not found by its name";
     ASSERT_TRUE(waitUntil([&] { return keepalives() >= first + 3; }, 15000));
-    uint64_t wakeUps = engineWakeUps() - before;
+    uint64_t wakeUps = zttest::threadWakeUps("flk-engine") - before;
     EXPECT_LE(wakeUps, 3u * 8u) << "wake-ups over three keepalive periods";
     EXPECT_TRUE(a.IsLinked());
 }

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -157,6 +158,38 @@ struct Figures {
     }
 };
 
+// When each frame is due: one every 1/rate seconds from the start, or each at once
+// when the rate is 0, until the window is over.
+class Schedule {
+  public:
+    Schedule(double window, double rate)
+        : m_start(Clock::now()),
+          m_end(m_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window))),
+          m_period(rate > 0
+                       ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate))
+                       : Clock::duration::zero())
+    {
+    }
+    // Waits until frame `index` is due and gives its time; nothing once the window is over.
+    std::optional<Clock::time_point> next(uint64_t index) const
+    {
+        Clock::time_point due = Clock::now();
+        if (m_period != Clock::duration::zero()) {
+            due = m_start + m_period * static_cast<long>(index);
+            std::this_thread::sleep_until(due);
+        }
+        if (due >= m_end)
+            return std::nullopt;
+        return due;
+    }
+    Clock::time_point start() const { return m_start; }
+    Clock::time_point end() const { return m_end; }
+
+  private:
+    Clock::time_point m_start, m_end;
+    Clock::duration m_period;
+};
+
 double processCpuSeconds()
 {
     rusage u{};
@@ -254,26 +287,18 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
     } else {
         std::vector<unsigned char> frame(kPacket);
         double cpuBefore = processCpuSeconds();
-        auto start = Clock::now();
-        auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window));
-        auto period =
-            rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate))
-                     : Clock::duration::zero();
+        Schedule schedule(window, rate);
         while (out.sent < maxFrames) {
-            auto scheduled = start + period * static_cast<long>(out.sent);
-            if (rate > 0)
-                std::this_thread::sleep_until(scheduled);
-            else
-                scheduled = Clock::now();
-            if (scheduled >= end)
+            std::optional<Clock::time_point> due = schedule.next(out.sent);
+            if (!due)
                 break;
-            fillFrame(frame, out.sent, scheduled);
+            fillFrame(frame, out.sent, *due);
             bool key = sender.keyWanted.exchange(false);
             // The library refuses a frame while its queue (its own and the relay's toward
             // the receiver) is full: that is its flow control, so the sender offers the
             // frame again a moment later, as an encoder holding its output would.
             bool taken = false;
-            while (!(taken = a.SendVideo(frame.data(), kPacket, key, false)) && Clock::now() < end)
+            while (!(taken = a.SendVideo(frame.data(), kPacket, key, false)) && Clock::now() < schedule.end())
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (!taken)
                 break;
@@ -282,7 +307,7 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
         // What is still on its way arrives shortly; its time counts.
         flktest::waitUntil([&] { return tally.delivered() >= out.sent; }, 3000);
         out.cpuSeconds = processCpuSeconds() - cpuBefore;
-        settle(tally, start, window, out);
+        settle(tally, schedule.start(), window, out);
     }
     a.SetVideoCallback(nullptr);
     b.SetVideoCallback(nullptr);
@@ -339,21 +364,13 @@ bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
         }
     });
     std::vector<unsigned char> frame(kPacket);
-    auto start = Clock::now();
-    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window));
-    auto period = rate > 0
-                      ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate))
-                      : Clock::duration::zero();
+    Schedule schedule(window, rate);
     uint64_t attempts = 0;
     while (out.sent < maxFrames) {
-        auto scheduled = start + period * static_cast<long>(attempts);
-        if (rate > 0)
-            std::this_thread::sleep_until(scheduled);
-        else
-            scheduled = Clock::now();
-        if (scheduled >= end)
+        std::optional<Clock::time_point> due = schedule.next(attempts);
+        if (!due)
             break;
-        fillFrame(frame, out.sent, scheduled);
+        fillFrame(frame, out.sent, *due);
         ++attempts;
         // A full receive buffer drops datagrams silently; only what arrives counts.
         if (send(tx, frame.data(), kPacket, 0) == static_cast<ssize_t>(kPacket))
@@ -365,7 +382,7 @@ bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
     out.cpuSeconds = processCpuSeconds() - cpuBefore;
     close(rx);
     close(tx);
-    settle(tally, start, window, out);
+    settle(tally, schedule.start(), window, out);
     return true;
 }
 
