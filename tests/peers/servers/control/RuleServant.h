@@ -1,7 +1,8 @@
 // Base of the per-member servants of the control interfaces: records each request,
 // applies the script ("Op.<Interface>.<op>": answer, exception, delay, silence), checks
 // the caller against the interface's rule table and runs the request's effect under the
-// interface's lock, sending its notifications after the lock is released.
+// interface's lock, sending its notifications after the lock is released and before the
+// reply.
 #pragma once
 
 #include "Meeting.h"
@@ -64,11 +65,14 @@ class RuleServant {
                     }
                 }
             }
-            if (refused)
+            // Notifications leave before the reply, so a member's next request cannot
+            // overtake them and every member hears of the requests in the order made.
+            if (refused) {
                 cb->ice_exception(*refused);
-            else
+            } else {
+                out.flush();
                 reply();
-            out.flush();
+            }
         });
     }
 
