@@ -1,0 +1,47 @@
+// Runs a harness's entry over its seeds and fixed mutations of them: every cut, byte
+// flips, and extreme values in every 32-bit field.
+#include "FuzzHarness.h"
+
+#include <QLoggingCategory>
+#include <QtEndian>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+void feed(const QByteArray& bytes)
+{
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+}
+
+TEST(FuzzSeeds, SeedsAndMutationsRunCleanly)
+{
+    // Damaged pictures are expected here; their decoders' warnings are not news.
+    QLoggingCategory::setFilterRules("qt.gui.imageio=false");
+    const std::vector<QByteArray> seeds = fuzzSeeds();
+    ASSERT_FALSE(seeds.empty());
+    feed(QByteArray());
+    for (const QByteArray& seed : seeds) {
+        feed(seed);
+        const int stride = std::max(1, int(seed.size() / 400));
+        for (int cut = 0; cut < seed.size(); cut += stride)
+            feed(seed.left(cut));
+        for (int at = 0; at < seed.size(); at += stride) {
+            QByteArray flipped = seed;
+            flipped[at] = char(flipped[at] ^ 0xFF);
+            feed(flipped);
+        }
+        for (int at = 0; at + 4 <= seed.size(); at += 4 * stride) {
+            for (quint32 value : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
+                QByteArray changed = seed;
+                qToLittleEndian<quint32>(value, changed.data() + at);
+                feed(changed);
+                qToBigEndian<quint32>(value, changed.data() + at);
+                feed(changed);
+            }
+        }
+        feed(seed + seed);
+    }
+}
+
+} // namespace
