@@ -81,6 +81,14 @@ bool CovDoc2EmfThread::isCanceled()
     return m_cancel != 0;
 }
 
+int CovDoc2EmfThread::pendingTmpFileCount()
+{
+    int count = 0;
+    QMetaObject::invokeMethod(
+        this, [this, &count] { count = m_tmpFiles.size(); }, Qt::BlockingQueuedConnection);
+    return count;
+}
+
 void CovDoc2EmfThread::setStrictWatchdog(bool strict)
 {
     m_strictWatchdog = strict;

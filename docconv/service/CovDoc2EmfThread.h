@@ -41,6 +41,9 @@ class CovDoc2EmfThread : public QThread {
     bool isCanceled();
     void setStrictWatchdog(bool strict);
 
+    // Temporary files still waiting for deletion, read on the worker's thread.
+    int pendingTmpFileCount();
+
     // The folder that working copies and page files are written to.
     static QString printFolder();
 

@@ -119,4 +119,14 @@ TEST_F(WorkerTest, FailedRouteDeletesThePagesItWrote)
     EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }));
 }
 
+TEST_F(WorkerTest, SweepForgetsFilesThatAreAlreadyGone)
+{
+    // The working copy of a missing source never comes to exist.
+    EXPECT_EQ(run(ConversionEnv::inputFolder() + "missing.txt"), PagemillRslt::ERR_PREPARE);
+    EXPECT_EQ(worker.pendingTmpFileCount(), 0);
+    ASSERT_EQ(run(pdf("swept.pdf", 1)), 0);
+    QFile::remove(lastRslt.pageFiles.first());
+    EXPECT_EQ(worker.pendingTmpFileCount(), 0);
+}
+
 } // namespace

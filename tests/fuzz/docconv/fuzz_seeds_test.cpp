@@ -2,6 +2,8 @@
 // flips, and extreme values in every 32-bit field.
 #include "FuzzHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QtEndian>
 #include <algorithm>
@@ -20,6 +22,13 @@ TEST(FuzzSeeds, SeedsAndMutationsRunCleanly)
     QLoggingCategory::setFilterRules("qt.gui.imageio=false");
     const std::vector<QByteArray> seeds = fuzzSeeds();
     ASSERT_FALSE(seeds.empty());
+    // ZT_FUZZ_SEED_DIR=folder writes the seeds there as a starting corpus for libFuzzer.
+    const QString seedDir = qEnvironmentVariable("ZT_FUZZ_SEED_DIR");
+    for (size_t i = 0; !seedDir.isEmpty() && i < seeds.size(); ++i) {
+        QFile file(QDir(seedDir).filePath(QString("seed%1").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(seeds[i]);
+    }
     feed(QByteArray());
     for (const QByteArray& seed : seeds) {
         feed(seed);
