@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QtEndian>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@ void feed(const QByteArray& bytes)
 
 TEST(FuzzSeeds, SeedsAndMutationsRunCleanly)
 {
-    // Damaged pictures are expected here; their decoders' warnings are not news.
-    QLoggingCategory::setFilterRules("qt.gui.imageio=false");
     const std::vector<QByteArray> seeds = fuzzSeeds();
     ASSERT_FALSE(seeds.empty());
     // ZT_FUZZ_SEED_DIR=folder writes the seeds there as a starting corpus for libFuzzer.

@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    quietImageWarnings();
     const char* bytes = reinterpret_cast<const char*>(data);
     const int length = int(std::min<size_t>(size, INT_MAX));
     if (length > 22)

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    quietImageWarnings();
     static QTemporaryDir dir;
     const QString path = dir.filePath("page_0");
     {
