@@ -2,6 +2,7 @@
 
 #include "meeting/core/ModuleLog.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -271,6 +272,10 @@ void MetafilePicture::renderRect(QImage& out, const QRect& rect, bool quality, c
         QByteArray input = m_data->bytes;
         char* svg = nullptr;
         size_t svgLength = 0;
+        // Pages are converted on the post-processing thread and the GUI thread; the
+        // converter is not documented as reentrant.
+        static QMutex converterLock;
+        QMutexLocker locker(&converterLock);
         const int ok = emf2svg(input.data(), size_t(input.size()), &svg, &svgLength, &options);
         if (ok && svg)
             m_svg = QByteArray(svg, int(std::min<size_t>(svgLength, INT_MAX)));

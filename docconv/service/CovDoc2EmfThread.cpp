@@ -227,7 +227,6 @@ int CovDoc2EmfThread::CovPic(CovRslt& rslt)
     const QString target = pagePath(0, "jpg");
     // The reader refuses pictures beyond its allocation limit rather than decoding them.
     QImageReader reader(m_copyPath);
-    reader.setAutoTransform(true);
     QImage image = reader.read();
     bool saved = false;
     if (!image.isNull()) {

@@ -215,6 +215,17 @@ TEST(ConversionService, TextIsLaidOutOnA4At120Dpi)
     GetPagemillCtrl()->deleteResult(empty.rslt.pageFiles.first());
 }
 
+TEST(ConversionService, AtMost300TextPages)
+{
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i) + "\n";
+    const Outcome outcome = convertOne(request(writeInput("long.txt", text)));
+    ASSERT_EQ(outcome.rslt.err, PagemillRslt::ERR_OK);
+    EXPECT_EQ(outcome.rslt.pageFiles.size(), 300);
+    GetPagemillCtrl()->deleteResult(outcome.rslt.pageFiles.first());
+}
+
 TEST(ConversionService, ErrorCodes)
 {
     QByteArray zipped;
