@@ -1,6 +1,5 @@
 #include "printer/CallerIdentity.h"
 
-
 #include <cstdlib>
 #include <grp.h>
 #include <pwd.h>
@@ -78,8 +77,8 @@ ActAsCaller::ActAsCaller(const Caller& caller)
         m_groups.clear();
     const std::vector<gid_t> groups = groupsOf(caller.uid, caller.gid);
     m_switched = true;
-    m_ok = setgroups(groups.size(), groups.data()) == 0 && setegid(caller.gid) == 0 &&
-           seteuid(caller.uid) == 0;
+    m_ok =
+        setgroups(groups.size(), groups.data()) == 0 && setegid(caller.gid) == 0 && seteuid(caller.uid) == 0;
 }
 
 ActAsCaller::~ActAsCaller()

@@ -7,7 +7,12 @@
 
 namespace printer {
 
-enum PrintFinResult { kPrintFinOk = 0, kJobFileMissing = 13, kJobFileWriteFailed = 14, kSemaphoreFailed = 15 };
+enum PrintFinResult {
+    kPrintFinOk = 0,
+    kJobFileMissing = 13,
+    kJobFileWriteFailed = 14,
+    kSemaphoreFailed = 15
+};
 
 // Only "{hex-hex}" job names and semaphore names pass: anything else ends with 13
 // (name) or 15 (semaphore name) before it is used in a path or a semaphore.

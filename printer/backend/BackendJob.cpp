@@ -126,7 +126,8 @@ bool becomeJobOwner(const std::string& user, std::string* why)
 int runBackend(int argc, char** argv)
 {
     if (argc == 1) {
-        std::printf("direct %s \"Zentor %s\" \"%s virtual printer\"\n", kDeviceUri, kPrinterName, kPrinterName);
+        std::printf("direct %s \"Zentor %s\" \"%s virtual printer\"\n", kDeviceUri, kPrinterName,
+                    kPrinterName);
         return kBackendOk;
     }
     if (argc < 6 || argc > 7) {

@@ -9,7 +9,8 @@
 #
 # dir defaults to $ZT_CUPS_DIR or build/cups. The socket lies in <dir>/run (mode 0700),
 # so only the owner reaches the server, whose administration is open to every client
-# that does. ZT_CUPS_DATA_DIR, when set, reaches the backends as ZENTOR_DATA_DIR.
+# that does. ZT_CUPS_DATA_DIR and ZT_CUPS_PROGRAM_DIR, when set, reach the backends
+# (and the programs they start) as ZENTOR_DATA_DIR and ZENTOR_PROGRAM_DIR.
 #
 # cups.env names:
 #   CUPS_SERVER              the server's socket (libcups and lp/lpstat read it)
@@ -71,7 +72,8 @@ SystemGroup $group
 FileDevice No
 CONF
   local setenv=""
-  [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"
+  [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"$'\n'
+  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"
   cat >"$dir/etc/cupsd.conf" <<CONF
 Listen $socket
 Browsing No
