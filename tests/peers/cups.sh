@@ -56,8 +56,10 @@ write_config() {
   for sub in filter daemon cgi-bin monitor notifier driver; do
     [ -e "/usr/lib/cups/$sub" ] && ln -sfn "/usr/lib/cups/$sub" "$dir/lib/$sub"
   done
-  local group
+  local group setenv=""
   group=$(id -gn)
+  [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"$'\n'
+  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -68,19 +70,17 @@ ServerBin $dir/lib
 AccessLog $dir/log/access_log
 ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
+Printcap $dir/state/printcap
 SystemGroup $group
 FileDevice No
+$setenv
 CONF
-  local setenv=""
-  [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"$'\n'
-  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"
   cat >"$dir/etc/cupsd.conf" <<CONF
 Listen $socket
 Browsing No
 WebInterface No
-LogLevel info
+LogLevel ${ZT_CUPS_LOG_LEVEL:-info}
 MaxLogSize 0
-$setenv
 <Location />
   Order allow,deny
   Allow all
