@@ -119,7 +119,7 @@ int openTrustedFile(const std::string& base, const std::string& relativePath, ui
         const int openError = errno;
         ::close(dirFd);
         if (fd < 0)
-            return openError == ELOOP ? -EPERM : -openError;
+            return openError == ELOOP || openError == ENOTDIR ? -EPERM : -openError;
         struct stat st {};
         if (fstat(fd, &st) != 0 || !trusted(st, owner) || (last && !S_ISREG(st.st_mode))) {
             ::close(fd);

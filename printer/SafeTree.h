@@ -14,9 +14,10 @@ namespace printer {
 bool removeTree(const std::string& path);
 
 // Opens a file for reading through a chain of folders, each opened without
-// following links, and refuses (EPERM) any folder of the chain or the file that is
-// not owned by owner or is writable by group or others, or a file that is not a
-// regular file. base itself is opened normally. Returns the descriptor or -errno.
+// following links, and refuses (EPERM) a link anywhere in the chain, any folder of
+// the chain or the file that is not owned by owner or is writable by group or
+// others, and a file that is not a regular file. base itself is opened normally.
+// Returns the descriptor or -errno.
 int openTrustedFile(const std::string& base, const std::string& relativePath, uid_t owner);
 
 } // namespace printer

@@ -23,6 +23,9 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # virtual printer: the print service (tests run a private cupsd), its client tools,
+  # libcups, and poppler and libpng for the backend's pages
+  cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
 )
 
 missing=()
