@@ -62,6 +62,19 @@ IppMessage CupsClient::send(IppMessage request, const char* resource, int inputF
     return response;
 }
 
+bool CupsClient::sendListRequest(IppMessage request, IppMessage& response)
+{
+    response = send(std::move(request), "/");
+    if (!response)
+        return false;
+    // A list with nothing in it comes back as "not found".
+    if (m_lastError == IPP_STATUS_ERROR_NOT_FOUND) {
+        response.reset();
+        return true;
+    }
+    return succeeded(static_cast<ipp_status_t>(m_lastError));
+}
+
 bool CupsClient::answers()
 {
     IppMessage response = send(newRequest(IPP_OP_CUPS_GET_DEFAULT, {}), "/");
@@ -76,13 +89,8 @@ bool CupsClient::listQueues(std::vector<QueueEntry>& queues)
                                               "queued-job-count"};
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(sizeof kAttributes / sizeof kAttributes[0]), nullptr, kAttributes);
-    IppMessage response = send(std::move(request), "/");
-    if (!response)
-        return false;
-    // A server without queues answers "not found".
-    if (m_lastError == IPP_STATUS_ERROR_NOT_FOUND)
-        return true;
-    if (!succeeded(static_cast<ipp_status_t>(m_lastError)))
+    IppMessage response;
+    if (!sendListRequest(std::move(request), response))
         return false;
     QueueEntry current;
     bool inQueue = false;
@@ -119,12 +127,8 @@ bool CupsClient::listDevices(const std::string& scheme, std::vector<std::string>
     IppMessage request = newRequest(IPP_OP_CUPS_GET_DEVICES, {});
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "include-schemes", nullptr, scheme.c_str());
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "timeout", kDeviceTimeoutSeconds);
-    IppMessage response = send(std::move(request), "/");
-    if (!response)
-        return false;
-    if (m_lastError == IPP_STATUS_ERROR_NOT_FOUND)
-        return true;
-    if (!succeeded(static_cast<ipp_status_t>(m_lastError)))
+    IppMessage response;
+    if (!sendListRequest(std::move(request), response))
         return false;
     for (ipp_attribute_t* attr = ippFindAttribute(response.get(), "device-uri", IPP_TAG_URI); attr;
          attr = ippFindNextAttribute(response.get(), "device-uri", IPP_TAG_URI)) {

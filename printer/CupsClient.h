@@ -60,6 +60,8 @@ class CupsClient {
     bool connect();
     IppMessage newRequest(ipp_op_t op, const std::string& queue);
     IppMessage send(IppMessage request, const char* resource, int inputFd = -1);
+    // True when the list request was answered; response is null for an empty list.
+    bool sendListRequest(IppMessage request, IppMessage& response);
 
     HttpConnection m_http;
     int m_lastError = 0;

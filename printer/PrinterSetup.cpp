@@ -2,6 +2,7 @@
 
 #include "platform/DataDir.h"
 #include "platform/ProgramDir.h"
+#include "platform/UniqueFd.h"
 #include "printer/CallerIdentity.h"
 #include "printer/CupsClient.h"
 #include "printer/JobFiles.h"
@@ -29,18 +30,6 @@ constexpr int kArchArm = 5;
 constexpr int kArchIa64 = 6;
 constexpr int kArchArm64 = 12;
 constexpr int kArchUnknown = 0xFFFF;
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int value) : fd(value) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
 
 std::string machineName()
 {
@@ -94,8 +83,8 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
     std::string tmp = dir + "/." + name + ".XXXXXX";
     std::vector<char> tmpPath(tmp.begin(), tmp.end());
     tmpPath.push_back('\0');
-    Fd out(mkostemp(tmpPath.data(), O_CLOEXEC));
-    if (out.fd < 0)
+    platform::UniqueFd out(mkostemp(tmpPath.data(), O_CLOEXEC));
+    if (out.get() < 0)
         return errno;
     char buffer[65536];
     int error = 0;
@@ -109,12 +98,12 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
         }
         if (n == 0)
             break;
-        if (!writeAll(out.fd, buffer, static_cast<size_t>(n))) {
+        if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) {
             error = errno ? errno : EIO;
             break;
         }
     }
-    if (!error && (fchmod(out.fd, mode) != 0 || fsync(out.fd) != 0))
+    if (!error && (fchmod(out.get(), mode) != 0 || fsync(out.get()) != 0))
         error = errno;
     if (!error && rename(tmpPath.data(), (dir + "/" + name).c_str()) != 0)
         error = errno;
@@ -135,23 +124,23 @@ bool CopyFilesToDriverDir()
     const std::string to = backendDir() + "/" + kBackendFile;
     // The PPD is handed to the service later: it must be as safe as the backend.
     {
-        Fd ppd(openDriverFile(source, kPpdFile));
-        if (ppd.fd < 0) {
-            if (ppd.fd != -EPERM)
-                sphdError("copy file failed! (errCode:%d)(%s->%s)", -ppd.fd,
+        platform::UniqueFd ppd(openDriverFile(source, kPpdFile));
+        if (ppd.get() < 0) {
+            if (ppd.get() != -EPERM)
+                sphdError("copy file failed! (errCode:%d)(%s->%s)", -ppd.get(),
                           (platform::programDir() + source + kPpdFile).c_str(), "");
             return false;
         }
     }
-    Fd backend(openDriverFile(source, kBackendFile));
-    if (backend.fd < 0) {
-        if (backend.fd != -EPERM)
-            sphdError("copy file failed! (errCode:%d)(%s->%s)", -backend.fd, from.c_str(), to.c_str());
+    platform::UniqueFd backend(openDriverFile(source, kBackendFile));
+    if (backend.get() < 0) {
+        if (backend.get() != -EPERM)
+            sphdError("copy file failed! (errCode:%d)(%s->%s)", -backend.get(), from.c_str(), to.c_str());
         return false;
     }
     // 0700: the print service runs the backend as root, which it needs to read the
     // job and take on the job owner's ids.
-    if (const int error = copyByRename(backend.fd, backendDir(), kBackendFile, 0700)) {
+    if (const int error = copyByRename(backend.get(), backendDir(), kBackendFile, 0700)) {
         sphdError("copy file failed! (errCode:%d)(%s->%s)", error, from.c_str(), to.c_str());
         return false;
     }
@@ -184,16 +173,16 @@ bool InstallDrv()
 {
     sphdInfo("InstallDrv...");
     const std::string source = driverSourceFolder();
-    Fd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
-    if (ppd.fd < 0) {
-        sphdError("install drv failed, errcode:%d", -ppd.fd);
+    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    if (ppd.get() < 0) {
+        sphdError("install drv failed, errcode:%d", -ppd.get());
         return false;
     }
     // A PPD is small; anything past this is not ours.
     std::string text;
     char buffer[8192];
     ssize_t n;
-    while (text.size() < (1u << 20) && (n = ::read(ppd.fd, buffer, sizeof buffer)) > 0)
+    while (text.size() < (1u << 20) && (n = ::read(ppd.get(), buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<size_t>(n));
     if (ppdNickName(text) != kDriverName) {
         sphdError("install drv failed, errcode:%d", EINVAL);
@@ -248,11 +237,11 @@ int InstallPrinter()
 {
     sphdInfo("InstallPrinter...");
     const std::string source = driverSourceFolder();
-    Fd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
     CupsClient client;
     const QueueSettings settings{kPrinterName, kDeviceUri, kVersionComment, kErrorPolicy};
-    if (ppd.fd < 0 || !client.addQueue(settings, ppd.fd)) {
-        sphdError("install printer failed, errcode:%d", ppd.fd < 0 ? -ppd.fd : client.lastError());
+    if (ppd.get() < 0 || !client.addQueue(settings, ppd.get())) {
+        sphdError("install printer failed, errcode:%d", ppd.get() < 0 ? -ppd.get() : client.lastError());
         return kPrinterFailed;
     }
     if (!clearSpoolDir()) {

@@ -1,5 +1,7 @@
 #include "printer/SafeTree.h"
 
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,15 +15,6 @@ namespace printer {
 namespace {
 // Deeper trees are not ours: the conversion never nests that far.
 constexpr int kMaxDepth = 64;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -91,10 +84,10 @@ bool removeTree(const std::string& path)
     const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
         return false;
-    FdCloser parentFd{open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (parentFd.fd < 0)
+    const platform::UniqueFd parentFd(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd.valid())
         return errno == ENOENT;
-    return removeEntry(parentFd.fd, name.c_str(), 0);
+    return removeEntry(parentFd.get(), name.c_str(), 0);
 }
 
 int openTrustedFile(const std::string& base, const std::string& relativePath, uid_t owner)

@@ -3,6 +3,7 @@
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
 #include "platform/Spawn.h"
+#include "platform/UniqueFd.h"
 #include "printer/JobFiles.h"
 #include "printer/PrinterNames.h"
 #include "printer/backend/PageRenderer.h"
@@ -23,18 +24,6 @@ namespace printer {
 namespace {
 // Larger jobs are not documents the conversion prints.
 constexpr size_t kMaxJobBytes = size_t{1} << 30;
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int value) : fd(value) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
 
 struct UserEntry {
     std::string name;
@@ -140,8 +129,8 @@ int runBackend(int argc, char** argv)
         return kBackendFailed;
     }
     // Opened while the print service's rights last: its spool file is not the owner's.
-    Fd data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
-    if (data.fd < 0) {
+    platform::UniqueFd data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
+    if (data.get() < 0) {
         std::fprintf(stderr, "ERROR: cannot open the job's data: %s\n", std::strerror(errno));
         return kBackendFailed;
     }
@@ -176,7 +165,7 @@ int runBackend(int argc, char** argv)
     }
 
     std::vector<char> pdf;
-    if (!readAll(data.fd, pdf)) {
+    if (!readAll(data.get(), pdf)) {
         std::fprintf(stderr, "ERROR: cannot read the job's data\n");
         return kBackendFailed;
     }
