@@ -72,7 +72,15 @@ TEST_F(Backend, ListsItsDeviceWhenAskedWithoutArguments)
 TEST_F(Backend, RendersThePagesAtTheJobResolutionAndReportsThemAsTheOwner)
 {
     const PendingJob job = preparePendingJob(dataDir, "{1a-2b}", runExe);
+    // Pages go to the print folder whatever the job file names: its "OutPut" is the
+    // user's text.
+    const std::string elsewhere = scratch.path() + "elsewhere/";
+    makeDirs(elsewhere, 0755);
+    giveToJobUser(elsewhere);
+    writeFile(job.iniPath, "[CFG]\nSTATE=1\nEvtName={1a-2b}\nOutPut=" + elsewhere + "\n", 0600);
+    giveToJobUser(job.iniPath);
     const RunResult result = print("17", "Microsoft Word - {1a-2b}.docx");
+    EXPECT_FALSE(exists(elsewhere + "17_1.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (int n = 1; n <= 3; ++n) {
         int width = 0, height = 0;
