@@ -10,7 +10,8 @@
 # dir defaults to $ZT_CUPS_DIR or build/cups. The socket lies in <dir>/run (mode 0700),
 # so only the owner reaches the server, whose administration is open to every client
 # that does. ZT_CUPS_DATA_DIR and ZT_CUPS_PROGRAM_DIR, when set, reach the backends
-# (and the programs they start) as ZENTOR_DATA_DIR and ZENTOR_PROGRAM_DIR.
+# (and the programs they start) as ZENTOR_DATA_DIR and ZENTOR_PROGRAM_DIR. With
+# ZT_CUPS_WATCH_PID set, the server stops when that process ends, even if it crashed.
 #
 # cups.env names:
 #   CUPS_SERVER              the server's socket (libcups and lp/lpstat read it)
@@ -35,8 +36,14 @@ answering() {
 }
 
 stop_server() {
-  [ -f "$pidfile" ] || return 0
   local pid exe
+  if [ -f "$dir/watch.pid" ]; then
+    read -r pid exe <"$dir/watch.pid"
+    # A stop run by the watcher must not end the watcher itself first.
+    [ "$pid" != "$PPID" ] && [ "$pid" != "$$" ] && alive "$pid" "$exe" && kill -TERM "$pid" 2>/dev/null
+    rm -f "$dir/watch.pid"
+  fi
+  [ -f "$pidfile" ] || return 0
   read -r pid exe <"$pidfile"
   if alive "$pid" "$exe"; then
     kill -TERM "$pid" 2>/dev/null
@@ -132,6 +139,13 @@ start_server() {
   if ! answering; then
     echo "cups: cupsd did not start; see $dir/log/error_log and $dir/log/cupsd.out" >&2
     return 1
+  fi
+  if [ -n "${ZT_CUPS_WATCH_PID:-}" ]; then
+    local bash_exe
+    bash_exe=$(readlink -f "$(command -v bash)")
+    bash -c "while kill -0 $ZT_CUPS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/cups.sh\" stop \"$dir\"" \
+      </dev/null >/dev/null 2>&1 &
+    echo "$! $bash_exe" >"$dir/watch.pid"
   fi
   cat >"$dir/cups.env" <<ENV
 CUPS_SERVER=$socket

@@ -245,7 +245,10 @@ PendingJob preparePendingJob(const std::string& dataDir, const std::string& name
 
 PrivateCups::PrivateCups(const std::string& dataDir, const std::string& programDir)
 {
-    Env env{{"ZT_CUPS_DATA_DIR", dataDir}, {"ZT_CUPS_PROGRAM_DIR", programDir}};
+    // The server goes with this process, also when a test crashes.
+    Env env{{"ZT_CUPS_DATA_DIR", dataDir},
+            {"ZT_CUPS_PROGRAM_DIR", programDir},
+            {"ZT_CUPS_WATCH_PID", std::to_string(getpid())}};
     const RunResult started = run(script(), {"start", m_dir.path() + "cups"}, env);
     if (started.exitCode != 0) {
         std::fprintf(stderr, "cups.sh start failed: %s%s\n", started.out.c_str(), started.err.c_str());
