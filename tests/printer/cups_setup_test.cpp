@@ -108,6 +108,15 @@ TEST_F(CupsSetup, SetupInstallsThePrinterThatCheckFinds)
 
     EXPECT_EQ(spoolhand("-check"), 0);
     EXPECT_TRUE(hasLine(log(), "OnCheckSetup: installed!"));
+
+    // A spool folder that exists but cannot be listed makes the printer unusable (root
+    // lists any folder, so only an ordinary user sees this).
+    if (!runningAsRoot()) {
+        makeDirs(dataDir + "ZTSpl", 0000);
+        EXPECT_EQ(spoolhand("-check"), 2);
+        EXPECT_TRUE(hasLine(log(), "OnCheckSetup: show spoolDir failed! (retCode:13)"));
+        chmod((dataDir + "ZTSpl").c_str(), 0700);
+    }
 }
 
 TEST_F(CupsSetup, AnotherVersionIsNotInstalledUntilSetupReplacesIt)
