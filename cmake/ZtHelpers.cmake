@@ -53,14 +53,19 @@ function(zt_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# zt_folder_tests(<folder> [LIBS ...]) - one test executable per *_test.cpp in the current folder.
+# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...]) - one test executable per *_test.cpp in
+# the current folder. LABEL defaults to the folder; the sub-folders of one library family
+# (meeting/core/*) share their family's label.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS" ${ARGN})
   zt_target_name(${folder} prefix)
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${folder})
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
-    zt_add_test(test_${prefix}_${base} LABEL ${folder} SOURCES ${src}
+    zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
       LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS})
   endforeach()
 endfunction()

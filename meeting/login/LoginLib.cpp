@@ -1,14 +1,14 @@
 #include "meeting/login/LoginLib.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/IceExceptionDeal.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
-#include "meeting/core/OemInfo.h"
-#include "meeting/core/UIBusinessMgr.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/login/LoginEnv.h"
 
 #include <QCoreApplication>

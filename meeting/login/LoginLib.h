@@ -2,8 +2,8 @@
 // an access server's router, and every way that session ends. GUI thread only.
 #pragma once
 
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/login/AccessConnection.h"
-#include "meeting/login/CLoginMgr.h"
 #include "meeting/login/LoginCallRsp.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The logged-in half of the login module: keep-alive, leaving, ending and losing the
 // meeting, and the tear-down they share.
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 

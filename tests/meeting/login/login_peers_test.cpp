@@ -1,11 +1,11 @@
 // The login module end to end against the real glacier2router and the test control
 // server: access choice from detection results, probe session, locate, meeting session,
 // servants, login, re-initialisation, keep-alive, leaving, ending and a lost router.
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 

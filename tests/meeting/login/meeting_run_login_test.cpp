@@ -1,7 +1,7 @@
 // The meeting run as the launcher starts it, against the local servers: the real
 // router, the test control server and the media relay for path detection. It logs in,
 // keeps the session alive at the product's 30 s interval and ends on "-stop".
-#include "meeting/core/MeetParamList.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"

@@ -2,7 +2,7 @@
 // main log in a temporary folder, opened on first use.
 #include "PortalTestSupport.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QFile>
 #include <QFileInfo>
