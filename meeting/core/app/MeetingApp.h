@@ -114,6 +114,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     // The work after a crash dump, in a fresh process started from the fault handler:
     // the restart rule, the restart and the clearing of the crashed run's words.
     [[noreturn]] void runAfterDump();
+    // Whether the arguments start the follow-up run of a crash dump.
+    static bool isRunAfterDump(int argc, wchar_t** argv);
     void serveInstanceMessages(PlaceholderRunWindow* window, int type);
     static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
 
