@@ -9,6 +9,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/base/SystemInfo.h"
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
@@ -267,18 +268,21 @@ int MeetingApp::initLoginUi()
 void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 {
     QPointer<PlaceholderRunWindow> target(window);
-    const uint32_t token =
-        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
-            if (message != platform::kInstanceMessage)
-                return 0;
-            // Answered on the server's thread at once; the window is activated on its own
-            // thread, and neither needs the block's lock.
-            if (target)
-                QMetaObject::invokeMethod(target, "activateForSecondStart", Qt::QueuedConnection,
-                                          Q_ARG(int, static_cast<int>(wParam)),
-                                          Q_ARG(int, static_cast<int>(lParam)));
-            return kInstanceStays;
-        });
+    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
+                                                          int64_t lParam) -> int64_t {
+        if (message != platform::kInstanceMessage)
+            return 0;
+        // Answered on the server's thread at once; the window is activated on its own
+        // thread, and neither needs the block's lock.
+        if (PlaceholderRunWindow* window = target.data()) {
+            const int domain = static_cast<int>(wParam);
+            const int meetingId = static_cast<int>(lParam);
+            QMetaObject::invokeMethod(
+                window, [window, domain, meetingId] { window->activateForSecondStart(domain, meetingId); },
+                Qt::QueuedConnection);
+        }
+        return kInstanceStays;
+    });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -364,7 +368,7 @@ int MeetingApp::execMeeting()
                                  getAppParameter()->getMeetID());
     serveInstanceMessages(window, RunTypeMeeting);
     window->show();
-    window->startLogin(getModel(MODULE_LOGIN));
+    window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");

@@ -1,5 +1,7 @@
 #include "meeting/core/app/PlaceholderRunWindow.h"
 
+#include "meeting/core/modules/CLoginMgr.h"
+
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -53,20 +55,21 @@ void PlaceholderRunWindow::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void PlaceholderRunWindow::startLogin(QObject* login)
+void PlaceholderRunWindow::startLogin(CLoginMgr* login)
 {
     if (!login)
         return;
     if (m_loginModule != login) {
         m_loginModule = login;
-        connect(login, SIGNAL(s_loginSuccess()), this, SLOT(onLoginSuccess()));
-        connect(login, SIGNAL(s_loginFailed(QString, QString)), this, SLOT(onLoginFailed(QString, QString)));
-        connect(login, SIGNAL(s_systemDropped()), this, SLOT(onSystemDropped()));
-        connect(login, SIGNAL(s_meetStoped()), this, SLOT(onMeetStoped()));
+        connect(login, &CLoginMgr::s_loginSuccess, this, &PlaceholderRunWindow::onLoginSuccess);
+        connect(login, &CLoginMgr::s_loginFailed, this, &PlaceholderRunWindow::onLoginFailed);
+        connect(login, &CLoginMgr::s_systemDropped, this, &PlaceholderRunWindow::onSystemDropped);
+        connect(login, &CLoginMgr::s_meetStoped, this, &PlaceholderRunWindow::onMeetStoped);
     }
     showLoginText("Logging in...");
     // After the window is up, as the login dialog does it.
-    QMetaObject::invokeMethod(login, "startLogin", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        login, [login] { login->startLogin(); }, Qt::QueuedConnection);
 }
 
 void PlaceholderRunWindow::showLoginText(const QString& text)

@@ -3,7 +3,10 @@
 // answers to a second start) is complete. To be replaced by the run's real window.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class CLoginMgr;
 
 class QLabel;
 
@@ -18,13 +21,12 @@ class PlaceholderRunWindow : public QWidget {
     // A second start asked for this run: bring the window to the front, noting a
     // request for another meeting.
     Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
-    // Starts the login of module 0 (reached by its signal and slot names: the login
-    // library links this one) and shows its state in plain words; a dropped
+    // Starts the login of module 0 and shows its state in plain words; a dropped
     // connection starts it again. No-op without a login module.
-    void startLogin(QObject* login);
+    void startLogin(CLoginMgr* login);
     QString loginText() const;
 
-  private slots:
+  private:
     void onLoginSuccess();
     void onLoginFailed(QString errInfo, QString errName);
     void onSystemDropped();
@@ -41,5 +43,5 @@ class PlaceholderRunWindow : public QWidget {
     int m_meetingId;
     QLabel* m_notice;
     QLabel* m_login = nullptr;
-    QObject* m_loginModule = nullptr;
+    QPointer<CLoginMgr> m_loginModule;
 };

@@ -12,8 +12,18 @@
 class CLoginMgr : public CModelBase {
     Q_OBJECT
   public:
-    // Invokable: the run's window starts it by name.
-    Q_INVOKABLE virtual void startLogin() = 0;
+    // The login's progress as getLoginState() reports it.
+    enum LoginState : int {
+        LoginIdle = 0,
+        LoggingIn = 1,
+        LoggedIn = 2,
+        // Left by the user; the lines go off next.
+        LoggingOut = 3,
+        // The end of the meeting was asked of the server; its answer is awaited.
+        EndingMeeting = 4,
+    };
+
+    virtual void startLogin() = 0;
     virtual void logout() = 0;
     virtual void endMeet() = 0;
     virtual void cancelAutoEnd() = 0;
