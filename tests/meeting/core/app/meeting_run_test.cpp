@@ -4,6 +4,7 @@
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,6 @@ namespace {
 constexpr int kFailed = 255; // exit code -1 as the parent sees it
 const QByteArray kRunParams = "-MEET=4321;secretkey\n-ACNT=1;55;bob\n";
 const QByteArray kLauncherParams = "-DOMAIN=7\n-BZTYPE=0\n";
-
-bool waitFor(const std::function<bool()>& condition, int seconds = 30)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        QThread::msleep(50);
-    }
-    return condition();
-}
 
 // Asks the top-level window whose title holds text to close, as a window manager's
 // close button does. False when no such window exists (yet).
@@ -95,7 +85,7 @@ TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
 {
     QProcess* first = start({"-start"});
     const auto pid = static_cast<uint32_t>(first->processId());
-    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; })) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
     EXPECT_EQ(word(3), 4321u);
     EXPECT_TRUE(log().contains("Param:ztmt:-MEET=<redacted"));
     EXPECT_FALSE(log().contains("secretkey"));
@@ -120,8 +110,8 @@ TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
         GTEST_SKIP() << "needs an X server";
     QProcess* run = start({"-start"}, "xcb");
     const auto pid = static_cast<uint32_t>(run->processId());
-    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; })) << log().toStdString();
-    ASSERT_TRUE(waitFor([&] { return closeWindowTitled("meeting 4321"); }));
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return closeWindowTitled("meeting 4321"); }, 30000, 50));
     EXPECT_EQ(finish(run), 0);
     EXPECT_TRUE(log().contains("meeting dialog closed!"));
     EXPECT_TRUE(log().contains("meetingApp start exit monitor..."));
@@ -138,9 +128,9 @@ TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
     cfg.close();
     QProcess* first = start({"-start"});
     const auto pid = static_cast<uint32_t>(first->processId());
-    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; })) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
     QProcess* second = start({"-start"});
-    ASSERT_TRUE(waitFor([&] { return log().count("Param:ztmt:") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return log().count("Param:ztmt:") == 2; }, 30000, 50));
     QThread::msleep(500);
     EXPECT_EQ(kill(static_cast<pid_t>(second->processId()), 0), 0);
     EXPECT_EQ(word(1), pid);
@@ -152,7 +142,7 @@ TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
 {
     QProcess* manager = start({"-loginui", "-showType=0"});
     const auto pid = static_cast<uint32_t>(manager->processId());
-    ASSERT_TRUE(waitFor([&] { return word(4) == pid && word(5) != 0; })) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return word(4) == pid && word(5) != 0; }, 30000, 50)) << log().toStdString();
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(finish(start({"-loginui"})), kFailed);
     EXPECT_TRUE(log().contains("ZTMeetingMgr is running!"));
@@ -184,9 +174,13 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
     standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
-    ASSERT_TRUE(waitFor([&] {
-        return log().count("after-dump work done") == 1 && QFile::exists(programDir.file("restarted.txt"));
-    })) << log().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log().count("after-dump work done") == 1 &&
+                   QFile::exists(programDir.file("restarted.txt"));
+        },
+        30000, 50))
+        << log().toStdString();
     QFile restarted(programDir.file("restarted.txt"));
     ASSERT_TRUE(restarted.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = restarted.readAll().trimmed().split('\n');
@@ -211,7 +205,7 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
 
     // A second crash within 61 s of the first: no restart.
     EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
-    ASSERT_TRUE(waitFor([&] { return log().count("after-dump work done") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return log().count("after-dump work done") == 2; }, 30000, 50));
     EXPECT_TRUE(log().contains("no restart after dump"));
     restarted.seek(0);
     EXPECT_EQ(restarted.readAll().trimmed().split('\n').size(), 1);

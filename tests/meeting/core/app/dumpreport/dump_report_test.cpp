@@ -5,6 +5,7 @@
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
 
 #include <QDir>
@@ -23,17 +24,6 @@
 namespace {
 
 constexpr int kFailed = 255; // exit code -1 as the parent sees it
-
-bool waitFor(const std::function<bool()>& condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -130,8 +120,9 @@ TEST_F(DumpReport, TheNextRunSendsTheDumpOfACrashedRunOnce)
 {
     EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
     // The dump's follow-up work runs in a process of its own; the next run waits for it.
-    ASSERT_TRUE(waitFor([&] { return log().contains("after-dump work done"); }, 30)) << log().toStdString();
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(programDir.file("restarted.txt")); }, 10));
+    ASSERT_TRUE(waitUntil([&] { return log().contains("after-dump work done"); }, 30000, 100))
+        << log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(programDir.file("restarted.txt")); }, 10000, 100));
     const QStringList dumps = dumpsNamed("DuzAzuderi_*.dmp");
     ASSERT_EQ(dumps.size(), 1);
     const QString dumpName = dumps[0];
@@ -144,8 +135,8 @@ TEST_F(DumpReport, TheNextRunSendsTheDumpOfACrashedRunOnce)
 
     QProcess* next = start({"-start"});
     const auto pid = static_cast<uint32_t>(next->processId());
-    ASSERT_TRUE(waitFor([&] { return word(1) == pid && word(2) != 0; }, 30)) << log().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !fatalReports().isEmpty(); }, 20))
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 100)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !fatalReports().isEmpty(); }, 20000, 100))
         << readAll(logDir + "/received.log").toStdString() << "\n"
         << log().toStdString();
     QList<QByteArray> reports = fatalReports();
