@@ -52,6 +52,39 @@ bool closeWritten(FilePtr& file)
 
 constexpr size_t kChunkBytes = 2 * 1024 * 1024;
 
+enum class ZlibDirection { Compress, Uncompress };
+
+// Runs one zlib stream (set up by the caller) from in to out, kChunkBytes at a time
+// through the two buffers. False on a read, write or stream error, and when the
+// compressed input ends before its stream does.
+bool pumpZlib(z_stream& strm, ZlibDirection direction, FILE* in, FILE* out, unsigned char* inBuf,
+              unsigned char* outBuf)
+{
+    const bool inflating = direction == ZlibDirection::Uncompress;
+    int flush = Z_NO_FLUSH;
+    int result = Z_OK;
+    do {
+        const size_t n = std::fread(inBuf, 1, kChunkBytes, in);
+        if (std::ferror(in) || (inflating && n == 0))
+            return false;
+        flush = !inflating && std::feof(in) ? Z_FINISH : Z_NO_FLUSH;
+        strm.next_in = inBuf;
+        strm.avail_in = static_cast<uInt>(n);
+        do {
+            strm.next_out = outBuf;
+            strm.avail_out = static_cast<uInt>(kChunkBytes);
+            result = inflating ? inflate(&strm, Z_NO_FLUSH) : deflate(&strm, flush);
+            if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR ||
+                result == Z_STREAM_ERROR)
+                return false;
+            const size_t have = kChunkBytes - strm.avail_out;
+            if (std::fwrite(outBuf, 1, have, out) != have)
+                return false;
+        } while (strm.avail_out == 0);
+    } while (inflating ? result != Z_STREAM_END : flush != Z_FINISH);
+    return true;
+}
+
 } // namespace
 
 QString getExeDir()
@@ -237,31 +270,7 @@ int compressFile(const QString& src, const QString& dst, int level)
     if (init != Z_OK)
         return init == Z_MEM_ERROR ? kCompressNoMemory : kCompressFailed;
 
-    int flush = Z_NO_FLUSH;
-    bool ok = true;
-    do {
-        const size_t n = std::fread(inBuf.get(), 1, kChunkBytes, in.get());
-        if (std::ferror(in.get())) {
-            ok = false;
-            break;
-        }
-        flush = std::feof(in.get()) ? Z_FINISH : Z_NO_FLUSH;
-        strm.next_in = inBuf.get();
-        strm.avail_in = static_cast<uInt>(n);
-        do {
-            strm.next_out = outBuf.get();
-            strm.avail_out = static_cast<uInt>(kChunkBytes);
-            if (deflate(&strm, flush) == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            const size_t have = kChunkBytes - strm.avail_out;
-            if (std::fwrite(outBuf.get(), 1, have, out.get()) != have) {
-                ok = false;
-                break;
-            }
-        } while (strm.avail_out == 0);
-    } while (ok && flush != Z_FINISH);
+    bool ok = pumpZlib(strm, ZlibDirection::Compress, in.get(), out.get(), inBuf.get(), outBuf.get());
     deflateEnd(&strm);
     // A failed final flush (a full disk) is a failed compression, not a success.
     ok = closeWritten(out) && ok;
@@ -285,32 +294,7 @@ int uncompressFile(const QString& src, const QString& dst)
     if (inflateInit(&strm) != Z_OK)
         return kUncompressDataError;
 
-    bool ok = true;
-    int result = Z_OK;
-    do {
-        const size_t n = std::fread(inBuf.get(), 1, kChunkBytes, in.get());
-        if (std::ferror(in.get()) || n == 0) {
-            ok = false; // a read error, or the data ends before the stream does
-            break;
-        }
-        strm.next_in = inBuf.get();
-        strm.avail_in = static_cast<uInt>(n);
-        do {
-            strm.next_out = outBuf.get();
-            strm.avail_out = static_cast<uInt>(kChunkBytes);
-            result = inflate(&strm, Z_NO_FLUSH);
-            if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR ||
-                result == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            const size_t have = kChunkBytes - strm.avail_out;
-            if (std::fwrite(outBuf.get(), 1, have, out.get()) != have) {
-                ok = false;
-                break;
-            }
-        } while (strm.avail_out == 0);
-    } while (ok && result != Z_STREAM_END);
+    bool ok = pumpZlib(strm, ZlibDirection::Uncompress, in.get(), out.get(), inBuf.get(), outBuf.get());
     inflateEnd(&strm);
     ok = closeWritten(out) && ok;
     return ok ? 0 : kUncompressDataError;
