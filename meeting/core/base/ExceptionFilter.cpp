@@ -72,20 +72,20 @@ long topLevelExceptionFilter(const platform::FaultInfo& fault)
     head[headSize++] = '\n';
     headSize += appendLine(head + headSize, "Exception code:0x", platform::exceptionCodeOf(fault.signal));
     headSize += appendLine(head + headSize, "Fault address:0x", fault.address);
-    platform::writeAllSafe(fd, head, headSize);
+    platform::writeAll(fd, head, headSize);
     size_t textSize = 0;
     if (g_appendText) {
         AppendCall call{control, g_appendText};
         // A fault inside the control's text still leaves a readable block.
         platform::runGuarded(callAppendInfo, &call);
         textSize = static_cast<size_t>(g_appendText->size());
-        platform::writeAllSafe(fd, g_appendText->constData(), textSize);
+        platform::writeAll(fd, g_appendText->constData(), textSize);
     }
     const uint32_t trailer = static_cast<uint32_t>(headSize + textSize + 4);
     const unsigned char bytes[4] = {
         static_cast<unsigned char>(trailer), static_cast<unsigned char>(trailer >> 8),
         static_cast<unsigned char>(trailer >> 16), static_cast<unsigned char>(trailer >> 24)};
-    platform::writeAllSafe(fd, bytes, 4);
+    platform::writeAll(fd, bytes, 4);
     close(fd);
     control->OnDumpFinished(g_path);
     return 1;

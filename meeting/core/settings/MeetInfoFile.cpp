@@ -1,6 +1,7 @@
 #include "meeting/core/settings/MeetInfoFile.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,32 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Owns one descriptor; closes it on every path.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now and reports whether the close succeeded (it can report a failed write).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-  private:
-    int m_fd;
-};
 
 bool readAll(int fd, QByteArray& content)
 {
@@ -51,29 +26,12 @@ bool readAll(int fd, QByteArray& content)
     }
 }
 
-bool writeAll(int fd, const QByteArray& content)
-{
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd, data, static_cast<size_t>(left));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += done;
-        left -= done;
-    }
-    return true;
-}
-
 } // namespace
 
 bool readMeetInfoFile(const QString& folder, MeetParamList& list, QByteArray& prefix)
 {
     const QByteArray path = (folder + QLatin1String(kMeetInfoFileName)).toUtf8();
-    FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    platform::FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
         zlog::Main.error("open meeting info fialed! err:%d", errno);
         return false;
@@ -111,13 +69,14 @@ bool writeMeetInfoFile(const QString& folder, const MeetParamList& list, const Q
 
     // Written beside the target and renamed over it, so a reader never sees half a blob.
     ::unlink(tempPath.constData());
-    FileDescriptor file(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                               S_IRUSR | S_IWUSR));
+    platform::FileDescriptor file(::open(
+        tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
     if (!file.valid()) {
         zlog::Main.error("write meeting info failed! err:%d", errno);
         return false;
     }
-    const bool written = ::fchmod(file.get(), S_IRUSR | S_IWUSR) == 0 && writeAll(file.get(), blob);
+    const bool written = ::fchmod(file.get(), S_IRUSR | S_IWUSR) == 0 &&
+                         platform::writeAll(file.get(), blob.constData(), static_cast<size_t>(blob.size()));
     const int writeErr = errno;
     if (!file.close() || !written) {
         zlog::Main.error("write meeting info failed! err:%d", written ? errno : writeErr);
