@@ -1,6 +1,6 @@
 #include "docconv/pages/EmfBitmapParser.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QBuffer>
 #include <QImage>

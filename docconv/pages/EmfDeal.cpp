@@ -2,8 +2,8 @@
 
 #include "docconv/pages/EmfDealRsltFile.h"
 #include "docconv/pages/MetafilePicture.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "docconv/pages/EmfDealRsltFile.h"
 
 #include "docconv/pages/EmfBitmapParser.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QFile>
 #include <QtEndian>

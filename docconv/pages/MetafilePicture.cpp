@@ -1,6 +1,6 @@
 #include "docconv/pages/MetafilePicture.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QMutex>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "docconv/pdf/CPdfCtrl.h"
 
 #include "docconv/pages/MetafilePicture.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QFile>
 #include <QImage>

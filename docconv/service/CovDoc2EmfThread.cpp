@@ -1,8 +1,8 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 
 #include "docconv/pdf/CPdfCtrl.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QCoreApplication>
 #include <QDir>

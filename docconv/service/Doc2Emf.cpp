@@ -1,7 +1,7 @@
 #include "docconv/service/Doc2Emf.h"
 
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // when a page fails.
 #include "docconv/pages/EmfDeal.h"
 #include "docconv/pages/EmfDealRsltFile.h"
-#include "meeting/core/EventWait.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "docconv/service/Doc2Emf.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/DocconvFixtures.h"
-#include "meeting/core/EventWait.h"
-#include "meeting/core/FileHelpers.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/DocconvFixtures.h"
-#include "meeting/core/EventWait.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
