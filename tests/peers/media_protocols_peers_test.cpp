@@ -369,7 +369,79 @@ TEST_F(MediaProtocolsPeers, ScriptedAnswersAndCallBacksOnAChosenMember)
     EXPECT_TRUE(carol_->log().waitForLine("WhiteBoardCallback.notifyAddElementEx {1,1} 0 [{1-5 z=9}] 1"));
     EXPECT_TRUE(alice_->log().matching("WhiteBoardCallback.").empty());
     EXPECT_THROW(script_->memberCallback(9, "MediaCallback.notifyMakeIFrame", {}), ZtPeers::CallbackFailed);
+    EXPECT_THROW(script_->memberCallback(1, "VideoCallback.updateStatus", {"x"}), ZtPeers::CallbackFailed);
     EXPECT_THROW(script_->memberCallback(1, "MediaCallback.notifyNothing", {}), ZtPeers::CallbackFailed);
+}
+
+// Every call-back the script offers, with its arguments left out, is read by the
+// member exactly as written: the client answers each one without a refusal.
+TEST_F(MediaProtocolsPeers, EveryScriptedCallBackIsReadAsWritten)
+{
+    const std::vector<std::string> calls = {"VideoCallback.notifyAllowVideoWall",
+                                            "VideoCallback.updateStatus",
+                                            "VideoCallback.notifyOpenVideo",
+                                            "VideoCallback.startVideoByManager",
+                                            "VideoCallback.notifyEnableVideo",
+                                            "VideoCallback.updateFocusWindow",
+                                            "VideoCallback.updateVLayout",
+                                            "VideoCallback.enableUpload",
+                                            "VideoCallback.generateIFrame",
+                                            "VideoCallback.notifyRefuseOpenVideo",
+                                            "VideoCallback.setCamera",
+                                            "VideoCallback.setCameraById",
+                                            "VideoCallback.notifyVideoPolling",
+                                            "VideoCallback.notifyPollingVideo",
+                                            "VideoCallback.notifyCameraNumberNumber",
+                                            "VideoCallback.notifyMultiCameras",
+                                            "ScreenShareClient.notifyStartScreenShare",
+                                            "ScreenShareClient.notifyStopScreenShare",
+                                            "ScreenShareClient.notifyCtrlReqState",
+                                            "ScreenShareClient.notifyRequestCtrlRight",
+                                            "ScreenShareClient.notifyCancelCtrlReq",
+                                            "ScreenShareClient.notifyRejectCtrlReq",
+                                            "ScreenShareClient.notifyGiveCtrlRight",
+                                            "ScreenShareClient.notifyReleaseCtrlRight",
+                                            "ScreenShareClient.notifyCtrlMsg",
+                                            "ScreenShareClient.notifyTmpSetRemoteCtrlState",
+                                            "ScreenShareClient.notifyRequestMarked",
+                                            "ScreenShareClient.notifyCancelMarkedReq",
+                                            "ScreenShareClient.notifyStartMarked",
+                                            "ScreenShareClient.notifyStopMarked",
+                                            "ScreenShareClient.notifyEnableOtherMarked",
+                                            "ScreenShareClient.notifyMakeIFrame",
+                                            "ScreenShareClient.notifyMarkData",
+                                            "ScreenShareClient.notifyClearAllMarks",
+                                            "WhiteBoardCallback.notifyCreate",
+                                            "WhiteBoardCallback.notifyImportPage",
+                                            "WhiteBoardCallback.notifyClose",
+                                            "WhiteBoardCallback.notifyChangeName",
+                                            "WhiteBoardCallback.notifyChangeScale",
+                                            "WhiteBoardCallback.notifyChangeRotate",
+                                            "WhiteBoardCallback.notifySetCurrentPage",
+                                            "WhiteBoardCallback.notifyShowThumPage",
+                                            "WhiteBoardCallback.notifyAddElement",
+                                            "WhiteBoardCallback.notifyAddElementEx",
+                                            "WhiteBoardCallback.notifyMoveElement",
+                                            "WhiteBoardCallback.notifyModifyElement",
+                                            "WhiteBoardCallback.notifyDelElement",
+                                            "WhiteBoardCallback.notifySetElementZPos",
+                                            "WhiteBoardCallback.notifySetIndicator",
+                                            "WhiteBoardCallback.notifySetHotspot",
+                                            "WhiteBoardCallback.notifySetMarkTerms",
+                                            "MediaCallback.notifyStartPlayMedia",
+                                            "MediaCallback.notifyStopPlayMedia",
+                                            "MediaCallback.notifyPausePlayMedia",
+                                            "MediaCallback.notifyMakeIFrame",
+                                            "MediaCallback.notifySubscribeMedia"};
+    for (const std::string& call : calls) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(script_->memberCallback(3, call, {}), "");
+    }
+    // Each arrived once, in the order sent.
+    std::vector<std::string> arrived;
+    for (const std::string& line : carol_->log().lines())
+        arrived.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(arrived, calls);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // enumeration of N values (sent as its byte, unchecked), H short list "1,2", S string
 // list "a|b", Y byte list "1,2". A structure is its fields in order. "[...]" is a
 // sequence of structures in one argument: elements split by ';', fields by ','; inside
-// one, 0 writes an empty sequence and takes no field.
+// one, 0 writes an empty sequence and takes no field. Arguments left out are 0, false
+// or empty.
 #include "Servants.h"
 
 #include <ice/Control/Media.h>
@@ -124,6 +125,8 @@ std::vector<std::string> tokens(const std::string& params)
 
 int number(const std::string& text)
 {
+    if (text.empty())
+        return 0;
     size_t used = 0;
     const int value = std::stoi(text, &used, 0); // std::invalid_argument: a bad request
     if (used != text.size())
