@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
-# start: a locator, the test control server, the log server and a glacier2router.
+# start: a locator, the test control server, the log server, a glacier2router and two
+# file servers (each with its folder under <dir>, reached without the router).
 #
 #   peers.sh start [dir]   ports and proxies go to <dir>/peers.env (KEY=VALUE lines)
 #   peers.sh stop [dir]    ends exactly the processes that start recorded
@@ -41,7 +42,7 @@ stop_all() {
     [ "$pid" = "$PPID" ] && continue
     alive "$pid" "$exe" && kill -KILL "$pid" 2>/dev/null
   done <"$pidfile"
-  rm -f "$pidfile" "$dir/peers.env"
+  rm -f "$pidfile" "$dir/peers.env" "$dir/fileserver.key"
 }
 
 wait_port() { # port pid name
@@ -72,12 +73,18 @@ start_all() {
     echo "peers: already started in $dir (run stop first)" >&2
     return 1
   fi
-  for exe in zt_peer_locator zt_peer_control zt_peer_logserver; do
+  for exe in zt_peer_locator zt_peer_control zt_peer_logserver zt_peer_fileserver; do
     [ -x "$bin/$exe" ] || { echo "peers: $bin/$exe missing; build first" >&2; return 1; }
   done
   command -v glacier2router >/dev/null || { echo "peers: glacier2router not installed" >&2; return 1; }
-  read -r locator_port control_port log_port router_port router_server_port < <("$bin/zt_peer_locator" --free-ports 5)
+  read -r locator_port control_port log_port router_port router_server_port fs1_port fs2_port \
+    < <("$bin/zt_peer_locator" --free-ports 7)
   : >"$pidfile"
+
+  # The key with which the control server vouches for members at the file servers; kept
+  # in a file only the owner reads, never on a command line.
+  (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/fileserver.key")
+  local file_servers="FSWorker:tcp -h $host -p $fs1_port;FSWorker:tcp -h $host -p $fs2_port"
 
   local common="--Ice.Default.EncodingVersion=1.0 --Ice.MessageSizeMax=10240 --Ice.Warn.Connections=0"
   local locator="Locator:tcp -h $host -p $locator_port"
@@ -90,8 +97,21 @@ start_all() {
 
   launch control "$bin/zt_peer_control" $common "--Ice.Default.Locator=$locator" \
     "--Control.Endpoints=tcp -h $host -p $control_port" --Control.AdapterId=ConfCtrl \
-    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}"
+    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}" \
+    "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
   wait_port "$control_port" "$last_pid" control || return 1
+
+  local n port
+  for n in 1 2; do
+    port=$fs1_port
+    [ $n -eq 2 ] && port=$fs2_port
+    mkdir -p "$dir/fileserver$n"
+    launch fileserver$n "$bin/zt_peer_fileserver" $common \
+      "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$dir/fileserver$n" \
+      "--FileServer.KeyFile=$dir/fileserver.key" \
+      "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}"
+    wait_port "$port" "$last_pid" fileserver$n || return 1
+  done
 
   mkdir -p "$dir/logserver"
   launch logserver "$bin/zt_peer_logserver" $common \
@@ -128,6 +148,8 @@ ROUTER_PROXY=Access/router:tcp -h $host -p $router_port
 SCRIPT_PROXY=Script:tcp -h $host -p $control_port
 LOG_PROXY=Log/ClientLogServer:tcp -h $host -p $log_port
 LOG_DIR=$dir/logserver
+FILE_SERVER1_PROXY=FSWorker:tcp -h $host -p $fs1_port
+FILE_SERVER2_PROXY=FSWorker:tcp -h $host -p $fs2_port
 ENV
   echo "peers: started in $dir"
 }
