@@ -23,6 +23,10 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
+  # filter graph, the synthetic camera's lavfi source), libyuv; x264 for the benchmark
+  libavcodec-dev libavformat-dev libavfilter-dev libavdevice-dev libavutil-dev libswscale-dev
+  libswresample-dev libx264-dev libyuv-dev x264
 )
 
 missing=()
