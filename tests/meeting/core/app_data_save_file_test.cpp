@@ -47,7 +47,7 @@ class AppDataSaveFileTest : public ProgramDirTest {
 
 TEST(AppDataIds, TableHoldsEveryId)
 {
-    EXPECT_EQ(AppData::settingCount(), 109);
+    EXPECT_EQ(AppData::settingCount(), 110);
     struct Case {
         int id;
         const char* key;
@@ -63,12 +63,13 @@ TEST(AppDataIds, TableHoldsEveryId)
         {1048, "VNoDenoise", AppData::Type::Int},
         {2027, "foceTCP", AppData::Type::Int},
         {2038, "HQDN3D", AppData::Type::Text},
+        {2039, "syntheticCamera", AppData::Type::Int},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(AppData::keyOf(c.id), c.key) << c.id;
         EXPECT_EQ(AppData::typeOf(c.id), c.type) << c.id;
     }
-    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2039})
+    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2040})
         EXPECT_EQ(AppData::keyOf(id), nullptr) << id;
     EXPECT_EQ(AppData::cfgProxy, 1028);
 }
