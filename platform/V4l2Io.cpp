@@ -30,7 +30,10 @@ class SystemV4l2Io : public V4l2Io {
         std::sort(nodes.begin(), nodes.end());
         return nodes;
     }
-    int openNode(const std::string& path) override { return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); }
+    int openNode(const std::string& path) override
+    {
+        return ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
     void closeNode(int fd) override
     {
         if (fd >= 0)

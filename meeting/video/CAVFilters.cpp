@@ -43,16 +43,18 @@ bool CAVFilters::setup(QSize size, int pixelFormat, int sinkFormat)
         return false;
     }
     char args[512];
-    std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/1:pixel_aspect=1/1", size.width(),
-                  size.height(), pixelFormat);
-    if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in", args, nullptr, m_graph) < 0) {
+    std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/1:pixel_aspect=1/1",
+                  size.width(), size.height(), pixelFormat);
+    if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in", args, nullptr,
+                                     m_graph) < 0) {
         zlog::Video.warning("Cannot create buffer source!\n");
         reset();
         return false;
     }
     m_sink = avfilter_graph_alloc_filter(m_graph, avfilter_get_by_name("buffersink"), "out");
     const int formats[] = {sinkFormat, AV_PIX_FMT_NONE};
-    if (!m_sink || av_opt_set_int_list(m_sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0 ||
+    if (!m_sink ||
+        av_opt_set_int_list(m_sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0 ||
         avfilter_init_str(m_sink, nullptr) < 0) {
         zlog::Video.warning("Cannot create buffer sink!\n");
         reset();
@@ -77,7 +79,8 @@ bool CAVFilters::addFilter(const char* name, const char* args)
         return false;
     }
     AVFilterContext* ctx = nullptr;
-    if (avfilter_graph_create_filter(&ctx, filter, name, args && *args ? args : nullptr, nullptr, m_graph) < 0) {
+    if (avfilter_graph_create_filter(&ctx, filter, name, args && *args ? args : nullptr, nullptr, m_graph) <
+        0) {
         zlog::Video.warning("createFilter %s failed!\n", name);
         return false;
     }
@@ -145,10 +148,10 @@ int CAVFilters::pullFrame(AVFrameBuffer& out)
     out.frame->format = fmt;
     out.frame->width = got->width;
     out.frame->height = got->height;
-    av_image_fill_arrays(out.frame->data, out.frame->linesize, reinterpret_cast<uint8_t*>(out.data.data()), fmt,
-                         got->width, got->height, 1);
-    av_image_copy(out.frame->data, out.frame->linesize, const_cast<const uint8_t**>(got->data), got->linesize, fmt,
-                  got->width, got->height);
+    av_image_fill_arrays(out.frame->data, out.frame->linesize, reinterpret_cast<uint8_t*>(out.data.data()),
+                         fmt, got->width, got->height, 1);
+    av_image_copy(out.frame->data, out.frame->linesize, const_cast<const uint8_t**>(got->data), got->linesize,
+                  fmt, got->width, got->height);
     av_frame_free(&got);
     return 1;
 }

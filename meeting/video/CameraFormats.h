@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QList>
-#include <array>
 #include <QMetaType>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,8 +42,8 @@ struct FrameInfo {
     int GetFrameIndex() const { return capIndex; }
     bool operator==(const FrameInfo& o) const
     {
-        return capIndex == o.capIndex && tableIndex == o.tableIndex && width == o.width && height == o.height &&
-               fps == o.fps && pixelFormat == o.pixelFormat;
+        return capIndex == o.capIndex && tableIndex == o.tableIndex && width == o.width &&
+               height == o.height && fps == o.fps && pixelFormat == o.pixelFormat;
     }
     // "vinfo:<capIndex>; size:<w>x<h>; fps:<fps>; fmt:<name>(<pixel format>); interlaced:<0|1>;"
     QString text() const;

@@ -51,7 +51,8 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         if (!m_mjpeg)
             m_mjpeg = openDecMjpg();
         int length = 0;
-        picture = m_mjpeg ? decodeMjpg(m_mjpeg, format, raw, rawBytes, &length, &width, &height, &format) : nullptr;
+        picture =
+            m_mjpeg ? decodeMjpg(m_mjpeg, format, raw, rawBytes, &length, &width, &height, &format) : nullptr;
         if (!picture || length < 1 || length != getPicSize(format, width, height))
             return 0;
         pictureBytes = length;
@@ -85,7 +86,8 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         QByteArray fitted(getPicSize(format, target.width(), target.height()), Qt::Uninitialized);
         auto src = reinterpret_cast<const uint8_t*>(work.constData());
         auto dst = reinterpret_cast<uint8_t*>(fitted.data());
-        bool ok = sw.scaleType == 1 ? scaleCov(format, src, width, height, format, dst, target.width(), target.height())
+        bool ok = sw.scaleType == 1
+                      ? scaleCov(format, src, width, height, format, dst, target.width(), target.height())
                   : sw.scaleType == 2
                       ? padCov(format, src, width, height, dst, target.width(), target.height())
                       : cropCov(format, src, width, height, dst, target.width(), target.height(), 0);

@@ -143,8 +143,9 @@ bool KCapTask::startCapture()
     }
     if (m_device)
         return false;
-    m_device = m_env.createDevice ? m_env.createDevice(m_devId)
-                                  : createVideoInputDevice(m_devId, VideoDeviceContext{m_env.settings, nullptr});
+    m_device = m_env.createDevice
+                   ? m_env.createDevice(m_devId)
+                   : createVideoInputDevice(m_devId, VideoDeviceContext{m_env.settings, nullptr});
     if (!m_device) {
         zlog::Video.warning("Open capdevice failed! (dev:%s)", m_devId.toUtf8().constData());
         return false;
@@ -170,7 +171,8 @@ bool KCapTask::startCapture()
     }
     std::optional<FrameInfo> format = m_device->getVideoFrameByDstSize(size.width(), size.height(), fps);
     if (!format) {
-        zlog::Video.warning("getSrcSizeByDstSize failed! (sz:%dx%d,fps:%d)", size.width(), size.height(), fps);
+        zlog::Video.warning("getSrcSizeByDstSize failed! (sz:%dx%d,fps:%d)", size.width(), size.height(),
+                            fps);
         return false;
     }
     // A format that reports no rate is captured at the requested one.
@@ -333,8 +335,9 @@ void KCapTask::slot_capFrameData()
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (localOut && !m_localFromEncoder) {
         QByteArray bgra(getPicSize(AV_PIX_FMT_BGRA, size.width(), size.height()), Qt::Uninitialized);
-        if (!bgra.isEmpty() && fmtCov(format, reinterpret_cast<const uint8_t*>(data.constData()), AV_PIX_FMT_BGRA,
-                                      reinterpret_cast<uint8_t*>(bgra.data()), size.width(), size.height(), false)) {
+        if (!bgra.isEmpty() &&
+            fmtCov(format, reinterpret_cast<const uint8_t*>(data.constData()), AV_PIX_FMT_BGRA,
+                   reinterpret_cast<uint8_t*>(bgra.data()), size.width(), size.height(), false)) {
             {
                 std::lock_guard<std::mutex> lock(m_localMutex);
                 m_localFrame.format = AV_PIX_FMT_BGRA;

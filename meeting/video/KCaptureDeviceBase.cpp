@@ -65,7 +65,8 @@ void KCaptureDeviceBase::OnTime2CheckStartState()
         }
         QString reason;
         if (!streamRetry(reason))
-            zlog::Video.detail("OnTime2Check stream state:%d, Restart rslt:%s", m_state, reason.toUtf8().constData());
+            zlog::Video.detail("OnTime2Check stream state:%d, Restart rslt:%s", m_state,
+                               reason.toUtf8().constData());
         return;
     }
     if (m_state == 2) {

@@ -105,11 +105,13 @@ class SampleMaker {
             if (n <= 0)
                 return false;
             out.resize(static_cast<size_t>(n));
-            return av_image_copy_to_buffer(out.data(), n, f->data, f->linesize, fmt, f->width, f->height, 1) >= 0;
+            return av_image_copy_to_buffer(out.data(), n, f->data, f->linesize, fmt, f->width, f->height,
+                                           1) >= 0;
         }
         f->quality = m_codec->global_quality;
         f->pict_type = AV_PICTURE_TYPE_NONE;
-        if (avcodec_send_frame(m_codec.get(), f) < 0 || avcodec_receive_packet(m_codec.get(), m_packet.get()) < 0)
+        if (avcodec_send_frame(m_codec.get(), f) < 0 ||
+            avcodec_receive_packet(m_codec.get(), m_packet.get()) < 0)
             return false;
         out.assign(m_packet->data, m_packet->data + m_packet->size);
         av_packet_unref(m_packet.get());
@@ -130,7 +132,8 @@ Capabilities KVideoInputDeviceSynthetic::syntheticCapabilities()
 {
     Capabilities caps;
     const int sizes[][2] = {{640, 480}, {960, 540}, {1280, 720}, {1920, 1080}};
-    for (int table : {cameraPixelFormatIndex(V4L2_PIX_FMT_YUYV), cameraPixelFormatIndex(V4L2_PIX_FMT_MJPEG)}) {
+    for (int table :
+         {cameraPixelFormatIndex(V4L2_PIX_FMT_YUYV), cameraPixelFormatIndex(V4L2_PIX_FMT_MJPEG)}) {
         const CameraPixelFormat& entry = cameraPixelFormats()[static_cast<size_t>(table)];
         for (const auto& s : sizes) {
             FrameInfo f;
@@ -148,7 +151,8 @@ Capabilities KVideoInputDeviceSynthetic::syntheticCapabilities()
     return caps;
 }
 
-KVideoInputDeviceSynthetic::KVideoInputDeviceSynthetic(CAppDataSaveFile* settings) : KCaptureDeviceBase(settings)
+KVideoInputDeviceSynthetic::KVideoInputDeviceSynthetic(CAppDataSaveFile* settings)
+    : KCaptureDeviceBase(settings)
 {
     m_caps = syntheticCapabilities();
 }

@@ -16,8 +16,9 @@ uint32_t nodeCaps(const v4l2_capability& cap)
 
 QString cardName(const v4l2_capability& cap)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(cap.card),
-                             static_cast<int>(strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card)));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(cap.card),
+        static_cast<int>(strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card)));
 }
 
 bool isCaptureNode(platform::V4l2Io& io, int fd, v4l2_capability& cap)
@@ -41,7 +42,8 @@ std::vector<V4l2Node> listV4l2Cameras(platform::V4l2Io& io)
         v4l2_capability cap;
         if (isCaptureNode(io, fd, cap)) {
             QString name = cardName(cap);
-            out.push_back({name.isEmpty() ? QString::fromStdString(path) : name, QString::fromStdString(path)});
+            out.push_back(
+                {name.isEmpty() ? QString::fromStdString(path) : name, QString::fromStdString(path)});
         }
         io.closeNode(fd);
     }
@@ -60,7 +62,8 @@ bool readV4l2Capabilities(platform::V4l2Io& io, int fd, Capabilities& caps, std:
             break;
         int table = cameraPixelFormatIndex(desc.pixelformat);
         if (table < 0) {
-            zlog::Video.warning("not support camera format: %s", fourccText(desc.pixelformat).toUtf8().constData());
+            zlog::Video.warning("not support camera format: %s",
+                                fourccText(desc.pixelformat).toUtf8().constData());
             continue;
         }
         const CameraPixelFormat& entry = cameraPixelFormats()[static_cast<size_t>(table)];
@@ -133,8 +136,8 @@ KVideoInputDeviceV4l2* KVideoInputDeviceV4l2::open(const QString& id, platform::
             continue;
         int fd = io.openNode(node.path.toStdString());
         if (fd < 0) {
-            zlog::Video.warning("bind %s---%s failed-%d", node.name.toUtf8().constData(), id.toUtf8().constData(),
-                                errno);
+            zlog::Video.warning("bind %s---%s failed-%d", node.name.toUtf8().constData(),
+                                id.toUtf8().constData(), errno);
             return nullptr;
         }
         auto* dev = new KVideoInputDeviceV4l2(io, settings);
@@ -173,7 +176,8 @@ bool KVideoInputDeviceV4l2::xioctl(unsigned long request, void* arg, const char*
         return true;
     m_lastErrno = errno;
     if (!(quietOnAgain && m_lastErrno == EAGAIN))
-        zlog::Video.warning("VidV4L2 Function '%s' failed:%d(%s)", name, m_lastErrno, std::strerror(m_lastErrno));
+        zlog::Video.warning("VidV4L2 Function '%s' failed:%d(%s)", name, m_lastErrno,
+                            std::strerror(m_lastErrno));
     return false;
 }
 

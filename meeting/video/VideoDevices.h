@@ -21,9 +21,11 @@ struct VideoDeviceContext {
 };
 
 // Appends (name, path) of every camera; false when there is none.
-bool listVideoDevices(QList<QPair<QString, QString>>& out, const VideoDeviceContext& ctx = VideoDeviceContext());
+bool listVideoDevices(QList<QPair<QString, QString>>& out,
+                      const VideoDeviceContext& ctx = VideoDeviceContext());
 // Opens the camera named `id`; null when there is none or it offers no usable format.
-KVideoInputDevice* createVideoInputDevice(const QString& id, const VideoDeviceContext& ctx = VideoDeviceContext());
+KVideoInputDevice* createVideoInputDevice(const QString& id,
+                                          const VideoDeviceContext& ctx = VideoDeviceContext());
 // The camera's capture formats; false when it cannot be opened or has none.
 bool queryDeviceCapabilities(const QString& id, Capabilities& caps,
                              const VideoDeviceContext& ctx = VideoDeviceContext());

@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Tessel.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+}
+
 namespace pictest {
 
 // A smooth BGRA picture with a few sharp edges, different for every `phase`, so coders
@@ -36,6 +43,40 @@ inline double psnrBgra(const uint8_t* a, const uint8_t* b, int w, int h)
         }
     double mse = sum / (n * 3.0);
     return mse <= 1e-9 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A JPEG made by libavcodec's own encoder, as a camera's MJPG frame.
+inline std::vector<uint8_t> jpegPicture(const std::vector<uint8_t>& bgra, int w, int h)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    c->width = w;
+    c->height = h;
+    c->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    c->time_base = AVRational{1, 30};
+    c->qmin = c->qmax = 3;
+    std::vector<uint8_t> out;
+    if (avcodec_open2(c, codec, nullptr) == 0) {
+        AVFrame* f = av_frame_alloc();
+        f->format = AV_PIX_FMT_YUVJ420P;
+        f->width = w;
+        f->height = h;
+        av_frame_get_buffer(f, 0);
+        std::vector<uint8_t> j(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUVJ420P, w, h)));
+        fmtCov(AV_PIX_FMT_BGRA, bgra.data(), AV_PIX_FMT_YUVJ420P, j.data(), w, h, false);
+        uint8_t* planes[4];
+        int lines[4];
+        av_image_fill_arrays(planes, lines, j.data(), AV_PIX_FMT_YUVJ420P, w, h, 1);
+        av_image_copy(f->data, f->linesize, const_cast<const uint8_t**>(planes), lines, AV_PIX_FMT_YUVJ420P,
+                      w, h);
+        AVPacket* p = av_packet_alloc();
+        if (avcodec_send_frame(c, f) == 0 && avcodec_receive_packet(c, p) == 0)
+            out.assign(p->data, p->data + p->size);
+        av_packet_free(&p);
+        av_frame_free(&f);
+    }
+    avcodec_free_context(&c);
+    return out;
 }
 
 } // namespace pictest

@@ -25,40 +25,6 @@ Bytes i420Of(const Bytes& bgra, int w, int h)
     return out;
 }
 
-// A JPEG made by libavcodec's own encoder, as a camera's MJPG frame.
-Bytes jpegOf(const Bytes& bgra, int w, int h)
-{
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    c->width = w;
-    c->height = h;
-    c->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    c->time_base = AVRational{1, 30};
-    c->qmin = c->qmax = 3;
-    Bytes out;
-    if (avcodec_open2(c, codec, nullptr) == 0) {
-        AVFrame* f = av_frame_alloc();
-        f->format = AV_PIX_FMT_YUVJ420P;
-        f->width = w;
-        f->height = h;
-        av_frame_get_buffer(f, 0);
-        Bytes j(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUVJ420P, w, h)));
-        fmtCov(AV_PIX_FMT_BGRA, bgra.data(), AV_PIX_FMT_YUVJ420P, j.data(), w, h, false);
-        uint8_t* planes[4];
-        int lines[4];
-        av_image_fill_arrays(planes, lines, j.data(), AV_PIX_FMT_YUVJ420P, w, h, 1);
-        av_image_copy(f->data, f->linesize, const_cast<const uint8_t**>(planes), lines, AV_PIX_FMT_YUVJ420P,
-                      w, h);
-        AVPacket* p = av_packet_alloc();
-        if (avcodec_send_frame(c, f) == 0 && avcodec_receive_packet(c, p) == 0)
-            out.assign(p->data, p->data + p->size);
-        av_packet_free(&p);
-        av_frame_free(&f);
-    }
-    avcodec_free_context(&c);
-    return out;
-}
-
 struct EncoderDeleter {
     void operator()(void* h) const { closeEncH264(h); }
 };
@@ -99,7 +65,7 @@ TEST_F(TesselCoders, MjpgFrameDecodes)
 {
     const int w = 640, h = 480;
     Bytes src = pictest::bgraPicture(w, h);
-    Bytes jpeg = jpegOf(src, w, h);
+    Bytes jpeg = pictest::jpegPicture(src, w, h);
     ASSERT_GT(jpeg.size(), 100u);
     void* dec = openDecMjpg();
     ASSERT_NE(dec, nullptr);
