@@ -86,7 +86,7 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
         {0, "LastInfo.ini", "CFG", "meetList"},   {10, "LastInfo.ini", "0", "meetTag"},
         {17, "LastInfo.ini", "0", "meetKey"},     {1000, "UserCfg.ini", "CFG", "LastMeetID"},
         {1028, "UserCfg.ini", "CFG", "cfgProxy"}, {2000, "TestCfg.ini", "CFG", "MutiMeet"},
-        {2038, "TestCfg.ini", "CFG", "HQDN3D"},
+        {2038, "TestCfg.ini", "CFG", "HQDN3D"},   {2039, "TestCfg.ini", "CFG", "syntheticCamera"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -102,7 +102,7 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
     }
 
     // Ids without a key are neither written nor read.
-    for (int id : {5, 30, 1049, 2039}) {
+    for (int id : {5, 30, 1049, 2040}) {
         store.setInt(id, 9);
         EXPECT_EQ(store.getInt(id, 4), 4) << id;
     }
