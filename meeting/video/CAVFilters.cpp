@@ -143,7 +143,8 @@ int CAVFilters::pullFrame(AVFrameBuffer& out)
         av_frame_free(&got);
         return -1;
     }
-    out.data.resize(bytes);
+    // A fresh array: the previous picture may still be shared with its taker.
+    out.data = QByteArray(bytes, Qt::Uninitialized);
     av_frame_unref(out.frame);
     out.frame->format = fmt;
     out.frame->width = got->width;

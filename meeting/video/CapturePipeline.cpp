@@ -46,7 +46,6 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
     int format = info.pixelFormat;
     int width = info.width, height = info.height;
     const uint8_t* picture = raw;
-    int pictureBytes = rawBytes;
     if (format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P) {
         if (!m_mjpeg)
             m_mjpeg = openDecMjpg();
@@ -55,23 +54,27 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
             m_mjpeg ? decodeMjpg(m_mjpeg, format, raw, rawBytes, &length, &width, &height, &format) : nullptr;
         if (!picture || length < 1 || length != getPicSize(format, width, height))
             return 0;
-        pictureBytes = length;
     } else if (rawBytes < getPicSize(format, width, height) || getPicSize(format, width, height) <= 0) {
         // A short buffer from the driver is no whole picture.
         return 0;
     }
-    QByteArray work(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
-    (void)pictureBytes;
-    if (info.tableIndex == 2) // YV12: chroma planes in the other order
-        exchange420UV(reinterpret_cast<uint8_t*>(work.data()), width, height);
     int out = outputFormat();
+    QByteArray work;
+    if (info.tableIndex == 2) {
+        // YV12: the chroma planes come in the other order; swapped in a copy.
+        work = QByteArray(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
+        exchange420UV(reinterpret_cast<uint8_t*>(work.data()), width, height);
+        picture = reinterpret_cast<const uint8_t*>(work.constData());
+    }
     if (format != out || sw.flip) {
         QByteArray converted(getPicSize(out, width, height), Qt::Uninitialized);
-        if (!fmtCov(format, reinterpret_cast<const uint8_t*>(work.constData()), out,
-                    reinterpret_cast<uint8_t*>(converted.data()), width, height, sw.flip))
+        if (!fmtCov(format, picture, out, reinterpret_cast<uint8_t*>(converted.data()), width, height,
+                    sw.flip))
             return 0;
         work = converted;
         format = out;
+    } else if (work.isEmpty()) {
+        work = QByteArray(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
     }
     if (sw.deinterlace) {
         QByteArray plain(work.size(), Qt::Uninitialized);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <libyuv/planar_functions.h>
 #include <linux/videodev2.h>
 #include <memory>
 
@@ -78,7 +79,8 @@ class SampleMaker {
     bool open(const FrameInfo& f)
     {
         m_mjpeg = f.pixelFormat == AV_PIX_FMT_YUVJ420P;
-        if (!m_source.open(f.width, f.height, m_mjpeg ? "yuvj422p" : "yuyv422"))
+        // testsrc2 draws planar formats itself; YUYV is packed from them by libyuv.
+        if (!m_source.open(f.width, f.height, m_mjpeg ? "yuvj422p" : "yuv422p"))
             return false;
         if (!m_mjpeg)
             return true;
@@ -173,11 +175,12 @@ bool KVideoInputDeviceSynthetic::streamStart(const FrameInfo& format)
     m_format = format;
     m_failed = false;
     m_produced = 0;
-    m_read = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = false;
-        m_newest.clear();
+        m_loop.clear();
+        m_loop.reserve(kLoopFrames);
+        m_newest = 0;
     }
     m_thread = std::thread([this, format] { produce(format); });
     return true;
@@ -195,17 +198,22 @@ void KVideoInputDeviceSynthetic::produce(FrameInfo format)
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::microseconds(1000000 / kFps);
     auto next = Clock::now();
-    std::vector<uint8_t> sample;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stop) {
-        lock.unlock();
-        bool ok = maker.make(sample);
-        lock.lock();
-        if (!ok) {
-            m_failed = true;
-            return;
+    for (uint64_t n = 0; !m_stop; ++n) {
+        size_t index = static_cast<size_t>(n % kLoopFrames);
+        if (m_loop.size() <= index) {
+            // First pass: the picture is made now and kept for the loop.
+            std::vector<uint8_t> sample;
+            lock.unlock();
+            bool ok = maker.make(sample);
+            lock.lock();
+            if (!ok) {
+                m_failed = true;
+                return;
+            }
+            m_loop.push_back(std::move(sample));
         }
-        m_newest.swap(sample);
+        m_newest = index;
         ++m_produced;
         // The camera's own clock: one picture every 1/30 s, whoever reads.
         next += period;
@@ -229,15 +237,11 @@ int KVideoInputDeviceSynthetic::streamNewest(const uint8_t*& raw)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_failed)
         return -1;
-    uint64_t produced = m_produced.load();
-    if (produced == 0)
+    if (m_produced.load() == 0 || m_newest >= m_loop.size())
         return 0;
-    if (produced != m_read) {
-        m_readBuffer = m_newest;
-        m_read = produced;
-    }
-    raw = m_readBuffer.data();
-    return static_cast<int>(m_readBuffer.size());
+    // Loop pictures never change once made, so the reader may use them in place.
+    raw = m_loop[m_newest].data();
+    return static_cast<int>(m_loop[m_newest].size());
 }
 
 bool KVideoInputDeviceSynthetic::streamRestart()

@@ -1,6 +1,8 @@
 // The synthetic camera: a real picture source (libavfilter's "testsrc2") on its own
 // 30 fps clock, offering YUYV and MJPG from 640x480 to 1920x1080, for tests, benchmarks
-// and machines without a camera. Listed only when "TestCfg.ini" asks for it (section
+// and machines without a camera. The first second's pictures are made as they are due
+// and then replayed in a loop, so that, like a real camera, the source costs the
+// capturing process next to nothing. Listed only when "TestCfg.ini" asks for it (section
 // "CFG", key "syntheticCamera" = 1).
 #pragma once
 
@@ -17,6 +19,7 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
     Q_OBJECT
   public:
     static constexpr int kFps = 30;
+    static constexpr size_t kLoopFrames = kFps;
     static QString deviceName() { return QStringLiteral("Synthetic camera"); }
     static QString devicePath() { return QStringLiteral("synthetic:camera"); }
     static Capabilities syntheticCapabilities();
@@ -46,9 +49,8 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
-    std::vector<uint8_t> m_newest; // guarded by m_mutex
+    std::vector<std::vector<uint8_t>> m_loop; // guarded by m_mutex; entries never change
+    size_t m_newest = 0;                      // guarded by m_mutex
     std::atomic<uint64_t> m_produced{0};
-    uint64_t m_read = 0;
-    std::vector<uint8_t> m_readBuffer;
     bool m_failed = false;
 };
