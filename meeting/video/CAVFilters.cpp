@@ -143,8 +143,10 @@ int CAVFilters::pullFrame(AVFrameBuffer& out)
         av_frame_free(&got);
         return -1;
     }
-    // A fresh array: the previous picture may still be shared with its taker.
-    out.data = QByteArray(bytes, Qt::Uninitialized);
+    // The previous picture's array is used again once its takers let it go; while one
+    // still holds it, a fresh one is taken (resizing a shared array would copy it).
+    if (!out.data.isDetached() || out.data.size() != bytes)
+        out.data = QByteArray(bytes, Qt::Uninitialized);
     av_frame_unref(out.frame);
     out.frame->format = fmt;
     out.frame->width = got->width;

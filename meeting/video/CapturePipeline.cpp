@@ -124,7 +124,10 @@ bool CapturePipeline::denoise(QByteArray& data, int format, QSize size)
     frame->format = format;
     frame->width = size.width();
     frame->height = size.height();
-    av_image_fill_arrays(frame->data, frame->linesize, reinterpret_cast<uint8_t*>(data.data()),
+    // Read only (the graph copies it); data() would copy an array shared with the
+    // conversion buffer.
+    av_image_fill_arrays(frame->data, frame->linesize,
+                         const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(data.constData())),
                          static_cast<AVPixelFormat>(format), size.width(), size.height(), 1);
     bool pushed = m_denoise.pushFrame(frame, true);
     av_frame_free(&frame);

@@ -47,5 +47,6 @@ class CapturePipeline {
     void* m_mjpeg = nullptr;
     CAVFilters m_denoise;
     AVFrameBuffer m_filtered;
+    QByteArray m_converted;
     int m_denoiseSetups = 0;
 };

@@ -21,6 +21,7 @@ KCapTask::KCapTask(const QString& devId, int devNum, bool localPreviewFromEncode
 {
     registerVideoMetaTypes();
     qRegisterMetaType<Capabilities>("Capabilities");
+    m_thread.setObjectName(QStringLiteral("VideoCapture"));
     moveToThread(&m_thread);
     m_frameTimer->moveToThread(&m_thread);
     connect(this, &KCapTask::s_startCap, this, &KCapTask::slot_startCap);

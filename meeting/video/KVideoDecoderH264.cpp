@@ -22,6 +22,7 @@ KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* 
     m_verbose = store->getInt(AppData::logVideoInfo, 0) != 0;
     m_stat.setWindow(store->getInt(AppData::VStaticDruation, 0));
     m_reportTimer->setInterval(1000);
+    m_thread.setObjectName(QStringLiteral("VideoDecoder"));
     moveToThread(&m_thread);
     m_reportTimer->moveToThread(&m_thread);
     connect(this, &KVideoDecoderH264::s_recvData, this, &KVideoDecoderH264::slot_recvData);

@@ -50,6 +50,7 @@ KVideoEncoderH264::KVideoEncoderH264(NetFrameSource* capTask, const QString& dev
     m_reportTimer = new QTimer;
     connect(m_encodeTimer, &QHDTimer::timeout, this, &KVideoEncoderH264::slot_time2Encode);
     connect(m_reportTimer, &QTimer::timeout, this, &KVideoEncoderH264::slot_reportSpeed);
+    m_thread.setObjectName(QStringLiteral("VideoEncoder"));
     moveToThread(&m_thread);
     m_encodeTimer->moveToThread(&m_thread);
     m_reportTimer->moveToThread(&m_thread);
@@ -254,16 +255,16 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
     }
     const uint8_t* picture = reinterpret_cast<const uint8_t*>(frame.data.constData());
     int picBytes = frame.data.size();
-    QByteArray scaled;
     if (frame.width != q.width || frame.height != q.height) {
         picBytes = getPicSize(frame.format, q.width, q.height);
         if (picBytes <= 0 || frame.data.size() < getPicSize(frame.format, frame.width, frame.height))
             return;
-        scaled.resize(picBytes);
+        // Kept from frame to frame: a fresh array per frame costs page faults.
+        m_scaled.resize(picBytes);
         if (!scaleCov(frame.format, picture, frame.width, frame.height, frame.format,
-                      reinterpret_cast<uint8_t*>(scaled.data()), q.width, q.height))
+                      reinterpret_cast<uint8_t*>(m_scaled.data()), q.width, q.height))
             return;
-        picture = reinterpret_cast<const uint8_t*>(scaled.constData());
+        picture = reinterpret_cast<const uint8_t*>(m_scaled.constData());
     }
     uint32_t now = m_env.tick();
     if (now - m_lastKeyTick > kKeyFrameEveryMs) {
@@ -277,7 +278,8 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
     }
     // Room for a key frame of a small, detailed picture that codes larger than raw.
     int capacity = picBytes + 4096;
-    QByteArray packet(static_cast<int>(videopacket::kHeaderBytes) + capacity, Qt::Uninitialized);
+    QByteArray& packet = m_packet;
+    packet.resize(static_cast<int>(videopacket::kHeaderBytes) + capacity);
     uint8_t* out = reinterpret_cast<uint8_t*>(packet.data());
     int n = encodeH264(m_handle, frame.format, picture, q.width, q.height, &m_frameType,
                        out + videopacket::kHeaderBytes, capacity);

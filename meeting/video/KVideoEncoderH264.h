@@ -98,6 +98,8 @@ class KVideoEncoderH264 : public QObject {
     uint32_t m_lastConfigTick = 0;
     int m_frameType = 1;
     int m_sentCount = 0;
+    QByteArray m_scaled;
+    QByteArray m_packet;
 
     std::mutex m_mutex; // guards the four below
     bool m_started = false;

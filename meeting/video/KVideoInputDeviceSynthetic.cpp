@@ -102,13 +102,11 @@ class SampleMaker {
             return false;
         AVFrame* f = m_frame.get();
         if (!m_mjpeg) {
-            auto fmt = static_cast<AVPixelFormat>(f->format);
-            int n = av_image_get_buffer_size(fmt, f->width, f->height, 1);
-            if (n <= 0)
+            if (f->format != AV_PIX_FMT_YUV422P)
                 return false;
-            out.resize(static_cast<size_t>(n));
-            return av_image_copy_to_buffer(out.data(), n, f->data, f->linesize, fmt, f->width, f->height,
-                                           1) >= 0;
+            out.resize(static_cast<size_t>(f->width) * f->height * 2);
+            return libyuv::I422ToYUY2(f->data[0], f->linesize[0], f->data[1], f->linesize[1], f->data[2],
+                                      f->linesize[2], out.data(), f->width * 2, f->width, f->height) == 0;
         }
         f->quality = m_codec->global_quality;
         f->pict_type = AV_PICTURE_TYPE_NONE;

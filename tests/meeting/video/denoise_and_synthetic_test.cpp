@@ -192,6 +192,25 @@ TEST_F(SyntheticTest, DeliversMovingPicturesInBothFormats)
         EXPECT_EQ(format, AV_PIX_FMT_YUV420P);
         EXPECT_EQ(size, c.out);
         EXPECT_EQ(first.size(), getPicSize(AV_PIX_FMT_YUV420P, c.out.width(), c.out.height()));
+        // testsrc2's six colour bars (red, green, yellow, blue, magenta, cyan) across the
+        // bottom of the picture, where nothing moves: the picture's layout is right.
+        QByteArray shown(getPicSize(AV_PIX_FMT_BGRA, size.width(), size.height()), Qt::Uninitialized);
+        ASSERT_TRUE(fmtCov(format, reinterpret_cast<const uint8_t*>(first.constData()), AV_PIX_FMT_BGRA,
+                           reinterpret_cast<uint8_t*>(shown.data()), size.width(), size.height(), false));
+        const char* bars[] = {"R", "G", "RG", "B", "RB", "GB"};
+        for (int i = 0; i < 6; ++i) {
+            int x = (2 * i + 1) * size.width() / 12, y = size.height() * 97 / 100;
+            const auto* px = reinterpret_cast<const uint8_t*>(shown.constData()) + (y * size.width() + x) * 4;
+            QString on;
+            if (px[2] > 160)
+                on += "R";
+            if (px[1] > 160)
+                on += "G";
+            if (px[0] > 160)
+                on += "B";
+            EXPECT_EQ(on, bars[i]) << c.w << " bar " << i << ": " << int(px[2]) << "," << int(px[1]) << ","
+                                   << int(px[0]);
+        }
         // The camera's own clock moves the picture on.
         ASSERT_TRUE(
             waitUntil([&] { return dev->GetFrameDataNoDelay(format, later, size) == 1 && later != first; }));
