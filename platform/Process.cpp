@@ -2,6 +2,7 @@
 #include "platform/SteadyClock.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/Spawn.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -18,23 +19,12 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace platform {
 
 namespace {
 
 std::mutex g_openerMutex;
 QString g_opener = QStringLiteral("xdg-open");
-
-uint32_t exitCodeOf(int status)
-{
-    if (WIFEXITED(status))
-        return static_cast<uint32_t>(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return 128u + static_cast<uint32_t>(WTERMSIG(status));
-    return 0;
-}
 
 std::string folderOf(std::string path)
 {
@@ -67,20 +57,16 @@ bool processEnded(pid_t pid)
     return n == 0 || (close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X'));
 }
 
-uint32_t spawn(const QStringList& args, ProcessHandle* process)
+} // namespace
+
+uint32_t spawnProcess(const QStringList& args, ProcessHandle* process)
 {
-    if (args.isEmpty() || args.first().isEmpty())
-        return ENOENT;
-    std::vector<QByteArray> storage;
-    storage.reserve(static_cast<size_t>(args.size()));
+    std::vector<std::string> argv;
+    argv.reserve(static_cast<size_t>(args.size()));
     for (const QString& arg : args)
-        storage.push_back(arg.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& arg : storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+        argv.push_back(arg.toStdString());
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = spawnArgv(argv, &pid);
     if (rc != 0)
         return static_cast<uint32_t>(rc);
     ProcessHandle handle{pid};
@@ -91,12 +77,14 @@ uint32_t spawn(const QStringList& args, ProcessHandle* process)
     return 0;
 }
 
+namespace {
+
 intptr_t shellOpen(const QStringList& args)
 {
     // Shell results above 32 mean success.
     QStringList command{shellOpenCommand()};
     command += args;
-    const uint32_t rc = spawn(command, nullptr);
+    const uint32_t rc = spawnProcess(command, nullptr);
     if (rc == 0)
         return 33;
     return rc == ENOENT ? 2 : 31;
@@ -106,30 +94,9 @@ intptr_t shellOpen(const QStringList& args)
 
 bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode)
 {
-    if (process.pid <= 0)
+    if (process.pid <= 0 || !waitChild(process.pid, timeoutMs, exitCode))
         return false;
-    int status = 0;
-    if (timeoutMs == 0xFFFFFFFFu) {
-        pid_t rc;
-        do {
-            rc = waitpid(process.pid, &status, 0);
-        } while (rc < 0 && errno == EINTR);
-        if (rc != process.pid)
-            return false;
-    } else {
-        const int64_t deadline = steadyClockMs() + timeoutMs;
-        for (;;) {
-            const pid_t rc = waitpid(process.pid, &status, WNOHANG);
-            if (rc == process.pid)
-                break;
-            if (rc < 0 || steadyClockMs() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
     process.pid = 0;
-    if (exitCode)
-        *exitCode = exitCodeOf(status);
     return true;
 }
 
@@ -211,7 +178,8 @@ QString shellOpenCommand()
 
 uint32_t startProcess(const char* cmdLine, int /*showCmd*/, platform::ProcessHandle* process)
 {
-    return platform::spawn(platform::commandLineToArgs(QString::fromUtf8(cmdLine ? cmdLine : "")), process);
+    return platform::spawnProcess(platform::commandLineToArgs(QString::fromUtf8(cmdLine ? cmdLine : "")),
+                                  process);
 }
 
 uint32_t startProcessElevated(const char* cmdLine, int /*showCmd*/, platform::ProcessHandle* process)
@@ -233,7 +201,7 @@ uint32_t startProcessElevated(const char* cmdLine, int /*showCmd*/, platform::Pr
     }
     QStringList args{QStringLiteral("pkexec"), program};
     args += platform::commandLineToArgs(params);
-    return platform::spawn(args, process);
+    return platform::spawnProcess(args, process);
 }
 
 bool splitCommandLine(const QString& cmd, QString& program, QString& params)
@@ -313,7 +281,7 @@ intptr_t openUrlInBrowser(const QString& url)
     intptr_t rc = platform::shellOpen({address});
     if (rc <= 32) {
         QStringList args{QStringLiteral("x-www-browser"), address};
-        rc = platform::spawn(args, nullptr) == 0 ? 33 : 31;
+        rc = platform::spawnProcess(args, nullptr) == 0 ? 33 : 31;
     }
     return rc;
 }

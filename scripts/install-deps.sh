@@ -23,10 +23,14 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
+  xdg-utils desktop-file-utils
+  # virtual printer: the print service (tests run a private cupsd), its client tools,
+  # libcups, and poppler and libpng for the backend's pages
+  cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
-  # filter graph, the synthetic camera's lavfi source), libyuv; x264 for the benchmark
-  libavcodec-dev libavformat-dev libavfilter-dev libavdevice-dev libavutil-dev libswscale-dev
-  libswresample-dev libx264-dev libyuv-dev x264
+  # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
+  libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
 )
 
 missing=()
