@@ -5,6 +5,7 @@
 #include "meeting/core/AppDataSaveFile.h"
 #include "meeting/core/EventWait.h"
 #include "meeting/core/FlkFacade.h"
+#include "meeting/video/DecoderTerminal.h"
 #include "meeting/video/KCapTask.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoEncoderH264.h"
@@ -42,26 +43,6 @@ class RecordingSource : public NetFrameSource {
 
   private:
     KCapTask& m_task;
-};
-
-// The receiving terminal's video call-back: every packet to the decoder's thread.
-class ToDecoder : public DLL::FLKVideoCallback {
-  public:
-    explicit ToDecoder(KVideoDecoderH264& d) : m_decoder(d) {}
-    void OnRecvData(unsigned short, const unsigned char* data, unsigned len) override
-    {
-        if (len > 7)
-            emit m_decoder.s_recvData(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
-    }
-    void OnPauseSend() override {}
-    void OnResumeSend() override {}
-    void OnKeyFrameRequest() override {}
-    void OnLinkDown() override {}
-    void OnLinkUp() override {}
-    void OnSendDrained() override {}
-
-  private:
-    KVideoDecoderH264& m_decoder;
 };
 
 struct Decoded {
@@ -111,14 +92,8 @@ TEST(VideoEndToEnd, CameraToRemoteDecoderThroughTheRelay)
     ::FLKInitAccess(access, kMeet, "sender");
     ASSERT_TRUE(::FLKStart());
     ASSERT_TRUE(waitUntil([] { return DLL::FLKDefaultInstance().IsLinked(); }, 8000));
-    DLL::VideoStreamParam send;
-    send.contentType = DLL::FLK_VIDEO_CAMERA;
-    send.srcTermID = 1;
-    send.ioMode = DLL::FLK_IO_SEND;
-    DLL::VideoStreamParam recv = send;
-    recv.ioMode = DLL::FLK_IO_RECV;
-    ASSERT_GT(DLL::FLKGetStreamService()->VideoAllocRaw(send, true), 0);
-    ASSERT_GT(receiver.GetStreamService()->VideoAllocRaw(recv, false), 0);
+    ASSERT_GT(DLL::FLKGetStreamService()->VideoAllocRaw(cameraStream(DLL::FLK_IO_SEND), true), 0);
+    ASSERT_GT(receiver.GetStreamService()->VideoAllocRaw(cameraStream(DLL::FLK_IO_RECV), false), 0);
     ASSERT_TRUE(
         waitUntil([&] { return relay.command("STREAMS " + std::to_string(kMeet) + " 2") == "OK 1"; }));
 

@@ -17,7 +17,8 @@
 #include "meeting/video/VideoQualityTable.h"
 #include "meeting/video/VideoSendPort.h"
 
-#include "RelayProcess.h"
+#include "TransportTestSupport.h"
+#include "meeting/video/DecoderTerminal.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -46,6 +47,9 @@ extern "C" {
 
 extern char** environ;
 
+using videotest::cameraStream;
+using videotest::ToDecoder;
+
 namespace {
 
 constexpr int kMeet = 7331;
@@ -58,51 +62,9 @@ double cpuSeconds(int who)
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
 
-bool joinTerminal(DLL::FLKInstance& inst, unsigned short port, short term)
-{
-    inst.SetSelfTermID(term);
-    inst.SetTransProtocol(DLL::FLK_PROTO_UDP);
-    if (!inst.Init(true))
-        return false;
-    DLL::MediaAccessAddress a;
-    a.id = 1;
-    a.host = "127.0.0.1";
-    a.port = port;
-    inst.InitAccess(a, kMeet, "bench" + std::to_string(term));
-    return inst.Start() && flktest::waitUntil([&] { return inst.IsLinked(); }, 8000);
-}
-
-DLL::VideoStreamParam cameraStream(int ioMode)
-{
-    DLL::VideoStreamParam p;
-    p.contentType = DLL::FLK_VIDEO_CAMERA;
-    p.srcTermID = 1;
-    p.ioMode = ioMode;
-    return p;
-}
-
 // ---- receiver process ----
 
 std::atomic<bool> g_stop{false};
-
-class ToDecoder : public DLL::FLKVideoCallback {
-  public:
-    explicit ToDecoder(KVideoDecoderH264& d) : m_decoder(d) {}
-    void OnRecvData(unsigned short, const unsigned char* data, unsigned len) override
-    {
-        if (len > 7)
-            emit m_decoder.s_recvData(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
-    }
-    void OnPauseSend() override {}
-    void OnResumeSend() override {}
-    void OnKeyFrameRequest() override {}
-    void OnLinkDown() override {}
-    void OnLinkUp() override {}
-    void OnSendDrained() override {}
-
-  private:
-    KVideoDecoderH264& m_decoder;
-};
 
 int runReceiver(int argc, char** argv, unsigned short port, const QString& png)
 {
@@ -130,7 +92,7 @@ int runReceiver(int argc, char** argv, unsigned short port, const QString& png)
     ToDecoder cb(decoder);
     DLL::FLKInstance inst;
     inst.SetVideoCallback(&cb);
-    if (!joinTerminal(inst, port, 2) ||
+    if (!flktest::join(inst, port, kMeet, 2, DLL::FLK_PROTO_UDP) ||
         inst.GetStreamService()->VideoAllocRaw(cameraStream(DLL::FLK_IO_RECV), false) <= 0) {
         std::printf("FAILED\n");
         std::fflush(stdout);
