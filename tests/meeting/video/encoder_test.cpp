@@ -208,19 +208,23 @@ TEST_F(EncoderTest, CrfFollowsTheFrameRateThatGetsThrough)
 }
 
 // A reconfiguration between the demand and the encoding must not turn a demanded key
-// frame into a P-frame: the first frame after a start would otherwise be lost to every
-// receiver until the next periodic key frame.
+// frame into a P-frame: receivers that lost a packet would wait another 8 s.
 TEST_F(EncoderTest, ReconfigurationKeepsADemandedKeyFrame)
 {
     auto enc = make();
     enc->slot_setQuality(videoQualityRow(0, 2), 25);
-    clock.advance(10000); // the row was opened long before the start
     enc->slot_startEncode();
-    tick(*enc);
-    EXPECT_EQ(enc->currentCrf(), 30); // nothing sent yet: the adaptation went to the top
+    for (int i = 0; i < 3; ++i)
+        tick(*enc);
+    // A stall of 9 s: the periodic key frame is due, and since nothing was sent for 8 s
+    // the adaptation reconfigures the codec for the same picture.
+    tick(*enc, 9000);
+    EXPECT_EQ(enc->currentCrf(), 30);
     std::vector<SentPacket> sent = port.takeSent();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_TRUE(sent[0].key);
+    EXPECT_FALSE(sent[1].key);
+    EXPECT_TRUE(sent[3].key);
 }
 
 TEST_F(EncoderTest, StatisticsAndInfo)
