@@ -128,6 +128,23 @@ TEST_F(DenoiseTest, MalformedSettingAndSizeChange)
     EXPECT_EQ(plain, QByteArray(reinterpret_cast<const char*>(in.data()), static_cast<int>(in.size())));
 }
 
+// A YV12 camera sends the chroma planes the other way round: the picture comes out as
+// the I420 picture it is.
+TEST_F(DenoiseTest, Yv12ComesOutAsI420)
+{
+    std::vector<uint8_t> yv12 = clean;
+    const size_t luma = kW * kH, chroma = luma / 4;
+    std::copy(clean.begin() + luma, clean.begin() + luma + chroma, yv12.begin() + luma + chroma);
+    std::copy(clean.begin() + luma + chroma, clean.end(), yv12.begin() + luma);
+    FrameInfo f = info();
+    f.tableIndex = 2;
+    CapturePipeline p(&settings);
+    QByteArray out = run(p, yv12, f, false);
+    EXPECT_EQ(out, QByteArray(reinterpret_cast<const char*>(clean.data()), static_cast<int>(clean.size())));
+    // The camera's own buffer is left as it was.
+    EXPECT_NE(yv12, clean);
+}
+
 TEST(CapturePipelineSize, TargetsFor16By9)
 {
     struct Case {
