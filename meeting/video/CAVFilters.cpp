@@ -1,6 +1,6 @@
 #include "meeting/video/CAVFilters.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <cstdio>
 

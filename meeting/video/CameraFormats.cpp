@@ -1,6 +1,6 @@
 #include "meeting/video/CameraFormats.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <algorithm>
 #include <cstdlib>

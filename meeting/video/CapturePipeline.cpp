@@ -1,8 +1,8 @@
 #include "meeting/video/CapturePipeline.h"
 
 #include "Tessel.h"
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "meeting/video/KCapTask.h"
 
 #include "Tessel.h"
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/HDTimer.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/HDTimer.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/video/CameraFormats.h"
 #include "meeting/video/KVideoInputDevice.h"
 #include "meeting/video/VideoDevices.h"

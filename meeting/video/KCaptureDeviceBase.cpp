@@ -1,6 +1,6 @@
 #include "meeting/video/KCaptureDeviceBase.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 KCaptureDeviceBase::KCaptureDeviceBase(CAppDataSaveFile* settings) : m_pipeline(settings)
 {

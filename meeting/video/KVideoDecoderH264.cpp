@@ -1,8 +1,8 @@
 #include "meeting/video/KVideoDecoderH264.h"
 
 #include "Tessel.h"
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/video/VideoPacket.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // decodes to BGRA and keeps only the newest picture.
 #pragma once
 
-#include "meeting/video/KSpeedStatic.h"
+#include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/video/VideoTypes.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "meeting/video/KVideoEncoderH264.h"
 
 #include "Tessel.h"
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/HDTimer.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/HDTimer.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/video/NetFrameSource.h"
 #include "meeting/video/VideoPacket.h"
 #include "meeting/video/VideoQualityTable.h"

@@ -5,7 +5,7 @@
 // after a refused send.
 #pragma once
 
-#include "meeting/video/KSpeedStatic.h"
+#include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/video/VideoTypes.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "meeting/video/KVideoInputDevice.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 void KVideoInputDevice::release()
 {

@@ -1,6 +1,6 @@
 #include "meeting/video/KVideoInputDeviceSynthetic.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <chrono>
 #include <cstdio>

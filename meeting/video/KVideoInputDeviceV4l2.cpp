@@ -1,6 +1,6 @@
 #include "meeting/video/KVideoInputDeviceV4l2.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "platform/V4l2Io.h"
 
 #include <cerrno>

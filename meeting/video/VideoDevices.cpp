@@ -1,6 +1,6 @@
 #include "meeting/video/VideoDevices.h"
 
-#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/video/KVideoInputDeviceSynthetic.h"
 #include "meeting/video/KVideoInputDeviceV4l2.h"
 #include "platform/V4l2Io.h"

@@ -1,6 +1,6 @@
 #include "meeting/video/VideoSendPort.h"
 
-#include "meeting/core/FlkFacade.h"
+#include "meeting/core/transport/FlkFacade.h"
 
 namespace {
 

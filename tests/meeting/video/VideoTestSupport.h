@@ -4,7 +4,7 @@
 
 #include "Tessel.h"
 #include "external/tessel/TestPictures.h"
-#include "meeting/video/KSpeedStatic.h"
+#include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/video/NetFrameSource.h"
 #include "meeting/video/VideoPacket.h"
 #include "meeting/video/VideoSendPort.h"

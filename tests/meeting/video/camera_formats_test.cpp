@@ -6,7 +6,7 @@
 #include "meeting/video/VideoDevices.h"
 #include "meeting/video/VideoTestSupport.h"
 
-#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/TempProgramDir.h"
 
 #include <QSignalSpy>

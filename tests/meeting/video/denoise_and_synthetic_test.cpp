@@ -4,9 +4,9 @@
 #include "meeting/video/VideoDevices.h"
 #include "meeting/video/VideoTestSupport.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/EventWait.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "meeting/video/VideoQualityTable.h"
 #include "meeting/video/VideoTestSupport.h"
 
-#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/TempProgramDir.h"
 
 #include <QSignalSpy>

@@ -2,15 +2,15 @@
 // encoder into the media transport (the program's facade), through the media relay to a
 // second transport instance, into a stream decoder. Pictures must arrive in order and
 // close to what the encoder was given.
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/EventWait.h"
-#include "meeting/core/FlkFacade.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/transport/FlkFacade.h"
 #include "meeting/video/DecoderTerminal.h"
 #include "meeting/video/KCapTask.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoEncoderH264.h"
 #include "meeting/video/VideoQualityTable.h"
 #include "meeting/video/VideoTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include "external/ferrylink/TransportTestSupport.h"
 #include "support/TempProgramDir.h"

@@ -8,8 +8,8 @@
 //   video_bench [--seconds S] [--fps N] [--png FILE]
 // The receiver process (started by the bench itself): video_bench --receiver PORT [--png FILE]
 #include "Tessel.h"
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/FlkFacade.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/transport/FlkFacade.h"
 #include "meeting/video/KCapTask.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoEncoderH264.h"

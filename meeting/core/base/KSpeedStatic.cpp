@@ -1,4 +1,4 @@
-#include "meeting/video/KSpeedStatic.h"
+#include "meeting/core/base/KSpeedStatic.h"
 
 #include "platform/SteadyClock.h"
 
