@@ -88,7 +88,7 @@ class KVideoEncoderH264 : public QObject {
     QThread m_thread;
     QHDTimer* m_encodeTimer = nullptr;
     QTimer* m_reportTimer = nullptr;
-    int m_timerIntervalMs = 0;
+    std::atomic<int> m_timerIntervalMs{0};
 
     void* m_handle = nullptr;
     std::atomic<int> m_camID{0};
