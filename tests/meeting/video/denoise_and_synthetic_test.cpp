@@ -8,6 +8,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -214,19 +215,29 @@ TEST_F(SyntheticTest, DeliversMovingPicturesInBothFormats)
         QByteArray shown(getPicSize(AV_PIX_FMT_BGRA, size.width(), size.height()), Qt::Uninitialized);
         ASSERT_TRUE(fmtCov(format, reinterpret_cast<const uint8_t*>(first.constData()), AV_PIX_FMT_BGRA,
                            reinterpret_cast<uint8_t*>(shown.data()), size.width(), size.height(), false));
+        // Each bar is judged by the majority of nine samples across it, so a moving detail
+        // of the picture that crosses one sample point cannot change the verdict.
         const char* bars[] = {"R", "G", "RG", "B", "RB", "GB"};
         for (int i = 0; i < 6; ++i) {
-            int x = (2 * i + 1) * size.width() / 12, y = size.height() * 97 / 100;
-            const auto* px = reinterpret_cast<const uint8_t*>(shown.constData()) + (y * size.width() + x) * 4;
-            QString on;
-            if (px[2] > 160)
-                on += "R";
-            if (px[1] > 160)
-                on += "G";
-            if (px[0] > 160)
-                on += "B";
-            EXPECT_EQ(on, bars[i]) << c.w << " bar " << i << ": " << int(px[2]) << "," << int(px[1]) << ","
-                                   << int(px[0]);
+            QMap<QString, int> votes;
+            for (int sx = 0; sx < 3; ++sx) {
+                for (int sy = 0; sy < 3; ++sy) {
+                    const int x = (12 * i + 3 + 3 * sx) * size.width() / 72;
+                    const int y = size.height() * (95 + sy) / 100;
+                    const auto* px =
+                        reinterpret_cast<const uint8_t*>(shown.constData()) + (y * size.width() + x) * 4;
+                    QString on;
+                    if (px[2] > 160)
+                        on += "R";
+                    if (px[1] > 160)
+                        on += "G";
+                    if (px[0] > 160)
+                        on += "B";
+                    ++votes[on];
+                }
+            }
+            EXPECT_GE(votes.value(bars[i]), 5)
+                << c.w << " bar " << i << ": " << votes.keys().join(',').toStdString();
         }
         // The camera's own clock moves the picture on.
         ASSERT_TRUE(
