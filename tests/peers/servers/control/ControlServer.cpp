@@ -3,6 +3,7 @@
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+#include "AudioCtrlI.h"
 #include "Servants.h"
 #include "tests/peers/servers/PeerProperties.h"
 
@@ -88,6 +89,8 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, termID), sessionId);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
+    const std::function<void()> audioJoined =
+        addAudioSession(script_, adapter_, termID, request, rsp.sessions);
     rsp.members.push_back(memberFrom(termID, nickname, script_));
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
@@ -120,8 +123,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
         callbackProxy = it->second;
     const bool announce = script_->getInt("Login.AnnounceEntered", 0) != 0;
     const Conference::Member self = rsp.members.front();
-    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self] {
+    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self, audioJoined] {
         cb->ice_response(rsp);
+        audioJoined();
         if (announce && callbackProxy) {
             Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
         }
