@@ -1,4 +1,5 @@
 #include "meeting/core/MeetingApp.h"
+#include "meeting/core/modules/VoiceEngineInit.h"
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/ActionMgr.h"
@@ -449,6 +450,8 @@ int MeetingApp::initMeeting()
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
     ActionMgr::instance().initActions();
+    // The engine keeps no state worth a full handle: the low bits identify the library.
+    runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
     CreateAllModels();
     QByteArray logCfg;
     if (params.getValue("-LOGCFG", logCfg)) {
