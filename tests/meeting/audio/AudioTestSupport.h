@@ -6,8 +6,8 @@
 
 #include "meeting/audio/VoiceCtlLib.h"
 #include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/EventWait.h"
+#include "meeting/core/modules/CMemberMgr.h"
 #include "support/LogCapture.h"
 
 #include <Ice/Ice.h>
@@ -34,8 +34,8 @@ inline void clearAudioSettings()
     CAppDataSaveFile* settings = getAppDataSaveFile();
     for (int id : {AppData::lastMicChoose, AppData::lastVolChoose, AppData::micBoostLevel, AppData::supperEC,
                    AppData::micagc, AppData::vadMode, AppData::agcMode, AppData::nsMode, AppData::ecMode,
-                   AppData::rxAgcMode, AppData::rxNsMode, AppData::locAgcCfg, AppData::rxAgcCfg, AppData::amrwbDTX,
-                   AppData::logAudioEng, AppData::firstUseAudioDev})
+                   AppData::rxAgcMode, AppData::rxNsMode, AppData::locAgcCfg, AppData::rxAgcCfg,
+                   AppData::amrwbDTX, AppData::logAudioEng, AppData::firstUseAudioDev})
         settings->setString(id, QString());
 }
 
@@ -81,7 +81,10 @@ class FakeEngine : public CVoiceEng {
     void refresh() override { log("refresh"); }
     void getCaptureDevices(QStringList& names) override { names = mics; }
     void getPlaybackDevices(QStringList& names) override { names = spks; }
-    void setDevices(int mic, int spk) override { log("setDevices " + std::to_string(mic) + " " + std::to_string(spk)); }
+    void setDevices(int mic, int spk) override
+    {
+        log("setDevices " + std::to_string(mic) + " " + std::to_string(spk));
+    }
     bool hasCaptureDevice() override { return !mics.isEmpty(); }
     bool hasPlaybackDevice() override { return !spks.isEmpty(); }
     int getCaptureDevice() override { return -1; }
@@ -96,13 +99,19 @@ class FakeEngine : public CVoiceEng {
     {
         log("setVadMode " + std::to_string(e) + " " + std::to_string(m) + " " + std::to_string(d));
     }
-    void setNsMode(bool e, int m) override { log("setNsMode " + std::to_string(e) + " " + std::to_string(m)); }
+    void setNsMode(bool e, int m) override
+    {
+        log("setNsMode " + std::to_string(e) + " " + std::to_string(m));
+    }
     int getNsMode() override { return 0; }
-    void setAgcMode(bool e, int m) override { log("setAgcMode " + std::to_string(e) + " " + std::to_string(m)); }
+    void setAgcMode(bool e, int m) override
+    {
+        log("setAgcMode " + std::to_string(e) + " " + std::to_string(m));
+    }
     void setAgcConfig(const AgcConfig* c) override
     {
-        log("setAgcConfig " + std::to_string(c->targetLevel) + " " + std::to_string(c->compressionGain) + " " +
-            std::to_string(c->limiterEnable));
+        log("setAgcConfig " + std::to_string(c->targetLevel) + " " + std::to_string(c->compressionGain) +
+            " " + std::to_string(c->limiterEnable));
     }
     void setEcMode(bool e, int m) override
     {
@@ -114,12 +123,18 @@ class FakeEngine : public CVoiceEng {
     int getAgcMode() override { return 0; }
     void setEchoDelay(int d) override { log("setEchoDelay " + std::to_string(d)); }
     int getEchoDelay() override { return 80; }
-    void setRxNsMode(bool e, int m) override { log("setRxNsMode " + std::to_string(e) + " " + std::to_string(m)); }
-    void setRxAgcMode(bool e, int m) override { log("setRxAgcMode " + std::to_string(e) + " " + std::to_string(m)); }
+    void setRxNsMode(bool e, int m) override
+    {
+        log("setRxNsMode " + std::to_string(e) + " " + std::to_string(m));
+    }
+    void setRxAgcMode(bool e, int m) override
+    {
+        log("setRxAgcMode " + std::to_string(e) + " " + std::to_string(m));
+    }
     void setRxAgcConfig(const AgcConfig* c) override
     {
-        log("setRxAgcConfig " + std::to_string(c->targetLevel) + " " + std::to_string(c->compressionGain) + " " +
-            std::to_string(c->limiterEnable));
+        log("setRxAgcConfig " + std::to_string(c->targetLevel) + " " + std::to_string(c->compressionGain) +
+            " " + std::to_string(c->limiterEnable));
     }
     int transportQuery(int q) override { return q * 2; }
     void playFrame(const char* data, int len) override
@@ -202,7 +217,8 @@ class FakeMembers : public CMemberMgr {
     void setAudioStatus(short operId, short termId, int status) override
     {
         states[termId] = status;
-        changes.push_back(std::to_string(operId) + ":" + std::to_string(termId) + "=" + std::to_string(status));
+        changes.push_back(std::to_string(operId) + ":" + std::to_string(termId) + "=" +
+                          std::to_string(status));
     }
     void closeAllMemberAudio(short operId) override
     {
@@ -284,7 +300,8 @@ struct ModuleRig {
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
         communicator = Ice::initialize(init);
-        Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapterWithEndpoints("Audio", "tcp -h 127.0.0.1 -p 0");
+        Ice::ObjectAdapterPtr adapter =
+            communicator->createObjectAdapterWithEndpoints("Audio", "tcp -h 127.0.0.1 -p 0");
         server = new RecordingAudioCtrl();
         proxy = adapter->add(server, Ice::stringToIdentity("AudioCtrl"));
         adapter->activate();
@@ -302,7 +319,8 @@ struct ModuleRig {
         peers.audioProxy = [this] { return withProxy ? proxy : Ice::ObjectPrx(); };
         peers.tickMs = [this] { return tick; };
         peers.isOEM = [this](int row) { return row == oemRow; };
-        peers.getMicBoostLevel = [this](const QString& device, short* min, short* max, short* step, short* level) {
+        peers.getMicBoostLevel = [this](const QString& device, short* min, short* max, short* step,
+                                        short* level) {
             if (!boostKnown)
                 return false;
             boostDevice = device;

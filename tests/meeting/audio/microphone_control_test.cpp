@@ -112,14 +112,15 @@ TEST_F(MicrophoneControl, MuteFollowsPushToTalkAndTheMicrophoneTest)
         int testState;
         bool mute;
     };
-    const Case cases[] = {{false, false, 0, false}, {true, false, 0, true}, {true, true, 0, false},
+    const Case cases[] = {{false, false, 0, false}, {true, false, 0, true},  {true, true, 0, false},
                           {true, false, 1, false},  {true, false, 2, false}, {true, false, 3, false}};
     for (const Case& c : cases) {
         rig.module->setF2Model(c.f2Mode);
         rig.module->setF2Press(c.f2Pressed);
         rig.engine.take();
         rig.module->setMicTestState(c.testState);
-        EXPECT_EQ(rig.engine.take(), std::vector<std::string>{std::string("setMicMute ") + (c.mute ? "1" : "0")})
+        EXPECT_EQ(rig.engine.take(),
+                  std::vector<std::string>{std::string("setMicMute ") + (c.mute ? "1" : "0")})
             << c.f2Mode << c.f2Pressed << c.testState;
         rig.module->setMicTestState(0);
     }
@@ -137,9 +138,9 @@ TEST_F(MicrophoneControl, RequestsWithoutAProxyAreLoggedAndDropped)
     rig.members.myActor = 0;
     rig.members.states[2] = 2;
     rig.module->openMic(2);
-    for (const char* line : {"openMicEx failed, no proxy!", "closeMicEx failed, no proxy!",
-                             "closeAllMic failed, no proxy!", "setDeviceStatus failed, no proxy!",
-                             "askForMic failed, no proxy!"})
+    for (const char* line :
+         {"openMicEx failed, no proxy!", "closeMicEx failed, no proxy!", "closeAllMic failed, no proxy!",
+          "setDeviceStatus failed, no proxy!", "askForMic failed, no proxy!"})
         EXPECT_EQ(log->count(line), 1) << line;
     // The local changes were made all the same.
     EXPECT_EQ(rig.members.getAudioStatus(2), 4);
@@ -192,8 +193,8 @@ TEST_F(MicrophoneControl, ServerCallsArriveThroughTheServantOnTheGuiThread)
     init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
     Ice::CommunicatorPtr ice = Ice::initialize(init);
     Ice::ObjectAdapterPtr adapter = ice->createObjectAdapterWithEndpoints("Cb", "tcp -h 127.0.0.1 -p 0");
-    auto callback =
-        Conference::AudioCallbackPrx::uncheckedCast(adapter->add(rig.module->getCallbackServant(), Ice::stringToIdentity("AudioCallback")));
+    auto callback = Conference::AudioCallbackPrx::uncheckedCast(
+        adapter->add(rig.module->getCallbackServant(), Ice::stringToIdentity("AudioCallback")));
     adapter->activate();
 
     QSignalSpy lanLess(rig.module.get(), &AudioMgr::s_notifyLanLessMicOpen);
