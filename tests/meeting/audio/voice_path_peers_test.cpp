@@ -1,0 +1,117 @@
+// The voice path between two terminals as the program wires it: engine, bridge and
+// media transport on each side, through the media relay. A's microphone hears a
+// 1 kHz tone; B's speaker must play it while A's microphone is on, and then fall silent.
+#include "AudioTestSupport.h"
+#include "VoiceEngine.h"
+#include "file/FileBackend.h"
+#include "tests/external/ferrylink/TransportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kMeet = 91;
+
+double levelDb(const std::vector<int16_t>& s)
+{
+    double sum = 0;
+    for (int16_t v : s)
+        sum += double(v) * v;
+    const double rms = s.empty() ? 0 : std::sqrt(sum / s.size());
+    return rms < 1e-3 ? -120 : 20 * std::log10(rms / 32768.0);
+}
+
+double frequency(const std::vector<int16_t>& s)
+{
+    int first = -1, last = -1, crossings = 0;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i - 1] < 0 && s[i] >= 0) {
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+            ++crossings;
+        }
+    return crossings < 2 ? 0 : double(crossings - 1) * kRate / (last - first);
+}
+
+// One terminal: its own device, engine, bridge and transport instance.
+struct Terminal {
+    explicit Terminal(hushwell::FileBackend::MicSignal mic)
+    {
+        hushwell::FileBackend::Options options;
+        options.mic = mic;
+        options.toneHz = 1000;
+        options.amplitude = 0.3;
+        options.keepRecording = true;
+        backend = std::make_shared<hushwell::FileBackend>(options);
+        engine = std::make_unique<hushwell::VoiceEngine>(backend);
+        AudioTransport transport;
+        transport.send = [this](const char* data, int len) { link.SendAudio(data, len); };
+        transport.setReceiver = [this](FLKAudioCallback* cb) { link.SetAudioCallback(cb); };
+        bridge = std::make_unique<CAudioProcessor>(engine.get(), flags, transport);
+        engine->init(0, {});
+        // A steady tone is what noise suppression removes.
+        engine->setNsMode(false, -1);
+    }
+    ~Terminal()
+    {
+        engine->stop();
+        link.SetAudioCallback(nullptr);
+        link.Clean();
+    }
+    // What the speaker played in the last `ms`.
+    std::vector<int16_t> lastHeard(int ms)
+    {
+        std::vector<int16_t> all = backend->recorded();
+        const size_t n = std::min(all.size(), size_t(ms) * kRate / 1000);
+        return std::vector<int16_t>(all.end() - n, all.end());
+    }
+
+    MicFlags flags;
+    DLL::FLKInstance link;
+    std::shared_ptr<hushwell::FileBackend> backend;
+    std::unique_ptr<hushwell::VoiceEngine> engine;
+    std::unique_ptr<CAudioProcessor> bridge;
+};
+
+} // namespace
+
+TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneCloses)
+{
+    clearAudioSettings();
+    flktest::RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    Terminal a(hushwell::FileBackend::MicSignal::Tone);
+    Terminal b(hushwell::FileBackend::MicSignal::Silence);
+    ASSERT_TRUE(flktest::join(a.link, relay.port(), kMeet, 1));
+    ASSERT_TRUE(flktest::join(b.link, relay.port(), kMeet, 2));
+    DLL::AudioStreamParam stream;
+    stream.ioMode = DLL::FLK_IO_SENDRECV;
+    ASSERT_GT(a.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
+    ASSERT_GT(b.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
+    ASSERT_TRUE(flktest::waitUntil([&] { return relay.command("STREAMS 91 2") == "OK 1"; }));
+    a.bridge->init();
+    b.bridge->init();
+    ASSERT_TRUE(a.engine->start());
+    ASSERT_TRUE(b.engine->start());
+
+    a.engine->setMicState(true);
+    a.flags.micOn = true;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<int16_t> heard = b.lastHeard(300);
+            return levelDb(heard) > -30 && std::abs(frequency(heard) - 1000.0) < 20.0;
+        },
+        20000))
+        << "B hears " << levelDb(b.lastHeard(300)) << " dBFS at " << frequency(b.lastHeard(300)) << " Hz";
+    EXPECT_GT(a.bridge->sendCount(), 0);
+    EXPECT_GT(b.bridge->recvCount(), 0);
+
+    a.engine->setMicState(false);
+    a.flags.micOn = false;
+    EXPECT_TRUE(waitUntil([&] { return levelDb(b.lastHeard(300)) < -60; }, 20000))
+        << "B still hears " << levelDb(b.lastHeard(300)) << " dBFS";
+}
