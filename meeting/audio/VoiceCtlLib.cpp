@@ -85,8 +85,8 @@ CModelBase* VoiceCtlLib::instance()
 
 short VoiceCtlLib::myTermId()
 {
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
-    return members ? members->getMyTermID() : 0;
+    CMemberMgr* table = members();
+    return table ? table->getMyTermID() : 0;
 }
 
 bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
@@ -139,14 +139,23 @@ Conference::AudioCtrlPrx VoiceCtlLib::audioCtrlProxy()
     return Conference::AudioCtrlPrx::uncheckedCast(proxy);
 }
 
+CMemberMgr* VoiceCtlLib::members()
+{
+    return m_peers.members ? m_peers.members() : nullptr;
+}
+
+Conference::Member* VoiceCtlLib::voiceRecord(short termId)
+{
+    CMemberMgr* table = members();
+    return table ? table->getVoiceMember(termId) : nullptr;
+}
+
 void VoiceCtlLib::openMic(short termId)
 {
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
-    if (!members)
-        return;
-    Conference::Member* record = members->getVoiceMember(termId);
+    Conference::Member* record = voiceRecord(termId);
     if (!record)
         return;
+    CMemberMgr* members = this->members();
     const int state = members->getAudioStatus(record->termID);
     if (members->isNormalActor())
         askForMic(record->termID, state);
@@ -162,7 +171,7 @@ void VoiceCtlLib::openMicEx(short termId, int state)
     }
     zlog::Audio.info("openMicEx(id=%d)", termId);
     m_stateBeforeOpen[termId] = state;
-    m_peers.members()->setAudioStatus(myTermId(), termId, 5);
+    members()->setAudioStatus(myTermId(), termId, 5);
     Conference::AudioCtrlPrx proxy = audioCtrlProxy();
     if (!proxy) {
         zlog::Audio.info("openMicEx failed, no proxy!");
@@ -181,7 +190,7 @@ void VoiceCtlLib::askForMic(short termId, int state)
         return;
     }
     zlog::Audio.info("askForMic(termid=%d, state:%d->%d)", termId, state, 4);
-    m_peers.members()->setAudioStatus(myTermId(), termId, 4);
+    members()->setAudioStatus(myTermId(), termId, 4);
     Conference::AudioCtrlPrx proxy = audioCtrlProxy();
     if (!proxy) {
         zlog::Audio.info("askForMic failed, no proxy!");
@@ -194,14 +203,11 @@ void VoiceCtlLib::askForMic(short termId, int state)
 
 void VoiceCtlLib::closeMicEx(short termId)
 {
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
-    if (!members)
-        return;
-    Conference::Member* record = members->getVoiceMember(termId);
+    Conference::Member* record = voiceRecord(termId);
     if (!record)
         return;
     const short id = record->termID;
-    const int state = members->getAudioStatus(id);
+    const int state = members()->getAudioStatus(id);
     if (state == 1 || state == 2) {
         zlog::Audio.info("closeMIC(termid=%d), but curstate=%d", id, state);
         return;
@@ -256,7 +262,7 @@ void VoiceCtlLib::On_StatusUpdate(short operId, short id, Conference::ASTATUS st
 
 void VoiceCtlLib::statusUpdate(short operId, short id, int status)
 {
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
+    CMemberMgr* members = this->members();
     const int old = members ? members->getAudioStatus(id) : 1;
     zlog::Audio.info("Mic On_StatusUpdate(id=%d, state:%d(%s)->%d(%s))", id, old, stateName(old), status,
                      stateName(status));
@@ -272,7 +278,7 @@ void VoiceCtlLib::On_closeAll(short operatorID)
 {
     if (!m_peers.loginState || m_peers.loginState() != 2)
         return;
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
+    CMemberMgr* members = this->members();
     if (!members)
         return;
     if ((members->getMyActor() & 3) == 0)
@@ -328,7 +334,7 @@ void VoiceCtlLib::On_OpenMicErr(short id, QString errReason)
 {
     // A refused opening leaves the member at 5; put back what it was when nothing
     // else changed it meanwhile, so the user can ask again.
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
+    CMemberMgr* members = this->members();
     if (members && members->getAudioStatus(id) == 5) {
         auto it = m_stateBeforeOpen.find(id);
         const int previous = it == m_stateBeforeOpen.end() ? 2 : it->second;

@@ -114,6 +114,9 @@ class VoiceCtlLib : public AudioMgr {
     void askForMic(short termId, int state);
     void openMicEx(short termId, int state);
     short myTermId();
+    CMemberMgr* members();
+    // The member whose microphone speaks for termId, by the member table's rules.
+    Conference::Member* voiceRecord(short termId);
     Conference::AudioCtrlPrx audioCtrlProxy();
     UserAudioCfg loadUserAudioCfg();
     void saveUserAudioCfg(const UserAudioCfg& cfg);

@@ -59,7 +59,7 @@ void VoiceCtlLib::setUserAudioCfg(const UserAudioCfg& wanted)
     const bool first = ++m_cfgCalls == 1;
     const bool devChanged = cfg.micName != current.micName || cfg.spkName != current.spkName;
     if (first || cfg.micBoost != current.micBoost || cfg.extroverted != current.extroverted) {
-        CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
+        CMemberMgr* members = this->members();
         const short self = myTermId();
         const QString nickname = members ? members->getNickname(self) : QString();
         zlog::Audio.key("User(%d,%s) audio cfg: micBoost:%d, Extroverted:%d", self,

@@ -45,7 +45,7 @@ int VoiceCtlLib::getMyMicLevel()
         level = 0;
     if (!m_flags.micOn.load() || (m_flags.f2Mode.load() && !m_flags.f2Pressed.load()))
         return 0;
-    CMemberMgr* members = m_peers.members ? m_peers.members() : nullptr;
+    CMemberMgr* members = this->members();
     Conference::Member* self = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
     if (!self || self->bindID != 0)
         return 0;

@@ -6,7 +6,8 @@
 
 #include <ice/Control/Audio.h>
 
-#include "meeting/core/EventWait.h"
+#include "WireCodec.h"
+#include "support/WaitUntil.h"
 
 #include <mutex>
 
@@ -20,29 +21,7 @@ Ice::CommunicatorPtr makeCommunicator()
     return Ice::initialize(init);
 }
 
-class AudioWire : public ::testing::Test {
-  protected:
-    void SetUp() override { communicator_ = makeCommunicator(); }
-    void TearDown() override { communicator_->destroy(); }
-
-    template <class T> std::vector<Ice::Byte> encode(const T& value)
-    {
-        Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
-        out.write(value);
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        return bytes;
-    }
-    template <class T> T decode(const std::vector<Ice::Byte>& bytes)
-    {
-        Ice::InputStream in(communicator_, Ice::Encoding_1_0, bytes);
-        T value;
-        in.read(value);
-        return value;
-    }
-
-    Ice::CommunicatorPtr communicator_;
-};
+using AudioWire = WireCodecTest;
 
 } // namespace
 

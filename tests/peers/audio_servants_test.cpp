@@ -2,7 +2,7 @@
 // with two logged-in terminals: state changes reach everyone, refusals arrive as their
 // own class, orders and questions are relayed to the terminal they name.
 #include "PeerProcesses.h"
-#include "meeting/core/EventWait.h"
+#include "support/WaitUntil.h"
 
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>

@@ -1,5 +1,6 @@
 #include "PulseBackend.h"
 #include "FrameHeader.h"
+#include "platform/PulseSession.h"
 
 #include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
@@ -12,72 +13,11 @@ namespace hushwell {
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
+
+using platform::PulseSession;
 constexpr uint32_t kBytesPerMs = kSampleRateHz / 1000 * 2;
 constexpr uint32_t kCaptureFragmentMs = 20;
 constexpr uint32_t kPlaybackTargetMs = 40;
-
-// A private main loop with one context, for listing devices.
-class ServerQuery {
-  public:
-    ServerQuery()
-    {
-        m_loop = pa_mainloop_new();
-        if (!m_loop)
-            return;
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Hushwell");
-        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY) {
-                m_ready = true;
-                return;
-            }
-            if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() > deadline)
-                return;
-            pa_mainloop_prepare(m_loop, 20000);
-            pa_mainloop_poll(m_loop);
-            pa_mainloop_dispatch(m_loop);
-        }
-    }
-    ~ServerQuery()
-    {
-        if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-        }
-        if (m_loop)
-            pa_mainloop_free(m_loop);
-    }
-    ServerQuery(const ServerQuery&) = delete;
-    ServerQuery& operator=(const ServerQuery&) = delete;
-
-    bool ready() const { return m_ready; }
-    std::string error() const
-    {
-        return m_context ? pa_strerror(pa_context_errno(m_context)) : "out of memory";
-    }
-    pa_context* context() const { return m_context; }
-
-    bool run(pa_operation* operation)
-    {
-        if (!operation)
-            return false;
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING &&
-               PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
-            if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0)
-                break;
-        const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
-        pa_operation_unref(operation);
-        return done;
-    }
-
-  private:
-    pa_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
-    bool m_ready = false;
-};
 
 void addSource(pa_context*, const pa_source_info* info, int eol, void* data)
 {
@@ -146,7 +86,7 @@ class PulsePlayback : public PlaybackStream {
 
 bool PulseBackend::probe(std::string& reason)
 {
-    ServerQuery query;
+    PulseSession query("Hushwell", kConnectTimeoutMs);
     if (!query.ready()) {
         reason = "no sound server answers (" + query.error() + ")";
         return false;
@@ -157,18 +97,18 @@ bool PulseBackend::probe(std::string& reason)
 std::vector<AudioDevice> PulseBackend::captureDevices()
 {
     std::vector<AudioDevice> devices;
-    ServerQuery query;
+    PulseSession query("Hushwell", kConnectTimeoutMs);
     if (query.ready())
-        query.run(pa_context_get_source_info_list(query.context(), addSource, &devices));
+        query.wait(pa_context_get_source_info_list(query.context(), addSource, &devices));
     return devices;
 }
 
 std::vector<AudioDevice> PulseBackend::playbackDevices()
 {
     std::vector<AudioDevice> devices;
-    ServerQuery query;
+    PulseSession query("Hushwell", kConnectTimeoutMs);
     if (query.ready())
-        query.run(pa_context_get_sink_info_list(query.context(), addSink, &devices));
+        query.wait(pa_context_get_sink_info_list(query.context(), addSink, &devices));
     return devices;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "VoiceEng.h"
-#include "meeting/core/EventWait.h"
+#include "support/WaitUntil.h"
 
 #include <cmath>
 #include <functional>

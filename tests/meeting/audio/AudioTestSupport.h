@@ -6,9 +6,9 @@
 
 #include "meeting/audio/VoiceCtlLib.h"
 #include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/EventWait.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <Ice/Ice.h>
 

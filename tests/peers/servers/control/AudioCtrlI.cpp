@@ -14,17 +14,6 @@ namespace peers {
 
 namespace {
 
-std::vector<std::string> splitComma(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            out.push_back(item);
-    return out;
-}
-
 // Everyone's audio state, and the call-backs to reach them.
 class AudioRoom : public IceUtil::TimerTask {
   public:
@@ -130,7 +119,7 @@ class AudioRoom : public IceUtil::TimerTask {
             script = script_;
         }
         Conference::TerminalEnergy energies;
-        for (const std::string& pair : splitComma(script->get("Audio.Energies"))) {
+        for (const std::string& pair : splitList(script->get("Audio.Energies"))) {
             const auto colon = pair.find(':');
             if (colon == std::string::npos)
                 continue;
@@ -385,7 +374,7 @@ class AudioCtrlI : public Conference::AudioCtrl {
   private:
     Conference::MusicList musicList() const
     {
-        return splitComma(script_->get("Audio.MusicList"));
+        return splitList(script_->get("Audio.MusicList"));
     }
 
     Conference::AudioCallbackPrx targetOf(short termID) const
