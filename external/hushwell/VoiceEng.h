@@ -114,6 +114,8 @@ class HUSHWELL_API CVoiceEng {
     virtual bool checkProblem() = 0;
     // The microphone switch: frames are sent only while it is on and not muted.
     virtual void setMicState(bool on) = 0;
+    // What the engine writes to the standard error: 0 nothing, 1 errors (the default),
+    // 2 also warnings, 3 everything.
     virtual void setLogLevel(int level) = 0;
     virtual bool isStarted() = 0;
     // Opens the devices and starts the threads; true when already started.

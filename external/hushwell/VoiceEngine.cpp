@@ -52,7 +52,9 @@ VoiceEngine::~VoiceEngine()
 
 void VoiceEngine::log(int level, const char* format, ...)
 {
-    if (level < m_logLevel.load())
+    // Verbosity 0 says nothing, 1 errors (level 3), 2 also warnings, 3 everything.
+    const int verbosity = m_logLevel.load();
+    if (verbosity <= 0 || level < 4 - verbosity)
         return;
     char line[512];
     va_list args;

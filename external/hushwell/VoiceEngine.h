@@ -119,7 +119,7 @@ class VoiceEngine : public CVoiceEng {
     std::atomic<bool> m_rxActive{false};
     std::atomic<bool> m_rxNs{false};
     std::atomic<bool> m_rxAgc{false};
-    std::atomic<int> m_logLevel{2};
+    std::atomic<int> m_logLevel{1};
     std::atomic<int64_t> m_encodedFrames{0};
     std::atomic<int64_t> m_lastCaptureMs{0};
     std::atomic<int> m_streamLatencyMs{60};
