@@ -1,12 +1,12 @@
 #include "meeting/audio/AudioModule.h"
 
 #include "meeting/audio/VoiceCtlLib.h"
-#include "meeting/core/AudioDeviceControl.h"
-#include "meeting/core/ModuleRegistry.h"
-#include "meeting/core/OemInfo.h"
+#include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
-#include "meeting/login/CLoginMgr.h"
+#include "meeting/core/settings/OemInfo.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

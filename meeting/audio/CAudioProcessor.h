@@ -8,7 +8,8 @@
 // microphone flags and the test state are atomics, read on those threads.
 #pragma once
 
-#include "meeting/core/FlkFacade.h"
+#include "meeting/core/modules/CModelBase.h" // std::string as a Qt meta-type
+#include "meeting/core/transport/FlkFacade.h"
 
 #include "VoiceEng.h"
 

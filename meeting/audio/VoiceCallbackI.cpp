@@ -1,6 +1,6 @@
 #include "meeting/audio/VoiceCallbackI.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 VoiceCallbackI::VoiceCallbackI()
 {

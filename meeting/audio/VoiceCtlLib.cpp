@@ -1,8 +1,8 @@
 #include "meeting/audio/VoiceCtlLib.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 
 namespace {
 

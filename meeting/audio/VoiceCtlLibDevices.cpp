@@ -3,9 +3,9 @@
 // follow from the configuration, the device watch, and settings imposed by others.
 #include "meeting/audio/VoiceCtlLib.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // microphone: music, applause, howling and noise reports, remote audio settings.
 #include "meeting/audio/VoiceCtlLib.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // meeting, as the windows and the other modules reach them through the registry.
 #pragma once
 
-#include "meeting/core/CModelBase.h"
+#include "meeting/core/modules/CModelBase.h"
 
 #include <ice/Control/Audio.h>
 

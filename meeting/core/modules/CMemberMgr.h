@@ -3,7 +3,7 @@
 // module itself arrives with its own issue.
 #pragma once
 
-#include "meeting/core/CModelBase.h"
+#include "meeting/core/modules/CModelBase.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "meeting/audio/VoiceCtlLib.h"
-#include "meeting/core/AppDataSaveFile.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
