@@ -1,6 +1,7 @@
 // A call-back that keeps what the engine hands out, and helpers for test signals.
 #pragma once
 
+#include "SoundChecks.h"
 #include "VoiceEng.h"
 #include "support/WaitUntil.h"
 
@@ -64,50 +65,3 @@ struct RecordingCallback : CVoiceEngCallBack {
     std::map<std::string, std::string> saved;
     std::function<void(const char*, int)> onFrame;
 };
-
-inline double rmsDbfs(const std::vector<short>& samples)
-{
-    if (samples.empty())
-        return -120;
-    double sum = 0;
-    for (short s : samples)
-        sum += double(s) * s;
-    const double rms = std::sqrt(sum / samples.size());
-    return rms < 1e-3 ? -120 : 20 * std::log10(rms / 32768.0);
-}
-
-inline std::vector<short> toneSamples(double hz, double amplitude, int count, int rate = 48000)
-{
-    std::vector<short> out(count);
-    for (int i = 0; i < count; ++i)
-        out[i] = short(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate));
-    return out;
-}
-
-inline std::vector<short> noiseSamples(double amplitude, int count, unsigned seed = 7)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> value(-1, 1);
-    std::vector<short> out(count);
-    for (short& s : out)
-        s = short(amplitude * 32767 * value(random));
-    return out;
-}
-
-// The strongest frequency by counting rising zero crossings; good enough for one tone.
-inline double toneFrequency(const std::vector<short>& samples, int rate = 48000)
-{
-    int crossings = 0;
-    int first = -1;
-    int last = -1;
-    for (size_t i = 1; i < samples.size(); ++i)
-        if (samples[i - 1] < 0 && samples[i] >= 0) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
-            ++crossings;
-        }
-    if (crossings < 2)
-        return 0;
-    return double(crossings - 1) * rate / (last - first);
-}

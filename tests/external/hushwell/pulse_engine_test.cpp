@@ -18,59 +18,6 @@ namespace {
 
 constexpr int kRate = 48000;
 
-struct SimpleFree {
-    void operator()(pa_simple* s) const { pa_simple_free(s); }
-};
-using Simple = std::unique_ptr<pa_simple, SimpleFree>;
-
-Simple openStream(pa_stream_direction_t direction, const char* device)
-{
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, kRate, 1};
-    pa_buffer_attr attr;
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = 20 * 96;
-    attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(-1);
-    attr.fragsize = 20 * 96;
-    int error = 0;
-    return Simple(
-        pa_simple_new(nullptr, "hushwell-test", direction, device, "test", &spec, nullptr, &attr, &error));
-}
-
-// Plays a tone into the virtual microphone for as long as it lives; it also keeps the
-// null sink behind the microphone from idling.
-class MicrophoneTone {
-  public:
-    explicit MicrophoneTone(double hz) : m_stream(openStream(PA_STREAM_PLAYBACK, "mic_feed"))
-    {
-        if (!m_stream)
-            return;
-        m_thread = std::thread([this, hz] {
-            std::vector<short> block(960);
-            int64_t position = 0;
-            while (!m_stop.load()) {
-                for (short& s : block)
-                    s = short(0.3 * 32767 * std::sin(2 * M_PI * hz * double(position++) / kRate));
-                int error = 0;
-                if (pa_simple_write(m_stream.get(), block.data(), block.size() * 2, &error) < 0)
-                    break;
-            }
-        });
-    }
-    ~MicrophoneTone()
-    {
-        m_stop.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool ok() const { return m_stream != nullptr; }
-
-  private:
-    Simple m_stream;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 class PulseEngine : public ::testing::Test {
   protected:
     void SetUp() override
@@ -121,7 +68,7 @@ TEST_F(PulseEngine, DeviceListsHoldTheServersDevicesWithoutMonitors)
 
 TEST_F(PulseEngine, ToneInTheVirtualMicrophoneGivesEnergyAndFramesButNoneWhileMuted)
 {
-    MicrophoneTone tone(1000);
+    PulseTone tone("mic_feed", 1000);
     ASSERT_TRUE(tone.ok());
     ASSERT_TRUE(engine->start());
     engine->setMicState(true);
@@ -140,9 +87,9 @@ TEST_F(PulseEngine, ToneInTheVirtualMicrophoneGivesEnergyAndFramesButNoneWhileMu
 
 TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
 {
-    MicrophoneTone tone(1000);
+    PulseTone tone("mic_feed", 1000);
     ASSERT_TRUE(tone.ok());
-    Simple monitor = openStream(PA_STREAM_RECORD, "spk.monitor");
+    PulseStream monitor = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
     ASSERT_TRUE(monitor);
     callback.onFrame = [&](const char* data, int len) { engine->playFrame(data, len); };
     engine->setMicState(true);
@@ -153,8 +100,7 @@ TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
     bool heard = false;
     double frequency = 0;
     for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
-        int error = 0;
-        ASSERT_GE(pa_simple_read(monitor.get(), block.data(), block.size() * 2, &error), 0);
+        ASSERT_TRUE(listen(monitor, block));
         frequency = toneFrequency(block);
         heard = rmsDbfs(block) > -30 && std::abs(frequency - 1000.0) < 20.0;
     }

@@ -5,37 +5,14 @@
 #include "VoiceEngine.h"
 #include "file/FileBackend.h"
 #include "tests/external/ferrylink/TransportTestSupport.h"
+#include "tests/external/hushwell/SoundChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kMeet = 91;
-
-double levelDb(const std::vector<int16_t>& s)
-{
-    double sum = 0;
-    for (int16_t v : s)
-        sum += double(v) * v;
-    const double rms = s.empty() ? 0 : std::sqrt(sum / s.size());
-    return rms < 1e-3 ? -120 : 20 * std::log10(rms / 32768.0);
-}
-
-double frequency(const std::vector<int16_t>& s)
-{
-    int first = -1, last = -1, crossings = 0;
-    for (size_t i = 1; i < s.size(); ++i)
-        if (s[i - 1] < 0 && s[i] >= 0) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
-            ++crossings;
-        }
-    return crossings < 2 ? 0 : double(crossings - 1) * kRate / (last - first);
-}
 
 // One terminal: its own device, engine, bridge and transport instance.
 struct Terminal {
@@ -103,15 +80,15 @@ TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneClo
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::vector<int16_t> heard = b.lastHeard(300);
-            return levelDb(heard) > -30 && std::abs(frequency(heard) - 1000.0) < 20.0;
+            return rmsDbfs(heard) > -30 && std::abs(toneFrequency(heard) - 1000.0) < 20.0;
         },
         20000))
-        << "B hears " << levelDb(b.lastHeard(300)) << " dBFS at " << frequency(b.lastHeard(300)) << " Hz";
+        << "B hears " << rmsDbfs(b.lastHeard(300)) << " dBFS at " << toneFrequency(b.lastHeard(300)) << " Hz";
     EXPECT_GT(a.bridge->sendCount(), 0);
     EXPECT_GT(b.bridge->recvCount(), 0);
 
     a.engine->setMicState(false);
     a.flags.micOn = false;
-    EXPECT_TRUE(waitUntil([&] { return levelDb(b.lastHeard(300)) < -60; }, 20000))
-        << "B still hears " << levelDb(b.lastHeard(300)) << " dBFS";
+    EXPECT_TRUE(waitUntil([&] { return rmsDbfs(b.lastHeard(300)) < -60; }, 20000))
+        << "B still hears " << rmsDbfs(b.lastHeard(300)) << " dBFS";
 }
