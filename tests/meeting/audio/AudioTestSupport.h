@@ -5,8 +5,8 @@
 #pragma once
 
 #include "meeting/audio/VoiceCtlLib.h"
-#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 

@@ -3,8 +3,8 @@
 // 1 kHz tone; B's speaker must play it while A's microphone is on, and then fall silent.
 #include "AudioTestSupport.h"
 #include "VoiceEngine.h"
+#include "VoiceRelayTestSupport.h"
 #include "file/FileBackend.h"
-#include "tests/external/ferrylink/TransportTestSupport.h"
 #include "tests/external/hushwell/SoundChecks.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +63,7 @@ TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneClo
     ASSERT_TRUE(relay.ok());
     Terminal a(hushwell::FileBackend::MicSignal::Tone);
     Terminal b(hushwell::FileBackend::MicSignal::Silence);
-    ASSERT_TRUE(flktest::join(a.link, relay.port(), kMeet, 1));
-    ASSERT_TRUE(flktest::join(b.link, relay.port(), kMeet, 2));
-    DLL::AudioStreamParam stream;
-    stream.ioMode = DLL::FLK_IO_SENDRECV;
-    ASSERT_GT(a.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
-    ASSERT_GT(b.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
-    ASSERT_TRUE(flktest::waitUntil([&] { return relay.command("STREAMS 91 2") == "OK 1"; }));
+    ASSERT_TRUE(joinWithAudio(relay, kMeet, a.link, b.link));
     a.bridge->init();
     b.bridge->init();
     ASSERT_TRUE(a.engine->start());

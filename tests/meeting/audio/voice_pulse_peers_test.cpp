@@ -5,8 +5,8 @@
 // A's microphone is on, and silence must follow when it is switched off.
 #include "AudioTestSupport.h"
 #include "VoiceEngine.h"
+#include "VoiceRelayTestSupport.h"
 #include "pulse/PulseBackend.h"
-#include "tests/external/ferrylink/TransportTestSupport.h"
 #include "tests/external/hushwell/SoundChecks.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -74,13 +74,7 @@ TEST(VoicePathOnSoundServer, ToneInAsMicrophoneIsMeasuredAtOneKilohertzOnBsSpeak
     Terminal b("b");
     ASSERT_GE(a.micIndex, 0);
     ASSERT_GE(b.spkIndex, 0);
-    ASSERT_TRUE(flktest::join(a.link, relay.port(), kMeet, 1));
-    ASSERT_TRUE(flktest::join(b.link, relay.port(), kMeet, 2));
-    DLL::AudioStreamParam stream;
-    stream.ioMode = DLL::FLK_IO_SENDRECV;
-    ASSERT_GT(a.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
-    ASSERT_GT(b.link.GetStreamService()->AudioAllocRaw(stream, true), 0);
-    ASSERT_TRUE(flktest::waitUntil([&] { return relay.command("STREAMS 93 2") == "OK 1"; }));
+    ASSERT_TRUE(joinWithAudio(relay, kMeet, a.link, b.link));
     a.bridge->init();
     b.bridge->init();
     ASSERT_TRUE(a.engine->start());
