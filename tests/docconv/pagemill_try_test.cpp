@@ -52,10 +52,11 @@ TEST(PagemillTry, ConvertsFilesAndWritesTheirPages)
     EXPECT_TRUE(lines.contains("c.txt: Dealing the converted result...(dealed:0/1)"));
     for (const char* name : {"a.pdf: done", "b.jpg: done", "c.txt: done"})
         EXPECT_EQ(count(name), 1) << name;
-    if (!qpdf.isEmpty())
+    if (!qpdf.isEmpty()) {
         EXPECT_TRUE(
             lines.contains("locked.pdf: failed, code 10: Failed to open document, please check whether the "
                            "file is corrupted, or the file is encrypted!"));
+    }
 
     EXPECT_EQ(QImageReader(out + "/a_p1.png").size(), QSize(992, 1403));
     EXPECT_TRUE(QFile::exists(out + "/a_p2.png"));

@@ -6,7 +6,7 @@
 
 #include <ice/Control/Audio.h>
 
-#include "WireCodec.h"
+#include "EncodingFixture.h"
 #include "support/WaitUntil.h"
 
 #include <mutex>
@@ -21,7 +21,7 @@ Ice::CommunicatorPtr makeCommunicator()
     return Ice::initialize(init);
 }
 
-using AudioWire = WireCodecTest;
+typedef EncodingFixture AudioWire;
 
 } // namespace
 

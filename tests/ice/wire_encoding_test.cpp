@@ -3,7 +3,7 @@
 #include <Ice/SliceChecksums.h>
 #include <gtest/gtest.h>
 
-#include "WireCodec.h"
+#include "EncodingFixture.h"
 
 #include <ice/Common/Exception.h>
 #include <ice/Control/Conference.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using WireEncoding = WireCodecTest;
+typedef EncodingFixture WireEncoding;
 
 TEST_F(WireEncoding, EmptyRecordsHaveTheirMinimumSizes)
 {
@@ -80,10 +80,10 @@ TEST_F(WireEncoding, EnumerationsRefuseValuesAtOrAboveTheirCount)
     };
     const std::vector<Case> cases = {
         {"ASTATUS", 5, reader(Conference::AS_NONE)},
-        {"VSTATUS", 5, reader(Conference::VS_NONE)},
-        {"WINDOW_MODE", 3, reader(Conference::WM_NORMAL)},
+        {"VSTATUS", 5, reader(Conference::VS_UNDEF)},
+        {"WINDOW_MODE", 3, reader(Conference::WM_SPEC)},
         {"VIDEOLEVEL", 7, reader(Conference::VL_LEVEL0)},
-        {"VIDEOLAYOUTMODE", 10, reader(Conference::VLM_DEFAULT)},
+        {"VIDEOLAYOUTMODE", 10, reader(Conference::VLO_NONE)},
         {"SYNCMODE", 2, reader(Conference::SYNC_MODE_SYNC)},
         {"WBBOARD_TYPE", 2, reader(Conference::WBT_WHITEBOARD)},
         {"WBBOARD_DOCTYPE", 2, reader(Conference::WBDT_TYPE0)},

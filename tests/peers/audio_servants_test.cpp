@@ -206,8 +206,9 @@ TEST_F(AudioServants, MicrophoneStatesReachEveryTerminal)
         EXPECT_TRUE(bothSaw(step.update)) << step.update;
     }
     const auto requests = script_->requests();
-    EXPECT_NE(std::find(requests.begin(), requests.end(), "openMicEx 1"), requests.end());
-    EXPECT_NE(std::find(requests.begin(), requests.end(), "setDeviceStatus false"), requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "AudioCtrl.openMicEx 2 1"), requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "AudioCtrl.setDeviceStatus 2 false"),
+              requests.end());
 }
 
 TEST_F(AudioServants, RefusalsArriveAsTheirOwnClass)
@@ -225,10 +226,10 @@ TEST_F(AudioServants, RefusalsArriveAsTheirOwnClass)
     EXPECT_EQ(a_.audio->getMusicList(), (Conference::MusicList{"Rain", "Sea"}));
     EXPECT_THROW(a_.audio->startBGMusic("Fire", 50), Conference::PlayBackGroundMusicFail);
 
-    script_->configure({{"Audio.startRecord.Exception", "Conference::StartRecordError"}});
+    script_->configure({{"Op.AudioCtrl.startRecord.Exception", "Conference::StartRecordError"}});
     EXPECT_THROW(a_.audio->startRecord(), Common::ConferenceError);
     // Operations without a throws clause turn any refusal into UnknownUserException.
-    script_->configure({{"Audio.voiceHowling.Exception", "Conference::NoResourceForMIC"}});
+    script_->configure({{"Op.AudioCtrl.voiceHowling.Exception", "Conference::NoResourceForMIC"}});
     EXPECT_THROW(a_.audio->voiceHowling(true), Ice::UnknownUserException);
 }
 

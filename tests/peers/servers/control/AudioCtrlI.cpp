@@ -1,153 +1,68 @@
-#include "AudioCtrlI.h"
-#include "Servants.h"
+// The audio side of the test control server: every member's microphone state, the
+// background music and recording of the meeting, scripted voice energies, and the
+// remote audio settings it relays between members.
+//
+// A request that is let through also acts as a meeting server would:
+//   setDeviceStatus   the caller's state becomes 2 (closed) or 1 (no device)
+//   askForMic         4 (asking); with Audio.AutoGrant=1 at once 3 (open)
+//   openMicEx         3; refused with Conference::NoResourceForMIC when Audio.MaxOpenMics
+//                     (default 8) microphones are open already
+//   closeMicEx        2
+//   closeAll          every open or asking member becomes 2; closeAll to everyone
+//   voiceHowling/Noise(true)  the caller's microphone closes; notifyVoiceHowling/Noise
+//   startBGMusic      a name from Audio.MusicList ("a,b") plays; playBackgroundMusic to
+//                     everyone; another name is refused with PlayBackGroundMusicFail
+//   remoteAudioSet, getRemoteAudioInf  relayed to the target member's call-back; its
+//                     answer (or refusal) is the answer
+// A state change goes to every member as updateStatus. With Audio.Energies ("1:5,2:0")
+// everyone gets updateVoiceEnergy every Audio.EnergyPeriodMs (default 500). With
+// Audio.AllocStream=1 a member that logs in gets an audio stream (AudioAllocRaw, send
+// and receive) through its MS.Ferrylink servant once its login answer has left
+// (Audio.AllocStream.DelayMs, default 100).
+#include "ControlInterfaces.h"
+#include "RuleServant.h"
 
-#include <ice/MS/MS.h>
+#include <ice/Control/Audio.h>
 
 #include <IceUtil/Timer.h>
 
 #include <algorithm>
 #include <map>
-#include <mutex>
-#include <sstream>
 
 namespace peers {
 
 namespace {
 
-// Everyone's audio state, and the call-backs to reach them.
-class AudioRoom : public IceUtil::TimerTask {
-  public:
-    struct Seat {
-        Conference::AudioCallbackPrx callback;
-        Ice::ObjectPrx ferrylink;
-        Conference::ASTATUS status = Conference::AS_NOMIC;
-    };
-
-    void seat(short termID, const Conference::LoginRequest& request)
-    {
-        Seat seat;
-        auto it = request.servants.find("AudioCallback");
-        if (it != request.servants.end() && it->second)
-            seat.callback = Conference::AudioCallbackPrx::uncheckedCast(it->second);
-        it = request.servants.find("MS.Ferrylink");
-        if (it != request.servants.end() && it->second)
-            seat.ferrylink = it->second;
-        std::lock_guard<std::mutex> lock(mutex_);
-        seats_[termID] = seat;
-    }
-
-    Conference::AudioCallbackPrx callbackOf(short termID)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = seats_.find(termID);
-        return it == seats_.end() ? Conference::AudioCallbackPrx() : it->second.callback;
-    }
-
-    Ice::ObjectPrx ferrylinkOf(short termID)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = seats_.find(termID);
-        return it == seats_.end() ? Ice::ObjectPrx() : it->second.ferrylink;
-    }
-
-    int openCount()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        int open = 0;
-        for (const auto& entry : seats_)
-            open += entry.second.status == Conference::AS_OPENED;
-        return open;
-    }
-
-    // Stores the state and tells every terminal.
-    void setStatus(short operID, short termID, Conference::ASTATUS status)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            seats_[termID].status = status;
-        }
-        forEach(
-            [=](const Conference::AudioCallbackPrx& cb) { cb->begin_updateStatus(operID, termID, status); });
-    }
-
-    // Closes every open or asking microphone without telling each change.
-    void closeAll()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& entry : seats_)
-            if (entry.second.status == Conference::AS_OPENED ||
-                entry.second.status == Conference::AS_APPLYING)
-                entry.second.status = Conference::AS_CLOSED;
-    }
-
-    // Calls every seated terminal's call-back; answers are not waited for.
-    template <class F> void forEach(F call)
-    {
-        std::vector<Conference::AudioCallbackPrx> callbacks;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const auto& entry : seats_)
-                if (entry.second.callback)
-                    callbacks.push_back(entry.second.callback);
-        }
-        for (const auto& cb : callbacks) {
-            try {
-                call(cb);
-            } catch (const Ice::Exception&) {
-                // A terminal that went away misses the news, as on a real server.
-            }
-        }
-    }
-
-    // Sends the scripted energies while Audio.Energies is set.
-    void startEnergies(const ScriptStatePtr& script)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (timer_)
-            return;
-        script_ = script;
-        timer_ = new IceUtil::Timer();
-        const int periodMs = script->getInt("Audio.EnergyPeriodMs", 500);
-        timer_->scheduleRepeated(this, IceUtil::Time::milliSeconds(periodMs > 0 ? periodMs : 500));
-    }
-
-    void runTimerTask() override
-    {
-        ScriptStatePtr script;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            script = script_;
-        }
-        Conference::TerminalEnergy energies;
-        for (const std::string& pair : splitList(script->get("Audio.Energies"))) {
-            const auto colon = pair.find(':');
-            if (colon == std::string::npos)
-                continue;
-            try {
-                energies[static_cast<short>(std::stoi(pair.substr(0, colon)))] =
-                    std::stoi(pair.substr(colon + 1));
-            } catch (const std::exception&) {
-            }
-        }
-        if (!energies.empty())
-            forEach([&](const Conference::AudioCallbackPrx& cb) { cb->begin_updateVoiceEnergy(energies); });
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<short, Seat> seats_;
-    IceUtil::TimerPtr timer_;
-    ScriptStatePtr script_;
+// Who may ask is the meeting server's business; the test server lets everyone and
+// names only who hears of it.
+const Rule kAudioRules[] = {
+    {"setDeviceStatus", kAnyone, Audience::All, ""},
+    {"askForMic", kAnyone, Audience::All, ""},
+    {"openMicEx", kAnyone, Audience::All, ""},
+    {"closeMicEx", kAnyone, Audience::All, ""},
+    {"closeAll", kAnyone, Audience::All, ""},
+    {"startBGMusic", kAnyone, Audience::All, ""},
+    {"stopPlayBGMusic", kAnyone, Audience::All, ""},
+    {"voiceHowling", kAnyone, Audience::All, ""},
+    {"voiceNoise", kAnyone, Audience::All, ""},
+    {"remoteAudioSet", kAnyone, Audience::Target, ""},
+    {"getRemoteAudioInf", kAnyone, Audience::Target, ""},
 };
-typedef IceUtil::Handle<AudioRoom> AudioRoomPtr;
 
-AudioRoomPtr room()
-{
-    static AudioRoomPtr theRoom = new AudioRoom();
-    return theRoom;
-}
+const char* const kCallback = "AudioCallback";
+typedef Conference::AudioCallbackPrx CallbackPrx;
 
-// Hands a relayed call's outcome back to the terminal that asked.
+struct AudioState {
+    std::mutex mutex;
+    std::map<short, Conference::ASTATUS> status;
+    bool recording = false;
+    std::string playing;
+    int volume = 0;
+    IceUtil::TimerPtr timer = new IceUtil::Timer();
+};
+typedef std::shared_ptr<AudioState> AudioStatePtr;
+
+// Hands a relayed call's outcome back to the member that asked.
 template <class Amd> class Relay : public IceUtil::Shared {
   public:
     explicit Relay(const Amd& cb) : cb_(cb) {}
@@ -158,267 +73,371 @@ template <class Amd> class Relay : public IceUtil::Shared {
         if (auto* refusal = dynamic_cast<const Common::ConferenceError*>(&ex))
             cb_->ice_exception(*refusal);
         else
-            cb_->ice_exception(Common::ConferenceError(503, "the terminal did not answer"));
+            cb_->ice_exception(Common::ConferenceError(503, "the member did not answer"));
     }
 
   private:
     Amd cb_;
 };
 
-class AudioCtrlI : public Conference::AudioCtrl {
+class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
   public:
-    AudioCtrlI(const ScriptStatePtr& script, short termID) : script_(script), termID_(termID) {}
+    AudioCtrlI(const MeetingPtr& meeting, short self, const AudioStatePtr& state)
+        : RuleServant(meeting, self, "AudioCtrl", std::begin(kAudioRules), std::end(kAudioRules),
+                      state->mutex),
+          s_(state)
+    {
+    }
 
 #define ZT_CB(op) const Conference::AMD_AudioCtrl_##op##Ptr& cb
-#define ZT_ANSWER(op, action, ...)                                                                           \
-    script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
-    script_->answer("Audio." #op, cb, action)
 
     void setDeviceStatus_async(ZT_CB(setDeviceStatus), bool hasDevice, const Ice::Current&) override
     {
-        ZT_ANSWER(setDeviceStatus, ([this, cb, hasDevice] {
-                      cb->ice_response();
-                      room()->setStatus(termID_, termID_,
-                                        hasDevice ? Conference::AS_CLOSED : Conference::AS_NOMIC);
-                  }),
-                  hasDevice);
+        serve(
+            this, "setDeviceStatus", cb,
+            [this, cb, hasDevice](Outbox& out) {
+                setStatus(out, "setDeviceStatus", self_,
+                          hasDevice ? Conference::AS_CLOSED : Conference::AS_NOMIC);
+                return done(cb);
+            },
+            hasDevice);
     }
     void askForMic_async(ZT_CB(askForMic), const Ice::Current&) override
     {
-        ZT_ANSWER(askForMic, ([this, cb] {
-                      cb->ice_response();
-                      const bool grant = script_->getInt("Audio.AutoGrant", 0) != 0;
-                      room()->setStatus(termID_, termID_,
-                                        grant ? Conference::AS_OPENED : Conference::AS_APPLYING);
-                  }));
+        serve(this, "askForMic", cb, [this, cb](Outbox& out) {
+            const bool grant = meeting_->script()->getInt("Audio.AutoGrant", 0) != 0;
+            setStatus(out, "askForMic", self_, grant ? Conference::AS_OPENED : Conference::AS_APPLYING);
+            return done(cb);
+        });
     }
     void openMicEx_async(ZT_CB(openMicEx), Ice::Short termID, const Ice::Current&) override
     {
-        ZT_ANSWER(openMicEx, ([this, cb, termID] {
-                      if (room()->openCount() >= script_->getInt("Audio.MaxOpenMics", 8)) {
-                          cb->ice_exception(Conference::NoResourceForMIC(1, "no microphone left"));
-                          return;
-                      }
-                      cb->ice_response();
-                      room()->setStatus(termID_, termID, Conference::AS_OPENED);
-                  }),
-                  termID);
+        serve(
+            this, "openMicEx", cb,
+            [this, cb, termID](Outbox& out) {
+                const long open = std::count_if(s_->status.begin(), s_->status.end(), [](const auto& e) {
+                    return e.second == Conference::AS_OPENED;
+                });
+                if (open >= meeting_->script()->getInt("Audio.MaxOpenMics", 8))
+                    throw Conference::NoResourceForMIC(1, "no microphone left");
+                setStatus(out, "openMicEx", termID, Conference::AS_OPENED);
+                return done(cb);
+            },
+            termID);
     }
     void closeMicEx_async(ZT_CB(closeMicEx), Ice::Short termID, const Ice::Current&) override
     {
-        ZT_ANSWER(closeMicEx, ([this, cb, termID] {
-                      cb->ice_response();
-                      room()->setStatus(termID_, termID, Conference::AS_CLOSED);
-                  }),
-                  termID);
+        serve(
+            this, "closeMicEx", cb,
+            [this, cb, termID](Outbox& out) {
+                setStatus(out, "closeMicEx", termID, Conference::AS_CLOSED);
+                return done(cb);
+            },
+            termID);
     }
     void closeAll_async(ZT_CB(closeAll), const Ice::Current&) override
     {
-        ZT_ANSWER(closeAll, ([this, cb] {
-                      cb->ice_response();
-                      room()->closeAll();
-                      const short operID = termID_;
-                      room()->forEach(
-                          [operID](const Conference::AudioCallbackPrx& c) { c->begin_closeAll(operID); });
-                  }));
+        serve(this, "closeAll", cb, [this, cb](Outbox& out) {
+            for (auto& entry : s_->status)
+                if (entry.second == Conference::AS_OPENED || entry.second == Conference::AS_APPLYING)
+                    entry.second = Conference::AS_CLOSED;
+            const short op = self_;
+            notify<CallbackPrx>(out, audience("closeAll", 0, 0), kCallback,
+                                [op](const CallbackPrx& p) { p->begin_closeAll(op); });
+            return done(cb);
+        });
     }
     void setVoiceEnergy_async(ZT_CB(setVoiceEnergy), Ice::Int energy, const Ice::Current&) override
     {
-        ZT_ANSWER(
-            setVoiceEnergy, [cb] { cb->ice_response(); }, energy);
+        serve(
+            this, "setVoiceEnergy", cb, [cb](Outbox&) { return done(cb); }, energy);
     }
     void pstnSwitchMicStatus_async(ZT_CB(pstnSwitchMicStatus), const Ice::Current&) override
     {
-        ZT_ANSWER(pstnSwitchMicStatus, [cb] { cb->ice_response(); });
+        serve(this, "pstnSwitchMicStatus", cb, [cb](Outbox&) { return done(cb); });
     }
     void startRecord_async(ZT_CB(startRecord), const Ice::Current&) override
     {
-        ZT_ANSWER(startRecord, ([this, cb] {
-                      recording_ = true;
-                      cb->ice_response();
-                  }));
+        serve(this, "startRecord", cb, [this, cb](Outbox&) {
+            s_->recording = true;
+            return done(cb);
+        });
     }
     void isRecording_async(ZT_CB(isRecording), const Ice::Current&) override
     {
-        ZT_ANSWER(isRecording, ([this, cb] { cb->ice_response(recording_.load()); }));
+        serve(this, "isRecording", cb, [this, cb](Outbox&) {
+            const bool recording = s_->recording;
+            return std::function<void()>([cb, recording] { cb->ice_response(recording); });
+        });
     }
     void stopRecord_async(ZT_CB(stopRecord), const Ice::Current&) override
     {
-        ZT_ANSWER(stopRecord, ([this, cb] {
-                      recording_ = false;
-                      cb->ice_response();
-                  }));
+        serve(this, "stopRecord", cb, [this, cb](Outbox&) {
+            s_->recording = false;
+            return done(cb);
+        });
     }
     void playApplause_async(ZT_CB(playApplause), const Ice::Current&) override
     {
-        ZT_ANSWER(playApplause, [cb] { cb->ice_response(); });
+        serve(this, "playApplause", cb, [cb](Outbox&) { return done(cb); });
     }
     void getMusicList_async(ZT_CB(getMusicList), const Ice::Current&) override
     {
-        ZT_ANSWER(getMusicList, ([this, cb] { cb->ice_response(musicList()); }));
+        serve(this, "getMusicList", cb, [this, cb](Outbox&) {
+            const Conference::MusicList list = musicList();
+            return std::function<void()>([cb, list] { cb->ice_response(list); });
+        });
     }
     void getPlayBGMusic_async(ZT_CB(getPlayBGMusic), const Ice::Current&) override
     {
-        ZT_ANSWER(getPlayBGMusic, ([this, cb] { cb->ice_response(script_->get("Audio.Playing")); }));
+        serve(this, "getPlayBGMusic", cb, [this, cb](Outbox&) {
+            const std::string name = s_->playing;
+            return std::function<void()>([cb, name] { cb->ice_response(name); });
+        });
     }
     void startBGMusic_async(ZT_CB(startBGMusic), const std::string& musicName, Ice::Int volume,
                             const Ice::Current&) override
     {
-        ZT_ANSWER(
-            startBGMusic, ([this, cb, musicName, volume] {
+        serve(
+            this, "startBGMusic", cb,
+            [this, cb, musicName, volume](Outbox& out) {
                 const Conference::MusicList list = musicList();
-                if (std::find(list.begin(), list.end(), musicName) == list.end()) {
-                    cb->ice_exception(Conference::PlayBackGroundMusicFail(2, "no such music"));
-                    return;
-                }
-                script_->configure({{"Audio.Playing", musicName}, {"Audio.Volume", std::to_string(volume)}});
-                cb->ice_response();
-                const short operID = termID_;
-                room()->forEach([operID](const Conference::AudioCallbackPrx& c) {
-                    c->begin_playBackgroundMusic(operID, true);
-                });
-            }),
+                if (std::find(list.begin(), list.end(), musicName) == list.end())
+                    throw Conference::PlayBackGroundMusicFail(2, "no such music");
+                s_->playing = musicName;
+                s_->volume = volume;
+                music(out, "startBGMusic", true);
+                return done(cb);
+            },
             musicName, volume);
     }
     void stopPlayBGMusic_async(ZT_CB(stopPlayBGMusic), const Ice::Current&) override
     {
-        ZT_ANSWER(stopPlayBGMusic, ([this, cb] {
-                      script_->configure({{"Audio.Playing", ""}});
-                      cb->ice_response();
-                      const short operID = termID_;
-                      room()->forEach([operID](const Conference::AudioCallbackPrx& c) {
-                          c->begin_playBackgroundMusic(operID, false);
-                      });
-                  }));
+        serve(this, "stopPlayBGMusic", cb, [this, cb](Outbox& out) {
+            s_->playing.clear();
+            music(out, "stopPlayBGMusic", false);
+            return done(cb);
+        });
     }
     void setPlayBGMusicVolumn_async(ZT_CB(setPlayBGMusicVolumn), Ice::Int volume,
                                     const Ice::Current&) override
     {
-        ZT_ANSWER(setPlayBGMusicVolumn, ([this, cb, volume] {
-                      script_->configure({{"Audio.Volume", std::to_string(volume)}});
-                      cb->ice_response();
-                  }),
-                  volume);
+        serve(
+            this, "setPlayBGMusicVolumn", cb,
+            [this, cb, volume](Outbox&) {
+                s_->volume = volume;
+                return done(cb);
+            },
+            volume);
     }
     void getPlayBGMusicVolumn_async(ZT_CB(getPlayBGMusicVolumn), const Ice::Current&) override
     {
-        ZT_ANSWER(getPlayBGMusicVolumn,
-                  ([this, cb] { cb->ice_response(script_->getInt("Audio.Volume", 0)); }));
+        serve(this, "getPlayBGMusicVolumn", cb, [this, cb](Outbox&) {
+            const int volume = s_->volume;
+            return std::function<void()>([cb, volume] { cb->ice_response(volume); });
+        });
     }
     void voiceHowling_async(ZT_CB(voiceHowling), bool howling, const Ice::Current&) override
     {
-        ZT_ANSWER(voiceHowling, ([this, cb, howling] {
-                      cb->ice_response();
-                      if (!howling)
-                          return;
-                      room()->setStatus(termID_, termID_, Conference::AS_CLOSED);
-                      const short termID = termID_;
-                      room()->forEach([termID](const Conference::AudioCallbackPrx& c) {
-                          c->begin_notifyVoiceHowling(termID, true);
-                      });
-                  }),
-                  howling);
+        serve(
+            this, "voiceHowling", cb,
+            [this, cb, howling](Outbox& out) {
+                if (howling) {
+                    setStatus(out, "voiceHowling", self_, Conference::AS_CLOSED);
+                    const short t = self_;
+                    notify<CallbackPrx>(out, audience("voiceHowling", 0, 0), kCallback,
+                                        [t](const CallbackPrx& p) { p->begin_notifyVoiceHowling(t, true); });
+                }
+                return done(cb);
+            },
+            howling);
     }
     void voiceNoise_async(ZT_CB(voiceNoise), bool noise, const Ice::Current&) override
     {
-        ZT_ANSWER(voiceNoise, ([this, cb, noise] {
-                      cb->ice_response();
-                      if (!noise)
-                          return;
-                      room()->setStatus(termID_, termID_, Conference::AS_CLOSED);
-                      const short termID = termID_;
-                      room()->forEach([termID](const Conference::AudioCallbackPrx& c) {
-                          c->begin_notifyVoiceNoise(termID, true);
-                      });
-                  }),
-                  noise);
+        serve(
+            this, "voiceNoise", cb,
+            [this, cb, noise](Outbox& out) {
+                if (noise) {
+                    setStatus(out, "voiceNoise", self_, Conference::AS_CLOSED);
+                    const short t = self_;
+                    notify<CallbackPrx>(out, audience("voiceNoise", 0, 0), kCallback,
+                                        [t](const CallbackPrx& p) { p->begin_notifyVoiceNoise(t, true); });
+                }
+                return done(cb);
+            },
+            noise);
     }
     void remoteAudioSet_async(ZT_CB(remoteAudioSet), Ice::Short termID, const Conference::remoteAudio& rAudio,
                               const Ice::Current&) override
     {
-        ZT_ANSWER(
-            remoteAudioSet, ([this, cb, termID, rAudio] {
-                Conference::AudioCallbackPrx target = targetOf(termID);
-                if (!target) {
-                    cb->ice_exception(Common::ConferenceError(404, "no such terminal"));
-                    return;
-                }
-                typedef Relay<Conference::AMD_AudioCtrl_remoteAudioSetPtr> R;
-                IceUtil::Handle<R> relay = new R(cb);
-                target->begin_remoteAudioSetNotify(
-                    termID_, rAudio,
-                    Conference::newCallback_AudioCallback_remoteAudioSetNotify(relay, &R::done, &R::failed));
-            }),
+        serve(
+            this, "remoteAudioSet", cb,
+            [this, cb, termID, rAudio](Outbox&) {
+                const CallbackPrx target = targetOf("remoteAudioSet", termID);
+                const short from = self_;
+                // The reply is the target's own answer, so it is sent from its completion.
+                return std::function<void()>([cb, target, from, rAudio] {
+                    typedef Relay<Conference::AMD_AudioCtrl_remoteAudioSetPtr> R;
+                    IceUtil::Handle<R> relay = new R(cb);
+                    target->begin_remoteAudioSetNotify(
+                        from, rAudio,
+                        Conference::newCallback_AudioCallback_remoteAudioSetNotify(relay, &R::done,
+                                                                                   &R::failed));
+                });
+            },
             termID, rAudio.inputDevice, rAudio.outputDevice, rAudio.outputDType, rAudio.volume);
     }
     void getRemoteAudioInf_async(ZT_CB(getRemoteAudioInf), Ice::Short termID, const Ice::Current&) override
     {
-        ZT_ANSWER(getRemoteAudioInf, ([this, cb, termID] {
-                      Conference::AudioCallbackPrx target = targetOf(termID);
-                      if (!target) {
-                          cb->ice_exception(Common::ConferenceError(404, "no such terminal"));
-                          return;
-                      }
-                      typedef Relay<Conference::AMD_AudioCtrl_getRemoteAudioInfPtr> R;
-                      IceUtil::Handle<R> relay = new R(cb);
-                      target->begin_getRemoteAudioInfNotify(
-                          termID, Conference::newCallback_AudioCallback_getRemoteAudioInfNotify(
-                                      relay, &R::doneWith, &R::failed));
-                  }),
-                  termID);
+        serve(
+            this, "getRemoteAudioInf", cb,
+            [this, cb, termID](Outbox&) {
+                const CallbackPrx target = targetOf("getRemoteAudioInf", termID);
+                return std::function<void()>([cb, target, termID] {
+                    typedef Relay<Conference::AMD_AudioCtrl_getRemoteAudioInfPtr> R;
+                    IceUtil::Handle<R> relay = new R(cb);
+                    target->begin_getRemoteAudioInfNotify(
+                        termID, Conference::newCallback_AudioCallback_getRemoteAudioInfNotify(
+                                    relay, &R::doneWith, &R::failed));
+                });
+            },
+            termID);
     }
 
-#undef ZT_ANSWER
 #undef ZT_CB
 
   private:
     Conference::MusicList musicList() const
     {
-        return splitList(script_->get("Audio.MusicList"));
+        return splitList(meeting_->script()->get("Audio.MusicList"));
     }
 
-    Conference::AudioCallbackPrx targetOf(short termID) const
+    // Stores a member's state (under the lock) and tells the rule's audience.
+    void setStatus(Outbox& out, const char* op, short termID, Conference::ASTATUS status)
     {
-        Conference::AudioCallbackPrx target = room()->callbackOf(termID);
-        if (!target)
-            return target;
-        return Conference::AudioCallbackPrx::uncheckedCast(
-            target->ice_invocationTimeout(script_->getInt("Callback.TimeoutMs", 5000)));
+        s_->status[termID] = status;
+        const short oper = self_;
+        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback, [oper, termID, status](const CallbackPrx& p) {
+            p->begin_updateStatus(oper, termID, status);
+        });
     }
 
-    ScriptStatePtr script_;
-    short termID_;
-    std::atomic<bool> recording_{false};
+    void music(Outbox& out, const char* op, bool play)
+    {
+        const short oper = self_;
+        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback,
+                            [oper, play](const CallbackPrx& p) { p->begin_playBackgroundMusic(oper, play); });
+    }
+
+    // The target member's call-back; a member without one is no target.
+    CallbackPrx targetOf(const char* op, short termID) const
+    {
+        const std::vector<short> to = audience(op, 0, termID);
+        const Ice::ObjectPrx base = to.empty() ? Ice::ObjectPrx() : meeting_->callback(termID, kCallback);
+        if (!base)
+            throw Common::ConferenceError(404, "no such member");
+        return CallbackPrx::uncheckedCast(
+            base->ice_invocationTimeout(meeting_->script()->getInt("Callback.TimeoutMs", 5000)));
+    }
+
+    AudioStatePtr s_;
 };
 
-} // namespace
+// Sends the scripted energies to every member while Audio.Energies is set.
+class EnergyTicker : public IceUtil::TimerTask {
+  public:
+    explicit EnergyTicker(const MeetingPtr& meeting) : meeting_(meeting) {}
+    void runTimerTask() override
+    {
+        Conference::TerminalEnergy energies;
+        for (const std::string& pair : splitList(meeting_->script()->get("Audio.Energies"))) {
+            const auto colon = pair.find(':');
+            if (colon == std::string::npos)
+                continue;
+            try {
+                energies[static_cast<short>(std::stoi(pair.substr(0, colon)))] =
+                    std::stoi(pair.substr(colon + 1));
+            } catch (const std::exception&) {
+                // A malformed pair is left out.
+            }
+        }
+        if (energies.empty())
+            return;
+        for (short t : meeting_->termIDs()) {
+            const Ice::ObjectPrx base = meeting_->callback(t, kCallback);
+            if (!base)
+                continue;
+            try {
+                CallbackPrx::uncheckedCast(base)->begin_updateVoiceEnergy(energies);
+            } catch (const Ice::Exception&) {
+            }
+        }
+    }
 
-std::function<void()> addAudioSession(const ScriptStatePtr& script, const Ice::ObjectAdapterPtr& adapter,
-                                      short termID, const Conference::LoginRequest& request,
-                                      Conference::ModuleDict& sessions)
-{
-    static std::atomic<int> sessionCount{0};
-    Ice::Identity id;
-    id.category = "audio" + std::to_string(++sessionCount);
-    id.name = "AudioCtrl";
-    adapter->add(new AudioCtrlI(script, termID), id);
-    sessions["AudioCtrl"] = adapter->createDirectProxy(id);
-    room()->seat(termID, request);
-    room()->startEnergies(script);
+  private:
+    MeetingPtr meeting_;
+};
 
-    const Ice::ObjectPrx ferrylink = room()->ferrylinkOf(termID);
-    if (script->getInt("Audio.AllocStream", 0) == 0 || !ferrylink)
-        return [] {};
-    return [script, ferrylink, termID] {
+// Gives a member that has just logged in its audio stream on the relay.
+class StreamAllocation : public IceUtil::TimerTask {
+  public:
+    StreamAllocation(const MeetingPtr& meeting, short termID) : meeting_(meeting), termID_(termID) {}
+    void runTimerTask() override
+    {
+        const Ice::ObjectPrx ferrylink = meeting_->callback(termID_, "MS.Ferrylink");
+        if (!ferrylink)
+            return;
         MS::AudioStreamParam param;
-        param.codecType = static_cast<MS::AudioCodecType>(script->getInt("Audio.AllocStream.Codec", 0));
+        param.codecType =
+            static_cast<MS::AudioCodecType>(meeting_->script()->getInt("Audio.AllocStream.Codec", 0));
         param.transType = MS::TransMode0;
         param.ioMode = MS::IOSendRecv;
         param.value = 0;
         param.flag = false;
-        MS::FerrylinkPrx::uncheckedCast(ferrylink)->begin_AudioAllocRaw(param);
-        script->record(requestLine("allocAudio", static_cast<int>(termID)));
-    };
+        try {
+            MS::FerrylinkPrx::uncheckedCast(ferrylink)->begin_AudioAllocRaw(param);
+            meeting_->script()->record(requestLine("AudioCtrl.allocStream", termID_));
+        } catch (const Ice::Exception&) {
+        }
+    }
+
+  private:
+    MeetingPtr meeting_;
+    short termID_;
+};
+
+} // namespace
+
+void addAudioInterface(Meeting& meeting)
+{
+    MeetingPtr m(&meeting);
+    AudioStatePtr state = std::make_shared<AudioState>();
+    const int periodMs = meeting.script()->getInt("Audio.EnergyPeriodMs", 500);
+    state->timer->scheduleRepeated(new EnergyTicker(m),
+                                   IceUtil::Time::milliSeconds(periodMs > 0 ? periodMs : 500));
+    meeting.addInterface(
+        "AudioCtrl", [m, state](short termID) { return new AudioCtrlI(m, termID, state); },
+        [m, state](Conference::LoginResponse&, short termID) {
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->status[termID] = Conference::AS_NOMIC;
+            }
+            if (m->script()->getInt("Audio.AllocStream", 0) != 0)
+                state->timer->schedule(
+                    new StreamAllocation(m, termID),
+                    IceUtil::Time::milliSeconds(m->script()->getInt("Audio.AllocStream.DelayMs", 100)));
+        },
+        [state](short termID) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->status.erase(termID);
+        },
+        [state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->status.clear();
+            state->recording = false;
+            state->playing.clear();
+            state->volume = 0;
+        });
 }
 
 } // namespace peers

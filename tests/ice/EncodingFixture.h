@@ -1,5 +1,5 @@
-// A communicator speaking encoding 1.0, and records written to and read from bytes
-// with it, for byte-level checks of the protocols.
+// A communicator speaking encoding 1.0, as every peer does, with helpers that write a
+// value to bytes and read one back.
 #pragma once
 
 #include <Ice/Ice.h>
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class WireCodecTest : public ::testing::Test {
+class EncodingFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
