@@ -34,6 +34,9 @@ packages=(
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
+  # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
+  # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
+  libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
 )
 
 missing=()
