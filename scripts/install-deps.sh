@@ -19,8 +19,9 @@ packages=(
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
-  # audio devices
+  # audio devices; the voice engine's codec and signal processing; sox for sound checks
   libpulse-dev pulseaudio pulseaudio-utils
+  libopus-dev libwebrtc-audio-processing-dev sox
   # microphone boost through the card's mixer controls
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot

@@ -10,5 +10,6 @@ void addVideoInterface(Meeting& meeting);
 void addScreenShareInterface(Meeting& meeting);
 void addWhiteBoardInterface(Meeting& meeting);
 void addMediaInterface(Meeting& meeting);
+void addAudioInterface(Meeting& meeting);
 
 } // namespace peers

@@ -17,17 +17,6 @@ namespace peers {
 
 namespace {
 
-std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            out.push_back(item);
-    return out;
-}
-
 Conference::Member memberFrom(short termID, const std::string& nickname, Ice::Byte actor)
 {
     Conference::Member m;
@@ -303,6 +292,7 @@ int main(int argc, char* argv[])
         peers::addScreenShareInterface(*meeting);
         peers::addWhiteBoardInterface(*meeting);
         peers::addMediaInterface(*meeting);
+        peers::addAudioInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         adapter->addServantLocator(
