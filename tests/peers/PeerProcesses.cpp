@@ -21,16 +21,17 @@ std::string shellQuoted(const std::string& s)
 
 } // namespace
 
-bool PeerProcesses::start(const std::string& scenarioFile)
+bool PeerProcesses::start(const std::string& scenarioFile, unsigned extras)
 {
     char pattern[] = "/tmp/zt-peers-XXXXXX";
     if (!::mkdtemp(pattern))
         return false;
     dir_ = pattern;
-    const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
-                                " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
-                                " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
-                                shellQuoted(ZT_PEERS_SCRIPT) + " start " + shellQuoted(dir_);
+    const std::string command =
+        "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) + " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
+        " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " + shellQuoted(ZT_PEERS_SCRIPT) +
+        " start " + ((extras & PortalStub) ? "" : "--no-portal ") +
+        ((extras & MediaRelay) ? "" : "--no-relay ") + shellQuoted(dir_);
     if (std::system(command.c_str()) != 0)
         return false;
     std::ifstream in(dir_ + "/peers.env");

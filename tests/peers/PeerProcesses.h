@@ -8,9 +8,12 @@ namespace peers {
 
 class PeerProcesses {
   public:
+    // The servers beyond the Ice ones (locator, control, log, router), which always run.
+    enum Extra : unsigned { NoExtras = 0, PortalStub = 1, MediaRelay = 2, AllExtras = 3 };
+
     // Runs "peers.sh start" in a fresh temporary folder; the peers end with this
     // process even if it dies before stop().
-    bool start(const std::string& scenarioFile = std::string());
+    bool start(const std::string& scenarioFile = std::string(), unsigned extras = AllExtras);
     void stop();
     ~PeerProcesses() { stop(); }
 

@@ -126,7 +126,8 @@ class LoginPeers : public ::testing::Test {
     {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
         MeetParamList& params = MeetParamList::instance();
         params.setValue("-ACSSVR", QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str());
         params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");

@@ -3,6 +3,7 @@
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+#include "PartyServants.h"
 #include "Servants.h"
 #include "tests/peers/servers/PeerProperties.h"
 
@@ -290,6 +291,7 @@ int main(int argc, char* argv[])
         adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
         adapter->add(new peers::ScriptI(script), Ice::stringToIdentity("Script"));
+        peers::addPartyServants(adapter, script);
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();
