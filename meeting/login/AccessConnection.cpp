@@ -96,9 +96,8 @@ AccessConnection::~AccessConnection()
 
 bool AccessConnection::connectionWanted() const
 {
-    const int state = m_loginState ? m_loginState() : CLoginMgr::LoginIdle;
-    // Outside a login only a start that was not torn down since waits for a connection.
-    return state == CLoginMgr::LoggingIn || (state == CLoginMgr::LoginIdle && m_resultsWanted);
+    // Only a login waits for a connection; without a state reader (tests) every one does.
+    return !m_loginState || m_loginState() == CLoginMgr::LoggingIn;
 }
 
 void AccessConnection::connectTransport()
@@ -232,8 +231,8 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
         return;
     }
     // The probe phase starts (anew) in every state but "logged in"; a walk under way
-    // is abandoned. While logging out or ending, the meeting's server stays the current
-    // access: the probe connection is not taken (slot_connectSuccess).
+    // is abandoned. Outside a login its connection is not taken (slot_connectSuccess),
+    // and while logging out or ending the meeting's server stays the current access.
     ++m_generation;
     if (state == CLoginMgr::LoginIdle || state == CLoginMgr::LoggingIn) {
         m_currentAccess = AccessDetectRslt();
