@@ -134,12 +134,7 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_FALSE(log().contains("connection err")) << log().toStdString();
     EXPECT_FALSE(log().contains("s3cret"));
 
-    const auto pid = static_cast<pid_t>(run->processId());
-    QProcess* stop = start({"-stop"});
-    ASSERT_TRUE(stop->waitForFinished(30000));
-    EXPECT_EQ(stop->exitCode(), 0);
-    ASSERT_TRUE(run->waitForFinished(15000));
-    EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    stopRun(run);
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
 }
