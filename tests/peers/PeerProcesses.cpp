@@ -1,5 +1,9 @@
 #include "PeerProcesses.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,6 +59,35 @@ void PeerProcesses::stop()
     std::filesystem::remove_all(dir_, ignored);
     dir_.clear();
     env_.clear();
+}
+
+std::string PeerProcesses::relayCommand(const std::string& line) const
+{
+    const std::string port = value("MEDIA_CONTROL_PORT");
+    if (port.empty())
+        return "ERR no relay";
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return "ERR socket";
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer = "ERR connect";
+    const std::string out = line + "\n";
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        answer = "ERR send";
+        if (::send(fd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size())) {
+            answer.clear();
+            char ch;
+            while (::recv(fd, &ch, 1, 0) == 1 && ch != '\n')
+                answer += ch;
+        }
+    }
+    ::close(fd);
+    return answer;
 }
 
 std::string PeerProcesses::value(const std::string& key) const

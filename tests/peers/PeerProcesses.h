@@ -17,6 +17,10 @@ class PeerProcesses {
     void stop();
     ~PeerProcesses() { stop(); }
 
+    // One line to the media relay's control port (see tests/peers/media_relay); its answer
+    // without the newline, "ERR ..." when the relay cannot be reached.
+    std::string relayCommand(const std::string& line) const;
+
     // A value of the peers' env file, e.g. "ROUTER_PROXY".
     std::string value(const std::string& key) const;
     const std::string& dir() const { return dir_; }

@@ -16,9 +16,9 @@
 
 namespace {
 
-// Sends text to a loopback TCP port and returns what came back until the peer closed or
-// the first line ended (line true); "" when nothing answered.
-std::string exchange(const std::string& port, const std::string& text, bool line)
+// Sends text to a loopback TCP port and returns the first line that came back; "" when
+// nothing answered.
+std::string firstLine(const std::string& port, const std::string& text)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -33,7 +33,7 @@ std::string exchange(const std::string& port, const std::string& text, bool line
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
         ::send(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
         char ch;
-        while (::recv(fd, &ch, 1, 0) == 1 && !(line && ch == '\n'))
+        while (::recv(fd, &ch, 1, 0) == 1 && ch != '\n')
             answer += ch;
     }
     ::close(fd);
@@ -75,11 +75,11 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
               "1:127.0.0.1:" + peers.value("MEDIA_PORT") + ":" + peers.value("ROUTER_PORT"));
 
     // The web server answers the ping path; the relay answers on its control port.
-    const std::string ping = exchange(peers.value("PORTAL_PORT"),
-                                      "GET /servlet/httpping HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", true);
+    const std::string ping =
+        firstLine(peers.value("PORTAL_PORT"), "GET /servlet/httpping HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
     EXPECT_EQ(ping.rfind("HTTP/1.", 0), 0u) << ping;
     EXPECT_NE(ping.find(" 200"), std::string::npos) << ping;
-    EXPECT_FALSE(exchange(peers.value("MEDIA_CONTROL_PORT"), "PING\n", true).empty());
+    EXPECT_EQ(peers.relayCommand("PING"), "OK");
 
     const std::vector<Recorded> servers = recordedProcesses(peers.dir());
     EXPECT_EQ(servers.size(), 7u) << "locator, control, log server, router, portal, relay, watcher";
