@@ -70,6 +70,11 @@ TEST_F(LinkSelectTest, TheFirstServerToAnswer200Wins)
 TEST_F(LinkSelectTest, AHostNameIsPingedByNameAndByAddress)
 {
     env.dns.addresses.insert("portal.localhost", loopbackAddress());
+    // The answers wait, so that the losing link's ping is out before the winner is chosen
+    // and its link deleted, also on a loaded machine.
+    PortalStub::Reply slow;
+    slow.delayMs = 1000;
+    stub.script("/servlet/httpping", slow);
     selector.startSelect(stub.url("portal.localhost"));
     ASSERT_TRUE(waitFinished());
     ASSERT_TRUE(winner);
