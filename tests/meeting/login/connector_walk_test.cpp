@@ -84,7 +84,8 @@ class ConnectorWalk : public ::testing::Test {
     {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
         MeetParamList::instance().setValue("-MEET", QByteArray::number(kMeetId) + ";k");
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
