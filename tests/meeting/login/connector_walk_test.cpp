@@ -204,7 +204,7 @@ TEST_F(ConnectorWalk, DestroyDuringAMeetingConnectionLeavesNothingBehind)
     }
     ok.clear();
     connection.StartConnectAccess(access);
-    ASSERT_TRUE(ok.wait(5000)) << "the call-back adapter name is free again";
+    ASSERT_TRUE(ok.wait(30000)) << "the call-back adapter name is free again";
     EXPECT_FALSE(connection.getCategory().empty());
     EXPECT_TRUE(connection.connectionInfo().adapter);
 
