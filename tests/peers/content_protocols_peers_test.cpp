@@ -248,4 +248,23 @@ TEST_F(ContentProtocolsPeers, ABridgesOutputTypeReachesEveryone)
     EXPECT_EQ(bridges(*carol_)->GetInviteList(), (Ice::IntSeq{1035}));
 }
 
+TEST_F(ContentProtocolsPeers, ScriptCallsTheContentCallBacksAsWritten)
+{
+    EXPECT_EQ(script_->memberCallback(2, "RollCallCallback.rollCallStarted", {"7"}), "");
+    EXPECT_EQ(script_->memberCallback(2, "IMCallback.receiveIMMsg",
+                                      {"9", "3", "Carol", "32767", "All", "-1", "10", "hi", "1400000000"}),
+              "");
+    EXPECT_EQ(script_->memberCallback(2, "AnsQueCallback.modifyQuesTypeNotify", {"1", "t1,Tech,1;t2,Misc,0"}),
+              "");
+    EXPECT_TRUE(bob_->log().waitForLine("AnsQueCallback.modifyQuesTypeNotify 1 [{\"t1\" \"Tech\" deleted} "
+                                        "{\"t2\" \"Misc\"}]"));
+    EXPECT_EQ(bob_->log().matching("RollCallCallback.rollCallStarted 7").size(), 1u);
+    EXPECT_EQ(bob_->log().matching("IMCallback.receiveIMMsg {#9 from 3 \"Carol\" to 32767 \"hi\"}").size(),
+              1u);
+    // A font size at its count is refused by the member before its servant sees it.
+    const std::string refused = script_->memberCallback(2, "NoticeCallback.noticeReceived", {"1", "3"});
+    EXPECT_EQ(refused.rfind("exception ", 0), 0u) << refused;
+    EXPECT_TRUE(bob_->log().matching("NoticeCallback.").empty());
+}
+
 } // namespace
