@@ -100,7 +100,7 @@ bool upload(peers::RecordingMember& alice, int meeting, const std::string& path)
     }
     const std::vector<Ice::Byte> fetched = peers::pullFile(
         {first, second}, me, name, FileServer::FT_SHARE_FILE, info.front().md5, info.front().size);
-    std::cout << "Bob's view: fetched " << fetched.size() << " bytes in ranges from both servers, md5 "
+    std::cout << "Alice: fetched " << fetched.size() << " bytes in ranges from both servers, md5 "
               << peers::md5Of(fetched) << (fetched == bytes ? " (same as the source)\n" : " (DIFFERS)\n");
     for (size_t i = 0; i < 2; ++i) {
         const FileServer::ListResponse list = (i ? second : first)->list();
