@@ -27,6 +27,16 @@ std::string md5Of(const std::vector<Ice::Byte>& bytes)
     return md5Hex(bytes.data(), bytes.size());
 }
 
+int fsErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const FileServer::FSExcept& ex) {
+        return ex.errCode;
+    }
+    return FileServer::FS_OK;
+}
+
 PushOutcome pushFile(const FileServer::FSClientPrx& fs, short owner, const std::string& name,
                      FileServer::FileType kind, const std::vector<Ice::Byte>& bytes, long long stopAfterBytes,
                      size_t blockBytes)

@@ -44,4 +44,7 @@ waitForConversion(const FileServer::FSClientPrx& fs, const std::string& taskId,
 
 std::string md5Of(const std::vector<Ice::Byte>& bytes);
 
+// The errCode of the FSExcept that call throws; FS_OK when it throws none.
+int fsErrorOf(const std::function<void()>& call);
+
 } // namespace peers

@@ -95,15 +95,7 @@ class FileServerPeers : public ::testing::Test {
                 ->stringToProxy(alice_->response().fileServers.at(server).proxy)
                 ->ice_router(nullptr));
     }
-    static int codeOf(const std::function<void()>& call)
-    {
-        try {
-            call();
-        } catch (const FileServer::FSExcept& ex) {
-            return ex.errCode;
-        }
-        return FileServer::FS_OK;
-    }
+    static int codeOf(const std::function<void()>& call) { return peers::fsErrorOf(call); }
 
     static peers::PeerProcesses* peers_;
     std::unique_ptr<RecordingMember> alice_, bob_, carol_;

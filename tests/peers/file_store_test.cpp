@@ -48,15 +48,7 @@ class FileStoreTest : public ::testing::Test {
         store_->pushData(who, {begin.pushid, 0, bytes});
         store_->endPush(who, begin.pushid);
     }
-    static int codeOf(const std::function<void()>& call)
-    {
-        try {
-            call();
-        } catch (const FileServer::FSExcept& ex) {
-            return ex.errCode;
-        }
-        return FileServer::FS_OK;
-    }
+    static int codeOf(const std::function<void()>& call) { return peers::fsErrorOf(call); }
 
     fs::path root_;
     std::unique_ptr<FileStore> store_;
@@ -68,7 +60,7 @@ class FileStoreTest : public ::testing::Test {
 TEST_F(FileStoreTest, NamesThatAreNotBareAreRefusedEverywhere)
 {
     const Bytes data = {1, 2, 3};
-    for (const std::string name :
+    for (const std::string& name :
          {std::string(), std::string("."), std::string(".."), std::string("../escape"), std::string("a/b"),
           std::string("a\\b"), std::string("/etc/passwd"), std::string("nul\0x", 5), std::string(256, 'n')}) {
         SCOPED_TRACE(name);

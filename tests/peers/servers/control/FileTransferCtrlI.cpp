@@ -9,6 +9,8 @@
 #include <ice/Control/FileTransferNotify.h>
 #include <ice/FileServer/FSCommon.h>
 
+#include <algorithm>
+
 namespace peers {
 
 namespace {
