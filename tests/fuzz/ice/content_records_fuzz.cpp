@@ -1,6 +1,10 @@
 // Feeds arbitrary bytes to the readers of the file-server, conversion, chat, question,
 // notice, roll-call and bridge records that arrive from the network, and of the
 // file server's loginInfo; the first byte picks the reader.
+// Known finding: the Ice 3.7 run time checks a sequence's count against the bytes left
+// by multiplying in 32 bits, so a count of about 2^31 divided by the element's minimum
+// size passes the check and is allocated (libFuzzer reports out-of-memory, e.g. the
+// input ff ff 36 36 36 36 ff ff after the selector byte 0x29).
 #include <Ice/Ice.h>
 
 #include <ice/Control/FileTransferNotify.h>
