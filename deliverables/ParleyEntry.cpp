@@ -3,6 +3,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/members/MemberModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     // The modules outside the core library join the registry before the run creates it.
     registerFerrylinkModule();
     registerLoginModule();
+    registerMemberModule();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);
