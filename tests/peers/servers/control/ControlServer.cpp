@@ -8,7 +8,11 @@
 
 #include <Ice/Ice.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
@@ -63,7 +67,31 @@ class RoomLocator : public Ice::ServantLocator {
     Ice::ObjectPtr room_;
 };
 
+// "entered" arguments: termID, nickname, then optionally termType, bindID, phone number,
+// actor and contact type.
+Conference::Member scriptedMember(const Ice::StringSeq& args, const ScriptStatePtr& script)
+{
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
+    auto num = [&arg](size_t i, int fallback) {
+        try {
+            return arg(i).empty() ? fallback : std::stoi(arg(i), nullptr, 0);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    };
+    Conference::Member m = memberFrom(static_cast<short>(num(0, 0)), arg(1), script);
+    m.termType = static_cast<Ice::Byte>(num(2, m.termType));
+    m.bindID = static_cast<short>(num(3, 0));
+    m.phoneNumber = arg(4);
+    m.actor = static_cast<Ice::Byte>(num(5, m.actor));
+    m.contactId.type = static_cast<Ice::Byte>(num(6, m.contactId.type));
+    return m;
+}
+
 } // namespace
+
+std::string callClient(const Conference::ConferenceCallbackPrx& client, const std::string& op,
+                       const Ice::StringSeq& args, const ScriptStatePtr& script_);
 
 void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
                                   const Conference::LoginRequest& request, const Ice::Current& current)
@@ -74,8 +102,15 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
                                 std::string("_fwd=") + (fwd == current.ctx.end() ? "" : fwd->second)));
     script_->addLogin(request, current.id);
 
-    const short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
     const std::string nickname = script_->get("Login.Nickname", request.nickName);
+    // With Room.AutoTermID every client gets its own seat: a returning client its old one.
+    short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
+    if (script_->get("Login.TermID").empty() && script_->getInt("Room.AutoTermID", 0) != 0)
+        termID = request.termID != 0 && room_->hasClient(request.termID) ? request.termID : room_->freeTermID(1);
+    if (room_->isLocked() && !room_->hasClient(termID)) {
+        cb->ice_exception(Conference::RoomLockedError());
+        return;
+    }
 
     Conference::LoginResponse rsp;
     rsp.termID = termID;
@@ -86,15 +121,20 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     Ice::Identity sessionId;
     sessionId.category = "session" + std::to_string(++sessions_);
     sessionId.name = "ConferenceSession";
-    adapter_->add(new ConferenceSessionI(script_, termID), sessionId);
+    adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
-    rsp.members.push_back(memberFrom(termID, nickname, script_));
+    Conference::Member self = memberFrom(termID, nickname, script_);
+    self.actor = static_cast<Ice::Byte>(script_->getInt("Login.Actor." + nickname, self.actor));
+    rsp.members.push_back(self);
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
         if (colon != std::string::npos)
-            rsp.members.push_back(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
-                                             other.substr(colon + 1), script_));
+            room_->addScripted(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
+                                          other.substr(colon + 1), script_));
     }
+    for (const Conference::Member& m : room_->members())
+        if (m.termID != termID)
+            rsp.members.push_back(m);
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
     for (const auto& [key, value] : script_->below("Login.Property."))
@@ -119,9 +159,12 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     if (it != request.servants.end())
         callbackProxy = it->second;
     const bool announce = script_->getInt("Login.AnnounceEntered", 0) != 0;
-    const Conference::Member self = rsp.members.front();
-    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self] {
+    if (rsp.options == 0)
+        rsp.options = room_->option();
+    MeetingRoomPtr room = room_;
+    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self, room] {
         cb->ice_response(rsp);
+        room->join(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy));
         if (announce && callbackProxy) {
             Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
         }
@@ -163,6 +206,41 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
         throw ZtPeers::CallbackFailed("no logged-in client with a ConferenceCallback");
     auto client = Conference::ConferenceCallbackPrx::uncheckedCast(
         it->second->ice_invocationTimeout(script_->getInt("Callback.TimeoutMs", 5000)));
+    script_->record(requestLine("callback", op, static_cast<int>(args.size())));
+    return callClient(client, op, args, script_);
+}
+
+std::string ScriptI::memberCallback(Ice::Short termID, const std::string& op, const Ice::StringSeq& args,
+                                    const Ice::Current&)
+{
+    script_->record(requestLine("memberCallback", termID, op, static_cast<int>(args.size())));
+    if (termID != 0 && !room_->hasClient(termID))
+        throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
+    if (termID == 0 && op == "entered")
+        room_->addScripted(scriptedMember(args, script_));
+    // Through the room's call-back thread, so the call keeps its place among the others.
+    auto result = std::make_shared<std::promise<std::string>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    room_->callClients(termID, [this, op, args, result, answered](const Conference::ConferenceCallbackPrx& c) {
+        std::string text;
+        try {
+            text = callClient(c, op, args, script_);
+        } catch (const ZtPeers::CallbackFailed& failed) {
+            text = "failed: " + failed.reason;
+        }
+        if (!answered->exchange(true))
+            result->set_value(text);
+    });
+    auto future = result->get_future();
+    if (future.wait_for(std::chrono::milliseconds(script_->getInt("Callback.TimeoutMs", 5000) * 2)) !=
+        std::future_status::ready)
+        throw ZtPeers::CallbackFailed("no client answered " + op);
+    return future.get();
+}
+
+std::string callClient(const Conference::ConferenceCallbackPrx& client, const std::string& op,
+                       const Ice::StringSeq& args, const ScriptStatePtr& script_)
+{
 
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
     auto num = [&arg](size_t i) {
@@ -193,10 +271,9 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
     };
     const short a0 = static_cast<short>(num(0)), a1 = static_cast<short>(num(1));
 
-    script_->record(requestLine("callback", op, static_cast<int>(args.size())));
     try {
         if (op == "entered") {
-            client->entered(memberFrom(a0, arg(1), script_));
+            client->entered(scriptedMember(args, script_));
         } else if (op == "left") {
             client->left(a0, a1, arg(2), arg(3));
         } else if (op == "actorChanged") {
@@ -287,12 +364,16 @@ int main(int argc, char* argv[])
             script->loadScenario(scenario);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
-        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, adapter)), "");
+        peers::MeetingRoomPtr room =
+            new peers::MeetingRoom(communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs",
+                                                                                             5000));
+        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, room, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
-        adapter->add(new peers::ScriptI(script), Ice::stringToIdentity("Script"));
+        adapter->add(new peers::ScriptI(script, room), Ice::stringToIdentity("Script"));
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();
+        room->stop();
         timer->destroy();
     } catch (const std::exception& ex) {
         std::cerr << "control server: " << ex.what() << std::endl;
