@@ -80,6 +80,9 @@ MemberLib::MemberLib(MemberPeers peers) : m_peers(std::move(peers))
 
     m_rsp = new MemberRsp();
     m_callback = new ConferenceCallbackI();
+    // A child, so that the state of the report can be looked at from outside.
+    m_netReportTimer.setParent(this);
+    m_netReportTimer.setObjectName("netReportTimer");
     m_netReportTimer.setInterval(kNetReportIntervalMs);
     connectResponses();
     connect(&m_netReportTimer, &QTimer::timeout, this, &MemberLib::slot_reportNetStateTimeout);
