@@ -10,7 +10,8 @@ ConferenceCallbackI::ConferenceCallbackI()
     qRegisterMetaType<Conference::InvitedMember>("Conference::InvitedMember");
     qRegisterMetaType<Conference::Contact>("Conference::Contact");
     qRegisterMetaType<Ice::ShortSeq>("Ice::ShortSeq");
-    qRegisterMetaType<Conference::AMD_ConferenceCallback_exeCmdPtr>("Conference::AMD_ConferenceCallback_exeCmdPtr");
+    qRegisterMetaType<Conference::AMD_ConferenceCallback_exeCmdPtr>(
+        "Conference::AMD_ConferenceCallback_exeCmdPtr");
     qRegisterMetaType<Conference::AMD_ConferenceCallback_notifyReportStatusPtr>(
         "Conference::AMD_ConferenceCallback_notifyReportStatusPtr");
 }
@@ -66,7 +67,8 @@ void ConferenceCallbackI::left(Ice::Short operatorID, Ice::Short id, const std::
     emit s_leftSync(operatorID, id, callbackCategory, reason);
 }
 
-void ConferenceCallbackI::actorChanged(Ice::Short operatorID, Ice::Short id, Ice::Byte actorType, const Ice::Current&)
+void ConferenceCallbackI::actorChanged(Ice::Short operatorID, Ice::Short id, Ice::Byte actorType,
+                                       const Ice::Current&)
 {
     zlog::Member.callback(LogDetail, "Member %d actor become to:%d. (operID:%d)", id, actorType, operatorID);
     emit s_actorChangedSync(operatorID, id, static_cast<char>(actorType));
@@ -98,13 +100,13 @@ void ConferenceCallbackI::roomStateChanged(bool lock, const Ice::Current&)
     emit s_roomStateChanged(lock);
 }
 
-void ConferenceCallbackI::inviteStateChanged(Conference::INVITE_TYPE type, const Conference::InvitedMember& member,
-                                             const Ice::Current&)
+void ConferenceCallbackI::inviteStateChanged(Conference::INVITE_TYPE type,
+                                             const Conference::InvitedMember& member, const Ice::Current&)
 {
     const int state = member.state;
     const int level =
         (state < Conference::AAA_ACCOUNT_NOT_EXIST || state == Conference::AAA_BALANCE_NOT_ENOUGH) ? LogDetail
-                                                                                                  : LogError;
+                                                                                                   : LogError;
     zlog::Member.callback(level, "inviteStateChanged(type:%d, id:%d, state:%d(%s))", static_cast<int>(type),
                           member.contact.id, state, inviteStateName(state));
     emit s_inviteStateChanged(type, member);
@@ -119,8 +121,8 @@ void ConferenceCallbackI::conferenceBegan(const Ice::Current&)
 void ConferenceCallbackI::conferenceEnded(const Conference::Contact& by, const std::string& reason,
                                           const Ice::Current&)
 {
-    zlog::Member.callback(LogDetail, "conferenceStoped.(contactID:%d, name:%s, reason:%s)", by.id, by.name.c_str(),
-                          reason.c_str());
+    zlog::Member.callback(LogDetail, "conferenceStoped.(contactID:%d, name:%s, reason:%s)", by.id,
+                          by.name.c_str(), reason.c_str());
     emit s_conferenceStoped(by.id, QString::fromUtf8(by.name.c_str()), reason);
 }
 
@@ -144,8 +146,8 @@ void ConferenceCallbackI::autoEndCancelled(const Ice::Current&)
 void ConferenceCallbackI::roomKnocked(const Conference::Contact& knocker, const std::string& reason,
                                       const Ice::Current&)
 {
-    zlog::Member.callback(LogDetail, "roomKnocked!(reason:%s, contactID:%d, name:%s, phone:%s)", reason.c_str(),
-                          knocker.id, knocker.name.c_str(), knocker.phone.c_str());
+    zlog::Member.callback(LogDetail, "roomKnocked!(reason:%s, contactID:%d, name:%s, phone:%s)",
+                          reason.c_str(), knocker.id, knocker.name.c_str(), knocker.phone.c_str());
     emit s_roomKnocked(knocker, reason);
 }
 
@@ -190,28 +192,30 @@ void ConferenceCallbackI::updateAppStatus(const Ice::ShortSeq& active, const Ice
 void ConferenceCallbackI::notifyAssistantChanged(Ice::Short operatorId, Ice::Short termID, bool isAssistant,
                                                  const Ice::Current&)
 {
-    zlog::Member.callback(LogDetail, "notifyAssistantChanged(oprId:%d, termid:%d, isAssistant:%d)", operatorId,
-                          termID, isAssistant ? 1 : 0);
+    zlog::Member.callback(LogDetail, "notifyAssistantChanged(oprId:%d, termid:%d, isAssistant:%d)",
+                          operatorId, termID, isAssistant ? 1 : 0);
     emit s_assistantChanged(operatorId, termID, isAssistant);
 }
 
 void ConferenceCallbackI::subjectUpdated(const std::string&, const Ice::Current&) {}
 
-void ConferenceCallbackI::notifyNetDetectResults(Ice::Short termID, Ice::Int level, bool wifi, const Ice::Current&)
+void ConferenceCallbackI::notifyNetDetectResults(Ice::Short termID, Ice::Int level, bool wifi,
+                                                 const Ice::Current&)
 {
     zlog::Member.callback(LogDetail, "notifyNetDetectResults! id:%d, nlevel:%d", termID, level);
     emit s_netDetectResultsSync(termID, level, wifi);
 }
 
-void ConferenceCallbackI::notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
-                                                   Ice::Short operatorId, Ice::Int lastTime, const Ice::Current&)
+void ConferenceCallbackI::notifyReportStatus_async(
+    const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb, Ice::Short operatorId,
+    Ice::Int lastTime, const Ice::Current&)
 {
     zlog::Member.callback(LogDetail, "notifyReportStatus! oprId:%d, lastTime:%d", operatorId, lastTime);
     emit s_notifyReportStatus(cb, operatorId, lastTime);
 }
 
-void ConferenceCallbackI::exeCmd_async(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string& cmd,
-                                       const Ice::Current&)
+void ConferenceCallbackI::exeCmd_async(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb,
+                                       const std::string& cmd, const Ice::Current&)
 {
     emit s_exeCmd(cb, cmd);
 }

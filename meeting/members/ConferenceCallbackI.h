@@ -13,9 +13,10 @@ class ConferenceCallbackI : public QObject, public Conference::ConferenceCallbac
     ConferenceCallbackI();
 
     void entered(const Conference::Member& member, const Ice::Current&) override;
-    void left(Ice::Short operatorID, Ice::Short id, const std::string& callbackCategory, const std::string& reason,
-              const Ice::Current&) override;
-    void actorChanged(Ice::Short operatorID, Ice::Short id, Ice::Byte actorType, const Ice::Current&) override;
+    void left(Ice::Short operatorID, Ice::Short id, const std::string& callbackCategory,
+              const std::string& reason, const Ice::Current&) override;
+    void actorChanged(Ice::Short operatorID, Ice::Short id, Ice::Byte actorType,
+                      const Ice::Current&) override;
     void nicknameChanged(Ice::Short operatorID, Ice::Short id, const std::string& nickname,
                          const Ice::Current&) override;
     void optionChanged(Ice::Int option, const Ice::Current&) override;
@@ -24,17 +25,20 @@ class ConferenceCallbackI : public QObject, public Conference::ConferenceCallbac
     void inviteStateChanged(Conference::INVITE_TYPE type, const Conference::InvitedMember& member,
                             const Ice::Current&) override;
     void conferenceBegan(const Ice::Current&) override;
-    void conferenceEnded(const Conference::Contact& by, const std::string& reason, const Ice::Current&) override;
+    void conferenceEnded(const Conference::Contact& by, const std::string& reason,
+                         const Ice::Current&) override;
     void memberCount(Ice::Int count, const Ice::Current&) override;
     void confirmAutoEnd(Ice::Int countDownSeconds, const Ice::Current&) override;
     void autoEndCancelled(const Ice::Current&) override;
-    void roomKnocked(const Conference::Contact& knocker, const std::string& reason, const Ice::Current&) override;
+    void roomKnocked(const Conference::Contact& knocker, const std::string& reason,
+                     const Ice::Current&) override;
     void agendaUpdated(const std::string& agenda, const Ice::Current&) override;
     void notifyApplyDemo(Ice::Short termID, const Ice::Current&) override;
     void notifyApplyRejected(Ice::Short operatorID, Ice::Short termID, const Ice::Current&) override;
     void serverNotify(Ice::Int id, const Ice::Current&) override;
     void serverNotifyMsg(const std::string& msg, const Ice::Current&) override;
-    void updateAppStatus(const Ice::ShortSeq& active, const Ice::ShortSeq& inactive, const Ice::Current&) override;
+    void updateAppStatus(const Ice::ShortSeq& active, const Ice::ShortSeq& inactive,
+                         const Ice::Current&) override;
     void notifyAssistantChanged(Ice::Short operatorId, Ice::Short termID, bool isAssistant,
                                 const Ice::Current&) override;
     void subjectUpdated(const std::string& subject, const Ice::Current&) override;

@@ -153,7 +153,8 @@ void MemberLib::connectServant()
     connect(cb, &ConferenceCallbackI::s_updateAppStatus, this, &CMemberMgr::s_updateAppStatus);
     connect(cb, &ConferenceCallbackI::s_exeCmd, this, &CMemberMgr::s_exeCmd);
     connect(cb, &ConferenceCallbackI::s_notifyReportStatus, this, &CMemberMgr::s_notifyReportStatus);
-    connect(cb, &ConferenceCallbackI::s_inviteStateChanged, this, &CMemberMgr::s_inviteStateChanged_ForInvite);
+    connect(cb, &ConferenceCallbackI::s_inviteStateChanged, this,
+            &CMemberMgr::s_inviteStateChanged_ForInvite);
     connect(cb, &ConferenceCallbackI::s_conferenceBegan, this, &CMemberMgr::s_conferenceBegan_ForPSTN);
     connect(cb, &ConferenceCallbackI::s_conferenceStoped, this, &CMemberMgr::s_conferenceStoped_ForLogin);
     connect(cb, &ConferenceCallbackI::s_confirmAutoEnd, this, &CMemberMgr::s_confirmAutoEnd_ForLogin);
@@ -215,8 +216,8 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
     }
     getAppDataSaveFile()->setString(AppData::nickName, QString::fromStdString(m_self->member.nickname));
     const Conference::Member& me = m_self->member;
-    zlog::Member.info("My termid:%d, nikeName:%s, actor:%d, bindId:%d, termType:%d", me.termID, me.nickname.c_str(),
-                      me.actor, me.bindID, me.termType);
+    zlog::Member.info("My termid:%d, nikeName:%s, actor:%d, bindId:%d, termType:%d", me.termID,
+                      me.nickname.c_str(), me.actor, me.bindID, me.termType);
 
     zlog::Member.req(LogDetail, "getHistoryMemberNames.");
     if (Conference::ConferenceSessionPrx session = sessionProxy()) {
@@ -569,7 +570,8 @@ short MemberLib::getCameraCount(short termID)
         return 0;
     }
     bool ok = false;
-    const short count = QString::fromStdString(memberClientProp(m->member, Conference::MINFO_CAMERACOUNT)).toShort(&ok);
+    const short count =
+        QString::fromStdString(memberClientProp(m->member, Conference::MINFO_CAMERACOUNT)).toShort(&ok);
     return ok ? count : 0;
 }
 

@@ -96,7 +96,8 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     void cancelPIN() override;
     void setVideoStatus(short operID, short termID, Conference::VSTATUS status) override;
     Conference::VSTATUS getVideoStatus(short termID) override;
-    void getMembersByVideoStatus(std::vector<short>& out, Conference::VSTATUS status, bool visibleOnly) override;
+    void getMembersByVideoStatus(std::vector<short>& out, Conference::VSTATUS status,
+                                 bool visibleOnly) override;
     void setEnableVideo(short termID, bool enabled) override;
     bool getEnableVideo(short termID) override;
     void setCameraCount(short count, short termID) override;

@@ -61,7 +61,8 @@ void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCat
     if (record == m_self) {
         const std::string own = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
         if (callbackCategory != own) {
-            zlog::Member.detail("leftSyncSlot, locCategroy:%s, svrCategroy:%s", own.c_str(), callbackCategory.c_str());
+            zlog::Member.detail("leftSyncSlot, locCategroy:%s, svrCategroy:%s", own.c_str(),
+                                callbackCategory.c_str());
             return;
         }
         if (reason == Conference::LEFT_REASON_KICK || reason == Conference::LEFT_REASON_EXTRUDE ||
@@ -108,7 +109,8 @@ void MemberLib::actorChangedSyncSlot(short operId, short id, char actorType)
         to = id;
     }
     if (from)
-        emit s_actorTypeChanged(from, static_cast<char>(fromOld), static_cast<char>(fromRecord->member.actor));
+        emit s_actorTypeChanged(from, static_cast<char>(fromOld),
+                                static_cast<char>(fromRecord->member.actor));
     if (to)
         emit s_actorTypeChanged(to, static_cast<char>(toOld), static_cast<char>(toRecord->member.actor));
     emit s_memberActorChanged(operId, from, to, actorType);
@@ -260,10 +262,10 @@ void MemberLib::slot_reportNetStateTimeout()
         return;
     }
     m_lastNetLevel = level;
-    session->begin_netDetectResults(
-        level, wifi,
-        Conference::newCallback_ConferenceSession_netDetectResults(m_rsp, &MemberRsp::tagRsp, &MemberRsp::commonExcb),
-        new MemberCookie(getMyTermID(), "NetDetectResults", 0));
+    session->begin_netDetectResults(level, wifi,
+                                    Conference::newCallback_ConferenceSession_netDetectResults(
+                                        m_rsp, &MemberRsp::tagRsp, &MemberRsp::commonExcb),
+                                    new MemberCookie(getMyTermID(), "NetDetectResults", 0));
 }
 
 void MemberLib::slot_netStateNotify(short termID, int nLevel, bool bWifi)

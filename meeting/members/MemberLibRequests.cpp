@@ -16,9 +16,9 @@ void MemberLib::getMyDetailSync()
         zlog::Member.req(LogDetail, "getMyDetailSync failed, no proxy!");
         return;
     }
-    session->begin_getMyDetail(
-        C::newCallback_ConferenceSession_getMyDetail(m_rsp, &MemberRsp::getMyDetailRsp, &MemberRsp::commonExcb),
-        new MemberCookie(getMyTermID(), "getMyDetailSync", 0));
+    session->begin_getMyDetail(C::newCallback_ConferenceSession_getMyDetail(m_rsp, &MemberRsp::getMyDetailRsp,
+                                                                            &MemberRsp::commonExcb),
+                               new MemberCookie(getMyTermID(), "getMyDetailSync", 0));
 }
 
 void MemberLib::setDemoActorSync(short termID)
@@ -59,7 +59,8 @@ void MemberLib::setAssistantActor(short termID, bool assistant)
         return;
     }
     session->begin_setAssistantActor(
-        termID, assistant, C::newCallback_ConferenceSession_setAssistantActor(m_rsp, &MemberRsp::setAssistantExcb),
+        termID, assistant,
+        C::newCallback_ConferenceSession_setAssistantActor(m_rsp, &MemberRsp::setAssistantExcb),
         new MemberCookie(termID, "setAssistantActor", assistant ? 1 : 0));
 }
 
@@ -85,8 +86,9 @@ void MemberLib::setOptionSync(int option)
         emit m_rsp->s_setOptionFail();
         return;
     }
-    session->begin_changeOption(option, C::newCallback_ConferenceSession_changeOption(m_rsp, &MemberRsp::setOptionExcb),
-                                new MemberCookie(getMyTermID(), "setOptionSync", 0));
+    session->begin_changeOption(
+        option, C::newCallback_ConferenceSession_changeOption(m_rsp, &MemberRsp::setOptionExcb),
+        new MemberCookie(getMyTermID(), "setOptionSync", 0));
 }
 
 void MemberLib::setMemberRightsSync(const std::vector<Conference::ChangedRights>& changes)
@@ -111,7 +113,8 @@ void MemberLib::setAppStatus(bool active)
         zlog::Member.req(LogDetail, "setAppStatus failed, no proxy!");
         return;
     }
-    session->begin_setAppStatus(active, C::newCallback_ConferenceSession_setAppStatus(m_rsp, &MemberRsp::commonExcb),
+    session->begin_setAppStatus(active,
+                                C::newCallback_ConferenceSession_setAppStatus(m_rsp, &MemberRsp::commonExcb),
                                 new MemberCookie(active ? 1 : 0, "setAppStatus", 0));
 }
 
@@ -125,8 +128,8 @@ void MemberLib::setNickname(short termID, const std::string& nickname)
         return;
     }
     session->begin_changeNickname(termID, nickname,
-                                  C::newCallback_ConferenceSession_changeNickname(m_rsp, &MemberRsp::changeNicknameRsp,
-                                                                                  &MemberRsp::setNicknameExcb),
+                                  C::newCallback_ConferenceSession_changeNickname(
+                                      m_rsp, &MemberRsp::changeNicknameRsp, &MemberRsp::setNicknameExcb),
                                   new MemberCookie(termID, "setNickname", 0));
 }
 
@@ -164,9 +167,9 @@ void MemberLib::getPSTNNumber()
         zlog::Member.req(LogDetail, "getPSTNNumber failed, no proxy!");
         return;
     }
-    session->begin_getPSTNNumber(
-        C::newCallback_ConferenceSession_getPSTNNumber(m_rsp, &MemberRsp::getPSTNNumberRsp, &MemberRsp::commonExcb),
-        new MemberCookie(getMyTermID(), "getPSTNNumber", 0));
+    session->begin_getPSTNNumber(C::newCallback_ConferenceSession_getPSTNNumber(
+                                     m_rsp, &MemberRsp::getPSTNNumberRsp, &MemberRsp::commonExcb),
+                                 new MemberCookie(getMyTermID(), "getPSTNNumber", 0));
 }
 
 void MemberLib::setPSTNNumber(const std::string& number, bool flag)
@@ -180,8 +183,8 @@ void MemberLib::setPSTNNumber(const std::string& number, bool flag)
     }
     // The tag names the operation in failure logs; the number travels beside it.
     session->begin_setPSTNNumber(number, flag,
-                                 C::newCallback_ConferenceSession_setPSTNNumber(m_rsp, &MemberRsp::setPSTNNumberRsp,
-                                                                                &MemberRsp::setPSTNNumberExcb),
+                                 C::newCallback_ConferenceSession_setPSTNNumber(
+                                     m_rsp, &MemberRsp::setPSTNNumberRsp, &MemberRsp::setPSTNNumberExcb),
                                  new MemberCookie(getMyTermID(), "setPSTNNumber", 0, number));
 }
 
@@ -193,9 +196,9 @@ void MemberLib::generatePIN()
         zlog::Member.req(LogDetail, "generatePIN failed, no proxy!");
         return;
     }
-    session->begin_generatePIN(
-        C::newCallback_ConferenceSession_generatePIN(m_rsp, &MemberRsp::generatePINRsp, &MemberRsp::commonExcb),
-        new MemberCookie(getMyTermID(), "generatePIN", 0));
+    session->begin_generatePIN(C::newCallback_ConferenceSession_generatePIN(m_rsp, &MemberRsp::generatePINRsp,
+                                                                            &MemberRsp::commonExcb),
+                               new MemberCookie(getMyTermID(), "generatePIN", 0));
 }
 
 void MemberLib::cancelPIN()
@@ -220,10 +223,10 @@ void MemberLib::setMeetAgend(const QString& agenda)
         emit m_rsp->s_setAgendRsp(false);
         return;
     }
-    session->begin_setAgenda(
-        agenda.toUtf8().toStdString(),
-        C::newCallback_ConferenceSession_setAgenda(m_rsp, &MemberRsp::setAgendaRsp, &MemberRsp::setAgendaExcb),
-        new MemberCookie(getMyTermID(), "setMeetAgend", 0));
+    session->begin_setAgenda(agenda.toUtf8().toStdString(),
+                             C::newCallback_ConferenceSession_setAgenda(m_rsp, &MemberRsp::setAgendaRsp,
+                                                                        &MemberRsp::setAgendaExcb),
+                             new MemberCookie(getMyTermID(), "setMeetAgend", 0));
 }
 
 void MemberLib::applyBecomDemo()
@@ -235,9 +238,9 @@ void MemberLib::applyBecomDemo()
         emit m_rsp->s_applyDemoFailed();
         return;
     }
-    session->begin_applyDemoActor(
-        C::newCallback_ConferenceSession_applyDemoActor(m_rsp, &MemberRsp::applyDemoRsp, &MemberRsp::applyDemoExcb),
-        new MemberCookie(getMyTermID(), "applyBecomDemo", 0));
+    session->begin_applyDemoActor(C::newCallback_ConferenceSession_applyDemoActor(
+                                      m_rsp, &MemberRsp::applyDemoRsp, &MemberRsp::applyDemoExcb),
+                                  new MemberCookie(getMyTermID(), "applyBecomDemo", 0));
 }
 
 void MemberLib::allowDemoActor(short termID, bool allow)
@@ -249,10 +252,10 @@ void MemberLib::allowDemoActor(short termID, bool allow)
         emit m_rsp->s_allowDemoApplyEx(allow);
         return;
     }
-    session->begin_allowDemoActor(
-        termID, allow,
-        C::newCallback_ConferenceSession_allowDemoActor(m_rsp, &MemberRsp::allowDemoRsp, &MemberRsp::allowDemoExcb),
-        new MemberCookie(getMyTermID(), "allowDemoActor", allow ? 1 : 0));
+    session->begin_allowDemoActor(termID, allow,
+                                  C::newCallback_ConferenceSession_allowDemoActor(
+                                      m_rsp, &MemberRsp::allowDemoRsp, &MemberRsp::allowDemoExcb),
+                                  new MemberCookie(getMyTermID(), "allowDemoActor", allow ? 1 : 0));
 }
 
 void MemberLib::getUserStatus(short termID, int valueTime)
@@ -265,7 +268,7 @@ void MemberLib::getUserStatus(short termID, int valueTime)
         return;
     }
     session->begin_getUserStatus(termID, valueTime,
-                                 C::newCallback_ConferenceSession_getUserStatus(m_rsp, &MemberRsp::getUserStatusRsp,
-                                                                                &MemberRsp::getUserStatusExcb),
+                                 C::newCallback_ConferenceSession_getUserStatus(
+                                     m_rsp, &MemberRsp::getUserStatusRsp, &MemberRsp::getUserStatusExcb),
                                  new MemberCookie(termID, "getUserStatus", valueTime));
 }

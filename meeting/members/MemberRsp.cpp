@@ -74,8 +74,8 @@ void MemberRsp::tagRsp(const MemberCookiePtr& cookie)
 void MemberRsp::commonExcb(const Ice::Exception& e, const MemberCookiePtr& cookie)
 {
     if (const auto* dup = dynamic_cast<const Conference::FieldDuplicatedError*>(&e)) {
-        zlog::Member.error("Member(%d), function:%s failed! name:%s ,value:%s", cookie->id, cookie->tag.c_str(),
-                           dup->name.c_str(), dup->value.c_str());
+        zlog::Member.error("Member(%d), function:%s failed! name:%s ,value:%s", cookie->id,
+                           cookie->tag.c_str(), dup->name.c_str(), dup->value.c_str());
         return;
     }
     IceExceptionDeal::dealExceptionNotify(e, MODULE_MEMBER, cookie->tag.c_str());

@@ -24,7 +24,8 @@ inline Conference::Member member(short termID, const std::string& nickname, Ice:
     return m;
 }
 
-inline Conference::LoginResponse loginResponse(short self, const Conference::MemberSeq& members, int options = 0)
+inline Conference::LoginResponse loginResponse(short self, const Conference::MemberSeq& members,
+                                               int options = 0)
 {
     Conference::LoginResponse rsp;
     rsp.termID = self;

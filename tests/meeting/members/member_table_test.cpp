@@ -36,7 +36,8 @@ class MemberTable : public ProgramDirTest {
 
 TEST_F(MemberTable, LoginRebuildsTheTableAndFailsWithoutTheOwnMember)
 {
-    Conference::MemberSeq members = {member(1, "Ann", Conference::HOST_AT), member(2, "Bob"), member(2, "Dup")};
+    Conference::MemberSeq members = {member(1, "Ann", Conference::HOST_AT), member(2, "Bob"),
+                                     member(2, "Dup")};
     members[0].rights = {110};
     ASSERT_TRUE(lib.reInit(loginResponse(1, members, 0x10)));
     EXPECT_EQ(lib.getMyTermID(), 1);
@@ -92,7 +93,8 @@ TEST_F(MemberTable, VisibilityFollowsOptionRolesAndVirtualMembers)
     const VisibilityCase cases[] = {
         {"everybody sees everybody", 0, 0, true, true, true, true, true},
         {"attendees hidden from an attendee", 0, 0x200, true, true, false, true, false},
-        {"a host sees attendees despite the option", Conference::HOST_AT, 0x200, true, true, true, true, true},
+        {"a host sees attendees despite the option", Conference::HOST_AT, 0x200, true, true, true, true,
+         true},
         {"a host hiding virtual members", Conference::HOST_AT, 0, false, true, true, true, false},
     };
     for (const VisibilityCase& c : cases) {
@@ -220,8 +222,9 @@ TEST_F(MemberTable, ClosingAllAudioSparesTheOperatorAndBoundComputers)
     };
     Conference::Member closed = member(9, "closed");
     closed.audioStatus = Conference::AS_CLOSED;
-    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), speaking(5, 0, 1), speaking(6, 5, 1),
-                                             speaking(7, 8, 1), speaking(8, 7, 2), speaking(10, 0, 1), closed})));
+    ASSERT_TRUE(
+        lib.reInit(loginResponse(1, {member(1, "me"), speaking(5, 0, 1), speaking(6, 5, 1), speaking(7, 8, 1),
+                                     speaking(8, 7, 2), speaking(10, 0, 1), closed})));
     QSignalSpy audio(&lib, &CMemberMgr::s_audioStatus);
     QSignalSpy all(&lib, &CMemberMgr::s_allAudioClose);
     lib.closeAllMemberAudio(5);
@@ -310,8 +313,8 @@ TEST_F(MemberTable, MeetingInformationText)
     EXPECT_EQ(lib.getMeetInfoText(), meeting + " subject:Weekly\r\n" + meeting + " URL link:http://x/1");
     rsp.properties["confpwd"] = "42";
     ASSERT_TRUE(lib.reInit(rsp));
-    EXPECT_EQ(lib.getMeetInfoText(),
-              meeting + " subject:Weekly\r\n" + meeting + " URL link:http://x/1\r\n" + meeting + " password:42");
+    EXPECT_EQ(lib.getMeetInfoText(), meeting + " subject:Weekly\r\n" + meeting + " URL link:http://x/1\r\n" +
+                                         meeting + " password:42");
     EXPECT_EQ(lib.getMeetingProperty("subject"), "Weekly");
     EXPECT_EQ(lib.getMeetingProperty("none"), "");
 }

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <ctime>
 #include <future>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace peers {
@@ -106,7 +106,8 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     // With Room.AutoTermID every client gets its own seat: a returning client its old one.
     short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
     if (script_->get("Login.TermID").empty() && script_->getInt("Room.AutoTermID", 0) != 0)
-        termID = request.termID != 0 && room_->hasClient(request.termID) ? request.termID : room_->freeTermID(1);
+        termID =
+            request.termID != 0 && room_->hasClient(request.termID) ? request.termID : room_->freeTermID(1);
     if (room_->isLocked() && !room_->hasClient(termID)) {
         cb->ice_exception(Conference::RoomLockedError());
         return;
@@ -221,16 +222,19 @@ std::string ScriptI::memberCallback(Ice::Short termID, const std::string& op, co
     // Through the room's call-back thread, so the call keeps its place among the others.
     auto result = std::make_shared<std::promise<std::string>>();
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    room_->callClients(termID, [this, op, args, result, answered](const Conference::ConferenceCallbackPrx& c) {
-        std::string text;
-        try {
-            text = callClient(c, op, args, script_);
-        } catch (const ZtPeers::CallbackFailed& failed) {
-            text = "failed: " + failed.reason;
-        }
-        if (!answered->exchange(true))
-            result->set_value(text);
-    });
+    const size_t reached = room_->callClients(
+        termID, [this, op, args, result, answered](const Conference::ConferenceCallbackPrx& c) {
+            std::string text;
+            try {
+                text = callClient(c, op, args, script_);
+            } catch (const ZtPeers::CallbackFailed& failed) {
+                text = "failed: " + failed.reason;
+            }
+            if (!answered->exchange(true))
+                result->set_value(text);
+        });
+    if (reached == 0)
+        return std::string();
     auto future = result->get_future();
     if (future.wait_for(std::chrono::milliseconds(script_->getInt("Callback.TimeoutMs", 5000) * 2)) !=
         std::future_status::ready)
@@ -364,10 +368,10 @@ int main(int argc, char* argv[])
             script->loadScenario(scenario);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
-        peers::MeetingRoomPtr room =
-            new peers::MeetingRoom(communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs",
-                                                                                             5000));
-        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, room, adapter)), "");
+        peers::MeetingRoomPtr room = new peers::MeetingRoom(
+            communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs", 5000));
+        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, room, adapter)),
+                                   "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
         adapter->add(new peers::ScriptI(script, room), Ice::stringToIdentity("Script"));
         adapter->activate();

@@ -1,5 +1,6 @@
 #include "MeetingRoom.h"
 
+#include <future>
 #include <iostream>
 #include <sstream>
 
@@ -61,7 +62,8 @@ void MeetingRoom::run()
     }
 }
 
-std::vector<C::ConferenceCallbackPrx> MeetingRoom::clients(const std::function<bool(const Seat&)>& which) const
+std::vector<C::ConferenceCallbackPrx>
+MeetingRoom::clients(const std::function<bool(const Seat&)>& which) const
 {
     std::vector<C::ConferenceCallbackPrx> out;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -71,9 +73,11 @@ std::vector<C::ConferenceCallbackPrx> MeetingRoom::clients(const std::function<b
     return out;
 }
 
-void MeetingRoom::callClients(short termID, const std::function<void(const C::ConferenceCallbackPrx&)>& call)
+size_t MeetingRoom::callClients(short termID,
+                                const std::function<void(const C::ConferenceCallbackPrx&)>& call)
 {
-    const auto targets = clients([termID](const Seat& s) { return termID == 0 || s.member.termID == termID; });
+    const auto targets =
+        clients([termID](const Seat& s) { return termID == 0 || s.member.termID == termID; });
     post([targets, call] {
         for (const auto& client : targets) {
             try {
@@ -83,13 +87,15 @@ void MeetingRoom::callClients(short termID, const std::function<void(const C::Co
             }
         }
     });
+    return targets.size();
 }
 
 void MeetingRoom::join(const C::Member& member, const C::ConferenceCallbackPrx& callback)
 {
     C::ConferenceCallbackPrx proxy =
-        callback ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
-                 : C::ConferenceCallbackPrx();
+        callback
+            ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
+            : C::ConferenceCallbackPrx();
     std::vector<C::ConferenceCallbackPrx> others;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -182,6 +188,13 @@ void MeetingRoom::reset()
     agenda_.clear();
 }
 
+void MeetingRoom::drain()
+{
+    auto done = std::make_shared<std::promise<void>>();
+    post([done] { done->set_value(); });
+    done->get_future().wait_for(std::chrono::seconds(30));
+}
+
 void MeetingRoom::setActor(short op, short termID, Ice::Byte actor)
 {
     {
@@ -196,7 +209,8 @@ void MeetingRoom::setActor(short op, short termID, Ice::Byte actor)
         if (it != seats_.end())
             it->second.member.actor |= actor;
     }
-    callClients(0, [op, termID, actor](const C::ConferenceCallbackPrx& c) { c->actorChanged(op, termID, actor); });
+    callClients(
+        0, [op, termID, actor](const C::ConferenceCallbackPrx& c) { c->actorChanged(op, termID, actor); });
 }
 
 void MeetingRoom::setAssistant(short op, short termID, bool assistant)
@@ -322,7 +336,9 @@ void MeetingRoom::applyDemo(short applicant)
 
 void MeetingRoom::rejectDemo(short op, short applicant)
 {
-    callClients(applicant, [op, applicant](const C::ConferenceCallbackPrx& c) { c->notifyApplyRejected(op, applicant); });
+    callClients(applicant, [op, applicant](const C::ConferenceCallbackPrx& c) {
+        c->notifyApplyRejected(op, applicant);
+    });
 }
 
 void MeetingRoom::appStatus(short termID, bool active)

@@ -40,6 +40,8 @@ class MeetingRoom : public IceUtil::Shared {
     std::string describe() const;
     Conference::HistoryMemberNames historyNames() const;
     void reset();
+    // Returns once every call-back queued so far has been made.
+    void drain();
 
     // The effects of the member requests; `op` is the requesting member.
     void setActor(short op, short termID, Ice::Byte actor);
@@ -61,8 +63,9 @@ class MeetingRoom : public IceUtil::Shared {
                      const std::function<void(const Conference::StringStringMap*)>& done);
 
     // Runs call on the call-back thread with the proxy of every client (termID 0) or of
-    // one; a client that cannot be reached is skipped.
-    void callClients(short termID, const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
+    // one; a client that cannot be reached is skipped. Returns the number of clients.
+    size_t callClients(short termID,
+                       const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
 
   private:
     struct Seat {
@@ -72,7 +75,8 @@ class MeetingRoom : public IceUtil::Shared {
     void post(std::function<void()> job);
     void run();
     // The proxies of all clients (or those matching), taken under the lock.
-    std::vector<Conference::ConferenceCallbackPrx> clients(const std::function<bool(const Seat&)>& which) const;
+    std::vector<Conference::ConferenceCallbackPrx>
+    clients(const std::function<bool(const Seat&)>& which) const;
 
     int callbackTimeoutMs_;
     mutable std::mutex mutex_;

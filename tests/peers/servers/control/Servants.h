@@ -188,7 +188,8 @@ class ConferenceSessionI : public Conference::ConferenceSession {
                               const Ice::Current&) override
     {
         ZT_ROOM_OP(allowDemoActor,
-                   allow ? room_->setActor(termID_, termID, Conference::DEMO_AT) : room_->rejectDemo(termID_, termID),
+                   allow ? room_->setActor(termID_, termID, Conference::DEMO_AT)
+                         : room_->rejectDemo(termID_, termID),
                    termID, allow);
     }
     void setAssistantActor_async(ZT_CB(setAssistantActor), Ice::Short termID, bool assistant,
@@ -357,7 +358,8 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 
 class ConferenceRoomI : public Conference::ConferenceRoom {
   public:
-    ConferenceRoomI(const ScriptStatePtr& script, const MeetingRoomPtr& room, const Ice::ObjectAdapterPtr& adapter)
+    ConferenceRoomI(const ScriptStatePtr& script, const MeetingRoomPtr& room,
+                    const Ice::ObjectAdapterPtr& adapter)
         : script_(script), room_(room), adapter_(adapter)
     {
     }
@@ -396,6 +398,8 @@ class ScriptI : public ZtPeers::Script {
     {
         script_->reset();
         room_->reset();
+        // Call-backs of the earlier scenario must not reach the next one's clients.
+        room_->drain();
     }
     Ice::StringSeq requests(const Ice::Current&) override { return script_->requests(); }
     Ice::Int loginCount(const Ice::Current&) override { return script_->loginCount(); }
