@@ -600,6 +600,26 @@ TEST_F(MemberPeers_, ForwardedCallbacksAndNotices)
     EXPECT_EQ(logCount("Callback: undefined serverNotify! (id:5)"), 1);
 }
 
+TEST_F(MemberPeers_, TelephoneMemberBoundToAComputerEntersEverywhere)
+{
+    loginAtServer();
+    QSignalSpy entered(lib_.get(), &CMemberMgr::s_entered);
+    script_->memberCallback(0, "entered", {"20", "", "2", "1", "008613812345678"});
+    ASSERT_TRUE(waitUntil([&] { return entered.count() > 0; }));
+    MemberInfo* phone = lib_->getMemberInfo(20);
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->member.termType, Conference::TERM_PHONE);
+    EXPECT_EQ(phone->member.bindID, 1);
+    EXPECT_TRUE(lib_->getNickname(20).contains("13812345678"));
+    // The server seats it too.
+    EXPECT_NE(script_->roomMembers().find("\n20  actor=0 audio=1 bind=1 type=2\n"), std::string::npos)
+        << script_->roomMembers();
+    // Once the computer side is bound, its voice is the telephone's.
+    lib_->setBindID(1, 20);
+    EXPECT_EQ(lib_->getVoiceMember(1), phone);
+    EXPECT_THROW(script_->memberCallback(99, "entered", {"21", "x"}), ZtPeers::CallbackFailed);
+}
+
 TEST_F(MemberPeers_, CallbacksWaitForTheLogin)
 {
     loginAtServer();
