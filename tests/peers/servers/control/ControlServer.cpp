@@ -133,9 +133,7 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
             room_->addScripted(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
                                           other.substr(colon + 1), script_));
     }
-    for (const Conference::Member& m : room_->members())
-        if (m.termID != termID)
-            rsp.members.push_back(m);
+
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
     for (const auto& [key, value] : script_->below("Login.Property."))
@@ -164,8 +162,12 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
         rsp.options = room_->option();
     MeetingRoomPtr room = room_;
     script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self, room] {
-        cb->ice_response(rsp);
-        room->join(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy));
+        Conference::LoginResponse answer = rsp;
+        for (const Conference::Member& m :
+             room->seat(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)))
+            answer.members.push_back(m);
+        cb->ice_response(answer);
+        room->announce(self);
         if (announce && callbackProxy) {
             Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
         }

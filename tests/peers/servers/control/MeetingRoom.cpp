@@ -90,20 +90,25 @@ size_t MeetingRoom::callClients(short termID,
     return targets.size();
 }
 
-void MeetingRoom::join(const C::Member& member, const C::ConferenceCallbackPrx& callback)
+C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback)
 {
     C::ConferenceCallbackPrx proxy =
         callback
             ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
             : C::ConferenceCallbackPrx();
-    std::vector<C::ConferenceCallbackPrx> others;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [id, seat] : seats_)
-            if (seat.callback && id != member.termID)
-                others.push_back(seat.callback);
-        seats_[member.termID] = Seat{member, proxy};
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    C::MemberSeq others;
+    for (const auto& [id, seat] : seats_)
+        if (id != member.termID)
+            others.push_back(seat.member);
+    seats_[member.termID] = Seat{member, proxy};
+    return others;
+}
+
+void MeetingRoom::announce(const C::Member& member)
+{
+    const short id = member.termID;
+    const auto others = clients([id](const Seat& s) { return s.member.termID != id; });
     post([others, member] {
         for (const auto& client : others) {
             try {

@@ -23,8 +23,12 @@ class MeetingRoom : public IceUtil::Shared {
     ~MeetingRoom() override;
     void stop();
 
-    // A client joins: the others hear `entered`. An id already taken is replaced.
-    void join(const Conference::Member& member, const Conference::ConferenceCallbackPrx& callback);
+    // A client takes its seat (an id already taken is replaced) and gets everybody else
+    // in the same step, so that two clients logging in at once both see each other.
+    Conference::MemberSeq seat(const Conference::Member& member,
+                               const Conference::ConferenceCallbackPrx& callback);
+    // The others hear `entered`; after the newcomer has its login answer.
+    void announce(const Conference::Member& member);
     // A member without a client (named in the scenario or entered by a test).
     void addScripted(const Conference::Member& member);
     // Every member, in id order.
