@@ -506,7 +506,7 @@ Conference::VSTATUS MemberLib::getVideoStatus(short termID)
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.warning("getVideoStatus TermId %d not find.", termID);
-        return Conference::VS_NOCAMERA;
+        return Conference::VS_NODEVICE;
     }
     return m->member.videoStatus;
 }

@@ -17,7 +17,7 @@ inline Conference::Member member(short termID, const std::string& nickname, Ice:
     m.nickname = nickname;
     m.actor = actor;
     m.audioStatus = Conference::AS_NOMIC;
-    m.videoStatus = Conference::VS_NOCAMERA;
+    m.videoStatus = Conference::VS_NODEVICE;
     m.enableVideo = true;
     m.contactId.id = termID * 10;
     m.contactId.type = Conference::CT_CLIENT;
@@ -38,9 +38,7 @@ inline Conference::LoginResponse loginResponse(short self, const Conference::Mem
     rsp.roomLocked = false;
     rsp.conferenceBegan = true;
     rsp.countdown = 0;
-    rsp.focusMode = Conference::WM_NORMAL;
     rsp.focusTermID = 0;
-    rsp.videoLayout = Conference::VIDEOLAYOUTMODE();
     rsp.videoWallAllowed = false;
     rsp.fullScreen = false;
     rsp.syncMode = Conference::SYNC_MODE_SYNC;

@@ -604,7 +604,7 @@ TEST_F(MemberPeers_, TelephoneMemberBoundToAComputerEntersEverywhere)
 {
     loginAtServer();
     QSignalSpy entered(lib_.get(), &CMemberMgr::s_entered);
-    script_->memberCallback(0, "entered", {"20", "", "2", "1", "008613812345678"});
+    script_->conferenceCallback(0, "entered", {"20", "", "2", "1", "008613812345678"});
     ASSERT_TRUE(waitUntil([&] { return entered.count() > 0; }));
     MemberInfo* phone = lib_->getMemberInfo(20);
     ASSERT_NE(phone, nullptr);
@@ -617,7 +617,7 @@ TEST_F(MemberPeers_, TelephoneMemberBoundToAComputerEntersEverywhere)
     // Once the computer side is bound, its voice is the telephone's.
     lib_->setBindID(1, 20);
     EXPECT_EQ(lib_->getVoiceMember(1), phone);
-    EXPECT_THROW(script_->memberCallback(99, "entered", {"21", "x"}), ZtPeers::CallbackFailed);
+    EXPECT_THROW(script_->conferenceCallback(99, "entered", {"21", "x"}), ZtPeers::CallbackFailed);
 }
 
 TEST_F(MemberPeers_, CallbacksWaitForTheLogin)

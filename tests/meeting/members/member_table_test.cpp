@@ -269,7 +269,7 @@ TEST_F(MemberTable, VideoStatusAndLookupsOfAbsentMembers)
     std::vector<short> open;
     lib.getMembersByVideoStatus(open, Conference::VS_OPENED, false);
     EXPECT_EQ(open, (std::vector<short>{2, 3}));
-    EXPECT_EQ(lib.getVideoStatus(44), Conference::VS_NOCAMERA);
+    EXPECT_EQ(lib.getVideoStatus(44), Conference::VS_NODEVICE);
     EXPECT_TRUE(lib.getEnableVideo(44));
     std::vector<short> ids{3, 99, 2, 3};
     lib.sortMembers(ids);

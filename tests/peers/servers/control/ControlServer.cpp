@@ -3,11 +3,13 @@
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+#include "ControlInterfaces.h"
 #include "Servants.h"
 #include "tests/peers/servers/PeerProperties.h"
 
 #include <Ice/Ice.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -20,27 +22,16 @@ namespace peers {
 
 namespace {
 
-std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            out.push_back(item);
-    return out;
-}
-
-Conference::Member memberFrom(short termID, const std::string& nickname, const ScriptStatePtr& script)
+Conference::Member memberFrom(short termID, const std::string& nickname, Ice::Byte actor)
 {
     Conference::Member m;
     m.termID = termID;
     m.bindID = 0;
     m.termType = Conference::TERM_PC;
     m.nickname = nickname;
-    m.actor = static_cast<Ice::Byte>(script->getInt("Login.Actor", Conference::NORMAL_AT));
+    m.actor = actor;
     m.audioStatus = Conference::AS_NOMIC;
-    m.videoStatus = Conference::VS_NOCAMERA;
+    m.videoStatus = Conference::VS_NODEVICE;
     m.enableVideo = false;
     m.contactId.id = 0;
     m.contactId.type = Conference::CT_CLIENT;
@@ -79,7 +70,9 @@ Conference::Member scriptedMember(const Ice::StringSeq& args, const ScriptStateP
             return fallback;
         }
     };
-    Conference::Member m = memberFrom(static_cast<short>(num(0, 0)), arg(1), script);
+    Conference::Member m =
+        memberFrom(static_cast<short>(num(0, 0)), arg(1),
+                   static_cast<Ice::Byte>(script->getInt("Login.Actor", Conference::NORMAL_AT)));
     m.termType = static_cast<Ice::Byte>(num(2, m.termType));
     m.bindID = static_cast<short>(num(3, 0));
     m.phoneNumber = arg(4);
@@ -103,15 +96,14 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     script_->addLogin(request, current.id);
 
     const std::string nickname = script_->get("Login.Nickname", request.nickName);
-    // With Room.AutoTermID every client gets its own seat: a returning client its old one.
-    short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
-    if (script_->get("Login.TermID").empty() && script_->getInt("Room.AutoTermID", 0) != 0)
-        termID =
-            request.termID != 0 && room_->hasClient(request.termID) ? request.termID : room_->freeTermID(1);
-    if (room_->isLocked() && !room_->hasClient(termID)) {
+    // A locked room takes nobody new; a member logging in again keeps its seat.
+    if (room_->isLocked() && !room_->hasClient(request.termID)) {
         cb->ice_exception(Conference::RoomLockedError());
         return;
     }
+    const short termID = meeting_->enter(request, nickname);
+    const Ice::Byte scriptedActor =
+        static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT));
 
     Conference::LoginResponse rsp;
     rsp.termID = termID;
@@ -124,15 +116,19 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
-    Conference::Member self = memberFrom(termID, nickname, script_);
-    self.actor = static_cast<Ice::Byte>(script_->getInt("Login.Actor." + nickname, self.actor));
+    const Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
     rsp.members.push_back(self);
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
         if (colon != std::string::npos)
             room_->addScripted(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
-                                          other.substr(colon + 1), script_));
+                                          other.substr(colon + 1), scriptedActor));
     }
+    // Everybody in the room now, so that the control interfaces can add their state; a
+    // member seated while this answer is prepared is added when it goes out.
+    for (const Conference::Member& m : room_->members())
+        if (m.termID != termID)
+            rsp.members.push_back(m);
 
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
@@ -140,10 +136,6 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
         rsp.properties[key] = value;
     rsp.conferenceBegan = script_->getInt("Login.ConferenceBegan", 0) != 0;
     rsp.countdown = script_->getInt("Login.Countdown", 0);
-    rsp.focusMode = Conference::WM_NORMAL;
-    rsp.focusTermID = 0;
-    rsp.videoLayout = static_cast<Conference::VIDEOLAYOUTMODE>(script_->getInt("Login.VideoLayout", 1) % 10);
-    rsp.videoWallAllowed = false;
     rsp.currentTab.ownerID = -1;
     rsp.currentTab.index = 0;
     rsp.currentSubTab.ownerID = -1;
@@ -152,22 +144,37 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     rsp.syncMode = Conference::SYNC_MODE_SYNC;
     rsp.lastTabValue = 0;
     rsp.lastElementID = 0;
+    // The per-member objects of every control interface, and what each keeps of the
+    // meeting (video state, boards) in the response.
+    meeting_->fillLogin(rsp, termID, adapter_);
+    if (!script_->get("Login.VideoLayout").empty())
+        rsp.videoLayout =
+            static_cast<Conference::VIDEOLAYOUTMODE>(script_->getInt("Login.VideoLayout", 1) % 10);
 
     Ice::ObjectPrx callbackProxy;
     auto it = request.servants.find("ConferenceCallback");
     if (it != request.servants.end())
         callbackProxy = it->second;
     const bool announce = script_->getInt("Login.AnnounceEntered", 0) != 0;
+    // The others hear of the entry only when the scenario asks for it: most scenarios
+    // count exactly the call-backs of their own interface.
+    const bool announceToOthers = script_->getInt("Room.AnnounceEntries", 0) != 0;
     if (rsp.options == 0)
         rsp.options = room_->option();
     MeetingRoomPtr room = room_;
-    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self, room] {
+    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room] {
         Conference::LoginResponse answer = rsp;
         for (const Conference::Member& m :
-             room->seat(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)))
-            answer.members.push_back(m);
+             room->seat(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy))) {
+            const bool listed =
+                std::any_of(answer.members.begin(), answer.members.end(),
+                            [&m](const Conference::Member& x) { return x.termID == m.termID; });
+            if (!listed)
+                answer.members.push_back(m);
+        }
         cb->ice_response(answer);
-        room->announce(self);
+        if (announceToOthers)
+            room->announce(self);
         if (announce && callbackProxy) {
             Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
         }
@@ -213,10 +220,10 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
     return callClient(client, op, args, script_);
 }
 
-std::string ScriptI::memberCallback(Ice::Short termID, const std::string& op, const Ice::StringSeq& args,
-                                    const Ice::Current&)
+std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op, const Ice::StringSeq& args,
+                                        const Ice::Current&)
 {
-    script_->record(requestLine("memberCallback", termID, op, static_cast<int>(args.size())));
+    script_->record(requestLine("conferenceCallback", termID, op, static_cast<int>(args.size())));
     if (termID != 0 && !room_->hasClient(termID))
         throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
     if (termID == 0 && op == "entered")
@@ -369,13 +376,22 @@ int main(int argc, char* argv[])
         if (!scenario.empty())
             script->loadScenario(scenario);
 
+        peers::MeetingPtr meeting = new peers::Meeting(script);
+        peers::addVideoInterface(*meeting);
+        peers::addScreenShareInterface(*meeting);
+        peers::addWhiteBoardInterface(*meeting);
+        peers::addMediaInterface(*meeting);
+        peers::addAudioInterface(*meeting);
+
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         peers::MeetingRoomPtr room = new peers::MeetingRoom(
             communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs", 5000));
-        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, room, adapter)),
-                                   "");
+        // Roles the member requests move are the roles the other interfaces' rules check.
+        room->setActorHook([meeting](short termID, Ice::Byte actor) { meeting->setActor(termID, actor); });
+        adapter->addServantLocator(
+            new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, room, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
-        adapter->add(new peers::ScriptI(script, room), Ice::stringToIdentity("Script"));
+        adapter->add(new peers::ScriptI(script, meeting, room), Ice::stringToIdentity("Script"));
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();

@@ -200,34 +200,57 @@ void MeetingRoom::drain()
     done->get_future().wait_for(std::chrono::seconds(30));
 }
 
+void MeetingRoom::setActorHook(std::function<void(short, Ice::Byte)> hook)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    actorHook_ = std::move(hook);
+}
+
 void MeetingRoom::setActor(short op, short termID, Ice::Byte actor)
 {
+    std::map<short, Ice::Byte> changed;
+    std::function<void(short, Ice::Byte)> hook;
     {
         // The role moves: its holder loses it, the new member gains it.
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, seat] : seats_)
             if ((seat.member.actor & actor) == actor) {
                 seat.member.actor ^= actor;
+                changed[id] = seat.member.actor;
                 break;
             }
         auto it = seats_.find(termID);
-        if (it != seats_.end())
+        if (it != seats_.end()) {
             it->second.member.actor |= actor;
+            changed[termID] = it->second.member.actor;
+        }
+        hook = actorHook_;
     }
+    if (hook)
+        for (const auto& [id, bits] : changed)
+            hook(id, bits);
     callClients(
         0, [op, termID, actor](const C::ConferenceCallbackPrx& c) { c->actorChanged(op, termID, actor); });
 }
 
 void MeetingRoom::setAssistant(short op, short termID, bool assistant)
 {
+    std::function<void(short, Ice::Byte)> hook;
+    Ice::Byte bits = 0;
+    bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = seats_.find(termID);
         if (it != seats_.end()) {
             Ice::Byte& actor = it->second.member.actor;
             actor = assistant ? (actor | C::ASSISTANT_AT) : (actor & ~C::ASSISTANT_AT);
+            bits = actor;
+            found = true;
         }
+        hook = actorHook_;
     }
+    if (hook && found)
+        hook(termID, bits);
     callClients(0, [op, termID, assistant](const C::ConferenceCallbackPrx& c) {
         c->notifyAssistantChanged(op, termID, assistant);
     });

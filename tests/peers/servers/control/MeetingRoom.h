@@ -44,6 +44,8 @@ class MeetingRoom : public IceUtil::Shared {
     std::string describe() const;
     Conference::HistoryMemberNames historyNames() const;
     void reset();
+    // Told each member's new actor bits when a request moved a role.
+    void setActorHook(std::function<void(short termID, Ice::Byte actor)> hook);
     // Returns once every call-back queued so far has been made.
     void drain();
 
@@ -89,6 +91,7 @@ class MeetingRoom : public IceUtil::Shared {
     bool locked_ = false;
     int option_ = 0;
     std::string agenda_;
+    std::function<void(short, Ice::Byte)> actorHook_;
 
     std::mutex queueMutex_;
     std::condition_variable queueReady_;

@@ -1,6 +1,7 @@
 // Servants of the test control server.
 #pragma once
 
+#include "Meeting.h"
 #include "MeetingRoom.h"
 #include "ScriptState.h"
 
@@ -11,8 +12,22 @@
 #include <atomic>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 namespace peers {
+
+namespace detail {
+template <class T, class = void> struct HasSize : std::false_type {
+};
+template <class T> struct HasSize<T, std::void_t<decltype(std::declval<T>().size())>> : std::true_type {
+};
+template <class T, class = void> struct IsTabId : std::false_type {
+};
+template <class T>
+struct IsTabId<T, std::void_t<decltype(std::declval<T>().ownerID), decltype(std::declval<T>().index)>>
+    : std::true_type {
+};
+} // namespace detail
 
 // One argument as request-log text.
 template <class T> std::string describe(const T& value)
@@ -28,9 +43,22 @@ template <class T> std::string describe(const T& value)
                describeString(value.phone) + "}";
     } else if constexpr (std::is_same_v<T, Conference::ContactIdType>) {
         return "{" + std::to_string(value.id) + "," + std::to_string(int(value.type)) + "}";
-    } else {
+    } else if constexpr (detail::HasSize<T>::value) {
         return "{" + std::to_string(value.size()) + "}"; // sequences and dictionaries: their size
+    } else if constexpr (detail::IsTabId<T>::value) {
+        return "{" + std::to_string(value.ownerID) + "," + std::to_string(value.index) + "}";
+    } else {
+        return "{}"; // other structures: their presence
     }
+}
+
+// Text arguments of a scripted call, as one recorded argument.
+inline std::string joinArgs(const Ice::StringSeq& args)
+{
+    std::string out;
+    for (const std::string& a : args)
+        out += (out.empty() ? "" : ",") + a;
+    return out;
 }
 
 template <class... Args> std::string requestLine(const char* op, const Args&... args)
@@ -358,9 +386,9 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 
 class ConferenceRoomI : public Conference::ConferenceRoom {
   public:
-    ConferenceRoomI(const ScriptStatePtr& script, const MeetingRoomPtr& room,
+    ConferenceRoomI(const ScriptStatePtr& script, const MeetingPtr& meeting, const MeetingRoomPtr& room,
                     const Ice::ObjectAdapterPtr& adapter)
-        : script_(script), room_(room), adapter_(adapter)
+        : script_(script), meeting_(meeting), room_(room), adapter_(adapter)
     {
     }
     void login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
@@ -368,6 +396,7 @@ class ConferenceRoomI : public Conference::ConferenceRoom {
 
   private:
     ScriptStatePtr script_;
+    MeetingPtr meeting_;
     MeetingRoomPtr room_;
     Ice::ObjectAdapterPtr adapter_;
     std::atomic<int> sessions_{0};
@@ -389,7 +418,10 @@ class AccessMI : public Resm::AccessM {
 
 class ScriptI : public ZtPeers::Script {
   public:
-    ScriptI(const ScriptStatePtr& script, const MeetingRoomPtr& room) : script_(script), room_(room) {}
+    ScriptI(const ScriptStatePtr& script, const MeetingPtr& meeting, const MeetingRoomPtr& room)
+        : script_(script), meeting_(meeting), room_(room)
+    {
+    }
     void configure(const Conference::StringStringMap& settings, const Ice::Current&) override
     {
         script_->configure(settings);
@@ -397,6 +429,7 @@ class ScriptI : public ZtPeers::Script {
     void reset(const Ice::Current&) override
     {
         script_->reset();
+        meeting_->reset();
         room_->reset();
         // Call-backs of the earlier scenario must not reach the next one's clients.
         room_->drain();
@@ -410,10 +443,13 @@ class ScriptI : public ZtPeers::Script {
                           const Ice::Current&) override;
     std::string memberCallback(Ice::Short termID, const std::string& operation, const Ice::StringSeq& args,
                                const Ice::Current&) override;
+    std::string conferenceCallback(Ice::Short termID, const std::string& operation,
+                                   const Ice::StringSeq& args, const Ice::Current&) override;
     std::string roomMembers(const Ice::Current&) override { return room_->describe(); }
 
   private:
     ScriptStatePtr script_;
+    MeetingPtr meeting_;
     MeetingRoomPtr room_;
 };
 
