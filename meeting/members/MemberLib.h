@@ -154,6 +154,8 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
   private:
     bool loggedIn() const;
     Conference::ConferenceSessionPrx sessionProxy() const;
+    // The session, or null after the no-proxy line of the request `name`.
+    Conference::ConferenceSessionPrx requestSession(const char* name) const;
     void clearTable();
     bool computeVisible(const MemberInfo* m) const;
     void refreshVisibility(MemberInfo* m);

@@ -8,14 +8,20 @@
 using Conference::ConferenceSessionPrx;
 namespace C = Conference;
 
+ConferenceSessionPrx MemberLib::requestSession(const char* name) const
+{
+    ConferenceSessionPrx session = sessionProxy();
+    if (!session)
+        zlog::Member.req(LogDetail, "%s failed, no proxy!", name);
+    return session;
+}
+
 void MemberLib::getMyDetailSync()
 {
     zlog::Member.req(LogDetail, "getMyDetailSync");
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "getMyDetailSync failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("getMyDetailSync");
+    if (!session)
         return;
-    }
     session->begin_getMyDetail(C::newCallback_ConferenceSession_getMyDetail(m_rsp, &MemberRsp::getMyDetailRsp,
                                                                             &MemberRsp::commonExcb),
                                new MemberCookie(getMyTermID(), "getMyDetailSync", 0));
@@ -24,9 +30,8 @@ void MemberLib::getMyDetailSync()
 void MemberLib::setDemoActorSync(short termID)
 {
     zlog::Member.req(LogDetail, "setDemoActorSync termID %d.", termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setDemoActorSync");
     if (!session) {
-        zlog::Member.req(LogDetail, "setDemoActorSync failed, no proxy!");
         emit m_rsp->s_setDemoFail();
         return;
     }
@@ -38,9 +43,8 @@ void MemberLib::setDemoActorSync(short termID)
 void MemberLib::setHostActorSync(short termID, const std::string& password)
 {
     zlog::Member.req(LogDetail, "setHostActor termID %d.", termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setHostActorSync");
     if (!session) {
-        zlog::Member.req(LogDetail, "setHostActorSync failed, no proxy!");
         emit m_rsp->s_setHostFail(termID, false);
         return;
     }
@@ -52,9 +56,8 @@ void MemberLib::setHostActorSync(short termID, const std::string& password)
 void MemberLib::setAssistantActor(short termID, bool assistant)
 {
     zlog::Member.req(LogDetail, "setAssistantActor(%d), termID:%d.", assistant ? 1 : 0, termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setAssistantActor");
     if (!session) {
-        zlog::Member.req(LogDetail, "setAssistantActor failed, no proxy!");
         emit m_rsp->s_setAssistantFail(termID, assistant);
         return;
     }
@@ -67,11 +70,9 @@ void MemberLib::setAssistantActor(short termID, bool assistant)
 void MemberLib::sendFeedback(const std::string& description, const std::string& contact)
 {
     zlog::Member.req(LogDetail, "sendFeedback.");
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "sendFeedback failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("sendFeedback");
+    if (!session)
         return;
-    }
     session->begin_sendFeedback(
         description, contact,
         C::newCallback_ConferenceSession_sendFeedback(m_rsp, &MemberRsp::tagRsp, &MemberRsp::commonExcb),
@@ -94,9 +95,8 @@ void MemberLib::setOptionSync(int option)
 void MemberLib::setMemberRightsSync(const std::vector<Conference::ChangedRights>& changes)
 {
     zlog::Member.req(LogDetail, "changeMemberRights.");
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("changeMemberRights");
     if (!session) {
-        zlog::Member.req(LogDetail, "changeMemberRights failed, no proxy!");
         emit m_rsp->s_setRightsFail();
         return;
     }
@@ -108,11 +108,9 @@ void MemberLib::setMemberRightsSync(const std::vector<Conference::ChangedRights>
 void MemberLib::setAppStatus(bool active)
 {
     zlog::Member.detail("report AppStatus %d.", active ? 1 : 0);
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "setAppStatus failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("setAppStatus");
+    if (!session)
         return;
-    }
     session->begin_setAppStatus(active,
                                 C::newCallback_ConferenceSession_setAppStatus(m_rsp, &MemberRsp::commonExcb),
                                 new MemberCookie(active ? 1 : 0, "setAppStatus", 0));
@@ -121,9 +119,8 @@ void MemberLib::setAppStatus(bool active)
 void MemberLib::setNickname(short termID, const std::string& nickname)
 {
     zlog::Member.detail("setNickname %s(%d).", nickname.c_str(), termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setNickname");
     if (!session) {
-        zlog::Member.req(LogDetail, "setNickname failed, no proxy!");
         emit m_rsp->s_setNicknameFail(termID);
         return;
     }
@@ -136,9 +133,8 @@ void MemberLib::setNickname(short termID, const std::string& nickname)
 void MemberLib::kickout(short termID)
 {
     zlog::Member.req(LogDetail, "kickout %d.", termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("kickout");
     if (!session) {
-        zlog::Member.req(LogDetail, "kickout failed, no proxy!");
         emit m_rsp->s_kickoutFail(termID);
         return;
     }
@@ -149,9 +145,8 @@ void MemberLib::kickout(short termID)
 void MemberLib::lockRoom(bool lock)
 {
     zlog::Member.req(LogDetail, "lockRoom %d.", lock ? 1 : 0);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("lockRoom");
     if (!session) {
-        zlog::Member.req(LogDetail, "lockRoom failed, no proxy!");
         emit m_rsp->s_lockRoomFail(lock);
         return;
     }
@@ -162,11 +157,9 @@ void MemberLib::lockRoom(bool lock)
 void MemberLib::getPSTNNumber()
 {
     zlog::Member.req(LogDetail, "getPSTNNumber.");
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "getPSTNNumber failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("getPSTNNumber");
+    if (!session)
         return;
-    }
     session->begin_getPSTNNumber(C::newCallback_ConferenceSession_getPSTNNumber(
                                      m_rsp, &MemberRsp::getPSTNNumberRsp, &MemberRsp::commonExcb),
                                  new MemberCookie(getMyTermID(), "getPSTNNumber", 0));
@@ -175,9 +168,8 @@ void MemberLib::getPSTNNumber()
 void MemberLib::setPSTNNumber(const std::string& number, bool flag)
 {
     zlog::Member.req(LogDetail, "setPSTNNumber %s.", number.c_str());
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setPSTNNumber");
     if (!session) {
-        zlog::Member.req(LogDetail, "setPSTNNumber failed, no proxy!");
         emit m_rsp->s_setPSTNNumber(false, number);
         return;
     }
@@ -191,11 +183,9 @@ void MemberLib::setPSTNNumber(const std::string& number, bool flag)
 void MemberLib::generatePIN()
 {
     zlog::Member.req(LogDetail, "generatePIN.");
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "generatePIN failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("generatePIN");
+    if (!session)
         return;
-    }
     session->begin_generatePIN(C::newCallback_ConferenceSession_generatePIN(m_rsp, &MemberRsp::generatePINRsp,
                                                                             &MemberRsp::commonExcb),
                                new MemberCookie(getMyTermID(), "generatePIN", 0));
@@ -204,11 +194,9 @@ void MemberLib::generatePIN()
 void MemberLib::cancelPIN()
 {
     zlog::Member.req(LogDetail, "cancelPIN.");
-    ConferenceSessionPrx session = sessionProxy();
-    if (!session) {
-        zlog::Member.req(LogDetail, "cancelPIN failed, no proxy!");
+    ConferenceSessionPrx session = requestSession("cancelPIN");
+    if (!session)
         return;
-    }
     session->begin_cancelPIN(
         C::newCallback_ConferenceSession_cancelPIN(m_rsp, &MemberRsp::cancelPINRsp, &MemberRsp::commonExcb),
         new MemberCookie(getMyTermID(), "cancelPIN", 0));
@@ -217,9 +205,8 @@ void MemberLib::cancelPIN()
 void MemberLib::setMeetAgend(const QString& agenda)
 {
     zlog::Member.req(LogDetail, "setMeetAgend.(size:%d)", static_cast<int>(agenda.size()));
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("setMeetAgend");
     if (!session) {
-        zlog::Member.req(LogDetail, "setMeetAgend failed, no proxy!");
         emit m_rsp->s_setAgendRsp(false);
         return;
     }
@@ -232,9 +219,8 @@ void MemberLib::setMeetAgend(const QString& agenda)
 void MemberLib::applyBecomDemo()
 {
     zlog::Member.req(LogDetail, "applyBecomDemo termId :%d", getMyTermID());
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("applyBecomDemo");
     if (!session) {
-        zlog::Member.req(LogDetail, "applyBecomDemo failed, no proxy!");
         emit m_rsp->s_applyDemoFailed();
         return;
     }
@@ -246,9 +232,8 @@ void MemberLib::applyBecomDemo()
 void MemberLib::allowDemoActor(short termID, bool allow)
 {
     zlog::Member.detail("allowDemoActor termID %d bool %d", getMyTermID(), allow ? 1 : 0);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("allowDemoActor");
     if (!session) {
-        zlog::Member.req(LogDetail, "allowDemoActor failed, no proxy!");
         emit m_rsp->s_allowDemoApplyEx(allow);
         return;
     }
@@ -261,9 +246,8 @@ void MemberLib::allowDemoActor(short termID, bool allow)
 void MemberLib::getUserStatus(short termID, int valueTime)
 {
     zlog::Member.detail("getUserStatus(%d).", termID);
-    ConferenceSessionPrx session = sessionProxy();
+    ConferenceSessionPrx session = requestSession("getUserStatus");
     if (!session) {
-        zlog::Member.req(LogDetail, "getUserStatus failed, no proxy!");
         emit m_rsp->s_getUserStatusFailed(termID, valueTime);
         return;
     }

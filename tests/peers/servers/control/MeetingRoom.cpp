@@ -78,6 +78,13 @@ size_t MeetingRoom::callClients(short termID,
 {
     const auto targets =
         clients([termID](const Seat& s) { return termID == 0 || s.member.termID == termID; });
+    postTo(targets, call);
+    return targets.size();
+}
+
+void MeetingRoom::postTo(const std::vector<C::ConferenceCallbackPrx>& targets,
+                         const std::function<void(const C::ConferenceCallbackPrx&)>& call)
+{
     post([targets, call] {
         for (const auto& client : targets) {
             try {
@@ -87,7 +94,6 @@ size_t MeetingRoom::callClients(short termID,
             }
         }
     });
-    return targets.size();
 }
 
 C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback)
@@ -109,14 +115,7 @@ void MeetingRoom::announce(const C::Member& member)
 {
     const short id = member.termID;
     const auto others = clients([id](const Seat& s) { return s.member.termID != id; });
-    post([others, member] {
-        for (const auto& client : others) {
-            try {
-                client->entered(member);
-            } catch (const Ice::Exception&) {
-            }
-        }
-    });
+    postTo(others, [member](const C::ConferenceCallbackPrx& c) { c->entered(member); });
 }
 
 void MeetingRoom::addScripted(const C::Member& member)
@@ -321,13 +320,8 @@ void MeetingRoom::remove(short op, short termID, const std::string& reason)
                 targets.push_back(seat.callback);
         seats_.erase(it);
     }
-    post([targets, op, termID, category, reason] {
-        for (const auto& client : targets) {
-            try {
-                client->left(op, termID, category, reason);
-            } catch (const Ice::Exception&) {
-            }
-        }
+    postTo(targets, [op, termID, category, reason](const C::ConferenceCallbackPrx& c) {
+        c->left(op, termID, category, reason);
     });
 }
 
@@ -352,14 +346,7 @@ void MeetingRoom::setAgenda(const std::string& agenda)
 void MeetingRoom::applyDemo(short applicant)
 {
     const auto hosts = clients([](const Seat& s) { return (s.member.actor & C::HOST_AT) != 0; });
-    post([hosts, applicant] {
-        for (const auto& client : hosts) {
-            try {
-                client->notifyApplyDemo(applicant);
-            } catch (const Ice::Exception&) {
-            }
-        }
-    });
+    postTo(hosts, [applicant](const C::ConferenceCallbackPrx& c) { c->notifyApplyDemo(applicant); });
 }
 
 void MeetingRoom::rejectDemo(short op, short applicant)

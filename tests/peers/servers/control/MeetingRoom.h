@@ -79,6 +79,8 @@ class MeetingRoom : public IceUtil::Shared {
         Conference::ConferenceCallbackPrx callback;
     };
     void post(std::function<void()> job);
+    void postTo(const std::vector<Conference::ConferenceCallbackPrx>& targets,
+                const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
     void run();
     // The proxies of all clients (or those matching), taken under the lock.
     std::vector<Conference::ConferenceCallbackPrx>
