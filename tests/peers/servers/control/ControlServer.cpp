@@ -4,6 +4,7 @@
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
 #include "ControlInterfaces.h"
+#include "PartyServants.h"
 #include "Servants.h"
 #include "tests/peers/servers/PeerProperties.h"
 
@@ -392,6 +393,7 @@ int main(int argc, char* argv[])
             new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, room, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
         adapter->add(new peers::ScriptI(script, meeting, room), Ice::stringToIdentity("Script"));
+        peers::addPartyServants(adapter, script);
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();
