@@ -17,6 +17,9 @@ class CMemberMgr : public CModelBase {
     // Actor bits: 1 presenter, 2 host, 4 telephone host, 8 assistant; 0 when plain or unknown.
     virtual unsigned char getMyActor() = 0;
     virtual bool isNormalActor() = 0;
+    // The own actor holds the host bit (2) / the presenter bit (1); false before login.
+    virtual bool isHost() = 0;
+    virtual bool isPresenter() = 0;
     // Null for 0 and for a terminal that is not in the table.
     virtual Conference::Member* getMemberInfo(short termId) = 0;
     // The member, or the member it is bound to when it is not a telephone (type 2).

@@ -196,6 +196,8 @@ class FakeMembers : public CMemberMgr {
     short getMyTermID() override { return myTermId; }
     unsigned char getMyActor() override { return myActor; }
     bool isNormalActor() override { return myActor == 0; }
+    bool isHost() override { return (myActor & 2) != 0; }
+    bool isPresenter() override { return (myActor & 1) != 0; }
     Conference::Member* getMemberInfo(short termId) override
     {
         auto it = members.find(termId);
