@@ -11,5 +11,6 @@ void addScreenShareInterface(Meeting& meeting);
 void addWhiteBoardInterface(Meeting& meeting);
 void addMediaInterface(Meeting& meeting);
 void addAudioInterface(Meeting& meeting);
+void addSyncInterface(Meeting& meeting);
 
 } // namespace peers

@@ -294,6 +294,7 @@ int main(int argc, char* argv[])
         peers::addWhiteBoardInterface(*meeting);
         peers::addMediaInterface(*meeting);
         peers::addAudioInterface(*meeting);
+        peers::addSyncInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         adapter->addServantLocator(
