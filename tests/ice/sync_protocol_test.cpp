@@ -108,6 +108,8 @@ class SyncWire : public EncodingFixture {
     void SetUp() override
     {
         EncodingFixture::SetUp();
+        // The skeletons' refusals of empty requests below are expected, not news.
+        communicator_->getProperties()->setProperty("Ice.Warn.Dispatch", "0");
         adapter_ = communicator_->createObjectAdapterWithEndpoints("Loop", "tcp -h 127.0.0.1");
         adapter_->activate();
         recorder_ = new ParamRecorder();
@@ -196,7 +198,7 @@ TEST_F(SyncWire, EachSkeletonDispatchesOnlyItsOwnOperations)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Ice::ObjectPrx proxy = serve(c.servant);
-        EXPECT_EQ(proxy->ice_ids(), (std::vector<std::string>{"::Ice::Object", c.name}));
+        EXPECT_EQ(proxy->ice_ids(), (std::vector<std::string>{c.name, "::Ice::Object"}));
         EXPECT_EQ(proxy->ice_id(), c.name);
         Bytes out;
         EXPECT_THROW(proxy->ice_invoke(c.foreign, Ice::Normal, Bytes{6, 0, 0, 0, 1, 0}, out),
