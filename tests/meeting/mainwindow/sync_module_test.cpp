@@ -139,8 +139,9 @@ TEST(SyncModule, AnnouncementsFollowOnlyWhileLoggedInAndOwnPageEchoesAreDropped)
             EXPECT_EQ(tabText(tabs[0][1].value<Conference::TabID>()), "2.9");
             EXPECT_EQ(tabs[0][2].value<short>(), c.opId);
         }
-        if (c.mode)
+        if (c.mode) {
             EXPECT_EQ(modes[0][1].value<short>(), c.opId);
+        }
         Conference::TabID mainId, subId;
         rig.module->getCurrentTab(mainId, subId);
         EXPECT_EQ(tabText(mainId), c.tabAndFull ? "-1.4" : "-1.1");
