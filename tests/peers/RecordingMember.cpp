@@ -522,6 +522,8 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     add("ScreenShareClient", makeScreenShareClient(log_));
     add("WhiteBoardCallback", makeWhiteBoardCallback(log_));
     add("MediaCallback", makeMediaCallback(log_));
+    for (const auto& [name, servant] : makeContentCallbacks(log_))
+        add(name.c_str(), servant);
     req.accessID = 1;
     req.publicIP = "127.0.0.1";
     req.localIP = "127.0.0.1";
