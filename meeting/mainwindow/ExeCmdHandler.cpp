@@ -82,6 +82,16 @@ ExeCmdHandler& ExeCmdHandler::instance()
     return handler;
 }
 
+void ExeCmdHandler::answerRemote(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb,
+                                 const std::string& cmd)
+{
+    const QString line = QString::fromUtf8(cmd.data(), static_cast<int>(cmd.size()));
+    zlog::Main.detail("exeCmd:%s", line.toUtf8().constData());
+    const QString result = instance().execute(line);
+    zlog::Member.detail("exeCmdRslt:%s", result.toUtf8().constData());
+    cb->ice_response(result.toUtf8().toStdString());
+}
+
 ExeCmdHandler::ExeCmdHandler(ExeCmdServices services) : m_services(std::move(services))
 {
     // Name and description put "--" at the 22nd character of every help line.

@@ -7,6 +7,8 @@
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/AudioMgr.h"
 
+#include <ice/Control/Conference.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,10 @@ class ExeCmdHandler {
     static ExeCmdHandler& instance();
 
     QString execute(const QString& commandLine);
+
+    // Answers the server's command as the main window does: the line in UTF-8, run on the
+    // program's interpreter, the answer sent back in UTF-8; both logged. GUI thread.
+    static void answerRemote(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string& cmd);
 
   private:
     const Cmd* findCmd(const QString& name) const;

@@ -96,15 +96,16 @@ bool KSyncCommunication::reInit(const Conference::LoginResponse& response)
     zlog::Sync.info("lastTabValue:%d", response.lastTabValue);
     // A store that failed or had no proxy leaves the server's value behind ours: keep
     // counting from our own so that no TabID is handed out twice, and tell the server.
-    const int stored = response.lastTabValue;
-    const int fromServer = static_cast<short>(stored + 1);
-    const bool serverBehind = m_tabCounter > fromServer;
-    if (!serverBehind)
-        m_tabCounter = static_cast<short>(fromServer);
-    if (serverBehind) {
+    // The counter is 16 bits and wraps: "ahead" is the signed distance between the two.
+    const short fromServer = static_cast<short>(response.lastTabValue + 1);
+    const short ahead = static_cast<short>(m_tabCounter - fromServer);
+    if (m_counterInUse && ahead > 0) {
         zlog::Sync.info("lastTabValue behind, keep: %d", m_tabCounter);
         storeTabCounter();
+    } else {
+        m_tabCounter = fromServer;
     }
+    m_counterInUse = true;
     return true;
 }
 

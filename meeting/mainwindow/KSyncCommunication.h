@@ -74,4 +74,6 @@ class KSyncCommunication : public SyncMgr {
     KSyncCtrlCallbackIPtr m_servant;
     KSyncCallbackPtr m_rsp;
     short m_tabCounter = 0;
+    // Set by the first login of the run: from then on the counter is this member's own.
+    bool m_counterInUse = false;
 };

@@ -242,6 +242,18 @@ TEST(SyncModule, TabIdsCountOnFromTheStoredValueAndAreStoredAhead)
     EXPECT_EQ(tabText(rig.module->saveLastTabValue()), "6.12") << "no proxy still gives a fresh id";
     rig.members.myTermId = 0;
     EXPECT_EQ(tabText(rig.module->saveLastTabValue()), "0.13") << "no own record yet";
+
+    // The counter is 16 bits: it wraps, and a run's first login takes the stored value
+    // whatever it is.
+    SyncRig wrapped;
+    wrapped.module->reInit(SyncRig::login(kInfo, kNone, Conference::SYNC_MODE_SYNC, false, 32766));
+    EXPECT_EQ(tabText(wrapped.module->saveLastTabValue()), "0.32767");
+    EXPECT_EQ(tabText(wrapped.module->saveLastTabValue()), "0.-32768");
+    wrapped.module->reInit(SyncRig::login(kInfo, kNone, Conference::SYNC_MODE_SYNC, false, -32767));
+    EXPECT_EQ(tabText(wrapped.module->saveLastTabValue()), "0.-32766");
+    SyncRig fresh;
+    fresh.module->reInit(SyncRig::login(kInfo, kNone, Conference::SYNC_MODE_SYNC, false, -5));
+    EXPECT_EQ(tabText(fresh.module->saveLastTabValue()), "0.-4");
 }
 
 // A store the server refused leaves its value behind: the next login must neither hand

@@ -182,11 +182,7 @@ class CommandCallback : public NullConferenceCallback {
                       const Ice::Current&) override
     {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [cb, cmd] {
-                cb->ice_response(
-                    ExeCmdHandler::instance().execute(QString::fromStdString(cmd)).toStdString());
-            },
+            QCoreApplication::instance(), [cb, cmd] { ExeCmdHandler::answerRemote(cb, cmd); },
             Qt::QueuedConnection);
     }
 };
