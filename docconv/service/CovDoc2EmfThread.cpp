@@ -1,6 +1,12 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 
+#include "docconv/office/CExcelCtrl.h"
+#include "docconv/office/CPPtCtrl.h"
+#include "docconv/office/CWordCtrl.h"
+#include "docconv/office/OfficeInstance.h"
 #include "docconv/pdf/CPdfCtrl.h"
+#include "docconv/pptanim/PPTAnimExport.h"
+#include "docconv/service/CMonitorThread.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 
@@ -57,7 +63,24 @@ QString CovDoc2EmfThread::printFolder()
 
 void CovDoc2EmfThread::run()
 {
+    m_officeIdle = new QTimer;
+    m_officeIdle->setSingleShot(true);
+    m_officeIdle->setInterval(kOfficeIdleMs);
+    connect(m_officeIdle, &QTimer::timeout, [] {
+        zlog::VPrnt.info("office instance idle, ending it");
+        OfficeInstance::instance().stop();
+    });
     exec();
+    delete m_officeIdle;
+    m_officeIdle = nullptr;
+    // The instance lives on this thread's calls; it ends with the worker.
+    OfficeInstance::instance().stop();
+}
+
+void CovDoc2EmfThread::officeUsed()
+{
+    if (m_officeIdle)
+        m_officeIdle->start();
 }
 
 void CovDoc2EmfThread::startItem(const PagemillItem& item)
@@ -121,10 +144,16 @@ int CovDoc2EmfThread::CovDoc2Emf(const PagemillItem& item, CovRslt& rslt)
     try {
         switch (rslt.docKind) {
         case DocWord:
-        case DocPresentation:
+            return CovDOC(rslt, false);
+        case DocOtherOffice:
+            return CovDOC(rslt, true);
+        case DocPresentation: {
+            bool number = false;
+            const int anim = m_item.params.value("PPTANIM").toInt(&number, 10);
+            return number && anim != 0 ? CovPPTWithAinm(rslt) : CovPPTNoAinm(rslt);
+        }
         case DocWorkbook:
-            zlog::VPrnt.warning("no Office application to convert kind %d", rslt.docKind);
-            return PagemillRslt::ERR_OFFICE_START;
+            return CovExcel(rslt);
         case DocText:
             return CovText(rslt);
         case DocPdf:
@@ -249,10 +278,15 @@ int CovDoc2EmfThread::CovPic(CovRslt& rslt)
 int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
 {
     zlog::VPrnt.info("CovPDF...");
+    return renderPdfPages(m_copyPath, rslt, PagemillRslt::ERR_OPEN_DOC);
+}
+
+int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode)
+{
     CPdfCtrl pdf;
-    if (!pdf.open(m_copyPath)) {
+    if (!pdf.open(pdfPath)) {
         zlog::VPrnt.warning("pdf open file failed! (%s)", pdf.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OPEN_DOC;
+        return openFailCode;
     }
     const int pages = std::min(pdf.pageCount(), kMaxPages);
     rslt.pageFormat = PagePicture;
@@ -271,6 +305,233 @@ int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
         rslt.pageFiles.append(path);
         slot_covProgress(page, pages);
     }
+    return PagemillRslt::ERR_OK;
+}
+
+namespace {
+
+// Arms and disarms one route's watchdog; the step time-outs come from the watchdog's table.
+class RouteWatch {
+  public:
+    explicit RouteWatch(bool strict) : m_mode(strict ? CMonitorThread::Mode::Strict : CMonitorThread::Mode::Normal) {}
+    bool strict() const { return m_mode == CMonitorThread::Mode::Strict; }
+    void guard(MONITORTIMEOUTFUNC callBack, const QString& param)
+    {
+        emit m_monitor.s_setCallBack(callBack);
+        emit m_monitor.s_setParam(param);
+    }
+    void arm(const char* step)
+    {
+        const DWORD ms = CMonitorThread::stepTimeoutMs(step, m_mode);
+        if (ms > 0)
+            emit m_monitor.s_startMonitor(ms, QString::fromLatin1(step));
+        else
+            emit m_monitor.s_stopMonitor();
+    }
+    void disarm() { emit m_monitor.s_stopMonitor(); }
+
+  private:
+    CMonitorThread::Mode m_mode;
+    CMonitorThread m_monitor;
+};
+
+struct RouteTexts {
+    const char* image;
+    const char* startStep;
+    const char* openStep;
+    const char* workStep;
+    const char* quitStep;
+};
+
+const RouteTexts kWordTexts{"winword.exe", "startMSWord", "MSWordOpenFile", "MSWordPrint", "stopMSWord"};
+const RouteTexts kPptTexts{"powerpnt.exe", "startMSPPT", "MSPPTOpenFile", "MSPPTExport", "StopMSPPT"};
+const RouteTexts kExcelTexts{"excel.exe", "startMSExcel", "MSExcelOpenfile", "MSExcelPrint", "StopMSExcel"};
+
+// Strict mode guards the start too; both modes end only our instance.
+void guardStart(RouteWatch& watch, const RouteTexts& texts)
+{
+    if (!watch.strict())
+        return;
+    watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
+    watch.arm(texts.startStep);
+}
+
+void guardStarted(RouteWatch& watch, const CBaseCtrl& ctrl)
+{
+    if (!watch.strict())
+        watch.guard(&CMonitorThread::killJobProcess, QString::number(ctrl.processId()));
+}
+
+} // namespace
+
+int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
+{
+    zlog::VPrnt.info(otherOffice ? "CovOtherOffice..." : "CovDOC use msword...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    guardStart(watch, kWordTexts);
+    CWordCtrl word;
+    if (!word.startApp()) {
+        zlog::VPrnt.warning("word start failed! (%s)", word.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail("msword pid=%d, ver=%s", int(word.processId()), word.version().toLocal8Bit().constData());
+    guardStarted(watch, word);
+    watch.arm(kWordTexts.openStep);
+    if (!word.openDoc(m_copyPath)) {
+        zlog::VPrnt.warning("word open file failed!");
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.arm(kWordTexts.workStep);
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    if (!word.exportPdf(pdfPath, kMaxPages)) {
+        zlog::VPrnt.warning("word print failed! (%s)", word.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    watch.arm(kWordTexts.quitStep);
+    word.quit();
+    watch.disarm();
+    officeUsed();
+    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovExcel...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    guardStart(watch, kExcelTexts);
+    CExcelCtrl excel;
+    if (!excel.startApp()) {
+        zlog::VPrnt.warning("start excel failed!");
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail("Excel ver: %s", excel.version().toLocal8Bit().constData());
+    guardStarted(watch, excel);
+    watch.arm(kExcelTexts.openStep);
+    if (!excel.openDoc(m_copyPath)) {
+        zlog::VPrnt.warning("excel open file failed!");
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.disarm();
+    const int count = excel.sheetCount();
+    if (count <= 0) {
+        zlog::VPrnt.error("excel no sheet!");
+        rslt.pageFiles.clear();
+        return PagemillRslt::ERR_OK;
+    }
+    watch.arm(kExcelTexts.workStep);
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    if (!excel.setupSheets() || !excel.exportPdf(pdfPath, kMaxPages)) {
+        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, excel.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    watch.arm(kExcelTexts.quitStep);
+    excel.quit();
+    watch.disarm();
+    officeUsed();
+    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovPPTNoAinm...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    guardStart(watch, kPptTexts);
+    CPPtCtrl ppt;
+    if (!ppt.startApp()) {
+        zlog::VPrnt.warning("start ppt failed! (%s)", ppt.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail("PPT pid=%d, ver=%s", int(ppt.processId()), ppt.version().toLocal8Bit().constData());
+    guardStarted(watch, ppt);
+    watch.arm(kPptTexts.openStep);
+    if (!ppt.openDoc(m_copyPath)) {
+        zlog::VPrnt.warning("ppt open file failed! (%s)", ppt.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.disarm();
+    zlog::VPrnt.detail("PPT openFile success!");
+    watch.arm(kPptTexts.workStep);
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    if (!ppt.exportPdf(pdfPath, kMaxPages)) {
+        zlog::VPrnt.warning("export pages failed! (%s)", ppt.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    watch.arm(kPptTexts.quitStep);
+    ppt.quit();
+    watch.disarm();
+    officeUsed();
+    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovPPTWithAinm...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    guardStart(watch, kPptTexts);
+    CPPtCtrl ppt;
+    if (!ppt.startApp()) {
+        zlog::VPrnt.warning("start ppt failed! (%s)", ppt.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail("PPT pid=%d, ver=%s", int(ppt.processId()), ppt.version().toLocal8Bit().constData());
+    guardStarted(watch, ppt);
+    watch.arm(kPptTexts.openStep);
+    if (!ppt.openDoc(m_copyPath)) {
+        zlog::VPrnt.warning("ppt open file failed! (%s)", ppt.lastError().toLocal8Bit().constData());
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.disarm();
+    zlog::VPrnt.detail("PPT openFile success!");
+    if (isCanceled()) {
+        zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());
+        return PagemillRslt::ERR_CANCELED;
+    }
+    rslt.pageFormat = PageAnim;
+    rslt.pageSize = ppt.slideSize(120);
+    const int slides = std::min(ppt.slideCount(), kMaxPages);
+    std::unique_ptr<PPTAnimExportBase> exporter(CreatePPTAnimExportor());
+    if (!exporter) {
+        zlog::VPrnt.error("CreatePPTAnimExportor failed!");
+        return PagemillRslt::ERR_CONVERT;
+    }
+    const QString tmpFolder = getExeDir() + "Tmp/";
+    QDir().mkpath(tmpFolder);
+    for (int i = 0; i < slides; ++i) {
+        if (isCanceled()) {
+            zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());
+            return PagemillRslt::ERR_CANCELED;
+        }
+        // Each slide is guarded: a slide the instance hangs on must not stall the queue.
+        watch.arm(kPptTexts.workStep);
+        if (!exporter->init(ppt.document(), tmpFolder, 96)) {
+            zlog::VPrnt.warning("PPTAnimFileDeal init failed!");
+            return PagemillRslt::ERR_CONVERT;
+        }
+        if (!exporter->ExportSlide(i)) {
+            zlog::VPrnt.info("ExportSlide(%d) failed! (%s)!", i, local8(m_jobName).constData());
+            return PagemillRslt::ERR_CONVERT;
+        }
+        watch.disarm();
+        const QString path = pagePath(i, "pta");
+        if (!exporter->saveToFile(path)) {
+            QFile::remove(path);
+            zlog::VPrnt.info("Save Slide(%d) to file failed!", i);
+            return PagemillRslt::ERR_CONVERT;
+        }
+        rslt.pageFiles.append(path);
+        slot_covProgress(i + 1, slides);
+    }
+    watch.arm(kPptTexts.quitStep);
+    ppt.quit();
+    watch.disarm();
+    officeUsed();
     return PagemillRslt::ERR_OK;
 }
 
