@@ -109,7 +109,7 @@ struct DeckSlide {
     bool groupFirstTwo = false;
 };
 
-// A 720 x 540 point deck of filled rectangles, with main-sequence effects.
+// A deck (of the suite's default slide size) of filled rectangles, with main-sequence effects.
 inline QString deckXml(const QList<DeckSlide>& slides)
 {
     QString styles;
