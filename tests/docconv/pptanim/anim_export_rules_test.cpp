@@ -5,6 +5,7 @@
 #include "docconv/support/DocconvFixtures.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -63,10 +64,14 @@ TEST(AnimExportRules, EffectRecords)
 TEST(AnimExportRules, TransparencyKeepsThePng)
 {
     QImage opaque(400, 300, QImage::Format_ARGB32);
+    std::minstd_rand random(7);
     // A photograph-like picture: PNG compresses it badly, JPEG well.
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
-            opaque.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, ((x ^ y) * 13) % 256, (x * y) % 256));
+        {
+            const int noise = int(random() % 24);
+            opaque.setPixelColor(x, y, QColor(x / 2 + noise, y / 2 + noise, 120 + noise));
+        }
     QImage onePixel = opaque;
     onePixel.setPixelColor(399, 299, QColor(0, 0, 0, 254));
     const QImage rgb = opaque.convertToFormat(QImage::Format_RGB32);
