@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -269,6 +270,19 @@ void OfficeInstance::stop()
     const pid_t pid = m_pid.load();
     if (pid <= 0) {
         forget();
+        return;
+    }
+    // When the program is on its way out the suite's runtime may be torn down already:
+    // no calls into it, the group just ends.
+    const bool exiting = QCoreApplication::instance() == nullptr;
+    if (exiting) {
+        kill(-pid, SIGKILL);
+        int status = 0;
+        waitChild(pid, kStopWaitMs, &status);
+        m_pid.store(0);
+        if (!m_profileFolder.isEmpty())
+            QDir(m_profileFolder).removeRecursively();
+        m_profileFolder.clear();
         return;
     }
     if (m_backend)

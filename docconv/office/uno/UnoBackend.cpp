@@ -529,7 +529,8 @@ class UnoBackend final : public OfficeBackend {
     static Reference<uno::XComponentContext> localContext()
     {
         static std::once_flag once;
-        static Reference<uno::XComponentContext> context;
+        // Kept for the whole run: the runtime below it is not torn down in order at exit.
+        static Reference<uno::XComponentContext>& context = *new Reference<uno::XComponentContext>;
         std::call_once(once, [] {
             // The bootstrap reads where the suite's own types are from this variable.
             setenv("URE_BOOTSTRAP",
