@@ -19,8 +19,9 @@ packages=(
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
-  # audio devices
+  # audio devices; the voice engine's codec and signal processing; sox for sound checks
   libpulse-dev pulseaudio pulseaudio-utils
+  libopus-dev libwebrtc-audio-processing-dev sox
   # microphone boost through the card's mixer controls
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
@@ -38,6 +39,9 @@ packages=(
   # text, and pdftoppm for the benchmark's baseline
   libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   libreoffice-dev fonts-dejavu fonts-noto-cjk poppler-utils
+  # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
+  # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
+  libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
 )
 
 missing=()
