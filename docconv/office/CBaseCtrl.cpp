@@ -29,7 +29,8 @@ bool CBaseCtrl::start(const QString& progId)
     QString reason;
     if (!OfficeInstance::instance().ensureRunning(&reason)) {
         m_lastError = QString("start %1 failed!").arg(progId);
-        zlog::VPrnt.warning("%s (%s)", m_lastError.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
+        zlog::VPrnt.warning("%s (%s)", m_lastError.toLocal8Bit().constData(),
+                            reason.toLocal8Bit().constData());
         return false;
     }
     m_started = true;
@@ -58,7 +59,8 @@ bool CBaseCtrl::openHeld(const QString& path, const QString& failedText)
     const int doc = office && m_started ? office->open(path, &reason) : 0;
     if (doc == 0) {
         m_lastError = failedText;
-        zlog::VPrnt.warning("%s (%s)", failedText.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
+        zlog::VPrnt.warning("%s (%s)", failedText.toLocal8Bit().constData(),
+                            reason.toLocal8Bit().constData());
         return false;
     }
     m_document = doc;

@@ -124,7 +124,8 @@ bool OfficeInstance::loadModule(QString* error)
         *error = "office module not loaded: " + module->errorString();
         return false;
     }
-    auto create = reinterpret_cast<PagemillOfficeBackendFactory>(module->resolve(PAGEMILL_OFFICE_BACKEND_ENTRY));
+    auto create =
+        reinterpret_cast<PagemillOfficeBackendFactory>(module->resolve(PAGEMILL_OFFICE_BACKEND_ENTRY));
     OfficeBackend* backend = create ? create() : nullptr;
     if (!backend) {
         *error = "office module has no backend";
@@ -185,8 +186,8 @@ bool OfficeInstance::primeProfile(const QString& profileUrl, QString* error)
 {
     // A new profile makes the instance itself ask for a restart; the wrapper settles it once.
     const QString wrapper = QDir(programFolder()).filePath("soffice");
-    const pid_t pid = spawnInGroup({wrapper, "-env:UserInstallation=" + profileUrl, "--headless",
-                                    "--terminate_after_init"});
+    const pid_t pid = spawnInGroup(
+        {wrapper, "-env:UserInstallation=" + profileUrl, "--headless", "--terminate_after_init"});
     if (pid <= 0) {
         *error = "profile not primed: cannot start " + wrapper;
         return false;
@@ -232,9 +233,10 @@ bool OfficeInstance::start(QString* error)
     }
     QElapsedTimer clock;
     clock.start();
-    const pid_t pid = spawnInGroup({binary, "-env:UserInstallation=" + profileUrl, "--headless", "--invisible",
-                                    "--nologo", "--norestore", "--nodefault", "--nolockcheck",
-                                    QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)});
+    const pid_t pid =
+        spawnInGroup({binary, "-env:UserInstallation=" + profileUrl, "--headless", "--invisible", "--nologo",
+                      "--norestore", "--nodefault", "--nolockcheck",
+                      QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)});
     if (pid <= 0) {
         *error = "cannot start " + binary;
         forget();

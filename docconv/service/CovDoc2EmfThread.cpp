@@ -313,7 +313,10 @@ namespace {
 // Arms and disarms one route's watchdog; the step time-outs come from the watchdog's table.
 class RouteWatch {
   public:
-    explicit RouteWatch(bool strict) : m_mode(strict ? CMonitorThread::Mode::Strict : CMonitorThread::Mode::Normal) {}
+    explicit RouteWatch(bool strict)
+        : m_mode(strict ? CMonitorThread::Mode::Strict : CMonitorThread::Mode::Normal)
+    {
+    }
     bool strict() const { return m_mode == CMonitorThread::Mode::Strict; }
     void guard(MONITORTIMEOUTFUNC callBack, const QString& param)
     {
@@ -375,7 +378,8 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
         zlog::VPrnt.warning("word start failed! (%s)", word.lastError().toLocal8Bit().constData());
         return PagemillRslt::ERR_OFFICE_START;
     }
-    zlog::VPrnt.detail("msword pid=%d, ver=%s", int(word.processId()), word.version().toLocal8Bit().constData());
+    zlog::VPrnt.detail("msword pid=%d, ver=%s", int(word.processId()),
+                       word.version().toLocal8Bit().constData());
     guardStarted(watch, word);
     watch.arm(kWordTexts.openStep);
     if (!word.openDoc(m_copyPath)) {
@@ -425,7 +429,8 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
     if (!excel.setupSheets() || !excel.exportPdf(pdfPath, kMaxPages)) {
-        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, excel.lastError().toLocal8Bit().constData());
+        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count,
+                            excel.lastError().toLocal8Bit().constData());
         return PagemillRslt::ERR_CONVERT;
     }
     watch.arm(kExcelTexts.quitStep);

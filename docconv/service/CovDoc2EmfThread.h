@@ -6,10 +6,10 @@
 #include "docconv/service/PagemillTypes.h"
 
 #include <QMutex>
-#include <QTimer>
 #include <QSize>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 class CovDoc2EmfThread : public QThread {
     Q_OBJECT

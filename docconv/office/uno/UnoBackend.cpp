@@ -18,26 +18,28 @@
 #include <com/sun/star/animations/XAnimate.hpp>
 #include <com/sun/star/animations/XAnimationNode.hpp>
 #include <com/sun/star/animations/XAnimationNodeSupplier.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/document/XExporter.hpp>
+#include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/drawing/GraphicExportFilter.hpp>
 #include <com/sun/star/drawing/ShapeCollection.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
-#include <com/sun/star/document/XExporter.hpp>
-#include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -50,8 +52,6 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
-#include <com/sun/star/awt/Rectangle.hpp>
-#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -60,12 +60,12 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 using namespace com::sun::star;
-using rtl::OUString;
 using com::sun::star::uno::Any;
 using com::sun::star::uno::Reference;
 using com::sun::star::uno::Sequence;
 using com::sun::star::uno::UNO_QUERY;
 using com::sun::star::uno::UNO_QUERY_THROW;
+using rtl::OUString;
 
 namespace {
 
@@ -129,7 +129,8 @@ double secondsOf(const Any& value)
     return 0;
 }
 
-std::vector<Reference<animations::XAnimationNode>> childrenOf(const Reference<animations::XAnimationNode>& node)
+std::vector<Reference<animations::XAnimationNode>>
+childrenOf(const Reference<animations::XAnimationNode>& node)
 {
     std::vector<Reference<animations::XAnimationNode>> out;
     Reference<container::XEnumerationAccess> access(node, UNO_QUERY);
@@ -206,7 +207,8 @@ class UnoBackend final : public OfficeBackend {
     QString version() override
     {
         try {
-            Reference<lang::XMultiServiceFactory> provider = configuration::theDefaultProvider::get(m_context);
+            Reference<lang::XMultiServiceFactory> provider =
+                configuration::theDefaultProvider::get(m_context);
             beans::NamedValue path;
             path.Name = "nodepath";
             path.Value <<= OUString("/org.openoffice.Setup/Product");
@@ -458,7 +460,8 @@ class UnoBackend final : public OfficeBackend {
         return ok;
     }
 
-    bool renderShapes(int doc, int index, int first, int last, int slideWidthPx, const QString& pngPath) override
+    bool renderShapes(int doc, int index, int first, int last, int slideWidthPx,
+                      const QString& pngPath) override
     {
         try {
             Reference<drawing::XDrawPage> page = slide(doc, index);
@@ -489,7 +492,8 @@ class UnoBackend final : public OfficeBackend {
             sal_Int32 pageWidth = 1;
             pageProps->getPropertyValue("Width") >>= pageWidth;
             const double scale = double(slideWidthPx) / std::max<sal_Int32>(1, pageWidth);
-            const QSize size(std::max(1, int(united.Width * scale + 0.5)), std::max(1, int(united.Height * scale + 0.5)));
+            const QSize size(std::max(1, int(united.Width * scale + 0.5)),
+                             std::max(1, int(united.Height * scale + 0.5)));
             return exportGraphic(Reference<lang::XComponent>(collection, UNO_QUERY_THROW), size, pngPath);
         } catch (const uno::Exception&) {
             return false;
@@ -547,7 +551,8 @@ class UnoBackend final : public OfficeBackend {
         try {
             if (!m_desktop.is())
                 throw uno::RuntimeException("not connected");
-            Reference<lang::XComponent> doc = m_desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
+            Reference<lang::XComponent> doc =
+                m_desktop->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
             if (!doc.is()) {
                 if (error)
                     *error = "the document was not loaded";

@@ -65,7 +65,8 @@ double throughCommandLine(const QString& deck, const QString& scratch)
     clock.start();
     QProcess soffice;
     soffice.start(OfficeInstance::programFolder() + "/soffice",
-                  {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", work.path(), deck});
+                  {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
+                   work.path(), deck});
     if (!soffice.waitForFinished(300000) || soffice.exitCode() != 0)
         return -1;
     const QString pdf = work.path() + "/" + QFileInfo(deck).completeBaseName() + ".pdf";
@@ -95,13 +96,14 @@ int main(int argc, char** argv)
     for (int s = 0; s < kSlides; ++s) {
         officedocs::DeckSlide slide;
         for (int k = 0; k < 8; ++k)
-            slide.shapes.append({30 + 90 * k, 60 + 20 * ((s + k) % 12), 80, 160, k % 2 ? "#2060c0" : "#e08020"});
+            slide.shapes.append(
+                {30 + 90 * k, 60 + 20 * ((s + k) % 12), 80, 160, k % 2 ? "#2060c0" : "#e08020"});
         slides.append(slide);
     }
     const QString deck = data.path() + "/bench-deck.pptx";
     QString error;
-    if (!officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML", QString(),
-                           &error)) {
+    if (!officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML",
+                           QString(), &error)) {
         std::fprintf(stderr, "deck not made: %s\n", qPrintable(error));
         return 1;
     }

@@ -79,8 +79,8 @@ TEST_F(AnimExportTest, AnimatedShapesAndStaticRunsGetTheirOwnPictures)
             DeckSlide slide = sixShapes();
             for (int shape : c.animated)
                 slide.effects.append(DeckEffect{shape, "on-click", "entrance", kFlyIn});
-            const PPT_fileDat* data =
-                exportFirst({slide}, QString(filter).startsWith("impress8") ? "runs.odp" : "runs.pptx", filter);
+            const PPT_fileDat* data = exportFirst(
+                {slide}, QString(filter).startsWith("impress8") ? "runs.odp" : "runs.pptx", filter);
             ASSERT_NE(data, nullptr);
             // The head is the slide in pixels at 96 dpi.
             EXPECT_NEAR(data->head.width, ppt.slideSizeF(96).width(), 0.01);
@@ -102,7 +102,9 @@ TEST_F(AnimExportTest, AnimatedShapesAndStaticRunsGetTheirOwnPictures)
             QImage background;
             ASSERT_TRUE(background.loadFromData(page->background));
             const int y = int(250 * 96 / 72.0);
-            auto at = [&](int shape) { return background.pixelColor(int((70 + 110 * shape) * 96 / 72.0), y); };
+            auto at = [&](int shape) {
+                return background.pixelColor(int((70 + 110 * shape) * 96 / 72.0), y);
+            };
             EXPECT_GT(at(0).red(), 150);
             EXPECT_LT(at(0).green(), 80);
             EXPECT_GT(at(k).lightness(), 230) << "animated shape drawn into the background";
@@ -120,7 +122,7 @@ TEST_F(AnimExportTest, TriggersExitsAndGroupMembers)
     DeckSlide slide = sixShapes();
     slide.groupFirstTwo = true; // shapes 0 and 1 become one group: the slide then has five shapes
     slide.effects = {
-        {1, "on-click", "entrance", kFlyIn},          // inside the group: dropped
+        {1, "on-click", "entrance", kFlyIn}, // inside the group: dropped
         {2, "on-click", "entrance", kFlyIn},
         {3, "with-previous", "entrance", "ooo-entrance-appear"},
         {4, "after-previous", "exit", "ooo-exit-disappear"},

@@ -117,8 +117,8 @@ TEST_F(OfficeRoutesTest, TextDocumentsBecomeOnePicturePerPage)
 TEST_F(OfficeRoutesTest, EverySheetGetsTheSamePortraitLayoutAndAnEmptySheetAPage)
 {
     QString error;
-    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("wide.xlsx"), "Calc MS Excel 2007 XML",
-                                  QString(), &error))
+    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("wide.xlsx"),
+                                  "Calc MS Excel 2007 XML", QString(), &error))
         << error.toStdString();
     ASSERT_EQ(run(input("wide.xlsx")), 0);
     EXPECT_EQ(lastRslt.docKind, DocWorkbook);
@@ -189,13 +189,15 @@ TEST_F(OfficeRoutesTest, ProtectedDocumentsEndWithOpenFailureAtOnce)
         EXPECT_EQ(run(input(c.name)), PagemillRslt::ERR_OPEN_DOC);
     }
     // The instance is still good for the next document.
-    ASSERT_TRUE(officedocs::store(officedocs::textXml({"open"}), "fodt", input("open.docx"), "MS Word 2007 XML"));
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"open"}), "fodt", input("open.docx"), "MS Word 2007 XML"));
     EXPECT_EQ(run(input("open.docx")), 0);
 }
 
 TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
 {
-    ASSERT_TRUE(officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
     OfficeInstance& office = OfficeInstance::instance();
     const pid_t hung = office.processId();
     ASSERT_GT(hung, 0);
@@ -228,8 +230,10 @@ void stopInstanceOn(CovDoc2EmfThread* worker)
 
 TEST_F(OfficeRoutesTest, NoSuiteOrAStartThatHangsEndsWithOfficeNotStarted)
 {
-    ASSERT_TRUE(officedocs::store(officedocs::textXml({"one"}), "fodt", input("nosuite.docx"), "MS Word 2007 XML"));
-    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("nosuite.xlsx"), "Calc MS Excel 2007 XML"));
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("nosuite.docx"), "MS Word 2007 XML"));
+    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("nosuite.xlsx"),
+                                  "Calc MS Excel 2007 XML"));
     stopInstanceOn(worker);
     {
         ScopedEnv env("PAGEMILL_OFFICE_PROGRAM", QFile::encodeName(input("no-such-folder")));

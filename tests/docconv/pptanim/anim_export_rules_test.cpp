@@ -67,8 +67,7 @@ TEST(AnimExportRules, TransparencyKeepsThePng)
     std::minstd_rand random(7);
     // A photograph-like picture: PNG compresses it badly, JPEG well.
     for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-        {
+        for (int x = 0; x < 400; ++x) {
             const int noise = int(random() % 24);
             opaque.setPixelColor(x, y, QColor(x / 2 + noise, y / 2 + noise, 120 + noise));
         }

@@ -40,8 +40,8 @@ inline bool store(const QString& xml, const QString& flatSuffix, const QString& 
     file.close();
     QString reason;
     OfficeInstance& office = OfficeInstance::instance();
-    const bool ok = office.ensureRunning(&reason) &&
-                    office.backend()->convert(flat, target, filter, password, &reason);
+    const bool ok =
+        office.ensureRunning(&reason) && office.backend()->convert(flat, target, filter, password, &reason);
     QFile::remove(flat);
     if (error)
         *error = reason;
@@ -53,7 +53,8 @@ inline QString textXml(const QStringList& pages)
 {
     QString body;
     for (int i = 0; i < pages.size(); ++i)
-        body += QString("<text:p text:style-name=\"%1\">%2</text:p>").arg(i == 0 ? "P" : "PB", pages.at(i).toHtmlEscaped());
+        body += QString("<text:p text:style-name=\"%1\">%2</text:p>")
+                    .arg(i == 0 ? "P" : "PB", pages.at(i).toHtmlEscaped());
     return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document%1 office:mimetype="application/vnd.oasis.opendocument.text">
 <office:automatic-styles>
@@ -121,15 +122,16 @@ inline QString deckXml(const QList<DeckSlide>& slides)
         for (int k = 0; k < slide.shapes.size(); ++k) {
             const DeckShape& shape = slide.shapes.at(k);
             colors.insert(shape.color);
-            const QString rect = QString("<draw:rect draw:style-name=\"c%1\" xml:id=\"s%2k%3\" draw:id=\"s%2k%3\" "
-                                         "svg:x=\"%4pt\" svg:y=\"%5pt\" svg:width=\"%6pt\" svg:height=\"%7pt\"/>")
-                                     .arg(QString(shape.color).remove('#'))
-                                     .arg(s)
-                                     .arg(k)
-                                     .arg(shape.x)
-                                     .arg(shape.y)
-                                     .arg(shape.w)
-                                     .arg(shape.h);
+            const QString rect =
+                QString("<draw:rect draw:style-name=\"c%1\" xml:id=\"s%2k%3\" draw:id=\"s%2k%3\" "
+                        "svg:x=\"%4pt\" svg:y=\"%5pt\" svg:width=\"%6pt\" svg:height=\"%7pt\"/>")
+                    .arg(QString(shape.color).remove('#'))
+                    .arg(s)
+                    .arg(k)
+                    .arg(shape.x)
+                    .arg(shape.y)
+                    .arg(shape.w)
+                    .arg(shape.h);
             if (slide.groupFirstTwo && k == 0)
                 shapes += "<draw:g>" + rect;
             else if (slide.groupFirstTwo && k == 1)
@@ -144,31 +146,36 @@ inline QString deckXml(const QList<DeckSlide>& slides)
             const QString node =
                 QString("<anim:par smil:begin=\"0s\" smil:fill=\"hold\" presentation:node-type=\"%1\" "
                         "presentation:preset-class=\"%2\" presentation:preset-id=\"%3\">"
-                        "<anim:set smil:begin=\"%4\" smil:dur=\"0.001s\" smil:fill=\"hold\" smil:targetElement=\"%5\" "
+                        "<anim:set smil:begin=\"%4\" smil:dur=\"0.001s\" smil:fill=\"hold\" "
+                        "smil:targetElement=\"%5\" "
                         "smil:attributeName=\"visibility\" smil:to=\"%6\"/>"
                         "<anim:animate smil:dur=\"0.5s\" smil:fill=\"hold\" smil:targetElement=\"%5\" "
                         "smil:attributeName=\"y\" smil:values=\"1+height/2;y\" smil:keyTimes=\"0;1\" "
                         "presentation:additive=\"base\"/></anim:par>")
-                    .arg(effect.nodeType, effect.presetClass, effect.presetId, entrance ? "0s" : "0.5s", target,
-                         entrance ? "visible" : "hidden");
+                    .arg(effect.nodeType, effect.presetClass, effect.presetId, entrance ? "0s" : "0.5s",
+                         target, entrance ? "visible" : "hidden");
             if (effect.nodeType == "on-click" || clicks.isEmpty())
-                clicks += "<anim:par smil:begin=\"next\"><anim:par smil:begin=\"0s\">" + node + "</anim:par></anim:par>";
+                clicks += "<anim:par smil:begin=\"next\"><anim:par smil:begin=\"0s\">" + node +
+                          "</anim:par></anim:par>";
             else
                 clicks.insert(clicks.size() - QString("</anim:par></anim:par>").size(), node);
         }
         QString timing;
         if (!clicks.isEmpty())
-            timing = "<anim:par presentation:node-type=\"timing-root\"><anim:seq presentation:node-type=\"main-sequence\">" +
+            timing = "<anim:par presentation:node-type=\"timing-root\"><anim:seq "
+                     "presentation:node-type=\"main-sequence\">" +
                      clicks + "</anim:seq></anim:par>";
-        pages += QString("<draw:page draw:name=\"slide%1\" draw:master-page-name=\"M\" draw:style-name=\"%2\">%3%4</draw:page>")
+        pages += QString("<draw:page draw:name=\"slide%1\" draw:master-page-name=\"M\" "
+                         "draw:style-name=\"%2\">%3%4</draw:page>")
                      .arg(s + 1)
                      .arg(slide.hidden ? "dpHidden" : "dp")
                      .arg(shapes, timing);
     }
     for (const QString& color : colors)
-        styles += QString("<style:style style:name=\"c%1\" style:family=\"graphic\"><style:graphic-properties "
-                          "draw:fill=\"solid\" draw:fill-color=\"%2\" draw:stroke=\"none\"/></style:style>")
-                      .arg(QString(color).remove('#'), color);
+        styles +=
+            QString("<style:style style:name=\"c%1\" style:family=\"graphic\"><style:graphic-properties "
+                    "draw:fill=\"solid\" draw:fill-color=\"%2\" draw:stroke=\"none\"/></style:style>")
+                .arg(QString(color).remove('#'), color);
     return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document%1 office:mimetype="application/vnd.oasis.opendocument.presentation">
 <office:automatic-styles>
