@@ -21,6 +21,8 @@ class CBaseCtrl {
 
     // The instance up and answering; progId only names the application in texts.
     virtual bool start(const QString& progId);
+    // start with the application's name, then the version rule.
+    virtual bool startApp() = 0;
     virtual bool openDoc(const QString& path) = 0;
     virtual void closeDoc();
     // Closes the held document; the instance stays warm for the next request.

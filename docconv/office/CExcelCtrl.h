@@ -7,7 +7,7 @@
 class CExcelCtrl : public CBaseCtrl {
   public:
     ~CExcelCtrl() override = default;
-    bool startApp();
+    bool startApp() override;
     bool openDoc(const QString& path) override;
     // 0 without a workbook.
     int sheetCount();

@@ -7,7 +7,7 @@
 class CPPtCtrl : public CBaseCtrl {
   public:
     ~CPPtCtrl() override = default;
-    bool startApp();
+    bool startApp() override;
     bool openDoc(const QString& path) override;
     // 0 without a presentation.
     int slideCount();

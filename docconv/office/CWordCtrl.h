@@ -6,6 +6,6 @@
 class CWordCtrl : public CBaseCtrl {
   public:
     ~CWordCtrl() override = default;
-    bool startApp();
+    bool startApp() override;
     bool openDoc(const QString& path) override;
 };

@@ -344,25 +344,83 @@ struct RouteTexts {
     const char* openStep;
     const char* workStep;
     const char* quitStep;
+    // Log lines; each gets the controller's last error.
+    const char* startFailed;
+    const char* openFailed;
+    const char* exportFailed;
+    // Logged with the process id and version.
+    const char* started;
 };
 
-const RouteTexts kWordTexts{"winword.exe", "startMSWord", "MSWordOpenFile", "MSWordPrint", "stopMSWord"};
-const RouteTexts kPptTexts{"powerpnt.exe", "startMSPPT", "MSPPTOpenFile", "MSPPTExport", "StopMSPPT"};
-const RouteTexts kExcelTexts{"excel.exe", "startMSExcel", "MSExcelOpenfile", "MSExcelPrint", "StopMSExcel"};
+const RouteTexts kWordTexts{"winword.exe",
+                            "startMSWord",
+                            "MSWordOpenFile",
+                            "MSWordPrint",
+                            "stopMSWord",
+                            "word start failed! (%s)",
+                            "word open file failed! (%s)",
+                            "word print failed! (%s)",
+                            "msword pid=%d, ver=%s"};
+const RouteTexts kPptTexts{"powerpnt.exe",
+                           "startMSPPT",
+                           "MSPPTOpenFile",
+                           "MSPPTExport",
+                           "StopMSPPT",
+                           "start ppt failed! (%s)",
+                           "ppt open file failed! (%s)",
+                           "export pages failed! (%s)",
+                           "PPT pid=%d, ver=%s"};
+const RouteTexts kExcelTexts{"excel.exe",
+                             "startMSExcel",
+                             "MSExcelOpenfile",
+                             "MSExcelPrint",
+                             "StopMSExcel",
+                             "start excel failed! (%s)",
+                             "excel open file failed! (%s)",
+                             "excel print failed! (%s)",
+                             "Excel pid=%d, ver: %s"};
 
-// Strict mode guards the start too; both modes end only our instance.
-void guardStart(RouteWatch& watch, const RouteTexts& texts)
+QByteArray lastErrorOf(const CBaseCtrl& ctrl)
 {
-    if (!watch.strict())
-        return;
-    watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
-    watch.arm(texts.startStep);
+    return ctrl.lastError().toLocal8Bit();
 }
 
-void guardStarted(RouteWatch& watch, const CBaseCtrl& ctrl)
+// Starts the application (strict mode guards the start too) and opens path under the open
+// step; 0, or the route's code. Both modes end only our instance.
+int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path)
 {
+    if (watch.strict()) {
+        watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
+        watch.arm(texts.startStep);
+    }
+    if (!ctrl.startApp()) {
+        zlog::VPrnt.warning(texts.startFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail(texts.started, int(ctrl.processId()), ctrl.version().toLocal8Bit().constData());
     if (!watch.strict())
         watch.guard(&CMonitorThread::killJobProcess, QString::number(ctrl.processId()));
+    watch.arm(texts.openStep);
+    if (!ctrl.openDoc(path)) {
+        zlog::VPrnt.warning(texts.openFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.disarm();
+    return PagemillRslt::ERR_OK;
+}
+
+// Stores the open document as PDF under the work step and closes it under the quit step.
+int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath)
+{
+    watch.arm(texts.workStep);
+    if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages)) {
+        zlog::VPrnt.warning(texts.exportFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    watch.arm(texts.quitStep);
+    ctrl.quit();
+    watch.disarm();
+    return PagemillRslt::ERR_OK;
 }
 
 } // namespace
@@ -372,32 +430,14 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
     zlog::VPrnt.info(otherOffice ? "CovOtherOffice..." : "CovDOC use msword...");
     officeUsed();
     RouteWatch watch(m_strictWatchdog);
-    guardStart(watch, kWordTexts);
-    CWordCtrl word;
-    if (!word.startApp()) {
-        zlog::VPrnt.warning("word start failed! (%s)", word.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OFFICE_START;
-    }
-    zlog::VPrnt.detail("msword pid=%d, ver=%s", int(word.processId()),
-                       word.version().toLocal8Bit().constData());
-    guardStarted(watch, word);
-    watch.arm(kWordTexts.openStep);
-    if (!word.openDoc(m_copyPath)) {
-        zlog::VPrnt.warning("word open file failed!");
-        return PagemillRslt::ERR_OPEN_DOC;
-    }
-    watch.arm(kWordTexts.workStep);
+    CWordCtrl word; // destroyed first, still guarded by the last armed step
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
-    if (!word.exportPdf(pdfPath, kMaxPages)) {
-        zlog::VPrnt.warning("word print failed! (%s)", word.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_CONVERT;
-    }
-    watch.arm(kWordTexts.quitStep);
-    word.quit();
-    watch.disarm();
+    int code = openUnderWatch(watch, kWordTexts, word, m_copyPath);
+    if (code == PagemillRslt::ERR_OK)
+        code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
     officeUsed();
-    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
 
 int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
@@ -405,20 +445,12 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     zlog::VPrnt.info("CovExcel...");
     officeUsed();
     RouteWatch watch(m_strictWatchdog);
-    guardStart(watch, kExcelTexts);
     CExcelCtrl excel;
-    if (!excel.startApp()) {
-        zlog::VPrnt.warning("start excel failed!");
-        return PagemillRslt::ERR_OFFICE_START;
-    }
-    zlog::VPrnt.detail("Excel ver: %s", excel.version().toLocal8Bit().constData());
-    guardStarted(watch, excel);
-    watch.arm(kExcelTexts.openStep);
-    if (!excel.openDoc(m_copyPath)) {
-        zlog::VPrnt.warning("excel open file failed!");
-        return PagemillRslt::ERR_OPEN_DOC;
-    }
-    watch.disarm();
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    int code = openUnderWatch(watch, kExcelTexts, excel, m_copyPath);
+    if (code != PagemillRslt::ERR_OK)
+        return code;
     const int count = excel.sheetCount();
     if (count <= 0) {
         zlog::VPrnt.error("excel no sheet!");
@@ -426,18 +458,13 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
         return PagemillRslt::ERR_OK;
     }
     watch.arm(kExcelTexts.workStep);
-    const QString pdfPath = pagePath(0, "pdf");
-    m_tmpFiles.append(pdfPath);
-    if (!excel.setupSheets() || !excel.exportPdf(pdfPath, kMaxPages)) {
-        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count,
-                            excel.lastError().toLocal8Bit().constData());
+    if (!excel.setupSheets()) {
+        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, lastErrorOf(excel).constData());
         return PagemillRslt::ERR_CONVERT;
     }
-    watch.arm(kExcelTexts.quitStep);
-    excel.quit();
-    watch.disarm();
+    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
     officeUsed();
-    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
 
 int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
@@ -445,33 +472,16 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
     zlog::VPrnt.info("CovPPTNoAinm...");
     officeUsed();
     RouteWatch watch(m_strictWatchdog);
-    guardStart(watch, kPptTexts);
     CPPtCtrl ppt;
-    if (!ppt.startApp()) {
-        zlog::VPrnt.warning("start ppt failed! (%s)", ppt.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OFFICE_START;
-    }
-    zlog::VPrnt.detail("PPT pid=%d, ver=%s", int(ppt.processId()), ppt.version().toLocal8Bit().constData());
-    guardStarted(watch, ppt);
-    watch.arm(kPptTexts.openStep);
-    if (!ppt.openDoc(m_copyPath)) {
-        zlog::VPrnt.warning("ppt open file failed! (%s)", ppt.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OPEN_DOC;
-    }
-    watch.disarm();
-    zlog::VPrnt.detail("PPT openFile success!");
-    watch.arm(kPptTexts.workStep);
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
-    if (!ppt.exportPdf(pdfPath, kMaxPages)) {
-        zlog::VPrnt.warning("export pages failed! (%s)", ppt.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_CONVERT;
+    int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    if (code == PagemillRslt::ERR_OK) {
+        zlog::VPrnt.detail("PPT openFile success!");
+        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
     }
-    watch.arm(kPptTexts.quitStep);
-    ppt.quit();
-    watch.disarm();
     officeUsed();
-    return renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
 
 int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
@@ -479,20 +489,10 @@ int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
     zlog::VPrnt.info("CovPPTWithAinm...");
     officeUsed();
     RouteWatch watch(m_strictWatchdog);
-    guardStart(watch, kPptTexts);
     CPPtCtrl ppt;
-    if (!ppt.startApp()) {
-        zlog::VPrnt.warning("start ppt failed! (%s)", ppt.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OFFICE_START;
-    }
-    zlog::VPrnt.detail("PPT pid=%d, ver=%s", int(ppt.processId()), ppt.version().toLocal8Bit().constData());
-    guardStarted(watch, ppt);
-    watch.arm(kPptTexts.openStep);
-    if (!ppt.openDoc(m_copyPath)) {
-        zlog::VPrnt.warning("ppt open file failed! (%s)", ppt.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OPEN_DOC;
-    }
-    watch.disarm();
+    const int opened = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    if (opened != PagemillRslt::ERR_OK)
+        return opened;
     zlog::VPrnt.detail("PPT openFile success!");
     if (isCanceled()) {
         zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());

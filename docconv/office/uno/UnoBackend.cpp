@@ -43,6 +43,7 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -254,7 +255,17 @@ class UnoBackend final : public OfficeBackend {
             prop("Password", Any(OUString("Password"))),
             prop("Silent", Any(true)),
         });
-        return load(path, args, error);
+        const int doc = load(path, args, error);
+        // None of the office kinds is plain text: a file the suite can only read as text is
+        // damaged or something else under an office name, and its pages would be garbage.
+        const QString filter = filterOf(doc);
+        if (doc != 0 && filter.startsWith("Text")) {
+            close(doc);
+            if (error)
+                *error = "read only as plain text (" + filter + ")";
+            return 0;
+        }
+        return doc;
     }
 
     void close(int doc) override
@@ -566,6 +577,22 @@ class UnoBackend final : public OfficeBackend {
                 *error = what(e);
             return 0;
         }
+    }
+
+    QString filterOf(int doc) const
+    {
+        try {
+            Reference<frame::XModel> model(component(doc), UNO_QUERY);
+            if (!model.is())
+                return QString();
+            for (const beans::PropertyValue& arg : model->getArgs()) {
+                OUString name;
+                if (arg.Name == "FilterName" && (arg.Value >>= name))
+                    return toQ(name);
+            }
+        } catch (const uno::Exception&) {
+        }
+        return QString();
     }
 
     static void closeComponent(const Reference<lang::XComponent>& component)

@@ -2,8 +2,10 @@
 // starts, exported slide by slide, and the whole road through the service to the page
 // display manager.
 #include "docconv/office/CPPtCtrl.h"
+#include "docconv/office/OfficeInstance.h"
 #include "docconv/pages/DocDisplayMgr.h"
 #include "docconv/pptanim/PPTAnimExport.h"
+#include "docconv/service/CMonitorThread.h"
 #include "docconv/service/PagemillCtrl.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/OfficeDocuments.h"
@@ -211,6 +213,45 @@ TEST_F(AnimExportTest, TheServiceGivesAnimatedPagesThatShowTheShapeArrive)
     EXPECT_GT(after.pixelColor(centre).red(), 150);
     manager->release();
     service->deleteResult(result.pageFiles.first());
+}
+
+TEST_F(AnimExportTest, EverySlideExportIsGuarded)
+{
+    // A slide export that outlasts its step ends the instance: the request fails instead of
+    // waiting for good, and the next one gets a new instance.
+    QList<DeckSlide> slides;
+    for (int i = 0; i < 10; ++i) {
+        DeckSlide slide = sixShapes();
+        slide.effects = {{1, "on-click", "entrance", kFlyIn}, {3, "on-click", "entrance", kFlyIn}};
+        slides.append(slide);
+    }
+    const QString path = ConversionEnv::inputFolder() + "guarded.pptx";
+    ASSERT_TRUE(
+        officedocs::store(officedocs::deckXml(slides), "fodp", path, "Impress MS PowerPoint 2007 XML"));
+    PagemillCtrl* service = GetPagemillCtrl();
+    PagemillRslt result;
+    int done = 0;
+    QObject receiver;
+    QObject::connect(service, &PagemillCtrl::s_covDoc2Finished, &receiver,
+                     [&](const PagemillItem&, const PagemillRslt& rslt) {
+                         result = rslt;
+                         ++done;
+                     });
+    PagemillItem item;
+    item.filePath = path;
+    item.params.insert("PPTANIM", "1");
+    const pid_t before = OfficeInstance::instance().processId();
+    CMonitorThread::setStepTimeoutMs("MSPPTExport", 5, 5);
+    service->addItem(item);
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }, 120000));
+    CMonitorThread::setStepTimeoutMs("MSPPTExport", 10000, 10000);
+    EXPECT_EQ(result.err, PagemillRslt::ERR_CONVERT);
+    service->addItem(item);
+    ASSERT_TRUE(waitUntil([&] { return done == 2; }, 120000));
+    EXPECT_EQ(result.err, PagemillRslt::ERR_OK);
+    EXPECT_EQ(result.pageFiles.size(), 10);
+    EXPECT_NE(OfficeInstance::instance().processId(), before);
+    service->deleteResult(result.pageFiles.value(0));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -256,10 +257,17 @@ TEST_F(OfficeRoutesTest, NoSuiteOrAStartThatHangsEndsWithOfficeNotStarted)
     }
     {
         ScopedEnv env("PAGEMILL_OFFICE_PROGRAM", QFile::encodeName(fake));
+        // Another program of the same name, not started by the library, must survive.
+        QProcess bystander;
+        bystander.start(fake + "/soffice.bin", {});
+        ASSERT_TRUE(bystander.waitForStarted());
         worker->setStrictWatchdog(true);
         CMonitorThread::setStepTimeoutMs("startMSWord", 1500, 0);
         EXPECT_EQ(run(input("nosuite.docx")), PagemillRslt::ERR_OFFICE_START);
         CMonitorThread::setStepTimeoutMs("startMSWord", 20000, 0);
+        EXPECT_EQ(bystander.state(), QProcess::Running);
+        bystander.kill();
+        bystander.waitForFinished();
     }
     worker->setStrictWatchdog(false);
     EXPECT_EQ(OfficeInstance::instance().processId(), 0);
