@@ -35,6 +35,11 @@ packages=(
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
+  # Office documents: a headless office suite the conversion library drives through its
+  # object model (the SDK generates the headers at build time), fonts for Latin and CJK
+  # text, and pdftoppm for the benchmark's baseline
+  libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  libreoffice-dev fonts-dejavu fonts-noto-cjk poppler-utils
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
   # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
   libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
