@@ -41,7 +41,8 @@ class FrameBuilder {
     }
     static void pixel32(std::vector<uint8_t>& b, uint32_t c)
     {
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(c >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(c >> (8 * i)));
     }
     FrameBuilder& oneColor(int l, int t, int w, int h, uint32_t c)
     {
@@ -54,7 +55,8 @@ class FrameBuilder {
         std::vector<uint8_t> b(13);
         b[0] = screenframe::Copy;
         int v[6] = {sx, sy, w, h, dx, dy};
-        for (int i = 0; i < 6; ++i) writeLe16(&b[1 + 2 * i], uint16_t(v[i]));
+        for (int i = 0; i < 6; ++i)
+            writeLe16(&b[1 + 2 * i], uint16_t(v[i]));
         return raw(b);
     }
     static std::vector<uint8_t> zlib(const std::vector<uint8_t>& inner)

@@ -7,9 +7,15 @@
 namespace {
 constexpr uint32_t kFill = 0xFEFEFEFE;
 
-uint32_t pixelAt(const VDecode& d, int x, int y) { return d.image().view().row(y)[x]; }
+uint32_t pixelAt(const VDecode& d, int x, int y)
+{
+    return d.image().view().row(y)[x];
+}
 
-int decode(VDecode& d, const std::vector<uint8_t>& f) { return d.DecodeAFrame(f.data(), uint32_t(f.size())); }
+int decode(VDecode& d, const std::vector<uint8_t>& f)
+{
+    return d.DecodeAFrame(f.data(), uint32_t(f.size()));
+}
 
 class DecoderTest : public ::testing::Test {
   protected:
@@ -50,7 +56,8 @@ TEST_F(DecoderTest, UnreadableFrames)
     bit17.resize(bit17.size() + 17 * 4 + 8);
     auto seventeen = FrameBuilder(1, 8, 8).raw(bit17).build();
     auto zero = FrameBuilder(1, 0, 8).build();
-    for (const auto* f : {&badVersion, &shortFrame, &tiny, &mouseShape, &thumbnail, &unknown, &seventeen, &zero}) {
+    for (const auto* f :
+         {&badVersion, &shortFrame, &tiny, &mouseShape, &thumbnail, &unknown, &seventeen, &zero}) {
         dec.reset();
         EXPECT_EQ(decode(dec, *f), VDecode::Unreadable);
         EXPECT_EQ(dec.lastSN(), 0u);
@@ -73,7 +80,8 @@ TEST_F(DecoderTest, BitColorThreeByThreeWithTwoColours)
     const uint32_t w = 0xFFFFFFFF, b = 0xFF000000;
     uint32_t expected[3][3] = {{w, b, w}, {b, w, b}, {w, b, w}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(pixelAt(dec, 1 + x, 1 + y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(pixelAt(dec, 1 + x, 1 + y), expected[y][x]) << x << "," << y;
     EXPECT_EQ(pixelAt(dec, 0, 0), kFill);
     EXPECT_EQ(dec.changedRect(), ScreenRect(1, 1, 4, 4));
     EXPECT_EQ(dec.frameChanged(), VDecode::ImageChanged);
@@ -115,19 +123,26 @@ TEST_F(DecoderTest, PictureSizeAndMouseChanges)
 TEST_F(DecoderTest, CopyIsOverlapSafeInBothDirections)
 {
     FrameBuilder f(1, 8, 8);
-    for (int y = 0; y < 8; ++y) f.oneColor(0, y, 8, 1, 0xFF000000u + uint32_t(y));
+    for (int y = 0; y < 8; ++y)
+        f.oneColor(0, y, 8, 1, 0xFF000000u + uint32_t(y));
     ASSERT_EQ(decode(dec, f.build()), VDecode::Decoded);
     // Scroll down by two rows within the picture, then up by three.
     ASSERT_EQ(decode(dec, FrameBuilder(2, 8, 8).copy(0, 0, 8, 6, 0, 2).build()), VDecode::Decoded);
-    for (int y = 2; y < 8; ++y) EXPECT_EQ(pixelAt(dec, 4, y), 0xFF000000u + uint32_t(y - 2)) << y;
+    for (int y = 2; y < 8; ++y)
+        EXPECT_EQ(pixelAt(dec, 4, y), 0xFF000000u + uint32_t(y - 2)) << y;
     ASSERT_EQ(decode(dec, FrameBuilder(3, 8, 8).copy(0, 3, 8, 5, 0, 0).build()), VDecode::Decoded);
-    for (int y = 0; y < 5; ++y) EXPECT_EQ(pixelAt(dec, 4, y), 0xFF000000u + uint32_t(y + 1)) << y;
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(pixelAt(dec, 4, y), 0xFF000000u + uint32_t(y + 1)) << y;
 }
 
 TEST_F(DecoderTest, RecordsOutsideThePictureDrawNothing)
 {
-    ASSERT_EQ(decode(dec, FrameBuilder(1, 8, 8).oneColor(6, 6, 4, 4, 0xFF00FF00).copy(0, 0, 4, 4, 6, 6)
-                               .copy(6, 6, 4, 4, 0, 0).oneColor(0, 0, 1, 1, 0xFF123456).build()),
+    ASSERT_EQ(decode(dec, FrameBuilder(1, 8, 8)
+                              .oneColor(6, 6, 4, 4, 0xFF00FF00)
+                              .copy(0, 0, 4, 4, 6, 6)
+                              .copy(6, 6, 4, 4, 0, 0)
+                              .oneColor(0, 0, 1, 1, 0xFF123456)
+                              .build()),
               VDecode::Decoded);
     EXPECT_EQ(pixelAt(dec, 7, 7), kFill);
     EXPECT_EQ(pixelAt(dec, 1, 1), kFill);
@@ -161,8 +176,10 @@ TEST_F(DecoderTest, ZlibNestsTwoLevelsDeepAndNoMore)
 TEST_F(DecoderTest, ZlibLargerThanThePictureIsSkipped)
 {
     std::vector<uint8_t> big(4 * 4 * 4 + 17, 0);
-    ASSERT_EQ(decode(dec, FrameBuilder(1, 4, 4).raw(FrameBuilder::zlib(big)).oneColor(0, 0, 1, 1, 0xFF000001).build()),
-              VDecode::Decoded);
+    ASSERT_EQ(
+        decode(dec,
+               FrameBuilder(1, 4, 4).raw(FrameBuilder::zlib(big)).oneColor(0, 0, 1, 1, 0xFF000001).build()),
+        VDecode::Decoded);
     EXPECT_EQ(pixelAt(dec, 0, 0), 0xFF000001u);
     std::vector<uint8_t> garbage = {screenframe::Zlib, 3, 0, 0, 1, 2, 3};
     EXPECT_EQ(decode(dec, FrameBuilder(2, 4, 4).raw(garbage).build()), VDecode::Decoded);

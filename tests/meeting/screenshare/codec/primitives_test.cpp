@@ -25,13 +25,15 @@ TEST(ColorSetTest, BucketCountFollowsCapacity)
     struct Case {
         uint32_t capacity, buckets;
     } cases[] = {{1, 2}, {2, 2}, {3, 4}, {4, 4}, {16, 16}, {32, 32}, {33, 64}, {200, 256}, {256, 256}};
-    for (const Case& c : cases) EXPECT_EQ(ColorSet::BucketsFor(c.capacity), c.buckets) << c.capacity;
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorSet::BucketsFor(c.capacity), c.buckets) << c.capacity;
 }
 
 TEST(ColorSetTest, OverflowRefusesFurtherColoursAndRemoveRestoresCount)
 {
     OwnedColorSet set(32);
-    for (uint32_t c = 0; c < 32; ++c) EXPECT_TRUE(set.Add(c * 0x010101));
+    for (uint32_t c = 0; c < 32; ++c)
+        EXPECT_TRUE(set.Add(c * 0x010101));
     EXPECT_TRUE(set.Add(0)); // present already
     EXPECT_EQ(set.count(), 32u);
     EXPECT_FALSE(set.Add(0xABCDEF));
@@ -52,8 +54,10 @@ TEST(ColorSetTest, OverflowRefusesFurtherColoursAndRemoveRestoresCount)
 TEST(ColorSetTest, EqualityAndUnion)
 {
     OwnedColorSet a(8), b(8), u(4);
-    for (uint32_t c : {1u, 2u, 3u}) a.Add(c);
-    for (uint32_t c : {3u, 2u, 1u}) b.Add(c);
+    for (uint32_t c : {1u, 2u, 3u})
+        a.Add(c);
+    for (uint32_t c : {3u, 2u, 1u})
+        b.Add(c);
     EXPECT_TRUE(a.Equals(b));
     b.Add(4);
     EXPECT_FALSE(a.Equals(b));
@@ -72,7 +76,8 @@ TEST(ColorDepthMaskTest, BitsGoToGreenRedBlueInTurn)
         uint32_t mask;
     } cases[] = {{0, 0},         {1, 0x008000},  {3, 0x808080},  {8, 0xE0E0C0},  {15, 0xF8F8F8},
                  {16, 0xF8FCF8}, {21, 0xFEFEFE}, {23, 0xFFFFFE}, {24, 0xFFFFFF}, {32, 0xFFFFFF}};
-    for (const Case& c : cases) EXPECT_EQ(ColorDepthMask(c.bits), c.mask) << c.bits;
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorDepthMask(c.bits), c.mask) << c.bits;
 }
 
 TEST(PixelFormatTest, ConversionsOfTelltaleValues)
@@ -122,7 +127,8 @@ TEST(CompareLineTest, NarrowsToTheChangedSpan)
     } cases[] = {{{}, 10, 9}, {{9}, 9, 9}, {{3, 7}, 3, 7}, {{0}, 0, 0}, {{0, 9}, 0, 9}};
     for (const Case& c : cases) {
         std::vector<uint32_t> a(10, 5), b(10, 5);
-        for (int x : c.changed) b[size_t(x)] = 6;
+        for (int x : c.changed)
+            b[size_t(x)] = 6;
         LineDiff d;
         d.first = 0;
         d.last = 9;
@@ -172,7 +178,8 @@ TEST(StandardJpegTest, FullBufferFailsWithoutWritingPastIt)
     std::vector<uint8_t> out(600 + 64, 0xCD);
     StandardJpegCompressor jpeg;
     EXPECT_EQ(jpeg.Compress(px.data(), w * 4, 32, w, h, 70, out.data(), 600), -1);
-    for (size_t i = 600; i < out.size(); ++i) ASSERT_EQ(out[i], 0xCD) << i;
+    for (size_t i = 600; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0xCD) << i;
     // The same object compresses again once there is room.
     std::vector<uint8_t> big(64 * 1024);
     int n = jpeg.Compress(px.data(), w * 4, 32, w, h, 70, big.data(), int(big.size()));
