@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <mutex>
+
 #include <libavutil/pixfmt.h>
 
 #include "external/tessel/Tessel.h"
@@ -13,6 +15,12 @@
 using namespace screenframe;
 
 namespace {
+// The codec library writes its own console log unless told once not to.
+void quietCoder()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { initCoder(); });
+}
 constexpr int kTesselBgra = AV_PIX_FMT_BGRA;
 constexpr int kTesselYuv420 = AV_PIX_FMT_YUV420P;
 constexpr int kJpegQuality = 70;
@@ -258,6 +266,7 @@ int RectEncoder::EncodeH264(uint8_t* out, int room, bool& iFrame)
         closeH264();
     if (!m_h264) {
         logScreenShrDebug("openEncH264(%d,%d)", w, h);
+        quietCoder();
         m_h264 = openEncH264(w, h, 1, 38.0f, 640000, 8, 3600, "superfast", "zerolatency", "high444");
         iFrame = true;
         if (!m_h264) {

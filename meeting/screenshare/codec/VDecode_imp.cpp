@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <mutex>
+
 #include <libavutil/pixfmt.h>
 
 #include "external/tessel/Tessel.h"
@@ -14,6 +16,12 @@
 using namespace screenframe;
 
 namespace {
+// The codec library writes its own console log unless told once not to.
+void quietCoder()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { initCoder(); });
+}
 // A frame-level Zlib record may hold per-rectangle Zlib records, and no deeper.
 constexpr int kMaxZlibDepth = 2;
 // Tessel's layout of the picture's 32-bit pixels (blue, green, red, fourth byte).
@@ -318,6 +326,7 @@ int RecordDecoder::DealH264(const uint8_t* p, int remaining)
     if (overrun("DealH264", remaining, length))
         return remaining;
     touch(ScreenRect(0, 0, m_picture->width(), m_picture->height()));
+    quietCoder();
     if (!m_h264)
         m_h264 = openDecH264();
     int w = 0, h = 0;
