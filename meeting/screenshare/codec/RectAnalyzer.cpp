@@ -1,6 +1,7 @@
 #include "meeting/screenshare/codec/RectAnalyzer.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 int absDiff(int a, int b)
@@ -343,7 +344,8 @@ int RectAnalyzer::StaticRectColors(const AnalyzeStepDef* step)
     return m_count;
 }
 
-int RectAnalyzer::UnionSame(bool yOrder)
+int RectAnalyzer::UnionAlong(bool yOrder, const char* invalidMessage,
+                             const std::function<bool(RectInfo*, RectInfo*)>& merge)
 {
     RectInfo* p = yOrder ? firstY() : m_firstX;
     if (!p)
@@ -351,25 +353,23 @@ int RectAnalyzer::UnionSame(bool yOrder)
     if (m_count <= 1)
         return m_count;
     while (p) {
-        RectInfo* q = yOrder ? p->nextY : p->nextX;
+        RectInfo*& link = yOrder ? p->nextY : p->nextX;
+        RectInfo* q = link;
         if (!q)
             break;
         if (!q->IsValied()) {
-            logScreenShrError(yOrder ? "UnionRectsWithSameColorYorder: but rect invalied!"
-                                     : "UnionRectsWithSameColorXorder: but rect invalied!");
-            (yOrder ? p->nextY : p->nextX) = yOrder ? q->nextY : q->nextX;
+            logScreenShrError("%s", invalidMessage);
+            link = yOrder ? q->nextY : q->nextX;
             continue;
         }
         bool touch = yOrder ? (p->left == q->left && p->right == q->right && p->bottom == q->top)
                             : (p->right == q->left && p->top == q->top && p->bottom == q->bottom);
-        if (touch && colorsEqual(p, q)) {
-            if (yOrder) {
+        if (touch && merge(p, q)) {
+            if (yOrder)
                 p->bottom = q->bottom;
-                p->nextY = q->nextY;
-            } else {
+            else
                 p->right = q->right;
-                p->nextX = q->nextX;
-            }
+            link = yOrder ? q->nextY : q->nextX;
             remove(q);
             continue;
         }
@@ -379,6 +379,14 @@ int RectAnalyzer::UnionSame(bool yOrder)
     return m_count;
 }
 
+int RectAnalyzer::UnionSame(bool yOrder)
+{
+    return UnionAlong(yOrder,
+                      yOrder ? "UnionRectsWithSameColorYorder: but rect invalied!"
+                             : "UnionRectsWithSameColorXorder: but rect invalied!",
+                      colorsEqual);
+}
+
 int RectAnalyzer::UnionNear(bool yOrder, const AnalyzeStepDef* step)
 {
     static const std::vector<ColorEntry> none;
@@ -386,54 +394,26 @@ int RectAnalyzer::UnionNear(bool yOrder, const AnalyzeStepDef* step)
         step && (step->id() == StepUnionNearRectX || step->id() == StepUnionNearRectY)
             ? static_cast<const AnalyzeUnionNearBlk*>(step)->classes
             : none;
-    RectInfo* p = yOrder ? firstY() : m_firstX;
-    if (!p)
-        return yOrder ? 0 : m_count;
-    if (m_count <= 1)
-        return m_count;
     OwnedColorSet merged(256);
-    while (p) {
-        RectInfo* q = yOrder ? p->nextY : p->nextX;
-        if (!q)
-            break;
-        if (!q->IsValied()) {
-            logScreenShrError(yOrder ? "UnionRectsWithNearColorYorder: but rect invalied!"
-                                     : "UnionRectsWithNearColorXorder: but rect invalied!");
-            (yOrder ? p->nextY : p->nextX) = yOrder ? q->nextY : q->nextX;
-            continue;
-        }
-        bool touch = yOrder ? (p->left == q->left && p->right == q->right && p->bottom == q->top)
-                            : (p->right == q->left && p->top == q->top && p->bottom == q->bottom);
-        bool join = false;
-        if (touch && p->colors && q->colors) {
-            uint16_t cp = classOf(classes, p), cq = classOf(classes, q);
-            if (cp == cq) {
-                if (cp == 0xFFFF) {
-                    join = true;
-                } else {
-                    merged.Clear();
-                    merged.UnionWith(*p->colors);
-                    merged.UnionWith(*q->colors);
-                    join = findNearColor(classes, merged) == cp;
-                }
-            }
-        }
-        if (join) {
-            p->colors->UnionWith(*q->colors);
-            if (yOrder) {
-                p->bottom = q->bottom;
-                p->nextY = q->nextY;
-            } else {
-                p->right = q->right;
-                p->nextX = q->nextX;
-            }
-            remove(q);
-            continue;
-        }
-        p = q;
-    }
-    cleanOrder(!yOrder);
-    return m_count;
+    return UnionAlong(yOrder,
+                      yOrder ? "UnionRectsWithNearColorYorder: but rect invalied!"
+                             : "UnionRectsWithNearColorXorder: but rect invalied!",
+                      [&](RectInfo* p, RectInfo* q) {
+                          if (!p->colors || !q->colors)
+                              return false;
+                          uint16_t cp = classOf(classes, p), cq = classOf(classes, q);
+                          if (cp != cq)
+                              return false;
+                          if (cp != 0xFFFF) {
+                              merged.Clear();
+                              merged.UnionWith(*p->colors);
+                              merged.UnionWith(*q->colors);
+                              if (findNearColor(classes, merged) != cp)
+                                  return false;
+                          }
+                          p->colors->UnionWith(*q->colors);
+                          return true;
+                      });
 }
 
 int RectAnalyzer::UnionSmallRects(const AnalyzeStepDef* step)

@@ -2,6 +2,8 @@
 // each with a statistic of its colours, through a pipeline of steps.
 #pragma once
 
+#include <functional>
+
 #include "meeting/screenshare/codec/AnalyzeSteps.h"
 #include "meeting/screenshare/codec/RGBData.h"
 
@@ -35,6 +37,9 @@ class RectAnalyzer {
     int SplitRects(const AnalyzeStepDef* step);
     int ClearNoChangeRect();
     int StaticRectColors(const AnalyzeStepDef* step);
+    // Walks one order and merges each touching successor that merge accepts.
+    int UnionAlong(bool yOrder, const char* invalidMessage,
+                   const std::function<bool(RectInfo*, RectInfo*)>& merge);
     int UnionSame(bool yOrder);
     int UnionNear(bool yOrder, const AnalyzeStepDef* step);
     int UnionSmallRects(const AnalyzeStepDef* step);
