@@ -160,6 +160,12 @@ bool VEncode_imp::EncodeAFrame(CBuffer& output, const FrameData& frame)
         logScreenShrError("EncodeAFrame: Input rgbData is NULL!");
         return false;
     }
+    // The format word carries 11 bits per side: a larger picture would reach the viewers
+    // as another size.
+    if (picture->width() > kMaxSide || picture->height() > kMaxSide) {
+        logScreenShrError("EncodeAFrame: picture too large! (%dx%d)", picture->width(), picture->height());
+        return false;
+    }
     if (!m_cfg.h264) {
         if (m_previous.width() <= 0)
             m_iFrameRequest = true;

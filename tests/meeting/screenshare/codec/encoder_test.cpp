@@ -175,3 +175,26 @@ TEST(ScreenEncoderTest, H264ModeReopensOnANewSize)
     uint32_t p = c.dec.image().view().row(5)[5];
     EXPECT_NEAR(int(p & 0xFF), 0xA5, 12);
 }
+
+TEST(ScreenEncoderTest, PictureWiderThanTheFormatFails)
+{
+    std::vector<AnalyzeStepDef*> steps = makeScreenAnalysisPipeline();
+    VEncode_imp enc;
+    EncodeCfg cfg;
+    cfg.analyzeCfg = steps;
+    enc.InitEncode(cfg);
+    std::vector<uint8_t> px(size_t(2048) * 8 * 4, 0x40);
+    RGBData source;
+    enc.setSourceImage(source, px.data(), 2048, 8);
+    FrameData fd;
+    fd.sn = 1;
+    fd.picture = &source;
+    CBuffer out;
+    EXPECT_FALSE(enc.EncodeAFrame(out, fd));
+    std::vector<uint8_t> fits(size_t(2047) * 8 * 4, 0x40);
+    enc.setSourceImage(source, fits.data(), 2047, 8);
+    EXPECT_TRUE(enc.EncodeAFrame(out, fd));
+    enc.reset();
+    for (auto* s : steps)
+        delete s;
+}
