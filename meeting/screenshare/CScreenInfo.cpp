@@ -5,6 +5,7 @@
 #include <sys/shm.h>
 
 #include <mutex>
+#include <set>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,13 +18,30 @@
 namespace {
 
 // Xlib's default error handler ends the process; a grabber's failed request must not.
-thread_local Display* t_grabDisplay = nullptr;
+// Errors on the grabbers' own connections are recorded for the thread that made them;
+// those of other connections go to the handler that was there before.
 thread_local int t_lastError = 0;
 XErrorHandler g_previousHandler = nullptr;
+std::mutex g_displaysMutex;
+std::set<Display*> g_grabDisplays;
+
+void trackDisplay(Display* dpy, bool add)
+{
+    std::lock_guard<std::mutex> lock(g_displaysMutex);
+    if (add)
+        g_grabDisplays.insert(dpy);
+    else
+        g_grabDisplays.erase(dpy);
+}
 
 int grabErrorHandler(Display* dpy, XErrorEvent* ev)
 {
-    if (dpy == t_grabDisplay) {
+    bool ours;
+    {
+        std::lock_guard<std::mutex> lock(g_displaysMutex);
+        ours = g_grabDisplays.count(dpy) != 0;
+    }
+    if (ours) {
         t_lastError = ev->error_code;
         return 0;
     }
@@ -53,9 +71,8 @@ struct CScreenInfo::XState {
     {
         releaseImage();
         if (dpy) {
-            if (t_grabDisplay == dpy)
-                t_grabDisplay = nullptr;
             XCloseDisplay(dpy);
+            trackDisplay(dpy, false);
         }
     }
     void releaseImage()
@@ -153,7 +170,7 @@ bool CScreenInfo::SelectMonitor(int index)
     x->dpy = XOpenDisplay(nullptr);
     if (!x->dpy)
         return false;
-    t_grabDisplay = x->dpy;
+    trackDisplay(x->dpy, true);
     x->useShm = XShmQueryExtension(x->dpy);
     x->hasFixes = XFixesQueryExtension(x->dpy, &x->fixesEvent, &x->fixesError);
     m_monitors.Refresh(x->dpy);
@@ -201,7 +218,6 @@ bool CScreenInfo::CursorPos(ScreenPoint& desktop) const
 {
     if (!m_x)
         return false;
-    t_grabDisplay = m_x->dpy;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;
@@ -379,7 +395,6 @@ int CScreenInfo::CatchScreenDIB()
 {
     if (!m_x || !m_monitor.IsValid())
         return NoMonitor;
-    t_grabDisplay = m_x->dpy;
     ScreenRect mon = m_monitor.MonitorRect();
     int width = mon.Width() < m_maxSize.x ? mon.Width() : m_maxSize.x;
     int height = mon.Height() < m_maxSize.y ? mon.Height() : m_maxSize.y;
