@@ -129,7 +129,8 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
         QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
     // The audio module put the voice engine on its devices and told the server about the
     // microphone, whose answer came back through the router to the module.
-    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200))
+        << log().toStdString();
     EXPECT_TRUE(log().contains("resetEngDevice, mic:")) << log().toStdString();
     EXPECT_TRUE(waitUntil([&] { return log().contains("recv: Voice updateStatus(operID=1, id=1, state:"); },
                           10000, 200));
