@@ -119,7 +119,7 @@ int64_t zf7zPack(const std::string& data, std::string& container)
         return -1;
     }
     container.resize(kZf7zHeaderBytes + stream.strm.total_out);
-    return static_cast<int64_t>(stream.strm.total_out);
+    return static_cast<int64_t>(container.size());
 }
 
 bool writePlainFile(const std::string& path, const std::string& bytes)

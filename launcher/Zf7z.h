@@ -15,7 +15,7 @@ inline constexpr int64_t kZf7zMaxBytes = 1024LL * 1024 * 1024;
 // the size field only has to stay within limitBytes.
 int64_t zf7zUnpack(const std::string& container, std::string& out, int64_t expectedSize = -1,
                    int64_t limitBytes = kZf7zDefaultLimitBytes);
-// Container size, -1 when packing fails (also when the stream does not fit in the
+// Container size (header included), -1 when packing fails (also when the stream does not fit in the
 // data size plus 10,240 bytes).
 int64_t zf7zPack(const std::string& data, std::string& container);
 // Uncompressed size; -4 unpack failed, -7 the file cannot be created, -8 not written.
