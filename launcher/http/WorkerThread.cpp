@@ -222,13 +222,14 @@ int CMsgThread::MsgLoop()
         {
             std::unique_lock<std::mutex> lock(m_queueLock);
             for (;;) {
-                if (m_quit)
-                    return m_quitCode;
+                // Like a quit message, a stop takes effect after the messages posted before it.
                 if (!m_queue.empty()) {
                     msg = std::move(m_queue.front());
                     m_queue.pop_front();
                     break;
                 }
+                if (m_quit)
+                    return m_quitCode;
                 const auto now = Clock::now();
                 Clock::time_point wake = Clock::time_point::max();
                 for (auto& [id, timer] : m_timers) {

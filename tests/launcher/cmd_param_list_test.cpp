@@ -25,11 +25,11 @@ TEST(CmdString, DecodeTable)
     } cases[] = {
         {"ztmt:" + b64("-MEET=1\n"), true, "ztmt:", "-MEET=1\n"},
         {"ZTMTabc:" + b64("-MEET=1"), true, "ZTMTabc:", "-MEET=1"}, // capitals kept
-        {"ztmt" + b64("-MEET=1"), false, "", ""},                  // no colon
-        {"zmt:" + b64("-MEET=1"), false, "", ""},                  // wrong prefix
-        {"ztmt:" + b64("-MEET=1") + " ", false, "ztmt:", ""},      // blank after Base64
-        {"ztmt:" + b64("-MEET=1") + "\n", false, "ztmt:", ""},     // line break after Base64
-        {"ztmt:" + b64("MEET=1"), false, "ztmt:", ""},             // not a dash first
+        {"ztmt" + b64("-MEET=1"), false, "", ""},                   // no colon
+        {"zmt:" + b64("-MEET=1"), false, "", ""},                   // wrong prefix
+        {"ztmt:" + b64("-MEET=1") + " ", false, "ztmt:", ""},       // blank after Base64
+        {"ztmt:" + b64("-MEET=1") + "\n", false, "ztmt:", ""},      // line break after Base64
+        {"ztmt:" + b64("MEET=1"), false, "ztmt:", ""},              // not a dash first
         {"ztmt:", false, "ztmt:", ""},                              // empty body
         {"ztmt:@@@@", false, "ztmt:", ""},                          // outside the alphabet
     };
@@ -61,15 +61,11 @@ TEST(CmdParamList, LineRules)
         std::string key;
         std::string value; // expected value of key after the load
     } cases[] = {
-        {"-A=1;2;3\n", true, "-A", "1;2;3"},
-        {"-A=x=y\n", true, "-A", "x"},
-        {"-A=1", true, "-A", "1"},
-        {"-A=1\n", true, "-A", "1"},
-        {"-A=1\n\n", false, "-A", "1"}, // two line feeds at the end
-        {"-A=\n", false, "-A", ""},
-        {"-A=1\n-B\n-C=3", false, "-C", ""}, // applied before the bad line stays
-        {"-A=1\n=2\n", false, "-A", "1"},
-        {"-a=1\n-A=2\n", true, "-a", "1"}, // keys are case-sensitive
+        {"-A=1;2;3\n", true, "-A", "1;2;3"}, {"-A=x=y\n", true, "-A", "x"},       {"-A=1", true, "-A", "1"},
+        {"-A=1\n", true, "-A", "1"},         {"-A=1\n\n", false, "-A", "1"},      // two line feeds at the end
+        {"-A=\n", false, "-A", ""},          {"-A=1\n-B\n-C=3", false, "-C", ""}, // applied before the bad
+                                                                                  // line stays
+        {"-A=1\n=2\n", false, "-A", "1"},    {"-a=1\n-A=2\n", true, "-a", "1"},   // keys are case-sensitive
     };
     for (const Case& c : cases) {
         CCmdParamList list;
@@ -85,7 +81,8 @@ TEST(CmdParamList, DefaultsOrderClassesAndMasks)
     CCmdParamList list;
     ASSERT_TRUE(list.load("-MEET=5\n-SPVER=3.2.0.0\n-UPTP=1\n"));
     ASSERT_TRUE(list.load("-MEET=6\n"));
-    EXPECT_EQ(list.toText(-1), "-PRODUCT=win32_net\n-UPTP=0\n-SLIC=0\n-DIR=0\n-MTDMP=0\n-MEET=6\n-SPVER=3.2.0.0\n");
+    EXPECT_EQ(list.toText(-1),
+              "-PRODUCT=win32_net\n-UPTP=0\n-SLIC=0\n-DIR=0\n-MTDMP=0\n-MEET=6\n-SPVER=3.2.0.0\n");
     EXPECT_EQ(list.toText(3), "-PRODUCT=win32_net\n-MEET=6\n-SPVER=3.2.0.0\n");
     EXPECT_EQ(list.toText(5), "-PRODUCT=win32_net\n-UPTP=0\n-SLIC=0\n-DIR=0\n-MTDMP=0\n-MEET=6\n");
 
@@ -147,11 +144,16 @@ TEST(Versions, ListedAndTop)
         std::string list;
         bool listed;
     } cases[] = {
-        {"3.2.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},  {"3.1.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},
-        {"3.3.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", false}, {"2.9.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", false},
-        {"3.0.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},  {"3.1.9.9", "3.2.0.0;3.0.0.0-3.1.9.9", true},
-        {"1.0", "1.0.0.0", true},                      {"1.0.0.0", "", false},
-        {"1.0.0.0", "2.0.0.0;;1.0.0.0", false},        {"1.0.256.0", "1.0.0.0", true}, // low 8 bits
+        {"3.2.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},
+        {"3.1.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},
+        {"3.3.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", false},
+        {"2.9.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", false},
+        {"3.0.0.0", "3.2.0.0;3.0.0.0-3.1.9.9", true},
+        {"3.1.9.9", "3.2.0.0;3.0.0.0-3.1.9.9", true},
+        {"1.0", "1.0.0.0", true},
+        {"1.0.0.0", "", false},
+        {"1.0.0.0", "2.0.0.0;;1.0.0.0", false},
+        {"1.0.256.0", "1.0.0.0", true}, // low 8 bits
     };
     for (const Case& c : cases)
         EXPECT_EQ(isVersionListed(c.version, c.list), c.listed) << c.version << " in " << c.list;
