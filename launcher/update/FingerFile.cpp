@@ -208,6 +208,9 @@ bool CFingerFile::ParseDelItem(const std::string& value, SFingerSection* section
 
 bool CFingerFile::ParseSub(const std::string& sectionName, SFingerSection* section, int depth)
 {
+    // The markers keep their meaning however they are reached, also as a switch case.
+    if (sectionName == "err" || sectionName == "ignore")
+        return LoadSection(sectionName, section);
     std::string type = m_description->GetString(sectionName, "SectionType", "", 65);
     type.erase(0, type.find_first_not_of(" \t"));
     type.erase(type.find_last_not_of(" \t") + 1);

@@ -61,11 +61,16 @@ TEST(CmdParamList, LineRules)
         std::string key;
         std::string value; // expected value of key after the load
     } cases[] = {
-        {"-A=1;2;3\n", true, "-A", "1;2;3"}, {"-A=x=y\n", true, "-A", "x"},       {"-A=1", true, "-A", "1"},
-        {"-A=1\n", true, "-A", "1"},         {"-A=1\n\n", false, "-A", "1"},      // two line feeds at the end
-        {"-A=\n", false, "-A", ""},          {"-A=1\n-B\n-C=3", false, "-C", ""}, // applied before the bad
-                                                                                  // line stays
-        {"-A=1\n=2\n", false, "-A", "1"},    {"-a=1\n-A=2\n", true, "-a", "1"},   // keys are case-sensitive
+        {"-A=1;2;3\n", true, "-A", "1;2;3"},
+        {"-A=x=y\n", true, "-A", "x"},
+        {"-A=1", true, "-A", "1"},
+        {"-A=1\n", true, "-A", "1"},
+        {"-A=1\n\n", false, "-A", "1"}, // two line feeds at the end
+        {"-A=\n", false, "-A", ""},
+        {"-A=1\n-B\n-C=3", false, "-C", ""}, // applied before the bad
+                                             // line stays
+        {"-A=1\n=2\n", false, "-A", "1"},
+        {"-a=1\n-A=2\n", true, "-a", "1"}, // keys are case-sensitive
     };
     for (const Case& c : cases) {
         CCmdParamList list;
