@@ -549,6 +549,13 @@ void AsyncEngine::startTransfer(const std::shared_ptr<RequestState>& request)
         request->async.headerList = configureEasy(*request);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onAsyncHeaderLine);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onAsyncBodyData);
+        // Live connections belong to the multi handle's cache and outlive this
+        // connection object: they keep libcurl's own socket functions. A close is a
+        // removal from the multi handle, which needs no socket of ours.
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, nullptr);
         if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
             request->async.done = true;
             request->async.doneError = ERROR_WINHTTP_INTERNAL_ERROR;
