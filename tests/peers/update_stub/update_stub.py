@@ -50,6 +50,9 @@ class Connection(base.Connection):
 
     def setup(self):
         super().setup()
+        # Head and body leave in separate writes: without this the body waits for the
+        # client's delayed acknowledgement of the head.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.sent_total = 0
         self.started = time.monotonic()
 
