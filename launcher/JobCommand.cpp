@@ -2,6 +2,7 @@
 
 #include "launcher/update/UpdateItems.h"
 #include "platform/Process.h"
+#include "platform/ShareMemory.h"
 
 #include <QString>
 #include <cerrno>
@@ -121,11 +122,31 @@ int runJobCommand(const std::string& programDir, const std::string& command, con
     argv << QString::fromStdString(full);
     for (const std::string& arg : args)
         argv << QString::fromStdString(arg);
+    // "WAIT_<name>": the program's end or its named event, whichever comes first. The
+    // event exists before the program starts, so an early signal is not lost.
+    CNamedEvent event;
+    const bool waitEvent = waitMode.compare(0, 5, "WAIT_") == 0 && waitMode.size() > 5;
+    if (waitEvent)
+        event.create(QString::fromStdString(waitMode.substr(5)).toStdWString().c_str(), true, false);
     platform::ProcessHandle process;
     const uint32_t started = platform::spawnProcess(argv, &process);
     if (started != 0)
         return static_cast<int>(started);
-    if (waitMode == "WAITEXIT" || waitMode.compare(0, 5, "WAIT_") == 0) {
+    if (waitEvent && event.isValid()) {
+        for (;;) {
+            uint32_t code = 0;
+            if (platform::waitProcess(process, 0, &code)) {
+                if (exitCode)
+                    *exitCode = code;
+                return 0;
+            }
+            if (event.wait(100)) {
+                platform::closeProcessHandle(process);
+                return 0;
+            }
+        }
+    }
+    if (waitMode == "WAITEXIT" || waitEvent) {
         uint32_t code = 0;
         platform::waitProcess(process, 0xFFFFFFFFu, &code);
         if (exitCode)

@@ -3,6 +3,7 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/update/UpdateItems.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,38 @@ int leadingInt(const std::string& text)
 }
 
 } // namespace
+
+bool parseContentRange(const std::string& text, ContentRange& out)
+{
+    // "bytes first-last/total" ("*" for an unknown total): a value without its space, or
+    // whose numbers do not agree with each other, is a bad answer.
+    out = ContentRange{};
+    const size_t space = text.find(' ');
+    if (space == std::string::npos)
+        return false;
+    const char* p = text.c_str() + space + 1;
+    char* end = nullptr;
+    errno = 0;
+    out.first = std::strtoll(p, &end, 10);
+    if (end == p || *end != '-' || errno)
+        return false;
+    p = end + 1;
+    out.last = std::strtoll(p, &end, 10);
+    if (end == p || errno)
+        return false;
+    if (*end == '/') {
+        p = end + 1;
+        if (*p == '*') {
+            out.total = -1;
+        } else {
+            out.total = std::strtoll(p, &end, 10);
+            if (end == p || errno)
+                return false;
+        }
+    }
+    return out.first >= 0 && out.first <= 0x7FFFFFFF && out.last >= out.first && out.last <= 0x7FFFFFFF &&
+           out.total <= 0x7FFFFFFF && (out.total < 0 || out.last < out.total);
+}
 
 uint32_t launcherTickMs()
 {
@@ -287,31 +320,17 @@ void CHttpUpDownConnection::checkHeadLocked()
         head.fileSize = head.contentLength;
         m_responseStart = 0;
     } else {
-        // "bytes first-last/total": a value without its space, or whose numbers do not
-        // agree with each other or with the length, is a bad answer.
-        const std::string text(range);
-        const size_t space = text.find(' ');
-        if (space == std::string::npos) {
+        ContentRange parsed;
+        if (!parseContentRange(range, parsed) ||
+            (head.hasContentLength && head.contentLength != parsed.last - parsed.first + 1)) {
             closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
             return;
         }
-        char* end = nullptr;
-        const long long first = std::strtoll(text.c_str() + space + 1, &end, 10);
-        long long last = -1;
-        if (end && *end == '-')
-            last = std::strtoll(end + 1, &end, 10);
-        const size_t slash = text.find('/');
-        long long total = -1;
-        if (slash != std::string::npos && text.compare(slash + 1, 1, "*") != 0) {
-            total = std::strtoll(text.c_str() + slash + 1, nullptr, 10);
+        if (parsed.total >= 0) {
             head.hasFileSize = 1;
-            head.fileSize = static_cast<int>(std::min<long long>(total, 0x7FFFFFFF));
+            head.fileSize = static_cast<int>(parsed.total);
         }
-        if (first < 0 || first > 0x7FFFFFFF || last < first || (total >= 0 && last >= total) ||
-            total > 0x7FFFFFFF || (head.hasContentLength && head.contentLength != last - first + 1)) {
-            closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
-            return;
-        }
+        const long long first = parsed.first;
         m_responseStart = static_cast<int>(first);
     }
     head.dataPos = m_responseStart;

@@ -50,6 +50,14 @@ class CHttpUpDownHandler {
 
 uint32_t launcherTickMs();
 
+struct ContentRange {
+    long long first = -1;
+    long long last = -1;
+    long long total = -1; // -1: not given
+};
+// Reads a Content-Range value; false when it is malformed or its numbers disagree.
+bool parseContentRange(const std::string& text, ContentRange& out);
+
 class CHttpUpDownConnection : public ZT_RequestCallBack {
   public:
     enum State { Idle = 0, Busy = 1, Aborting = 2 };

@@ -4,7 +4,10 @@
 #include "launcher/update/InstallJournal.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
+#include "platform/ShareMemory.h"
 #include "support/WaitUntil.h"
+
+#include <thread>
 
 #include <QTemporaryDir>
 #include <csignal>
@@ -321,6 +324,26 @@ TEST_F(LocalUpdateTest, CommandsRunOnlyProgramsOfTheProgramDirectory)
     }
     // Shell text is passed as plain arguments.
     EXPECT_NE(record().find("`touch"), std::string::npos);
+}
+
+TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
+{
+    writeFile(prog + "bin/waiter", "#!/bin/sh\nwhile [ ! -e \"$1\" ]; do sleep 0.05; done\nexit 7\n", 0755);
+    const std::string release = root + "release";
+    writeFile(prog + "cmd.ini", "[S]\nEnd=bin/record 6 end /WAIT_ztTestNeverSet\nEvent=bin/waiter " +
+                                    release + " /WAIT_ztTestUpdateReady\n");
+    CUpdateThread thread(prog);
+    CZTUpdateIni ini(prog + "cmd.ini");
+    EXPECT_EQ(thread.runCmd(ini, "S", "End", false), 6); // ended before any event: its code
+    // The event comes first: the command is left running.
+    std::thread signaller([] {
+        CNamedEvent event;
+        event.create(L"ztTestUpdateReady", true, false);
+        waitUntil([&] { return event.set() != 0; });
+    });
+    EXPECT_EQ(thread.runCmd(ini, "S", "Event", false), 0);
+    signaller.join();
+    writeFile(release, "");
 }
 
 TEST(CmdFlags, Table)

@@ -3,6 +3,7 @@
 #include "launcher/http/MutilThreadMgr.h"
 #include "launcher/http/TransferFile.h"
 #include "launcher/update/UpdateItems.h"
+#include "meeting/core/base/ProxyConfigText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -373,4 +374,102 @@ TEST_F(TransferTest, UntrustedHttpsFailsAndNothingGoesOutOverHttp)
     EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kStalledExitCode);
     EXPECT_EQ(parseRequests(stub.requests()).size(), 0);
     EXPECT_TRUE(file.content.size() <= 1);
+}
+
+TEST(ContentRange, ParseTable)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        long long first, last, total;
+    } cases[] = {
+        {"bytes 100-199/1000", true, 100, 199, 1000},
+        {"bytes 0-0/1", true, 0, 0, 1},
+        {"bytes 5-9/*", true, 5, 9, -1},
+        {"bytes 5-9", true, 5, 9, -1},
+        {"bytes5-9/10", false, 0, 0, 0},   // no space
+        {"bytes 9-5/10", false, 0, 0, 0},  // last before first
+        {"bytes 5-10/10", false, 0, 0, 0}, // past the total
+        {"bytes -1-5/10", false, 0, 0, 0},
+        {"bytes 1-/10", false, 0, 0, 0},
+        {"bytes 0-3000000000/3000000001", false, 0, 0, 0},
+        {"bytes 99999999999999999999-1/2", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {"bytes x-y/z", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ContentRange range;
+        EXPECT_EQ(parseContentRange(c.text, range), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(range.first, c.first) << c.text;
+            EXPECT_EQ(range.last, c.last) << c.text;
+            EXPECT_EQ(range.total, c.total) << c.text;
+        }
+    }
+}
+
+TEST(ProxyConfig, StoredTextTable)
+{
+    ::unsetenv("http_proxy");
+    ::unsetenv("HTTP_PROXY");
+    ::unsetenv("https_proxy");
+    ::unsetenv("HTTPS_PROXY");
+    ::unsetenv("all_proxy");
+    ::unsetenv("ALL_PROXY");
+    struct Case {
+        const char* value;
+        int result;
+        int type;
+        const char* host;
+        const char* port;
+        const char* user;
+    } cases[] = {
+        {"", 0, 0, "", "", ""},
+        {"0;", 0, 0, "", "", ""},
+        {"1;", 0, 1, "", "", ""},
+        {"2;host;8080;;", 0, 2, "host", "8080", ""},
+        {"2;host;8080;dXNlcg==;cGFzcw==;", 0, 2, "host", "8080", "user"},
+        {"2;host", -4, 2, "host", "", ""},
+        {"2", -3, 2, "", "", ""},
+        {"2;host;8080", -5, 2, "host", "8080", ""},
+        {"2;host;8080;dXNlcg==", -6, 2, "host", "8080", "user"},
+        {"x;host", 0, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ProxyConfig config;
+        EXPECT_EQ(parseProxyConfigText(c.value, config), c.result) << c.value;
+        EXPECT_EQ(config.type, c.type) << c.value;
+        EXPECT_EQ(config.host, c.host) << c.value;
+        EXPECT_EQ(config.port, c.port) << c.value;
+        EXPECT_EQ(config.user, c.user) << c.value;
+    }
+    std::string host, port;
+    EXPECT_TRUE(proxyFromList("ftp=a:21 http=b:8080", host, port));
+    EXPECT_EQ(host + ":" + port, "b:8080");
+    EXPECT_TRUE(proxyFromList("c:3128", host, port));
+    EXPECT_EQ(host + ":" + port, "c:3128");
+    EXPECT_FALSE(proxyFromList(":3128", host, port));
+}
+
+TEST_F(TransferTest, TheConfiguredProxyCarriesTheRequests)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    const std::string program = root + "prog/";
+    ::mkdir(program.c_str(), 0755);
+    std::ofstream(program + "UserCfg.ini")
+        << "[CFG]\ncfgProxy=2;127.0.0.1;" << stub.ports().at(0) << ";dXNlcg==;c2VjcmV0;\n";
+    CMutilThreadMgr mgr(program);
+    mgr.SetStallTime(1500);
+    ASSERT_TRUE(mgr.SetSverInfo("update.invalid:81/v2"));
+    SFileTransItem item("app.bin", false);
+    item.remoteName = "app.bin";
+    CTransferFile file(13, &item, "", "/");
+    mgr.Start(&file, nullptr);
+    ASSERT_TRUE(mgr.WaitThread(60000));
+    const QJsonArray requests = parseRequests(stub.requests());
+    ASSERT_GE(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).toObject().value("path").toString(), "http://update.invalid:81/v2/app.bin");
+    // User and password are not sent to the proxy.
+    EXPECT_FALSE(requests.at(0).toObject().value("headers").toObject().contains("proxy-authorization"));
 }
