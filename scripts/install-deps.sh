@@ -19,17 +19,24 @@ packages=(
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
-  # audio devices
+  # audio devices; the voice engine's codec and signal processing; sox for sound checks
   libpulse-dev pulseaudio pulseaudio-utils
+  libopus-dev libwebrtc-audio-processing-dev sox
   # microphone boost through the card's mixer controls
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # document conversion: PDF pages, metafile pages through SVG, the text route's font;
+  # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
+  libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang
   # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
   xdg-utils desktop-file-utils
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
+  # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
+  # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
+  libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
 )
 
 missing=()

@@ -9,6 +9,10 @@
 # dir defaults to $ZT_PEERS_DIR or build/peers; the server executables come from
 # $ZT_PEERS_BIN (default build/ci/bin). ZT_PEERS_SCENARIO names a scenario file for
 # the control server. With ZT_PEERS_WATCH_PID set, the peers stop when that process ends.
+# ZT_PEERS_AUDIO_CLIENTS="a b" also starts a private sound server (PULSE_SERVER in the
+# env file) with, per client c, a speaker sink "spk_c" and a virtual microphone "mic_c"
+# fed through the sink "mic_feed_c", each sink kept busy by a silent stream (an idle null
+# sink runs in 2-second blocks).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -66,6 +70,39 @@ launch() { # name log command...
   last_pid=$pid
 }
 
+start_audio() {
+  command -v pulseaudio >/dev/null && command -v pacat >/dev/null ||
+    { echo "peers: pulseaudio or pacat not installed" >&2; return 1; }
+  local runtime=$dir/pulse
+  mkdir -p -m 700 "$runtime"
+  local modules=(--load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/native")
+  local c
+  for c in $ZT_PEERS_AUDIO_CLIENTS; do
+    modules+=(--load="module-null-sink sink_name=spk_$c rate=48000 channels=2 sink_properties=device.description=spk_$c")
+    modules+=(--load="module-null-sink sink_name=mic_feed_$c rate=48000 channels=1 sink_properties=device.description=mic_feed_$c")
+    modules+=(--load="module-remap-source master=mic_feed_$c.monitor source_name=mic_$c source_properties=device.description=mic_$c")
+  done
+  # A private runtime folder and home: nothing of the user's own sound server is touched.
+  HOME=$runtime XDG_RUNTIME_DIR=$runtime launch pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --disallow-exit --log-target=file:"$dir/pulse.log" "${modules[@]}"
+  local pulse_pid=$last_pid
+  for _ in $(seq 1 200); do
+    PULSE_SERVER=unix:$runtime/native pactl info >/dev/null 2>&1 && break
+    [ -e "/proc/$pulse_pid" ] || break
+    sleep 0.05
+  done
+  PULSE_SERVER=unix:$runtime/native pactl info >/dev/null 2>&1 ||
+    { echo "peers: the sound server did not start; see $dir/pulse.log" >&2; return 1; }
+  for c in $ZT_PEERS_AUDIO_CLIENTS; do
+    for sink in spk_$c mic_feed_$c; do
+      local channels=2
+      [ "$sink" = "mic_feed_$c" ] && channels=1
+      launch "keep_$sink" pacat --server="unix:$runtime/native" --playback --latency-msec=10 -d "$sink" \
+        --rate=48000 --channels=$channels --format=s16le /dev/zero
+    done
+  done
+}
+
 start_all() {
   mkdir -p "$dir"
   if [ -f "$pidfile" ]; then
@@ -112,6 +149,12 @@ CFG
   launch router glacier2router "--Ice.Config=$dir/router.cfg"
   wait_port "$router_port" "$last_pid" router || return 1
 
+  local pulse_server=""
+  if [ -n "${ZT_PEERS_AUDIO_CLIENTS:-}" ]; then
+    start_audio || return 1
+    pulse_server="unix:$dir/pulse/native"
+  fi
+
   if [ -n "${ZT_PEERS_WATCH_PID:-}" ]; then
     # Ends the peers when the process that started them is gone, even if it crashed.
     launch watch bash -c "while kill -0 $ZT_PEERS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/peers.sh\" stop \"$dir\""
@@ -128,6 +171,7 @@ ROUTER_PROXY=Access/router:tcp -h $host -p $router_port
 SCRIPT_PROXY=Script:tcp -h $host -p $control_port
 LOG_PROXY=Log/ClientLogServer:tcp -h $host -p $log_port
 LOG_DIR=$dir/logserver
+PULSE_SERVER=$pulse_server
 ENV
   echo "peers: started in $dir"
 }

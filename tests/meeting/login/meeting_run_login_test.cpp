@@ -93,10 +93,17 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.nickName, "Zo\xc3\xab");
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
+    EXPECT_EQ(seen.servants.count("AudioCallback"), 1u) << "module 8's servant is published";
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
         << log().toStdString();
     EXPECT_TRUE(log().contains(
         QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+    // The audio module put the voice engine on its devices and told the server about the
+    // microphone, whose answer came back through the router to the module.
+    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200)) << log().toStdString();
+    EXPECT_TRUE(log().contains("resetEngDevice, mic:")) << log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return log().contains("recv: Voice updateStatus(operID=1, id=1, state:"); },
+                          10000, 200));
 
     // A keep-alive 30 s after the login and 30 s after each answer.
     ASSERT_TRUE(waitUntil([&] { return count("keepAlive") >= 2; }, 75000, 200)) << log().toStdString();
