@@ -328,10 +328,17 @@ TEST_F(LocalUpdateTest, CommandsRunOnlyProgramsOfTheProgramDirectory)
 
 TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
 {
-    writeFile(prog + "bin/waiter", "#!/bin/sh\nwhile [ ! -e \"$1\" ]; do sleep 0.05; done\nexit 7\n", 0755);
+    // Runs until released (or its folder goes), and says so before it ends.
+    writeFile(prog + "bin/waiter",
+              "#!/bin/sh\nwhile [ ! -e \"$1\" ] && [ -d \"$(dirname \"$1\")\" ]; do sleep 0.05; done\n"
+              "echo > \"$1.done\"\nexit 7\n",
+              0755);
     const std::string release = root + "release";
     writeFile(prog + "cmd.ini", "[S]\nEnd=bin/record 6 end /WAIT_ztTestNeverSet\nEvent=bin/waiter " +
                                     release + " /WAIT_ztTestUpdateReady\n");
+    CNamedEvent leftOver; // a signalled event of an earlier run would answer at once
+    ASSERT_TRUE(leftOver.create(L"ztTestUpdateReady", true, false));
+    leftOver.reset();
     CUpdateThread thread(prog);
     CZTUpdateIni ini(prog + "cmd.ini");
     EXPECT_EQ(thread.runCmd(ini, "S", "End", false), 6); // ended before any event: its code
@@ -343,7 +350,9 @@ TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
     });
     EXPECT_EQ(thread.runCmd(ini, "S", "Event", false), 0);
     signaller.join();
+    EXPECT_FALSE(exists(release + ".done"));
     writeFile(release, "");
+    EXPECT_TRUE(waitUntil([&] { return exists(release + ".done"); }));
 }
 
 TEST(CmdFlags, Table)
