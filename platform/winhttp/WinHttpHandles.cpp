@@ -599,10 +599,9 @@ void AsyncEngine::read(const std::shared_ptr<RequestState>& request, char* buffe
 
 void AsyncEngine::addRequest(const std::shared_ptr<RequestState>& request)
 {
-    post([this, request] {
-        if (!request->closed)
-            m_requests.emplace(request.get(), request);
-    });
+    // Registered even when closed meanwhile: the close that follows in the queue then
+    // still brings the handle-closing notification its owner waits for.
+    post([this, request] { m_requests.emplace(request.get(), request); });
 }
 
 void AsyncEngine::notifySendComplete(const std::shared_ptr<RequestState>& request)
