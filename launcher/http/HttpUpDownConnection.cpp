@@ -103,6 +103,7 @@ CHttpUpDownConnection::CHttpUpDownConnection(ZT_WinHttpSession* session)
 
 CHttpUpDownConnection::~CHttpUpDownConnection()
 {
+    m_request.detachCallback();
     m_request.close();
     m_httpConn.close();
 }

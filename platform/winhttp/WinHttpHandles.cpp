@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sys/socket.h>
 #include <thread>
@@ -114,6 +115,8 @@ struct RequestState : HttpHandleState {
     // (cleared before the handle-closing one, so nothing follows it).
     std::shared_ptr<AsyncEngine> engine;
     std::atomic<ZT_RequestCallBack*> owner{nullptr};
+    // Held while a notification runs, so that detaching the owner waits for it.
+    std::recursive_mutex delivery;
     // Touched only on the engine's thread.
     struct Async {
         bool inMulti = false;
@@ -489,6 +492,7 @@ void AsyncEngine::finish(CURL* easy, CURLcode result)
 void AsyncEngine::pump(RequestState& request)
 {
     auto& a = request.async;
+    std::lock_guard<std::recursive_mutex> delivering(request.delivery);
     ZT_RequestCallBack* owner = request.owner;
     if (request.closed || !owner)
         return;
@@ -576,6 +580,7 @@ void AsyncEngine::closeRequest(const std::shared_ptr<RequestState>& request)
         curl_multi_remove_handle(m_multi, keep->connection->easy.get());
         keep->async.inMulti = false;
     }
+    std::lock_guard<std::recursive_mutex> delivering(keep->delivery);
     ZT_RequestCallBack* owner = keep->owner.exchange(nullptr);
     if (!keep->async.closingSent && owner) {
         keep->async.closingSent = true;
@@ -607,6 +612,7 @@ void AsyncEngine::addRequest(const std::shared_ptr<RequestState>& request)
 void AsyncEngine::notifySendComplete(const std::shared_ptr<RequestState>& request)
 {
     post([request] {
+        std::lock_guard<std::recursive_mutex> delivering(request->delivery);
         if (ZT_RequestCallBack* owner = request->owner; owner && !request->closed)
             owner->onSendRequestComplete();
     });
@@ -615,6 +621,7 @@ void AsyncEngine::notifySendComplete(const std::shared_ptr<RequestState>& reques
 void AsyncEngine::notifyWriteComplete(const std::shared_ptr<RequestState>& request, DWORD written)
 {
     post([request, written] {
+        std::lock_guard<std::recursive_mutex> delivering(request->delivery);
         if (ZT_RequestCallBack* owner = request->owner; owner && !request->closed)
             owner->onWriteComplete(written);
     });
@@ -1020,6 +1027,22 @@ DWORD ZT_WinHttpRequest::readData(char* buffer, DWORD size, DWORD* read)
     if (read)
         *read = static_cast<DWORD>(taken);
     return 0;
+}
+
+ZT_WinHttpRequest::~ZT_WinHttpRequest()
+{
+    detachCallback();
+    close();
+}
+
+void ZT_WinHttpRequest::detachCallback()
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (state && state->engine) {
+        std::lock_guard<std::recursive_mutex> waiting(state->delivery);
+        state->owner = nullptr;
+    }
+    m_callBack = nullptr;
 }
 
 DWORD ZT_WinHttpRequest::setStatusCallback(ZT_RequestCallBack* callBack)

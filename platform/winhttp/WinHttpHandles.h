@@ -106,6 +106,9 @@ class ZT_RequestCallBack;
 
 class ZT_WinHttpRequest : public ZT_WinHttpHandle {
   public:
+    ZT_WinHttpRequest() = default;
+    // Detaches the owner (waiting for a notification in progress), then closes.
+    ~ZT_WinHttpRequest() override;
     DWORD open(const QString& verb, const QString& objectName, ZT_WinHttpConnection* connection,
                DWORD flags = 0);
     DWORD setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
@@ -121,8 +124,12 @@ class ZT_WinHttpRequest : public ZT_WinHttpHandle {
     DWORD queryCustomHeaderNumber(const char* name, DWORD* value);
     DWORD queryDataAvailable(DWORD* count);
     DWORD readData(char* buffer, DWORD size, DWORD* read);
-    // Asynchronous sessions only: the owner of this request's notifications.
+    // Asynchronous sessions only: the owner of this request's notifications. It must
+    // stay alive until the handle-closing notification, or detach first.
     DWORD setStatusCallback(ZT_RequestCallBack* callBack);
+    // No notification reaches the owner after this returns (one in progress is waited
+    // for, unless it is this thread's own).
+    void detachCallback();
 
     ZT_WinHttpConnection* connection() const { return m_connection; }
 
