@@ -135,6 +135,12 @@ bool CHttpUpDownConnection::IsBusy()
     return m_state != Idle;
 }
 
+bool CHttpUpDownConnection::IsAborting()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_state == Aborting;
+}
+
 SHttpTask CHttpUpDownConnection::GetTask()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

@@ -69,6 +69,8 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     bool Init(int id, const SServerEndpoint& endpoint, CHttpUpDownHandler* handler);
     bool IsIdle();
     bool IsBusy();
+    // Aborted and not yet ended: what it still delivers is no longer wanted.
+    bool IsAborting();
     SHttpTask GetTask();
     int GetSpeed();
     bool StartTask(const SHttpTask& task);

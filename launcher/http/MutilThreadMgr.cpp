@@ -286,7 +286,7 @@ void CMutilThreadMgr::OnUsrMsg(CMsg* msg)
 void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHttpHeadInfo& head)
 {
     const SHttpTask task = conn->GetTask();
-    if (!task.file || task.file->item->kind != ItemDownload)
+    if (!task.file || task.file->item->kind != ItemDownload || conn->IsAborting())
         return;
     (void)status;
     m_lastRecvTime = launcherTickMs();
@@ -331,7 +331,9 @@ void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHtt
 void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, const std::string& data)
 {
     const SHttpTask task = conn->GetTask();
-    if (!task.file)
+    // Bytes still queued from a connection whose answer was refused never reach the
+    // file: their positions cannot be trusted.
+    if (!task.file || conn->IsAborting())
         return;
     const bool download = task.file->item->kind == ItemDownload;
     if (data.empty()) {
