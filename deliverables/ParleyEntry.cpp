@@ -4,6 +4,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -17,6 +18,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerAudioModule();
+    // The login's tunnel mode selects its web server through the portal library.
+    registerPortalServices();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -1,18 +1,21 @@
-// The meeting run as the launcher starts it, against the local servers: the real
-// router, the test control server and the media relay for path detection. It logs in,
-// keeps the session alive at the product's 30 s interval and ends on "-stop".
+// The meeting run as the launcher starts it, against the local servers of peers.sh: the
+// real router, the test control server, the media relay for path detection and the
+// portal stub as the tunnel's web server. It logs in, keeps the session alive at the
+// product's 30 s interval and ends on "-stop".
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
-#include "tests/external/ferrylink/RelayProcess.h"
 #include "tests/peers/PeerProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <Ice/Ice.h>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -36,18 +39,10 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
     void SetUp() override
     {
         ASSERT_TRUE(peers.start()) << "the local peers did not start";
-        ASSERT_TRUE(relay.ok()) << "the media relay did not start";
+        ASSERT_FALSE(peers.value("ACSSVR").empty()) << "the media relay did not start";
+        ASSERT_FALSE(peers.value("WEBSVR").empty()) << "the portal stub did not start";
         ASSERT_TRUE(blockOpen());
-
-        const QByteArray params = "-ACSSVR=1:127.0.0.1:" + QByteArray::number(relay.port()) + ":" +
-                                  QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" +
-                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
-                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
-                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n";
-        QFile meetinfo(programDir.file("meetinfo"));
-        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
-        meetinfo.write(encodeMeetParamText("ztmt:", params));
-        meetinfo.close();
+        writeMeetinfo(QByteArray());
         // The stock router answers under its instance name.
         QFile cfg(programDir.file("TestCfg.ini"));
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
@@ -69,6 +64,41 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
         peers.stop();
     }
 
+    // The start parameters of the test meeting, with extra lines appended.
+    void writeMeetinfo(const QByteArray& extra)
+    {
+        const QByteArray params = "-ACSSVR=" + QByteArray(peers.value("ACSSVR").c_str()) + "\n" +
+                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
+                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
+                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n" + extra;
+        QFile meetinfo(programDir.file("meetinfo"));
+        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
+        meetinfo.write(encodeMeetParamText("ztmt:", params));
+    }
+
+    // The portal stub's recorded requests to one path.
+    int portalRequests(const QString& path)
+    {
+        QProcess curl;
+        curl.start("curl", {"-s", QString::fromStdString(peers.value("PORTAL_URL")) + "/__stub/requests"});
+        if (!curl.waitForFinished(10000))
+            return -1;
+        int n = 0;
+        for (const QJsonValue& r : QJsonDocument::fromJson(curl.readAllStandardOutput()).array())
+            n += r.toObject()["path"].toString() == path ? 1 : 0;
+        return n;
+    }
+
+    void stopRun(QProcess* run)
+    {
+        const auto pid = static_cast<pid_t>(run->processId());
+        QProcess* stop = start({"-stop"});
+        ASSERT_TRUE(stop->waitForFinished(30000));
+        EXPECT_EQ(stop->exitCode(), 0);
+        ASSERT_TRUE(run->waitForFinished(15000));
+        EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    }
+
     int count(const std::string& prefix)
     {
         int n = 0;
@@ -78,7 +108,6 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
     }
 
     peers::PeerProcesses peers;
-    flktest::RelayProcess relay;
     Ice::CommunicatorPtr ic;
     ZtPeers::ScriptPrx script;
 };
@@ -112,14 +141,37 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_FALSE(log().contains("connection err")) << log().toStdString();
     EXPECT_FALSE(log().contains("s3cret"));
 
-    const auto pid = static_cast<pid_t>(run->processId());
-    QProcess* stop = start({"-stop"});
-    ASSERT_TRUE(stop->waitForFinished(30000));
-    EXPECT_EQ(stop->exitCode(), 0);
-    ASSERT_TRUE(run->waitForFinished(15000));
-    EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    stopRun(run);
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
+}
+
+// Tunnel mode: the run picks its web server by pinging the portal stub, binds the media
+// transport to it and goes on to the access choice; the summary line names the system,
+// the disks follow on the next line.
+TEST_F(MeetingRunLogin, TunnelRunSelectsTheWebServerAndLogsIn)
+{
+    writeMeetinfo("-TUNNEL=1\n-WEBSVR=" + QByteArray(peers.value("WEBSVR").c_str()) + "\n");
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().contains("login success! termid"); }, 30000, 200))
+        << log().toStdString();
+    EXPECT_GE(portalRequests("/servlet/httpping"), 1);
+    const QString webServer = QString::fromStdString(peers.value("WEBSVR"));
+    EXPECT_TRUE(log().contains("tunnel svr selected: " + webServer + "(" + webServer + ")"))
+        << log().toStdString();
+    EXPECT_EQ(script->loginCount(), 1);
+
+    const QStringList lines = log().split('\n');
+    int summary = -1;
+    for (int i = 0; i < lines.size() && summary < 0; ++i)
+        summary = lines[i].contains("login success! termid") ? i : -1;
+    ASSERT_GE(summary, 0);
+    const QString line = lines[summary];
+    EXPECT_TRUE(line.contains(", wifi:0, ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(", OSVer:")) << "the system text closes the line: " << line.toStdString();
+    ASSERT_LT(summary + 1, lines.size());
+    EXPECT_TRUE(lines[summary + 1].contains("total:")) << "the disks: " << lines[summary + 1].toStdString();
+    stopRun(run);
 }
 
 } // namespace
