@@ -559,8 +559,9 @@ void AsyncEngine::finish(CURL* easy, CURLcode result)
         curl_multi_remove_handle(m_multi, easy);
         request.async.inMulti = false;
         request.async.done = true;
-        request.async.doneError =
-            request.closed ? ERROR_WINHTTP_OPERATION_CANCELLED : winHttpErrorFromCurl(result);
+        request.async.doneError = request.closed     ? ERROR_WINHTTP_OPERATION_CANCELLED
+                                  : request.timedOut ? ERROR_WINHTTP_TIMEOUT
+                                                     : winHttpErrorFromCurl(result);
         if (!request.async.headersReady && request.async.doneError == 0) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
             request.async.headersReady = request.status > 0;
