@@ -14,7 +14,7 @@ packages=(
   python3
   libgtest-dev libgmock-dev
   # compression, HTTP
-  zlib1g-dev libcurl4-openssl-dev ca-certificates
+  zlib1g-dev libcurl4-openssl-dev ca-certificates liblzma-dev xz-utils
   # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
   # OpenSSL and render PDF pages with pdftoppm
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
