@@ -5,6 +5,8 @@
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class EncodingFixture : public ::testing::Test {
@@ -33,6 +35,34 @@ class EncodingFixture : public ::testing::Test {
         T value;
         in.read(value);
         return value;
+    }
+
+    // An enumeration of `count` values: the last value travels both ways, `count` itself is
+    // refused when written and when read.
+    struct EnumBound {
+        std::string name;
+        int count;
+        std::function<void(int)> write;
+        std::function<void(const std::vector<Ice::Byte>&)> read;
+    };
+    template <class E> EnumBound enumBound(const char* name, int count, E)
+    {
+        return EnumBound{name, count,
+                         [this](int v) {
+                             Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
+                             out.write(static_cast<E>(v));
+                         },
+                         [this](const std::vector<Ice::Byte>& b) { decode<E>(b); }};
+    }
+    static void expectEnumBounds(const std::vector<EnumBound>& cases)
+    {
+        for (const EnumBound& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_NO_THROW(c.write(c.count - 1));
+            EXPECT_NO_THROW(c.read({static_cast<Ice::Byte>(c.count - 1)}));
+            EXPECT_THROW(c.write(c.count), Ice::MarshalException);
+            EXPECT_THROW(c.read({static_cast<Ice::Byte>(c.count)}), Ice::MarshalException);
+        }
     }
 
     Ice::CommunicatorPtr communicator_;

@@ -133,44 +133,17 @@ TEST_F(FileProtocols, CountsThatCannotFitAreRefusedBeforeAllocating)
 
 TEST_F(FileProtocols, EnumerationsRefuseTheirCountBothWays)
 {
-    struct Case {
-        const char* name;
-        int count;
-        std::function<void(int)> write;
-        std::function<void(const Bytes&)> read;
-    };
-    auto make = [this](const char* name, int count, auto sample) {
-        typedef decltype(sample) E;
-        return Case{name, count,
-                    [this](int v) {
-                        Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
-                        out.write(static_cast<E>(v));
-                    },
-                    [this](const Bytes& b) { decode<E>(b); }};
-    };
-    const std::vector<Case> cases = {
-        make("FileType", 2, FileServer::FT_SHARE_FILE),
-        make("FileStatus", 2, FileServer::FILE_FINISHED),
-        make("ConferenceType", 3, FileServer::CONF_TYPE_NORMAL),
-        make("FSError", 25, FileServer::FS_OK),
-        make("SyncOp", 4, FileServer::SYNC_ADD),
-        make("TaskState", 5, DocConverter::TaskIdle),
-        make("FONT_SIZE_TYPE", 3, Conference::FONT_SMALL),
-        make("QuesState", 5, Conference::QS_NOT_REPLIED),
-        make("BRIDGE_OUTPUT_TYPE", 6, Conference::BOT_MEETING),
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_NO_THROW(c.write(c.count - 1));
-        EXPECT_NO_THROW(c.read({static_cast<Ice::Byte>(c.count - 1)}));
-        EXPECT_THROW(c.write(c.count), Ice::MarshalException);
-        EXPECT_THROW(c.read({static_cast<Ice::Byte>(c.count)}), Ice::MarshalException);
-    }
-    EXPECT_EQ(FileServer::FS_FILE_ALREADY_EXISTS, 10);
-    // A notice with a size of 3 is refused as a whole.
-    Bytes notice(15, 0);
-    notice[4] = 3;
-    EXPECT_THROW(decode<Conference::NoticeInfo>(notice), Ice::MarshalException);
+    expectEnumBounds({
+        enumBound("FileType", 2, FileServer::FT_SHARE_FILE),
+        enumBound("FileStatus", 2, FileServer::FILE_FINISHED),
+        enumBound("ConferenceType", 3, FileServer::CONF_TYPE_NORMAL),
+        enumBound("FSError", 25, FileServer::FS_OK),
+        enumBound("SyncOp", 4, FileServer::SYNC_ADD),
+        enumBound("TaskState", 5, DocConverter::TaskIdle),
+        enumBound("FONT_SIZE_TYPE", 3, Conference::FONT_SMALL),
+        enumBound("QuesState", 5, Conference::QS_NOT_REPLIED),
+        enumBound("BRIDGE_OUTPUT_TYPE", 6, Conference::BOT_MEETING),
+    });
 }
 
 } // namespace

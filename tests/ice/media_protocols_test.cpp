@@ -117,38 +117,16 @@ TEST_F(MediaProtocols, CountsThatCannotFitAreRefusedBeforeAllocating)
 
 TEST_F(MediaProtocols, EnumerationsRefuseTheirCountBothWays)
 {
-    struct Case {
-        const char* name;
-        int count;
-        std::function<void(int)> write;
-        std::function<void(const Bytes&)> read;
-    };
-    auto make = [this](const char* name, int count, auto sample) {
-        typedef decltype(sample) E;
-        return Case{name, count,
-                    [this](int v) {
-                        Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
-                        out.write(static_cast<E>(v));
-                    },
-                    [this](const Bytes& b) { decode<E>(b); }};
-    };
-    const std::vector<Case> cases = {
-        make("VSTATUS", 5, Conference::VS_UNDEF),
-        make("WINDOW_MODE", 3, Conference::WM_SPEC),
-        make("VIDEOLAYOUTMODE", 10, Conference::VLO_NONE),
-        make("WB_SCALE_TYPE", 6, Conference::WBS_STEP0),
-        make("WB_ROTATE_TYPE", 4, Conference::WBR_0),
-        make("WB_BAKIMG_TYPE", 4, Conference::WB_BAKIMG_NONE),
-        make("WB_ELEMENT_ZPOS", 2, Conference::WB_ZPOS_TOP),
-        make("MEDIA_STATE", 3, Conference::MEDIA_PLAYING),
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_NO_THROW(c.write(c.count - 1));
-        EXPECT_NO_THROW(c.read({static_cast<Ice::Byte>(c.count - 1)}));
-        EXPECT_THROW(c.write(c.count), Ice::MarshalException);
-        EXPECT_THROW(c.read({static_cast<Ice::Byte>(c.count)}), Ice::MarshalException);
-    }
+    expectEnumBounds({
+        enumBound("VSTATUS", 5, Conference::VS_UNDEF),
+        enumBound("WINDOW_MODE", 3, Conference::WM_SPEC),
+        enumBound("VIDEOLAYOUTMODE", 10, Conference::VLO_NONE),
+        enumBound("WB_SCALE_TYPE", 6, Conference::WBS_STEP0),
+        enumBound("WB_ROTATE_TYPE", 4, Conference::WBR_0),
+        enumBound("WB_BAKIMG_TYPE", 4, Conference::WB_BAKIMG_NONE),
+        enumBound("WB_ELEMENT_ZPOS", 2, Conference::WB_ZPOS_TOP),
+        enumBound("MEDIA_STATE", 3, Conference::MEDIA_PLAYING),
+    });
 }
 
 // Keeps the parameter bytes of every request it is sent.
