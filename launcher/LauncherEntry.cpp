@@ -6,6 +6,7 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/LauncherStrings.h"
 #include "launcher/SysUtils.h"
+#include "platform/MeetingBlob.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
 
@@ -245,39 +246,38 @@ int runLdTypeMode(const LauncherArgs& args)
 int runUpdateMode(void* instance, const std::string& commandLine)
 {
     (void)instance;
-    (void)commandLine;
+    if (!platform::isMeetingBlob(commandLine)) {
+        logAgentMainError(
+            "meeting blob refused: not \"ztmt\" and a short name, ':' and Base64 in one argument");
+        return -1;
+    }
     // This build carries no updater: the meeting cannot be brought up to date here.
     logAgentMainError("update run is not available in this build! (command refused)");
     return -1;
 }
 
-std::string commandLineForLog(const std::string& commandLine)
+std::string commandLineForLog(const std::vector<std::string>& arguments)
 {
     static const char* const kPlainKeys[] = {"-start",   "-stop",     "-ldtype",   "-entrance",
                                              "-loginui", "-testdump", "-showType", "-DIR"};
     std::string out;
-    size_t pos = 0;
-    while (pos < commandLine.size()) {
-        const size_t end = std::min(commandLine.find(' ', pos), commandLine.size());
-        std::string token = commandLine.substr(pos, end - pos);
-        const std::string lower = trimmedLower(token);
-        const size_t colon = token.find(':');
-        const size_t eq = token.find('=');
-        if (isUpdateCommand(lower) || (lower.rfind("\"ztmt", 0) == 0 && colon != std::string::npos)) {
-            token = token.substr(0, colon + 1) + "<redacted " + std::to_string(token.size() - colon - 1) +
-                    " bytes>";
+    for (const std::string& argument : arguments) {
+        std::string shown = argument;
+        const std::string lower = trimmedLower(argument);
+        const size_t eq = argument.find('=');
+        if (lower.find("ztmt") != std::string::npos && lower.find(':') != std::string::npos) {
+            shown = "<redacted " + std::to_string(argument.size()) + " bytes>";
         } else if (eq != std::string::npos) {
-            const std::string key = token.substr(0, eq);
-            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), [&](const char* k) {
-                return key == k || key == std::string("\"") + k;
-            });
+            const std::string key = argument.substr(0, eq);
+            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys),
+                                           [&](const char* k) { return key == k; });
             if (!plain)
-                token = key + "=<redacted " + std::to_string(token.size() - eq - 1) + " bytes>";
+                shown = key + "=<redacted " + std::to_string(argument.size() - eq - 1) + " bytes>";
         }
-        if (!out.empty() || pos > 0)
+        if (!out.empty() || &argument != &arguments.front())
             out += ' ';
-        out += token;
-        pos = end + 1;
+        const bool quote = argument.find(' ') != std::string::npos;
+        out += quote ? '"' + shown + '"' : shown;
     }
     return out;
 }
@@ -311,7 +311,8 @@ int launcherMain(int argc, char** argv)
     }
 
     setupLauncherLog();
-    logAgentMainInfo("CmdLine:%s", commandLineForLog(args.commandLine).c_str());
+    logAgentMainInfo("CmdLine:%s",
+                     commandLineForLog(std::vector<std::string>(argv + 1, argv + argc)).c_str());
     const int result = selectRunMode(args);
     StopTrace();
     return result;

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +187,27 @@ TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
         EXPECT_TRUE(r.log.contains("update run is not available in this build!"));
         EXPECT_FALSE(r.log.contains("c2VjcmV0LWtleQ"));
         EXPECT_TRUE(r.initArgs.isEmpty());
+    }
+}
+
+TEST_F(LauncherRun, HostileBlobPrefixLoadsNothingAndStaysRedacted)
+{
+    // A blob whose prefix smuggles launcher options, as one argument.
+    const QString blob = QString("ztmt -ldtype=") + ZT_STUB_INIT + " -start -x:c2VjcmV0LWtleQ==";
+    const RunResult r = run({blob});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.initArgs.isEmpty()) << "a library was loaded";
+    EXPECT_FALSE(r.log.contains("c2VjcmV0LWtleQ")) << r.log.toStdString();
+    EXPECT_FALSE(r.log.contains(ZT_STUB_INIT)) << r.log.toStdString();
+
+    // Whatever the run, every file it leaves under log/ is the user's alone.
+    const QDir logDir(programDir.file("log"));
+    const QStringList files = logDir.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat(logDir.filePath(name).toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name.toStdString();
     }
 }
 
