@@ -294,8 +294,9 @@ bool IniFile::writeString(std::string_view section, std::string_view key, const 
 {
     section = trim(section);
     key = trim(key);
+    // A key starting with '[' would read back as a section header and hide the keys after it.
     if (hasLineBreak(section) || section.find(']') != std::string_view::npos || hasLineBreak(key) ||
-        key.find('=') != std::string_view::npos || key.empty())
+        key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return false;
     std::string_view text = value ? std::string_view(value) : std::string_view();
     text = text.substr(0, text.find_first_of("\r\n"));
