@@ -203,6 +203,15 @@ TEST_F(IniFileTest, RefusesTextThatWouldForgeLines)
     EXPECT_FALSE(platform::IniFile(path("no/such/dir.ini")).writeString("S", "k", "v"));
 }
 
+TEST_F(IniFileTest, NamesWithBlanksAroundReadBackAsWritten)
+{
+    platform::IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(" S ", "  k\t", "v"));
+    EXPECT_EQ(ini.value(" S ", "  k\t"), "v");
+    EXPECT_EQ(ini.value("S", "k"), "v");
+    EXPECT_EQ(ini.sectionLines(" S "), std::vector<std::string>{"k=v"});
+}
+
 TEST_F(IniFileTest, KeyLikeASectionHeaderHidesNothing)
 {
     platform::IniFile ini(path());
