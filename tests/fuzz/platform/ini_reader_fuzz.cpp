@@ -33,10 +33,10 @@ std::string takeLine(std::string& text)
 
 std::string trimmed(const std::string& text)
 {
-    const size_t begin = text.find_first_not_of(" \t");
+    const size_t begin = text.find_first_not_of(" \t\r\n\f\v");
     if (begin == std::string::npos)
         return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    return text.substr(begin, text.find_last_not_of(" \t\r\n\f\v") - begin + 1);
 }
 
 } // namespace
