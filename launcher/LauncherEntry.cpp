@@ -1,4 +1,6 @@
 #include "launcher/LauncherEntry.h"
+
+#include "platform/MeetingBlob.h"
 #include "platform/WideText.h"
 
 #include "launcher/LauncherCommon.h"
@@ -6,7 +8,6 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/LauncherStrings.h"
 #include "launcher/SysUtils.h"
-#include "platform/MeetingBlob.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
 
@@ -164,9 +165,19 @@ int classifyCommandLine(const std::string& commandLine)
 int selectRunMode(const LauncherArgs& args)
 {
     switch (classifyCommandLine(args.commandLine)) {
-    case RunModeUpdate:
+    case RunModeUpdate: {
+        // A browser hands over whatever a page put in its link: only a well-formed meeting
+        // blob goes on to the update run.
+        const std::string& text = args.commandLine;
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        const size_t last = text.find_last_not_of(" \t\r\n");
+        if (first == std::string::npos || !platform::isMeetingBlob(text.substr(first, last - first + 1))) {
+            logAgentMainError("invalid update command!");
+            return -1;
+        }
         logAgentMainInfo("do update!");
         return runUpdateMode(args.instance, args.commandLine);
+    }
     case RunModeLibrary:
         return runLdTypeMode(args);
     default:

@@ -67,7 +67,9 @@ bool processEnded(pid_t pid)
     return n == 0 || (close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X'));
 }
 
-uint32_t spawn(const QStringList& args, ProcessHandle* process)
+} // namespace
+
+uint32_t spawnProcess(const QStringList& args, ProcessHandle* process)
 {
     if (args.isEmpty() || args.first().isEmpty())
         return ENOENT;
@@ -91,12 +93,14 @@ uint32_t spawn(const QStringList& args, ProcessHandle* process)
     return 0;
 }
 
+namespace {
+
 intptr_t shellOpen(const QStringList& args)
 {
     // Shell results above 32 mean success.
     QStringList command{shellOpenCommand()};
     command += args;
-    const uint32_t rc = spawn(command, nullptr);
+    const uint32_t rc = spawnProcess(command, nullptr);
     if (rc == 0)
         return 33;
     return rc == ENOENT ? 2 : 31;
@@ -211,7 +215,8 @@ QString shellOpenCommand()
 
 uint32_t startProcess(const char* cmdLine, int /*showCmd*/, platform::ProcessHandle* process)
 {
-    return platform::spawn(platform::commandLineToArgs(QString::fromUtf8(cmdLine ? cmdLine : "")), process);
+    return platform::spawnProcess(platform::commandLineToArgs(QString::fromUtf8(cmdLine ? cmdLine : "")),
+                                  process);
 }
 
 uint32_t startProcessElevated(const char* cmdLine, int /*showCmd*/, platform::ProcessHandle* process)
@@ -233,7 +238,7 @@ uint32_t startProcessElevated(const char* cmdLine, int /*showCmd*/, platform::Pr
     }
     QStringList args{QStringLiteral("pkexec"), program};
     args += platform::commandLineToArgs(params);
-    return platform::spawn(args, process);
+    return platform::spawnProcess(args, process);
 }
 
 bool splitCommandLine(const QString& cmd, QString& program, QString& params)
@@ -313,7 +318,7 @@ intptr_t openUrlInBrowser(const QString& url)
     intptr_t rc = platform::shellOpen({address});
     if (rc <= 32) {
         QStringList args{QStringLiteral("x-www-browser"), address};
-        rc = platform::spawn(args, nullptr) == 0 ? 33 : 31;
+        rc = platform::spawnProcess(args, nullptr) == 0 ? 33 : 31;
     }
     return rc;
 }

@@ -18,6 +18,10 @@ struct ProcessHandle {
 
 // Waits for a child started here; true and its exit code when it ended in time
 // (128 + signal number when a signal ended it).
+// Starts args[0] (searched in PATH unless it holds a '/') with exactly these arguments,
+// no shell. Without a handle to fill the child is reaped in the background once it ends.
+uint32_t spawnProcess(const QStringList& args, ProcessHandle* process);
+
 bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode);
 void closeProcessHandle(ProcessHandle& process);
 

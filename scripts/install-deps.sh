@@ -23,6 +23,8 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
+  xdg-utils desktop-file-utils
 )
 
 missing=()

@@ -211,6 +211,32 @@ TEST_F(LauncherRun, HostileBlobPrefixLoadsNothingAndStaysRedacted)
     }
 }
 
+TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
+{
+    // What a browser passes from a page's "ztmt:" link: anything after the colon that is
+    // not Base64 could carry options or shell text. Texts that do not even look like an
+    // update command take the library road, which refuses them too.
+    const struct {
+        QString command;
+        const char* logLine;
+    } cases[] = {
+        {"ztmt:x;y", "invalid update command!"}, {"ztmt:$(id)", "invalid update command!"},
+        {"ztmt:", "invalid update command!"},    {"ztmt:QUJD", "invalid update command!"},
+        {"ztmt:QUJD -stop", "unknow ldtype!"},   {"ztmt -ldtype=/tmp/x.so -start -x:QUJD", "unknow ldtype!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(programDir.file("log/ZTMeeting.log"));
+        // Two arguments make the second case's blank a separator, as a shell would.
+        const RunResult r =
+            run(c.command == "ztmt:QUJD" ? QStringList{"ztmt:QUJD", "-stop"} : QStringList{c.command});
+        EXPECT_EQ(r.exitCode, kFailed);
+        EXPECT_TRUE(r.log.contains(c.logLine)) << r.log.toStdString();
+        EXPECT_FALSE(r.log.contains("do update!"));
+        EXPECT_TRUE(r.initArgs.isEmpty());
+    }
+}
+
 TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)
 {
     // A launcher started from "UpdateVer/" uses the installation's log and settings.
