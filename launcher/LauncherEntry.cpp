@@ -10,6 +10,7 @@
 #include "launcher/SysUtils.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
+#include "platform/UserNotice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,12 +76,20 @@ bool isUpdateCommand(const std::string& lower)
     return tag == 0 && colon != std::string::npos && colon >= 1 && colon <= 32;
 }
 
+// A run that ends on a failure says why where the user looks, not only in the log.
+void tellUser(const std::string& reason)
+{
+    const char* product = launcherString(IDS_PRODUCT_NAME);
+    platform::tellUser(product && *product ? product : "Meeting", reason);
+}
+
 int callInit(platform::SharedLibrary& library, const LauncherArgs& args)
 {
     auto init = reinterpret_cast<MeetingInitFn>(library.symbol("Init"));
     if (!init) {
         logAgentMainError("GetProcAddress for Init failed! (err:%d)", library.errorCode());
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library is damaged (it has no entry point): " + library.errorText());
         return -1;
     }
     // The library stays loaded: it normally ends the process inside Init.
@@ -173,6 +182,7 @@ int selectRunMode(const LauncherArgs& args)
         const size_t last = text.find_last_not_of(" \t\r\n");
         if (first == std::string::npos || !platform::isMeetingBlob(text.substr(first, last - first + 1))) {
             logAgentMainError("invalid update command!");
+            tellUser("the meeting link is not valid (expected \"ztmt:\" followed by Base64 text)");
             return -1;
         }
         logAgentMainInfo("do update!");
@@ -198,8 +208,11 @@ int openWebEntrance()
     const std::string address = std::string("http://") + (host ? host : "") + "/entrance";
     logAgentMainInfo("go to web entrance! (%s)", address.c_str());
     const int rc = openUrlInBrowser(address);
-    if (rc != 0)
+    if (rc != 0) {
         logAgentMainError("start web entrance failed! (errcode:%d)", rc);
+        tellUser("no web browser could be started for " + address + " (error " + std::to_string(rc) +
+                 "); install one, or set a default browser");
+    }
     return 0;
 }
 
@@ -211,6 +224,7 @@ int runLoginMode(const LauncherArgs& args)
     if (!library.load(kManagerLibrary)) {
         logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(), kManagerLibrary);
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library cannot be loaded: " + library.errorText());
         return -1;
     }
     return callInit(library, args);
@@ -236,6 +250,8 @@ int runLdTypeMode(const LauncherArgs& args)
     const auto ldtype = map.find("-ldtype");
     if (ldtype == map.end()) {
         logAgentMainError("unknow ldtype!");
+        tellUser("unknown command line; start the program without options, or with -ldtype=<library> and its "
+                 "options");
         return -1;
     }
     platform::SharedLibrary library;
@@ -249,6 +265,7 @@ int runLdTypeMode(const LauncherArgs& args)
         logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
                           ldtype->second.c_str());
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library cannot be loaded: " + library.errorText());
         return -1;
     }
     return callInit(library, args);
@@ -257,13 +274,10 @@ int runLdTypeMode(const LauncherArgs& args)
 int runUpdateMode(void* instance, const std::string& commandLine)
 {
     (void)instance;
-    if (!platform::isMeetingBlob(commandLine)) {
-        logAgentMainError(
-            "meeting blob refused: not \"ztmt\" and a short name, ':' and Base64 in one argument");
-        return -1;
-    }
+    (void)commandLine;
     // This build carries no updater: the meeting cannot be brought up to date here.
     logAgentMainError("update run is not available in this build! (command refused)");
+    tellUser("meetings cannot be started from a web link with this installation");
     return -1;
 }
 

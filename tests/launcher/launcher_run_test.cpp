@@ -16,6 +16,7 @@ struct RunResult {
     QString log;
     QString initArgs;
     QString opened;
+    QString error; // what the run printed on stderr
 };
 
 class LauncherRun : public ProgramDirTest {
@@ -55,6 +56,7 @@ class LauncherRun : public ProgramDirTest {
         result.log = readText(programDir.file("log/ZTMeeting.log"));
         result.initArgs = readText(programDir.file("init_args.txt"));
         result.opened = readText(programDir.file("opened.txt"));
+        result.error = QString::fromUtf8(process.readAllStandardError());
         return result;
     }
 
@@ -234,6 +236,31 @@ TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
         EXPECT_TRUE(r.log.contains(c.logLine)) << r.log.toStdString();
         EXPECT_FALSE(r.log.contains("do update!"));
         EXPECT_TRUE(r.initArgs.isEmpty());
+    }
+}
+
+TEST_F(LauncherRun, FailuresSayWhyOnStandardError)
+{
+    struct Case {
+        QStringList args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--help"}, "unknown command line"},
+        {{"-ldtype=Missing.dll", "-start"}, "the program library cannot be loaded"},
+        {{"ztmt:x;y"}, "the meeting link is not valid"},
+        {{}, "no web browser could be started"},
+    };
+    // No browser: the opener fails as xdg-open does without one.
+    QFile opener(programDir.file("opener.sh"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RunResult r = run(c.args);
+        EXPECT_TRUE(r.error.contains(c.reason)) << r.error.toStdString();
+        EXPECT_EQ(r.error.count('\n'), 1) << "one line: " << r.error.toStdString();
     }
 }
 
