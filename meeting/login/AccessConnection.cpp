@@ -151,7 +151,7 @@ void AccessConnection::makeCandidates(const AccessDetectRsltMap& value)
     const QList<AccessServerEntry>& entries = getAppParameter()->getAccessSvrList();
     for (const auto& [address, measure] : value) {
         auto entry = std::find_if(entries.begin(), entries.end(),
-                                  [&address](const AccessServerEntry& e) { return e.host == address; });
+                                  [&host = address](const AccessServerEntry& e) { return e.host == host; });
         if (entry == entries.end()) {
             zlog::Login.warning("%s, not found!", address.c_str());
             continue;
