@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -235,12 +236,12 @@ void CTraceManager::enqueue(const Item& item)
         }
         m_queue.push_back(item);
     }
-    if (!item.text)
-        m_queueSignal.notify_all();
+    m_queueSignal.notify_one();
 }
 
 void CTraceManager::writerLoop()
 {
+    pthread_setname_np(pthread_self(), kWriterThreadName);
     for (;;) {
         std::list<Item> batch;
         {
@@ -287,8 +288,9 @@ void CTraceManager::writerLoop()
         }
         if (stopped)
             return;
+        // Sleeps until a line or the stop request comes: an idle run costs no wake-ups.
         std::unique_lock<std::mutex> lock(m_queueLock);
-        m_queueSignal.wait_for(lock, std::chrono::milliseconds(20));
+        m_queueSignal.wait(lock, [this] { return !m_queue.empty(); });
     }
 }
 

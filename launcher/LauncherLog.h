@@ -46,6 +46,8 @@ class CTraceManager {
     size_t queuedCount();
 
     static constexpr int kLineCapacity = 2048;
+    // The writer thread's name, as the system lists it.
+    static constexpr const char* kWriterThreadName = "launcher-log";
     static constexpr size_t kQueueLimit = 2000;
 
   private:

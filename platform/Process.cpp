@@ -2,6 +2,7 @@
 #include "platform/SteadyClock.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/Spawn.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -18,23 +19,12 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace platform {
 
 namespace {
 
 std::mutex g_openerMutex;
 QString g_opener = QStringLiteral("xdg-open");
-
-uint32_t exitCodeOf(int status)
-{
-    if (WIFEXITED(status))
-        return static_cast<uint32_t>(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return 128u + static_cast<uint32_t>(WTERMSIG(status));
-    return 0;
-}
 
 std::string folderOf(std::string path)
 {
@@ -71,18 +61,12 @@ bool processEnded(pid_t pid)
 
 uint32_t spawnProcess(const QStringList& args, ProcessHandle* process)
 {
-    if (args.isEmpty() || args.first().isEmpty())
-        return ENOENT;
-    std::vector<QByteArray> storage;
-    storage.reserve(static_cast<size_t>(args.size()));
+    std::vector<std::string> argv;
+    argv.reserve(static_cast<size_t>(args.size()));
     for (const QString& arg : args)
-        storage.push_back(arg.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& arg : storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+        argv.push_back(arg.toStdString());
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = spawnArgv(argv, &pid);
     if (rc != 0)
         return static_cast<uint32_t>(rc);
     ProcessHandle handle{pid};
@@ -110,30 +94,9 @@ intptr_t shellOpen(const QStringList& args)
 
 bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode)
 {
-    if (process.pid <= 0)
+    if (process.pid <= 0 || !waitChild(process.pid, timeoutMs, exitCode))
         return false;
-    int status = 0;
-    if (timeoutMs == 0xFFFFFFFFu) {
-        pid_t rc;
-        do {
-            rc = waitpid(process.pid, &status, 0);
-        } while (rc < 0 && errno == EINTR);
-        if (rc != process.pid)
-            return false;
-    } else {
-        const int64_t deadline = steadyClockMs() + timeoutMs;
-        for (;;) {
-            const pid_t rc = waitpid(process.pid, &status, WNOHANG);
-            if (rc == process.pid)
-                break;
-            if (rc < 0 || steadyClockMs() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
     process.pid = 0;
-    if (exitCode)
-        *exitCode = exitCodeOf(status);
     return true;
 }
 

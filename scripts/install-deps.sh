@@ -25,6 +25,9 @@ packages=(
   xvfb xauth libx11-dev imagemagick
   # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
   xdg-utils desktop-file-utils
+  # virtual printer: the print service (tests run a private cupsd), its client tools,
+  # libcups, and poppler and libpng for the backend's pages
+  cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
 )
 
 missing=()

@@ -3,9 +3,10 @@
 # locator, control and log servers) and the media relay, then starts the meeting run
 # through the launcher under Xvfb with a "meetinfo" pointing at them. The run logs in
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
-# (when ImageMagick's `import` exists), prints the login line of the program log and
-# the keep-alive count the control server saw, then ends the run with "-stop" and
-# stops the servers.
+# (when ImageMagick's `import` exists), prints the login line of the program log, the
+# keep-alive count the control server saw and how often the idle run's threads woke up
+# (per second, with the busiest threads), then ends the run with "-stop" and stops the
+# servers.
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
@@ -44,6 +45,21 @@ trap cleanup EXIT
 
 env_value() { sed -n "s/^$1=//p" "$peers/peers.env"; }
 
+# One line per thread of the run (and of its child processes): "pid/tid name wake-ups",
+# where wake-ups are the times the thread went to sleep so far.
+thread_wakeups() {
+  local pids pid status
+  pids="$run_pid $(pgrep -P "$run_pid" 2>/dev/null || true)"
+  for pid in $pids; do
+    for status in /proc/"$pid"/task/*/status; do
+      [ -r "$status" ] || continue
+      awk -v id="$(basename "$(dirname "$status")")" -v pid="$pid" \
+        '/^Name:/ {name=$2} /^voluntary_ctxt_switches:/ {n=$2} END {if (n != "") print pid "/" id, name, n}' \
+        "$status" 2>/dev/null || true
+    done
+  done
+}
+
 ZT_PEERS_BIN=$bin bash "$repo/tests/peers/peers.sh" start "$peers"
 "$bin/media_relay" >"$work/relay.out" 2>&1 &
 relay_pid=$!
@@ -80,12 +96,33 @@ for _ in $(seq 1 300); do
   kill -0 "$run_pid" 2>/dev/null || break
   sleep 0.1
 done
+wakeup_report=
 if [ $logged_in -eq 1 ]; then
   echo "run-demo: logged in; staying in the meeting for $seconds s"
-  for _ in $(seq 1 "$seconds"); do
+  # The first seconds after the login still carry start-up work; the idle count begins after them.
+  settle=$(( seconds > 10 ? 5 : 0 ))
+  for _ in $(seq 1 "$settle"); do
     kill -0 "$run_pid" 2>/dev/null || break
     sleep 1
   done
+  thread_wakeups >"$work/wakeups.before"
+  idle_start=$(date +%s.%N)
+  for _ in $(seq 1 $(( seconds - settle ))); do
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 1
+  done
+  thread_wakeups >"$work/wakeups.after"
+  idle_end=$(date +%s.%N)
+  # A thread that started in between counts from zero; one that ended is not counted.
+  span=$(awk -v a="$idle_start" -v b="$idle_end" 'BEGIN { print b - a }')
+  deltas=$(awk 'NR == FNR { before[$1] = $3; next }
+    { d = $3 - ($1 in before ? before[$1] : 0); if (d > 0) print $1, $2, d }' \
+    "$work/wakeups.before" "$work/wakeups.after")
+  wakeup_report=$(printf '%s\n' "$deltas" | awk -v span="$span" '
+    { total += $3 }
+    END { printf "idle wake-ups: %.1f per second over %.0f s (goal: at most 10); busiest threads:", total / span, span }'
+    printf '%s\n' "$deltas" | sort -k3 -nr | head -5 |
+      awk -v span="$span" 'NF == 3 { printf "\n  %-24s %-16s %.1f/s", $1, $2, $3 / span }')
 fi
 
 if command -v import >/dev/null; then
@@ -97,6 +134,7 @@ grep -E "\[Login\] login success! termid|run window:|\[Login\] connection err" "
 keepalives=$("$bin/zt_peer_query" "$script_proxy" count keepAlive || echo "?")
 logins=$("$bin/zt_peer_query" "$script_proxy" logins || echo "?")
 echo "control server: $logins login(s), $keepalives keep-alive(s)"
+[ -n "$wakeup_report" ] && echo "$wakeup_report"
 running=no
 kill -0 "$run_pid" 2>/dev/null && running=yes
 echo "meeting run still running: $running"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 
@@ -19,7 +20,10 @@ namespace wire = flk::wire;
 namespace {
 
 constexpr unsigned short kDefaultLanPort = 25310;
+// While packets wait for an acknowledgement or for their turn, the timer runs this often.
 constexpr int kTickMs = 20;
+// With nothing pending the timer still comes by this often, as a safety net.
+constexpr int kIdleTickMs = 1000;
 constexpr int kHelloRetryMs = 300;
 constexpr int kUdpHelloAttempts = 4;
 constexpr int kTcpHelloWaitMs = 3000;
@@ -36,6 +40,9 @@ constexpr int kProbeSpacingMs = 30;
 constexpr int kDetectWaitMs = 1000;
 constexpr int kRefreshMs = 30000;
 constexpr int kKeyRequestSpacingMs = 1000;
+// The access server repeats its queue figures every few milliseconds while they matter;
+// figures not repeated for this long are out of date.
+constexpr int kRelayFiguresValidMs = 2000;
 constexpr unsigned kMaxPing = 1300;
 constexpr int kLanPath = 1;
 constexpr int kRelayPath = 0;
@@ -129,6 +136,7 @@ bool FLKInstance::Impl::init(bool bypassProxy)
     m_work.emplace(boost::asio::make_work_guard(m_io));
     try {
         m_thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "flk-engine");
             for (;;) {
                 try {
                     m_io.run();
@@ -143,7 +151,10 @@ bool FLKInstance::Impl::init(bool bypassProxy)
         return false;
     }
     m_inited = true;
-    scheduleTick();
+    boost::asio::post(m_io, [this] {
+        std::lock_guard<std::mutex> lock(m_mu);
+        refreshTick();
+    });
     log(FLK_LOG_INFO, "flk", bypassProxy ? "init (proxy bypassed)" : "init");
     return true;
 }
@@ -164,6 +175,7 @@ void FLKInstance::Impl::clean()
         dropLink(false, ignored);
         boost::system::error_code ec;
         m_tickTimer.cancel();
+        m_tickArmed = false;
         if (m_lan)
             m_lan->close(ec);
         if (m_detectSocket)
@@ -223,6 +235,7 @@ bool FLKInstance::Impl::start()
         Deferred deferred;
         if (m_state == LinkState::Down && m_access)
             connectLink(deferred);
+        refreshTick();
         lock.unlock();
         runDeferred(deferred);
     });
@@ -250,6 +263,7 @@ void FLKInstance::Impl::stop()
                 carrierSend(bye.data(), bye.size());
             }
             dropLink(false, deferred);
+            refreshTick();
         }
         runDeferred(deferred);
     });
@@ -328,6 +342,7 @@ void FLKInstance::Impl::initAccess(const MediaAccessAddress& address, int meetId
                     return;
                 dropLink(false, deferred);
                 connectLink(deferred);
+                refreshTick();
             }
             runDeferred(deferred);
         });
@@ -352,6 +367,7 @@ void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
             dropLink(false, deferred);
             m_tryTcp = wasTcp;
             connectLink(deferred);
+            refreshTick();
         }
         runDeferred(deferred);
     });
@@ -592,6 +608,7 @@ void FLKInstance::Impl::onTcpConnected()
     m_tcpReady = true;
     startTcpRead();
     sendHello();
+    refreshTick();
     if (!m_tcpOut.empty() && !m_tcpWriting)
         carrierSend(nullptr, 0);
 }
@@ -722,6 +739,7 @@ void FLKInstance::Impl::startUdpRead()
                                  m_link->flushAcks();
                              if (m_udp && gen == m_generation)
                                  startUdpRead();
+                             refreshTick();
                              lock.unlock();
                              runDeferred(deferred);
                          });
@@ -767,6 +785,7 @@ void FLKInstance::Impl::startTcpRead()
                 m_link->flushAcks();
             if (gen == m_generation && m_tcp)
                 startTcpRead();
+            refreshTick();
             lock.unlock();
             runDeferred(deferred);
         });
@@ -795,6 +814,7 @@ void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
     m_keepaliveSent.clear();
     m_keepaliveRtt.clear();
     m_assembler.clear();
+    m_relayQueue = {};
     m_nextConnect = Clock::now() + std::chrono::milliseconds(kReconnectMs);
     if (pathBreak) {
         log(FLK_LOG_WARN, "flk.link", "path to the access server broken");
@@ -943,6 +963,21 @@ void FLKInstance::Impl::onControl(const uint8_t* data, size_t size, Deferred& de
         });
         return;
     }
+    case wire::ControlType::RelayQueue: {
+        wire::RelayQueue q;
+        if (!wire::decodeControl(data, size, q))
+            return;
+        RelayFigures& f = m_relayQueue[static_cast<size_t>(q.kind)];
+        if (q.droppedFrames != f.figures.droppedFrames && f.heard != TimePoint())
+            log(FLK_LOG_WARN, "flk.send",
+                std::string("the access server gave up ") +
+                    std::to_string(q.droppedFrames - f.figures.droppedFrames) + " " + wire::kindName(q.kind) +
+                    " frame(s) for a receiver that cannot keep up; its queue holds " +
+                    std::to_string(q.queuedBytes) + " bytes");
+        f.figures = q;
+        f.heard = Clock::now();
+        return;
+    }
     default:
         return;
     }
@@ -952,7 +987,18 @@ void FLKInstance::Impl::deliver(int path, flk::Fragment&& fragment, const udp::e
                                 Deferred& deferred)
 {
     flk::Frame frame;
-    if (!m_assembler.add(path, std::move(fragment), frame))
+    TimePoint now = Clock::now();
+    bool whole = m_assembler.add(path, std::move(fragment), frame, now);
+    uint64_t dropped = m_assembler.droppedPartials();
+    if (dropped != m_loggedPartialDrops &&
+        (m_lastPartialDropLog == TimePoint() || msSince(m_lastPartialDropLog, now) >= 10000)) {
+        log(FLK_LOG_WARN, "flk.recv",
+            std::to_string(dropped - m_loggedPartialDrops) +
+                " partial frame(s) given up to bound reassembly");
+        m_loggedPartialDrops = dropped;
+        m_lastPartialDropLog = now;
+    }
+    if (!whole)
         return;
     if (frame.kind == Kind::Screen) {
         // Key-frame requests go back the way the sharer's frames come.
@@ -1035,6 +1081,7 @@ void FLKInstance::Impl::schedulePump()
         m_pumpScheduled = false;
         if (m_link)
             m_link->pump(Clock::now());
+        refreshTick();
         if (m_lan) {
             for (auto& out : m_lanOut) {
                 boost::system::error_code ec;
@@ -1083,7 +1130,8 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     bool toRelay = m_toInternet[k] || lanTargets.empty();
     if (toRelay && m_state != LinkState::Up && lanTargets.empty())
         return false;
-    if (toRelay && m_link && m_link->queuedBytes(kind) + size > queueCap(kind, second))
+    if (toRelay && m_link &&
+        m_link->queuedBytes(kind) + relayQueuedBytes(kind) + size > queueCap(kind, second))
         return false;
     uint8_t flags = static_cast<uint8_t>((key ? wire::FrameKey : 0) | (second ? wire::FrameSecond : 0));
     uint32_t frameSeq = ++m_frameSeq[k];
@@ -1096,16 +1144,28 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     return true;
 }
 
+size_t FLKInstance::Impl::relayQueuedBytes(Kind kind) const
+{
+    const RelayFigures& f = m_relayQueue[static_cast<size_t>(kind)];
+    if (!m_link || f.heard == TimePoint() || msSince(f.heard, Clock::now()) > kRelayFiguresValidMs)
+        return 0;
+    return f.figures.queuedBytes;
+}
+
 unsigned FLKInstance::Impl::sendingSize(Kind kind)
 {
     std::lock_guard<std::mutex> lock(m_mu);
-    return m_link ? static_cast<unsigned>(m_link->queuedBytes(kind)) : 0u;
+    return m_link ? static_cast<unsigned>(m_link->queuedBytes(kind) + relayQueuedBytes(kind)) : 0u;
 }
 
 unsigned FLKInstance::Impl::sendDelayMs(Kind kind)
 {
     std::lock_guard<std::mutex> lock(m_mu);
-    return m_link ? m_link->sendDelayMs(kind, Clock::now()) : 0u;
+    if (!m_link)
+        return 0u;
+    unsigned own = m_link->sendDelayMs(kind, Clock::now());
+    return relayQueuedBytes(kind) ? std::max(own, m_relayQueue[static_cast<size_t>(kind)].figures.delayMs)
+                                  : own;
 }
 
 unsigned FLKInstance::Impl::confirmLatencyMs(Kind kind)
@@ -1126,7 +1186,7 @@ bool FLKInstance::Impl::sendIsReady(Kind kind)
     }
     if (m_state != LinkState::Up || !m_link)
         return lan && !m_lanDisabled;
-    return m_link->queuedBytes(kind) < queueCap(kind, false);
+    return m_link->queuedBytes(kind) + relayQueuedBytes(kind) < queueCap(kind, false);
 }
 
 unsigned FLKInstance::Impl::screenIFrameRequestsFromLan(std::list<unsigned>& ids)
@@ -1152,12 +1212,8 @@ void FLKInstance::Impl::sendScreenIFrameToLan(const std::list<unsigned>& ids, co
     uint8_t flags = wire::FrameKey | wire::FrameReplay;
     uint32_t frameSeq = m_frameSeq[static_cast<size_t>(Kind::Screen)];
     for (unsigned id : ids) {
-        for (const auto& t : m_lanTerms) {
-            if (static_cast<unsigned>(static_cast<unsigned short>(t.second.termId)) == (id & 0xFFFF)) {
-                queueLanFrame(Kind::Screen, data, size, flags, frameSeq, t.second.endpoint);
-                break;
-            }
-        }
+        if (const udp::endpoint* to = m_lanTerms.addressOf(static_cast<int16_t>(id & 0xFFFF)))
+            queueLanFrame(Kind::Screen, data, size, flags, frameSeq, *to);
     }
     schedulePump();
 }
@@ -1358,6 +1414,8 @@ void FLKInstance::Impl::startLanThrough(int localMSID, int peerMSID, const std::
             lt.started = lt.lastHeard = Clock::now();
             lt.lastHello = TimePoint();
             log(FLK_LOG_INFO, "flk.lan", "LAN-through msid " + std::to_string(localMSID) + " to " + peerIP);
+            // The loop greets the peer from now on.
+            schedulePump();
         }
     }
     runDeferred(deferred);
@@ -1382,6 +1440,7 @@ void FLKInstance::Impl::startLanRead()
                                   if (!ec)
                                       onLanPacket(m_lanFrom, m_lanReadBuf.data(), n, deferred);
                                   startLanRead();
+                                  refreshTick();
                                   lock.unlock();
                                   runDeferred(deferred);
                               });
@@ -1398,9 +1457,10 @@ void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* da
     case wire::Type::LanHello:
     case wire::Type::LanHelloAck: {
         wire::LanHello h;
-        if (!wire::decode(data, size, h) || (m_meetId && h.meetId && h.meetId != m_meetId))
+        // Any host on the LAN can send this, with any source address it likes.
+        if (!wire::decode(data, size, h) || !flk::acceptsLanGreeting(m_meetId, h.meetId))
             return;
-        m_lanTerms[from] = LanTerm{h.termId, from};
+        m_lanTerms.greet(from, h.termId, now);
         if (type == wire::Type::LanHello) {
             wire::LanHello a;
             a.termId = m_selfTerm;
@@ -1424,16 +1484,16 @@ void FLKInstance::Impl::onLanPacket(const udp::endpoint& from, const uint8_t* da
     }
     case wire::Type::LanIFrameRequest: {
         wire::LanIFrameRequest r;
-        if (!wire::decode(data, size, r) || !m_lanTerms.count(from))
+        if (!wire::decode(data, size, r) || !m_lanTerms.contains(from))
             return;
-        m_lanTerms[from].termId = r.fromTerm;
+        m_lanTerms.setTerm(from, r.fromTerm);
         if (r.kind == Kind::Screen)
             m_lanIFrameRequesters.insert(static_cast<unsigned short>(r.fromTerm));
         return;
     }
     case wire::Type::Data: {
         // Only terminals that have greeted us on the LAN may send media this way.
-        if (!m_lanTerms.count(from))
+        if (!m_lanTerms.contains(from))
             return;
         wire::DataHeader h;
         const uint8_t* payload;
@@ -1587,16 +1647,80 @@ void FLKInstance::Impl::watchPath(TimePoint now, Deferred& deferred)
 
 // ---------------------------------------------------------------- ticking
 
-void FLKInstance::Impl::scheduleTick()
+std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
 {
-    m_tickTimer.expires_after(std::chrono::milliseconds(kTickMs));
-    m_tickTimer.async_wait([this](boost::system::error_code ec) {
+    std::optional<TimePoint> due;
+    auto by = [&due](TimePoint t) {
+        if (!due || t < *due)
+            due = t;
+    };
+    auto after = [](TimePoint t, int ms) { return t + std::chrono::milliseconds(ms); };
+    if (m_started) {
+        switch (m_state) {
+        case LinkState::Down:
+            if (m_access)
+                by(m_nextConnect);
+            break;
+        case LinkState::Connecting:
+            if (m_udp)
+                by(after(m_lastHello, kHelloRetryMs));
+            else if (m_tcp && m_tcpReady)
+                by(after(m_lastHello, kTcpHelloWaitMs));
+            break;
+        case LinkState::Up:
+            by(after(m_lastKeepalive, kKeepaliveMs));
+            by(after(m_lastHeard, kPathBreakMs + 1));
+            if (m_link && m_link->needsTimer())
+                by(after(now, kTickMs));
+            break;
+        }
+        for (const auto& lt : m_lanThrough) {
+            by(lt.second.lastHello == TimePoint() ? now : after(lt.second.lastHello, kLanHelloMs));
+            by(after(lt.second.lastHeard, kLanFailMs + 1));
+        }
+        if (m_lanDetect)
+            by(m_lanDetect->deadline);
+    }
+    if (m_detect) {
+        // Probes leave at their spacing; the run ends at its deadline or once every
+        // probe is answered (the answers pull the timer in).
+        const DetectRun& run = *m_detect;
+        if (run.tcpPhase)
+            by(after(now, kTickMs * 5));
+        else if (run.probesSent < kProbeCount)
+            by(run.next);
+        else if (allProbesAnswered(run))
+            by(now);
+        by(run.deadline);
+    } else if (!m_refreshAddresses.empty())
+        by(m_nextRefresh);
+    if (due && *due > after(now, kIdleTickMs))
+        due = after(now, kIdleTickMs);
+    return due;
+}
+
+void FLKInstance::Impl::refreshTick()
+{
+    if (!m_inited)
+        return;
+    TimePoint now = Clock::now();
+    std::optional<TimePoint> due = nextTickDue(now);
+    if (!due || (m_tickArmed && m_tickDue <= *due))
+        return;
+    m_tickArmed = true;
+    m_tickDue = *due;
+    uint64_t gen = ++m_tickGen;
+    m_tickTimer.expires_at(*due);
+    m_tickTimer.async_wait([this, gen](boost::system::error_code ec) {
         if (ec)
             return;
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            if (gen != m_tickGen)
+                return;
+            m_tickArmed = false;
+        }
         onTick();
-        std::lock_guard<std::mutex> lock(m_mu);
-        if (m_inited)
-            scheduleTick();
     });
 }
 
@@ -1644,6 +1768,7 @@ void FLKInstance::Impl::onTick()
             lanStep(now, deferred);
         }
         detectStep(now, deferred);
+        refreshTick();
     }
     runDeferred(deferred);
 }
@@ -1682,6 +1807,7 @@ bool FLKInstance::Impl::pathDetect(const std::vector<MediaAccessAddress>& addres
             return;
         for (DetectTarget& t : m_detect->targets)
             t.endpoint = resolve(t.address.host, t.address.port);
+        refreshTick();
         if (!m_detectSocket) {
             boost::system::error_code ec;
             m_detectSocket = std::make_unique<udp::socket>(m_io);
@@ -1724,6 +1850,7 @@ void FLKInstance::Impl::startDetectRead()
                 }
             }
             startDetectRead();
+            refreshTick();
         });
 }
 
@@ -1804,6 +1931,14 @@ void FLKInstance::Impl::detectTcpStart(DetectTarget& target, uint32_t runId, siz
     });
 }
 
+bool FLKInstance::Impl::allProbesAnswered(const DetectRun& run)
+{
+    bool all = run.probesSent >= kProbeCount;
+    for (const DetectTarget& t : run.targets)
+        all = all && (!t.endpoint || t.rttMs.size() >= static_cast<size_t>(kProbeCount));
+    return all;
+}
+
 void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
 {
     if (!m_detect) {
@@ -1851,10 +1986,7 @@ void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
         run.next = now + std::chrono::milliseconds(kProbeSpacingMs);
     }
     if (!run.tcpPhase) {
-        bool allAnswered = run.probesSent >= kProbeCount;
-        for (const DetectTarget& t : run.targets)
-            allAnswered = allAnswered && (!t.endpoint || t.rttMs.size() >= static_cast<size_t>(kProbeCount));
-        if (!allAnswered && now < run.deadline)
+        if (!allProbesAnswered(run) && now < run.deadline)
             return;
         // Servers that answered no UDP probe get a chance over TCP, unless UDP is the
         // only protocol wanted.

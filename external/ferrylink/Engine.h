@@ -6,6 +6,7 @@
 
 #include "Datagrams.h"
 #include "Ferrylink.h"
+#include "GreetedSet.h"
 #include "Link.h"
 
 #include <boost/asio.hpp>
@@ -128,6 +129,11 @@ class FLKInstance::Impl {
         bool srcSelf = false;
         MediaStreamAddr peer;
     };
+    // What the access server last told of its queue toward our slowest receiver.
+    struct RelayFigures {
+        flk::wire::RelayQueue figures;
+        flk::TimePoint heard;
+    };
     struct LanThrough {
         int peerMSID = 0;
         std::string peerIP;
@@ -135,10 +141,6 @@ class FLKInstance::Impl {
         flk::TimePoint started;
         flk::TimePoint lastHeard;
         flk::TimePoint lastHello;
-    };
-    struct LanTerm {
-        int16_t termId = 0;
-        udp::endpoint endpoint;
     };
     struct DetectTarget {
         MediaAccessAddress address;
@@ -171,7 +173,10 @@ class FLKInstance::Impl {
 
     // event loop side (m_mu held unless said otherwise)
     void onTick();
-    void scheduleTick();
+    // When the timer must next come by, or nothing when no work waits for it.
+    std::optional<flk::TimePoint> nextTickDue(flk::TimePoint now) const;
+    // Arms the timer for the earliest work now pending; never delays an earlier run.
+    void refreshTick();
     void schedulePump();
     void runDeferred(Deferred& deferred);
     void connectLink(Deferred& deferred);
@@ -192,6 +197,9 @@ class FLKInstance::Impl {
     void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
     void deliverFrame(flk::Frame&& frame, Deferred& deferred);
     void requestKeyFrame(int16_t src, flk::wire::Kind kind, flk::TimePoint now);
+    // Our bytes the access server still holds for our slowest receiver of `kind`, as far
+    // as its last figures tell: they count in the queue the encoders pace on.
+    size_t relayQueuedBytes(flk::wire::Kind kind) const;
     void sendStreamOpen(int msid, const Stream& s);
     void queueLanFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
                        uint32_t frameSeq, const udp::endpoint& to);
@@ -199,6 +207,7 @@ class FLKInstance::Impl {
     void detectStep(flk::TimePoint now, Deferred& deferred);
     void detectTcpStart(DetectTarget& target, uint32_t runId, size_t index);
     void finishDetect(Deferred& deferred);
+    static bool allProbesAnswered(const DetectRun& run);
     void lanStep(flk::TimePoint now, Deferred& deferred);
     std::optional<udp::endpoint> resolve(const std::string& host, unsigned short port);
     std::optional<udp::endpoint> parseLanAddress(const std::string& text);
@@ -211,6 +220,9 @@ class FLKInstance::Impl {
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
     std::thread m_thread;
     boost::asio::steady_timer m_tickTimer;
+    bool m_tickArmed = false;
+    flk::TimePoint m_tickDue;
+    uint64_t m_tickGen = 0;
     std::atomic<bool> m_pumpScheduled{false};
     std::atomic<int> m_logLevel{FLK_LOG_INFO};
     bool m_inited = false;
@@ -266,6 +278,7 @@ class FLKInstance::Impl {
     // sending
     std::array<uint32_t, flk::wire::kMediaKindCount> m_frameSeq{};
     std::array<bool, flk::wire::kMediaKindCount> m_toInternet{{true, true, true, true}};
+    std::array<RelayFigures, flk::wire::kMediaKindCount> m_relayQueue{};
     unsigned m_videoRate = 0;
     std::vector<std::pair<udp::endpoint, flk::wire::Bytes>> m_lanOut;
 
@@ -275,6 +288,8 @@ class FLKInstance::Impl {
 
     // receiving
     flk::FrameAssembler m_assembler;
+    uint64_t m_loggedPartialDrops = 0;
+    flk::TimePoint m_lastPartialDropLog;
     flk::DeliveryFilter m_filter;
     std::map<std::pair<int16_t, uint8_t>, flk::TimePoint> m_lastKeyRequest;
     std::optional<std::pair<int16_t, udp::endpoint>> m_screenLanSource;
@@ -285,7 +300,7 @@ class FLKInstance::Impl {
     std::array<uint8_t, 65536> m_lanReadBuf{};
     udp::endpoint m_lanFrom;
     std::map<int, LanThrough> m_lanThrough;
-    std::map<udp::endpoint, LanTerm> m_lanTerms;
+    flk::GreetedSet<udp::endpoint> m_lanTerms;
     std::set<unsigned> m_lanIFrameRequesters;
     std::optional<LanDetectRun> m_lanDetect;
 

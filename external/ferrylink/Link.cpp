@@ -210,6 +210,14 @@ void Link::flushAcks()
     }
 }
 
+bool Link::needsTimer() const
+{
+    for (const SendChannel& ch : m_out)
+        if (!ch.pending.empty() || (!m_reliableCarrier && !ch.inflight.empty()))
+            return true;
+    return false;
+}
+
 size_t Link::queuedBytes(Kind kind) const
 {
     return m_out[idx(kind)].queuedBytes;
@@ -260,14 +268,72 @@ int Link::takeAudioLossPercent()
     return pct;
 }
 
-bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out)
+void FrameAssembler::clear()
+{
+    m_partials.clear();
+    m_bytes.clear();
+}
+
+size_t FrameAssembler::bytesOnPath(int path) const
+{
+    auto it = m_bytes.find(path);
+    return it == m_bytes.end() ? 0 : it->second;
+}
+
+void FrameAssembler::erase(std::map<Key, Partial>::iterator it)
+{
+    size_t& bytes = m_bytes[std::get<0>(it->first)];
+    bytes -= std::min(bytes, it->second.data.size());
+    m_partials.erase(it);
+}
+
+void FrameAssembler::dropStale(TimePoint now)
+{
+    // A sweep now and then is enough: the bounds hold between sweeps anyway.
+    if (m_lastSweep != TimePoint() && now - m_lastSweep < m_limits.staleAfter / 4)
+        return;
+    m_lastSweep = now;
+    for (auto it = m_partials.begin(); it != m_partials.end();) {
+        auto next = std::next(it);
+        if (now - it->second.lastProgress >= m_limits.staleAfter) {
+            erase(it);
+            ++m_dropped;
+        }
+        it = next;
+    }
+}
+
+void FrameAssembler::makeRoom(int path, size_t bytes, bool newPartial)
+{
+    for (;;) {
+        size_t count = 0;
+        auto oldest = m_partials.end();
+        for (auto it = m_partials.begin(); it != m_partials.end(); ++it) {
+            if (std::get<0>(it->first) != path)
+                continue;
+            ++count;
+            if (oldest == m_partials.end() || it->second.order < oldest->second.order)
+                oldest = it;
+        }
+        if (oldest == m_partials.end() || ((!newPartial || count < m_limits.partialsPerPath) &&
+                                           bytesOnPath(path) + bytes <= m_limits.bytesPerPath))
+            return;
+        erase(oldest);
+        ++m_dropped;
+    }
+}
+
+bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out, TimePoint now)
 {
     const wire::DataHeader& h = fragment.header;
-    auto key = std::make_tuple(path, h.srcTerm, static_cast<uint8_t>(h.kind));
+    Key key = std::make_tuple(path, h.srcTerm, static_cast<uint8_t>(h.kind));
+    dropStale(now);
     if (h.fragCount == 1) {
         if (fragment.payload.size() != h.frameSize)
             return false;
-        m_partials.erase(key);
+        auto it = m_partials.find(key);
+        if (it != m_partials.end())
+            erase(it);
         out.kind = h.kind;
         out.src = h.srcTerm;
         out.flags = h.flags;
@@ -276,18 +342,24 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out)
         return true;
     }
     if (h.fragIndex == 0) {
+        auto it = m_partials.find(key);
+        if (it != m_partials.end())
+            erase(it);
         // Enough fragments of full size must exist to carry the announced size.
-        if (static_cast<uint64_t>(h.fragCount) * wire::kMaxFragmentPayload < h.frameSize)
+        if (static_cast<uint64_t>(h.fragCount) * wire::kMaxFragmentPayload < h.frameSize ||
+            fragment.payload.size() > h.frameSize)
             return false;
+        makeRoom(path, fragment.payload.size(), true);
         Partial& p = m_partials[key];
         p.frameSeq = h.frameSeq;
         p.next = 1;
         p.count = h.fragCount;
         p.flags = h.flags;
         p.size = h.frameSize;
-        p.data.clear();
-        p.data.reserve(h.frameSize);
-        p.data.insert(p.data.end(), fragment.payload.begin(), fragment.payload.end());
+        p.order = m_nextOrder++;
+        p.lastProgress = now;
+        p.data = std::move(fragment.payload);
+        m_bytes[path] += p.data.size();
         return false;
     }
     auto it = m_partials.find(key);
@@ -296,21 +368,41 @@ bool FrameAssembler::add(int path, Fragment&& fragment, Frame& out)
     Partial& p = it->second;
     if (p.frameSeq != h.frameSeq || p.next != h.fragIndex || p.count != h.fragCount ||
         p.data.size() + fragment.payload.size() > p.size) {
-        m_partials.erase(it);
+        erase(it);
         return false;
     }
-    p.data.insert(p.data.end(), fragment.payload.begin(), fragment.payload.end());
-    if (++p.next < p.count)
+    if (bytesOnPath(path) + fragment.payload.size() > m_limits.bytesPerPath) {
+        // Older frames on this path give way to the one making progress, but never
+        // below the bound; a frame that cannot fit at all is given up.
+        p.order = m_nextOrder++;
+        makeRoom(path, fragment.payload.size(), false);
+        it = m_partials.find(key);
+        if (it == m_partials.end())
+            return false;
+        if (bytesOnPath(path) + fragment.payload.size() > m_limits.bytesPerPath) {
+            erase(it);
+            ++m_dropped;
+            return false;
+        }
+    }
+    Partial& q = it->second;
+    q.data.insert(q.data.end(), fragment.payload.begin(), fragment.payload.end());
+    q.lastProgress = now;
+    q.order = m_nextOrder++;
+    m_bytes[path] += fragment.payload.size();
+    if (++q.next < q.count)
         return false;
-    bool whole = p.data.size() == p.size;
+    bool whole = q.data.size() == q.size;
     if (whole) {
         out.kind = h.kind;
         out.src = h.srcTerm;
-        out.flags = p.flags;
-        out.frameSeq = p.frameSeq;
-        out.data = std::move(p.data);
+        out.flags = q.flags;
+        out.frameSeq = q.frameSeq;
+        out.data = std::move(q.data);
+        m_bytes[path] -= std::min(m_bytes[path], out.data.size());
+        q.data.clear();
     }
-    m_partials.erase(it);
+    erase(it);
     return whole;
 }
 

@@ -57,6 +57,9 @@ class Link {
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
 
+    // True while packets wait for their turn or, without a reliable carrier, for an
+    // acknowledgement: the owner's timer must then keep calling onTimer.
+    bool needsTimer() const;
     size_t queuedBytes(wire::Kind kind) const;
     size_t totalQueuedBytes() const;
     unsigned sendDelayMs(wire::Kind kind, TimePoint now) const;
@@ -104,23 +107,58 @@ class Link {
     std::array<RecvChannel, wire::kKindCount> m_in;
 };
 
-// Rebuilds frames from in-order fragments, per source, kind and path.
+// Rebuilds frames from in-order fragments, per source, kind and path. Memory follows
+// what has arrived, never what a sender announces: a frame's buffer grows fragment by
+// fragment, each source has at most one partial frame per kind and path, and each path
+// holds a bounded number of partial frames and bytes. When a frame would pass a bound,
+// the partial frames of that path that moved least recently go first; partial frames
+// that made no progress for a while go too. Every partial frame given up this way is
+// counted.
 class FrameAssembler {
   public:
+    struct Limits {
+        size_t partialsPerPath = 32;
+        // Room for one frame of the largest size and a few ordinary ones beside it.
+        size_t bytesPerPath = 12u << 20;
+        std::chrono::milliseconds staleAfter{3000};
+    };
+
+    FrameAssembler() = default;
+    explicit FrameAssembler(const Limits& limits) : m_limits(limits) {}
+
     // True when `fragment` completes a frame, which is then moved into `out`.
-    bool add(int path, Fragment&& fragment, Frame& out);
-    void clear() { m_partials.clear(); }
+    bool add(int path, Fragment&& fragment, Frame& out, TimePoint now = Clock::now());
+    void clear();
+
+    size_t partialCount() const { return m_partials.size(); }
+    size_t bytesOnPath(int path) const;
+    // Partial frames given up to keep within the bounds or because they went stale.
+    uint64_t droppedPartials() const { return m_dropped; }
 
   private:
+    using Key = std::tuple<int, int16_t, uint8_t>;
     struct Partial {
         uint32_t frameSeq = 0;
         uint16_t next = 0;
         uint16_t count = 0;
         uint8_t flags = 0;
         uint32_t size = 0;
+        uint64_t order = 0; // when the frame last moved, in arrival order
+        TimePoint lastProgress;
         std::vector<uint8_t> data;
     };
-    std::map<std::tuple<int, int16_t, uint8_t>, Partial> m_partials;
+    void erase(std::map<Key, Partial>::iterator it);
+    void dropStale(TimePoint now);
+    // Drops the oldest partial frames of `path` until `bytes` more fit, and, for a new
+    // partial frame, until one more fits.
+    void makeRoom(int path, size_t bytes, bool newPartial);
+
+    Limits m_limits;
+    std::map<Key, Partial> m_partials;
+    std::map<int, size_t> m_bytes;
+    uint64_t m_nextOrder = 0;
+    uint64_t m_dropped = 0;
+    TimePoint m_lastSweep;
 };
 
 // Decides which assembled frames reach the receiver: drops copies that arrive twice

@@ -403,6 +403,16 @@ Bytes encodeControl(ControlType pauseOrResume, const PauseResume& m)
     return w.take();
 }
 
+Bytes encodeControl(const RelayQueue& m)
+{
+    Writer w(ControlType::RelayQueue);
+    w.u8(static_cast<uint8_t>(m.kind));
+    w.u32(m.queuedBytes);
+    w.u32(m.delayMs);
+    w.u32(m.droppedFrames);
+    return w.take();
+}
+
 bool readControlType(const uint8_t* data, size_t size, ControlType& type)
 {
     if (!data || size < 1)
@@ -476,6 +486,19 @@ const char* kindName(Kind kind)
         return "control";
     }
     return "?";
+}
+
+bool decodeControl(const uint8_t* data, size_t size, RelayQueue& m)
+{
+    Reader r(data, size, 1);
+    uint8_t kind = r.u8();
+    m.queuedBytes = r.u32();
+    m.delayMs = r.u32();
+    m.droppedFrames = r.u32();
+    if (!r.ok() || kind >= kMediaKindCount)
+        return false;
+    m.kind = static_cast<Kind>(kind);
+    return true;
 }
 
 } // namespace wire

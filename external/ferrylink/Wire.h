@@ -56,6 +56,7 @@ enum class ControlType : uint8_t {
     IFrameRequest = 3,
     PauseSend = 4,
     ResumeSend = 5,
+    RelayQueue = 6,
 };
 
 // Stream directions as the library and the relay agree on them.
@@ -134,6 +135,15 @@ struct IFrameRequest {
 struct PauseResume {
     Kind kind = Kind::Screen;
 };
+// The server's queue toward the slowest receiver of one of our streams: what the server
+// holds of it, how long the oldest of that has waited, and how many of our frames the
+// server has given up for that stream's receivers so far.
+struct RelayQueue {
+    Kind kind = Kind::Video;
+    uint32_t queuedBytes = 0;
+    uint32_t delayMs = 0;
+    uint32_t droppedFrames = 0;
+};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -172,11 +182,13 @@ Bytes encodeControl(const StreamOpen&);
 Bytes encodeControl(const StreamClose&);
 Bytes encodeControl(const IFrameRequest&);
 Bytes encodeControl(ControlType pauseOrResume, const PauseResume&);
+Bytes encodeControl(const RelayQueue&);
 bool readControlType(const uint8_t* data, size_t size, ControlType& type);
 bool decodeControl(const uint8_t* data, size_t size, StreamOpen&);
 bool decodeControl(const uint8_t* data, size_t size, StreamClose&);
 bool decodeControl(const uint8_t* data, size_t size, IFrameRequest&);
 bool decodeControl(const uint8_t* data, size_t size, PauseResume&);
+bool decodeControl(const uint8_t* data, size_t size, RelayQueue&);
 
 // Patches the link sequence number of an encoded Data packet in place (the relay
 // re-sequences forwarded fragments for each receiver).

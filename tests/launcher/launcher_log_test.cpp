@@ -2,6 +2,7 @@
 // the tail readers.
 #include "launcher/LauncherLog.h"
 #include "support/TempProgramDir.h"
+#include "support/ThreadWakeUps.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -198,6 +199,30 @@ TEST_F(LauncherLogTest, TailReadersSeeEverythingQueued)
     EXPECT_EQ(manager.readMainLogTail(nullptr, 10), 0);
     EXPECT_EQ(manager.readMainLogTail(buffer, 0), 0);
     EXPECT_TRUE(manager.running());
+    manager.stop();
+}
+
+TEST_F(LauncherLogTest, IdleWriterSleepsUntilALineComes)
+{
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    log(manager, TraceInfo, "first");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (messages(read("main.log")).size() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(messages(read("main.log")), QList<QByteArray>{"first"});
+    const uint64_t before = zttest::threadWakeUps(CTraceManager::kWriterThreadName);
+    ASSERT_GT(before, 0u) << "the writer thread is not found by its name";
+    // Whether a thread wakes on its own can only be seen over a stretch of time; a slow
+    // machine makes the count smaller, never larger. A writer that polled every 20 ms
+    // would wake about 25 times here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(zttest::threadWakeUps(CTraceManager::kWriterThreadName) - before, 2u);
+    // A line still wakes it at once.
+    log(manager, TraceInfo, "second");
+    while (messages(read("main.log")).size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(messages(read("main.log")), (QList<QByteArray>{"first", "second"}));
     manager.stop();
 }
 

@@ -1,5 +1,8 @@
 // Two terminals in one meeting through the media relay on loopback.
 #include "TransportTestSupport.h"
+#include "support/ThreadWakeUps.h"
+
+#include <condition_variable>
 
 using namespace flktest;
 
@@ -210,6 +213,104 @@ TEST_F(RelayExchange, QueueLimitRefusesFramesInsteadOfGrowingWithoutBound)
     EXPECT_FALSE(a.SendVideo(frame.data(), 400000, false, false));
     EXPECT_TRUE(a.SendVideo(frame.data(), 400000, false, true));
     EXPECT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
+}
+
+// Camera frames whose delivery blocks until released: the terminal stops reading, as a
+// receiver on a slow path or a busy machine would.
+class StalledViewer : public DLL::FLKVideoCallback {
+  public:
+    void OnRecvData(unsigned short, const unsigned char* d, unsigned n) override
+    {
+        std::unique_lock<std::mutex> l(mu);
+        frames.emplace_back(d, d + n);
+        cv.wait(l, [&] { return released; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> l(mu);
+        released = true;
+        cv.notify_all();
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> l(mu);
+        return frames.size();
+    }
+    void OnPauseSend() override {}
+    void OnResumeSend() override {}
+    void OnKeyFrameRequest() override {}
+    void OnLinkDown() override {}
+    void OnLinkUp() override {}
+    void OnSendDrained() override {}
+
+    std::mutex mu;
+    std::condition_variable cv;
+    bool released = false;
+    std::vector<std::vector<unsigned char>> frames;
+};
+
+TEST_F(RelayExchange, BacklogTowardASlowReceiverHoldsTheSenderBackInsteadOfLosingFrames)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    StalledViewer viewer;
+    b.SetVideoCallback(&viewer);
+    struct Release {
+        StalledViewer& v;
+        ~Release() { v.release(); }
+    } releaseAtEnd{viewer};
+    ASSERT_EQ(relay.command("ALLOC 77 1 video 2"), "OK");
+
+    // The sender offers frames while the library takes them; once it refuses, the
+    // sender waits for room as an encoder would, and gives up waiting after a while.
+    constexpr unsigned kFrame = 10000;
+    constexpr int kMostFrames = 3000; // 30 MB: far past every queue on the way
+    int accepted = 0;
+    bool heldBack = false;
+    auto offer = [&] {
+        auto frame = pattern(kFrame, static_cast<unsigned>(accepted));
+        if (!a.SendVideo(frame.data(), kFrame, accepted == 0, false))
+            return false;
+        ++accepted;
+        return true;
+    };
+    while (accepted < kMostFrames && !heldBack)
+        heldBack = !offer() && !waitUntil(offer, 2000);
+    ASSERT_TRUE(heldBack) << accepted << " frames taken while the receiver read nothing";
+    // The relay's backlog shows in the figures the encoder paces on.
+    EXPECT_GT(a.GetVideoSendingSize(), 900000u);
+    EXPECT_GT(a.GetVideoSendDelayTimeMs(), 0u);
+
+    viewer.release();
+    ASSERT_TRUE(waitUntil([&] { return viewer.count() == static_cast<size_t>(accepted); }, 20000))
+        << viewer.count() << " of " << accepted;
+    std::lock_guard<std::mutex> l(viewer.mu);
+    for (int i = 0; i < accepted; ++i)
+        ASSERT_EQ(viewer.frames[static_cast<size_t>(i)], pattern(kFrame, static_cast<unsigned>(i))) << i;
+    ASSERT_TRUE(waitUntil([&] { return a.GetVideoSendingSize() == 0; }, 10000));
+    EXPECT_TRUE(offer());
+}
+
+TEST(RelayTransport, IdleLinkWakesOnlyForItsKeepalives)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    auto keepalives = [&] {
+        std::string answer = relay.command("KEEPALIVES 77 1");
+        return answer.rfind("OK ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return keepalives() >= 1; }));
+    // The keepalives are the idle link's clock: counting wake-ups between them needs no
+    // timing, and a slow machine can only make the count smaller.
+    int first = keepalives();
+    uint64_t before = zttest::threadWakeUps("flk-engine");
+    ASSERT_GT(before, 0u) << "the event-loop thread is not found by its name";
+    ASSERT_TRUE(waitUntil([&] { return keepalives() >= first + 3; }, 15000));
+    uint64_t wakeUps = zttest::threadWakeUps("flk-engine") - before;
+    EXPECT_LE(wakeUps, 3u * 8u) << "wake-ups over three keepalive periods";
+    EXPECT_TRUE(a.IsLinked());
 }
 
 TEST(RelayTransport, FallsBackToTcpWhenUdpIsRefused)

@@ -1,4 +1,5 @@
 // The link protocol without sockets: two Link ends joined by a scriptable pipe.
+#include "GreetedSet.h"
 #include "Link.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,23 @@ TEST(Wire, DecodersRefuseShortOrInconsistentPackets)
     EXPECT_TRUE(wire::decode(hb.data(), hb.size(), back));
     hb.back() = 200; // a text that claims more bytes than there are
     EXPECT_FALSE(wire::decode(hb.data(), hb.size(), back));
+
+    wire::RelayQueue q;
+    q.kind = Kind::Film;
+    q.queuedBytes = 3000000;
+    q.delayMs = 450;
+    q.droppedFrames = 7;
+    wire::Bytes qb = wire::encodeControl(q);
+    wire::ControlType type;
+    ASSERT_TRUE(wire::readControlType(qb.data(), qb.size(), type));
+    EXPECT_EQ(type, wire::ControlType::RelayQueue);
+    wire::RelayQueue qBack;
+    ASSERT_TRUE(wire::decodeControl(qb.data(), qb.size(), qBack));
+    EXPECT_EQ(std::make_tuple(qBack.kind, qBack.queuedBytes, qBack.delayMs, qBack.droppedFrames),
+              std::make_tuple(Kind::Film, 3000000u, 450u, 7u));
+    EXPECT_FALSE(wire::decodeControl(qb.data(), qb.size() - 1, qBack)) << "cut short";
+    qb[1] = static_cast<uint8_t>(Kind::Control);
+    EXPECT_FALSE(wire::decodeControl(qb.data(), qb.size(), qBack)) << "not a media kind";
 }
 
 TEST(FrameAssemblerTest, AnnouncedSizeMustFitTheFragments)
@@ -171,6 +189,144 @@ TEST(FrameAssemblerTest, AnnouncedSizeMustFitTheFragments)
     f.header.fragIndex = 1;
     f.header.frameSeq = 2;
     EXPECT_FALSE(fa.add(0, Fragment(f), out));
+}
+
+// The first fragment of a frame `count` fragments long, from `src`.
+Fragment firstFragment(int16_t src, Kind kind, uint32_t frameSeq, uint16_t count, size_t payload)
+{
+    Fragment f;
+    f.header.kind = kind;
+    f.header.srcTerm = src;
+    f.header.frameSeq = frameSeq;
+    f.header.fragCount = count;
+    f.header.frameSize = static_cast<uint32_t>(count * payload);
+    f.payload = bytes(payload, static_cast<uint8_t>(src));
+    return f;
+}
+
+Fragment nextFragment(Fragment f, uint16_t index)
+{
+    f.header.fragIndex = index;
+    return f;
+}
+
+TEST(FrameAssemblerTest, PartialFramesStayWithinTheirBoundsAndTheOldestGoFirst)
+{
+    FrameAssembler::Limits limits;
+    limits.partialsPerPath = 4;
+    limits.bytesPerPath = 10000;
+    limits.staleAfter = std::chrono::milliseconds(1000);
+    TimePoint t0 = Clock::now();
+    Frame out;
+
+    struct Case {
+        const char* what;
+        std::function<void(FrameAssembler&)> run;
+        size_t partials;
+        uint64_t dropped;
+    } cases[] = {
+        {"a flood of first fragments that announce 8 MiB keeps only what arrived",
+         [&](FrameAssembler& fa) {
+             for (int16_t src = 0; src < 200; ++src)
+                 for (Kind k : {Kind::Audio, Kind::Video, Kind::Screen, Kind::Film})
+                     fa.add(1, firstFragment(src, k, 1, 6100, 1), out, t0);
+             EXPECT_EQ(fa.bytesOnPath(1), 4u);
+         },
+         4, 796},
+        {"another path keeps its own partial frames",
+         [&](FrameAssembler& fa) {
+             fa.add(0, firstFragment(1, Kind::Video, 1, 3, 1000), out, t0);
+             for (int16_t src = 0; src < 10; ++src)
+                 fa.add(1, firstFragment(src, Kind::Video, 1, 3, 1000), out, t0);
+             Fragment mine = firstFragment(1, Kind::Video, 1, 3, 1000);
+             EXPECT_FALSE(fa.add(0, nextFragment(mine, 1), out, t0));
+             EXPECT_TRUE(fa.add(0, nextFragment(mine, 2), out, t0));
+             EXPECT_EQ(out.data.size(), 3000u);
+         },
+         4, 6},
+        {"bytes per path are bounded even with few partial frames",
+         [&](FrameAssembler& fa) {
+             for (int16_t src = 0; src < 3; ++src)
+                 for (uint16_t i = 0; i < 4; ++i) {
+                     Fragment f = nextFragment(firstFragment(src, Kind::Screen, 1, 5, 1376), i);
+                     fa.add(1, std::move(f), out, t0);
+                 }
+             EXPECT_LE(fa.bytesOnPath(1), 10000u);
+         },
+         1, 2},
+        {"a frame that moves keeps its place while newcomers push the others out",
+         [&](FrameAssembler& fa) {
+             Fragment a = firstFragment(100, Kind::Video, 7, 3, 500);
+             fa.add(1, Fragment(a), out, t0);
+             for (int16_t src = 0; src < 3; ++src)
+                 fa.add(1, firstFragment(src, Kind::Video, 1, 3, 10), out, t0);
+             fa.add(1, nextFragment(a, 1), out, t0);
+             for (int16_t src = 3; src < 6; ++src)
+                 fa.add(1, firstFragment(src, Kind::Video, 1, 3, 10), out, t0);
+             ASSERT_TRUE(fa.add(1, nextFragment(a, 2), out, t0));
+             EXPECT_EQ(out.frameSeq, 7u);
+             EXPECT_EQ(out.data.size(), 1500u);
+         },
+         3, 3},
+        {"a frame that went quiet is given up",
+         [&](FrameAssembler& fa) {
+             Fragment a = firstFragment(5, Kind::Film, 2, 3, 100);
+             fa.add(1, Fragment(a), out, t0);
+             fa.add(1, nextFragment(a, 1), out, t0 + std::chrono::milliseconds(900));
+             EXPECT_FALSE(fa.add(1, nextFragment(a, 2), out, t0 + std::chrono::milliseconds(2000)));
+         },
+         0, 1},
+        {"a frame larger than the bound is given up and the next one still assembles",
+         [&](FrameAssembler& fa) {
+             Fragment big = firstFragment(9, Kind::Screen, 1, 10, 1376);
+             for (uint16_t i = 0; i < 10; ++i)
+                 EXPECT_FALSE(fa.add(1, nextFragment(big, i), out, t0));
+             Fragment small = firstFragment(9, Kind::Screen, 2, 2, 1376);
+             EXPECT_FALSE(fa.add(1, Fragment(small), out, t0));
+             EXPECT_TRUE(fa.add(1, nextFragment(small, 1), out, t0));
+         },
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        FrameAssembler fa(limits);
+        c.run(fa);
+        EXPECT_EQ(fa.partialCount(), c.partials) << c.what;
+        EXPECT_EQ(fa.droppedPartials(), c.dropped) << c.what;
+        fa.clear();
+        EXPECT_EQ(fa.bytesOnPath(1), 0u) << c.what;
+    }
+}
+
+TEST(GreetedSetTest, OnlyOurMeetingCountsAndTheQuietestPeerMakesRoom)
+{
+    struct Greeting {
+        uint32_t ours, theirs;
+        bool accepted;
+    } greetings[] = {
+        {0, 0, false}, {0, 7, false}, {7, 0, false}, {7, 8, false}, {7, 7, true},
+    };
+    for (const Greeting& g : greetings)
+        EXPECT_EQ(acceptsLanGreeting(g.ours, g.theirs), g.accepted) << g.ours << " " << g.theirs;
+
+    GreetedSet<int> set(3);
+    TimePoint t0 = Clock::now();
+    auto at = [&](int ms) { return t0 + std::chrono::milliseconds(ms); };
+    set.greet(1, 11, at(0));
+    set.greet(2, 12, at(1));
+    set.greet(3, 13, at(2));
+    set.greet(1, 11, at(3)); // peer 1 greets again: peer 2 is now the quietest
+    for (int port = 100; port < 1100; ++port)
+        set.greet(port, 99, at(4));
+    EXPECT_EQ(set.size(), 3u);
+    EXPECT_EQ(set.evicted(), 1000u);
+    EXPECT_FALSE(set.contains(2));
+    EXPECT_EQ(set.addressOf(11), nullptr) << "a flood pushes out even live peers until they greet again";
+    set.greet(1, 11, at(5));
+    ASSERT_NE(set.addressOf(11), nullptr);
+    EXPECT_EQ(*set.addressOf(11), 1);
+    set.setTerm(1, 21);
+    EXPECT_EQ(set.addressOf(11), nullptr);
+    EXPECT_NE(set.addressOf(21), nullptr);
 }
 
 TEST(DeliveryFilterTest, DuplicatesDroppedAndVideoWaitsForKeyAfterGap)

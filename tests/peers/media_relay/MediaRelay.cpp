@@ -15,6 +15,10 @@ namespace {
 constexpr int kTickMs = 10;
 constexpr int kMemberTimeoutMs = 15000;
 constexpr size_t kForwardQueueLimit = 4u << 20;
+// A sender hears of the queue toward its slowest receiver once it passes this, then
+// every few milliseconds while it stays above, and once more when it falls below.
+constexpr size_t kQueueReportFloor = 64u << 10;
+constexpr int kQueueReportSpacingMs = 20;
 
 bool parseKind(const std::string& text, Kind& kind)
 {
@@ -53,6 +57,12 @@ struct MediaRelay::Member {
     std::map<std::pair<int, uint8_t>, uint32_t> skipping;
     flk::TimePoint lastHeard;
     int audioLoss = 0;
+    uint64_t keepalives = 0;
+    // Per kind of this member's own media: frames given up for its receivers, and what
+    // it was last told of its queue.
+    std::array<uint32_t, wire::kMediaKindCount> dropped{};
+    std::array<wire::RelayQueue, wire::kMediaKindCount> reported{};
+    std::array<flk::TimePoint, wire::kMediaKindCount> reportedAt{};
 };
 
 MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
@@ -161,18 +171,30 @@ void MediaRelay::startUdpRead()
                         break;
                 }
             }
-            auto now = Clock::now();
-            for (int id : m_touched) {
-                auto it = m_members.find(id);
-                if (it != m_members.end()) {
-                    it->second->link->flushAcks();
-                    it->second->link->pump(now);
-                }
-            }
-            m_touched.clear();
+            flushTouched();
             if (m_udp)
                 startUdpRead();
         });
+}
+
+void MediaRelay::flushTouched()
+{
+    auto now = Clock::now();
+    // Senders hear of their receivers' queues in the same turn that grew them.
+    std::set<int> touched = m_touched;
+    for (int id : touched) {
+        auto it = m_members.find(id);
+        if (it != m_members.end())
+            reportQueues(*it->second, now);
+    }
+    for (int id : m_touched) {
+        auto it = m_members.find(id);
+        if (it != m_members.end()) {
+            it->second->link->flushAcks();
+            it->second->link->pump(now);
+        }
+    }
+    m_touched.clear();
 }
 
 void MediaRelay::startAccept()
@@ -213,15 +235,7 @@ void MediaRelay::startTcpRead(const std::shared_ptr<TcpConn>& conn)
                 pos += 2 + len;
             }
             conn->in.erase(conn->in.begin(), conn->in.begin() + static_cast<long>(pos));
-            auto now = Clock::now();
-            for (int id : m_touched) {
-                auto it = m_members.find(id);
-                if (it != m_members.end()) {
-                    it->second->link->flushAcks();
-                    it->second->link->pump(now);
-                }
-            }
-            m_touched.clear();
+            flushTouched();
             startTcpRead(conn);
         });
 }
@@ -331,6 +345,16 @@ std::string MediaRelay::command(const std::string& line)
             out += " " + std::to_string(t);
         return out;
     }
+    if (cmd == "KEEPALIVES") {
+        uint32_t meet;
+        int term;
+        if (!(is >> meet >> term))
+            return "ERR usage: KEEPALIVES <meeting> <terminal>";
+        for (const auto& m : m_members)
+            if (m.second->meetId == meet && m.second->term == term)
+                return "OK " + std::to_string(m.second->keepalives);
+        return "ERR no such member";
+    }
     if (cmd == "STREAMS") {
         uint32_t meet;
         int term;
@@ -409,6 +433,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
         wire::Keepalive k;
         if (!wire::decode(data, size, k))
             return;
+        ++m->keepalives;
         m->audioLoss = m->link->takeAudioLossPercent();
         wire::KeepaliveAck a;
         a.tick = k.tick;
@@ -611,6 +636,7 @@ void MediaRelay::forward(Member& from, flk::Fragment& fragment)
             // A receiver that cannot keep up loses whole frames, never parts of one.
             if (d.link->queuedBytes(h.kind) > kForwardQueueLimit) {
                 d.skipping[skipKey] = h.frameSeq;
+                ++from.dropped[static_cast<size_t>(h.kind)];
                 continue;
             }
             d.skipping.erase(skipKey);
@@ -621,6 +647,35 @@ void MediaRelay::forward(Member& from, flk::Fragment& fragment)
         }
         d.link->queueFragment(h, fragment.payload.data(), fragment.payload.size(), now);
         m_touched.insert(d.id);
+    }
+}
+
+void MediaRelay::reportQueues(Member& src, flk::TimePoint now)
+{
+    for (size_t k = 0; k < wire::kMediaKindCount; ++k) {
+        wire::RelayQueue q;
+        q.kind = static_cast<Kind>(k);
+        q.droppedFrames = src.dropped[k];
+        for (int id : src.dests[k]) {
+            auto it = m_members.find(id);
+            if (it == m_members.end())
+                continue;
+            const flk::Link& toReceiver = *it->second->link;
+            q.queuedBytes = std::max(q.queuedBytes, static_cast<uint32_t>(toReceiver.queuedBytes(q.kind)));
+            q.delayMs = std::max(q.delayMs, toReceiver.sendDelayMs(q.kind, now));
+        }
+        const wire::RelayQueue& last = src.reported[k];
+        bool drops = q.droppedFrames != last.droppedFrames;
+        bool above = q.queuedBytes >= kQueueReportFloor;
+        bool wasAbove = last.queuedBytes >= kQueueReportFloor;
+        if (!drops && !above && !wasAbove)
+            continue;
+        if (!drops && above && now - src.reportedAt[k] < std::chrono::milliseconds(kQueueReportSpacingMs))
+            continue;
+        src.reported[k] = q;
+        src.reportedAt[k] = now;
+        src.link->queueControl(wire::encodeControl(q), now);
+        m_touched.insert(src.id);
     }
 }
 
@@ -733,9 +788,17 @@ void MediaRelay::tick()
             continue;
         }
         m.link->onTimer(now);
+        reportQueues(m, now);
     }
     for (int id : silent)
         removeMember(id);
+    // What the reports queued leaves with the next pump; the timer pumped the rest.
+    for (int id : m_touched) {
+        auto it = m_members.find(id);
+        if (it != m_members.end())
+            it->second->link->pump(now);
+    }
+    m_touched.clear();
     m_timer.expires_after(std::chrono::milliseconds(kTickMs));
     m_timer.async_wait([this](boost::system::error_code ec) {
         if (!ec)

@@ -67,6 +67,10 @@ class MediaRelay {
     std::set<int> destinations(const Member& from, flk::wire::Kind kind) const;
     void refreshAllocations();
     void sendControl(Member& m, const flk::wire::Bytes& message);
+    // Tells `src` of the queue toward the slowest receiver of each of its streams.
+    void reportQueues(Member& src, flk::TimePoint now);
+    // Sends the acknowledgements and queued packets of the members this turn touched.
+    void flushTouched();
     void transmit(const Peer& to, const uint8_t* data, size_t size);
     void transmitNow(const Peer& to, const uint8_t* data, size_t size);
     void flushUdp();

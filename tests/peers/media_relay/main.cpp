@@ -2,7 +2,7 @@
 //   media_relay [--port N] [--control-port N] [--delay-ms N] [--loss-pct N] [--no-udp]
 // Prints "MEDIA_RELAY READY port=<p> control=<c>" once it listens (loopback only), then
 // serves until SIGTERM/SIGINT. The control port takes one command per line (see
-// MediaRelay::command): PING, DELAY, LOSS, UDP ON|OFF, ALLOC, FREE, MEMBERS, STREAMS.
+// MediaRelay::command): PING, DELAY, LOSS, UDP ON|OFF, ALLOC, FREE, MEMBERS, STREAMS, KEEPALIVES.
 #include "MediaRelay.h"
 
 #include <csignal>

@@ -1,19 +1,36 @@
-// Throughput of the media path: 1,200-byte video packets from one terminal to another
+// The media path under load: 1,200-byte video frames from one terminal to another
 // through the media relay on loopback, next to a plain UDP socket pair on loopback
-// measured in the same run with the same packet size and time window. The ratio is what
-// matters; absolute figures depend on the machine. Raw UDP is measured before and after
-// the relay run and the better of the two is the baseline, so that a burst of load from
-// elsewhere on the machine does not flatter the ratio.
-//   flk_bench [--seconds S] [--frames N]
+// measured in the same run with the same frames. The ratios are what matter; absolute
+// figures depend on the machine.
+//
+// Throughput: each path sends for the whole window as fast as it can (the library at the
+// pace its flow control allows, raw UDP without any), and only frames that arrive intact
+// and in order count, divided by the whole window (or by the time until the last of them
+// arrived, when that is longer). Raw UDP is measured before and after the relay run and
+// the better of the two is the baseline, so that a burst of load from elsewhere on the
+// machine does not flatter the ratio.
+//
+// Fixed rate: both paths then carry the same number of frames per second, for the
+// one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB.
+// The relay runs in a process of its own and is not counted: it is a test server.
+//
+// The sender answers key-frame requests with its next frame, as an encoder would. The
+// run fails (exit status 1) when the relay path delivers under half of raw UDP's frames
+// per second, or loses, damages or reorders a frame the library accepted.
+//   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
 #include "Ferrylink.h"
 #include "RelayProcess.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -24,26 +41,180 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kPacket = 1200;
+constexpr unsigned kStamp = 16; // sequence number and scheduled send time
 constexpr int kMeet = 4711;
+constexpr double kGoalRatio = 0.5;
+
+// The bytes after the stamp: a fixed pattern that starts at an offset the sequence
+// number picks, so that a frame swapped for another or damaged anywhere is noticed.
+const std::vector<unsigned char>& patternTable()
+{
+    static const std::vector<unsigned char> table = [] {
+        std::vector<unsigned char> t(kPacket + 256);
+        uint32_t x = 12345;
+        for (auto& b : t) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<unsigned char>(x >> 16);
+        }
+        return t;
+    }();
+    return table;
+}
+
+void fillFrame(std::vector<unsigned char>& frame, uint64_t seq, Clock::time_point scheduled)
+{
+    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(scheduled.time_since_epoch()).count();
+    std::memcpy(frame.data(), &seq, 8);
+    std::memcpy(frame.data() + 8, &ns, 8);
+    std::memcpy(frame.data() + kStamp, patternTable().data() + seq % 251, kPacket - kStamp);
+}
+
+// What arrived, checked frame by frame.
+class Tally {
+  public:
+    explicit Tally(bool keepLatencies) : m_keepLatencies(keepLatencies) {}
+
+    void onFrame(const unsigned char* d, size_t n)
+    {
+        Clock::time_point now = Clock::now();
+        std::lock_guard<std::mutex> lock(m_mu);
+        uint64_t seq = 0;
+        int64_t ns = 0;
+        if (n != kPacket) {
+            ++m_corrupt;
+            return;
+        }
+        std::memcpy(&seq, d, 8);
+        std::memcpy(&ns, d + 8, 8);
+        if (std::memcmp(d + kStamp, patternTable().data() + seq % 251, kPacket - kStamp) != 0) {
+            ++m_corrupt;
+            return;
+        }
+        if (m_seen && seq <= m_lastSeq) {
+            ++m_outOfOrder;
+            return;
+        }
+        m_seen = true;
+        m_lastSeq = seq;
+        ++m_delivered;
+        m_lastArrival = now;
+        if (m_keepLatencies) {
+            Clock::time_point sent{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))};
+            m_latencyMs.push_back(std::chrono::duration<double, std::milli>(now - sent).count());
+        }
+    }
+
+    uint64_t delivered()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return m_delivered;
+    }
+
+    struct Snapshot {
+        uint64_t delivered = 0, corrupt = 0, outOfOrder = 0;
+        Clock::time_point lastArrival;
+        std::vector<double> latencyMs;
+    };
+    Snapshot take()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return Snapshot{m_delivered, m_corrupt, m_outOfOrder, m_lastArrival, std::move(m_latencyMs)};
+    }
+
+  private:
+    std::mutex m_mu;
+    bool m_keepLatencies;
+    bool m_seen = false;
+    uint64_t m_lastSeq = 0;
+    uint64_t m_delivered = 0, m_corrupt = 0, m_outOfOrder = 0;
+    Clock::time_point m_lastArrival;
+    std::vector<double> m_latencyMs;
+};
 
 struct Figures {
     uint64_t sent = 0;
-    uint64_t received = 0;
+    uint64_t delivered = 0;
+    uint64_t corrupt = 0;
+    uint64_t outOfOrder = 0;
     double seconds = 0;
-    double framesPerSecond() const { return seconds > 0 ? static_cast<double>(received) / seconds : 0; }
-    double megabytesPerSecond() const { return framesPerSecond() * kPacket / 1e6; }
+    double cpuSeconds = 0;
+    std::vector<double> latencyMs;
+
+    double framesPerSecond() const { return seconds > 0 ? static_cast<double>(delivered) / seconds : 0; }
+    double megabytes() const { return static_cast<double>(delivered) * kPacket / 1e6; }
+    double deliveredShare() const
+    {
+        return sent ? static_cast<double>(delivered) / static_cast<double>(sent) : 0;
+    }
+    double cpuPerMegabyte() const { return delivered ? cpuSeconds / megabytes() : 0; }
+    double latencyQuantile(double q) const
+    {
+        if (latencyMs.empty())
+            return 0;
+        std::vector<double> v = latencyMs;
+        size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+        return v[i];
+    }
 };
 
-// Counts what arrives; the first arrival and the last one bound the measured time.
-class Counter : public DLL::FLKVideoCallback {
+// When each frame is due: one every 1/rate seconds from the start, or each at once
+// when the rate is 0, until the window is over.
+class Schedule {
   public:
-    void OnRecvData(unsigned short, const unsigned char*, unsigned len) override
+    Schedule(double window, double rate)
+        : m_start(Clock::now()),
+          m_end(m_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window))),
+          m_period(rate > 0
+                       ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate))
+                       : Clock::duration::zero())
     {
-        if (len != kPacket)
-            wrongSize.fetch_add(1, std::memory_order_relaxed);
-        last.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-        frames.fetch_add(1, std::memory_order_relaxed);
     }
+    // Waits until frame `index` is due and gives its time; nothing once the window is over.
+    std::optional<Clock::time_point> next(uint64_t index) const
+    {
+        Clock::time_point due = Clock::now();
+        if (m_period != Clock::duration::zero()) {
+            due = m_start + m_period * static_cast<long>(index);
+            std::this_thread::sleep_until(due);
+        }
+        if (due >= m_end)
+            return std::nullopt;
+        return due;
+    }
+    Clock::time_point start() const { return m_start; }
+    Clock::time_point end() const { return m_end; }
+
+  private:
+    Clock::time_point m_start, m_end;
+    Clock::duration m_period;
+};
+
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Takes what the measurement saw; the measured time is the whole window, or longer when
+// frames were still arriving after it.
+void settle(Tally& tally, Clock::time_point start, double window, Figures& out)
+{
+    Tally::Snapshot s = tally.take();
+    out.delivered = s.delivered;
+    out.corrupt = s.corrupt;
+    out.outOfOrder = s.outOfOrder;
+    out.latencyMs = std::move(s.latencyMs);
+    double lastArrival = s.delivered ? std::chrono::duration<double>(s.lastArrival - start).count() : 0;
+    out.seconds = std::max(window, lastArrival);
+}
+
+class Receiver : public DLL::FLKVideoCallback {
+  public:
+    explicit Receiver(Tally& tally) : m_tally(tally) {}
+    void OnRecvData(unsigned short, const unsigned char* d, unsigned n) override { m_tally.onFrame(d, n); }
     void OnPauseSend() override {}
     void OnResumeSend() override {}
     void OnKeyFrameRequest() override {}
@@ -51,16 +222,22 @@ class Counter : public DLL::FLKVideoCallback {
     void OnLinkUp() override {}
     void OnSendDrained() override {}
 
-    std::atomic<uint64_t> frames{0};
-    std::atomic<uint64_t> wrongSize{0};
-    std::atomic<Clock::rep> last{0};
+  private:
+    Tally& m_tally;
 };
 
-double secondsSince(Clock::time_point start, Clock::rep lastTicks)
-{
-    Clock::time_point last{Clock::duration(lastTicks)};
-    return std::chrono::duration<double>(last - start).count();
-}
+// The sending terminal's call-backs: a key-frame request makes the next frame a key frame.
+class Sender : public DLL::FLKVideoCallback {
+  public:
+    void OnRecvData(unsigned short, const unsigned char*, unsigned) override {}
+    void OnPauseSend() override {}
+    void OnResumeSend() override {}
+    void OnKeyFrameRequest() override { keyWanted = true; }
+    void OnLinkDown() override {}
+    void OnLinkUp() override {}
+    void OnSendDrained() override {}
+    std::atomic<bool> keyWanted{true};
+};
 
 bool join(DLL::FLKInstance& inst, unsigned short port, short term)
 {
@@ -78,7 +255,8 @@ bool join(DLL::FLKInstance& inst, unsigned short port, short term)
     return flktest::waitUntil([&] { return inst.IsLinked(); }, 8000);
 }
 
-bool measureRelay(double window, uint64_t maxFrames, Figures& out)
+// rate 0: as fast as the library takes frames; else that many frames per second.
+bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
 {
     flktest::RelayProcess relay;
     if (!relay.ok()) {
@@ -86,8 +264,11 @@ bool measureRelay(double window, uint64_t maxFrames, Figures& out)
         return false;
     }
     DLL::FLKInstance a, b;
-    Counter counter;
-    b.SetVideoCallback(&counter);
+    Tally tally(rate > 0);
+    Receiver receiver(tally);
+    Sender sender;
+    a.SetVideoCallback(&sender);
+    b.SetVideoCallback(&receiver);
     bool ok = join(a, relay.port(), 1) && join(b, relay.port(), 2);
     if (ok) {
         DLL::VideoStreamParam send;
@@ -104,25 +285,31 @@ bool measureRelay(double window, uint64_t maxFrames, Figures& out)
     if (!ok) {
         std::fprintf(stderr, "flk_bench: the two terminals could not join through the relay\n");
     } else {
-        std::vector<unsigned char> packet(kPacket, 0x5A);
-        auto start = Clock::now();
-        auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window));
-        // The library refuses a frame while its send queue is full: that is its flow
-        // control, so the sender waits a moment and offers the frame again.
-        while (out.sent < maxFrames && Clock::now() < end) {
-            if (a.SendVideo(packet.data(), kPacket, out.sent == 0, false))
-                ++out.sent;
-            else
+        std::vector<unsigned char> frame(kPacket);
+        double cpuBefore = processCpuSeconds();
+        Schedule schedule(window, rate);
+        while (out.sent < maxFrames) {
+            std::optional<Clock::time_point> due = schedule.next(out.sent);
+            if (!due)
+                break;
+            fillFrame(frame, out.sent, *due);
+            bool key = sender.keyWanted.exchange(false);
+            // The library refuses a frame while its queue (its own and the relay's toward
+            // the receiver) is full: that is its flow control, so the sender offers the
+            // frame again a moment later, as an encoder holding its output would.
+            bool taken = false;
+            while (!(taken = a.SendVideo(frame.data(), kPacket, key, false)) && Clock::now() < schedule.end())
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!taken)
+                break;
+            ++out.sent;
         }
-        // What is still queued arrives shortly; its time counts.
-        flktest::waitUntil([&] { return counter.frames.load() >= out.sent; }, 3000);
-        out.received = counter.frames.load();
-        out.seconds = out.received ? secondsSince(start, counter.last.load()) : 0;
-        if (counter.wrongSize.load())
-            std::fprintf(stderr, "flk_bench: %llu frames arrived with a wrong size\n",
-                         static_cast<unsigned long long>(counter.wrongSize.load()));
+        // What is still on its way arrives shortly; its time counts.
+        flktest::waitUntil([&] { return tally.delivered() >= out.sent; }, 3000);
+        out.cpuSeconds = processCpuSeconds() - cpuBefore;
+        settle(tally, schedule.start(), window, out);
     }
+    a.SetVideoCallback(nullptr);
     b.SetVideoCallback(nullptr);
     a.Clean();
     b.Clean();
@@ -146,7 +333,7 @@ int loopbackSocket(sockaddr_in& bound)
     return fd;
 }
 
-bool measureRawUdp(double window, uint64_t maxFrames, Figures& out)
+bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
 {
     sockaddr_in rxAddr{}, txAddr{};
     int rx = loopbackSocket(rxAddr);
@@ -165,42 +352,58 @@ bool measureRawUdp(double window, uint64_t maxFrames, Figures& out)
     setsockopt(tx, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
     timeval tv{0, 100 * 1000};
     setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    Tally tally(rate > 0);
     std::atomic<bool> stop{false};
-    std::atomic<uint64_t> received{0};
-    std::atomic<Clock::rep> last{0};
+    double cpuBefore = processCpuSeconds();
     std::thread reader([&] {
         std::vector<unsigned char> buf(65536);
         while (!stop.load()) {
             ssize_t n = recv(rx, buf.data(), buf.size(), 0);
-            if (n == static_cast<ssize_t>(kPacket)) {
-                last.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-                received.fetch_add(1, std::memory_order_relaxed);
-            }
+            if (n > 0)
+                tally.onFrame(buf.data(), static_cast<size_t>(n));
         }
     });
-    std::vector<unsigned char> packet(kPacket, 0xA5);
-    auto start = Clock::now();
-    auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window));
-    while (out.sent < maxFrames && Clock::now() < end) {
+    std::vector<unsigned char> frame(kPacket);
+    Schedule schedule(window, rate);
+    uint64_t attempts = 0;
+    while (out.sent < maxFrames) {
+        std::optional<Clock::time_point> due = schedule.next(attempts);
+        if (!due)
+            break;
+        fillFrame(frame, out.sent, *due);
+        ++attempts;
         // A full receive buffer drops datagrams silently; only what arrives counts.
-        if (send(tx, packet.data(), kPacket, 0) == static_cast<ssize_t>(kPacket))
+        if (send(tx, frame.data(), kPacket, 0) == static_cast<ssize_t>(kPacket))
             ++out.sent;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    flktest::waitUntil([&] { return tally.delivered() >= out.sent; }, 300);
     stop = true;
     reader.join();
+    out.cpuSeconds = processCpuSeconds() - cpuBefore;
     close(rx);
     close(tx);
-    out.received = received.load();
-    out.seconds = out.received ? secondsSince(start, last.load()) : 0;
+    settle(tally, schedule.start(), window, out);
     return true;
 }
 
-void print(const char* name, const Figures& f)
+void printThroughput(const char* name, const Figures& f)
 {
-    std::printf("%-9s %10llu frames received of %10llu sent in %6.3f s: %10.0f frames/s %8.1f MB/s\n", name,
-                static_cast<unsigned long long>(f.received), static_cast<unsigned long long>(f.sent),
-                f.seconds, f.framesPerSecond(), f.megabytesPerSecond());
+    std::printf(
+        "  %-8s %9llu of %9llu sent delivered (%5.1f%%, loss %5.1f%%), %llu damaged, %llu out of order: "
+        "%9.0f frames/s %7.1f MB/s\n",
+        name, static_cast<unsigned long long>(f.delivered), static_cast<unsigned long long>(f.sent),
+        100 * f.deliveredShare(), 100 * (1 - f.deliveredShare()), static_cast<unsigned long long>(f.corrupt),
+        static_cast<unsigned long long>(f.outOfOrder), f.framesPerSecond(),
+        f.framesPerSecond() * kPacket / 1e6);
+}
+
+void printFixedRate(const char* name, const Figures& f)
+{
+    std::printf("  %-8s %9llu of %9llu sent delivered (loss %5.2f%%), latency p50 %7.3f ms p99 %7.3f ms, "
+                "CPU %6.3f s per delivered MB\n",
+                name, static_cast<unsigned long long>(f.delivered), static_cast<unsigned long long>(f.sent),
+                100 * (1 - f.deliveredShare()), f.latencyQuantile(0.5), f.latencyQuantile(0.99),
+                f.cpuPerMegabyte());
 }
 
 } // namespace
@@ -208,41 +411,79 @@ void print(const char* name, const Figures& f)
 int main(int argc, char** argv)
 {
     double window = 3.0;
-    uint64_t maxFrames = 2000000;
+    uint64_t maxFrames = 100000000;
+    double rate = 4000;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             window = std::strtod(argv[++i], nullptr);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             maxFrames = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--rate") && i + 1 < argc)
+            rate = std::strtod(argv[++i], nullptr);
         else {
-            std::fprintf(stderr, "usage: flk_bench [--seconds S] [--frames N]\n");
+            std::fprintf(stderr, "usage: flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]\n");
             return 2;
         }
     }
-    if (!(window > 0 && window <= 60) || maxFrames == 0) {
-        std::fprintf(stderr, "flk_bench: --seconds must lie in (0, 60], --frames above 0\n");
+    if (!(window > 0 && window <= 60) || maxFrames == 0 || !(rate >= 1 && rate <= 100000)) {
+        std::fprintf(stderr,
+                     "flk_bench: --seconds must lie in (0, 60], --frames above 0, --rate in [1, 100000]\n");
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    std::printf("flk_bench: %u-byte video packets on loopback, %.1f s or %llu frames, whichever first "
-                "(MB = 10^6 bytes)\n",
-                kPacket, window, static_cast<unsigned long long>(maxFrames));
+    const double fixedWindow = std::max(1.0, window / 2);
+    std::printf(
+        "flk_bench: %u-byte video frames on loopback; throughput over %.1f s windows (or %llu frames), "
+        "then %.1f s at %.0f frames/s (MB = 10^6 bytes)\n",
+        kPacket, window, static_cast<unsigned long long>(maxFrames), fixedWindow, rate);
+    std::printf("throughput: frames delivered intact and in order, per second of the whole window\n");
     std::fflush(stdout);
 
-    Figures rawBefore, relay, rawAfter;
-    if (!measureRawUdp(window, maxFrames, rawBefore))
+    Figures rawBefore, relay, rawAfter, rawFixed, relayFixed;
+    if (!measureRawUdp(window, maxFrames, 0, rawBefore))
         return 1;
-    print("raw UDP", rawBefore);
+    printThroughput("raw UDP", rawBefore);
     std::fflush(stdout);
-    if (!measureRelay(window, maxFrames, relay))
+    if (!measureRelay(window, maxFrames, 0, relay))
         return 1;
-    print("relay", relay);
+    printThroughput("relay", relay);
     std::fflush(stdout);
-    if (!measureRawUdp(window, maxFrames, rawAfter))
+    if (!measureRawUdp(window, maxFrames, 0, rawAfter))
         return 1;
-    print("raw UDP", rawAfter);
+    printThroughput("raw UDP", rawAfter);
     const Figures& raw = rawBefore.framesPerSecond() >= rawAfter.framesPerSecond() ? rawBefore : rawAfter;
     double ratio = raw.framesPerSecond() > 0 ? relay.framesPerSecond() / raw.framesPerSecond() : 0;
-    std::printf("ratio relay/raw: %.2f (goal: at least 0.50)\n", ratio);
-    return 0;
+    std::printf("  ratio relay/raw: %.2f (goal: at least %.2f)\n", ratio, kGoalRatio);
+
+    std::printf(
+        "at a fixed %.0f frames/s (%.1f MB/s), CPU of this process (both terminals or both sockets):\n", rate,
+        rate * kPacket / 1e6);
+    std::fflush(stdout);
+    if (!measureRawUdp(fixedWindow, maxFrames, rate, rawFixed) ||
+        !measureRelay(fixedWindow, maxFrames, rate, relayFixed))
+        return 1;
+    printFixedRate("raw UDP", rawFixed);
+    printFixedRate("relay", relayFixed);
+    if (rawFixed.cpuPerMegabyte() > 0)
+        std::printf("  CPU per delivered MB relay/raw: %.2f\n",
+                    relayFixed.cpuPerMegabyte() / rawFixed.cpuPerMegabyte());
+
+    std::vector<std::string> failures;
+    if (ratio < kGoalRatio)
+        failures.push_back("the relay path delivered under the goal ratio");
+    for (const Figures* f : {&relay, &relayFixed}) {
+        if (f->corrupt || f->outOfOrder)
+            failures.push_back("frames arrived damaged or out of order");
+        if (f->delivered < f->sent)
+            failures.push_back("frames the library accepted never arrived");
+    }
+    if (failures.empty()) {
+        std::printf("result: PASS\n");
+        return 0;
+    }
+    std::sort(failures.begin(), failures.end());
+    failures.erase(std::unique(failures.begin(), failures.end()), failures.end());
+    for (const std::string& f : failures)
+        std::printf("result: FAIL: %s\n", f.c_str());
+    return 1;
 }

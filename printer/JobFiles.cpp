@@ -1,0 +1,117 @@
+#include "printer/JobFiles.h"
+
+#include "platform/IniFile.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace printer {
+
+namespace {
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Length of a job name at the start of text, or 0.
+size_t jobNameLength(std::string_view text)
+{
+    constexpr size_t kMaxDigits = 16;
+    if (text.empty() || text[0] != '{')
+        return 0;
+    size_t i = 1;
+    for (int run = 0; run < 2; ++run) {
+        const size_t start = i;
+        while (i < text.size() && isHex(text[i]) && i - start < kMaxDigits + 1)
+            ++i;
+        if (i == start || i - start > kMaxDigits)
+            return 0;
+        const char end = run == 0 ? '-' : '}';
+        if (i >= text.size() || text[i] != end)
+            return 0;
+        ++i;
+    }
+    return i;
+}
+} // namespace
+
+bool isJobName(std::string_view name)
+{
+    return jobNameLength(name) == name.size() && !name.empty();
+}
+
+std::string findJobName(std::string_view title)
+{
+    for (size_t pos = title.find('{'); pos != std::string_view::npos; pos = title.find('{', pos + 1)) {
+        if (const size_t length = jobNameLength(title.substr(pos)))
+            return std::string(title.substr(pos, length));
+    }
+    return {};
+}
+
+std::string spoolDir(const std::string& dataDir)
+{
+    return dataDir + "ZTSpl/";
+}
+
+std::string printerConfigPath(const std::string& dataDir)
+{
+    return spoolDir(dataDir) + "printer.cfg";
+}
+
+std::string printFolder(const std::string& dataDir)
+{
+    return dataDir + "Tmp/Prt/";
+}
+
+std::string jobIniPath(const std::string& dataDir, const std::string& jobName)
+{
+    return printFolder(dataDir) + jobName + "_docprt.ini";
+}
+
+std::string pageFilePath(const std::string& dataDir, int jobId, int page)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%d_%d.png", jobId, page);
+    return printFolder(dataDir) + name;
+}
+
+int parseDecimal(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+PrinterConfig readPrinterConfig(const std::string& dataDir)
+{
+    const platform::IniFile ini(printerConfigPath(dataDir));
+    PrinterConfig config;
+    if (auto dpi = ini.value(kJobSection, "DPI"); dpi && parseDecimal(*dpi) > 0)
+        config.dpi = parseDecimal(*dpi);
+    if (auto maxPages = ini.value(kJobSection, "MAXPG"); maxPages && parseDecimal(*maxPages) > 0)
+        config.maxPages = parseDecimal(*maxPages);
+    config.runExe = ini.value(kJobSection, "RunExe").value_or("");
+    return config;
+}
+
+} // namespace printer

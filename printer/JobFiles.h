@@ -1,0 +1,42 @@
+// The files of the print-job handshake below the data folder (platform/DataDir.h):
+// the spool folder "ZTSpl/" with the printer configuration "printer.cfg", and the
+// job folder "Tmp/Prt/" with one "<job name>_docprt.ini" per job and its page files.
+//
+// Job names are the conversion's "{hex-hex}" names and nothing else: a name from a
+// print title or a command line becomes part of a path and of a semaphore name, so
+// anything else is refused before it reaches either.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace printer {
+
+constexpr const char* kJobSection = "CFG";
+
+// "{" hex digits "-" hex digits "}", each run 1 to 16 digits.
+bool isJobName(std::string_view name);
+// The first job name inside a print title, or "" when there is none.
+std::string findJobName(std::string_view title);
+
+std::string spoolDir(const std::string& dataDir);
+std::string printerConfigPath(const std::string& dataDir);
+std::string printFolder(const std::string& dataDir);
+// printFolder + name + "_docprt.ini"; the name must be a job name.
+std::string jobIniPath(const std::string& dataDir, const std::string& jobName);
+// "<job id>_<page>.png" in the print folder.
+std::string pageFilePath(const std::string& dataDir, int jobId, int page);
+
+// printer.cfg as the printer side reads it.
+struct PrinterConfig {
+    int dpi = 120;
+    int maxPages = 300;
+    std::string runExe;
+};
+PrinterConfig readPrinterConfig(const std::string& dataDir);
+
+// Text to integer as the C library's atoi does it (leading blanks, a sign, digits up
+// to the first other character, 0 without digits), held to the int range.
+int parseDecimal(std::string_view text);
+
+} // namespace printer

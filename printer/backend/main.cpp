@@ -1,0 +1,6 @@
+#include "printer/backend/BackendJob.h"
+
+int main(int argc, char** argv)
+{
+    return printer::runBackend(argc, argv);
+}

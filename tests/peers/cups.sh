@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Starts and stops a private CUPS server for the virtual-printer tests and for trying
+# the printer by hand. It runs as whoever starts it, with every file under one folder:
+# /etc/cups, /usr/lib/cups and the system's print service are never touched.
+#
+#   cups.sh start [dir]   writes <dir>/cups.env (KEY=VALUE lines, ready to export)
+#   cups.sh stop [dir]    ends exactly the cupsd that start recorded
+#   cups.sh status [dir]
+#
+# dir defaults to $ZT_CUPS_DIR or build/cups. The socket lies in <dir>/run (mode 0700),
+# so only the owner reaches the server, whose administration is open to every client
+# that does. ZT_CUPS_DATA_DIR and ZT_CUPS_PROGRAM_DIR, when set, reach the backends
+# (and the programs they start) as ZENTOR_DATA_DIR and ZENTOR_PROGRAM_DIR. With
+# ZT_CUPS_WATCH_PID set, the server stops when that process ends, even if it crashed.
+#
+# cups.env names:
+#   CUPS_SERVER              the server's socket (libcups and lp/lpstat read it)
+#   ZENTOR_CUPS_BACKEND_DIR  the server's backend folder, where "-setup" puts the backend
+#   ZENTOR_SYSTEMCTL         a systemctl stand-in that starts and stops this server
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+cmd=${1:-status}
+dir=${2:-${ZT_CUPS_DIR:-$repo/build/cups}}
+dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
+pidfile=$dir/pid
+socket=$dir/run/cups.sock
+cupsd_exe=$(command -v cupsd || echo /usr/sbin/cupsd)
+
+alive() { # pid exe
+  [ -e "/proc/$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$2" ]
+}
+
+answering() {
+  CUPS_SERVER=$socket lpstat -r 2>/dev/null | grep -q 'is running'
+}
+
+stop_server() {
+  local pid exe
+  if [ -f "$dir/watch.pid" ]; then
+    read -r pid exe <"$dir/watch.pid"
+    # A stop run by the watcher must not end the watcher itself first.
+    [ "$pid" != "$PPID" ] && [ "$pid" != "$$" ] && alive "$pid" "$exe" && kill -TERM "$pid" 2>/dev/null
+    rm -f "$dir/watch.pid"
+  fi
+  [ -f "$pidfile" ] || return 0
+  read -r pid exe <"$pidfile"
+  if alive "$pid" "$exe"; then
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 1 200); do
+      alive "$pid" "$exe" || break
+      sleep 0.05
+    done
+    alive "$pid" "$exe" && kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -f "$pidfile"
+}
+
+write_config() {
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,run,spool/tmp,cache,state/certs,log,lib/backend}
+  chmod 0700 "$dir/run"
+  chmod 0755 "$dir" "$dir/lib" "$dir/lib/backend"
+  for sub in filter daemon cgi-bin monitor notifier driver; do
+    [ -e "/usr/lib/cups/$sub" ] && ln -sfn "/usr/lib/cups/$sub" "$dir/lib/$sub"
+  done
+  local group setenv=""
+  group=$(id -gn)
+  [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"$'\n'
+  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"
+  cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerBin $dir/lib
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+Printcap $dir/state/printcap
+SystemGroup $group
+FileDevice No
+$setenv
+CONF
+  cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $socket
+Browsing No
+WebInterface No
+LogLevel ${ZT_CUPS_LOG_LEVEL:-info}
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+CONF
+  cat >"$dir/systemctl" <<STUB
+#!/usr/bin/env bash
+# systemctl stand-in for this server: start, stop, is-enabled, enable.
+case "\${1:-}" in
+start) exec "$here/cups.sh" start "$dir" >/dev/null ;;
+stop) exec "$here/cups.sh" stop "$dir" ;;
+is-enabled) echo enabled ;;
+enable) exit 0 ;;
+*) exit 1 ;;
+esac
+STUB
+  chmod 0755 "$dir/systemctl"
+}
+
+start_server() {
+  if [ -f "$pidfile" ]; then
+    local pid exe
+    read -r pid exe <"$pidfile"
+    if alive "$pid" "$exe"; then
+      echo "cups: already running in $dir"
+      return 0
+    fi
+    rm -f "$pidfile"
+  fi
+  write_config
+  "$cupsd_exe" -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+  echo "$! $(readlink -f "$cupsd_exe")" >"$pidfile"
+  local pid=$!
+  for _ in $(seq 1 600); do
+    answering && break
+    [ -e "/proc/$pid" ] || break
+    sleep 0.05
+  done
+  if ! answering; then
+    echo "cups: cupsd did not start; see $dir/log/error_log and $dir/log/cupsd.out" >&2
+    return 1
+  fi
+  if [ -n "${ZT_CUPS_WATCH_PID:-}" ]; then
+    local bash_exe
+    bash_exe=$(readlink -f "$(command -v bash)")
+    bash -c "while kill -0 $ZT_CUPS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/cups.sh\" stop \"$dir\"" \
+      </dev/null >/dev/null 2>&1 &
+    echo "$! $bash_exe" >"$dir/watch.pid"
+  fi
+  cat >"$dir/cups.env" <<ENV
+CUPS_SERVER=$socket
+ZENTOR_CUPS_BACKEND_DIR=$dir/lib/backend
+ZENTOR_SYSTEMCTL=$dir/systemctl
+ENV
+  echo "cups: started in $dir"
+}
+
+case "$cmd" in
+start)
+  if ! start_server; then
+    stop_server
+    exit 1
+  fi
+  ;;
+stop)
+  stop_server
+  ;;
+status)
+  if [ -f "$pidfile" ] && answering; then
+    echo "cups: running in $dir"
+  else
+    echo "cups: not running"
+    exit 1
+  fi
+  ;;
+*)
+  echo "usage: cups.sh start|stop|status [dir]" >&2
+  exit 2
+  ;;
+esac
