@@ -53,15 +53,81 @@ function(zt_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# zt_folder_tests(<folder> [LIBS ...]) - one test executable per *_test.cpp in the current folder.
+# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...]) - one test executable per *_test.cpp in
+# the current folder. LABEL defaults to the folder; the sub-folders of one library family
+# (meeting/core/*) share their family's label.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS" ${ARGN})
   zt_target_name(${folder} prefix)
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${folder})
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
-    zt_add_test(test_${prefix}_${base} LABEL ${folder} SOURCES ${src}
+    zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
       LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS})
+  endforeach()
+endfunction()
+
+# Every target <target> links, directly or through the libraries it links, into <out>.
+# Link-only wrappers are looked through; other generator expressions are skipped.
+function(zt_linked_targets target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    set(links "")
+    get_target_property(type ${current} TYPE)
+    # The target's own private links count; a linked library's private ones only reach
+    # further as link-only entries of its interface (static libraries).
+    if(current STREQUAL target AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${current} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND links ${iface})
+    endif()
+    foreach(item IN LISTS links)
+      if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+        set(item ${CMAKE_MATCH_1})
+      endif()
+      if(NOT item MATCHES "^\\$<")
+        list(APPEND queue ${item})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${target})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# zt_forbid_links(TARGETS ... FORBIDDEN ...) - stops the configure when one of the targets
+# links a forbidden library, directly or through another library. Call it once every
+# folder is added, so that the links of libraries defined later are known.
+function(zt_forbid_links)
+  cmake_parse_arguments(ARG "" "" "TARGETS;FORBIDDEN" ${ARGN})
+  foreach(target IN LISTS ARG_TARGETS)
+    if(NOT TARGET ${target})
+      message(FATAL_ERROR "zt_forbid_links: no target ${target}")
+    endif()
+    zt_linked_targets(${target} linked)
+    foreach(forbidden IN LISTS ARG_FORBIDDEN)
+      if(forbidden IN_LIST linked)
+        message(FATAL_ERROR "${target} must not link ${forbidden} (directly or through another library)")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

@@ -1,8 +1,9 @@
 // The meeting library's one export. The launcher passes its product resources as the
 // handle; everything the library does happens inside this call, which ends the process.
-#include "meeting/core/LauncherResources.h"
-#include "meeting/core/MeetingApp.h"
+#include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
 
@@ -12,6 +13,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
                                                                                           : nullptr);
     // The modules outside the core library join the registry before the run creates it.
+    registerFerrylinkModule();
     registerLoginModule();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);

@@ -1,49 +1,10 @@
-// Small helpers shared by the launcher's parts: one INI string, and a named mutex
+// Small helpers shared by the launcher's parts: one INI string, and the named mutex
 // that serialises work across every launcher process of this user.
 #pragma once
+
+#include "platform/NamedMutex.h"
 
 #include <string>
 
 std::string GetIniString(const std::string& section, const std::string& key, const std::string& def, int size,
                          const std::string& file);
-
-// A mutex shared by name between processes. Built on an advisory lock of a file in
-// the user's runtime folder: the system drops the lock of a process that dies, so a
-// crashed holder never blocks the others. Names get the user id appended so that two
-// users of one machine do not share it. Each object has its own lock, so two objects
-// of one name exclude each other even inside one process.
-class CNamedMutex {
-  public:
-    CNamedMutex() = default;
-    ~CNamedMutex() { Close(); }
-    CNamedMutex(const CNamedMutex&) = delete;
-    CNamedMutex& operator=(const CNamedMutex&) = delete;
-
-    bool Create(const std::string& name);
-    // True only when the mutex was taken within ms (negative: no limit).
-    bool Wait(int ms);
-    bool Release();
-    void Close();
-    bool IsValid() const { return m_fd >= 0; }
-
-  private:
-    int m_fd = -1;
-};
-
-// Scoped lock over a CNamedMutex; marks itself held whatever the wait gave, so that a
-// mutex that could not be created never blocks its users.
-class CMutexLocker {
-  public:
-    CMutexLocker() = default;
-    explicit CMutexLocker(CNamedMutex* mutex) { Lock(mutex); }
-    ~CMutexLocker() { Unlock(); }
-    CMutexLocker(const CMutexLocker&) = delete;
-    CMutexLocker& operator=(const CMutexLocker&) = delete;
-
-    void Lock(CNamedMutex* mutex);
-    void Unlock();
-
-  private:
-    CNamedMutex* m_mutex = nullptr;
-    bool m_held = false;
-};

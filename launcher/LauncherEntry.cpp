@@ -8,9 +8,10 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/LauncherStrings.h"
 #include "launcher/SysUtils.h"
+#include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
-#include "platform/UserNotice.h"
+#include "platform/notice/UserNotice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -207,9 +208,13 @@ int openWebEntrance()
     const char* host = launcherString(IDS_PORTAL_HOST);
     const std::string address = std::string("http://") + (host ? host : "") + "/entrance";
     logAgentMainInfo("go to web entrance! (%s)", address.c_str());
-    const int rc = openUrlInBrowser(address);
-    if (rc != 0) {
-        logAgentMainError("start web entrance failed! (errcode:%d)", rc);
+    // Tests name a recording opener instead of the desktop's.
+    if (const char* opener = std::getenv("ZENTOR_URL_OPENER"); opener && *opener)
+        platform::setShellOpenCommand(QString::fromLocal8Bit(opener));
+    const intptr_t rc = openUrlInBrowser(QString::fromStdString(address));
+    // Results above 32 mean the opener started.
+    if (rc <= 32) {
+        logAgentMainError("start web entrance failed! (errcode:%d)", static_cast<int>(rc));
         tellUser("no web browser could be started for " + address + " (error " + std::to_string(rc) +
                  "); install one, or set a default browser");
     }

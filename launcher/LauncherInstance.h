@@ -3,7 +3,7 @@
 // rebranded launcher carries its own product data.
 #pragma once
 
-#include "meeting/core/LauncherResources.h"
+#include "platform/LauncherResources.h"
 
 const ZtLauncherResources* launcherResourceTable();
 void* launcherInstanceHandle();

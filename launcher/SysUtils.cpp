@@ -6,16 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #ifndef ZT_LAUNCHER_VERSION
 #define ZT_LAUNCHER_VERSION ""
 #endif
-
-extern char** environ;
 
 std::string getModulePath()
 {
@@ -88,33 +84,4 @@ std::string unixTimeToText(int64_t seconds)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
-}
-
-namespace {
-int runOpener(const std::string& program, const std::string& address)
-{
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(address.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0)
-        return rc;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return EINTR;
-}
-} // namespace
-
-int openUrlInBrowser(const std::string& address)
-{
-    if (const char* opener = std::getenv("ZENTOR_URL_OPENER"); opener && *opener)
-        return runOpener(opener, address);
-    const int rc = runOpener("xdg-open", address);
-    if (rc == 0)
-        return 0;
-    return runOpener("sensible-browser", address);
 }

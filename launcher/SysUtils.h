@@ -20,8 +20,3 @@ int64_t fileTimeToUnix(uint64_t fileTime);
 uint64_t unixToFileTime(int64_t seconds);
 // Local time "%04d-%02d-%02d %02d:%02d:%02d".
 std::string unixTimeToText(int64_t seconds);
-
-// Opens the address in the user's browser: "xdg-open", then "sensible-browser".
-// ZENTOR_URL_OPENER names another opener command (tests). 0 on success, else the
-// error code of the last try (an errno value or the opener's exit status).
-int openUrlInBrowser(const std::string& address);

@@ -39,7 +39,7 @@ void restoreDefault(int signal)
 
 void writeText(int fd, const char* text)
 {
-    writeAllSafe(fd, text, std::strlen(text));
+    writeAll(fd, text, std::strlen(text));
 }
 
 void writeDecimal(int fd, int64_t value)
@@ -54,14 +54,14 @@ void writeDecimal(int fd, int64_t value)
     } while (v);
     if (negative)
         buffer[--pos] = '-';
-    writeAllSafe(fd, buffer + pos, sizeof buffer - pos);
+    writeAll(fd, buffer + pos, sizeof buffer - pos);
 }
 
 void writeHex(int fd, uint64_t value)
 {
     char buffer[20] = {'0', 'x'};
     const size_t n = formatHexSafe(buffer + 2, value);
-    writeAllSafe(fd, buffer, n + 2);
+    writeAll(fd, buffer, n + 2);
 }
 
 void writeRegisters(int fd, const void* context)
@@ -192,20 +192,6 @@ uint32_t exceptionCodeOf(int signal)
     }
 }
 
-void writeAllSafe(int fd, const void* data, size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 size_t formatHexSafe(char* out, uint64_t value)
 {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -246,7 +232,7 @@ void writeDumpBody(int fd, const FaultInfo& fault)
         char buffer[4096];
         ssize_t n;
         while ((n = read(maps, buffer, sizeof buffer)) > 0)
-            writeAllSafe(fd, buffer, static_cast<size_t>(n));
+            writeAll(fd, buffer, static_cast<size_t>(n));
         close(maps);
     }
     writeText(fd, "End of dump\n");

@@ -3,6 +3,8 @@
 // up by installFaultHandler, and the body writer uses only async-signal-safe calls.
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
@@ -38,8 +40,8 @@ uint32_t exceptionCodeOf(int signal);
 // the memory maps. Async-signal-safe.
 void writeDumpBody(int fd, const FaultInfo& fault);
 
-// Async-signal-safe helpers for writers of the text after the body.
-void writeAllSafe(int fd, const void* data, size_t size);
+// Async-signal-safe helper for writers of the text after the body (they write with
+// writeAll of FileDescriptor.h).
 // "0x" is not added; upper-case digits without leading zeros.
 size_t formatHexSafe(char* out, uint64_t value);
 

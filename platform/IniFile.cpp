@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -207,21 +209,6 @@ class FileLock {
     int m_fd = -1;
 };
 
-bool writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Replaces the file's content at once: a temporary file beside it (created 0600, then
 // given the old file's mode), flushed to disk, renamed over the file.
 bool replaceFile(const std::string& path, const std::string& data)
@@ -234,7 +221,7 @@ bool replaceFile(const std::string& path, const std::string& data)
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, data) && ::fdatasync(fd) == 0;
+    ok = ok && platform::writeAll(fd, data.data(), data.size()) && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -1,4 +1,6 @@
 #include "platform/InstanceMessage.h"
+
+#include "platform/FileDescriptor.h"
 #include "platform/SteadyClock.h"
 
 #include <cerrno>
@@ -72,7 +74,9 @@ bool readAll(int fd, void* buffer, size_t size, int64_t deadlineMs, bool& timedO
     return true;
 }
 
-bool writeAll(int fd, const void* buffer, size_t size)
+// A socket peer that went away must not raise SIGPIPE, and a full non-blocking socket
+// waits for room: this is a send, not a plain write.
+bool sendAll(int fd, const void* buffer, size_t size)
 {
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
@@ -91,22 +95,6 @@ bool writeAll(int fd, const void* buffer, size_t size)
     }
     return true;
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -176,7 +164,7 @@ void InstanceMessageServer::serve()
             return;
         if (!(fds[0].revents & POLLIN))
             continue;
-        Fd client(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC));
+        platform::FileDescriptor client(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC));
         if (client.get() < 0 || !peerIsSameUser(client.get()))
             continue;
         Request request{};
@@ -184,7 +172,7 @@ void InstanceMessageServer::serve()
         if (!readAll(client.get(), &request, sizeof request, steadyClockMs() + 1000, timedOut))
             continue;
         const int64_t result = m_handler ? m_handler(request.message, request.wParam, request.lParam) : 0;
-        writeAll(client.get(), &result, sizeof result);
+        sendAll(client.get(), &result, sizeof result);
     }
 }
 
@@ -194,7 +182,7 @@ SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam,
     if (token == 0)
         return SendResult::NoInstance;
     const int64_t deadline = steadyClockMs() + timeoutMs;
-    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    platform::FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0)
         return SendResult::Failed;
     // A busy instance with a full queue must not hold the sender past its time-out.
@@ -209,7 +197,7 @@ SendResult sendInstanceMessage(uint32_t token, uint32_t message, int64_t wParam,
     if (!peerIsSameUser(fd.get()))
         return SendResult::Failed;
     const Request request{message, 0, wParam, lParam};
-    if (!writeAll(fd.get(), &request, sizeof request))
+    if (!sendAll(fd.get(), &request, sizeof request))
         return SendResult::Failed;
     int64_t reply = 0;
     bool timedOut = false;

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 # reuses what earlier builds on this machine compiled.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 bash scripts/with-test-env.sh ctest --preset ci "$@"

@@ -1,12 +1,13 @@
 #include "meeting/login/AccessConnection.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/IceExceptionDeal.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginCallRsp.h"
 #include "meeting/login/LoginEnv.h"
 
@@ -187,8 +188,8 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
         }
     }
 
-    const int state = m_loginState ? m_loginState() : 0;
-    if (state == 2) {
+    const int state = m_loginState ? m_loginState() : CLoginMgr::LoginIdle;
+    if (state == CLoginMgr::LoggedIn) {
         if (m_candidates.isEmpty()) {
             QByteArray raw;
             MeetParamList::instance().getValue("-ACSSVR", raw);
@@ -216,8 +217,8 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
         return;
     }
     // A refreshed result during a login starts the probe phase anew; after a tear-down
-    // (state 0) nobody asked for a connection, so nothing starts.
-    if (state != 1)
+    // (LoginIdle) nobody asked for a connection, so nothing starts.
+    if (state != CLoginMgr::LoggingIn)
         return;
     ++m_generation;
     m_currentAccess = AccessDetectRslt();
@@ -237,7 +238,7 @@ void AccessConnection::beginConnectAccess(bool probe)
 void AccessConnection::slot_connectSuccess(const AccessConnectionInfo& info)
 {
     AccessConnectionInfo connection = info;
-    if (m_loginState && m_loginState() != 1) {
+    if (m_loginState && m_loginState() != CLoginMgr::LoggingIn) {
         // Nobody waits for this connection any more.
         zlog::Login.warning("access[%d] connected outside a login, dropped", connection.id);
         connection.release();
@@ -307,11 +308,11 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
         return;
     }
     const int domain = getAppParameter()->getDomain();
-    const int state = m_loginState ? m_loginState() : 0;
+    const int state = m_loginState ? m_loginState() : CLoginMgr::LoginIdle;
     if (no < 0) {
         zlog::Login.error("AccessMLocateRsp, no access server avalible! (%s)", errName.toUtf8().constData());
         // Outside a login nobody waits for the answer.
-        if (state == 1)
+        if (state == CLoginMgr::LoggingIn)
             emit s_ConnectAccessFailed(tr("No server avalible"), errName);
         return;
     }
@@ -320,19 +321,19 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
                               [no](const AccessDetectRslt& c) { return c.id == no; });
     if (found == m_candidates.end()) {
         zlog::Login.error("selected access(%d) not exist!", no);
-        if (state == 1)
+        if (state == CLoginMgr::LoggingIn)
             emit s_ConnectAccessFailed(tr("No server avalible"), errName);
         return;
     }
     const AccessDetectRslt chosen = *found;
-    if (state == 2) {
+    if (state == CLoginMgr::LoggedIn) {
         if (no == m_info.id)
             zlog::Login.info("select the old acess!");
         else
             emit s_ChangeAccess(chosen);
         return;
     }
-    if (state != 1)
+    if (state != CLoginMgr::LoggingIn)
         return;
     MediaAccessAddress address = mediaAddress(chosen, chosen.mediaPort);
     loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(),

@@ -34,7 +34,7 @@ class AccessConnectionRsp : public QObject, public IceUtil::Shared {
 class AccessConnection : public QObject, public IceUtil::Shared {
     Q_OBJECT
   public:
-    // loginState reads the login module's state (0 none, 1 logging in, 2 logged in...).
+    // loginState reads the login module's state (a CLoginMgr::LoginState).
     explicit AccessConnection(std::function<int()> loginState);
     ~AccessConnection() override;
 

@@ -1,9 +1,9 @@
 #include "meeting/login/AccessConnector.h"
 
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/IceExceptionDeal.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"
 
 void AccessConnecterRsp::createSessionRsp(const Glacier2::SessionPrx& session, const BaseCallBackCookiePtr&)

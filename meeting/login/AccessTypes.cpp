@@ -1,6 +1,6 @@
 #include "meeting/login/AccessTypes.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 namespace {
 

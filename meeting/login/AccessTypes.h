@@ -2,7 +2,7 @@
 // as the router session connects them. These records travel in queued signals.
 #pragma once
 
-#include "meeting/core/FlkInc.h"
+#include "meeting/core/modules/FlkInc.h"
 
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>

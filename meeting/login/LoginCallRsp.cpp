@@ -1,8 +1,8 @@
 #include "meeting/login/LoginCallRsp.h"
 
-#include "meeting/core/IceExceptionDeal.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "meeting/login/LoginEnv.h"
 
-#include "meeting/core/CommunicatorMgr.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/FlkInc.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
-#include "meeting/core/NetworkIdentity.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/NetworkIdentity.h"
+#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/transport/FlkFacade.h"
 
 #include <QDateTime>
 #include <QMutex>

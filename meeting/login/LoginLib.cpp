@@ -1,14 +1,14 @@
 #include "meeting/login/LoginLib.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/IceExceptionDeal.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
-#include "meeting/core/OemInfo.h"
-#include "meeting/core/UIBusinessMgr.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/login/LoginEnv.h"
 
 #include <QCoreApplication>
@@ -90,7 +90,7 @@ int LoginLib::getSvrTime()
     return m_svrTime + static_cast<int>(passedMs / 1000);
 }
 
-void LoginLib::setLoginState(int state)
+void LoginLib::setLoginState(LoginState state)
 {
     if (m_loginState == state)
         return;
@@ -114,12 +114,12 @@ bool LoginLib::reInit(const Conference::LoginResponse& response)
 
 void LoginLib::startLogin()
 {
-    if (m_loginState != 0) {
+    if (m_loginState != CLoginMgr::LoginIdle) {
         zlog::Login.info("loginState is not null!");
         return;
     }
     nextGeneration();
-    setLoginState(1);
+    setLoginState(CLoginMgr::LoggingIn);
     stopRetryLogin();
     m_memberTypeChanged = false;
     if (!loginenv::IceSeam::isInited()) {
@@ -226,7 +226,7 @@ void LoginLib::connectMemberModule()
 void LoginLib::slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint16 port,
                                             const QString& serverAddr)
 {
-    if (m_loginState != 1)
+    if (m_loginState != CLoginMgr::LoggingIn)
         return;
     if (!ok) {
         zlog::Login.warning("tunnel svr select failed!");
@@ -253,7 +253,7 @@ void LoginLib::slot_startConnect()
 
 void LoginLib::slot_ConnectAccessSuccess()
 {
-    if (m_loginState != 1)
+    if (m_loginState != CLoginMgr::LoggingIn)
         return;
     StartCtrlLogin();
 }
@@ -364,7 +364,7 @@ void LoginLib::SendCtrlLoingCmd()
 void LoginLib::onLoginRsp(Conference::LoginResponse rsp, int generation)
 {
     // A login given up (failed, timed out, torn down) takes no late answer.
-    if (generation != m_generation || m_loginState != 1) {
+    if (generation != m_generation || m_loginState != CLoginMgr::LoggingIn) {
         zlog::Login.warning("late login rsp dropped (termID:%d)", rsp.termID);
         return;
     }
@@ -380,14 +380,14 @@ void LoginLib::onLoginExcb(QString errInfo, QString errName, int generation)
 
 void LoginLib::onRetryLoginLater(int generation)
 {
-    if (generation != m_generation || m_loginState != 1)
+    if (generation != m_generation || m_loginState != CLoginMgr::LoggingIn)
         return;
     OnRetryLoginLater();
 }
 
 void LoginLib::onChangeMemberType(int memberID, int memberType, QString authCode, int generation)
 {
-    if (generation != m_generation || m_loginState != 1)
+    if (generation != m_generation || m_loginState != CLoginMgr::LoggingIn)
         return;
     slot_changeMemberType(memberID, memberType, authCode);
 }
@@ -451,7 +451,7 @@ void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
         return;
     }
     zlog::Login.info("login success!");
-    setLoginState(2);
+    setLoginState(CLoginMgr::LoggedIn);
     stopRetryLogin();
     m_servantProxies.clear();
     logLoginSummary();
@@ -486,11 +486,11 @@ void LoginLib::OnLoginFailed(QString errInfo)
 
 void LoginLib::OnLoginFailed(QString errInfo, QString errName)
 {
-    if (m_loginState != 1)
+    if (m_loginState != CLoginMgr::LoggingIn)
         return;
     m_loginTimer.stop();
     nextGeneration();
-    setLoginState(0);
+    setLoginState(CLoginMgr::LoginIdle);
     const int accessId = m_accessConnection.currentAccess().id;
     if (isNetworkError(errName) && accessId >= 0)
         m_accessConnection.SetLastErrAccess(accessId);

@@ -2,8 +2,8 @@
 // an access server's router, and every way that session ends. GUI thread only.
 #pragma once
 
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/login/AccessConnection.h"
-#include "meeting/login/CLoginMgr.h"
 #include "meeting/login/LoginCallRsp.h"
 
 #include <QTimer>
@@ -87,7 +87,7 @@ class LoginLib : public CLoginMgr {
     void onLoginExcb(QString errInfo, QString errName, int generation);
 
   private:
-    void setLoginState(int state);
+    void setLoginState(LoginState state);
     bool checkModules();
     void connectSignals();
     void connectMemberModule();
@@ -109,8 +109,8 @@ class LoginLib : public CLoginMgr {
     LoginCallRsp m_callRsp;
     QTimer m_handShakeTimer;
     std::string m_pdType = "0";
-    int m_loginState = 0;
-    int m_savedState = 0;
+    LoginState m_loginState = LoginIdle;
+    LoginState m_savedState = LoginIdle;
     QTimer m_loginTimer;
     bool m_retryPending = false;
     QTimer m_retryTimer;

@@ -1,7 +1,7 @@
 // The logged-in half of the login module: keep-alive, leaving, ending and losing the
 // meeting, and the tear-down they share.
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 
@@ -48,7 +48,7 @@ void LoginLib::OnHandShake2Ctrl()
 void LoginLib::OnHandShake2CtrlRsp(QString errReason)
 {
     if (!errReason.isEmpty()) {
-        if (m_loginState == 4) {
+        if (m_loginState == CLoginMgr::EndingMeeting) {
             // The end request decides; the session must not be left without a keep-alive.
             zlog::Login.warning("keep-alive failed while ending: %s", errReason.toUtf8().constData());
             startHandShake();
@@ -65,7 +65,7 @@ void LoginLib::OnHandShake2CtrlRsp(QString errReason)
 
 void LoginLib::OnIceConnectionErr(QString errReason)
 {
-    if (m_loginState != 2)
+    if (m_loginState != CLoginMgr::LoggedIn)
         return;
     zlog::Login.key("connection err...(%s)", errReason.toUtf8().constData());
     stopConn(0);
@@ -80,7 +80,7 @@ void LoginLib::slot_PathBreak()
 
 void LoginLib::OnNeedRelogin()
 {
-    if (m_loginState != 2)
+    if (m_loginState != CLoginMgr::LoggedIn)
         return;
     stopConn(0);
     emit s_systemDropped();
@@ -99,7 +99,7 @@ void LoginLib::slot_ChangeAccess(AccessDetectRslt access)
 void LoginLib::stopConn(int reason)
 {
     zlog::Login.info("stopConn(%d)...", reason);
-    setLoginState(0);
+    setLoginState(CLoginMgr::LoginIdle);
     ModuleRegistry::instance().lineOffAll(reason, zlog::Login);
     lineOff(reason);
 }
@@ -107,7 +107,7 @@ void LoginLib::stopConn(int reason)
 void LoginLib::lineOff(int)
 {
     nextGeneration();
-    setLoginState(0);
+    setLoginState(CLoginMgr::LoginIdle);
     for (auto& entry : m_sessionProxies) {
         closeCached(entry.second);
         entry.second = nullptr;
@@ -121,10 +121,10 @@ void LoginLib::lineOff(int)
 
 void LoginLib::logout()
 {
-    if (m_loginState == 0)
+    if (m_loginState == CLoginMgr::LoginIdle)
         return;
     zlog::Login.info("logout...");
-    setLoginState(3);
+    setLoginState(CLoginMgr::LoggingOut);
     ModuleRegistry::instance().lineOffAll(1, zlog::Login);
     sendExit();
     lineOff(1);
@@ -154,10 +154,10 @@ void LoginLib::endMeet()
         emit m_callRsp.s_endMeetResult(false, QCoreApplication::translate("LoginLib", "Network exception"));
         return;
     }
-    if (m_loginState == 4)
+    if (m_loginState == CLoginMgr::EndingMeeting)
         return;
     m_savedState = m_loginState;
-    setLoginState(4);
+    setLoginState(CLoginMgr::EndingMeeting);
     session->begin_endConference(
         Conference::newCallback_ConferenceSession_endConference(
             LoginCallRspPtr(&m_callRsp), &LoginCallRsp::endConferenceRsp, &LoginCallRsp::endConferenceExcb),
@@ -166,13 +166,13 @@ void LoginLib::endMeet()
 
 void LoginLib::OnEndMeetResult(bool bSuccess, QString errInfo)
 {
-    if (m_loginState == 0)
+    if (m_loginState == CLoginMgr::LoginIdle)
         return;
     zlog::Login.detail("OnEndMeetResult: %s!(%s)", bSuccess ? "Success" : "Failed",
                        errInfo.toUtf8().constData());
     if (bSuccess)
         stopConn(2);
-    else if (m_loginState == 4)
+    else if (m_loginState == CLoginMgr::EndingMeeting)
         setLoginState(m_savedState);
     emit s_endMeetResult(bSuccess, errInfo);
 }
@@ -191,19 +191,19 @@ void LoginLib::cancelAutoEnd()
 
 void LoginLib::OnConfirmAutoEnd(int nSeconds)
 {
-    if (m_loginState == 2)
+    if (m_loginState == CLoginMgr::LoggedIn)
         emit s_confirmAutoEnd(nSeconds);
 }
 
 void LoginLib::OnAutoEndCancelled()
 {
-    if (m_loginState == 2)
+    if (m_loginState == CLoginMgr::LoggedIn)
         emit s_autoEndCancelled();
 }
 
 void LoginLib::OnMeetStoped(int oper_contactID, QString name, std::string reason)
 {
-    if (m_loginState != 2)
+    if (m_loginState != CLoginMgr::LoggedIn)
         return;
     zlog::Login.info("OnMeetStoped(oper_contactID=%d(%s), reason:%s), curState=%d!", oper_contactID,
                      name.toUtf8().constData(), reason.c_str(), m_loginState);
@@ -215,7 +215,7 @@ void LoginLib::OnMeetStoped(int oper_contactID, QString name, std::string reason
 
 void LoginLib::OnBeenKickout(short operID, std::string reason)
 {
-    if (m_loginState != 2)
+    if (m_loginState != CLoginMgr::LoggedIn)
         return;
     stopConn(3);
     emit s_beenKickout(operID, reason);

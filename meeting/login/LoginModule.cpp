@@ -1,8 +1,8 @@
 #include "meeting/login/LoginModule.h"
 
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/FlkIncLib.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginLib.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The request side of the portal client: building, buffering, sending, cancelling.
 #include "meeting/portal/HttpCmdMgr.h"
 
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/TextHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/TextHelpers.h"
 
 #include <QVariantList>
 #include <QVariantMap>

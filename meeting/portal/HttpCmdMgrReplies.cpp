@@ -2,8 +2,8 @@
 // reading the reply records and the failure texts the pages show.
 #include "meeting/portal/HttpCmdMgr.h"
 
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/TextHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/TextHelpers.h"
 
 #include <QVariantList>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
 #include "meeting/portal/HttpLink.h"
 
-#include "meeting/core/DNSExplainService.h"
-#include "meeting/core/ModuleLog.h"
-#include "meeting/core/TextHelpers.h"
+#include "meeting/core/base/DNSExplainService.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/TextHelpers.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,10 +1,10 @@
 #include "meeting/portal/PortalEnvironment.h"
 
-#include "meeting/core/DNSExplainService.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/OemInfo.h"
-#include "meeting/core/ProxySettings.h"
-#include "meeting/core/UIBusinessMgr.h"
+#include "meeting/core/base/DNSExplainService.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/ProxySettings.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 
 namespace {
 

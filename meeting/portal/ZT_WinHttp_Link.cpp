@@ -1,6 +1,6 @@
 #include "meeting/portal/ZT_WinHttp_Link.h"
 
-#include "meeting/core/ModuleLog.h"
+#include "meeting/core/base/ModuleLog.h"
 
 #include <QMutexLocker>
 

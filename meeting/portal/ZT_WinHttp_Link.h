@@ -2,7 +2,7 @@
 // requests carried out one at a time, each answer or failure reported by signal.
 #pragma once
 
-#include "meeting/portal/WinHttpHandles.h"
+#include "platform/winhttp/WinHttpHandles.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -1,6 +1,7 @@
 // Runs the built launcher in a fresh program directory, as a user or a shortcut would,
 // with stand-in meeting libraries and a recording URL opener.
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,10 @@ class LauncherRun : public ProgramDirTest {
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
         result.log = readText(programDir.file("log/ZTMeeting.log"));
         result.initArgs = readText(programDir.file("init_args.txt"));
+        // The opener runs on after the launcher: wait for its line once the launcher
+        // says it started it.
+        if (result.log.contains("go to web entrance!"))
+            waitUntil([&] { return readText(programDir.file("opened.txt")).endsWith('\n'); });
         result.opened = readText(programDir.file("opened.txt"));
         result.error = QString::fromUtf8(process.readAllStandardError());
         return result;

@@ -1,6 +1,7 @@
 // End to end through the real glacier2router: session, call-back adapter, login to the
 // test control server by its indirect proxy, session requests and call-backs.
 #include "PeerProcesses.h"
+#include "support/NullConferenceCallback.h"
 
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-class RecordingCallback : public Conference::ConferenceCallback {
+class RecordingCallback : public NullConferenceCallback {
   public:
     std::vector<std::string> calls()
     {
@@ -33,36 +34,14 @@ class RecordingCallback : public Conference::ConferenceCallback {
     {
         add("left " + std::to_string(termID) + " " + reason);
     }
-    void actorChanged(Ice::Short, Ice::Short, Ice::Byte, const Ice::Current&) override {}
-    void nicknameChanged(Ice::Short, Ice::Short, const std::string&, const Ice::Current&) override {}
-    void optionChanged(Ice::Int, const Ice::Current&) override {}
-    void rightChanged(const Conference::ChangedRights&, const Ice::Current&) override {}
-    void roomStateChanged(bool, const Ice::Current&) override {}
-    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&,
-                            const Ice::Current&) override
-    {
-    }
-    void conferenceBegan(const Ice::Current&) override {}
     void conferenceEnded(const Conference::Contact&, const std::string& reason, const Ice::Current&) override
     {
         add("conferenceEnded " + reason);
     }
-    void memberCount(Ice::Int, const Ice::Current&) override {}
-    void confirmAutoEnd(Ice::Int, const Ice::Current&) override {}
-    void autoEndCancelled(const Ice::Current&) override {}
-    void roomKnocked(const Conference::Contact&, const std::string&, const Ice::Current&) override {}
-    void agendaUpdated(const std::string&, const Ice::Current&) override {}
-    void notifyApplyDemo(Ice::Short, const Ice::Current&) override {}
-    void notifyApplyRejected(Ice::Short, Ice::Short, const Ice::Current&) override {}
     void serverNotify(Ice::Int id, const Ice::Current&) override
     {
         add("serverNotify " + std::to_string(id));
     }
-    void serverNotifyMsg(const std::string&, const Ice::Current&) override {}
-    void updateAppStatus(const Ice::ShortSeq&, const Ice::ShortSeq&, const Ice::Current&) override {}
-    void notifyAssistantChanged(Ice::Short, Ice::Short, bool, const Ice::Current&) override {}
-    void subjectUpdated(const std::string&, const Ice::Current&) override {}
-    void notifyNetDetectResults(Ice::Short, Ice::Int, bool, const Ice::Current&) override {}
     void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
                                   Ice::Short, Ice::Int lastTime, const Ice::Current&) override
     {

@@ -2,6 +2,8 @@
 // by the transport tests and the benchmark (no test framework here).
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -21,17 +23,7 @@ extern char** environ;
 
 namespace flktest {
 
-// Waits up to `ms` for `pred`, polling; true when it held.
-inline bool waitUntil(const std::function<bool()>& pred, int ms = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
+using ::waitUntil;
 
 class RelayProcess {
   public:

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const char* made = mkdtemp(pattern);
         return std::string(made ? made : "/tmp") + "/";
     }();
-    const std::vector<char> pdf(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+    const std::vector<char> pdf(reinterpret_cast<const char*>(data),
+                                reinterpret_cast<const char*>(data) + size);
     std::string error;
     printer::renderPdfPages(
         pdf, 8, 2, [](int page) { return folder + std::to_string(page) + ".png"; }, nullptr, &error);

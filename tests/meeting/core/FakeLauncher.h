@@ -2,8 +2,8 @@
 // product data a rebranded launcher would carry.
 #pragma once
 
-#include "meeting/core/LauncherResources.h"
-#include "meeting/core/OemInfo.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "platform/LauncherResources.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // logging library: each read hands out what is set and empties it, as the library does.
 #pragma once
 
-#include "meeting/core/LogRWTF.h"
+#include "meeting/core/report/LogRWTF.h"
 
 #include <QByteArray>
 #include <algorithm>

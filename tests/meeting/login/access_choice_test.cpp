@@ -1,7 +1,7 @@
 // Access-server choice without servers: quality levels, candidate order, the last
 // failed access and the user names and router texts of the connectors.
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/MeetParamList.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/AccessConnection.h"
 #include "meeting/login/AccessConnector.h"
 #include "meeting/login/LoginEnv.h"

@@ -2,11 +2,12 @@
 // glacier2router with the media bridge module, its transport links to the media relay,
 // and the test control server allocates, changes and frees the client's streams through
 // the MS::Ferrylink servant the login published.
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/FlkFacade.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/transport/FlkFacade.h"
+#include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/login/LoginModule.h"
@@ -46,6 +47,7 @@ class FerrylinkPeers : public ::testing::Test {
 
         // The login and the media bridge as the meeting run has them: path detection and
         // the media link go to the relay.
+        registerFerrylinkModule();
         registerLoginModule();
         ModuleRegistry& registry = ModuleRegistry::instance();
         registerModuleFactories(registry);

@@ -1,14 +1,15 @@
 // The login module end to end against the real glacier2router and the test control
 // server: access choice from detection results, probe session, locate, meeting session,
 // servants, login, re-initialisation, keep-alive, leaving, ending and a lost router.
-#include "meeting/core/AppDataSaveFile.h"
-#include "meeting/core/AppParameter.h"
-#include "meeting/core/FileHelpers.h"
-#include "meeting/core/MeetParamList.h"
-#include "meeting/core/ModuleRegistry.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 
+#include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -57,46 +58,11 @@ class FakeTransport : public loginenv::AccessTransport {
 class MemberModule;
 
 // Re-emits the meeting's end as the member module does.
-class CallbackServant : public Conference::ConferenceCallback {
+class CallbackServant : public NullConferenceCallback {
   public:
     explicit CallbackServant(MemberModule* module) : module_(module) {}
-    void entered(const Conference::Member&, const Ice::Current&) override {}
-    void left(Ice::Short, Ice::Short, const std::string&, const std::string&, const Ice::Current&) override {}
-    void actorChanged(Ice::Short, Ice::Short, Ice::Byte, const Ice::Current&) override {}
-    void nicknameChanged(Ice::Short, Ice::Short, const std::string&, const Ice::Current&) override {}
-    void optionChanged(Ice::Int, const Ice::Current&) override {}
-    void rightChanged(const Conference::ChangedRights&, const Ice::Current&) override {}
-    void roomStateChanged(bool, const Ice::Current&) override {}
-    void inviteStateChanged(Conference::INVITE_TYPE, const Conference::InvitedMember&,
-                            const Ice::Current&) override
-    {
-    }
-    void conferenceBegan(const Ice::Current&) override {}
     void conferenceEnded(const Conference::Contact& c, const std::string& reason,
                          const Ice::Current&) override;
-    void memberCount(Ice::Int, const Ice::Current&) override {}
-    void confirmAutoEnd(Ice::Int, const Ice::Current&) override {}
-    void autoEndCancelled(const Ice::Current&) override {}
-    void roomKnocked(const Conference::Contact&, const std::string&, const Ice::Current&) override {}
-    void agendaUpdated(const std::string&, const Ice::Current&) override {}
-    void notifyApplyDemo(Ice::Short, const Ice::Current&) override {}
-    void notifyApplyRejected(Ice::Short, Ice::Short, const Ice::Current&) override {}
-    void serverNotify(Ice::Int, const Ice::Current&) override {}
-    void serverNotifyMsg(const std::string&, const Ice::Current&) override {}
-    void updateAppStatus(const Ice::ShortSeq&, const Ice::ShortSeq&, const Ice::Current&) override {}
-    void notifyAssistantChanged(Ice::Short, Ice::Short, bool, const Ice::Current&) override {}
-    void subjectUpdated(const std::string&, const Ice::Current&) override {}
-    void notifyNetDetectResults(Ice::Short, Ice::Int, bool, const Ice::Current&) override {}
-    void notifyReportStatus_async(const Conference::AMD_ConferenceCallback_notifyReportStatusPtr& cb,
-                                  Ice::Short, Ice::Int, const Ice::Current&) override
-    {
-        cb->ice_response(Conference::StringStringMap());
-    }
-    void exeCmd_async(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string&,
-                      const Ice::Current&) override
-    {
-        cb->ice_response("");
-    }
 
   private:
     MemberModule* module_;

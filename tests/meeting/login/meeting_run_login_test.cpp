@@ -1,10 +1,11 @@
 // The meeting run as the launcher starts it, against the local servers: the real
 // router, the test control server and the media relay for path detection. It logs in,
 // keeps the session alive at the product's 30 s interval and ends on "-stop".
-#include "meeting/core/MeetParamList.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 #include "tests/external/ferrylink/RelayProcess.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -27,17 +28,6 @@ namespace {
 
 constexpr int kMeetId = 4321;
 constexpr int kMemberId = 77;
-
-bool waitFor(const std::function<bool()>& condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        QThread::msleep(200);
-    }
-    return condition();
-}
 
 class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
   protected:
@@ -96,19 +86,20 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
 TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
 {
     QProcess* run = start({"-start"});
-    ASSERT_TRUE(waitFor([&] { return script->loginCount() >= 1; }, 30)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 30000, 200)) << log().toStdString();
     const Conference::LoginRequest seen = script->lastLogin();
     EXPECT_EQ(seen.meetID, kMeetId);
     EXPECT_EQ(seen.memberID, kMemberId);
     EXPECT_EQ(seen.nickName, "Zo\xc3\xab");
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
-    ASSERT_TRUE(waitFor([&] { return log().contains("login success!"); }, 10)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
+        << log().toStdString();
     EXPECT_TRUE(log().contains(
         QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
 
     // A keep-alive 30 s after the login and 30 s after each answer.
-    ASSERT_TRUE(waitFor([&] { return count("keepAlive") >= 2; }, 75)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return count("keepAlive") >= 2; }, 75000, 200)) << log().toStdString();
     EXPECT_EQ(kill(static_cast<pid_t>(run->processId()), 0), 0) << "the run is still there";
     EXPECT_EQ(script->loginCount(), 1) << "the session stayed up without a new login";
     EXPECT_FALSE(log().contains("connection err")) << log().toStdString();

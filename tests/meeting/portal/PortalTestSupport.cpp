@@ -9,18 +9,6 @@
 #include <QTimer>
 #include <arpa/inet.h>
 
-bool waitUntil(const std::function<bool()>& done, int limitMs)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 
 PortalStub::PortalStub()

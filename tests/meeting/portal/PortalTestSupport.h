@@ -3,6 +3,7 @@
 #pragma once
 
 #include "meeting/portal/PortalEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,10 +12,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-// Runs the event loop until done() holds; false when it never did (a safety net
-// against hangs, not a measurement).
-bool waitUntil(const std::function<bool()>& done, int limitMs = 30000);
 
 // The portal stub on a free loopback port, ended with the object.
 class PortalStub {
@@ -93,8 +90,3 @@ class TestPortalEnvironment : public PortalEnvironment {
     QString meeting = QStringLiteral("Meeting");
     ScriptedResolver dns;
 };
-
-// Lines the logging library wrote since the last clear.
-QStringList capturedLogLines();
-void clearCapturedLogLines();
-bool logCaptureActive();

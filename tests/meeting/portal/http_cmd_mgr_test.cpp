@@ -3,8 +3,10 @@
 #include "PortalTestSupport.h"
 
 #include "meeting/portal/HttpCmdMgr.h"
+#include "support/LogCapture.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -422,8 +424,10 @@ TEST_F(HttpCmdMgrTest, ReselectFailsCommandsSentOverTheDroppedLink)
 
 TEST_F(HttpCmdMgrTest, SecretsNeverReachTheLog)
 {
-    if (!logCaptureActive())
-        GTEST_SKIP() << "log lines go to the logging library";
+    QTemporaryDir dir;
+    LogCapture capture(dir.path() + "/");
+    ASSERT_TRUE(capture.isOpen());
+    const int before = capture.lines().size();
     startClient();
     stub.script("/servlet/ClientCreateNetMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:SECRETBLOB"})", 1);
     stub.script("/servlet/ClientGetMeetKey", 200, R"({"RspCode":0,"MeetPswd":"SECRETPSWD"})", 1);
@@ -432,7 +436,7 @@ TEST_F(HttpCmdMgrTest, SecretsNeverReachTheLog)
     mgr->getMeetPswd({"1", "ann", "SECRETDIGEST", "Z"}, 2);
     mgr->login("1", "en_US", "ann", "SECRETDIGEST", "Z", 3);
     ASSERT_TRUE(recorder->waitFor(3));
-    const QString log = capturedLogLines().join('\n');
+    const QString log = capture.lines().mid(before).join('\n');
     EXPECT_TRUE(log.contains("create duzAzuderi success"));
     EXPECT_TRUE(log.contains("http invalid response data"));
     EXPECT_FALSE(log.contains("SECRET")) << log.toStdString();

@@ -3,7 +3,9 @@
 #include "PortalTestSupport.h"
 
 #include "meeting/portal/HttpLink.h"
+#include "support/LogCapture.h"
 
+#include <QTemporaryDir>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -181,10 +183,12 @@ TEST(JsonHelpers, SecretValuesAreRedactedForLogs)
 
 TEST(JsonHelpers, AFailedParseLogsNoSecret)
 {
-    if (!logCaptureActive())
-        GTEST_SKIP() << "log lines go to the logging library";
+    QTemporaryDir dir;
+    LogCapture log(dir.path() + "/");
+    ASSERT_TRUE(log.isOpen());
+    const int before = log.lines().size();
     CoverStringToJson(R"({"RspCode":0,"MeetPswd":"topsecret")");
-    const QStringList lines = capturedLogLines();
+    const QStringList lines = log.lines().mid(before);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().contains("CoverStringToJson failed! data:"));
     EXPECT_TRUE(lines.first().contains("httpLink"));

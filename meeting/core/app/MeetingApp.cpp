@@ -1,0 +1,420 @@
+#include "meeting/core/app/MeetingApp.h"
+
+#include "external/logging/ztlog.h"
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/PlaceholderRunWindow.h"
+#include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/NetworkIdentity.h"
+#include "meeting/core/base/SystemInfo.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/report/LogRWTF.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/MeetInfoFile.h"
+#include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/core/transport/FlkFacade.h"
+#include "platform/CrashDump.h"
+#include "platform/Process.h"
+#include "platform/ProgramDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPointer>
+#include <QResource>
+#include <QThread>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+const char* const MeetingApp::kOptionKeys[OPT_COUNT] = {"-start",   "-stop",     "-testdump",
+                                                        "-loginui", "-entrance", "-showType"};
+
+namespace {
+
+const char kBlockName[] = "ZENTOR_MAIN1";
+const wchar_t kMainIdleEvent[] = L"ZTMAINIDEL";
+
+QString autostartFolder()
+{
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString base = config.isEmpty() ? QString::fromStdString(platform::homeDir()) + ".config"
+                                          : QString::fromLocal8Bit(config);
+    return base + "/autostart/";
+}
+
+} // namespace
+
+MeetingApp::MeetingApp() = default;
+
+MeetingApp::~MeetingApp()
+{
+    delete m_app;
+}
+
+MeetingApp& MeetingApp::instance()
+{
+    // Never destroyed: the process ends by termination.
+    static MeetingApp* app = new MeetingApp;
+    return *app;
+}
+
+void MeetingApp::run(void* exe, void* lib, int argc, wchar_t** argv)
+{
+    m_exe = exe;
+    m_lib = lib;
+    if (isRunAfterDump(argc, argv)) {
+        parseArgs(argc, argv);
+        runAfterDump();
+    }
+    int c = init(argc, argv);
+    if (c == 0) {
+        if (hasOption(OPT_LOGINUI) || hasOption(OPT_ENTRANCE)) {
+            c = initLoginUi();
+            if (c >= 0)
+                c = execLoginUi();
+        } else {
+            c = initMeeting();
+            if (c >= 0)
+                c = execMeeting();
+        }
+    } else if (c > 0) {
+        c = 0;
+    }
+    exitProcess(c);
+}
+
+void MeetingApp::parseArgs(int argc, wchar_t** argv)
+{
+    m_options.clear();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = QString::fromWCharArray(argv[i]).toLocal8Bit();
+        const int eq = arg.indexOf('=');
+        if (eq < 0)
+            m_options[arg] = QByteArray();
+        else
+            m_options[arg.left(eq)] = arg.mid(eq + 1);
+    }
+    if (m_options.empty())
+        m_options[kOptionKeys[OPT_LOGINUI]] = QByteArray();
+}
+
+bool MeetingApp::hasOption(int index) const
+{
+    return index >= 0 && index < OPT_COUNT && m_options.count(kOptionKeys[index]) != 0;
+}
+
+bool MeetingApp::getOption(int index, QByteArray& value) const
+{
+    if (!hasOption(index))
+        return false;
+    value = m_options.at(kOptionKeys[index]);
+    return true;
+}
+
+int MeetingApp::openBlock()
+{
+    // Tests give each run set a block of its own.
+    const QByteArray name = qgetenv("ZENTOR_INSTANCE_BLOCK");
+    return m_block.open(name.isEmpty() ? kBlockName : name.constData(), kBlockSize);
+}
+
+int MeetingApp::init(int argc, wchar_t** argv)
+{
+    // The dump's paths first: the filter may run from the next line on.
+    prepareDumpPaths();
+    installExceptionFilter(this);
+    std::srand(QMeetingApplication::tickCount());
+    qInstallMessageHandler(qtMessageHandler);
+    const QString dir = getExeDir();
+    QDir::setCurrent(dir);
+    QCoreApplication::addLibraryPath("./plugins");
+
+    // Without any display (a "-stop" from a console, say) Qt would abort, and the crash
+    // path would restart the run: draw off screen instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    static int appArgc = 1;
+    static QByteArray appName = getExeName().toLocal8Bit();
+    static char* appArgv[] = {appName.data(), nullptr};
+    m_app = new QMeetingApplication(appArgc, appArgv);
+    m_app->setQuitOnLastWindowClosed(false);
+    m_app->setWindowIcon(OemInfo::instance().appIcon());
+    m_app->setApplicationName(getExeName());
+
+    // The report's meeting lines wait for the run's parameters (read once, so nothing
+    // here may ask for them yet).
+    initLog();
+
+    if (const int err = openBlock(); err != 0) {
+        zlog::Main.error("ZTMeeting open sh err! (err:%d)", err);
+        return -1;
+    }
+    parseArgs(argc, argv);
+    if (hasOption(OPT_STOP)) {
+        killPreInstance(RunTypeManager, 1000);
+        killPreInstance(RunTypeMeeting, 1000);
+        return 1;
+    }
+
+    CAppDataSaveFile* store = getAppDataSaveFile();
+    m_language = store->getString(AppData::Language);
+    if (m_language.isEmpty()) {
+        m_language = "zh_CN";
+        store->setString(AppData::Language, m_language);
+    }
+    setAppLanguage(m_language);
+    zlog::Main.detail("curLanguage: %s", m_language.toUtf8().constData());
+    if (m_language != "en_US") {
+        m_qtTranslator = std::make_unique<QTranslator>();
+        m_appTranslator = std::make_unique<QTranslator>();
+        const std::pair<QTranslator*, QString> files[] = {
+            {m_qtTranslator.get(), "./Res/qt_" + m_language + ".qm"},
+            {m_appTranslator.get(), "./Res/Parley_" + m_language + ".qm"},
+        };
+        for (const auto& [translator, file] : files) {
+            if (translator->load(file))
+                QCoreApplication::installTranslator(translator);
+            else
+                zlog::Main.error("QTranslator load(%s) failed!", file.toUtf8().constData());
+        }
+    }
+
+    QByteArray editionStyle;
+    if (OemInfo::instance().isOEM(OEM_TOMBAX)) {
+        if (QResource::registerResource("Res/Prv/TOMBAXmeeting.rcc")) {
+            QFile qss(":/Res/TOMBAXmeeting.qss");
+            if (qss.open(QIODevice::ReadOnly))
+                editionStyle = qss.readAll();
+        } else {
+            zlog::Main.warning("OEM rcc registerResource Err!");
+        }
+    }
+    QByteArray style;
+    QFile qss("./Res/Parley.qss");
+    if (qss.open(QIODevice::ReadOnly))
+        style = qss.readAll();
+    m_app->setStyleSheet(QString::fromUtf8(style + editionStyle));
+    m_app->setFont(QFont(tr("Simsun"), 9));
+    if (!QResource::registerResource("Res/Parley.rcc"))
+        zlog::Main.error("registerResource Err!");
+    if (!communicatorMgr.init())
+        zlog::Main.error("network init failure!");
+    return 0;
+}
+
+bool MeetingApp::initLog()
+{
+    const QString logDir = "./log/";
+    QDir().mkpath(logDir);
+    ZtLogOpenRecord record{};
+    std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%sZTMeeting.log",
+                  logDir.toLocal8Bit().constData());
+    std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "%serrlogs",
+                  logDir.toLocal8Bit().constData());
+    record.flag = 0;
+    if (!ztLogOpen(&record))
+        return false;
+    const int maxLog = getAppDataSaveFile()->getInt(AppData::MaxLogSize, 0);
+    ztLogSetSizeLimit(ZTLOG_MAIN_LOG, maxLog > 0 ? maxLog : 5242880);
+    ztLogSetSizeLimit(ZTLOG_ERROR_LOG, 20480);
+    zlog::Main.info("---------- pc-meeting running... (%s, pid:%d)----------",
+                    OemInfo::instance().oemId().toUtf8().constData(), static_cast<int>(getpid()));
+    zlog::Main.info("%s", getSystemInfoText().toUtf8().constData());
+    return true;
+}
+
+QString MeetingApp::getClientInfoText()
+{
+    char ip[16] = {0};
+    getLocalIPAddr(ip);
+    LastLoginInfo last;
+    getLastLoginInfo(last);
+    return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
+           "clientIP:" + QString::fromLatin1(ip) + ";" + "module:netmeet;" +
+           QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
+}
+
+int MeetingApp::initLoginUi()
+{
+    m_runType = RunTypeManager;
+    if (makeOneInstance(RunTypeManager) == 1) {
+        zlog::Main.info("ZTMeetingMgr is running!");
+        return -1;
+    }
+    prepareDumpReport();
+    zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
+    zlog::Main.detail("ZTMeetingMgr ui show!");
+    return 0;
+}
+
+void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
+{
+    QPointer<PlaceholderRunWindow> target(window);
+    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
+                                                          int64_t lParam) -> int64_t {
+        if (message != platform::kInstanceMessage)
+            return 0;
+        // Answered on the server's thread at once; the window is activated on its own
+        // thread, and neither needs the block's lock.
+        if (PlaceholderRunWindow* window = target.data()) {
+            const int domain = static_cast<int>(wParam);
+            const int meetingId = static_cast<int>(lParam);
+            QMetaObject::invokeMethod(
+                window, [window, domain, meetingId] { window->activateForSecondStart(domain, meetingId); },
+                Qt::QueuedConnection);
+        }
+        return kInstanceStays;
+    });
+    // A run that several-instance mode let through without recording it leaves the
+    // recorded instance's words alone.
+    CShareMemLocker lock(m_block);
+    if (m_block.word(pidWord(type)) == 0 || m_block.word(pidWord(type)) == static_cast<uint32_t>(getpid()))
+        setInstanceInfo(type, static_cast<int>(getpid()), token);
+}
+
+int MeetingApp::execLoginUi()
+{
+    auto* window =
+        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
+    serveInstanceMessages(window, RunTypeManager);
+    QByteArray showType = "1";
+    getOption(OPT_SHOWTYPE, showType);
+    bool ok = false;
+    const int show = showType.toInt(&ok);
+    window->setVisible(ok && show > 0);
+    const int r = QApplication::exec();
+    m_loopEnded = true;
+    zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
+    m_messageServer.stop();
+    delete window;
+    emit logRWTF::instance()->s_lastErrRep();
+    QThread::msleep(2000);
+    return 0;
+}
+
+int MeetingApp::initMeeting()
+{
+    m_runType = RunTypeMeeting;
+    MeetParamList& params = MeetParamList::instance();
+    const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix);
+    prepareDumpReport();
+    zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
+    if (hasOption(OPT_TESTDUMP)) {
+        zlog::Main.error("ZTMeeting test dump function!");
+        platform::raiseProcessorFault();
+    }
+    if (!hasOption(OPT_START)) {
+        zlog::Main.error("ZTMeeting unknow param run type!");
+        return -1;
+    }
+    UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
+    if (!ok)
+        return -1;
+    // The parameters carry the meeting key: only their names go to the log.
+    zlog::Main.detail("Param:%s", (m_prefix + params.toLogText()).constData());
+    if (makeOneInstance(RunTypeMeeting) == 1) {
+        CNamedEvent idle;
+        idle.create(kMainIdleEvent, true, false);
+        const int set = idle.set();
+        zlog::Main.detail("MeetingApp SetEvent(ZTMAINIDEL)=%d", set);
+        zlog::Main.info("ZTMeeting is running!");
+        idle.close();
+        return -1;
+    }
+    const QString shortcut = autostartFolder() + OemInfo::instance().productName() + ".desktop";
+    if (QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
+        zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
+        RunMeetMgrApp();
+    }
+    saveCurrentMeeting(getAppParameter()->getMeetID());
+    if (!communicatorMgr.init())
+        zlog::Main.error("communicatorMgr.init() failed!");
+    ActionMgr::instance().initActions();
+    CreateAllModels();
+    QByteArray logCfg;
+    if (params.getValue("-LOGCFG", logCfg)) {
+        const QList<QByteArray> fields = logCfg.split(';');
+        if (fields.size() > 1)
+            logRWTF::instance()->setLogServer(fields[1]);
+    }
+    SysStateRestorer::instance();
+    return 0;
+}
+
+int MeetingApp::execMeeting()
+{
+    m_loopStarted = true;
+    CCpuUsage::instance()->start();
+    auto* window =
+        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
+                                 getAppParameter()->getMeetID());
+    serveInstanceMessages(window, RunTypeMeeting);
+    window->show();
+    window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    const int r = QApplication::exec();
+    m_loopEnded = true;
+    zlog::Main.detail("meeting dialog closed!");
+    m_messageServer.stop();
+    delete window;
+    QMonitorExitThread::instance()->cancelExit();
+    emit logRWTF::instance()->s_lastErrRep();
+    QThread::msleep(3000);
+    // Media still queued on the link gets a little longer to leave before the modules go.
+    if (FLKIsForwarding()) {
+        zlog::Main.detail("media transport still forwarding, wait 2000ms more");
+        QThread::msleep(2000);
+    }
+    QMonitorExitThread::instance()->exitProcessAfter(10000);
+    UnitAllModels();
+    return r;
+}
+
+void MeetingApp::exitProcess(int code)
+{
+    installExceptionFilter(nullptr);
+    m_messageServer.stop();
+    zlog::Main.detail("delete qapp...");
+    try {
+        delete m_app;
+        m_app = nullptr;
+        zlog::Main.detail("qapp deleted!");
+    } catch (const std::exception& e) {
+        zlog::Main.error("delete qApp failed! (%s)", e.what());
+    } catch (...) {
+        zlog::Main.error("delete qApp failed! (unknow reason)");
+    }
+    if (m_block.isOpen()) {
+        zlog::Main.detail("Clear ShareMem!");
+        CShareMemLocker lock(m_block);
+        const auto self = static_cast<uint32_t>(getpid());
+        if (m_block.word(4) == self) {
+            m_block.setWord(4, 0);
+            m_block.setWord(5, 0);
+        }
+        if (m_block.word(1) == self) {
+            m_block.setWord(1, 0);
+            m_block.setWord(2, 0);
+        }
+    }
+    zlog::Main.detail("exit %d", code);
+    ztLogClose();
+    _exit(code);
+}

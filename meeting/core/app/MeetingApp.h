@@ -1,0 +1,135 @@
+// The meeting library's one application object: it carries a run from Init to the
+// end of the process. A run is the manager run (login and meeting list) or the
+// meeting run (one meeting, started from "meetinfo").
+//
+// The single-instance block "ZENTOR_MAIN1" (shared with the launcher and the
+// telephone console), words of 32 bits:
+//   0 launcher's updater pid, 1 meeting run pid, 2 meeting run window token,
+//   3 current meeting id, 4 manager run pid, 5 manager run window token.
+// A window token names the instance's message server; a new run of a type asks the
+// recorded one by message 1424 whether it stays (0x11110001).
+#pragma once
+
+#include "meeting/core/base/ExceptionFilter.h"
+#include "platform/InstanceMessage.h"
+#include "platform/ShareMemory.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <atomic>
+#include <map>
+#include <memory>
+
+class QMeetingApplication;
+class PlaceholderRunWindow;
+class MeetParamList;
+
+enum MeetingRunType { RunTypeMeeting = 0, RunTypeManager = 1 };
+
+enum MeetingOption {
+    OPT_START = 0,
+    OPT_STOP = 1,
+    OPT_TESTDUMP = 2,
+    OPT_LOGINUI = 3,
+    OPT_ENTRANCE = 4,
+    OPT_SHOWTYPE = 5,
+    OPT_COUNT = 6
+};
+
+// Answers of a running instance to message 1424.
+constexpr int64_t kInstanceStays = 0x11110001;
+// The running instance is ending: wait up to 2 s, then end it.
+constexpr int64_t kInstanceEnding = 0x11110002;
+
+class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
+    Q_OBJECT
+  public:
+    MeetingApp();
+    ~MeetingApp() override;
+
+    static MeetingApp& instance();
+
+    // The whole run; ends the process.
+    [[noreturn]] void run(void* exe, void* lib, int argc, wchar_t** argv);
+
+    void parseArgs(int argc, wchar_t** argv);
+    bool hasOption(int index) const;
+    bool getOption(int index, QByteArray& value) const;
+    const std::map<QByteArray, QByteArray>& options() const { return m_options; }
+
+    int init(int argc, wchar_t** argv);
+    bool initLog();
+    QString getClientInfoText();
+
+    int initLoginUi();
+    int execLoginUi();
+    int initMeeting();
+    int execMeeting();
+
+    int makeOneInstance(int type);
+    bool killPreInstance(int type, int waitMs);
+    int getInstancePid(int type);
+    void setInstanceInfo(int type, int pid, uint32_t window);
+    bool isInstanceRunning(int type);
+    bool isMeetingAppRunning(int* meetId);
+    void saveCurrentMeeting(int meetId);
+    void RunMeetMgrApp();
+
+    // File name of the launching program, and its full path in the program directory.
+    static QString getExeName();
+    static QString launcherPath();
+    static const char* instanceTypeName(int type);
+
+    void GetDumpFileName(wchar_t* path) override;
+    void GetDumpAppendInfo(QByteArray& text) override;
+    void OnDumpFinished(const wchar_t* path) override;
+    // Rebuilds the parts of the crash report that are known before a crash; called at
+    // start-up and whenever the meeting identity changes (after a login).
+    void prepareDumpReport();
+    // The dump's file name and the program paths, needed before anything else.
+    void prepareDumpPaths();
+
+    [[noreturn]] void reStartApp(bool afterDump);
+    [[noreturn]] void exitProcess(int code);
+
+    // The restart command for the given class-1 parameter text, with "-MTDMP=1" after a
+    // crash; and its form for the log, with the parameters redacted.
+    static QByteArray restartCommand(const QByteArray& prefix, const QByteArray& runParams, bool afterDump,
+                                     QByteArray* logForm);
+
+    int runType() const { return m_runType; }
+    CShareMemory& block() { return m_block; }
+    // Opens the block of the given name (the instance block unless a test names another).
+    int openBlock();
+    QMeetingApplication* application() const { return m_app; }
+    const QByteArray& paramPrefix() const { return m_prefix; }
+
+    static const char* const kOptionKeys[OPT_COUNT];
+    static constexpr int kBlockSize = 1024;
+    static constexpr int kRestartGuardSeconds = 61;
+
+  private:
+    // The work after a crash dump, in a fresh process started from the fault handler:
+    // the restart rule, the restart and the clearing of the crashed run's words.
+    [[noreturn]] void runAfterDump();
+    // Whether the arguments start the follow-up run of a crash dump.
+    static bool isRunAfterDump(int argc, wchar_t** argv);
+    void serveInstanceMessages(PlaceholderRunWindow* window, int type);
+    static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
+
+    void* m_exe = nullptr;
+    void* m_lib = nullptr;
+    int m_runType = RunTypeMeeting;
+    std::map<QByteArray, QByteArray> m_options;
+    CShareMemory m_block;
+    QMeetingApplication* m_app = nullptr;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QTranslator> m_appTranslator;
+    QByteArray m_prefix;
+    QString m_language;
+    std::atomic<bool> m_loopStarted{false};
+    std::atomic<bool> m_loopEnded{false};
+    platform::InstanceMessageServer m_messageServer;
+};

@@ -1,0 +1,139 @@
+#include "meeting/core/app/MeetingApp.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "platform/Process.h"
+#include "platform/ProgramDir.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <unistd.h>
+
+// The shared instance words: which run owns the meeting or manager slot, and the
+// meeting it holds.
+
+int MeetingApp::makeOneInstance(int type)
+{
+    int domain = 0;
+    int meetId = 0;
+    if (type == RunTypeMeeting) {
+        domain = getAppParameter()->getDomain();
+        meetId = getAppParameter()->getMeetID();
+    }
+    CShareMemLocker lock(m_block);
+    const int pidIndex = pidWord(type);
+    if (m_block.word(pidIndex) != 0) {
+        if (getAppDataSaveFile()->getInt(AppData::MutiMeet, 0) != 0)
+            return 0;
+        int waitMs = 0;
+        if (const uint32_t window = m_block.word(pidIndex + 1); window != 0) {
+            int64_t reply = 0;
+            const platform::SendResult sent = platform::sendInstanceMessage(
+                window, platform::kInstanceMessage, domain, meetId, 2000, &reply);
+            if (sent == platform::SendResult::Ok && reply == kInstanceStays)
+                return 1;
+            // An instance on its way out gets the time to end by itself.
+            if (sent == platform::SendResult::Ok && reply == kInstanceEnding)
+                waitMs = 2000;
+        }
+        killPreInstance(type, waitMs);
+    }
+    m_block.setWord(pidIndex, static_cast<uint32_t>(getpid()));
+    m_block.setWord(pidIndex + 1, 0);
+    return 0;
+}
+
+bool MeetingApp::killPreInstance(int type, int waitMs)
+{
+    zlog::Main.info("Stop pre-instace(type:%s)...", instanceTypeName(type));
+    CShareMemLocker lock(m_block);
+    const int pidIndex = pidWord(type);
+    const auto pid = static_cast<pid_t>(m_block.word(pidIndex));
+    if (pid != 0) {
+        zlog::Main.detail("MeetingApp: kill pre-instace pid:%d, wait:%d", static_cast<int>(pid), waitMs);
+        const uint32_t err = killProcess(pid, static_cast<uint32_t>(getpid()), static_cast<uint32_t>(waitMs));
+        if (err != 0)
+            zlog::Main.warning("terminate pre-instace Err! (err:%d)", static_cast<int>(err));
+        else
+            zlog::Main.detail("MeetingApp: kill pre-instace pid:%d, success!", static_cast<int>(pid));
+        m_block.setWord(pidIndex, 0);
+        m_block.setWord(pidIndex + 1, 0);
+    }
+    return true;
+}
+
+int MeetingApp::getInstancePid(int type)
+{
+    CShareMemLocker lock(m_block);
+    return static_cast<int>(m_block.word(pidWord(type)));
+}
+
+void MeetingApp::setInstanceInfo(int type, int pid, uint32_t window)
+{
+    CShareMemLocker lock(m_block);
+    m_block.setWord(pidWord(type), static_cast<uint32_t>(pid));
+    m_block.setWord(pidWord(type) + 1, window);
+}
+
+bool MeetingApp::isInstanceRunning(int type)
+{
+    CShareMemLocker lock(m_block);
+    const auto pid = static_cast<pid_t>(m_block.word(pidWord(type)));
+    if (pid == 0)
+        return false;
+    if (platform::isOurProgram(pid))
+        return true;
+    const int err = errno;
+    m_block.setWord(pidWord(type), 0);
+    zlog::Main.detail("check meeting app running failed(0x%x), set _loginProcessID=0", err);
+    return false;
+}
+
+bool MeetingApp::isMeetingAppRunning(int* meetId)
+{
+    const bool running = isInstanceRunning(RunTypeMeeting);
+    if (running && meetId) {
+        CShareMemLocker lock(m_block);
+        *meetId = static_cast<int>(m_block.word(3));
+    }
+    return running;
+}
+
+void MeetingApp::saveCurrentMeeting(int meetId)
+{
+    getAppDataSaveFile()->setCurrentMeeting(meetId);
+    CShareMemLocker lock(m_block);
+    m_block.setWord(3, static_cast<uint32_t>(meetId));
+}
+
+void MeetingApp::RunMeetMgrApp()
+{
+    const QByteArray command =
+        QString("\"%1\" %2 %3=0").arg(launcherPath(), "-entrance", "-showType").toLocal8Bit();
+    if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
+        zlog::Main.detail("RunMeetMgrApp failed! (err:%d)", static_cast<int>(err));
+}
+
+QString MeetingApp::getExeName()
+{
+    return QFileInfo(QString::fromStdString(platform::executablePath())).fileName();
+}
+
+QString MeetingApp::launcherPath()
+{
+    // The launcher lives in the program directory.
+    return QString::fromStdString(platform::programDir()) + getExeName();
+}
+
+const char* MeetingApp::instanceTypeName(int type)
+{
+    switch (type) {
+    case RunTypeMeeting:
+        return "MeetApp";
+    case RunTypeManager:
+        return "MeetMgrApp";
+    default:
+        return "Unknow";
+    }
+}

@@ -1,0 +1,88 @@
+// The process-wide log and report store: collects the error log, the detail log, user
+// problem reports and crash dumps into "log/ZTMeeting.rpt" and hands the segments to
+// the uploader one at a time, in file order, on a thread of its own.
+#pragma once
+
+#include "meeting/core/report/LogRsp.h"
+#include "meeting/core/report/ReportStoreFile.h"
+
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+class LogUploader;
+class QTimer;
+
+class logRWTF : public logRsp {
+    Q_OBJECT
+  public:
+    // What the store reads from the rest of the program; each has a default that works
+    // alone, and tests replace them.
+    struct Hooks {
+        std::function<int(char*, int, int)> readErrorLog; // logging ordinal 9
+        std::function<char*(int*)> readDetailLog;         // logging ordinal 11
+        std::function<QString()> clientInfoText;
+        std::function<int()> meetId;
+        std::function<QString()> nickName;
+        std::function<QString()> usrId;
+        // True in the manager run while a meeting instance runs: the periodic
+        // collection then waits for the meeting run to do it.
+        std::function<bool()> skipPeriodicCollection;
+        std::function<qint64()> nowSecs;
+        QString logDir; // default: "log" under the program directory
+        qint64 maxStoreBytes = ReportStoreFile::kDefaultMaxBytes;
+        LogUploader* uploader = nullptr; // default: createDefaultLogUploader()
+        bool ownThread = true;           // false: stays on the creating thread, no timers
+    };
+
+    static logRsp* instance();
+    // The hooks the process-wide store is built with; call before the first instance().
+    static void setInstanceHooks(const Hooks& hooks);
+
+    logRWTF();
+    explicit logRWTF(Hooks hooks);
+    ~logRWTF() override;
+
+    void setLogServer(const QByteArray& server) override;
+
+    static QList<QByteArray> splitDetailChunks(const QByteArray& text);
+    // Values of known secret keys in log text become "<redacted>".
+    static QByteArray scrubSecrets(const QByteArray& text);
+    // Delay before the next attempt after consecutive failed uploads.
+    static int retryDelayMs(int failures);
+
+    bool readDumpFile(const QString& path, logRsp::FatalLogInfo& info);
+    void importDumps();
+    void collectErrLog();
+    void collectDetailLog();
+
+    ReportStoreFile& store() { return m_store; }
+    bool isSending() const { return m_sending; }
+    int failedUploads() const { return m_failures; }
+
+  public slots:
+    void slot_startErrDump();
+    void slot_sWErrDetail();
+    void slot_lastErrRep();
+    void slot_userRsp(logRsp::userReport* pUseRep);
+    void slot_enable(bool enable);
+    void slot_runReport();
+    void slot_repRsp(bool bsucc);
+
+  private:
+    qint64 now() const;
+    QString dumpFolder() const;
+    void saveDetailChunk(const QByteArray& chunk);
+    bool dispatch(const ReportStoreFile::Pending& pending);
+
+    Hooks m_hooks;
+    ReportStoreFile m_store;
+    ReportStoreFile::Pending m_pending;
+    bool m_enabled = true;
+    bool m_sending = false;
+    int m_failures = 0;
+    QTimer* m_timer = nullptr;
+    LogUploader* m_uploader = nullptr;
+    std::unique_ptr<QThread> m_thread;
+};

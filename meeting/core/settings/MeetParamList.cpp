@@ -1,0 +1,134 @@
+#include "meeting/core/settings/MeetParamList.h"
+
+#include "meeting/core/base/TextHelpers.h"
+
+#include <QHash>
+#include <string>
+
+int meetParamKeyClass(const QByteArray& key)
+{
+    static const QHash<QByteArray, int> table = {
+        {"-SPVER", MeetParamClassLauncher},  {"-DOMAIN", MeetParamClassLauncher},
+        {"-UPDSVR", MeetParamClassLauncher}, {"-ACSSVR", MeetParamClassLauncher},
+        {"-PHONBK", MeetParamClassLauncher}, {"-BZTYPE", MeetParamClassLauncher},
+        {"-TUNNEL", MeetParamClassLauncher}, {"-UPTP", MeetParamClassLocal},
+        {"-SLIC", MeetParamClassLocal},      {"-DIR", MeetParamClassLocal},
+        {"-MTDMP", MeetParamClassLocal},
+    };
+    return table.value(key, MeetParamClassRun);
+}
+
+bool decodeMeetParamText(const QByteArray& blob, QByteArray& prefix, QByteArray& text)
+{
+    prefix.clear();
+    text.clear();
+    if (blob.left(4).toLower() != "ztmt")
+        return false;
+    const int colon = blob.indexOf(':');
+    if (colon < 4)
+        return false;
+    prefix = blob.left(colon + 1);
+
+    const QByteArray body = blob.mid(colon + 1);
+    std::string decoded;
+    // A damaged group still leaves the groups before it decoded; their text is used.
+    decodeBase64(std::string(body.constData(), static_cast<size_t>(body.size())), decoded);
+    text = QByteArray(decoded.c_str()); // up to the first zero byte
+    return !text.isEmpty() && text.startsWith('-');
+}
+
+QByteArray encodeMeetParamText(const QByteArray& prefix, const QByteArray& text)
+{
+    const QByteArray plain(text.constData()); // up to the first zero byte
+    std::string encoded;
+    encodeBase64(std::string(plain.constData(), static_cast<size_t>(plain.size())), encoded);
+    return prefix + QByteArray(encoded.data(), static_cast<int>(encoded.size()));
+}
+
+MeetParamList& MeetParamList::instance()
+{
+    static MeetParamList list;
+    return list;
+}
+
+bool MeetParamList::fromText(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split('=');
+        if (parts.size() < 2)
+            return false;
+        setValue(parts.at(0), parts.at(1));
+    }
+    return true;
+}
+
+QByteArray MeetParamList::toText(int classMask) const
+{
+    QByteArray text;
+    for (const MeetParamEntry& entry : m_entries) {
+        if ((classMask & entry.keyClass) == entry.keyClass)
+            text += entry.key + '=' + entry.value + '\n';
+    }
+    return text;
+}
+
+QByteArray MeetParamList::toLogText(int classMask) const
+{
+    QByteArray text;
+    for (const MeetParamEntry& entry : m_entries) {
+        if ((classMask & entry.keyClass) != entry.keyClass)
+            continue;
+        if (!text.isEmpty())
+            text += ' ';
+        text += entry.key + '=' + redactSecret(entry.value);
+    }
+    return text;
+}
+
+void MeetParamList::setValue(const QByteArray& key, const QByteArray& value)
+{
+    for (MeetParamEntry& entry : m_entries) {
+        if (entry.key == key) {
+            entry.value = value;
+            return;
+        }
+    }
+    m_entries.append(MeetParamEntry{meetParamKeyClass(key), key, value});
+}
+
+void MeetParamList::setIntValue(const QByteArray& key, int value)
+{
+    setValue(key, QByteArray::number(value));
+}
+
+const MeetParamEntry* MeetParamList::find(const QByteArray& key) const
+{
+    for (const MeetParamEntry& entry : m_entries) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool MeetParamList::getValue(const QByteArray& key, QByteArray& value) const
+{
+    value.clear();
+    const MeetParamEntry* entry = find(key);
+    if (!entry)
+        return false;
+    value = entry->value;
+    return true;
+}
+
+int MeetParamList::getIntValue(const QByteArray& key) const
+{
+    const MeetParamEntry* entry = find(key);
+    if (!entry)
+        return 0;
+    bool ok = false;
+    const int value = entry->value.toInt(&ok, 10);
+    return ok ? value : 0;
+}

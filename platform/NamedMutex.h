@@ -1,0 +1,47 @@
+// A mutex shared by name between processes, and its scoped lock.
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <string>
+
+// A mutex shared by name between processes. Built on an advisory lock of a file in
+// the user's runtime folder: the system drops the lock of a process that dies, so a
+// crashed holder never blocks the others. Names get the user id appended so that two
+// users of one machine do not share it. Each object has its own lock, so two objects
+// of one name exclude each other even inside one process.
+class CNamedMutex {
+  public:
+    CNamedMutex() = default;
+    ~CNamedMutex() { Close(); }
+    CNamedMutex(const CNamedMutex&) = delete;
+    CNamedMutex& operator=(const CNamedMutex&) = delete;
+
+    bool Create(const std::string& name);
+    // True only when the mutex was taken within ms (negative: no limit).
+    bool Wait(int ms);
+    bool Release();
+    void Close();
+    bool IsValid() const { return m_fd.valid(); }
+
+  private:
+    platform::FileDescriptor m_fd;
+};
+
+// Scoped lock over a CNamedMutex; marks itself held whatever the wait gave, so that a
+// mutex that could not be created never blocks its users.
+class CMutexLocker {
+  public:
+    CMutexLocker() = default;
+    explicit CMutexLocker(CNamedMutex* mutex) { Lock(mutex); }
+    ~CMutexLocker() { Unlock(); }
+    CMutexLocker(const CMutexLocker&) = delete;
+    CMutexLocker& operator=(const CMutexLocker&) = delete;
+
+    void Lock(CNamedMutex* mutex);
+    void Unlock();
+
+  private:
+    CNamedMutex* m_mutex = nullptr;
+    bool m_held = false;
+};

@@ -1,0 +1,636 @@
+#include "platform/winhttp/WinHttpHandles.h"
+
+#include <curl/curl.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+// What a handle refers to. Shared so that an exchange running on one thread keeps
+// its objects alive while another thread closes the handle.
+struct HttpHandleState {
+    virtual ~HttpHandleState() = default;
+    // Cancels whatever runs on the handle.
+    virtual void cancel() { closed = true; }
+    std::atomic<bool> closed{false};
+};
+
+namespace {
+
+struct CurlEasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct SessionState : HttpHandleState {
+    QByteArray agent;
+    QByteArray proxyUrl; // empty: connect directly
+    QByteArray proxyBypass;
+};
+
+struct ConnectionState : HttpHandleState {
+    std::shared_ptr<SessionState> session;
+    CurlEasy easy;
+    QString host;
+    WORD port = 0;
+
+    // The sockets libcurl holds open for this handle, so that a close from another
+    // thread can wake a blocked exchange at once.
+    std::mutex socketMutex;
+    std::set<curl_socket_t> sockets;
+
+    // The handle goes first: its clean-up still closes sockets through the set.
+    ~ConnectionState() override { easy.reset(); }
+
+    void cancel() override
+    {
+        closed = true;
+        shutdownSockets();
+    }
+
+    void shutdownSockets()
+    {
+        std::lock_guard<std::mutex> lock(socketMutex);
+        for (curl_socket_t fd : sockets)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+};
+
+struct RequestState : HttpHandleState {
+    std::shared_ptr<ConnectionState> connection;
+    QByteArray verb;
+    QByteArray url;
+    bool secure = false;
+    long connectTimeoutMs = 40000;
+    long stallTimeoutMs = 20000;
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    bool sent = false;
+    DWORD totalLength = 0;
+    QByteArray body;
+
+    bool received = false;
+    long status = 0;
+    QByteArray statusText;
+    std::vector<std::pair<QByteArray, QByteArray>> responseHeaders;
+    QByteArray responseBody;
+    int readOffset = 0;
+    bool bodyTooLarge = false;
+    // A failure after the headers had arrived surfaces in the read loop, once the
+    // data that did arrive is consumed, as it would with a streaming reader.
+    DWORD deferredError = 0;
+
+    // True while an exchange runs on the connection for this request.
+    std::atomic<bool> busy{false};
+
+    void cancel() override
+    {
+        closed = true;
+        // The connection itself stays usable for the next request; only a transfer
+        // in progress is cut.
+        if (busy && connection)
+            connection->shutdownSockets();
+    }
+
+    const QByteArray* responseHeader(const QByteArray& name) const
+    {
+        for (const auto& header : responseHeaders) {
+            if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+                return &header.second;
+        }
+        return nullptr;
+    }
+};
+
+size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<RequestState*>(user);
+    const size_t bytes = size * count;
+    QByteArray line = QByteArray(data, static_cast<int>(bytes)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new status line: an interim answer or a redirect came before.
+        request->responseHeaders.clear();
+        const int first = line.indexOf(' ');
+        const int second = first < 0 ? -1 : line.indexOf(' ', first + 1);
+        request->statusText = second < 0 ? QByteArray() : line.mid(second + 1);
+    } else if (!line.isEmpty()) {
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            request->responseHeaders.emplace_back(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+    return bytes;
+}
+
+size_t onBodyData(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<RequestState*>(user);
+    const size_t bytes = size * count;
+    if (request->responseBody.size() + static_cast<qint64>(bytes) > ZT_WinHttpRequest::kMaxBodyBytes) {
+        request->bodyTooLarge = true;
+        return 0;
+    }
+    request->responseBody.append(data, static_cast<int>(bytes));
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* request = static_cast<RequestState*>(user);
+    return request->closed || request->connection->closed ? 1 : 0;
+}
+
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
+{
+    auto* connection = static_cast<ConnectionState*>(user);
+    std::lock_guard<std::mutex> lock(connection->socketMutex);
+    if (connection->closed)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        connection->sockets.insert(fd);
+    return fd;
+}
+
+int onCloseSocket(void* user, curl_socket_t fd)
+{
+    auto* connection = static_cast<ConnectionState*>(user);
+    std::lock_guard<std::mutex> lock(connection->socketMutex);
+    connection->sockets.erase(fd);
+    return ::close(fd);
+}
+
+// "http=host:port" entries win over bare "host:port" entries, as WinHTTP reads them
+// for http requests.
+QByteArray proxyUrlFromList(const QString& list)
+{
+    QString chosen;
+    const QStringList entries = list.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const int equals = entry.indexOf('=');
+        if (equals < 0) {
+            if (chosen.isEmpty())
+                chosen = entry;
+        } else if (entry.left(equals).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0) {
+            chosen = entry.mid(equals + 1);
+            break;
+        }
+    }
+    if (chosen.isEmpty())
+        return QByteArray();
+    if (!chosen.contains(QLatin1String("://")))
+        chosen.prepend(QLatin1String("http://"));
+    return chosen.toUtf8();
+}
+
+DWORD copyText(const QByteArray& text, char* buffer, DWORD* size)
+{
+    if (!size)
+        return ERROR_INVALID_PARAMETER;
+    const DWORD needed = static_cast<DWORD>(text.size()) + 1;
+    if (!buffer || *size < needed) {
+        *size = needed;
+        return ERROR_INSUFFICIENT_BUFFER;
+    }
+    std::memcpy(buffer, text.constData(), text.size());
+    buffer[text.size()] = '\0';
+    *size = needed - 1;
+    return 0;
+}
+
+DWORD parseNumber(const QByteArray& text, DWORD* value)
+{
+    bool ok = false;
+    const qulonglong number = text.trimmed().toULongLong(&ok);
+    if (!ok || number > 0xFFFFFFFFull)
+        return ERROR_WINHTTP_INVALID_QUERY_REQUEST;
+    *value = static_cast<DWORD>(number);
+    return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+ZT_WinHttpHandle::~ZT_WinHttpHandle()
+{
+    ZT_WinHttpHandle::close();
+}
+
+DWORD ZT_WinHttpHandle::close()
+{
+    std::shared_ptr<HttpHandleState> old;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        old.swap(m_handle);
+    }
+    if (old)
+        old->cancel();
+    return 0;
+}
+
+bool ZT_WinHttpHandle::isOpen() const
+{
+    return handle() != nullptr;
+}
+
+std::shared_ptr<HttpHandleState> ZT_WinHttpHandle::handle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_handle;
+}
+
+void ZT_WinHttpHandle::setHandle(std::shared_ptr<HttpHandleState> handle)
+{
+    std::shared_ptr<HttpHandleState> old;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        old = std::move(m_handle);
+        m_handle = std::move(handle);
+    }
+    if (old)
+        old->cancel();
+}
+
+// ---------------------------------------------------------------------------
+
+DWORD ZT_WinHttpSession::open(const QString& agent, bool async)
+{
+    if (async)
+        return ERROR_NOT_SUPPORTED;
+    initCurlOnce();
+    auto state = std::make_shared<SessionState>();
+    state->agent = agent.toUtf8();
+    m_async = async;
+    setHandle(std::move(state));
+    return 0;
+}
+
+DWORD ZT_WinHttpSession::setProxy(const WinHttpProxyInfo& info)
+{
+    auto state = std::static_pointer_cast<SessionState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (info.accessType == WINHTTP_ACCESS_TYPE_NO_PROXY) {
+        state->proxyUrl.clear();
+        state->proxyBypass.clear();
+        return 0;
+    }
+    if (info.accessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY)
+        return ERROR_INVALID_PARAMETER;
+    const QByteArray url = proxyUrlFromList(info.proxy);
+    if (url.isEmpty())
+        return ERROR_INVALID_PARAMETER;
+    state->proxyUrl = url;
+    state->proxyBypass = info.proxyBypass.toUtf8().replace(';', ',');
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+DWORD ZT_WinHttpConnection::connect(ZT_WinHttpSession* session, const QString& host, WORD port)
+{
+    auto sessionState = session ? std::static_pointer_cast<SessionState>(session->handle()) : nullptr;
+    if (!sessionState)
+        return ERROR_INVALID_HANDLE;
+    if (host.isEmpty() || host.contains(QRegularExpression(QStringLiteral("[\\s/?#@]"))))
+        return ERROR_WINHTTP_INVALID_URL;
+    auto state = std::make_shared<ConnectionState>();
+    state->easy.reset(curl_easy_init());
+    if (!state->easy)
+        return ERROR_WINHTTP_INTERNAL_ERROR;
+    state->session = std::move(sessionState);
+    state->host = host;
+    state->port = port;
+    m_session = session;
+    setHandle(std::move(state));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+DWORD ZT_WinHttpRequest::open(const QString& verb, const QString& objectName,
+                              ZT_WinHttpConnection* connection, DWORD flags)
+{
+    auto connectionState =
+        connection ? std::static_pointer_cast<ConnectionState>(connection->handle()) : nullptr;
+    if (!connectionState || connectionState->closed)
+        return ERROR_INVALID_HANDLE;
+    auto state = std::make_shared<RequestState>();
+    state->connection = connectionState;
+    state->verb = verb.isEmpty() ? QByteArray("GET") : verb.toLatin1();
+    state->secure = (flags & WINHTTP_FLAG_SECURE) != 0;
+    QString host = connectionState->host;
+    if (host.contains(':'))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    QString object = objectName;
+    if (!object.startsWith('/'))
+        object.prepend('/');
+    state->url = QStringLiteral("%1://%2:%3")
+                     .arg(state->secure ? QLatin1String("https") : QLatin1String("http"), host)
+                     .arg(connectionState->port)
+                     .toUtf8() +
+                 QUrl::toPercentEncoding(object, "/?&=:;,+%@!$'()*[]~");
+    m_connection = connection;
+    setHandle(std::move(state));
+    setTimeouts(20000, 20000, 20000, 20000);
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    // libcurl counts name resolution inside its connect phase.
+    state->connectTimeoutMs = std::max(0, resolveMs) + std::max(0, connectMs);
+    state->stallTimeoutMs = std::max(sendMs, receiveMs);
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::addHeaders(const char* text, int length)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!text)
+        return ERROR_INVALID_PARAMETER;
+    if (state->sent)
+        return ERROR_WINHTTP_CANNOT_CALL_AFTER_SEND;
+    const QByteArray all = length < 0 ? QByteArray(text) : QByteArray(text, length);
+    for (const QByteArray& rawLine : all.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty())
+            continue;
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            return ERROR_INVALID_PARAMETER;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        auto same = std::find_if(state->headers.begin(), state->headers.end(), [&](const auto& header) {
+            return header.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (same != state->headers.end())
+            same->second = value;
+        else
+            state->headers.emplace_back(name, value);
+    }
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::send(DWORD totalLength)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (state->sent)
+        return ERROR_WINHTTP_CANNOT_CALL_AFTER_SEND;
+    state->sent = true;
+    state->totalLength = totalLength;
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::writeData(const char* data, DWORD size, DWORD* written)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!state->sent || state->received)
+        return ERROR_WINHTTP_CANNOT_CALL_BEFORE_SEND;
+    const DWORD room = state->totalLength - std::min<DWORD>(state->totalLength, state->body.size());
+    const DWORD taken = std::min(size, room);
+    state->body.append(data, static_cast<int>(taken));
+    if (written)
+        *written = taken;
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::receiveResponse()
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!state->sent)
+        return ERROR_WINHTTP_CANNOT_CALL_BEFORE_SEND;
+    if (state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    if (static_cast<DWORD>(state->body.size()) != state->totalLength)
+        return ERROR_WINHTTP_CONNECTION_ERROR;
+    ConnectionState& connection = *state->connection;
+    if (state->closed || connection.closed)
+        return ERROR_WINHTTP_OPERATION_CANCELLED;
+
+    CURL* easy = connection.easy.get();
+    // Options start afresh for every request; the live connection stays.
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, state->url.constData());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // A secure request never continues over plain http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, state->secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());
+    // An empty proxy text also keeps libcurl from taking one from the environment:
+    // the session's proxy setting is the only one that counts.
+    curl_easy_setopt(easy, CURLOPT_PROXY, connection.session->proxyUrl.constData());
+    if (!connection.session->proxyBypass.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, connection.session->proxyBypass.constData());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, state->connectTimeoutMs);
+    if (state->stallTimeoutMs > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, state->stallTimeoutMs / 1000));
+    }
+    if (state->verb == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (state->verb == "POST")
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        else
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, state->verb.constData());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state->body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state->body.constData());
+    }
+
+    curl_slist* rawList = nullptr;
+    bool hasContentType = false;
+    for (const auto& header : state->headers) {
+        hasContentType = hasContentType || header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        rawList = curl_slist_append(rawList, (header.first + ": " + header.second).constData());
+    }
+    // Only the headers the caller added: no "Expect" hand-shake, no default type.
+    rawList = curl_slist_append(rawList, "Expect:");
+    if (!hasContentType)
+        rawList = curl_slist_append(rawList, "Content-Type:");
+    CurlList headerList(rawList);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &connection);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &connection);
+
+    state->busy = true;
+    // A close that came just before the flag was set is seen here.
+    const CURLcode result = state->closed ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(easy);
+    state->busy = false;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state->status);
+
+    DWORD error = winHttpErrorFromCurl(result);
+    if (state->closed || connection.closed)
+        error = ERROR_WINHTTP_OPERATION_CANCELLED;
+    else if (state->bodyTooLarge)
+        error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
+    if (error == 0 || state->status > 0) {
+        state->received = true;
+        state->deferredError = error;
+        return 0;
+    }
+    return error;
+}
+
+DWORD ZT_WinHttpRequest::queryHeaderNumber(DWORD infoLevel, DWORD* value)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!value)
+        return ERROR_INVALID_PARAMETER;
+    if (!state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    const DWORD level = infoLevel & ~WINHTTP_QUERY_FLAG_NUMBER;
+    if (level == WINHTTP_QUERY_STATUS_CODE) {
+        *value = static_cast<DWORD>(state->status);
+        return 0;
+    }
+    QByteArray text(64, '\0');
+    DWORD size = static_cast<DWORD>(text.size());
+    const DWORD error = queryHeaderText(level, text.data(), &size);
+    if (error)
+        return error;
+    return parseNumber(text.left(static_cast<int>(size)), value);
+}
+
+DWORD ZT_WinHttpRequest::queryHeaderText(DWORD infoLevel, char* buffer, DWORD* size)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    const char* name = nullptr;
+    switch (infoLevel & ~WINHTTP_QUERY_FLAG_NUMBER) {
+    case WINHTTP_QUERY_STATUS_CODE:
+        return copyText(QByteArray::number(static_cast<int>(state->status)), buffer, size);
+    case WINHTTP_QUERY_STATUS_TEXT:
+        return copyText(state->statusText, buffer, size);
+    case WINHTTP_QUERY_CONTENT_TYPE:
+        name = "Content-Type";
+        break;
+    case WINHTTP_QUERY_CONTENT_LENGTH:
+        name = "Content-Length";
+        break;
+    case WINHTTP_QUERY_TRANSFER_ENCODING:
+        name = "Transfer-Encoding";
+        break;
+    default:
+        return ERROR_WINHTTP_INVALID_QUERY_REQUEST;
+    }
+    return queryCustomHeader(name, buffer, size);
+}
+
+DWORD ZT_WinHttpRequest::queryCustomHeader(const char* name, char* buffer, DWORD* size)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!name)
+        return ERROR_INVALID_PARAMETER;
+    if (!state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    const QByteArray* value = state->responseHeader(name);
+    if (!value)
+        return ERROR_WINHTTP_HEADER_NOT_FOUND;
+    return copyText(*value, buffer, size);
+}
+
+DWORD ZT_WinHttpRequest::queryCustomHeaderNumber(const char* name, DWORD* value)
+{
+    if (!value)
+        return ERROR_INVALID_PARAMETER;
+    QByteArray text(64, '\0');
+    DWORD size = static_cast<DWORD>(text.size());
+    const DWORD error = queryCustomHeader(name, text.data(), &size);
+    if (error)
+        return error;
+    return parseNumber(text.left(static_cast<int>(size)), value);
+}
+
+DWORD ZT_WinHttpRequest::queryDataAvailable(DWORD* count)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    const int left = state->responseBody.size() - state->readOffset;
+    if (left == 0 && state->deferredError)
+        return state->deferredError;
+    if (count)
+        *count = static_cast<DWORD>(std::min(left, 64 * 1024));
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::readData(char* buffer, DWORD size, DWORD* read)
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (!state->received)
+        return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    const int left = state->responseBody.size() - state->readOffset;
+    const int taken = std::min(left, static_cast<int>(std::min<DWORD>(size, 0x7FFFFFFF)));
+    if (taken > 0 && !buffer)
+        return ERROR_INVALID_PARAMETER;
+    if (taken > 0)
+        std::memcpy(buffer, state->responseBody.constData() + state->readOffset, taken);
+    state->readOffset += taken;
+    if (read)
+        *read = static_cast<DWORD>(taken);
+    return 0;
+}
+
+DWORD ZT_WinHttpRequest::setStatusCallback(ZT_RequestCallBack* callBack)
+{
+    if (!handle())
+        return ERROR_INVALID_HANDLE;
+    if (!m_connection || !m_connection->session() || !m_connection->session()->isAsync())
+        return ERROR_NOT_SUPPORTED;
+    m_callBack = callBack;
+    return 0;
+}

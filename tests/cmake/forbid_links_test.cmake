@@ -1,0 +1,68 @@
+# Configures one small project per case and checks that the forbidden-link check stops
+# exactly the projects in which the checked library reaches a forbidden one.
+# Each case: name | links of the checked library | expected ("ok" or the forbidden name).
+set(cases
+  "clean|helper|ok"
+  "direct|Qt6::Widgets|Qt6::Widgets"
+  "through_public_static|helper_flk|zt_flk"
+  "own_private|PRIVATE Qt6::Widgets|Qt6::Widgets"
+  "through_private_static|PUBLIC helper_widgets|Qt6::Widgets"
+  "through_alias|Zt::Widgets|Qt6::Widgets"
+  "through_interface|umbrella|zt_flk"
+  "shared_private_hides|shared_widgets|ok")
+
+set(fixture [=[
+cmake_minimum_required(VERSION 3.25)
+project(forbid LANGUAGES C)
+file(WRITE ${CMAKE_BINARY_DIR}/empty.c "void forbidFixture(void) {}\n")
+include(@ZT_HELPERS@)
+add_library(Qt6::Widgets INTERFACE IMPORTED)
+add_library(zt_flk INTERFACE)
+add_library(helper INTERFACE)
+add_library(helper_flk INTERFACE)
+target_link_libraries(helper_flk INTERFACE zt_flk)
+add_library(helper_widgets STATIC ${CMAKE_BINARY_DIR}/empty.c)
+target_link_libraries(helper_widgets PRIVATE Qt6::Widgets)
+add_library(widgets_real INTERFACE)
+target_link_libraries(widgets_real INTERFACE Qt6::Widgets)
+add_library(Zt::Widgets ALIAS widgets_real)
+add_library(umbrella INTERFACE)
+target_link_libraries(umbrella INTERFACE helper helper_flk)
+# A shared library's own private links do not reach the libraries that link it.
+add_library(shared_widgets SHARED ${CMAKE_BINARY_DIR}/empty.c)
+target_link_libraries(shared_widgets PRIVATE Qt6::Widgets)
+add_library(checked STATIC ${CMAKE_BINARY_DIR}/empty.c)
+target_link_libraries(checked @LINKS@)
+zt_forbid_links(TARGETS checked FORBIDDEN Qt6::Widgets zt_flk)
+]=])
+
+set(failures "")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 links)
+  list(GET fields 2 expected)
+  set(LINKS "${links}")
+  set(dir ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${dir})
+  string(CONFIGURE "${fixture}" text @ONLY)
+  file(WRITE ${dir}/src/CMakeLists.txt "${text}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  if(expected STREQUAL "ok")
+    if(NOT rc EQUAL 0)
+      list(APPEND failures "${name}: configure failed: ${err}")
+    endif()
+  elseif(rc EQUAL 0)
+    list(APPEND failures "${name}: configure passed, expected a refusal of ${expected}")
+  elseif(NOT err MATCHES "checked must not link ${expected}")
+    list(APPEND failures "${name}: refused for another reason: ${err}")
+  endif()
+endforeach()
+
+if(failures)
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "all forbidden-link cases as expected")

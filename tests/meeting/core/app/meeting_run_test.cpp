@@ -1,0 +1,214 @@
+// Runs of the meeting library as a user starts them: the built launcher loads the
+// built library in a fresh program directory with a block of its own.
+#include "meeting/core/settings/MeetParamList.h"
+#include "platform/ShareMemory.h"
+#include "support/MeetingRunHarness.h"
+#include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int kFailed = 255; // exit code -1 as the parent sees it
+const QByteArray kRunParams = "-MEET=4321;secretkey\n-ACNT=1;55;bob\n";
+const QByteArray kLauncherParams = "-DOMAIN=7\n-BZTYPE=0\n";
+
+// Asks the top-level window whose title holds text to close, as a window manager's
+// close button does. False when no such window exists (yet).
+bool closeWindowTitled(const char* text)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool sent = false;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (unsigned i = 0; i < count && !sent; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (std::strstr(name, text)) {
+                    XEvent event{};
+                    event.xclient.type = ClientMessage;
+                    event.xclient.window = children[i];
+                    event.xclient.message_type = protocols;
+                    event.xclient.format = 32;
+                    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+                    event.xclient.data.l[1] = CurrentTime;
+                    XSendEvent(display, children[i], False, NoEventMask, &event);
+                    XFlush(display);
+                    sent = true;
+                }
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return sent;
+}
+
+class MeetingRun : public ProgramDirTest, public MeetingRunHarness {
+  protected:
+    MeetingRun() : MeetingRunHarness(programDir.path()) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(blockOpen());
+        QFile meetinfo(programDir.file("meetinfo"));
+        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
+        meetinfo.write(encodeMeetParamText("ztmt:", kRunParams + kLauncherParams));
+    }
+};
+
+TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
+{
+    QProcess* first = start({"-start"});
+    const auto pid = static_cast<uint32_t>(first->processId());
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
+    EXPECT_EQ(word(3), 4321u);
+    EXPECT_TRUE(log().contains("Param:ztmt:-MEET=<redacted"));
+    EXPECT_FALSE(log().contains("secretkey"));
+
+    QProcess* second = start({"-start"});
+    EXPECT_EQ(finish(second), kFailed);
+    EXPECT_TRUE(log().contains("ZTMeeting is running!"));
+    EXPECT_EQ(kill(static_cast<pid_t>(pid), 0), 0);
+    EXPECT_EQ(word(1), pid);
+
+    QProcess* stop = start({"-stop"});
+    EXPECT_EQ(finish(stop), 0);
+    EXPECT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(word(2), 0u);
+    EXPECT_TRUE(log().contains("Stop pre-instace(type:MeetApp)..."));
+}
+
+TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QProcess* run = start({"-start"}, "xcb");
+    const auto pid = static_cast<uint32_t>(run->processId());
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return closeWindowTitled("meeting 4321"); }, 30000, 50));
+    EXPECT_EQ(finish(run), 0);
+    EXPECT_TRUE(log().contains("meeting dialog closed!"));
+    EXPECT_TRUE(log().contains("meetingApp start exit monitor..."));
+    EXPECT_TRUE(log().contains("exit 0"));
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(word(2), 0u);
+}
+
+TEST_F(MeetingRun, SeveralMeetingsWhenAllowed)
+{
+    QFile cfg(programDir.file("TestCfg.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CFG]\nMutiMeet=1\n");
+    cfg.close();
+    QProcess* first = start({"-start"});
+    const auto pid = static_cast<uint32_t>(first->processId());
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
+    QProcess* second = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().count("Param:ztmt:") == 2; }, 30000, 50));
+    QThread::msleep(500);
+    EXPECT_EQ(kill(static_cast<pid_t>(second->processId()), 0), 0);
+    EXPECT_EQ(word(1), pid);
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(first->waitForFinished(10000));
+}
+
+TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
+{
+    QProcess* manager = start({"-loginui", "-showType=0"});
+    const auto pid = static_cast<uint32_t>(manager->processId());
+    ASSERT_TRUE(waitUntil([&] { return word(4) == pid && word(5) != 0; }, 30000, 50)) << log().toStdString();
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(finish(start({"-loginui"})), kFailed);
+    EXPECT_TRUE(log().contains("ZTMeetingMgr is running!"));
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(manager->waitForFinished(10000));
+    EXPECT_EQ(word(4), 0u);
+    EXPECT_EQ(word(5), 0u);
+}
+
+TEST_F(MeetingRun, MeetingRunRefusals)
+{
+    EXPECT_EQ(finish(start({})), kFailed); // no "-start": nothing to run (no arguments is the manager run)
+    QFile::remove(programDir.file("log/ZTMeeting.log"));
+    EXPECT_EQ(finish(start({"-other"})), kFailed);
+    EXPECT_TRUE(log().contains("ZTMeeting unknow param run type!"));
+    QFile::remove(programDir.file("meetinfo"));
+    EXPECT_EQ(finish(start({"-start"})), kFailed);
+    EXPECT_EQ(word(1), 0u);
+    EXPECT_EQ(finish(start({"-stop"})), 0); // nothing recorded
+}
+
+TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
+{
+    // The launcher of the program directory is a stand-in that records its command line.
+    QFile standIn(programDir.file("zentor"));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
+    standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log().count("after-dump work done") == 1 &&
+                   QFile::exists(programDir.file("restarted.txt"));
+        },
+        30000, 50))
+        << log().toStdString();
+    QFile restarted(programDir.file("restarted.txt"));
+    ASSERT_TRUE(restarted.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = restarted.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    QByteArray prefix, text;
+    ASSERT_TRUE(decodeMeetParamText(lines[0], prefix, text)) << lines[0].toStdString();
+    EXPECT_EQ(prefix, "ztmt:");
+    EXPECT_EQ(text, kRunParams + "-MTDMP=1\n");
+    EXPECT_FALSE(log().contains("secretkey"));
+    EXPECT_TRUE(log().contains("ZTMeeting test dump function!"));
+
+    const QStringList dumps = QDir(programDir.file("log")).entryList({"DuzAzuderi_*.dmp"});
+    ASSERT_EQ(dumps.size(), 1);
+    QFile dump(programDir.file("log/" + dumps[0]));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QByteArray body = dump.readAll();
+    EXPECT_TRUE(body.contains("\nModule:zentor\n"));
+    EXPECT_TRUE(body.contains("\nDumpTime:"));
+    EXPECT_TRUE(body.contains("\nLastLogData:"));
+    EXPECT_TRUE(body.contains("ZTMeeting test dump function!"));
+    EXPECT_EQ(word(1), 0u);
+
+    // A second crash within 61 s of the first: no restart.
+    EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
+    ASSERT_TRUE(waitUntil([&] { return log().count("after-dump work done") == 2; }, 30000, 50));
+    EXPECT_TRUE(log().contains("no restart after dump"));
+    restarted.seek(0);
+    EXPECT_EQ(restarted.readAll().trimmed().split('\n').size(), 1);
+}
+
+} // namespace

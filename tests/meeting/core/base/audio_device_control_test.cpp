@@ -1,0 +1,78 @@
+#include "meeting/core/base/AudioDeviceControl.h"
+#include "platform/AudioDevices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AudioDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (platform::AudioDevices::probe(&reason) != platform::AudioResult::Ok)
+            GTEST_SKIP() << "PulseAudio is not reachable (" << reason
+                         << "); run under scripts/with-test-env.sh";
+        bool mute = false;
+        if (platform::AudioDevices::playbackMute("spk", mute) != platform::AudioResult::Ok)
+            GTEST_SKIP() << "the test null sink \"spk\" is missing";
+    }
+};
+
+} // namespace
+
+TEST_F(AudioDeviceTest, MuteAndVolumeOfTheNullSink)
+{
+    const QString spk = QStringLiteral("spk");
+    setAudioDevMute(true, spk);
+    EXPECT_TRUE(getAudioDevMute(spk));
+    setAudioDevMute(false, spk);
+    EXPECT_FALSE(getAudioDevMute(spk));
+
+    int level = -1;
+    setAudioDevVolume(255, spk);
+    getAudioDevVolume(&level, spk);
+    EXPECT_EQ(level, 255);
+    setAudioDevVolume(128, spk); // half volume reads back as 127 or 128
+    getAudioDevVolume(&level, spk);
+    EXPECT_GE(level, 127);
+    EXPECT_LE(level, 128);
+    setAudioDevVolume(255, spk);
+}
+
+TEST_F(AudioDeviceTest, DefaultEntryAndUnknownNames)
+{
+    // The default entry works on the system default device, which is spk here.
+    EXPECT_TRUE(realAudioDevName(defaultAudioDevName()).isEmpty());
+    EXPECT_EQ(realAudioDevName(QStringLiteral("spk")), QStringLiteral("spk"));
+    setAudioDevMute(true, defaultAudioDevName());
+    EXPECT_TRUE(getAudioDevMute(QStringLiteral("spk")));
+    setAudioDevMute(false, defaultAudioDevName());
+
+    int level = 42;
+    getAudioDevVolume(&level, QStringLiteral("no such device"));
+    EXPECT_EQ(level, 42); // untouched when the device is not found
+    EXPECT_FALSE(getAudioDevMute(QStringLiteral("no such device")));
+    uint16_t minimum = 0, maximum = 0, step = 0, value = 0;
+    EXPECT_FALSE(getMicBoostLevel(QStringLiteral("no such device"), &minimum, &maximum, &step, &value));
+    // The null source has no boost stage.
+    EXPECT_FALSE(getMicBoostLevel(QStringLiteral("mic"), &minimum, &maximum, &step, &value));
+}
+
+TEST(SysStateRestorer, RestoresOnlyWhenTheDesktopWasCleared)
+{
+    int reloads = 0;
+    SysStateRestorer* restorer = SysStateRestorer::instance();
+    restorer->setDesktopPictureReloader([&] {
+        ++reloads;
+        return true;
+    });
+    restorer->restore();
+    EXPECT_EQ(reloads, 0);
+    restorer->setDesktopCleared(true);
+    restorer->restore();
+    restorer->restore(); // the flag stays set
+    EXPECT_EQ(reloads, 2);
+    restorer->setDesktopCleared(false);
+    restorer->setDesktopPictureReloader(nullptr);
+}
