@@ -58,7 +58,7 @@ class LauncherRun : public ProgramDirTest {
         result.initArgs = readText(programDir.file("init_args.txt"));
         // The opener runs on after the launcher: wait for its line once the launcher
         // says it started it.
-        if (result.log.contains("go to web entrance!"))
+        if (result.log.contains("go to web entrance!") && !result.log.contains("start web entrance failed!"))
             waitUntil([&] { return readText(programDir.file("opened.txt")).endsWith('\n'); });
         result.opened = readText(programDir.file("opened.txt"));
         result.error = QString::fromUtf8(process.readAllStandardError());
@@ -256,17 +256,17 @@ TEST_F(LauncherRun, FailuresSayWhyOnStandardError)
         {{"ztmt:x;y"}, "the meeting link is not valid"},
         {{}, "no web browser could be started"},
     };
-    // No browser: the opener fails as xdg-open does without one.
-    QFile opener(programDir.file("opener.sh"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    opener.write("#!/bin/sh\nexit 3\n");
-    opener.close();
+    const QByteArray path = qgetenv("PATH");
+    // No browser: neither the desktop's opener nor a browser can be started.
+    qputenv("PATH", "/nonexistent");
+    ASSERT_TRUE(QFile::remove(programDir.file("opener.sh")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const RunResult r = run(c.args);
         EXPECT_TRUE(r.error.contains(c.reason)) << r.error.toStdString();
         EXPECT_EQ(r.error.count('\n'), 1) << "one line: " << r.error.toStdString();
     }
+    qputenv("PATH", path);
 }
 
 TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)

@@ -11,12 +11,14 @@
 #pragma once
 
 #include "meeting/core/base/ExceptionFilter.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "platform/InstanceMessage.h"
 #include "platform/ShareMemory.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <atomic>
 #include <map>
@@ -94,10 +96,23 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void reStartApp(bool afterDump);
     [[noreturn]] void exitProcess(int code);
 
-    // The restart command for the given class-1 parameter text, with "-MTDMP=1" after a
-    // crash; and its form for the log, with the parameters redacted.
-    static QByteArray restartCommand(const QByteArray& prefix, const QByteArray& runParams, bool afterDump,
-                                     QByteArray* logForm);
+    // How this program starts again through the launcher. The launcher gets exactly one
+    // argument, a meeting blob of the run's prefix with the class-1 parameters ("-MTDMP=1"
+    // after a crash) but without the meeting key: arguments are readable by every user of
+    // the machine. The key is handed over in "meetinfo" (owner only), which receives
+    // the run's whole parameter list. A prefix that does not make a well-formed meeting
+    // blob refuses the restart: the blob may have come from outside.
+    struct RestartPlan {
+        QStringList arguments; // the launcher and the blob; empty when refused
+        QByteArray logForm;    // for "reStartApp cmd: %s", the parameters redacted
+        QString refusal;       // why nothing may be started
+        bool writeMeetInfo = false;
+    };
+    static RestartPlan restartPlan(const QByteArray& prefix, const MeetParamList& params, bool afterDump);
+    // Carries out a plan: "meetinfo" of folder, then the launcher. Logs what it does and
+    // why it refuses; true when the launcher was started.
+    static bool carryOutRestart(const RestartPlan& plan, const QString& folder, const MeetParamList& params,
+                                const QByteArray& prefix);
 
     int runType() const { return m_runType; }
     CShareMemory& block() { return m_block; }

@@ -3,10 +3,14 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/InstanceMessage.h"
+#include "platform/MeetingBlob.h"
 #include "support/TempProgramDir.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -63,26 +67,86 @@ TEST(MeetingAppOptions, ParsedFromTheArguments)
     EXPECT_STREQ(MeetingApp::instanceTypeName(2), "Unknow");
 }
 
-TEST(MeetingAppRestart, CommandCarriesTheRunParametersAndHidesThemFromTheLog)
+TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)
 {
     TempProgramDir dir;
-    const QByteArray runParams = "-MEET=4321;key\n-ACNT=1;55;bob\n";
-    QByteArray logForm;
-    const QByteArray command = MeetingApp::restartCommand("ZTMT:", runParams, false, &logForm);
-    const QByteArray program = "\"" + MeetingApp::launcherPath().toLocal8Bit() + "\" ";
-    ASSERT_TRUE(command.startsWith(program));
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey;oem\n-ACNT=1;55;bob\n-DOMAIN=7\n"));
+    const MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ZTMT:", params, false);
+    ASSERT_TRUE(plan.refusal.isEmpty());
+    ASSERT_EQ(plan.arguments.size(), 2) << "the blob is one argument";
+    EXPECT_EQ(plan.arguments[0], MeetingApp::launcherPath());
+    const QByteArray blob = plan.arguments[1].toLatin1();
+    EXPECT_TRUE(
+        platform::isMeetingBlob(std::string_view(blob.constData(), static_cast<size_t>(blob.size()))));
     QByteArray prefix, text;
-    ASSERT_TRUE(decodeMeetParamText(command.mid(program.size()), prefix, text));
+    ASSERT_TRUE(decodeMeetParamText(blob, prefix, text));
     EXPECT_EQ(prefix, "ZTMT:");
-    EXPECT_EQ(text, runParams);
-    EXPECT_FALSE(logForm.contains("key")) << logForm.toStdString();
-    EXPECT_TRUE(logForm.contains("-MEET=<redacted"));
+    EXPECT_EQ(text, "-MEET=1;4321;;oem\n-ACNT=1;55;bob\n") << "class 1 only, the key left out";
+    EXPECT_TRUE(plan.writeMeetInfo) << "the key goes through the owner-only file";
+    EXPECT_FALSE(plan.logForm.contains("s3cretKey"));
+    EXPECT_TRUE(plan.logForm.contains("-MEET=<redacted"));
 
     // A manager run has no run parameters: the blob holds only the crash mark.
-    const QByteArray afterDump = MeetingApp::restartCommand("", "", true, nullptr);
-    ASSERT_TRUE(decodeMeetParamText(afterDump.mid(program.size()), prefix, text));
+    const MeetingApp::RestartPlan afterDump = MeetingApp::restartPlan("", MeetParamList(), true);
+    ASSERT_EQ(afterDump.arguments.size(), 2);
+    ASSERT_TRUE(decodeMeetParamText(afterDump.arguments[1].toLatin1(), prefix, text));
     EXPECT_EQ(prefix, "ztmt:");
     EXPECT_EQ(text, "-MTDMP=1\n");
+    EXPECT_FALSE(afterDump.writeMeetInfo);
+}
+
+TEST(MeetingAppRestart, PrefixThatIsNoMeetingBlobStartsNothing)
+{
+    TempProgramDir dir;
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey\n"));
+    for (const QByteArray& prefix :
+         {QByteArray("ztmt -ldtype=/tmp/x.so -start -x:"), QByteArray("ztmt\"a\":"),
+          QByteArray("ztmt") + QByteArray(29, 'a') + ":"}) {
+        SCOPED_TRACE(prefix.toStdString());
+        const MeetingApp::RestartPlan plan = MeetingApp::restartPlan(prefix, params, true);
+        EXPECT_TRUE(plan.arguments.isEmpty());
+        EXPECT_FALSE(plan.refusal.isEmpty());
+        EXPECT_FALSE(plan.writeMeetInfo);
+        EXPECT_FALSE(plan.logForm.contains("/tmp/x.so")) << plan.logForm.toStdString();
+        EXPECT_FALSE(MeetingApp::carryOutRestart(plan, dir.path(), params, prefix));
+        EXPECT_FALSE(QFile::exists(dir.file("meetinfo")));
+    }
+}
+
+TEST(MeetingAppRestart, MeetingKeyIsHandedOverInAnOwnerOnlyFile)
+{
+    TempProgramDir dir;
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey\n-DOMAIN=7\n"));
+    MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ztmt:", params, false);
+    // A launcher that only records its arguments.
+    const QString recorder = dir.file("recorder.sh");
+    QFile script(recorder);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    plan.arguments[0] = recorder;
+    ASSERT_TRUE(MeetingApp::carryOutRestart(plan, dir.path(), params, "ztmt:"));
+
+    MeetParamList handedOver;
+    QByteArray prefix;
+    ASSERT_TRUE(readMeetInfoFile(dir.path(), handedOver, prefix));
+    EXPECT_EQ(handedOver.toText(kMeetParamAllClasses), params.toText(kMeetParamAllClasses));
+    EXPECT_EQ(QFileInfo(dir.file("meetinfo")).permissions() & 0x0077, QFileDevice::Permissions())
+        << "readable by the owner only";
+    QByteArray args;
+    for (int i = 0; i < 500 && args.isEmpty(); ++i) {
+        QFile recorded(dir.file("args.txt"));
+        if (recorded.open(QIODevice::ReadOnly))
+            args = recorded.readAll();
+        if (args.isEmpty())
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(args.startsWith("1\nztmt:")) << args.toStdString();
+    EXPECT_FALSE(args.contains("s3cretKey"));
 }
 
 class InstanceSlot : public ProgramDirTest {
