@@ -252,6 +252,17 @@ QString MeetingApp::getClientInfoText()
            QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
+void MeetingApp::startReportStore()
+{
+    logRWTF::Hooks hooks;
+    hooks.clientInfoText = [this] { return getClientInfoText(); };
+    hooks.usrId = [] { return getUsrID(); };
+    if (m_runType == RunTypeManager)
+        hooks.skipPeriodicCollection = [this] { return isMeetingAppRunning(nullptr); };
+    logRWTF::setInstanceHooks(hooks);
+    logRWTF::instance();
+}
+
 int MeetingApp::initLoginUi()
 {
     m_runType = RunTypeManager;
@@ -261,6 +272,7 @@ int MeetingApp::initLoginUi()
     }
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
+    startReportStore();
     zlog::Main.detail("ZTMeetingMgr ui show!");
     return 0;
 }
@@ -345,6 +357,7 @@ int MeetingApp::initMeeting()
         RunMeetMgrApp();
     }
     saveCurrentMeeting(getAppParameter()->getMeetID());
+    startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
     ActionMgr::instance().initActions();

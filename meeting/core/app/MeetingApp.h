@@ -63,6 +63,11 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
 
     int init(int argc, wchar_t** argv);
     bool initLog();
+    // Builds the process-wide report store with what this run knows: the client
+    // information text, the client id and, in the manager run, the pause of the periodic
+    // collection while a meeting run does it. Its first collection and the dump import
+    // follow 100 ms later.
+    void startReportStore();
     QString getClientInfoText();
 
     int initLoginUi();

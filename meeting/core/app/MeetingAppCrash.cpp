@@ -312,10 +312,10 @@ MeetingApp::RestartPlan MeetingApp::restartPlan(const QByteArray& prefix, const 
     MeetParamList fresh;
     fresh.fromText(params.toText(MeetParamClassRun));
     if (const MeetParamEntry* meet = fresh.find("-MEET")) {
-        // "-MEET" is "<kind>;<meeting id>;<meeting key>;...": the key field stays empty.
+        // "-MEET" is "<meeting id>;<meeting key>;...": the key field stays empty.
         QList<QByteArray> fields = meet->value.split(';');
-        if (fields.size() > 2 && !fields[2].isEmpty()) {
-            fields[2].clear();
+        if (fields.size() > 1 && !fields[1].isEmpty()) {
+            fields[1].clear();
             plan.writeMeetInfo = true;
         }
         fresh.setValue("-MEET", fields.join(';'));

@@ -71,7 +71,7 @@ TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)
 {
     TempProgramDir dir;
     MeetParamList params;
-    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey;oem\n-ACNT=1;55;bob\n-DOMAIN=7\n"));
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey;oem\n-ACNT=1;55;bob\n-DOMAIN=7\n"));
     const MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ZTMT:", params, false);
     ASSERT_TRUE(plan.refusal.isEmpty());
     ASSERT_EQ(plan.arguments.size(), 2) << "the blob is one argument";
@@ -82,7 +82,7 @@ TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)
     QByteArray prefix, text;
     ASSERT_TRUE(decodeMeetParamText(blob, prefix, text));
     EXPECT_EQ(prefix, "ZTMT:");
-    EXPECT_EQ(text, "-MEET=1;4321;;oem\n-ACNT=1;55;bob\n") << "class 1 only, the key left out";
+    EXPECT_EQ(text, "-MEET=4321;;oem\n-ACNT=1;55;bob\n") << "class 1 only, the key left out";
     EXPECT_TRUE(plan.writeMeetInfo) << "the key goes through the owner-only file";
     EXPECT_FALSE(plan.logForm.contains("s3cretKey"));
     EXPECT_TRUE(plan.logForm.contains("-MEET=<redacted"));
@@ -100,7 +100,7 @@ TEST(MeetingAppRestart, PrefixThatIsNoMeetingBlobStartsNothing)
 {
     TempProgramDir dir;
     MeetParamList params;
-    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey\n"));
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey\n"));
     for (const QByteArray& prefix :
          {QByteArray("ztmt -ldtype=/tmp/x.so -start -x:"), QByteArray("ztmt\"a\":"),
           QByteArray("ztmt") + QByteArray(29, 'a') + ":"}) {
@@ -119,7 +119,7 @@ TEST(MeetingAppRestart, MeetingKeyIsHandedOverInAnOwnerOnlyFile)
 {
     TempProgramDir dir;
     MeetParamList params;
-    ASSERT_TRUE(params.fromText("-MEET=1;4321;s3cretKey\n-DOMAIN=7\n"));
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey\n-DOMAIN=7\n"));
     MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ztmt:", params, false);
     // A launcher that only records its arguments.
     const QString recorder = dir.file("recorder.sh");
