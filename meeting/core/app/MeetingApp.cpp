@@ -23,6 +23,7 @@
 #include "platform/CrashDump.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/notice/UserNotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -326,7 +327,8 @@ int MeetingApp::initMeeting()
 {
     m_runType = RunTypeMeeting;
     MeetParamList& params = MeetParamList::instance();
-    const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix);
+    QString failure;
+    const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix, &failure);
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
     if (hasOption(OPT_TESTDUMP)) {
@@ -335,11 +337,16 @@ int MeetingApp::initMeeting()
     }
     if (!hasOption(OPT_START)) {
         zlog::Main.error("ZTMeeting unknow param run type!");
+        platform::tellUser(OemInfo::instance().productName().toStdString(),
+                           "unknown command line for the meeting library (expected -start or -loginui)");
         return -1;
     }
     UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
-    if (!ok)
+    if (!ok) {
+        platform::tellUser(OemInfo::instance().productName().toStdString(),
+                           "the meeting cannot start: " + failure.toStdString());
         return -1;
+    }
     // The parameters carry the meeting key: only their names go to the log.
     zlog::Main.detail("Param:%s", (m_prefix + params.toLogText()).constData());
     if (makeOneInstance(RunTypeMeeting) == 1) {

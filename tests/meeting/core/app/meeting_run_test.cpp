@@ -191,6 +191,31 @@ TEST_F(MeetingRun, ManagerRunBuildsTheReportStoreAtStartWithTheClientsData)
         << "the detail record is named after the client id: " << detailName.toStdString();
 }
 
+TEST_F(MeetingRun, BadMeetingInformationSaysWhyOnStandardError)
+{
+    const struct {
+        const char* name;
+        QByteArray content; // empty: no file
+        const char* reason;
+    } cases[] = {
+        {"missing", "", "\"meetinfo\" cannot be opened"},
+        {"damaged", "ztmt:$$$", "\"meetinfo\" is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(programDir.file("meetinfo"));
+        if (!c.content.isEmpty()) {
+            QFile file(programDir.file("meetinfo"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        QProcess* run = start({"-start"}, "offscreen", true);
+        EXPECT_EQ(finish(run), kFailed);
+        const QString error = QString::fromUtf8(run->readAllStandardError());
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
 TEST_F(MeetingRun, MeetingRunRefusals)
 {
     EXPECT_EQ(finish(start({})), kFailed); // no "-start": nothing to run (no arguments is the manager run)
