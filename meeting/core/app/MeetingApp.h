@@ -76,7 +76,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     int execMeeting();
 
     int makeOneInstance(int type);
-    bool killPreInstance(int type, int waitMs);
+    // Ends the recorded instance of the type and clears its words. False (words kept)
+    // when the instance answered its message (answered) but cannot be ended.
+    bool killPreInstance(int type, int waitMs, bool answered = false);
     int getInstancePid(int type);
     void setInstanceInfo(int type, int pid, uint32_t window);
     bool isInstanceRunning(int type);

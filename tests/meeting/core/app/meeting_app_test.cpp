@@ -7,12 +7,14 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/InstanceMessage.h"
 #include "platform/MeetingBlob.h"
+#include "platform/Process.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -210,6 +212,26 @@ TEST_F(InstanceSlot, RecordedInstanceAnswersOrIsReplaced)
         EXPECT_EQ(other.word(5), c.result == 1 ? token : 0u);
         EXPECT_EQ(other.word(1), 0u);
     }
+}
+
+TEST_F(InstanceSlot, InstanceThatAnswersButCannotBeEndedIsNotJoinedByASecondRun)
+{
+    // A live process outside the program folder (as a run from another folder is) that
+    // answers the instance message without staying.
+    platform::ProcessHandle sleeper;
+    ASSERT_EQ(platform::spawnProcess({"sleep", "60"}, &sleeper), 0u);
+    platform::InstanceMessageServer server;
+    const uint32_t token = server.start([](uint32_t, int64_t, int64_t) -> int64_t { return 5; });
+    ASSERT_NE(token, 0u);
+    app.setInstanceInfo(RunTypeMeeting, static_cast<int>(sleeper.pid), token);
+    EXPECT_EQ(app.makeOneInstance(RunTypeMeeting), 1) << "this run must give way";
+    {
+        CShareMemLocker lock(other);
+        EXPECT_EQ(other.word(1), static_cast<uint32_t>(sleeper.pid)) << "the running instance stays recorded";
+    }
+    ::kill(sleeper.pid, SIGKILL);
+    uint32_t code = 0;
+    EXPECT_TRUE(platform::waitProcess(sleeper, 10000, &code));
 }
 
 TEST_F(InstanceSlot, StopClearsBothSlotsAndRunningCheckForgetsEndedProcesses)
