@@ -84,6 +84,11 @@ int LoginLib::getMeetID()
     return getAppParameter()->getMeetID();
 }
 
+int LoginLib::getMemberID()
+{
+    return m_memberId;
+}
+
 int LoginLib::getSvrTime()
 {
     const uint32_t passedMs = loginenv::clock().tickCount() - m_loginTick;
@@ -429,6 +434,7 @@ void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
 
     store->setInt(AppData::loginID, params->getLoginID());
     store->setInt(AppData::loginType, params->getLoginType());
+    m_memberId = rsp.self.id;
     store->setInt(AppData::memberID, rsp.self.id);
     store->setInt(AppData::memberType, rsp.self.type);
     store->setInt(AppData::termID, rsp.termID);

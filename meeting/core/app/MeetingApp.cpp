@@ -159,6 +159,18 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setQuitOnLastWindowClosed(false);
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
+    // Told once, on whichever thread wrote; the box comes up on the GUI thread.
+    setSettingsWriteFailureHandler([] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                platform::tellUser(
+                    OemInfo::instance().productName().toStdString(),
+                    "settings cannot be saved: the program folder cannot be written, so changes "
+                    "are lost when the program ends");
+            },
+            Qt::QueuedConnection);
+    });
 
     // The report's meeting lines wait for the run's parameters (read once, so nothing
     // here may ask for them yet).

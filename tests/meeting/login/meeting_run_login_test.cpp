@@ -19,6 +19,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
+#include <QDir>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -113,6 +114,25 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
+}
+
+TEST_F(MeetingRunLogin, SettingsThatCannotBeSavedAreToldOnceAndTheServersMemberIdIsShown)
+{
+    // Settings files that cannot be replaced, as in a program folder the user may not write.
+    for (const char* name : {"LastInfo.ini", "UserCfg.ini"})
+        ASSERT_TRUE(QDir(programDir.path()).mkdir(name));
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 30000, 200))
+        << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log().contains("run window: Logged in"); }, 10000, 100));
+    EXPECT_TRUE(log().contains(
+        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)))
+        << log().toStdString();
+    EXPECT_EQ(log().count("settings cannot be saved!"), 1) << log().toStdString();
+    const auto pid = static_cast<pid_t>(run->processId());
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    ASSERT_TRUE(run->waitForFinished(15000));
+    EXPECT_NE(kill(pid, 0), 0);
 }
 
 } // namespace
