@@ -188,27 +188,10 @@ int MeetingApp::init(int argc, wchar_t** argv)
     }
 
     CAppDataSaveFile* store = getAppDataSaveFile();
-    m_language = store->getString(AppData::Language);
-    if (m_language.isEmpty()) {
-        m_language = "zh_CN";
-        store->setString(AppData::Language, m_language);
-    }
+    m_language = chooseLanguage(store->getString(AppData::Language), QLocale::system());
     setAppLanguage(m_language);
     zlog::Main.detail("curLanguage: %s", m_language.toUtf8().constData());
-    if (m_language != "en_US") {
-        m_qtTranslator = std::make_unique<QTranslator>();
-        m_appTranslator = std::make_unique<QTranslator>();
-        const std::pair<QTranslator*, QString> files[] = {
-            {m_qtTranslator.get(), "./Res/qt_" + m_language + ".qm"},
-            {m_appTranslator.get(), "./Res/Parley_" + m_language + ".qm"},
-        };
-        for (const auto& [translator, file] : files) {
-            if (translator->load(file))
-                QCoreApplication::installTranslator(translator);
-            else
-                zlog::Main.error("QTranslator load(%s) failed!", file.toUtf8().constData());
-        }
-    }
+    installTranslations(m_language, "./Res/");
 
     QByteArray editionStyle;
     if (OemInfo::instance().isOEM(OEM_TOMBAX)) {
@@ -231,6 +214,40 @@ int MeetingApp::init(int argc, wchar_t** argv)
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");
     return 0;
+}
+
+QString MeetingApp::chooseLanguage(const QString& setting, const QLocale& system)
+{
+    if (!setting.isEmpty())
+        return setting;
+    // The "C" locale of a bare system names no language: the program's own is English.
+    const QString name = system.name();
+    return name == QLatin1String("C") || name.isEmpty() ? QStringLiteral("en_US") : name;
+}
+
+int MeetingApp::installTranslations(const QString& language, const QString& folder)
+{
+    if (language == QLatin1String("en_US"))
+        return 0;
+    m_qtTranslator = std::make_unique<QTranslator>();
+    m_appTranslator = std::make_unique<QTranslator>();
+    const std::pair<QTranslator*, QString> files[] = {
+        {m_qtTranslator.get(), folder + "qt_" + language + ".qm"},
+        {m_appTranslator.get(), folder + "Parley_" + language + ".qm"},
+    };
+    QStringList missing;
+    for (const auto& [translator, file] : files) {
+        if (translator->load(file))
+            QCoreApplication::installTranslator(translator);
+        else
+            missing.append(file);
+    }
+    // Untranslated text is no fault of the run: one warning, not error lines that fill
+    // the error log and the uploaded report.
+    if (!missing.isEmpty())
+        zlog::Main.warning("no translation for %s, texts stay in English (missing: %s)",
+                           language.toUtf8().constData(), missing.join(", ").toUtf8().constData());
+    return static_cast<int>(missing.size());
 }
 
 bool MeetingApp::initLog()

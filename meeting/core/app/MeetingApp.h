@@ -16,6 +16,7 @@
 #include "platform/ShareMemory.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,11 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
 
     int init(int argc, wchar_t** argv);
     bool initLog();
+    // The language of the texts: the setting, else the system's locale.
+    static QString chooseLanguage(const QString& setting, const QLocale& system);
+    // Loads the translations of the language from folder; a language without them logs
+    // one warning. Returns the number of files missing.
+    int installTranslations(const QString& language, const QString& folder);
     // Builds the process-wide report store with what this run knows: the client
     // information text, the client id and, in the manager run, the pause of the periodic
     // collection while a meeting run does it. Its first collection and the dump import

@@ -8,6 +8,7 @@
 #include "platform/InstanceMessage.h"
 #include "platform/MeetingBlob.h"
 #include "platform/Process.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>
@@ -67,6 +68,37 @@ TEST(MeetingAppOptions, ParsedFromTheArguments)
     EXPECT_STREQ(MeetingApp::instanceTypeName(0), "MeetApp");
     EXPECT_STREQ(MeetingApp::instanceTypeName(1), "MeetMgrApp");
     EXPECT_STREQ(MeetingApp::instanceTypeName(2), "Unknow");
+}
+
+TEST(MeetingAppLanguage, SettingElseSystemLocale)
+{
+    const struct {
+        const char* setting;
+        const char* system;
+        const char* language;
+    } cases[] = {
+        {"zh_CN", "de_DE", "zh_CN"},
+        {"", "de_DE", "de_DE"},
+        {"", "C", "en_US"},
+        {"en_US", "zh_CN", "en_US"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeetingApp::chooseLanguage(c.setting, QLocale(c.system)), c.language)
+            << c.setting << c.system;
+}
+
+TEST(MeetingAppLanguage, MissingTranslationIsOneWarning)
+{
+    TempProgramDir dir;
+    LogCapture log(dir.path());
+    ASSERT_TRUE(log.isOpen());
+    MeetingApp app;
+    EXPECT_EQ(app.installTranslations("de_DE", dir.file("Res/")), 2);
+    EXPECT_EQ(app.installTranslations("en_US", dir.file("Res/")), 0);
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(" WRN ").filter("no translation for de_DE").size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(" ERR ").isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)
