@@ -192,6 +192,8 @@ void LoginLib::connectSignals()
             &LoginLib::slot_ConnectAccessSuccess, Qt::UniqueConnection);
     connect(&m_accessConnection, &AccessConnection::s_ConnectAccessFailed, this,
             &LoginLib::slot_ConnectAccessFailed, Qt::UniqueConnection);
+    connect(&m_accessConnection, &AccessConnection::s_SessionGone, this, &LoginLib::OnIceConnectionErr,
+            Qt::UniqueConnection);
     connect(&m_accessConnection, &AccessConnection::s_PathBreak, this, &LoginLib::slot_PathBreak,
             Qt::UniqueConnection);
     loginenv::AccessTransport* transport = loginenv::transport();
