@@ -150,5 +150,15 @@ function(zt_add_fuzzer name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL};fuzz" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  set_property(GLOBAL APPEND PROPERTY ZT_FUZZERS "${name}=${ARG_CORPUS}")
+  zt_register_fuzzer(${name} CORPUS ${ARG_CORPUS})
+endfunction()
+
+# zt_register_fuzzer(<target> [CORPUS <seed folder>]) - lists a libFuzzer program for
+# scripts/fuzz.sh and the "zt_fuzzers" target (harnesses built by hand in a fuzz build).
+function(zt_register_fuzzer target)
+  cmake_parse_arguments(ARG "" "CORPUS" "" ${ARGN})
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS "-")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZT_FUZZERS "${target}=${ARG_CORPUS}")
 endfunction()

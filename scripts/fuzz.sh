@@ -25,11 +25,13 @@ while read -r harness seeds; do
   corpus=$build/corpus/$harness
   findings=$build/findings/$harness
   mkdir -p "$corpus" "$findings"
+  seedArgs=()
+  [ "$seeds" != "-" ] && seedArgs=("$seeds")
   echo "== $harness: ${seconds} s"
   if ! (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
       "$OLDPWD/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$OLDPWD/$corpus" "$seeds" >"$OLDPWD/$findings/log.txt" 2>&1); then
+      -print_final_stats=1 "$OLDPWD/$corpus" "${seedArgs[@]}" >"$OLDPWD/$findings/log.txt" 2>&1); then
     failed+=("$harness")
     echo "   FINDING: see $findings/log.txt and the crash-* / leak-* / timeout-* / oom-* files beside it"
     grep -m3 -E "ERROR: |runtime error|SUMMARY" "$findings/log.txt" | sed 's/^/   /' || true

@@ -25,6 +25,9 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick
+  # document conversion: PDF pages, metafile pages through SVG, the text route's font;
+  # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
+  libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang
   # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
   xdg-utils desktop-file-utils
   # virtual printer: the print service (tests run a private cupsd), its client tools,

@@ -3,6 +3,8 @@
 #include <Ice/SliceChecksums.h>
 #include <gtest/gtest.h>
 
+#include "EncodingFixture.h"
+
 #include <ice/Common/Exception.h>
 #include <ice/Control/Conference.h>
 #include <ice/Logger/client_log.h>
@@ -16,36 +18,7 @@
 
 namespace {
 
-class WireEncoding : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator_ = Ice::initialize(init);
-    }
-    void TearDown() override { communicator_->destroy(); }
-
-    template <class T> std::vector<Ice::Byte> encode(const T& value)
-    {
-        Ice::OutputStream out(communicator_, Ice::Encoding_1_0);
-        out.write(value);
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        return bytes;
-    }
-
-    template <class T> T decode(const std::vector<Ice::Byte>& bytes)
-    {
-        Ice::InputStream in(communicator_, Ice::Encoding_1_0, bytes);
-        T value;
-        in.read(value);
-        return value;
-    }
-
-    Ice::CommunicatorPtr communicator_;
-};
+typedef EncodingFixture WireEncoding;
 
 TEST_F(WireEncoding, EmptyRecordsHaveTheirMinimumSizes)
 {
@@ -107,10 +80,10 @@ TEST_F(WireEncoding, EnumerationsRefuseValuesAtOrAboveTheirCount)
     };
     const std::vector<Case> cases = {
         {"ASTATUS", 5, reader(Conference::AS_NONE)},
-        {"VSTATUS", 5, reader(Conference::VS_NONE)},
-        {"WINDOW_MODE", 3, reader(Conference::WM_NORMAL)},
+        {"VSTATUS", 5, reader(Conference::VS_UNDEF)},
+        {"WINDOW_MODE", 3, reader(Conference::WM_SPEC)},
         {"VIDEOLEVEL", 7, reader(Conference::VL_LEVEL0)},
-        {"VIDEOLAYOUTMODE", 10, reader(Conference::VLM_DEFAULT)},
+        {"VIDEOLAYOUTMODE", 10, reader(Conference::VLO_NONE)},
         {"SYNCMODE", 2, reader(Conference::SYNC_MODE_SYNC)},
         {"WBBOARD_TYPE", 2, reader(Conference::WBT_WHITEBOARD)},
         {"WBBOARD_DOCTYPE", 2, reader(Conference::WBDT_TYPE0)},

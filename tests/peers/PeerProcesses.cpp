@@ -23,24 +23,34 @@ std::string shellQuoted(const std::string& s)
 
 bool PeerProcesses::start(const std::string& scenarioFile)
 {
-    char pattern[] = "/tmp/zt-peers-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return false;
-    dir_ = pattern;
-    const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
-                                " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
-                                " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
-                                shellQuoted(ZT_PEERS_SCRIPT) + " start " + shellQuoted(dir_);
-    if (std::system(command.c_str()) != 0)
-        return false;
-    std::ifstream in(dir_ + "/peers.env");
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos)
-            env_[line.substr(0, eq)] = line.substr(eq + 1);
+    // The ports are chosen free just before the servers bind them; another test starting
+    // its own peers at the same moment may take one first. A start that fails is
+    // therefore tried again on fresh ports.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        char pattern[] = "/tmp/zt-peers-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return false;
+        dir_ = pattern;
+        const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
+                                    " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
+                                    " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
+                                    shellQuoted(ZT_PEERS_SCRIPT) + " start " + shellQuoted(dir_);
+        if (std::system(command.c_str()) != 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+            dir_.clear();
+            continue;
+        }
+        std::ifstream in(dir_ + "/peers.env");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                env_[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return !env_.empty();
     }
-    return !env_.empty();
+    return false;
 }
 
 void PeerProcesses::stop()

@@ -3,6 +3,7 @@
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
 // locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+#include "ControlInterfaces.h"
 #include "Servants.h"
 #include "tests/peers/servers/PeerProperties.h"
 
@@ -27,16 +28,16 @@ std::vector<std::string> splitList(const std::string& text)
     return out;
 }
 
-Conference::Member memberFrom(short termID, const std::string& nickname, const ScriptStatePtr& script)
+Conference::Member memberFrom(short termID, const std::string& nickname, Ice::Byte actor)
 {
     Conference::Member m;
     m.termID = termID;
     m.bindID = 0;
     m.termType = Conference::TERM_PC;
     m.nickname = nickname;
-    m.actor = static_cast<Ice::Byte>(script->getInt("Login.Actor", Conference::NORMAL_AT));
+    m.actor = actor;
     m.audioStatus = Conference::AS_NOMIC;
-    m.videoStatus = Conference::VS_NOCAMERA;
+    m.videoStatus = Conference::VS_NODEVICE;
     m.enableVideo = false;
     m.contactId.id = 0;
     m.contactId.type = Conference::CT_CLIENT;
@@ -74,8 +75,10 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
                                 std::string("_fwd=") + (fwd == current.ctx.end() ? "" : fwd->second)));
     script_->addLogin(request, current.id);
 
-    const short termID = static_cast<short>(script_->getInt("Login.TermID", 1));
     const std::string nickname = script_->get("Login.Nickname", request.nickName);
+    const short termID = meeting_->enter(request, nickname);
+    const Ice::Byte scriptedActor =
+        static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT));
 
     Conference::LoginResponse rsp;
     rsp.termID = termID;
@@ -88,12 +91,18 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, termID), sessionId);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
-    rsp.members.push_back(memberFrom(termID, nickname, script_));
+    rsp.members.push_back(memberFrom(termID, nickname, meeting_->member(termID).actor));
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
         if (colon != std::string::npos)
             rsp.members.push_back(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
-                                             other.substr(colon + 1), script_));
+                                             other.substr(colon + 1), scriptedActor));
+    }
+    for (short other : meeting_->termIDs()) {
+        if (other == termID)
+            continue;
+        const MemberEntry m = meeting_->member(other);
+        rsp.members.push_back(memberFrom(other, m.nickname, m.actor));
     }
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
@@ -101,10 +110,6 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
         rsp.properties[key] = value;
     rsp.conferenceBegan = script_->getInt("Login.ConferenceBegan", 0) != 0;
     rsp.countdown = script_->getInt("Login.Countdown", 0);
-    rsp.focusMode = Conference::WM_NORMAL;
-    rsp.focusTermID = 0;
-    rsp.videoLayout = static_cast<Conference::VIDEOLAYOUTMODE>(script_->getInt("Login.VideoLayout", 1) % 10);
-    rsp.videoWallAllowed = false;
     rsp.currentTab.ownerID = -1;
     rsp.currentTab.index = 0;
     rsp.currentSubTab.ownerID = -1;
@@ -113,6 +118,12 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     rsp.syncMode = Conference::SYNC_MODE_SYNC;
     rsp.lastTabValue = 0;
     rsp.lastElementID = 0;
+    // The per-member objects of every control interface, and what each keeps of the
+    // meeting (video state, boards) in the response.
+    meeting_->fillLogin(rsp, termID, adapter_);
+    if (!script_->get("Login.VideoLayout").empty())
+        rsp.videoLayout =
+            static_cast<Conference::VIDEOLAYOUTMODE>(script_->getInt("Login.VideoLayout", 1) % 10);
 
     Ice::ObjectPrx callbackProxy;
     auto it = request.servants.find("ConferenceCallback");
@@ -196,7 +207,8 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
     script_->record(requestLine("callback", op, static_cast<int>(args.size())));
     try {
         if (op == "entered") {
-            client->entered(memberFrom(a0, arg(1), script_));
+            client->entered(memberFrom(
+                a0, arg(1), static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT))));
         } else if (op == "left") {
             client->left(a0, a1, arg(2), arg(3));
         } else if (op == "actorChanged") {
@@ -286,10 +298,17 @@ int main(int argc, char* argv[])
         if (!scenario.empty())
             script->loadScenario(scenario);
 
+        peers::MeetingPtr meeting = new peers::Meeting(script);
+        peers::addVideoInterface(*meeting);
+        peers::addScreenShareInterface(*meeting);
+        peers::addWhiteBoardInterface(*meeting);
+        peers::addMediaInterface(*meeting);
+
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
-        adapter->addServantLocator(new peers::RoomLocator(new peers::ConferenceRoomI(script, adapter)), "");
+        adapter->addServantLocator(
+            new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
-        adapter->add(new peers::ScriptI(script), Ice::stringToIdentity("Script"));
+        adapter->add(new peers::ScriptI(script, meeting), Ice::stringToIdentity("Script"));
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();

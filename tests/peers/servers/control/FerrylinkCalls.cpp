@@ -86,14 +86,6 @@ void modifyIOModeRaw(const Ice::ObjectPrx& client, int msid, int mode)
         throw Ice::UnknownUserException(__FILE__, __LINE__, "ModifyIOMode raised a user exception");
 }
 
-std::string join(const Ice::StringSeq& args)
-{
-    std::string out;
-    for (const std::string& a : args)
-        out += (out.empty() ? "" : ",") + a;
-    return out;
-}
-
 } // namespace
 
 std::string ScriptI::ferrylink(const std::string& op, const Ice::StringSeq& args, const Ice::Current&)
@@ -155,14 +147,14 @@ std::string ScriptI::ferrylink(const std::string& op, const Ice::StringSeq& args
     } catch (const Ice::LocalException& ex) {
         std::ostringstream why;
         why << ex;
-        script_->record(requestLine("ferrylink", op, join(args), std::string("no answer")));
+        script_->record(requestLine("ferrylink", op, joinArgs(args), std::string("no answer")));
         throw ZtPeers::CallbackFailed(why.str());
     } catch (const std::invalid_argument&) {
         throw ZtPeers::CallbackFailed("bad argument for " + op);
     } catch (const std::out_of_range&) {
         throw ZtPeers::CallbackFailed("bad argument for " + op);
     }
-    script_->record(requestLine("ferrylink", op, join(args), answer));
+    script_->record(requestLine("ferrylink", op, joinArgs(args), answer));
     return answer;
 }
 

@@ -1,6 +1,7 @@
 // Servants of the test control server.
 #pragma once
 
+#include "Meeting.h"
 #include "ScriptState.h"
 
 #include <ice/Control/Conference.h>
@@ -10,8 +11,22 @@
 #include <atomic>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 namespace peers {
+
+namespace detail {
+template <class T, class = void> struct HasSize : std::false_type {
+};
+template <class T> struct HasSize<T, std::void_t<decltype(std::declval<T>().size())>> : std::true_type {
+};
+template <class T, class = void> struct IsTabId : std::false_type {
+};
+template <class T>
+struct IsTabId<T, std::void_t<decltype(std::declval<T>().ownerID), decltype(std::declval<T>().index)>>
+    : std::true_type {
+};
+} // namespace detail
 
 // One argument as request-log text.
 template <class T> std::string describe(const T& value)
@@ -27,9 +42,22 @@ template <class T> std::string describe(const T& value)
                describeString(value.phone) + "}";
     } else if constexpr (std::is_same_v<T, Conference::ContactIdType>) {
         return "{" + std::to_string(value.id) + "," + std::to_string(int(value.type)) + "}";
-    } else {
+    } else if constexpr (detail::HasSize<T>::value) {
         return "{" + std::to_string(value.size()) + "}"; // sequences and dictionaries: their size
+    } else if constexpr (detail::IsTabId<T>::value) {
+        return "{" + std::to_string(value.ownerID) + "," + std::to_string(value.index) + "}";
+    } else {
+        return "{}"; // other structures: their presence
     }
+}
+
+// Text arguments of a scripted call, as one recorded argument.
+inline std::string joinArgs(const Ice::StringSeq& args)
+{
+    std::string out;
+    for (const std::string& a : args)
+        out += (out.empty() ? "" : ",") + a;
+    return out;
 }
 
 template <class... Args> std::string requestLine(const char* op, const Args&... args)
@@ -310,8 +338,9 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 
 class ConferenceRoomI : public Conference::ConferenceRoom {
   public:
-    ConferenceRoomI(const ScriptStatePtr& script, const Ice::ObjectAdapterPtr& adapter)
-        : script_(script), adapter_(adapter)
+    ConferenceRoomI(const ScriptStatePtr& script, const MeetingPtr& meeting,
+                    const Ice::ObjectAdapterPtr& adapter)
+        : script_(script), meeting_(meeting), adapter_(adapter)
     {
     }
     void login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
@@ -319,6 +348,7 @@ class ConferenceRoomI : public Conference::ConferenceRoom {
 
   private:
     ScriptStatePtr script_;
+    MeetingPtr meeting_;
     Ice::ObjectAdapterPtr adapter_;
     std::atomic<int> sessions_{0};
 };
@@ -339,12 +369,16 @@ class AccessMI : public Resm::AccessM {
 
 class ScriptI : public ZtPeers::Script {
   public:
-    explicit ScriptI(const ScriptStatePtr& script) : script_(script) {}
+    ScriptI(const ScriptStatePtr& script, const MeetingPtr& meeting) : script_(script), meeting_(meeting) {}
     void configure(const Conference::StringStringMap& settings, const Ice::Current&) override
     {
         script_->configure(settings);
     }
-    void reset(const Ice::Current&) override { script_->reset(); }
+    void reset(const Ice::Current&) override
+    {
+        script_->reset();
+        meeting_->reset();
+    }
     Ice::StringSeq requests(const Ice::Current&) override { return script_->requests(); }
     Ice::Int loginCount(const Ice::Current&) override { return script_->loginCount(); }
     Conference::LoginRequest lastLogin(const Ice::Current&) override { return script_->lastLogin(); }
@@ -352,9 +386,12 @@ class ScriptI : public ZtPeers::Script {
                          const Ice::Current&) override;
     std::string ferrylink(const std::string& operation, const Ice::StringSeq& args,
                           const Ice::Current&) override;
+    std::string memberCallback(Ice::Short termID, const std::string& operation, const Ice::StringSeq& args,
+                               const Ice::Current&) override;
 
   private:
     ScriptStatePtr script_;
+    MeetingPtr meeting_;
 };
 
 } // namespace peers

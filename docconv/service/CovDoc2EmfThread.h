@@ -1,0 +1,83 @@
+// The conversion worker: a thread with its own event loop that turns one request at a
+// time into page files by the route of its document kind and reports the outcome to
+// the service by path.
+#pragma once
+
+#include "docconv/service/PagemillTypes.h"
+
+#include <QMutex>
+#include <QSize>
+#include <QStringList>
+#include <QThread>
+
+class CovDoc2EmfThread : public QThread {
+    Q_OBJECT
+  public:
+    enum PageFormat : int { PageMetafile = 0, PagePicture = 1, PageAnim = 2 };
+
+    struct CovRslt {
+        int docKind = DocUnsupported;
+        int pageFormat = PageMetafile;
+        // Pixels; invalid until a route sets it.
+        QSize pageSize;
+        QStringList pageFiles;
+    };
+
+    // Requests beyond these page counts are cut.
+    static constexpr int kMaxPages = 300;
+    // Pictures larger than this on either side are scaled down to fit.
+    static constexpr int kMaxPictureSide = 1960;
+    // Text pages: A4 at 120 dpi.
+    static constexpr int kTextPageWidth = 992;
+    static constexpr int kTextPageHeight = 1403;
+
+    explicit CovDoc2EmfThread(QObject* parent = nullptr);
+    ~CovDoc2EmfThread() override;
+
+    // Called on the service's thread: clears the cancel flag and posts the request.
+    void startItem(const PagemillItem& item);
+    // Asks the running request to stop at its next checkpoint (it then reports code 1).
+    void cancel();
+    bool isCanceled();
+    void setStrictWatchdog(bool strict);
+
+    // Temporary files still waiting for deletion, read on the worker's thread.
+    int pendingTmpFileCount();
+
+    // The folder that working copies and page files are written to.
+    static QString printFolder();
+
+  signals:
+    void s_covProgress(const QString& fileName, const QString& info);
+    void s_covFails(const QString& fileName, PagemillRslt::COVER_ERR_DEF err);
+    void s_covSuccess(const QString& fileName, const CovDoc2EmfThread::CovRslt& emfs);
+    void s_CovFile(const PagemillItem& item);
+
+  protected:
+    void run() override;
+
+  protected slots:
+    void slot_CovFile(const PagemillItem& item);
+    void slot_clearTmpFile();
+    void slot_covProgress(int iExported, int nPages);
+
+  private:
+    int CovDoc2Emf(const PagemillItem& item, CovRslt& rslt);
+    int prepareJob();
+    void finishJob();
+    int CovPic(CovRslt& rslt);
+    int CovPDF(CovRslt& rslt);
+    int CovText(CovRslt& rslt);
+    QString pagePath(int page, const char* suffix) const;
+
+    bool m_strictWatchdog = false;
+    PagemillItem m_item;
+    QString m_copyPath;
+    QString m_jobName;
+    QStringList m_tmpFiles;
+    bool m_sweepPending = false;
+    QMutex m_lock;
+    int m_cancel = 0;
+};
+
+Q_DECLARE_METATYPE(CovDoc2EmfThread::CovRslt)

@@ -1,0 +1,78 @@
+// Feeds arbitrary bytes to the readers of the video, screen-share, whiteboard and media
+// records that arrive from the network; the first byte picks the record.
+#include <Ice/Ice.h>
+
+#include <ice/Control/Media.h>
+#include <ice/Control/ScreenShare.h>
+#include <ice/Control/Video.h>
+#include <ice/Control/WhiteBoard.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+template <class T> void readOne(Ice::InputStream& in)
+{
+    T value;
+    in.read(value);
+}
+
+const Ice::CommunicatorPtr& communicator()
+{
+    static const Ice::CommunicatorPtr ic = [] {
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        return Ice::initialize(init);
+    }();
+    return ic;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::vector<Ice::Byte> bytes(data + 1, data + size);
+    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
+    try {
+        switch (data[0] % 10) {
+        case 0:
+            readOne<Conference::VideoDeviceList>(in);
+            break;
+        case 1:
+            readOne<Conference::ScreenShareInfo>(in);
+            break;
+        case 2:
+            readOne<Conference::MarkDataSeq>(in);
+            break;
+        case 3:
+            readOne<Conference::ElementSeq>(in);
+            break;
+        case 4:
+            readOne<Conference::ElementPosSeq>(in);
+            break;
+        case 5:
+            readOne<Conference::PageDataSeq>(in);
+            break;
+        case 6:
+            readOne<Conference::PageToDatas>(in);
+            break;
+        case 7:
+            readOne<Conference::IndicatorDataSeq>(in);
+            break;
+        case 8:
+            readOne<Conference::WhiteBoardDescribeSeq>(in);
+            break;
+        default:
+            readOne<Conference::MediaInfo>(in);
+            break;
+        }
+    } catch (const Ice::Exception&) {
+        // A refusal is the expected answer to bad bytes.
+    }
+    return 0;
+}
