@@ -6,7 +6,8 @@
 #include "meeting/portal/HttpCmdMgr.h"
 #include "meeting/portal/HttpLink.h"
 
-#include <QCoreApplication>
+#include "fuzz/FuzzQtApp.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,10 +41,7 @@ void checkRedacted(const QJsonValue& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    ensureFuzzQtApplication();
 
     const QByteArray body(reinterpret_cast<const char*>(data), static_cast<int>(size));
     int code = 0;

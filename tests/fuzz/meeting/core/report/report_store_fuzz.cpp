@@ -6,7 +6,8 @@
 #include "meeting/core/report/LogUploader.h"
 #include "meeting/core/report/ReportStoreFile.h"
 
-#include <QCoreApplication>
+#include "fuzz/FuzzQtApp.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -113,10 +114,7 @@ void readDump(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    ensureFuzzQtApplication();
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1));

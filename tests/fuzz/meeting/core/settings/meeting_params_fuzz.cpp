@@ -4,8 +4,9 @@
 #include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 
+#include "fuzz/FuzzQtApp.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,10 +36,7 @@ const QString& scratchFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    ensureFuzzQtApplication();
 
     const QByteArray blob(reinterpret_cast<const char*>(data), static_cast<int>(size));
     QByteArray prefix;
