@@ -328,7 +328,7 @@ MeetingApp::RestartPlan MeetingApp::restartPlan(const QByteArray& prefix, const 
     plan.logForm = "\"" + program.toLocal8Bit() + "\" " + usedPrefix + fresh.toLogText();
     if (!platform::isMeetingBlob(std::string_view(blob.constData(), static_cast<size_t>(blob.size())))) {
         plan.logForm = "\"" + program.toLocal8Bit() + "\" <redacted " +
-                       QByteArray::number(usedPrefix.size()) + "-byte prefix>" + fresh.toLogText();
+                       QByteArray::number(usedPrefix.size()) + "-byte prefix> " + fresh.toLogText();
         plan.refusal = QStringLiteral("the parameter prefix does not make a meeting blob");
         plan.writeMeetInfo = false;
         return plan;
