@@ -1,8 +1,10 @@
 // The meeting library's one export. The launcher passes its product resources as the
 // handle; everything the library does happens inside this call, which ends the process.
+#include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -15,6 +17,9 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     // The modules outside the core library join the registry before the run creates it.
     registerFerrylinkModule();
     registerLoginModule();
+    registerAudioModule();
+    // The login's tunnel mode selects its web server through the portal library.
+    registerPortalServices();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -15,12 +15,14 @@ packages=(
   libgtest-dev libgmock-dev
   # compression, HTTP
   zlib1g-dev libcurl4-openssl-dev ca-certificates
-  # Ice 3.7 and the test servers
-  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
+  # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
+  # OpenSSL and render PDF pages with pdftoppm
+  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
-  # audio devices
+  # audio devices; the voice engine's codec and signal processing; sox for sound checks
   libpulse-dev pulseaudio pulseaudio-utils
+  libopus-dev libwebrtc-audio-processing-dev sox
   # microphone boost through the card's mixer controls
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
@@ -33,6 +35,9 @@ packages=(
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
+  # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
+  # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
+  libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
 )
 
 missing=()

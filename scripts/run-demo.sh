@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, starts the local test servers (router,
-# locator, control and log servers) and the media relay, then starts the meeting run
+# The main job: installs what is missing, builds, starts the local test servers with one
+# command (router, locator, control and log servers, portal stub, media relay), then starts
+# the meeting run
 # through the launcher under Xvfb with a "meetinfo" pointing at them. The run logs in
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
 # (when ImageMagick's `import` exists), prints the login line of the program log, the
@@ -10,6 +11,7 @@
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
+#   ZT_DEMO_TUNNEL    1: the run first selects its web server (the portal stub) in tunnel mode
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -30,7 +32,6 @@ peers=$work/peers
 rm -rf "$work"
 mkdir -p "$prog" "$peers"
 
-relay_pid=
 run_pid=
 cleanup() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
@@ -38,7 +39,6 @@ cleanup() {
     for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
   fi
-  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
   ZT_PEERS_BIN=$bin bash "$repo/tests/peers/peers.sh" stop "$peers"
 }
 trap cleanup EXIT
@@ -61,26 +61,27 @@ thread_wakeups() {
 }
 
 ZT_PEERS_BIN=$bin bash "$repo/tests/peers/peers.sh" start "$peers"
-"$bin/media_relay" >"$work/relay.out" 2>&1 &
-relay_pid=$!
-for _ in $(seq 1 100); do grep -q READY "$work/relay.out" && break; sleep 0.05; done
-media_port=$(sed -n 's/.*READY port=\([0-9]*\).*/\1/p' "$work/relay.out")
-[ -n "$media_port" ] || { echo "run-demo: the media relay did not start" >&2; exit 1; }
 router_port=$(env_value ROUTER_PORT)
 script_proxy=$(env_value SCRIPT_PROXY)
-echo "run-demo: router on 127.0.0.1:$router_port, media relay on 127.0.0.1:$media_port"
+echo "run-demo: router on 127.0.0.1:$router_port, media relay on 127.0.0.1:$(env_value MEDIA_PORT)," \
+  "portal stub on $(env_value WEBSVR)"
 
 # The program directory: the launcher, the meeting library and the libraries beside it.
 cp "$bin/zentor" "$bin"/libParley.so "$bin"/libztlog.so "$bin"/libzt_flk.so "$bin"/libice_*.so "$prog/"
 # The stock router answers under its instance name.
 printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
 nick=$(printf 'Demo user' | od -An -tx1 | tr -d ' \n')
-params="-ACSSVR=1:127.0.0.1:$media_port:$router_port
+params="-ACSSVR=$(env_value ACSSVR)
 -MEET=4321;demo-key
 -ACNT=77;1;demo;$nick
 -DOMAIN=5
 -BZTYPE=0
 "
+if [ "${ZT_DEMO_TUNNEL:-0}" = 1 ]; then
+  params="$params-TUNNEL=1
+-WEBSVR=$(env_value WEBSVR)
+"
+fi
 (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
 
 echo "run-demo: starting the meeting run (display $DISPLAY)"
@@ -130,7 +131,7 @@ if command -v import >/dev/null; then
 fi
 
 echo "---- what happened ----"
-grep -E "\[Login\] login success! termid|run window:|\[Login\] connection err" "$log" || true
+grep -E "\[Login\] login success! termid|\[Login\] tunnel svr selected|run window:|\[Login\] connection err" "$log" || true
 keepalives=$("$bin/zt_peer_query" "$script_proxy" count keepAlive || echo "?")
 logins=$("$bin/zt_peer_query" "$script_proxy" logins || echo "?")
 echo "control server: $logins login(s), $keepalives keep-alive(s)"

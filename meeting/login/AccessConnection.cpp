@@ -98,6 +98,12 @@ AccessConnection::~AccessConnection()
     m_info.release();
 }
 
+bool AccessConnection::connectionWanted() const
+{
+    // Only a login waits for a connection; without a state reader (tests) every one does.
+    return !m_loginState || m_loginState() == CLoginMgr::LoggingIn;
+}
+
 void AccessConnection::connectTransport()
 {
     loginenv::AccessTransport* t = loginenv::transport();
@@ -114,6 +120,7 @@ void AccessConnection::connectTransport()
 void AccessConnection::StartConnectAccess()
 {
     ++m_generation;
+    m_resultsWanted = true;
     connectTransport();
     zlog::Login.info("StartConnectAccess...");
     m_candidates.clear();
@@ -142,6 +149,7 @@ void AccessConnection::StartConnectAccess()
 void AccessConnection::StartConnectAccess(const AccessDetectRslt& access)
 {
     ++m_generation;
+    m_resultsWanted = true;
     connectTransport();
     m_candidates.clear();
     m_candidates.append(access);
@@ -176,6 +184,12 @@ void AccessConnection::makeCandidates(const AccessDetectRsltMap& value)
 void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, bool isWifiNetIF,
                                            const std::string& locIP)
 {
+    // The transport keeps refreshing after a tear-down; until the next start nobody
+    // asked for a connection.
+    if (!m_resultsWanted) {
+        zlog::Login.detail("detect result after tear-down dropped");
+        return;
+    }
     zlog::Login.info("OnAcessDetectResult...(wifi=%d, locip=%s)", isWifiNetIF ? 1 : 0, locIP.c_str());
     m_isWifi = isWifiNetIF;
     loginenv::setLocalIPAddr(locIP);
@@ -220,13 +234,14 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
         emit s_ConnectAccessFailed(tr("No access server avalible"), "NoAccessAvalible");
         return;
     }
-    // A refreshed result during a login starts the probe phase anew; after a tear-down
-    // (LoginIdle) nobody asked for a connection, so nothing starts.
-    if (state != CLoginMgr::LoggingIn)
-        return;
+    // The probe phase starts (anew) in every state but "logged in"; a walk under way
+    // is abandoned. Outside a login its connection is not taken (slot_connectSuccess),
+    // and while logging out or ending the meeting's server stays the current access.
     ++m_generation;
-    m_currentAccess = AccessDetectRslt();
-    m_currentAccess.id = -1;
+    if (state == CLoginMgr::LoginIdle || state == CLoginMgr::LoggingIn) {
+        m_currentAccess = AccessDetectRslt();
+        m_currentAccess.id = -1;
+    }
     beginConnectAccess(true);
 }
 
@@ -242,7 +257,7 @@ void AccessConnection::beginConnectAccess(bool probe)
 void AccessConnection::slot_connectSuccess(const AccessConnectionInfo& info)
 {
     AccessConnectionInfo connection = info;
-    if (m_loginState && m_loginState() != CLoginMgr::LoggingIn) {
+    if (!connectionWanted()) {
         // Nobody waits for this connection any more.
         zlog::Login.warning("access[%d] connected outside a login, dropped", connection.id);
         connection.release();
@@ -337,13 +352,17 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
             emit s_ChangeAccess(chosen);
         return;
     }
-    if (state != CLoginMgr::LoggingIn)
+    if (!connectionWanted())
         return;
     MediaAccessAddress address = mediaAddress(chosen, chosen.mediaPort);
     loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(),
                                       getUsrID().toLocal8Bit().toStdString());
     loginenv::transport()->updateNickName(getAppParameter()->getNickName().toLocal8Bit().toStdString());
+    // Only the probe connection goes: the detection's Wi-Fi flag belongs to the login
+    // request still to come.
+    const bool wifi = m_isWifi;
     destroy();
+    m_isWifi = wifi;
     StartConnectAccess(chosen);
 }
 
@@ -362,6 +381,7 @@ void AccessConnection::destroy()
     m_currentAccess = AccessDetectRslt();
     m_currentAccess.id = -1;
     m_isWifi = false;
+    m_resultsWanted = false;
     m_candidates.clear();
     stopHandShake();
 }

@@ -81,6 +81,7 @@ class AccessConnection : public QObject, public IceUtil::Shared {
     void OnHand2AccessLongTimeNoRsp();
 
   private:
+    bool connectionWanted() const;
     void connectTransport();
     void beginConnectAccess(bool probe);
     void connectToResm();
@@ -98,4 +99,6 @@ class AccessConnection : public QObject, public IceUtil::Shared {
     uint32_t m_refreshSendTick = 0;
     // Bumped at every start and tear-down; answers of an older generation are stale.
     int m_generation = 0;
+    // Detection results count from a start until the tear-down.
+    bool m_resultsWanted = false;
 };

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/transport/FlkFacade.h"
+#include "platform/SteadyClock.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -71,7 +72,6 @@ class FlkIncTransport : public AccessTransport {
 };
 
 AccessTransport* g_transport = nullptr;
-TunnelSelector* g_tunnelSelector = nullptr;
 
 } // namespace
 
@@ -149,7 +149,8 @@ bool IceSeam::setDefaultRouter(const Ice::RouterPrx& router)
 
 uint32_t Clock::tickCount() const
 {
-    return static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    // A system clock set back or forward must not stretch or shrink an interval.
+    return static_cast<uint32_t>(platform::steadyClockMs());
 }
 
 int64_t Clock::nowSeconds() const
@@ -189,16 +190,6 @@ AccessTransport* transport()
 void setTransport(AccessTransport* transport)
 {
     g_transport = transport;
-}
-
-TunnelSelector* tunnelSelector()
-{
-    return g_tunnelSelector;
-}
-
-void setTunnelSelector(TunnelSelector* selector)
-{
-    g_tunnelSelector = selector;
 }
 
 void setLocalIPAddr(const std::string& ip)

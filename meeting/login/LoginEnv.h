@@ -33,7 +33,8 @@ class IceSeam {
     static void applyClientProperties(const Ice::PropertiesPtr& properties);
 };
 
-// Millisecond tick (wrapping, like the system tick counter) and wall-clock seconds.
+// Millisecond tick of the steady clock (wrapping, like the system tick counter), for
+// intervals, and wall-clock seconds, for dates that are shown, stored or sent.
 class Clock {
   public:
     virtual ~Clock() = default;
@@ -82,19 +83,6 @@ class AccessTransport : public QObject {
 // Never null: without a transport set, detection does not start.
 AccessTransport* transport();
 void setTransport(AccessTransport* transport);
-
-// Tunnel mode: picks the first answering web server of a ";"-separated list and reports
-// it once per start (ok false when none answered).
-class TunnelSelector : public QObject {
-    Q_OBJECT
-  public:
-    virtual void startSelect(const QString& servers) = 0;
-  signals:
-    void s_selectFinished(bool ok, const QString& host, quint16 port, const QString& serverAddr);
-};
-// Null when the product has none; a tunnel login then fails as "no server answered".
-TunnelSelector* tunnelSelector();
-void setTunnelSelector(TunnelSelector* selector);
 
 // Local network facts of the interface that holds an address.
 void setLocalIPAddr(const std::string& ip);

@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -53,10 +54,6 @@ LoginLib::LoginLib() : m_accessConnection([this] { return m_loginState; })
 
     // Repeated at every login start for the modules created since; unique connections.
     connectSignals();
-    // Made once: a result of the tunnel selector reaches the module once per start.
-    if (loginenv::TunnelSelector* selector = loginenv::tunnelSelector())
-        connect(selector, &loginenv::TunnelSelector::s_selectFinished, this,
-                &LoginLib::slot_tunnelSvrSelectFinished);
 }
 
 LoginLib::~LoginLib() = default;
@@ -151,10 +148,27 @@ void LoginLib::startLogin()
         return;
     }
     zlog::Login.detail("start intranet svr selecting(%s)...", servers.toUtf8().constData());
-    if (loginenv::TunnelSelector* selector = loginenv::tunnelSelector())
-        selector->startSelect(servers);
-    else
+    startTunnelSelect(servers);
+}
+
+void LoginLib::startTunnelSelect(const QString& servers)
+{
+    if (!m_tunnelSelector) {
+        m_tunnelSelector.reset(createHttpLinkSelect());
+        // Connected where it is made, once: each start yields one result.
+        if (m_tunnelSelector)
+            connect(m_tunnelSelector.get(), &CHttpLinkSelect::s_selectFinished, this,
+                    &LoginLib::slot_tunnelSvrSelectFinished);
+    }
+    if (!m_tunnelSelector) {
         slot_tunnelSvrSelectFinished(false, QString(), 0, QString());
+        return;
+    }
+    // A selection that never ends would hold the login in state 1: the no-answer rule
+    // of the login request covers it too. Started first, since a selection without any
+    // server ends inside startSelect.
+    m_loginTimer.start(loginenv::timings().loginTimeoutMs);
+    m_tunnelSelector->startSelect(servers);
 }
 
 bool LoginLib::checkModules()
@@ -235,6 +249,7 @@ void LoginLib::slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint1
 {
     if (m_loginState != CLoginMgr::LoggingIn)
         return;
+    m_loginTimer.stop();
     if (!ok) {
         zlog::Login.warning("tunnel svr select failed!");
         OnLoginFailed(tr("Connection to the server failed"), QString());
@@ -478,13 +493,14 @@ void LoginLib::logLoginSummary()
         termId = members->getMyTermID();
         nickname = members->getNickname(termId);
     }
-    zlog::Login.key("login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
-                    "pubIP:%s, appLang:%s, %s",
-                    termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(),
-                    svrTime.toUtf8().constData(), isWifi() ? 1 : 0, localIp.c_str(),
-                    loginenv::getMacAddr(localIp).c_str(),
-                    m_accessConnection.currentAccess().publicIP.c_str(),
-                    getAppParameter()->getLanguage().toUtf8().constData(), "");
+    zlog::Login.key(
+        "login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
+        "pubIP:%s, appLang:%s, %s",
+        termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(), svrTime.toUtf8().constData(),
+        isWifi() ? 1 : 0, localIp.c_str(), loginenv::getMacAddr(localIp).c_str(),
+        m_accessConnection.currentAccess().publicIP.c_str(),
+        getAppParameter()->getLanguage().toUtf8().constData(), getSystemInfoText().toUtf8().constData());
+    zlog::Login.detail("%s", getDisksInfoText().toUtf8().constData());
 }
 
 void LoginLib::OnLoginFailed(QString errInfo)
@@ -499,6 +515,9 @@ void LoginLib::OnLoginFailed(QString errInfo, QString errName)
     m_loginTimer.stop();
     nextGeneration();
     setLoginState(CLoginMgr::LoginIdle);
+    // A selection still under way (the time-out) must not start a connection later.
+    if (m_tunnelSelector)
+        m_tunnelSelector->abortSelect();
     const int accessId = m_accessConnection.currentAccess().id;
     if (isNetworkError(errName) && accessId >= 0)
         m_accessConnection.SetLastErrAccess(accessId);

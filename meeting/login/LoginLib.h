@@ -2,6 +2,7 @@
 // an access server's router, and every way that session ends. GUI thread only.
 #pragma once
 
+#include "meeting/core/modules/CHttpLinkSelect.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/login/AccessConnection.h"
 #include "meeting/login/LoginCallRsp.h"
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class LoginLib : public CLoginMgr {
@@ -55,6 +57,7 @@ class LoginLib : public CLoginMgr {
     static void setMeetInfoOverrideEnabled(bool enabled);
 
   public slots:
+    // The selector's answer: the chosen web server, or ok false when none answered.
     void slot_tunnelSvrSelectFinished(bool ok, const QString& host, quint16 port, const QString& serverAddr);
     void slot_startConnect();
     void slot_ConnectAccessSuccess();
@@ -104,7 +107,11 @@ class LoginLib : public CLoginMgr {
     void sendExit();
     void resetRoomProxy();
     void nextGeneration();
+    void startTunnelSelect(const QString& servers);
 
+    // Made at the first tunnel login by the portal library's factory; destroying it
+    // stops its pending requests.
+    std::unique_ptr<CHttpLinkSelect> m_tunnelSelector;
     AccessDetectRslt m_pendingAccess;
     std::map<std::string, Ice::ObjectPrx> m_sessionProxies;
     LoginCallRsp m_callRsp;

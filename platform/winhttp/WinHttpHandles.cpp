@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <sys/socket.h>
@@ -79,8 +80,20 @@ struct RequestState : HttpHandleState {
     QByteArray verb;
     QByteArray url;
     bool secure = false;
-    long connectTimeoutMs = 40000;
-    long stallTimeoutMs = 20000;
+    // Each phase has its own limit, as WinHTTP counts them.
+    int resolveTimeoutMs = 20000;
+    int connectTimeoutMs = 20000;
+    int sendTimeoutMs = 20000;
+    int receiveTimeoutMs = 20000;
+    // Progress of the exchange under way, for the phase limits (steady clock, ms).
+    int64_t phaseStartMs = 0;
+    int64_t connectStartMs = 0;
+    int64_t connectedMs = 0;
+    int64_t lastUploadMs = 0;
+    int64_t lastDownloadMs = 0;
+    curl_off_t lastUploaded = -1;
+    curl_off_t lastDownloaded = -1;
+    bool timedOut = false;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     bool sent = false;
     DWORD totalLength = 0;
@@ -150,10 +163,69 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Which phase the exchange is in and whether it overran that phase's limit: the name
+// look-up (until a socket is made), the connect (until the connection is up, reused
+// connections skip both), the sending (no byte written for the send limit) and the
+// receiving (no byte read for the receive limit, counted from the end of sending).
+bool phaseOverrun(RequestState& request, curl_off_t uploadTotal, curl_off_t uploaded, curl_off_t downloaded)
+{
+    const int64_t now = nowMs();
+    if (request.connectedMs == 0) {
+        if (request.connectStartMs == 0)
+            return now - request.phaseStartMs > request.resolveTimeoutMs;
+        return now - request.connectStartMs > request.connectTimeoutMs;
+    }
+    if (request.lastUploaded < 0) {
+        request.lastUploaded = 0;
+        request.lastUploadMs = request.connectedMs;
+    }
+    if (uploaded != request.lastUploaded) {
+        request.lastUploaded = uploaded;
+        request.lastUploadMs = now;
+    }
+    if (uploaded < uploadTotal)
+        return now - request.lastUploadMs > request.sendTimeoutMs;
+    if (request.lastDownloaded < 0) {
+        request.lastDownloaded = downloaded;
+        request.lastDownloadMs = now;
+    }
+    if (downloaded != request.lastDownloaded) {
+        request.lastDownloaded = downloaded;
+        request.lastDownloadMs = now;
+    }
+    return now - request.lastDownloadMs > request.receiveTimeoutMs;
+}
+
+// A socket for the connect exists: the look-up is over.
+int onSocketMade(void* user, curl_socket_t, curlsocktype)
+{
+    static_cast<RequestState*>(user)->connectStartMs = nowMs();
+    return CURL_SOCKOPT_OK;
+}
+
+// The connection is up (made now or reused); the request goes out next.
+int onConnected(void* user, char*, char*, int, int)
+{
+    static_cast<RequestState*>(user)->connectedMs = nowMs();
+    return CURL_PREREQFUNC_OK;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded)
 {
     auto* request = static_cast<RequestState*>(user);
-    return request->closed || request->connection->closed ? 1 : 0;
+    if (request->closed || request->connection->closed)
+        return 1;
+    if (phaseOverrun(*request, uploadTotal, uploaded, downloaded)) {
+        request->timedOut = true;
+        return 1;
+    }
+    return 0;
 }
 
 curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
@@ -358,9 +430,10 @@ DWORD ZT_WinHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, i
     auto state = std::static_pointer_cast<RequestState>(handle());
     if (!state)
         return ERROR_INVALID_HANDLE;
-    // libcurl counts name resolution inside its connect phase.
-    state->connectTimeoutMs = std::max(0, resolveMs) + std::max(0, connectMs);
-    state->stallTimeoutMs = std::max(sendMs, receiveMs);
+    state->resolveTimeoutMs = std::max(0, resolveMs);
+    state->connectTimeoutMs = std::max(0, connectMs);
+    state->sendTimeoutMs = std::max(0, sendMs);
+    state->receiveTimeoutMs = std::max(0, receiveMs);
     return 0;
 }
 
@@ -454,11 +527,10 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     curl_easy_setopt(easy, CURLOPT_PROXY, connection.session->proxyUrl.constData());
     if (!connection.session->proxyBypass.isEmpty())
         curl_easy_setopt(easy, CURLOPT_NOPROXY, connection.session->proxyBypass.constData());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, state->connectTimeoutMs);
-    if (state->stallTimeoutMs > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, state->stallTimeoutMs / 1000));
-    }
+    // libcurl counts the look-up inside its connect time-out: a backstop for the two;
+    // the progress call-back holds each phase to its own limit.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(state->resolveTimeoutMs) + static_cast<long>(state->connectTimeoutMs));
     if (state->verb == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
@@ -495,6 +567,16 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &connection);
 
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketMade);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, state.get());
+    state->phaseStartMs = nowMs();
+    state->connectStartMs = 0;
+    state->connectedMs = 0;
+    state->lastUploaded = -1;
+    state->lastDownloaded = -1;
+    state->timedOut = false;
     state->busy = true;
     // A close that came just before the flag was set is seen here.
     const CURLcode result = state->closed ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(easy);
@@ -504,6 +586,8 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     DWORD error = winHttpErrorFromCurl(result);
     if (state->closed || connection.closed)
         error = ERROR_WINHTTP_OPERATION_CANCELLED;
+    else if (state->timedOut)
+        error = ERROR_WINHTTP_TIMEOUT;
     else if (state->bodyTooLarge)
         error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
     if (error == 0 || state->status > 0) {

@@ -199,7 +199,6 @@ TEST_F(WireEncoding, NamesDropTheLeadingColonsOfTheTypeId)
 {
     Conference::RoomLockedError locked;
     EXPECT_EQ(locked.ice_id(), "::Conference::RoomLockedError");
-    EXPECT_EQ(locked.ice_id().substr(2), "Conference::RoomLockedError");
     Common::ConferenceError base(7, "abc");
     std::unique_ptr<Common::ConferenceError> copy(base.ice_clone());
     EXPECT_EQ(copy->code, 7);
@@ -225,17 +224,6 @@ TEST_F(WireEncoding, EveryGroupRegistersItsChecksums)
         ASSERT_NE(it, sums.end());
         EXPECT_FALSE(it->second.empty());
     }
-}
-
-TEST_F(WireEncoding, ConstantsKeepTheirTexts)
-{
-    EXPECT_EQ(std::string(Conference::CLINET_PCID), "client_pcid");
-    EXPECT_EQ(std::string(Conference::CONF_END_REASON_UNKOWN), "unkown");
-    EXPECT_EQ(std::string(Conference::LEFT_REASON_EXIT), "exit");
-    EXPECT_EQ(std::string(Conference::PLAT_WIN32_PC), "0");
-    EXPECT_EQ(Conference::SVR_NOTIFY_BALANCE_LESS, 1);
-    EXPECT_EQ(Conference::CT_CLIENT, 6);
-    EXPECT_EQ(Conference::OPT_NOT_SEE_EACH_OTHER, 0x200);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "PeerProcesses.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,7 +25,7 @@ std::string shellQuoted(const std::string& s)
 
 } // namespace
 
-bool PeerProcesses::start(const std::string& scenarioFile)
+bool PeerProcesses::start(const std::string& scenarioFile, unsigned extras)
 {
     // The ports are chosen free just before the servers bind them; another test starting
     // its own peers at the same moment may take one first. A start that fails is
@@ -34,7 +38,9 @@ bool PeerProcesses::start(const std::string& scenarioFile)
         const std::string command = "ZT_PEERS_BIN=" + shellQuoted(ZT_PEERS_BIN) +
                                     " ZT_PEERS_WATCH_PID=" + std::to_string(::getpid()) +
                                     " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
-                                    shellQuoted(ZT_PEERS_SCRIPT) + " start " + shellQuoted(dir_);
+                                    shellQuoted(ZT_PEERS_SCRIPT) + " start " +
+                                    ((extras & PortalStub) ? "" : "--no-portal ") +
+                                    ((extras & MediaRelay) ? "" : "--no-relay ") + shellQuoted(dir_);
         if (std::system(command.c_str()) != 0) {
             std::error_code ignored;
             std::filesystem::remove_all(dir_, ignored);
@@ -64,6 +70,35 @@ void PeerProcesses::stop()
     std::filesystem::remove_all(dir_, ignored);
     dir_.clear();
     env_.clear();
+}
+
+std::string PeerProcesses::relayCommand(const std::string& line) const
+{
+    const std::string port = value("MEDIA_CONTROL_PORT");
+    if (port.empty())
+        return "ERR no relay";
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return "ERR socket";
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer = "ERR connect";
+    const std::string out = line + "\n";
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        answer = "ERR send";
+        if (::send(fd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size())) {
+            answer.clear();
+            char ch;
+            while (::recv(fd, &ch, 1, 0) == 1 && ch != '\n')
+                answer += ch;
+        }
+    }
+    ::close(fd);
+    return answer;
 }
 
 std::string PeerProcesses::value(const std::string& key) const

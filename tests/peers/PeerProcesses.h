@@ -8,11 +8,18 @@ namespace peers {
 
 class PeerProcesses {
   public:
+    // The servers beyond the Ice ones (locator, control, log, router), which always run.
+    enum Extra : unsigned { NoExtras = 0, PortalStub = 1, MediaRelay = 2, AllExtras = 3 };
+
     // Runs "peers.sh start" in a fresh temporary folder; the peers end with this
     // process even if it dies before stop().
-    bool start(const std::string& scenarioFile = std::string());
+    bool start(const std::string& scenarioFile = std::string(), unsigned extras = AllExtras);
     void stop();
     ~PeerProcesses() { stop(); }
+
+    // One line to the media relay's control port (see tests/peers/media_relay); its answer
+    // without the newline, "ERR ..." when the relay cannot be reached.
+    std::string relayCommand(const std::string& line) const;
 
     // A value of the peers' env file, e.g. "ROUTER_PROXY".
     std::string value(const std::string& key) const;

@@ -517,6 +517,8 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     req.servants["ScreenShareClient"] = publish(makeScreenShareClient(log_), "ScreenShareClient");
     req.servants["WhiteBoardCallback"] = publish(makeWhiteBoardCallback(log_), "WhiteBoardCallback");
     req.servants["MediaCallback"] = publish(makeMediaCallback(log_), "MediaCallback");
+    for (const auto& [name, servant] : makeContentCallbacks(log_))
+        req.servants[name] = publish(servant, name);
     req.accessID = 1;
     req.publicIP = "127.0.0.1";
     req.localIP = "127.0.0.1";

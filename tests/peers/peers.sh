@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
-# start: a locator, the test control server, the log server and a glacier2router.
+# start: a locator, the test control server, the log server, a glacier2router, the portal
+# stub (the web server), the media relay (the access server's media side) and two file
+# servers (each with its folder under <dir>, reached without the router).
 #
-#   peers.sh start [dir]   ports and proxies go to <dir>/peers.env (KEY=VALUE lines)
+#   peers.sh start [--no-portal] [--no-relay] [dir]
+#                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
 #   peers.sh stop [dir]    ends exactly the processes that start recorded
 #   peers.sh status [dir]
 #
 # dir defaults to $ZT_PEERS_DIR or build/peers; the server executables come from
 # $ZT_PEERS_BIN (default build/ci/bin). ZT_PEERS_SCENARIO names a scenario file for
 # the control server. With ZT_PEERS_WATCH_PID set, the peers stop when that process ends.
+# ZT_PEERS_AUDIO_CLIENTS="a b" also starts a private sound server (PULSE_SERVER in the
+# env file) with, per client c, a speaker sink "spk_c" and a virtual microphone "mic_c"
+# fed through the sink "mic_feed_c", each sink kept busy by a silent stream (an idle null
+# sink runs in 2-second blocks).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 cmd=${1:-status}
-dir=${2:-${ZT_PEERS_DIR:-$repo/build/peers}}
+[ $# -gt 0 ] && shift
+with_portal=1
+with_relay=1
+dir=
+for arg in "$@"; do
+  case "$arg" in
+  --no-portal) with_portal=0 ;;
+  --no-relay) with_relay=0 ;;
+  -*)
+    echo "peers: unknown option $arg" >&2
+    exit 2
+    ;;
+  *) dir=$arg ;;
+  esac
+done
+dir=${dir:-${ZT_PEERS_DIR:-$repo/build/peers}}
 bin=${ZT_PEERS_BIN:-$repo/build/ci/bin}
 host=127.0.0.1
 
@@ -41,7 +63,18 @@ stop_all() {
     [ "$pid" = "$PPID" ] && continue
     alive "$pid" "$exe" && kill -KILL "$pid" 2>/dev/null
   done <"$pidfile"
-  rm -f "$pidfile" "$dir/peers.env"
+  rm -f "$pidfile" "$dir/peers.env" "$dir/fileserver.key"
+}
+
+wait_line() { # log pattern pid name: the first matching line of a server's output
+  local line
+  for _ in $(seq 1 250); do
+    line=$(grep -m1 -E "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
+    [ -e "/proc/$3" ] || break
+    sleep 0.02
+  done
+  echo "peers: $4 did not start; see $1" >&2
+  return 1
 }
 
 wait_port() { # port pid name
@@ -66,18 +99,65 @@ launch() { # name log command...
   last_pid=$pid
 }
 
+start_audio() {
+  command -v pulseaudio >/dev/null && command -v pacat >/dev/null ||
+    { echo "peers: pulseaudio or pacat not installed" >&2; return 1; }
+  local runtime=$dir/pulse
+  mkdir -p -m 700 "$runtime"
+  local modules=(--load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/native")
+  local c
+  for c in $ZT_PEERS_AUDIO_CLIENTS; do
+    modules+=(--load="module-null-sink sink_name=spk_$c rate=48000 channels=2 sink_properties=device.description=spk_$c")
+    modules+=(--load="module-null-sink sink_name=mic_feed_$c rate=48000 channels=1 sink_properties=device.description=mic_feed_$c")
+    modules+=(--load="module-remap-source master=mic_feed_$c.monitor source_name=mic_$c source_properties=device.description=mic_$c")
+  done
+  # A private runtime folder and home: nothing of the user's own sound server is touched.
+  HOME=$runtime XDG_RUNTIME_DIR=$runtime launch pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --disallow-exit --log-target=file:"$dir/pulse.log" "${modules[@]}"
+  local pulse_pid=$last_pid
+  for _ in $(seq 1 200); do
+    PULSE_SERVER=unix:$runtime/native pactl info >/dev/null 2>&1 && break
+    [ -e "/proc/$pulse_pid" ] || break
+    sleep 0.05
+  done
+  PULSE_SERVER=unix:$runtime/native pactl info >/dev/null 2>&1 ||
+    { echo "peers: the sound server did not start; see $dir/pulse.log" >&2; return 1; }
+  for c in $ZT_PEERS_AUDIO_CLIENTS; do
+    for sink in spk_$c mic_feed_$c; do
+      local channels=2
+      [ "$sink" = "mic_feed_$c" ] && channels=1
+      launch "keep_$sink" pacat --server="unix:$runtime/native" --playback --latency-msec=10 -d "$sink" \
+        --rate=48000 --channels=$channels --format=s16le /dev/zero
+    done
+  done
+}
+
 start_all() {
   mkdir -p "$dir"
   if [ -f "$pidfile" ]; then
     echo "peers: already started in $dir (run stop first)" >&2
     return 1
   fi
-  for exe in zt_peer_locator zt_peer_control zt_peer_logserver; do
+  for exe in zt_peer_locator zt_peer_control zt_peer_logserver zt_peer_fileserver; do
     [ -x "$bin/$exe" ] || { echo "peers: $bin/$exe missing; build first" >&2; return 1; }
   done
   command -v glacier2router >/dev/null || { echo "peers: glacier2router not installed" >&2; return 1; }
-  read -r locator_port control_port log_port router_port router_server_port < <("$bin/zt_peer_locator" --free-ports 5)
+  if [ $with_relay -eq 1 ] && [ ! -x "$bin/media_relay" ]; then
+    echo "peers: $bin/media_relay missing; build first (or --no-relay)" >&2
+    return 1
+  fi
+  if [ $with_portal -eq 1 ] && [ ! -x /usr/bin/python3 ]; then
+    echo "peers: /usr/bin/python3 missing (or --no-portal)" >&2
+    return 1
+  fi
+  read -r locator_port control_port log_port router_port router_server_port fs1_port fs2_port \
+    < <("$bin/zt_peer_locator" --free-ports 7)
   : >"$pidfile"
+
+  # The key with which the control server vouches for members at the file servers; kept
+  # in a file only the owner reads, never on a command line.
+  (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/fileserver.key")
+  local file_servers="FSWorker:tcp -h $host -p $fs1_port;FSWorker:tcp -h $host -p $fs2_port"
 
   local common="--Ice.Default.EncodingVersion=1.0 --Ice.MessageSizeMax=10240 --Ice.Warn.Connections=0"
   local locator="Locator:tcp -h $host -p $locator_port"
@@ -90,8 +170,21 @@ start_all() {
 
   launch control "$bin/zt_peer_control" $common "--Ice.Default.Locator=$locator" \
     "--Control.Endpoints=tcp -h $host -p $control_port" --Control.AdapterId=ConfCtrl \
-    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}"
+    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}" \
+    "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
   wait_port "$control_port" "$last_pid" control || return 1
+
+  local n port
+  for n in 1 2; do
+    port=$fs1_port
+    [ $n -eq 2 ] && port=$fs2_port
+    mkdir -p "$dir/fileserver$n"
+    launch fileserver$n "$bin/zt_peer_fileserver" $common \
+      "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$dir/fileserver$n" \
+      "--FileServer.KeyFile=$dir/fileserver.key" \
+      "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}"
+    wait_port "$port" "$last_pid" fileserver$n || return 1
+  done
 
   mkdir -p "$dir/logserver"
   launch logserver "$bin/zt_peer_logserver" $common \
@@ -112,6 +205,32 @@ CFG
   launch router glacier2router "--Ice.Config=$dir/router.cfg"
   wait_port "$router_port" "$last_pid" router || return 1
 
+  local pulse_server=""
+  if [ -n "${ZT_PEERS_AUDIO_CLIENTS:-}" ]; then
+    start_audio || return 1
+    pulse_server="unix:$dir/pulse/native"
+  fi
+  local portal_env= relay_env= line
+  if [ $with_portal -eq 1 ]; then
+    launch portal /usr/bin/python3 "$here/portal_stub/portal_stub.py"
+    line=$(wait_line "$dir/portal.log" '^PORT [0-9]+' "$last_pid" portal) || return 1
+    local portal_port=${line#PORT }
+    wait_port "$portal_port" "$last_pid" portal || return 1
+    portal_env="PORTAL_PORT=$portal_port
+PORTAL_URL=http://$host:$portal_port
+WEBSVR=$host:$portal_port"
+  fi
+  if [ $with_relay -eq 1 ]; then
+    launch relay "$bin/media_relay"
+    line=$(wait_line "$dir/relay.log" 'MEDIA_RELAY READY' "$last_pid" relay) || return 1
+    local media_port media_control
+    media_port=$(sed -n 's/.*port=\([0-9]*\).*/\1/p' <<<"$line")
+    media_control=$(sed -n 's/.*control=\([0-9]*\).*/\1/p' <<<"$line")
+    relay_env="MEDIA_PORT=$media_port
+MEDIA_CONTROL_PORT=$media_control
+ACSSVR=1:$host:$media_port:$router_port"
+  fi
+
   if [ -n "${ZT_PEERS_WATCH_PID:-}" ]; then
     # Ends the peers when the process that started them is gone, even if it crashed.
     launch watch bash -c "while kill -0 $ZT_PEERS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/peers.sh\" stop \"$dir\""
@@ -128,7 +247,12 @@ ROUTER_PROXY=Access/router:tcp -h $host -p $router_port
 SCRIPT_PROXY=Script:tcp -h $host -p $control_port
 LOG_PROXY=Log/ClientLogServer:tcp -h $host -p $log_port
 LOG_DIR=$dir/logserver
+PULSE_SERVER=$pulse_server
+FILE_SERVER1_PROXY=FSWorker:tcp -h $host -p $fs1_port
+FILE_SERVER2_PROXY=FSWorker:tcp -h $host -p $fs2_port
 ENV
+  [ -n "$portal_env" ] && echo "$portal_env" >>"$dir/peers.env"
+  [ -n "$relay_env" ] && echo "$relay_env" >>"$dir/peers.env"
   echo "peers: started in $dir"
 }
 
@@ -151,7 +275,7 @@ status)
   exit $rc
   ;;
 *)
-  echo "usage: peers.sh start|stop|status [dir]" >&2
+  echo "usage: peers.sh start [--no-portal] [--no-relay] [dir] | stop [dir] | status [dir]" >&2
   exit 2
   ;;
 esac

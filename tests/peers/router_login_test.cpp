@@ -72,7 +72,8 @@ class RouterLogin : public ::testing::Test {
     static void SetUpTestSuite()
     {
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
     }
     static void TearDownTestSuite()
     {

@@ -12,6 +12,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -397,6 +398,8 @@ int MeetingApp::initMeeting()
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
     ActionMgr::instance().initActions();
+    // The engine keeps no state worth a full handle: the low bits identify the library.
+    runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
     CreateAllModels();
     QByteArray logCfg;
     if (params.getValue("-LOGCFG", logCfg)) {

@@ -115,7 +115,9 @@
     X(2035, locUseEncVideo, Int)                                                                             \
     X(2036, meetInfoList, Text)                                                                              \
     X(2037, disableSIGProxy, Int)                                                                            \
-    X(2038, HQDN3D, Text)
+    X(2038, HQDN3D, Text)                                                                                    \
+    /* 1: the synthetic test camera is listed and can be opened */                                           \
+    X(2039, syntheticCamera, Int)
 
 // Setting ids by key name: AppData::meetKey == 17.
 namespace AppData {

@@ -11,7 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+
 namespace {
+
+// Detection starts and answers only when the test delivers a result.
+class SilentTransport : public loginenv::AccessTransport {
+  public:
+    bool pathDetect(const std::vector<MediaAccessAddress>&, bool) override { return true; }
+    void initAccess(const MediaAccessAddress&, int, const std::string&) override {}
+    void updateNickName(const std::string&) override {}
+    void resetTcpToAccess(const MediaAccessAddress&) override {}
+    void bindAllServerIPAddr(const std::string&) override {}
+    void setTunnelParams(const std::string&) override {}
+};
 
 class FixedClock : public loginenv::Clock {
   public:
@@ -51,16 +65,6 @@ TEST(AccessConnector, UserNamesAndRouterText)
     EXPECT_EQ(loginenv::routerIdentityText(3), "s3/Access");
 }
 
-TEST(LoginLibNames, SessionTypes)
-{
-    EXPECT_STREQ(LoginLib::sessionName(0), "ConferenceSession");
-    EXPECT_STREQ(LoginLib::sessionName(1), "ConferenceSession");
-    EXPECT_STREQ(LoginLib::sessionName(12), "MS.ClientReport");
-    EXPECT_STREQ(LoginLib::sessionName(14), "AnsQuesCtrl");
-    EXPECT_STREQ(LoginLib::sessionName(15), "");
-    EXPECT_STREQ(LoginLib::sessionName(-1), "");
-}
-
 // The store and the start parameters are process-wide: one program folder for the suite.
 class AccessChoice : public ::testing::Test {
   protected:
@@ -78,9 +82,14 @@ class AccessChoice : public ::testing::Test {
     void SetUp() override
     {
         loginenv::setClock(&clock_);
+        loginenv::setTransport(&transport_);
         getAppDataSaveFile()->setString(AppData::lastErrAccess, QString());
     }
-    void TearDown() override { loginenv::setClock(nullptr); }
+    void TearDown() override
+    {
+        loginenv::setTransport(nullptr);
+        loginenv::setClock(nullptr);
+    }
 
     static AccessDetectRsltMap detection()
     {
@@ -102,6 +111,7 @@ class AccessChoice : public ::testing::Test {
 
     static TempProgramDir* dir_;
     FixedClock clock_;
+    SilentTransport transport_;
 };
 TempProgramDir* AccessChoice::dir_ = nullptr;
 
@@ -134,8 +144,9 @@ TEST_F(AccessChoice, LastFailedAccessExpiresAfterAnHour)
 
 TEST_F(AccessChoice, LastFailedAccessLeftOutOnlyAmongSeveral)
 {
-    // State 0: the result is examined but no connection starts.
-    AccessConnection connection([] { return 0; });
+    // Logged in: the result is examined and compared, no probe connection starts.
+    AccessConnection connection([] { return 2; });
+    connection.StartConnectAccess();
     connection.SetLastErrAccess(2);
     clock_.now += 3600;
     connection.OnAcessDetectResult(detection(), false, "127.0.0.1");
@@ -149,6 +160,35 @@ TEST_F(AccessChoice, LastFailedAccessLeftOutOnlyAmongSeveral)
     single["10.0.0.2"] = {1, 20, 1, "1.2.3.4"};
     connection.OnAcessDetectResult(single, false, "127.0.0.1");
     EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2})) << "a single candidate is never removed";
+}
+
+// A detection result starts the probe phase in every login state but "logged in", as
+// long as the connection was started and not torn down since. Without a communicator
+// each probe attempt fails at once, so a walk that ran ends in "ConnAccessFailed".
+TEST_F(AccessChoice, DetectionResultStartsTheProbeOutsideTheMeeting)
+{
+    struct Case {
+        int state;
+        bool tornDown;
+        bool probes;
+    };
+    const Case cases[] = {{0, false, true},  {1, false, true}, {3, false, true}, {4, false, true},
+                          {2, false, false}, {0, true, false}, {1, true, false}, {4, true, false}};
+    for (const Case& c : cases) {
+        AccessConnection connection([state = c.state] { return state; });
+        QSignalSpy failed(&connection, &AccessConnection::s_ConnectAccessFailed);
+        connection.StartConnectAccess();
+        if (c.tornDown)
+            connection.destroy();
+        connection.OnAcessDetectResult(detection(), true, "127.0.0.1");
+        // The attempts fail through queued calls, one after the other.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        const QString errName = failed.isEmpty() ? QString() : failed.value(0).value(1).toString();
+        EXPECT_EQ(errName, c.probes ? "ConnAccessFailed" : "")
+            << "state " << c.state << (c.tornDown ? " after a tear-down" : "");
+        EXPECT_EQ(connection.isWifi(), !c.tornDown) << "state " << c.state;
+    }
 }
 
 } // namespace

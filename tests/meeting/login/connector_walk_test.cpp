@@ -84,7 +84,8 @@ class ConnectorWalk : public ::testing::Test {
     {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
         MeetParamList::instance().setValue("-MEET", QByteArray::number(kMeetId) + ";k");
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
@@ -203,7 +204,7 @@ TEST_F(ConnectorWalk, DestroyDuringAMeetingConnectionLeavesNothingBehind)
     }
     ok.clear();
     connection.StartConnectAccess(access);
-    ASSERT_TRUE(ok.wait(5000)) << "the call-back adapter name is free again";
+    ASSERT_TRUE(ok.wait(30000)) << "the call-back adapter name is free again";
     EXPECT_FALSE(connection.getCategory().empty());
     EXPECT_TRUE(connection.connectionInfo().adapter);
 

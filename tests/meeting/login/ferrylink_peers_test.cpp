@@ -35,11 +35,9 @@ class FerrylinkPeers : public ::testing::Test {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-        relay_ = new flktest::RelayProcess();
-        ASSERT_TRUE(relay_->ok()) << "the media relay did not start";
+        ASSERT_FALSE(peers_->value("ACSSVR").empty()) << "the media relay did not start";
         MeetParamList& params = MeetParamList::instance();
-        params.setValue("-ACSSVR", "1:127.0.0.1:" + QByteArray::number(relay_->port()) + ":" +
-                                       peers_->value("ROUTER_PORT").c_str());
+        params.setValue("-ACSSVR", peers_->value("ACSSVR").c_str());
         params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
         params.setValue("-ACNT", "77;1;acc;" + QByteArray("Zo\xc3\xab").toHex());
         params.setValue("-DOMAIN", "5");
@@ -65,14 +63,13 @@ class FerrylinkPeers : public ::testing::Test {
             loginenv::IceSeam::setCommunicator(nullptr);
             ic->destroy();
         }
-        delete relay_;
         delete peers_;
         delete dir_;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(peers_ && relay_ && relay_->ok());
+        ASSERT_TRUE(peers_ && !peers_->value("MEDIA_PORT").empty());
         script_ = ZtPeers::ScriptPrx::uncheckedCast(loginenv::IceSeam::communicator()
                                                         ->stringToProxy(peers_->value("SCRIPT_PROXY"))
                                                         ->ice_router(nullptr));
@@ -90,7 +87,7 @@ class FerrylinkPeers : public ::testing::Test {
 
     std::string streams(short term)
     {
-        return relay_->command("STREAMS " + std::to_string(kMeetId) + " " + std::to_string(term));
+        return peers_->relayCommand("STREAMS " + std::to_string(kMeetId) + " " + std::to_string(term));
     }
     std::vector<std::string> ferrylinkLines()
     {
@@ -103,12 +100,10 @@ class FerrylinkPeers : public ::testing::Test {
 
     static TempProgramDir* dir_;
     static peers::PeerProcesses* peers_;
-    static flktest::RelayProcess* relay_;
     ZtPeers::ScriptPrx script_;
 };
 TempProgramDir* FerrylinkPeers::dir_ = nullptr;
 peers::PeerProcesses* FerrylinkPeers::peers_ = nullptr;
-flktest::RelayProcess* FerrylinkPeers::relay_ = nullptr;
 
 TEST_F(FerrylinkPeers, ServerAllocatesModifiesAndFreesStreamsThroughTheRouter)
 {
@@ -128,7 +123,8 @@ TEST_F(FerrylinkPeers, ServerAllocatesModifiesAndFreesStreamsThroughTheRouter)
     DLL::FLKInstance b;
     flktest::Recorder recB;
     flktest::attach(b, recB);
-    ASSERT_TRUE(flktest::join(b, relay_->port(), kMeetId, 2));
+    ASSERT_TRUE(
+        flktest::join(b, static_cast<unsigned short>(std::stoi(peers_->value("MEDIA_PORT"))), kMeetId, 2));
     DLL::AudioStreamParam recvAudio;
     recvAudio.ioMode = DLL::FLK_IO_SENDRECV;
     ASSERT_GT(b.GetStreamService()->AudioAllocRaw(recvAudio, true), 0);

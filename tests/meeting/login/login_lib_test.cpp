@@ -23,10 +23,38 @@ class TickClock : public loginenv::Clock {
     int64_t nowSeconds() const override { return 1700000000; }
 };
 
-class Selector : public loginenv::TunnelSelector {
+// The selection as the portal library would offer it; the test answers for it.
+class Selector : public CHttpLinkSelect {
   public:
+    static CHttpLinkSelect* create()
+    {
+        made = new Selector();
+        return made;
+    }
+    ~Selector() override
+    {
+        if (made == this)
+            made = nullptr;
+    }
     void startSelect(const QString& servers) override { started.append(servers); }
+    void abortSelect() override { ++aborted; }
     QStringList started;
+    int aborted = 0;
+    static Selector* made;
+};
+Selector* Selector::made = nullptr;
+
+// Records what the login hands the media transport; no path detection starts.
+class RecordingTransport : public loginenv::AccessTransport {
+  public:
+    bool pathDetect(const std::vector<MediaAccessAddress>&, bool) override { return false; }
+    void initAccess(const MediaAccessAddress&, int, const std::string&) override {}
+    void updateNickName(const std::string&) override {}
+    void resetTcpToAccess(const MediaAccessAddress&) override {}
+    void bindAllServerIPAddr(const std::string& host) override { boundHosts.push_back(host); }
+    void setTunnelParams(const std::string&) override { ++tunnelParams; }
+    std::vector<std::string> boundHosts;
+    int tunnelParams = 0;
 };
 
 // Module 1 keeps what it was handed.
@@ -60,21 +88,21 @@ class LoginLibTest : public ::testing::Test {
     {
         dir_ = new TempProgramDir();
         MeetParamList::instance().setValue("-MEET", "99;k");
-        loginenv::setTunnelSelector(&selector_);
     }
-    static void TearDownTestSuite()
-    {
-        loginenv::setTunnelSelector(nullptr);
-        delete dir_;
-    }
+    static void TearDownTestSuite() { delete dir_; }
     void SetUp() override
     {
         ModuleRegistry::instance().factories().clear();
         loginenv::setClock(&clock_);
         MeetParamList::instance().setValue("-TUNNEL", "0");
+        MeetParamList::instance().setValue("-ACSSVR", "");
+        loginenv::setTransport(&transport_);
     }
     void TearDown() override
     {
+        setHttpLinkSelectFactory(nullptr);
+        loginenv::timings() = loginenv::Timings();
+        loginenv::setTransport(nullptr);
         loginenv::setClock(nullptr);
         if (Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator()) {
             loginenv::IceSeam::setCommunicator(nullptr);
@@ -89,11 +117,10 @@ class LoginLibTest : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static Selector selector_;
     TickClock clock_;
+    RecordingTransport transport_;
 };
 TempProgramDir* LoginLibTest::dir_ = nullptr;
-Selector LoginLibTest::selector_;
 
 TEST_F(LoginLibTest, ChecksBeforeALogin)
 {
@@ -116,26 +143,124 @@ TEST_F(LoginLibTest, ChecksBeforeALogin)
     EXPECT_EQ(login.getLoginState(), 0);
 }
 
+// The selector comes from the portal library's factory, registered after the module
+// exists (as in the meeting run, where the modules are made first): it is still heard.
 TEST_F(LoginLibTest, TunnelSelectionAnswersOncePerStart)
 {
     loginenv::IceSeam::reInit();
     LoginLib login;
+    setHttpLinkSelectFactory(&Selector::create);
     QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
     MeetParamList::instance().setValue("-WEBSVR", "a.example:80;b.example:80");
-    MeetParamList::instance().setValue("-TUNNEL", "0");
-    login.startLogin();
-    EXPECT_TRUE(selector_.started.isEmpty()) << "no tunnel mode at 0";
-    failed.clear();
+    for (const char* tunnel : {"0", "-1", ""}) {
+        MeetParamList::instance().setValue("-TUNNEL", tunnel);
+        failed.clear();
+        login.startLogin();
+        EXPECT_EQ(Selector::made, nullptr) << "no tunnel mode at '" << tunnel << "'";
+        EXPECT_EQ(failure(failed).second, "NoAccess") << "straight to the access choice";
+    }
 
     MeetParamList::instance().setValue("-TUNNEL", "1");
+    failed.clear();
     login.startLogin();
-    ASSERT_EQ(selector_.started, QStringList{"a.example:80;b.example:80"});
-    emit selector_.s_selectFinished(false, QString(), 0, QString());
+    ASSERT_NE(Selector::made, nullptr);
+    Selector* selector = Selector::made;
+    ASSERT_EQ(selector->started, QStringList{"a.example:80;b.example:80"});
+    emit selector->s_selectFinished(false, QString(), 0, QString());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failure(failed), std::make_pair(QString("Connection to the server failed"), QString()));
+
+    failed.clear();
     login.startLogin();
-    emit selector_.s_selectFinished(false, QString(), 0, QString());
-    ASSERT_EQ(failed.size(), 2) << "one failure per selection, however many starts";
-    EXPECT_EQ(failure(failed).first, "Connection to the server failed");
-    selector_.started.clear();
+    EXPECT_EQ(Selector::made, selector) << "one selector for the run";
+    emit selector->s_selectFinished(true, "10.1.2.3", 8080, "portal.example:8080");
+    EXPECT_EQ(transport_.boundHosts, std::vector<std::string>{"10.1.2.3"});
+    EXPECT_EQ(transport_.tunnelParams, 1);
+    ASSERT_EQ(failed.size(), 1) << "one result per start, then the access choice";
+    EXPECT_EQ(failure(failed).second, "NoAccess");
+}
+
+// No server answering and no failure either: the login's no-answer rule ends the
+// selection, and a result that comes later starts nothing.
+TEST_F(LoginLibTest, SilentSelectionTimesOut)
+{
+    loginenv::IceSeam::reInit();
+    loginenv::timings().loginTimeoutMs = 150;
+    setHttpLinkSelectFactory(&Selector::create);
+    LoginLib login;
+    QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
+    MeetParamList::instance().setValue("-WEBSVR", "a.example:80");
+    MeetParamList::instance().setValue("-TUNNEL", "2");
+    login.startLogin();
+    ASSERT_NE(Selector::made, nullptr);
+    EXPECT_EQ(login.getLoginState(), 1);
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_EQ(failure(failed),
+              std::make_pair(QString("Server no response"), QString("Ice::TimeoutException")));
+    EXPECT_EQ(login.getLoginState(), 0);
+    EXPECT_EQ(Selector::made->aborted, 1) << "the pending pings are dropped";
+
+    emit Selector::made->s_selectFinished(true, "10.1.2.3", 80, "a.example:80");
+    EXPECT_TRUE(transport_.boundHosts.empty()) << "a late result binds nothing";
+    EXPECT_EQ(failed.size(), 1);
+}
+
+// Without a portal library in the process a tunnel login fails as unanswered.
+TEST_F(LoginLibTest, TunnelWithoutSelectionFails)
+{
+    loginenv::IceSeam::reInit();
+    LoginLib login;
+    QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
+    MeetParamList::instance().setValue("-WEBSVR", "a.example:80");
+    MeetParamList::instance().setValue("-TUNNEL", "1");
+    login.startLogin();
+    EXPECT_EQ(failure(failed), std::make_pair(QString("Connection to the server failed"), QString()));
+}
+
+// Every module asks for its server session by type; the proxies come from the login
+// answer under the session's name.
+TEST_F(LoginLibTest, SessionProxiesByTypeFromTheAnswer)
+{
+    loginenv::IceSeam::reInit();
+    Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator();
+    LoginLib login;
+    const struct {
+        int type;
+        const char* name;
+    } rows[] = {{0, "ConferenceSession"},
+                {1, "ConferenceSession"},
+                {2, "IMSession"},
+                {3, "FileTransferSession"},
+                {4, "WhiteBoardCtrl"},
+                {5, "MediaCtrl"},
+                {6, "BridgeCallBack"},
+                {7, "VideoCtrl"},
+                {8, "AudioCtrl"},
+                {9, "RollCallSession"},
+                {10, "NoticeSession"},
+                {11, "SyncCtrl"},
+                {12, "MS.ClientReport"},
+                {13, "ScreenShareCtrl"},
+                {14, "AnsQuesCtrl"},
+                {15, nullptr},
+                {-1, nullptr}};
+    Conference::LoginResponse rsp;
+    for (const auto& row : rows) {
+        if (row.name && row.type != 2)
+            rsp.sessions[row.name] = ic->stringToProxy(std::string(row.name) + ":tcp -h 127.0.0.1 -p 1");
+    }
+    // A name the server gave that no type asks for is carried but never handed out.
+    rsp.sessions["Other"] = ic->stringToProxy("Other:tcp -h 127.0.0.1 -p 1");
+    ASSERT_TRUE(login.reInit(rsp));
+    for (const auto& row : rows) {
+        const Ice::ObjectPrx proxy = login.getModuleProxy(row.type);
+        if (!row.name || row.type == 2) {
+            EXPECT_FALSE(proxy) << "type " << row.type;
+            continue;
+        }
+        ASSERT_TRUE(proxy) << "type " << row.type;
+        EXPECT_EQ(proxy->ice_getIdentity().name, row.name) << "type " << row.type;
+    }
 }
 
 Conference::LoginResponse response()

@@ -38,7 +38,7 @@ class FakeTransport : public loginenv::AccessTransport {
         for (const MediaAccessAddress& a : addresses)
             map[a.host] = {1, 10, 1, "127.0.0.1"};
         QMetaObject::invokeMethod(
-            this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
+            this, [this, map] { emit s_DetectEnd(map, wifi, "127.0.0.1"); }, Qt::QueuedConnection);
         return true;
     }
     void initAccess(const MediaAccessAddress& a, int, const std::string&) override
@@ -50,6 +50,8 @@ class FakeTransport : public loginenv::AccessTransport {
     void bindAllServerIPAddr(const std::string&) override {}
     void setTunnelParams(const std::string&) override {}
 
+    // What the detection reports of the local interface.
+    bool wifi = false;
     int detectCount = 0;
     std::vector<int> initIds;
     std::vector<int> resetPorts;
@@ -124,7 +126,8 @@ class LoginPeers : public ::testing::Test {
     {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
         MeetParamList& params = MeetParamList::instance();
         params.setValue("-ACSSVR", QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str());
         params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
@@ -163,6 +166,7 @@ class LoginPeers : public ::testing::Test {
     void SetUp() override
     {
         loginenv::timings() = loginenv::Timings();
+        transport_->wifi = false;
         login().accessConnection().SetLastErrAccess(-1);
         script_ = ZtPeers::ScriptPrx::uncheckedCast(loginenv::IceSeam::communicator()
                                                         ->stringToProxy(peers_->value("SCRIPT_PROXY"))
@@ -279,6 +283,20 @@ TEST_F(LoginPeers, LoginEndToEndFillsEveryRequestField)
         QTest::qWait(20);
     EXPECT_EQ(count("exit"), 1);
     EXPECT_FALSE(login().getModuleProxy(0));
+}
+
+// The detection saw a wireless interface: the flag outlives the probe connection's
+// tear-down and reaches the server with the login request.
+TEST_F(LoginPeers, WirelessLoginSendsTheFlag)
+{
+    transport_->wifi = true;
+    loginOk();
+    const Conference::LoginRequest seen = script_->lastLogin();
+    ASSERT_EQ(seen.clientProps.count("client_iswifi"), 1u);
+    EXPECT_EQ(seen.clientProps.at("client_iswifi"), "true");
+    EXPECT_TRUE(login().isWifi());
+    login().logout();
+    EXPECT_FALSE(login().isWifi()) << "gone with the connection";
 }
 
 TEST_F(LoginPeers, ServiceNotReadyTwelveTimesFails)

@@ -1,18 +1,21 @@
-// The meeting run as the launcher starts it, against the local servers: the real
-// router, the test control server and the media relay for path detection. It logs in,
-// keeps the session alive at the product's 30 s interval and ends on "-stop".
+// The meeting run as the launcher starts it, against the local servers of peers.sh: the
+// real router, the test control server, the media relay for path detection and the
+// portal stub as the tunnel's web server. It logs in, keeps the session alive at the
+// product's 30 s interval and ends on "-stop".
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
-#include "tests/external/ferrylink/RelayProcess.h"
 #include "tests/peers/PeerProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <Ice/Ice.h>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -37,18 +40,10 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
     void SetUp() override
     {
         ASSERT_TRUE(peers.start()) << "the local peers did not start";
-        ASSERT_TRUE(relay.ok()) << "the media relay did not start";
+        ASSERT_FALSE(peers.value("ACSSVR").empty()) << "the media relay did not start";
+        ASSERT_FALSE(peers.value("WEBSVR").empty()) << "the portal stub did not start";
         ASSERT_TRUE(blockOpen());
-
-        const QByteArray params = "-ACSSVR=1:127.0.0.1:" + QByteArray::number(relay.port()) + ":" +
-                                  QByteArray(peers.value("ROUTER_PORT").c_str()) + "\n" +
-                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
-                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
-                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n";
-        QFile meetinfo(programDir.file("meetinfo"));
-        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
-        meetinfo.write(encodeMeetParamText("ztmt:", params));
-        meetinfo.close();
+        writeMeetinfo(QByteArray());
         // The stock router answers under its instance name.
         QFile cfg(programDir.file("TestCfg.ini"));
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
@@ -70,6 +65,41 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
         peers.stop();
     }
 
+    // The start parameters of the test meeting, with extra lines appended.
+    void writeMeetinfo(const QByteArray& extra)
+    {
+        const QByteArray params = "-ACSSVR=" + QByteArray(peers.value("ACSSVR").c_str()) + "\n" +
+                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
+                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
+                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n" + extra;
+        QFile meetinfo(programDir.file("meetinfo"));
+        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
+        meetinfo.write(encodeMeetParamText("ztmt:", params));
+    }
+
+    // The portal stub's recorded requests to one path.
+    int portalRequests(const QString& path)
+    {
+        QProcess curl;
+        curl.start("curl", {"-s", QString::fromStdString(peers.value("PORTAL_URL")) + "/__stub/requests"});
+        if (!curl.waitForFinished(10000))
+            return -1;
+        int n = 0;
+        for (const QJsonValue& r : QJsonDocument::fromJson(curl.readAllStandardOutput()).array())
+            n += r.toObject()["path"].toString() == path ? 1 : 0;
+        return n;
+    }
+
+    void stopRun(QProcess* run)
+    {
+        const auto pid = static_cast<pid_t>(run->processId());
+        QProcess* stop = start({"-stop"});
+        ASSERT_TRUE(stop->waitForFinished(30000));
+        EXPECT_EQ(stop->exitCode(), 0);
+        ASSERT_TRUE(run->waitForFinished(15000));
+        EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    }
+
     int count(const std::string& prefix)
     {
         int n = 0;
@@ -79,7 +109,6 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
     }
 
     peers::PeerProcesses peers;
-    flktest::RelayProcess relay;
     Ice::CommunicatorPtr ic;
     ZtPeers::ScriptPrx script;
 };
@@ -94,10 +123,17 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.nickName, "Zo\xc3\xab");
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
+    EXPECT_EQ(seen.servants.count("AudioCallback"), 1u) << "module 8's servant is published";
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
         << log().toStdString();
     EXPECT_TRUE(log().contains(
         QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+    // The audio module put the voice engine on its devices and told the server about the
+    // microphone, whose answer came back through the router to the module.
+    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200)) << log().toStdString();
+    EXPECT_TRUE(log().contains("resetEngDevice, mic:")) << log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return log().contains("recv: Voice updateStatus(operID=1, id=1, state:"); },
+                          10000, 200));
 
     // A keep-alive 30 s after the login and 30 s after each answer.
     ASSERT_TRUE(waitUntil([&] { return count("keepAlive") >= 2; }, 75000, 200)) << log().toStdString();
@@ -106,12 +142,7 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_FALSE(log().contains("connection err")) << log().toStdString();
     EXPECT_FALSE(log().contains("s3cret"));
 
-    const auto pid = static_cast<pid_t>(run->processId());
-    QProcess* stop = start({"-stop"});
-    ASSERT_TRUE(stop->waitForFinished(30000));
-    EXPECT_EQ(stop->exitCode(), 0);
-    ASSERT_TRUE(run->waitForFinished(15000));
-    EXPECT_NE(kill(pid, 0), 0) << "the meeting run is gone";
+    stopRun(run);
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
 }
@@ -129,10 +160,35 @@ TEST_F(MeetingRunLogin, SettingsThatCannotBeSavedAreToldOnceAndTheServersMemberI
         QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)))
         << log().toStdString();
     EXPECT_EQ(log().count("settings cannot be saved!"), 1) << log().toStdString();
-    const auto pid = static_cast<pid_t>(run->processId());
-    EXPECT_EQ(finish(start({"-stop"})), 0);
-    ASSERT_TRUE(run->waitForFinished(15000));
-    EXPECT_NE(kill(pid, 0), 0);
+    stopRun(run);
+}
+
+// Tunnel mode: the run picks its web server by pinging the portal stub, binds the media
+// transport to it and goes on to the access choice; the summary line names the system,
+// the disks follow on the next line.
+TEST_F(MeetingRunLogin, TunnelRunSelectsTheWebServerAndLogsIn)
+{
+    writeMeetinfo("-TUNNEL=1\n-WEBSVR=" + QByteArray(peers.value("WEBSVR").c_str()) + "\n");
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().contains("login success! termid"); }, 30000, 200))
+        << log().toStdString();
+    EXPECT_GE(portalRequests("/servlet/httpping"), 1);
+    const QString webServer = QString::fromStdString(peers.value("WEBSVR"));
+    EXPECT_TRUE(log().contains("tunnel svr selected: " + webServer + "(" + webServer + ")"))
+        << log().toStdString();
+    EXPECT_EQ(script->loginCount(), 1);
+
+    const QStringList lines = log().split('\n');
+    int summary = -1;
+    for (int i = 0; i < lines.size() && summary < 0; ++i)
+        summary = lines[i].contains("login success! termid") ? i : -1;
+    ASSERT_GE(summary, 0);
+    const QString line = lines[summary];
+    EXPECT_TRUE(line.contains(", wifi:0, ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(", OSVer:")) << "the system text closes the line: " << line.toStdString();
+    ASSERT_LT(summary + 1, lines.size());
+    EXPECT_TRUE(lines[summary + 1].contains("total:")) << "the disks: " << lines[summary + 1].toStdString();
+    stopRun(run);
 }
 
 } // namespace

@@ -77,6 +77,8 @@ void PortalStub::script(const QString& path, const Reply& reply)
                      {"mode", reply.mode}};
     if (reply.times > 0)
         rule.insert(QStringLiteral("times"), reply.times);
+    if (reply.gapMs > 0)
+        rule.insert(QStringLiteral("gapMs"), reply.gapMs);
     control(QStringLiteral("/__stub/script"), QJsonDocument(rule).toJson(QJsonDocument::Compact));
 }
 

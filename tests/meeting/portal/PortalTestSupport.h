@@ -29,6 +29,7 @@ class PortalStub {
         int delayMs = 0;
         QString mode = QStringLiteral("normal");
         int times = 0; // 0: every request
+        int gapMs = 0; // pause between the chunks of the chunked modes
     };
     void script(const QString& path, const Reply& reply);
     void script(const QString& path, int status, const QByteArray& body, int times = 0);

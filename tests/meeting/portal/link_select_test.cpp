@@ -2,6 +2,7 @@
 #include "PortalTestSupport.h"
 
 #include "meeting/portal/HttpLinkSelect.h"
+#include "meeting/portal/TunnelLinkSelect.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -69,6 +70,11 @@ TEST_F(LinkSelectTest, TheFirstServerToAnswer200Wins)
 TEST_F(LinkSelectTest, AHostNameIsPingedByNameAndByAddress)
 {
     env.dns.addresses.insert("portal.localhost", loopbackAddress());
+    // The answers wait, so that the losing link's ping is out before the winner is chosen
+    // and its link deleted, also on a loaded machine.
+    PortalStub::Reply slow;
+    slow.delayMs = 1000;
+    stub.script("/servlet/httpping", slow);
     selector.startSelect(stub.url("portal.localhost"));
     ASSERT_TRUE(waitFinished());
     ASSERT_TRUE(winner);
@@ -133,6 +139,42 @@ TEST_F(LinkSelectTest, AbortEndsASelectionSilently)
     selector.abortSelect();
     QCoreApplication::processEvents();
     EXPECT_EQ(finished, 0);
+}
+
+// The selection as other features create it: the registered factory yields the portal's
+// selector, which reports the answering server's host, port and address, once per start.
+TEST_F(LinkSelectTest, TheFeaturesSelectionReportsTheWinningServer)
+{
+    registerPortalServices();
+    std::unique_ptr<CHttpLinkSelect> tunnel(createHttpLinkSelect());
+    setHttpLinkSelectFactory(nullptr);
+    ASSERT_TRUE(tunnel);
+    struct Result {
+        bool ok;
+        QString host;
+        quint16 port;
+        QString addr;
+    };
+    QList<Result> results;
+    QObject::connect(tunnel.get(), &CHttpLinkSelect::s_selectFinished,
+                     [&](bool ok, QString host, quint16 port, QString addr) {
+                         results.append({ok, host, port, addr});
+                     });
+    PortalStub::Reply refused;
+    refused.status = 404;
+    other.script("/servlet/httpping", refused);
+    tunnel->startSelect(other.url() + ";" + stub.url());
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_EQ(results[0].host, "127.0.0.1");
+    EXPECT_EQ(results[0].port, stub.port());
+    EXPECT_EQ(results[0].addr, stub.url());
+
+    tunnel->startSelect(other.url());
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+    EXPECT_FALSE(results[1].ok) << "the only server refused";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results.size(), 2);
 }
 
 } // namespace

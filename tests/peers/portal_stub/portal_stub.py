@@ -16,6 +16,7 @@ paths under /__stub/ script the replies and read back what was received:
 Modes: "normal" (Content-Length), "chunked" (7-byte chunks), "short" (Content-Length
 larger than the body, then the connection closes), "chunked-cut" (chunked, closed
 before the last chunk), "close" (closes without any answer).
+"gapMs" pauses between the chunks of the chunked modes.
 Unscripted paths answer 200 with {"RspCode":0,"RspDesc":"success"}.
 """
 import argparse
@@ -190,7 +191,10 @@ class Connection(socketserver.BaseRequestHandler):
             for name, value in extra.items():
                 head += "%s: %s\r\n" % (name, value)
             self.request.sendall((head + "\r\n").encode("latin-1"))
+            gap = rule.get("gapMs", 0)
             for i in range(0, len(body), 7):
+                if gap and i:
+                    time.sleep(gap / 1000.0)
                 piece = body[i:i + 7]
                 self.request.sendall(b"%x\r\n" % len(piece) + piece + b"\r\n")
                 if mode == "chunked-cut" and i + 7 >= len(body) // 2:

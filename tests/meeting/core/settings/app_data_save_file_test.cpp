@@ -48,7 +48,7 @@ class AppDataSaveFileTest : public ProgramDirTest {
 
 TEST(AppDataIds, TableHoldsEveryId)
 {
-    EXPECT_EQ(AppData::settingCount(), 109);
+    EXPECT_EQ(AppData::settingCount(), 110);
     struct Case {
         int id;
         const char* key;
@@ -64,12 +64,13 @@ TEST(AppDataIds, TableHoldsEveryId)
         {1048, "VNoDenoise", AppData::Type::Int},
         {2027, "foceTCP", AppData::Type::Int},
         {2038, "HQDN3D", AppData::Type::Text},
+        {2039, "syntheticCamera", AppData::Type::Int},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(AppData::keyOf(c.id), c.key) << c.id;
         EXPECT_EQ(AppData::typeOf(c.id), c.type) << c.id;
     }
-    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2039})
+    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2040})
         EXPECT_EQ(AppData::keyOf(id), nullptr) << id;
     EXPECT_EQ(AppData::cfgProxy, 1028);
 }
@@ -86,7 +87,7 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
         {0, "LastInfo.ini", "CFG", "meetList"},   {10, "LastInfo.ini", "0", "meetTag"},
         {17, "LastInfo.ini", "0", "meetKey"},     {1000, "UserCfg.ini", "CFG", "LastMeetID"},
         {1028, "UserCfg.ini", "CFG", "cfgProxy"}, {2000, "TestCfg.ini", "CFG", "MutiMeet"},
-        {2038, "TestCfg.ini", "CFG", "HQDN3D"},
+        {2038, "TestCfg.ini", "CFG", "HQDN3D"},   {2039, "TestCfg.ini", "CFG", "syntheticCamera"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -102,7 +103,7 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
     }
 
     // Ids without a key are neither written nor read.
-    for (int id : {5, 30, 1049, 2039}) {
+    for (int id : {5, 30, 1049, 2040}) {
         store.setInt(id, 9);
         EXPECT_EQ(store.getInt(id, 4), 4) << id;
     }

@@ -2,9 +2,12 @@
 // locate as a scenario says, and calls logged-in clients back through their router.
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
-// locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+// locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h),
+// Peer.FileServers (FSWorker proxies separated by ';'), Peer.FileServerKeyFile.
 #include "ControlInterfaces.h"
+#include "PartyServants.h"
 #include "Servants.h"
+#include "tests/peers/servers/FileServerTicket.h"
 #include "tests/peers/servers/PeerProperties.h"
 
 #include <Ice/Ice.h>
@@ -16,17 +19,6 @@
 namespace peers {
 
 namespace {
-
-std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty())
-            out.push_back(item);
-    return out;
-}
 
 Conference::Member memberFrom(short termID, const std::string& nickname, Ice::Byte actor)
 {
@@ -303,12 +295,27 @@ int main(int argc, char* argv[])
         peers::addScreenShareInterface(*meeting);
         peers::addWhiteBoardInterface(*meeting);
         peers::addMediaInterface(*meeting);
+        peers::addAudioInterface(*meeting);
+        std::vector<std::string> fileServers;
+        std::stringstream servers(communicator->getProperties()->getProperty("Peer.FileServers"));
+        for (std::string proxy; std::getline(servers, proxy, ';');)
+            if (!proxy.empty())
+                fileServers.push_back(proxy);
+        peers::addFileTransferInterface(
+            *meeting, fileServers,
+            peers::readKeyFile(communicator->getProperties()->getProperty("Peer.FileServerKeyFile")));
+        peers::addIMInterface(*meeting);
+        peers::addQuestionInterface(*meeting);
+        peers::addNoticeInterface(*meeting);
+        peers::addRollCallInterface(*meeting);
+        peers::addMeetBridgeInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         adapter->addServantLocator(
             new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
         adapter->add(new peers::ScriptI(script, meeting), Ice::stringToIdentity("Script"));
+        peers::addPartyServants(adapter, script);
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();

@@ -1,5 +1,7 @@
 #include "ScriptState.h"
 
+#include <sstream>
+
 #include "../ScriptedException.h"
 
 #include <fstream>
@@ -171,6 +173,17 @@ Conference::LoginRequest ScriptState::lastLogin() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return logins_.empty() ? Conference::LoginRequest() : logins_.back();
+}
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty())
+            out.push_back(item);
+    return out;
 }
 
 std::string describeString(const std::string& s)

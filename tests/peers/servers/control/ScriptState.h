@@ -61,4 +61,7 @@ typedef IceUtil::Handle<ScriptState> ScriptStatePtr;
 // Text of a request for the request log: "op arg1 arg2 ...".
 std::string describeString(const std::string& s);
 
+// The non-empty items of a comma-separated setting.
+std::vector<std::string> splitList(const std::string& text);
+
 } // namespace peers

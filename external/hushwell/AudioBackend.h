@@ -1,0 +1,79 @@
+// Sound backends: where the engine's samples come from and go to. Streams are 48 kHz
+// mono 16-bit and blocking: a read returns once its samples were captured, a write once
+// the device has room, so the engine's threads are paced by the device.
+//
+// Backends join a registry in order of preference, each with a probe; the engine takes
+// the first whose probe succeeds (PulseAudio, then the file backend, which always can).
+// HUSHWELL_BACKEND=<name> in the environment picks one by name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hushwell {
+
+struct AudioDevice {
+    std::string id;          // the backend's own name for it
+    std::string description; // what the user sees
+};
+
+class CaptureStream {
+  public:
+    virtual ~CaptureStream() = default;
+    // Blocks until count samples were captured; false when the stream failed or was
+    // interrupted.
+    virtual bool read(int16_t* samples, int count) = 0;
+    // Makes a blocked read (and every later one) return false.
+    virtual void interrupt() = 0;
+    // About how long a sound takes from the microphone to read(), ms.
+    virtual int latencyMs() const = 0;
+};
+
+class PlaybackStream {
+  public:
+    virtual ~PlaybackStream() = default;
+    virtual bool write(const int16_t* samples, int count) = 0;
+    virtual void interrupt() = 0;
+    // About how long a written sample waits before it is heard, ms.
+    virtual int latencyMs() const = 0;
+};
+
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual std::string name() const = 0;
+    virtual std::vector<AudioDevice> captureDevices() = 0;
+    virtual std::vector<AudioDevice> playbackDevices() = 0;
+    // An empty id opens the default device. Null on failure, with the reason in error.
+    virtual std::unique_ptr<CaptureStream> openCapture(const std::string& id, std::string& error) = 0;
+    virtual std::unique_ptr<PlaybackStream> openPlayback(const std::string& id, std::string& error) = 0;
+};
+
+class BackendRegistry {
+  public:
+    using Probe = std::function<bool(std::string& reason)>;
+    using Factory = std::function<std::shared_ptr<AudioBackend>()>;
+
+    static BackendRegistry& instance();
+    void add(const std::string& name, Probe probe, Factory factory);
+    std::vector<std::string> names() const;
+    // The first backend whose probe succeeds (or the one named, when it does); the
+    // reasons of the refusals in order, for the log.
+    std::shared_ptr<AudioBackend> choose(const std::string& wanted, std::vector<std::string>& refusals) const;
+
+  private:
+    struct Entry {
+        std::string name;
+        Probe probe;
+        Factory factory;
+    };
+    std::vector<Entry> m_entries;
+};
+
+// Registers the built-in backends once (PulseAudio, then the file backend).
+void registerBuiltinBackends();
+
+} // namespace hushwell

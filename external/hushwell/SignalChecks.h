@@ -1,0 +1,47 @@
+// Levels and spectra of 20 ms frames: the energy scale the engine reports, and the
+// detectors of acoustic feedback (howling) and of a loud broadband noise floor.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace hushwell {
+
+// 0 for digital silence and levels below -60 dBFS, then one step per 6 dB up to 10:
+// a quiet room (below -54 dBFS) is at most 1, speech is 3 to 8.
+int energyLevel(const int16_t* samples, int count);
+double levelDbfs(const int16_t* samples, int count);
+
+struct FrameSpectrum {
+    int peakBin = 0;         // of 256 bins over 0..24 kHz
+    double peakToMeanDb = 0; // how much the strongest bin stands out
+    double flatness = 0;     // geometric over arithmetic mean power: ~0.5 noise, ~0 a tone
+    double levelDb = -120;   // dBFS of the frame
+};
+
+// Analyses the last 512 samples of a frame.
+FrameSpectrum analyseFrame(const int16_t* samples, int count);
+
+// Fed with the spectra of what is captured (before any cleaning) and of what is
+// played. Howling: the microphone carries a strong tone that the speaker plays too,
+// for half a second. Noise: the microphone carries loud broadband sound for three
+// seconds. Either clears after one second without.
+class ProblemDetector {
+  public:
+    void onCapture(const FrameSpectrum& spectrum);
+    void onRender(const FrameSpectrum& spectrum);
+    bool howling() const { return m_howling.load(); }
+    bool noisy() const { return m_noisy.load(); }
+    void reset();
+
+  private:
+    std::atomic<int> m_renderPeakBin{-1};
+    int m_howlFrames = 0;
+    int m_quietHowlFrames = 0;
+    int m_noiseFrames = 0;
+    int m_quietNoiseFrames = 0;
+    std::atomic<bool> m_howling{false};
+    std::atomic<bool> m_noisy{false};
+};
+
+} // namespace hushwell

@@ -1,0 +1,580 @@
+#include "VoiceEngine.h"
+#include "WavFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace hushwell {
+
+namespace {
+
+constexpr size_t kMediaLocalLimit = 10 * kFrameSamples;
+constexpr int64_t kCaptureStallMs = 2000;
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void addScaled(int16_t* to, const int16_t* from, int count, int volume)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = static_cast<int16_t>(std::clamp(to[i] + from[i] * volume / 255, -32768, 32767));
+}
+
+} // namespace
+
+VoiceEngine::VoiceEngine(std::shared_ptr<AudioBackend> backend) : m_backend(std::move(backend))
+{
+    std::random_device random;
+    m_streamId = (static_cast<uint32_t>(random()) << 1) ^ static_cast<uint32_t>(random());
+    m_tx.setEcho(true, m_ecMode.load());
+    m_tx.setNoise(true, m_nsMode.load());
+    m_tx.setGain(true, m_agcMode.load());
+    m_tx.setGainConfig(AgcConfig{});
+    m_rx.setEcho(false, 0);
+    if (m_backend) {
+        m_mics = m_backend->captureDevices();
+        m_spks = m_backend->playbackDevices();
+    }
+}
+
+VoiceEngine::~VoiceEngine()
+{
+    stop();
+}
+
+void VoiceEngine::log(int level, const char* format, ...)
+{
+    // Verbosity 0 says nothing, 1 errors (level 3), 2 also warnings, 3 everything.
+    const int verbosity = m_logLevel.load();
+    if (verbosity <= 0 || level < 4 - verbosity)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    fprintf(stderr, "hushwell: %s\n", line);
+}
+
+void VoiceEngine::saveData(const std::string& key, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(m_callbackMu);
+    if (m_callback)
+        m_callback->onSaveData(key, value);
+}
+
+bool VoiceEngine::init(int, const std::map<std::string, std::string>& storedData)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        if (!m_backend) {
+            registerBuiltinBackends();
+            const char* wanted = std::getenv("HUSHWELL_BACKEND");
+            std::vector<std::string> refusals;
+            m_backend = BackendRegistry::instance().choose(wanted ? wanted : "", refusals);
+            if (!m_backend && wanted && *wanted)
+                m_backend = BackendRegistry::instance().choose("", refusals);
+            for (const std::string& refusal : refusals)
+                log(2, "backend refused: %s", refusal.c_str());
+        }
+        if (!m_backend) {
+            log(3, "no sound backend");
+            return false;
+        }
+        log(1, "backend %s", m_backend->name().c_str());
+        auto stored = [&](const char* key) {
+            auto it = storedData.find(key);
+            return it == storedData.end() ? std::string() : it->second;
+        };
+        m_wantedMicId = stored("captureDevice");
+        m_wantedSpkId = stored("playbackDevice");
+        const std::string delay = stored("echoDelayMs");
+        if (!delay.empty()) {
+            char* end = nullptr;
+            const long value = std::strtol(delay.c_str(), &end, 10);
+            if (end && *end == 0 && value >= 0 && value <= 1000)
+                m_echoDelayMs.store(static_cast<int>(value));
+        }
+    }
+    refresh();
+    return true;
+}
+
+void VoiceEngine::mapWantedDevices()
+{
+    auto indexOf = [](const std::vector<AudioDevice>& list, const std::string& id) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].id == id)
+                return static_cast<int>(i);
+        return -1;
+    };
+    m_micIndex = m_wantedMicId.empty() ? -1 : indexOf(m_mics, m_wantedMicId);
+    m_spkIndex = m_wantedSpkId.empty() ? -1 : indexOf(m_spks, m_wantedSpkId);
+}
+
+void VoiceEngine::refresh()
+{
+    std::shared_ptr<AudioBackend> backend;
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        backend = m_backend;
+    }
+    if (!backend)
+        return;
+    std::vector<AudioDevice> mics = backend->captureDevices();
+    std::vector<AudioDevice> spks = backend->playbackDevices();
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_mics.swap(mics);
+    m_spks.swap(spks);
+    mapWantedDevices();
+}
+
+void VoiceEngine::getCaptureDevices(QStringList& names)
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    names.clear();
+    for (const AudioDevice& device : m_mics)
+        names << QString::fromStdString(device.description);
+}
+
+void VoiceEngine::getPlaybackDevices(QStringList& names)
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    names.clear();
+    for (const AudioDevice& device : m_spks)
+        names << QString::fromStdString(device.description);
+}
+
+void VoiceEngine::setDevices(int micIndex, int spkIndex)
+{
+    std::string micId;
+    std::string spkId;
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_micIndex = micIndex >= 0 && micIndex < static_cast<int>(m_mics.size()) ? micIndex : -1;
+        m_spkIndex = spkIndex >= 0 && spkIndex < static_cast<int>(m_spks.size()) ? spkIndex : -1;
+        m_wantedMicId = micId = m_micIndex < 0 ? std::string() : m_mics[m_micIndex].id;
+        m_wantedSpkId = spkId = m_spkIndex < 0 ? std::string() : m_spks[m_spkIndex].id;
+    }
+    saveData("captureDevice", micId);
+    saveData("playbackDevice", spkId);
+    std::lock_guard<std::mutex> run(m_runMu);
+    if (m_running.load()) {
+        stopLocked();
+        startLocked();
+    }
+}
+
+bool VoiceEngine::hasCaptureDevice()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    return !m_mics.empty();
+}
+
+bool VoiceEngine::hasPlaybackDevice()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    return !m_spks.empty();
+}
+
+int VoiceEngine::getCaptureDevice()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_micIndex;
+}
+
+int VoiceEngine::getPlaybackDevice()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_spkIndex;
+}
+
+void VoiceEngine::setPlayVolume(int volume)
+{
+    m_playVolume.store(std::clamp(volume, 0, 255));
+}
+int VoiceEngine::getPlayVolume()
+{
+    return m_playVolume.load();
+}
+void VoiceEngine::setMicMute(bool mute)
+{
+    m_micMute.store(mute);
+}
+bool VoiceEngine::getMicMute()
+{
+    return m_micMute.load();
+}
+int VoiceEngine::getInputEnergy()
+{
+    return m_inputEnergy.load();
+}
+int VoiceEngine::getOutputEnergy()
+{
+    return m_outputEnergy.load();
+}
+
+void VoiceEngine::setVadMode(bool enable, int mode, bool dtxOff)
+{
+    m_vadMode.store(enable ? mode : -1);
+    m_dtx.store(!dtxOff);
+    m_tx.setVoiceDetection(enable, mode);
+}
+
+void VoiceEngine::setNsMode(bool enable, int mode)
+{
+    m_nsMode.store(enable ? mode : -1);
+    m_tx.setNoise(enable, mode);
+}
+
+int VoiceEngine::getNsMode()
+{
+    return m_nsMode.load();
+}
+
+void VoiceEngine::setAgcMode(bool enable, int mode)
+{
+    m_agcMode.store(enable ? mode : -1);
+    m_tx.setGain(enable, mode);
+}
+
+void VoiceEngine::setAgcConfig(const AgcConfig* config)
+{
+    if (config)
+        m_tx.setGainConfig(*config);
+}
+
+void VoiceEngine::setEcMode(bool enable, int mode)
+{
+    m_ecMode.store(enable ? mode : -1);
+    m_tx.setEcho(enable, mode);
+}
+
+int VoiceEngine::getEcMode()
+{
+    return m_ecMode.load();
+}
+int VoiceEngine::getVadMode()
+{
+    return m_vadMode.load();
+}
+int VoiceEngine::getAgcMode()
+{
+    return m_agcMode.load();
+}
+
+void VoiceEngine::setEchoDelay(int delayMs)
+{
+    const int value = std::clamp(delayMs, 0, 1000);
+    m_echoDelayMs.store(value);
+    saveData("echoDelayMs", std::to_string(value));
+}
+
+int VoiceEngine::getEchoDelay()
+{
+    const int stored = m_echoDelayMs.load();
+    return stored >= 0 ? stored : m_streamLatencyMs.load();
+}
+
+void VoiceEngine::setRxNsMode(bool enable, int mode)
+{
+    m_rx.setNoise(enable, mode);
+    m_rxNs.store(enable);
+    m_rxActive.store(m_rxNs.load() || m_rxAgc.load());
+}
+
+void VoiceEngine::setRxAgcMode(bool enable, int mode)
+{
+    m_rx.setGain(enable, mode);
+    m_rxAgc.store(enable);
+    m_rxActive.store(m_rxNs.load() || m_rxAgc.load());
+}
+
+void VoiceEngine::setRxAgcConfig(const AgcConfig* config)
+{
+    if (config)
+        m_rx.setGainConfig(*config);
+}
+
+int VoiceEngine::transportQuery(int)
+{
+    return 0;
+}
+
+void VoiceEngine::playFrame(const char* data, int len)
+{
+    if (data && len > 0)
+        m_mixer.push(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(len));
+}
+
+void VoiceEngine::setCallBack(CVoiceEngCallBack* callBack)
+{
+    std::lock_guard<std::mutex> lock(m_callbackMu);
+    m_callback = callBack;
+}
+
+CVoiceEngCallBack* VoiceEngine::getCallBack()
+{
+    std::lock_guard<std::mutex> lock(m_callbackMu);
+    return m_callback;
+}
+
+bool VoiceEngine::playFile(const char* path, int repeat)
+{
+    std::vector<int16_t> samples;
+    if (!path || !readWav(path, samples) || samples.empty()) {
+        log(3, "playFile: cannot read %s", path ? path : "(null)");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_fileMu);
+    m_file.swap(samples);
+    m_filePos = 0;
+    m_fileRepeat = repeat != 0;
+    return true;
+}
+
+bool VoiceEngine::isFilePlaying()
+{
+    std::lock_guard<std::mutex> lock(m_fileMu);
+    return m_filePos < m_file.size();
+}
+
+void VoiceEngine::stopFile()
+{
+    std::lock_guard<std::mutex> lock(m_fileMu);
+    m_file.clear();
+    m_filePos = 0;
+}
+
+void VoiceEngine::setMediaSource(CVoiceMediaSource* source)
+{
+    std::lock_guard<std::mutex> lock(m_mediaMu);
+    m_media = source;
+    m_mediaLocal.clear();
+}
+
+CVoiceMediaSource* VoiceEngine::getMediaSource()
+{
+    std::lock_guard<std::mutex> lock(m_mediaMu);
+    return m_media;
+}
+
+void VoiceEngine::setMediaVolume(int volume)
+{
+    m_mediaVolume.store(std::clamp(volume, 0, 255));
+}
+int VoiceEngine::getMediaVolume()
+{
+    return m_mediaVolume.load();
+}
+bool VoiceEngine::isHowling()
+{
+    return m_problems.howling();
+}
+bool VoiceEngine::isNoisy()
+{
+    return m_problems.noisy();
+}
+
+bool VoiceEngine::checkProblem()
+{
+    bool stalled = false;
+    {
+        std::lock_guard<std::mutex> run(m_runMu);
+        stalled = m_running.load() && m_capture && nowMs() - m_lastCaptureMs.load() > kCaptureStallMs;
+    }
+    return isHowling() || isNoisy() || stalled;
+}
+
+void VoiceEngine::setMicState(bool on)
+{
+    m_micOn.store(on);
+}
+void VoiceEngine::setLogLevel(int level)
+{
+    m_logLevel.store(level);
+}
+bool VoiceEngine::isStarted()
+{
+    return m_running.load();
+}
+
+std::string VoiceEngine::backendName()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    return m_backend ? m_backend->name() : std::string();
+}
+
+bool VoiceEngine::start()
+{
+    std::lock_guard<std::mutex> run(m_runMu);
+    if (m_running.load())
+        return true;
+    return startLocked();
+}
+
+void VoiceEngine::stop()
+{
+    std::lock_guard<std::mutex> run(m_runMu);
+    stopLocked();
+}
+
+bool VoiceEngine::startLocked()
+{
+    std::shared_ptr<AudioBackend> backend;
+    std::string micId;
+    std::string spkId;
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        backend = m_backend;
+        micId = m_micIndex < 0 ? std::string() : m_mics[m_micIndex].id;
+        spkId = m_spkIndex < 0 ? std::string() : m_spks[m_spkIndex].id;
+    }
+    if (!backend) {
+        log(3, "start before init");
+        return false;
+    }
+    std::string error;
+    m_capture = backend->openCapture(micId, error);
+    if (!m_capture)
+        log(3, "capture device %s: %s", micId.c_str(), error.c_str());
+    m_playback = backend->openPlayback(spkId, error);
+    if (!m_playback)
+        log(3, "playback device %s: %s", spkId.c_str(), error.c_str());
+    if (!m_capture && !m_playback)
+        return false;
+    m_streamLatencyMs.store((m_capture ? m_capture->latencyMs() : 0) +
+                            (m_playback ? m_playback->latencyMs() : 0));
+    m_problems.reset();
+    m_lastCaptureMs.store(nowMs());
+    m_running.store(true);
+    if (m_capture)
+        m_captureThread = std::thread([this, stream = m_capture.get()] { captureLoop(stream); });
+    if (m_playback)
+        m_playoutThread = std::thread([this, stream = m_playback.get()] { playoutLoop(stream); });
+    return true;
+}
+
+void VoiceEngine::stopLocked()
+{
+    m_running.store(false);
+    if (m_capture)
+        m_capture->interrupt();
+    if (m_playback)
+        m_playback->interrupt();
+    if (m_captureThread.joinable())
+        m_captureThread.join();
+    if (m_playoutThread.joinable())
+        m_playoutThread.join();
+    m_capture.reset();
+    m_playback.reset();
+    m_inputEnergy.store(0);
+    m_outputEnergy.store(0);
+}
+
+void VoiceEngine::captureLoop(CaptureStream* stream)
+{
+    OpusFrameEncoder encoder;
+    std::vector<int16_t> frame(kFrameSamples);
+    std::vector<int16_t> media(kFrameSamples);
+    std::vector<uint8_t> packet(kMaxOpusPacketBytes);
+    std::vector<uint8_t> out;
+    while (m_running.load()) {
+        if (!stream->read(frame.data(), kFrameSamples)) {
+            if (m_running.load())
+                log(3, "capture stopped delivering");
+            break;
+        }
+        m_lastCaptureMs.store(nowMs());
+        m_problems.onCapture(analyseFrame(frame.data(), kFrameSamples));
+        m_tx.processCapture(frame.data(), getEchoDelay());
+        {
+            std::lock_guard<std::mutex> lock(m_mediaMu);
+            if (m_media) {
+                std::fill(media.begin(), media.end(), int16_t(0));
+                const int filled =
+                    std::clamp(m_media->readPcm(media.data(), kFrameSamples), 0, kFrameSamples);
+                addScaled(frame.data(), media.data(), kFrameSamples, m_mediaVolume.load());
+                if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit)
+                    m_mediaLocal.insert(m_mediaLocal.end(), media.begin(), media.end());
+            }
+        }
+        m_inputEnergy.store(energyLevel(frame.data(), kFrameSamples));
+        const bool send = m_micOn.load() && !m_micMute.load();
+        int packetBytes = 0;
+        if (send) {
+            encoder.setDtx(m_dtx.load());
+            packetBytes = encoder.encode(frame.data(), packet.data(), static_cast<int>(packet.size()));
+            if (packetBytes > 0)
+                writeFrame(FrameHeader{m_streamId, m_sequence, m_timestamp}, packet.data(),
+                           static_cast<size_t>(packetBytes), out);
+        }
+        ++m_sequence;
+        m_timestamp += kFrameSamples;
+        std::lock_guard<std::mutex> lock(m_callbackMu);
+        if (m_callback) {
+            m_callback->onCapturePcm(frame.data(), kFrameSamples);
+            if (packetBytes > 0) {
+                m_callback->onEncodedFrame(reinterpret_cast<const char*>(out.data()),
+                                           static_cast<int>(out.size()));
+                ++m_encodedFrames;
+            }
+        }
+    }
+}
+
+void VoiceEngine::playoutLoop(PlaybackStream* stream)
+{
+    std::vector<int16_t> frame(kFrameSamples);
+    std::vector<int16_t> extra(kFrameSamples);
+    while (m_running.load()) {
+        m_mixer.mix(frame.data());
+        {
+            std::lock_guard<std::mutex> lock(m_fileMu);
+            std::fill(extra.begin(), extra.end(), int16_t(0));
+            for (int i = 0; i < kFrameSamples && m_filePos < m_file.size(); ++i) {
+                extra[i] = m_file[m_filePos++];
+                if (m_filePos == m_file.size() && m_fileRepeat)
+                    m_filePos = 0;
+            }
+        }
+        addScaled(frame.data(), extra.data(), kFrameSamples, 255);
+        {
+            std::lock_guard<std::mutex> lock(m_mediaMu);
+            if (m_mediaLocal.size() >= static_cast<size_t>(kFrameSamples)) {
+                std::copy(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples, extra.begin());
+                m_mediaLocal.erase(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples);
+                addScaled(frame.data(), extra.data(), kFrameSamples, m_mediaVolume.load());
+            }
+        }
+        if (m_rxActive.load())
+            m_rx.processCapture(frame.data(), 0);
+        const int volume = m_playVolume.load();
+        if (volume != 255)
+            for (int16_t& sample : frame)
+                sample = static_cast<int16_t>(sample * volume / 255);
+        m_outputEnergy.store(energyLevel(frame.data(), kFrameSamples));
+        m_tx.processRender(frame.data());
+        m_problems.onRender(analyseFrame(frame.data(), kFrameSamples));
+        {
+            std::lock_guard<std::mutex> lock(m_callbackMu);
+            if (m_callback)
+                m_callback->onPlaybackPcm(frame.data(), kFrameSamples);
+        }
+        if (!stream->write(frame.data(), kFrameSamples)) {
+            if (m_running.load())
+                log(3, "playback stopped taking samples");
+            break;
+        }
+    }
+}
+
+} // namespace hushwell

@@ -1,0 +1,152 @@
+// The engine behind GetVoiceEng. One capture thread (microphone -> cleaning -> Opus ->
+// onEncodedFrame) and one playout thread (jitter buffers -> mix -> speaker), each
+// paced by its blocking device stream. Tests build their own engines on a backend of
+// their choice; the program uses the one GetVoiceEng returns.
+//
+// Data kept through onSaveData and handed back to init: "captureDevice" and
+// "playbackDevice" (the backend's device ids, so a choice survives the lists changing
+// order; empty for the default) and "echoDelayMs".
+#pragma once
+
+#include "AudioBackend.h"
+#include "OpusCodec.h"
+#include "ReceiveMixer.h"
+#include "SignalChecks.h"
+#include "VoiceEng.h"
+#include "VoiceProcessing.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace hushwell {
+
+class VoiceEngine : public CVoiceEng {
+  public:
+    // A null backend is chosen from the registry by init.
+    explicit VoiceEngine(std::shared_ptr<AudioBackend> backend = nullptr);
+    ~VoiceEngine() override;
+
+    bool init(int moduleHandle, const std::map<std::string, std::string>& storedData) override;
+    void refresh() override;
+    void getCaptureDevices(QStringList& names) override;
+    void getPlaybackDevices(QStringList& names) override;
+    void setDevices(int micIndex, int spkIndex) override;
+    bool hasCaptureDevice() override;
+    bool hasPlaybackDevice() override;
+    int getCaptureDevice() override;
+    int getPlaybackDevice() override;
+    void setPlayVolume(int volume) override;
+    int getPlayVolume() override;
+    void setMicMute(bool mute) override;
+    bool getMicMute() override;
+    int getInputEnergy() override;
+    int getOutputEnergy() override;
+    void setVadMode(bool enable, int mode, bool dtxOff) override;
+    void setNsMode(bool enable, int mode) override;
+    int getNsMode() override;
+    void setAgcMode(bool enable, int mode) override;
+    void setAgcConfig(const AgcConfig* config) override;
+    void setEcMode(bool enable, int mode) override;
+    int getEcMode() override;
+    int getVadMode() override;
+    int getAgcMode() override;
+    void setEchoDelay(int delayMs) override;
+    int getEchoDelay() override;
+    void setRxNsMode(bool enable, int mode) override;
+    void setRxAgcMode(bool enable, int mode) override;
+    void setRxAgcConfig(const AgcConfig* config) override;
+    int transportQuery(int query) override;
+    void playFrame(const char* data, int len) override;
+    void setCallBack(CVoiceEngCallBack* callBack) override;
+    CVoiceEngCallBack* getCallBack() override;
+    bool playFile(const char* path, int repeat) override;
+    bool isFilePlaying() override;
+    void stopFile() override;
+    void setMediaSource(CVoiceMediaSource* source) override;
+    CVoiceMediaSource* getMediaSource() override;
+    void setMediaVolume(int volume) override;
+    int getMediaVolume() override;
+    bool isHowling() override;
+    bool isNoisy() override;
+    bool checkProblem() override;
+    void setMicState(bool on) override;
+    void setLogLevel(int level) override;
+    bool isStarted() override;
+    bool start() override;
+    void stop() override;
+
+    std::string backendName();
+    // Frames handed to onEncodedFrame since construction.
+    int64_t encodedFrames() const { return m_encodedFrames.load(); }
+
+  private:
+    void captureLoop(CaptureStream* stream);
+    void playoutLoop(PlaybackStream* stream);
+    void saveData(const std::string& key, const std::string& value);
+    void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void stopLocked();
+    bool startLocked();
+    void mapWantedDevices();
+
+    // Devices and backend.
+    std::mutex m_mu;
+    std::shared_ptr<AudioBackend> m_backend;
+    std::vector<AudioDevice> m_mics;
+    std::vector<AudioDevice> m_spks;
+    std::string m_wantedMicId;
+    std::string m_wantedSpkId;
+    int m_micIndex = -1;
+    int m_spkIndex = -1;
+
+    // The call-back is held locked while it runs, so withdrawing it waits for a call.
+    std::mutex m_callbackMu;
+    CVoiceEngCallBack* m_callback = nullptr;
+
+    std::atomic<bool> m_micMute{false};
+    std::atomic<bool> m_micOn{false};
+    std::atomic<bool> m_dtx{true};
+    std::atomic<int> m_playVolume{255};
+    std::atomic<int> m_mediaVolume{255};
+    std::atomic<int> m_inputEnergy{0};
+    std::atomic<int> m_outputEnergy{0};
+    std::atomic<int> m_echoDelayMs{-1}; // -1: from the streams' latencies
+    std::atomic<int> m_nsMode{2};
+    std::atomic<int> m_agcMode{0};
+    std::atomic<int> m_ecMode{5};
+    std::atomic<int> m_vadMode{-1};
+    std::atomic<bool> m_rxActive{false};
+    std::atomic<bool> m_rxNs{false};
+    std::atomic<bool> m_rxAgc{false};
+    std::atomic<int> m_logLevel{1};
+    std::atomic<int64_t> m_encodedFrames{0};
+    std::atomic<int64_t> m_lastCaptureMs{0};
+    std::atomic<int> m_streamLatencyMs{60};
+
+    VoiceProcessing m_tx;
+    VoiceProcessing m_rx;
+    ReceiveMixer m_mixer;
+    ProblemDetector m_problems;
+
+    std::mutex m_fileMu;
+    std::vector<int16_t> m_file;
+    size_t m_filePos = 0;
+    bool m_fileRepeat = false;
+
+    std::mutex m_mediaMu;
+    CVoiceMediaSource* m_media = nullptr;
+    std::deque<int16_t> m_mediaLocal;
+
+    std::mutex m_runMu;
+    std::atomic<bool> m_running{false};
+    std::unique_ptr<CaptureStream> m_capture;
+    std::unique_ptr<PlaybackStream> m_playback;
+    std::thread m_captureThread;
+    std::thread m_playoutThread;
+    uint32_t m_streamId = 0;
+    uint16_t m_sequence = 0;
+    uint32_t m_timestamp = 0;
+};
+
+} // namespace hushwell

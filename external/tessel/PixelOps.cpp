@@ -1,0 +1,315 @@
+// Pixel-format conversion, scaling, cropping, padding and deinterlacing.
+#include "PixelOps.h"
+#include "Tessel.h"
+
+#include <libyuv/convert.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
+#include <libyuv/scale_argb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace tessel {
+
+namespace {
+
+struct SwsDeleter {
+    void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
+
+bool knownFormat(int format)
+{
+    return format >= 0 && format < AV_PIX_FMT_NB && av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format)) &&
+           !(av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format))->flags & AV_PIX_FMT_FLAG_HWACCEL);
+}
+
+// Source planes read bottom-up: each plane starts at its last line with a negative step.
+Planes flipped(const Planes& p, AVPixelFormat format, int height)
+{
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    Planes out = p;
+    for (int i = 0; i < 4 && p.data[i]; ++i) {
+        bool chroma = (i == 1 || i == 2) && !(desc->flags & AV_PIX_FMT_FLAG_PAL);
+        int h = chroma ? AV_CEIL_RSHIFT(height, desc->log2_chroma_h) : height;
+        if (desc->flags & AV_PIX_FMT_FLAG_PAL && i == 1)
+            continue; // the palette is no picture plane
+        out.data[i] = p.data[i] + static_cast<ptrdiff_t>(h - 1) * p.linesize[i];
+        out.linesize[i] = -p.linesize[i];
+    }
+    return out;
+}
+
+// libyuv's names count bytes from the least significant end of a 32-bit word, so its
+// "ARGB" is libavutil's BGRA byte order and its "RGB24" is BGR24.
+bool yuvConvert(AVPixelFormat sf, const Planes& s, AVPixelFormat df, const Planes& d, int w, int h, bool flip)
+{
+    int hh = flip ? -h : h; // libyuv flips when the height is negative
+    if (df == AV_PIX_FMT_YUV420P) {
+        uint8_t* const* o = d.data;
+        const int* ol = d.linesize;
+        switch (sf) {
+        case AV_PIX_FMT_YUV420P:
+            return libyuv::I420Copy(s.data[0], s.linesize[0], s.data[1], s.linesize[1], s.data[2],
+                                    s.linesize[2], o[0], ol[0], o[1], ol[1], o[2], ol[2], w, hh) == 0;
+        case AV_PIX_FMT_BGRA:
+            return libyuv::ARGBToI420(s.data[0], s.linesize[0], o[0], ol[0], o[1], ol[1], o[2], ol[2], w,
+                                      hh) == 0;
+        case AV_PIX_FMT_YUYV422:
+            return libyuv::YUY2ToI420(s.data[0], s.linesize[0], o[0], ol[0], o[1], ol[1], o[2], ol[2], w,
+                                      hh) == 0;
+        case AV_PIX_FMT_UYVY422:
+            return libyuv::UYVYToI420(s.data[0], s.linesize[0], o[0], ol[0], o[1], ol[1], o[2], ol[2], w,
+                                      hh) == 0;
+        case AV_PIX_FMT_NV12:
+            return libyuv::NV12ToI420(s.data[0], s.linesize[0], s.data[1], s.linesize[1], o[0], ol[0], o[1],
+                                      ol[1], o[2], ol[2], w, hh) == 0;
+        case AV_PIX_FMT_BGR24:
+            return libyuv::RGB24ToI420(s.data[0], s.linesize[0], o[0], ol[0], o[1], ol[1], o[2], ol[2], w,
+                                       hh) == 0;
+        case AV_PIX_FMT_RGB565LE:
+            return libyuv::RGB565ToI420(s.data[0], s.linesize[0], o[0], ol[0], o[1], ol[1], o[2], ol[2], w,
+                                        hh) == 0;
+        default:
+            return false;
+        }
+    }
+    if (df == AV_PIX_FMT_BGRA) {
+        uint8_t* o = d.data[0];
+        int ol = d.linesize[0];
+        switch (sf) {
+        case AV_PIX_FMT_YUV420P:
+            return libyuv::I420ToARGB(s.data[0], s.linesize[0], s.data[1], s.linesize[1], s.data[2],
+                                      s.linesize[2], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_YUVJ420P:
+            return libyuv::J420ToARGB(s.data[0], s.linesize[0], s.data[1], s.linesize[1], s.data[2],
+                                      s.linesize[2], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_YUVJ422P:
+            return libyuv::J422ToARGB(s.data[0], s.linesize[0], s.data[1], s.linesize[1], s.data[2],
+                                      s.linesize[2], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_BGRA:
+            return libyuv::ARGBCopy(s.data[0], s.linesize[0], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_YUYV422:
+            return libyuv::YUY2ToARGB(s.data[0], s.linesize[0], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_UYVY422:
+            return libyuv::UYVYToARGB(s.data[0], s.linesize[0], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_NV12:
+            return libyuv::NV12ToARGB(s.data[0], s.linesize[0], s.data[1], s.linesize[1], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_BGR24:
+            return libyuv::RGB24ToARGB(s.data[0], s.linesize[0], o, ol, w, hh) == 0;
+        case AV_PIX_FMT_RGB565LE:
+            return libyuv::RGB565ToARGB(s.data[0], s.linesize[0], o, ol, w, hh) == 0;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+bool yuvScale(AVPixelFormat f, const Planes& s, int sw, int sh, const Planes& d, int dw, int dh)
+{
+    if (f == AV_PIX_FMT_YUV420P)
+        return libyuv::I420Scale(s.data[0], s.linesize[0], s.data[1], s.linesize[1], s.data[2], s.linesize[2],
+                                 sw, sh, d.data[0], d.linesize[0], d.data[1], d.linesize[1], d.data[2],
+                                 d.linesize[2], dw, dh, libyuv::kFilterBilinear) == 0;
+    if (f == AV_PIX_FMT_BGRA)
+        return libyuv::ARGBScale(s.data[0], s.linesize[0], sw, sh, d.data[0], d.linesize[0], dw, dh,
+                                 libyuv::kFilterBilinear) == 0;
+    return false;
+}
+
+} // namespace
+
+bool validSize(int width, int height)
+{
+    return width > 0 && height > 0 && int64_t(width) * height <= kMaxPixels;
+}
+
+bool fillPlanes(Planes& p, int format, const uint8_t* buffer, int width, int height)
+{
+    if (!knownFormat(format) || !validSize(width, height) || !buffer)
+        return false;
+    return av_image_fill_arrays(p.data, p.linesize, buffer, static_cast<AVPixelFormat>(format), width, height,
+                                1) >= 0;
+}
+
+bool convertPlanes(AVPixelFormat sf, const Planes& s, int sw, int sh, AVPixelFormat df, const Planes& d,
+                   int dw, int dh, bool flip)
+{
+    if (sw == dw && sh == dh) {
+        if (yuvConvert(sf, s, df, d, sw, sh, flip))
+            return true;
+    } else if (sf == df && !flip) {
+        if (yuvScale(sf, s, sw, sh, d, dw, dh))
+            return true;
+    }
+    SwsPtr ctx(sws_getContext(sw, sh, sf, dw, dh, df, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!ctx)
+        return false;
+    Planes src = flip ? flipped(s, sf, sh) : s;
+    return sws_scale(ctx.get(), src.data, src.linesize, 0, sh, d.data, d.linesize) == dh;
+}
+
+} // namespace tessel
+
+using namespace tessel;
+
+extern "C" {
+
+void initCoder()
+{
+    av_log_set_level(AV_LOG_ERROR);
+}
+
+int getPicSize(int format, int width, int height)
+{
+    if (!knownFormat(format) || !validSize(width, height))
+        return 0;
+    int n = av_image_get_buffer_size(static_cast<AVPixelFormat>(format), width, height, 1);
+    return n > 0 ? n : 0;
+}
+
+bool fmtCov(int srcFormat, const uint8_t* src, int dstFormat, uint8_t* dst, int width, int height, bool flip)
+{
+    Planes s, d;
+    if (!fillPlanes(s, srcFormat, src, width, height) || !fillPlanes(d, dstFormat, dst, width, height))
+        return false;
+    return convertPlanes(static_cast<AVPixelFormat>(srcFormat), s, width, height,
+                         static_cast<AVPixelFormat>(dstFormat), d, width, height, flip);
+}
+
+bool scaleCov(int srcFormat, const uint8_t* src, int srcWidth, int srcHeight, int dstFormat, uint8_t* dst,
+              int dstWidth, int dstHeight)
+{
+    Planes s, d;
+    if (!fillPlanes(s, srcFormat, src, srcWidth, srcHeight) ||
+        !fillPlanes(d, dstFormat, dst, dstWidth, dstHeight))
+        return false;
+    return convertPlanes(static_cast<AVPixelFormat>(srcFormat), s, srcWidth, srcHeight,
+                         static_cast<AVPixelFormat>(dstFormat), d, dstWidth, dstHeight, false);
+}
+
+namespace {
+
+// Offsets of the picture's part that starts at (x, y), kept on the chroma grid.
+bool offsetPlanes(Planes& p, AVPixelFormat format, int x, int y)
+{
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    int lines[4] = {0, 0, 0, 0};
+    if (av_image_fill_linesizes(lines, format, x) < 0)
+        return false;
+    for (int i = 0; i < 4 && p.data[i]; ++i) {
+        if ((desc->flags & AV_PIX_FMT_FLAG_PAL) && i == 1)
+            continue;
+        bool chroma = (i == 1 || i == 2);
+        int row = chroma ? (y >> desc->log2_chroma_h) : y;
+        p.data[i] += static_cast<ptrdiff_t>(row) * p.linesize[i] + lines[i];
+    }
+    return true;
+}
+
+// Start of a centred part, rounded down so that it begins on a chroma sample (and on a
+// pixel pair of packed 4:2:2 formats).
+int centred(int outer, int inner, int shift)
+{
+    int align = std::max(2, 1 << shift);
+    return ((outer - inner) / 2) / align * align;
+}
+
+} // namespace
+
+bool cropCov(int format, const uint8_t* src, int srcWidth, int srcHeight, uint8_t* dst, int dstWidth,
+             int dstHeight, int mode)
+{
+    (void)mode;
+    Planes s, d;
+    if (dstWidth > srcWidth || dstHeight > srcHeight || !fillPlanes(s, format, src, srcWidth, srcHeight) ||
+        !fillPlanes(d, format, dst, dstWidth, dstHeight))
+        return false;
+    auto f = static_cast<AVPixelFormat>(format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(f);
+    if (!offsetPlanes(s, f, centred(srcWidth, dstWidth, desc->log2_chroma_w),
+                      centred(srcHeight, dstHeight, desc->log2_chroma_h)))
+        return false;
+    av_image_copy(d.data, d.linesize, const_cast<const uint8_t**>(s.data), s.linesize, f, dstWidth,
+                  dstHeight);
+    return true;
+}
+
+bool padCov(int format, const uint8_t* src, int srcWidth, int srcHeight, uint8_t* dst, int dstWidth,
+            int dstHeight)
+{
+    Planes s, d;
+    if (dstWidth < srcWidth || dstHeight < srcHeight || !fillPlanes(s, format, src, srcWidth, srcHeight) ||
+        !fillPlanes(d, format, dst, dstWidth, dstHeight))
+        return false;
+    auto f = static_cast<AVPixelFormat>(format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(f);
+    ptrdiff_t lines[4];
+    for (int i = 0; i < 4; ++i)
+        lines[i] = d.linesize[i];
+    AVColorRange range = (f == AV_PIX_FMT_YUVJ420P || f == AV_PIX_FMT_YUVJ422P || f == AV_PIX_FMT_YUVJ444P)
+                             ? AVCOL_RANGE_JPEG
+                             : AVCOL_RANGE_MPEG;
+    if (av_image_fill_black(d.data, lines, f, range, dstWidth, dstHeight) < 0)
+        std::memset(dst, 0, static_cast<size_t>(getPicSize(format, dstWidth, dstHeight)));
+    if (!offsetPlanes(d, f, centred(dstWidth, srcWidth, desc->log2_chroma_w),
+                      centred(dstHeight, srcHeight, desc->log2_chroma_h)))
+        return false;
+    av_image_copy(d.data, d.linesize, const_cast<const uint8_t**>(s.data), s.linesize, f, srcWidth,
+                  srcHeight);
+    return true;
+}
+
+bool deinterlaceFrame(int format, const uint8_t* src, uint8_t* dst, int width, int height)
+{
+    Planes s, d;
+    if (!fillPlanes(s, format, src, width, height) || !fillPlanes(d, format, dst, width, height))
+        return false;
+    auto f = static_cast<AVPixelFormat>(format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(f);
+    if (desc->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM))
+        return false;
+    int lineBytes[4] = {0, 0, 0, 0};
+    av_image_fill_linesizes(lineBytes, f, width);
+    for (int i = 0; i < 4 && s.data[i]; ++i) {
+        bool chroma = (i == 1 || i == 2);
+        int h = chroma ? AV_CEIL_RSHIFT(height, desc->log2_chroma_h) : height;
+        int n = lineBytes[i];
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* above = s.data[i] + static_cast<ptrdiff_t>(std::max(y - 1, 0)) * s.linesize[i];
+            const uint8_t* line = s.data[i] + static_cast<ptrdiff_t>(y) * s.linesize[i];
+            const uint8_t* below = s.data[i] + static_cast<ptrdiff_t>(std::min(y + 1, h - 1)) * s.linesize[i];
+            uint8_t* out = d.data[i] + static_cast<ptrdiff_t>(y) * d.linesize[i];
+            for (int x = 0; x < n; ++x)
+                out[x] = static_cast<uint8_t>((above[x] + 2 * line[x] + below[x] + 2) >> 2);
+        }
+    }
+    return true;
+}
+
+bool exchange420UV(uint8_t* data, int width, int height)
+{
+    if (!data || !validSize(width, height))
+        return false;
+    size_t luma = static_cast<size_t>(width) * height;
+    size_t chroma = static_cast<size_t>((width + 1) / 2) * ((height + 1) / 2);
+    std::vector<uint8_t> tmp(data + luma, data + luma + chroma);
+    std::memmove(data + luma, data + luma + chroma, chroma);
+    std::memcpy(data + luma + chroma, tmp.data(), chroma);
+    return true;
+}
+
+} // extern "C"

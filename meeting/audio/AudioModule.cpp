@@ -1,0 +1,68 @@
+#include "meeting/audio/AudioModule.h"
+
+#include "meeting/audio/VoiceCtlLib.h"
+#include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VoiceEngineInit.h"
+#include "meeting/core/settings/OemInfo.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+namespace {
+
+CLoginMgr* loginModule()
+{
+    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+}
+
+uint32_t tickCountMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<uint32_t>(clock.elapsed());
+}
+
+} // namespace
+
+void registerAudioModule()
+{
+    AudioPeers peers;
+    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.loginState = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getLoginState() : 0;
+    };
+    peers.audioProxy = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getModuleProxy(MODULE_AUDIO) : Ice::ObjectPrx();
+    };
+    peers.tickMs = &tickCountMs;
+    peers.isOEM = [](int row) { return OemInfo::instance().isOEM(row); };
+    peers.getMicBoostLevel = [](const QString& device, short* min, short* max, short* step, short* level) {
+        uint16_t lo = 0, hi = 0, by = 0, now = 0;
+        if (!getMicBoostLevel(device, &lo, &hi, &by, &now))
+            return false;
+        *min = static_cast<short>(lo);
+        *max = static_cast<short>(hi);
+        *step = static_cast<short>(by);
+        *level = static_cast<short>(now);
+        return true;
+    };
+    peers.setMicBoostLevel = [](const QString& device, int level) {
+        return setMicBoostLevel(device, static_cast<uint16_t>(level < 0 ? 0 : level));
+    };
+    peers.getAudioDevMute = [](const QString& device) { return getAudioDevMute(device); };
+    peers.setAudioDevMute = [](bool mute, const QString& device) { setAudioDevMute(mute, device); };
+    peers.getAudioDevVolume = [](int* level, const QString& device) { getAudioDevVolume(level, device); };
+    peers.setAudioDevVolume = [](int level, const QString& device) { setAudioDevVolume(level, device); };
+    peers.defaultDeviceName = [] { return defaultAudioDevName(); };
+    VoiceCtlLib::setProgramPeers(std::move(peers));
+    addModuleFactory(MODULE_AUDIO, &VoiceCtlLib::instance);
+    setVoiceEngineInit([](int moduleHandle) { startVoiceEngineInit(moduleHandle); });
+}

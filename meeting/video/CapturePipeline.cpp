@@ -1,0 +1,140 @@
+#include "meeting/video/CapturePipeline.h"
+
+#include "Tessel.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixfmt.h>
+}
+
+CapturePipeline::CapturePipeline(CAppDataSaveFile* settings) : m_settings(settings) {}
+
+CapturePipeline::~CapturePipeline()
+{
+    if (m_mjpeg)
+        closeDecMjpg(m_mjpeg);
+}
+
+int CapturePipeline::outputFormat()
+{
+    return AV_PIX_FMT_YUV420P;
+}
+
+QSize CapturePipeline::targetSize(QSize size, int scaleType)
+{
+    const double k = 16.0 / 9.0;
+    int w = size.width(), h = size.height();
+    if (w <= 0 || h <= 0)
+        return size;
+    double r = double(w) / h;
+    bool widen = scaleType == 2 ? r < k : r >= k;
+    if (widen)
+        w = static_cast<int>(h * k + 0.5);
+    else
+        h = static_cast<int>(w / k + 0.5);
+    return QSize(w, h);
+}
+
+int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawBytes, const Switches& sw,
+                             int& outFormat, QByteArray& data, QSize& size)
+{
+    int format = info.pixelFormat;
+    int width = info.width, height = info.height;
+    const uint8_t* picture = raw;
+    if (format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P) {
+        if (!m_mjpeg)
+            m_mjpeg = openDecMjpg();
+        int length = 0;
+        picture =
+            m_mjpeg ? decodeMjpg(m_mjpeg, format, raw, rawBytes, &length, &width, &height, &format) : nullptr;
+        if (!picture || length < 1 || length != getPicSize(format, width, height))
+            return 0;
+    } else if (rawBytes < getPicSize(format, width, height) || getPicSize(format, width, height) <= 0) {
+        // A short buffer from the driver is no whole picture.
+        return 0;
+    }
+    int out = outputFormat();
+    QByteArray work;
+    if (info.tableIndex == 2) {
+        // YV12: the chroma planes come in the other order; swapped in a copy.
+        work = QByteArray(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
+        exchange420UV(reinterpret_cast<uint8_t*>(work.data()), width, height);
+        picture = reinterpret_cast<const uint8_t*>(work.constData());
+    }
+    if (format != out || sw.flip) {
+        QByteArray converted(getPicSize(out, width, height), Qt::Uninitialized);
+        if (!fmtCov(format, picture, out, reinterpret_cast<uint8_t*>(converted.data()), width, height,
+                    sw.flip))
+            return 0;
+        work = converted;
+        format = out;
+    } else if (work.isEmpty()) {
+        work = QByteArray(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
+    }
+    if (sw.deinterlace) {
+        QByteArray plain(work.size(), Qt::Uninitialized);
+        if (deinterlaceFrame(format, reinterpret_cast<const uint8_t*>(work.constData()),
+                             reinterpret_cast<uint8_t*>(plain.data()), width, height))
+            work = plain;
+    }
+    if (sw.deNoise)
+        denoise(work, format, QSize(width, height));
+    QSize target = targetSize(QSize(width, height), sw.scaleType);
+    if (target != QSize(width, height)) {
+        QByteArray fitted(getPicSize(format, target.width(), target.height()), Qt::Uninitialized);
+        auto src = reinterpret_cast<const uint8_t*>(work.constData());
+        auto dst = reinterpret_cast<uint8_t*>(fitted.data());
+        bool ok = sw.scaleType == 1
+                      ? scaleCov(format, src, width, height, format, dst, target.width(), target.height())
+                  : sw.scaleType == 2
+                      ? padCov(format, src, width, height, dst, target.width(), target.height())
+                      : cropCov(format, src, width, height, dst, target.width(), target.height(), 0);
+        if (!ok)
+            return 0;
+        work = fitted;
+        width = target.width();
+        height = target.height();
+    }
+    outFormat = format;
+    data = work;
+    size = QSize(width, height);
+    return 1;
+}
+
+bool CapturePipeline::denoise(QByteArray& data, int format, QSize size)
+{
+    if (!m_denoise.isSetUp() || m_denoise.size() != size || m_denoise.pixelFormat() != format) {
+        CAppDataSaveFile* settings = m_settings ? m_settings : getAppDataSaveFile();
+        QByteArray args = settings->getString(AppData::HQDN3D).toUtf8();
+        ++m_denoiseSetups;
+        if (!m_denoise.setup(size, format, format) || !m_denoise.addFilter("hqdn3d", args.constData())) {
+            // Set up again (and read the setting again) at the next picture.
+            m_denoise.reset();
+            return false;
+        }
+    }
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return false;
+    frame->format = format;
+    frame->width = size.width();
+    frame->height = size.height();
+    // Read only (the graph copies it); data() would copy an array shared with the
+    // conversion buffer.
+    av_image_fill_arrays(frame->data, frame->linesize,
+                         const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(data.constData())),
+                         static_cast<AVPixelFormat>(format), size.width(), size.height(), 1);
+    bool pushed = m_denoise.pushFrame(frame, true);
+    av_frame_free(&frame);
+    if (!pushed)
+        return false;
+    if (m_denoise.pullFrame(m_filtered) <= 0 || m_filtered.data.size() != data.size())
+        return false;
+    data = m_filtered.data;
+    return true;
+}

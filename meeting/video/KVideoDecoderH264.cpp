@@ -1,0 +1,192 @@
+#include "meeting/video/KVideoDecoderH264.h"
+
+#include "Tessel.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/video/VideoPacket.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <exception>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* settings)
+    : m_termId(termId), m_devId(devId), m_reportTimer(new QTimer),
+      m_lastReceiveMs(QDateTime::currentMSecsSinceEpoch())
+{
+    registerVideoMetaTypes();
+    CAppDataSaveFile* store = settings ? settings : getAppDataSaveFile();
+    m_verbose = store->getInt(AppData::logVideoInfo, 0) != 0;
+    m_stat.setWindow(store->getInt(AppData::VStaticDruation, 0));
+    m_reportTimer->setInterval(1000);
+    m_thread.setObjectName(QStringLiteral("VideoDecoder"));
+    moveToThread(&m_thread);
+    m_reportTimer->moveToThread(&m_thread);
+    connect(this, &KVideoDecoderH264::s_recvData, this, &KVideoDecoderH264::slot_recvData);
+    connect(this, &KVideoDecoderH264::s_clearCamID, this, &KVideoDecoderH264::slot_clearCamID);
+    connect(m_reportTimer, &QTimer::timeout, this, &KVideoDecoderH264::slot_reportSpeed);
+    connect(&m_thread, &QThread::started, this, &KVideoDecoderH264::openCodec, Qt::DirectConnection);
+    connect(&m_thread, &QThread::finished, this, &KVideoDecoderH264::closeCodec, Qt::DirectConnection);
+}
+
+KVideoDecoderH264::~KVideoDecoderH264()
+{
+    quitAndWait();
+    closeCodec();
+    delete m_reportTimer;
+}
+
+void KVideoDecoderH264::start()
+{
+    m_thread.start(QThread::InheritPriority);
+}
+
+void KVideoDecoderH264::quitAndWait()
+{
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
+    }
+}
+
+bool KVideoDecoderH264::openCodec()
+{
+    closeCodec();
+    m_handle = openDecH264();
+    if (!m_handle) {
+        zlog::Video.error("init decoder error! termID:%d, camid:%d-%d", m_termId, m_camID.load(), m_devId);
+        return false;
+    }
+    if (m_thread.isRunning() && QThread::currentThread() == &m_thread)
+        m_reportTimer->start();
+    return true;
+}
+
+void KVideoDecoderH264::closeCodec()
+{
+    if (QThread::currentThread() == m_reportTimer->thread())
+        m_reportTimer->stop();
+    if (!m_handle)
+        return;
+    zlog::Video.info("closedec in. termid:%d, camid:%d-%d", m_termId, m_camID.load(), m_devId);
+    closeDecH264(m_handle);
+    m_handle = nullptr;
+    zlog::Video.info("closedec out. termid:%d, camid:%d-%d", m_termId, m_camID.load(), m_devId);
+}
+
+bool KVideoDecoderH264::takeDecodedFrame(VideoFrameData& out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_frame.data.isEmpty())
+        return false;
+    out = m_frame;
+    m_frame.data = QByteArray();
+    return true;
+}
+
+qint64 KVideoDecoderH264::lastReceiveTime()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastReceiveMs;
+}
+
+void KVideoDecoderH264::slot_recvData(QByteArray vdata)
+{
+    m_stat.addSample(vdata.size());
+    if (!m_handle || vdata.size() <= static_cast<int>(videopacket::kHeaderBytes))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastReceiveMs = QDateTime::currentMSecsSinceEpoch();
+    }
+    VideoPacketHeader h;
+    videopacket::read(reinterpret_cast<const uint8_t*>(vdata.constData()), static_cast<size_t>(vdata.size()),
+                      h);
+    if (h.devID != m_devId) {
+        zlog::Video.error("can't decod, termid:%d, myCamID:%d, recvCamID:%d", m_termId, m_devId, h.devID);
+        return;
+    }
+    if (m_verbose)
+        zlog::Video.detail("decode video termid:%d, camid:%d-%d, sn:%d, crc16:%d, tm:%u, size:%d", m_termId,
+                           h.camID, h.devID, h.sn, qChecksum(QByteArrayView(vdata)), h.timeMs,
+                           static_cast<int>(vdata.size()));
+    if (!videopacket::continues(m_lastSn, h)) {
+        zlog::Video.warning("video pkg sn err! termid:%d, camid:%d-%d, lastDecSN:%d, recvSN:%d, isI:%d",
+                            m_termId, h.camID, h.devID, m_lastSn, h.sn, h.key ? 1 : 0);
+        if (!h.key)
+            return;
+    }
+    if (h.camID != m_camID) {
+        int old = m_camID.exchange(h.camID);
+        emit s_camIDChanged(m_termId, static_cast<qint8>(m_devId), static_cast<qint8>(old),
+                            static_cast<qint8>(h.camID));
+    }
+    m_definition = h.definition;
+    m_crf = h.crf;
+    m_lastSn = h.sn;
+    try {
+        decodePicture(vdata, h.sn);
+    } catch (const std::exception&) {
+        zlog::Video.error("decode exception! termid:%d, camid:%d-%d, sn:%d", m_termId, m_camID.load(),
+                          m_devId, h.sn);
+    }
+}
+
+void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
+{
+    int width = 0, height = 0;
+    const auto* frame = reinterpret_cast<const uint8_t*>(vdata.constData()) + videopacket::kHeaderBytes;
+    int frameBytes = vdata.size() - static_cast<int>(videopacket::kHeaderBytes);
+    if (!decodeH264(m_handle, frame, frameBytes, &width, &height)) {
+        zlog::Video.warning("decodeH264 failed! termID:%d, camid:%d-%d, sn:%d", m_termId, m_camID.load(),
+                            m_devId, sn);
+        return;
+    }
+    // Camera streams are at most full HD; a larger picture is no camera's and would make
+    // every consumer allocate for it.
+    if (width > kMaxWidth || height > kMaxHeight) {
+        zlog::Video.warning("decoded size refused: %dx%d, termID:%d, camid:%d-%d, sn:%d", width, height,
+                            m_termId, m_camID.load(), m_devId, sn);
+        return;
+    }
+    QByteArray picture(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
+    if (picture.isEmpty() ||
+        !getDecodeDat(m_handle, AV_PIX_FMT_BGRA, reinterpret_cast<uint8_t*>(picture.data()))) {
+        // An unconverted buffer is no picture: showing it would show stale or random bytes.
+        zlog::Video.warning("getRGB dat failed! termID:%d, camid:%d-%d, sn:%d", m_termId, m_camID.load(),
+                            m_devId, sn);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frame.format = AV_PIX_FMT_BGRA;
+        m_frame.definition = m_definition;
+        m_frame.data = picture;
+        m_frame.width = width;
+        m_frame.height = height;
+        m_frame.timeMs = QDateTime::currentMSecsSinceEpoch();
+    }
+    emit s_decoded(m_termId, static_cast<qint8>(m_camID.load()));
+    if (++m_decodedCount % 200 == 0)
+        zlog::Video.info("decoded %d frames, termID:%d, camid:%d-%d, sn:%d", m_decodedCount, m_termId,
+                         m_camID.load(), m_devId, sn);
+}
+
+void KVideoDecoderH264::slot_reportSpeed()
+{
+    m_stat.calc();
+    VideoStreamStatic s;
+    s.termID = m_termId;
+    s.camID = static_cast<qint8>(m_camID.load());
+    m_stat.getSpeed(s.pps, s.bps);
+    s.crf = static_cast<short>(m_crf);
+    emit s_speedStatic(s);
+}
+
+void KVideoDecoderH264::slot_clearCamID()
+{
+    m_camID = 0;
+}

@@ -1,0 +1,267 @@
+#include "meeting/video/KVideoInputDeviceSynthetic.h"
+
+#include "meeting/core/base/ModuleLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <libyuv/planar_functions.h>
+#include <linux/videodev2.h>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+struct GraphDeleter {
+    void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct InOutDeleter {
+    void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
+};
+
+// testsrc2 at one size and pixel format, pulled through a buffersink.
+class TestSource {
+  public:
+    bool open(int width, int height, const char* pixFmt)
+    {
+        m_graph.reset(avfilter_graph_alloc());
+        if (!m_graph)
+            return false;
+        if (avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                         m_graph.get()) < 0)
+            return false;
+        std::unique_ptr<AVFilterInOut, InOutDeleter> inputs(avfilter_inout_alloc());
+        if (!inputs)
+            return false;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = m_sink;
+        inputs->pad_idx = 0;
+        inputs->next = nullptr;
+        char desc[160];
+        std::snprintf(desc, sizeof desc, "testsrc2=size=%dx%d:rate=%d,format=%s", width, height,
+                      KVideoInputDeviceSynthetic::kFps, pixFmt);
+        AVFilterInOut* in = inputs.release();
+        AVFilterInOut* out = nullptr;
+        int rc = avfilter_graph_parse_ptr(m_graph.get(), desc, &in, &out, nullptr);
+        avfilter_inout_free(&in);
+        avfilter_inout_free(&out);
+        return rc >= 0 && avfilter_graph_config(m_graph.get(), nullptr) >= 0;
+    }
+    bool next(AVFrame* frame)
+    {
+        av_frame_unref(frame);
+        return av_buffersink_get_frame(m_sink, frame) >= 0;
+    }
+
+  private:
+    std::unique_ptr<AVFilterGraph, GraphDeleter> m_graph;
+    AVFilterContext* m_sink = nullptr;
+};
+
+// The source's frames as a camera sends them: YUYV bytes, or one JPEG per frame.
+class SampleMaker {
+  public:
+    bool open(const FrameInfo& f)
+    {
+        m_mjpeg = f.pixelFormat == AV_PIX_FMT_YUVJ420P;
+        // testsrc2 draws planar formats itself; YUYV is packed from them by libyuv.
+        if (!m_source.open(f.width, f.height, m_mjpeg ? "yuvj422p" : "yuv422p"))
+            return false;
+        if (!m_mjpeg)
+            return true;
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        m_codec.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+        if (!m_codec)
+            return false;
+        m_codec->width = f.width;
+        m_codec->height = f.height;
+        m_codec->pix_fmt = AV_PIX_FMT_YUVJ422P;
+        m_codec->time_base = AVRational{1, KVideoInputDeviceSynthetic::kFps};
+        m_codec->flags |= AV_CODEC_FLAG_QSCALE;
+        m_codec->global_quality = FF_QP2LAMBDA * 4;
+        return avcodec_open2(m_codec.get(), codec, nullptr) >= 0;
+    }
+    bool make(std::vector<uint8_t>& out)
+    {
+        if (!m_source.next(m_frame.get()))
+            return false;
+        AVFrame* f = m_frame.get();
+        if (!m_mjpeg) {
+            if (f->format != AV_PIX_FMT_YUV422P)
+                return false;
+            out.resize(static_cast<size_t>(f->width) * f->height * 2);
+            return libyuv::I422ToYUY2(f->data[0], f->linesize[0], f->data[1], f->linesize[1], f->data[2],
+                                      f->linesize[2], out.data(), f->width * 2, f->width, f->height) == 0;
+        }
+        f->quality = m_codec->global_quality;
+        f->pict_type = AV_PICTURE_TYPE_NONE;
+        if (avcodec_send_frame(m_codec.get(), f) < 0 ||
+            avcodec_receive_packet(m_codec.get(), m_packet.get()) < 0)
+            return false;
+        out.assign(m_packet->data, m_packet->data + m_packet->size);
+        av_packet_unref(m_packet.get());
+        return true;
+    }
+
+  private:
+    TestSource m_source;
+    bool m_mjpeg = false;
+    std::unique_ptr<AVCodecContext, CodecDeleter> m_codec;
+    std::unique_ptr<AVFrame, FrameDeleter> m_frame{av_frame_alloc()};
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet{av_packet_alloc()};
+};
+
+} // namespace
+
+Capabilities KVideoInputDeviceSynthetic::syntheticCapabilities()
+{
+    Capabilities caps;
+    const int sizes[][2] = {{640, 480}, {960, 540}, {1280, 720}, {1920, 1080}};
+    for (int table :
+         {cameraPixelFormatIndex(V4L2_PIX_FMT_YUYV), cameraPixelFormatIndex(V4L2_PIX_FMT_MJPEG)}) {
+        const CameraPixelFormat& entry = cameraPixelFormats()[static_cast<size_t>(table)];
+        for (const auto& s : sizes) {
+            FrameInfo f;
+            f.capIndex = caps.formats.size();
+            f.tableIndex = table;
+            f.width = s[0];
+            f.height = s[1];
+            f.fps = kFps;
+            f.pixelFormat = entry.pixelFormat;
+            f.name = QString::fromLatin1(entry.name) + "{" + fourccText(entry.fourcc) + "}";
+            caps.formats.append(f);
+        }
+    }
+    caps.finish();
+    return caps;
+}
+
+KVideoInputDeviceSynthetic::KVideoInputDeviceSynthetic(CAppDataSaveFile* settings)
+    : KCaptureDeviceBase(settings)
+{
+    m_caps = syntheticCapabilities();
+}
+
+KVideoInputDeviceSynthetic::~KVideoInputDeviceSynthetic()
+{
+    streamStop();
+}
+
+void KVideoInputDeviceSynthetic::Close()
+{
+    streamStop();
+}
+
+bool KVideoInputDeviceSynthetic::streamStart(const FrameInfo& format)
+{
+    streamStop();
+    m_format = format;
+    m_failed = false;
+    m_produced = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = false;
+        m_loop.clear();
+        m_loop.reserve(kLoopFrames);
+        m_newest = 0;
+    }
+    m_thread = std::thread([this, format] { produce(format); });
+    return true;
+}
+
+void KVideoInputDeviceSynthetic::produce(FrameInfo format)
+{
+    SampleMaker maker;
+    if (!maker.open(format)) {
+        zlog::Video.warning("synthetic camera cannot make %s", format.text().toUtf8().constData());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_failed = true;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(1000000 / kFps);
+    auto next = Clock::now();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (uint64_t n = 0; !m_stop; ++n) {
+        size_t index = static_cast<size_t>(n % kLoopFrames);
+        if (m_loop.size() <= index) {
+            // First pass: the picture is made now and kept for the loop.
+            std::vector<uint8_t> sample;
+            lock.unlock();
+            bool ok = maker.make(sample);
+            lock.lock();
+            if (!ok) {
+                m_failed = true;
+                return;
+            }
+            m_loop.push_back(std::move(sample));
+        }
+        m_newest = index;
+        ++m_produced;
+        // The camera's own clock: one picture every 1/30 s, whoever reads.
+        next += period;
+        m_wake.wait_until(lock, next, [this] { return m_stop; });
+    }
+}
+
+bool KVideoInputDeviceSynthetic::streamRetry(QString& reason)
+{
+    reason = QStringLiteral("the synthetic stream is not running");
+    return false;
+}
+
+bool KVideoInputDeviceSynthetic::streamHasBuffer()
+{
+    return m_produced.load() > 0;
+}
+
+int KVideoInputDeviceSynthetic::streamNewest(const uint8_t*& raw)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_failed)
+        return -1;
+    if (m_produced.load() == 0 || m_newest >= m_loop.size())
+        return 0;
+    // Loop pictures never change once made, so the reader may use them in place.
+    raw = m_loop[m_newest].data();
+    return static_cast<int>(m_loop[m_newest].size());
+}
+
+bool KVideoInputDeviceSynthetic::streamRestart()
+{
+    if (!m_format)
+        return false;
+    FrameInfo f = *m_format;
+    return streamStart(f);
+}
+
+void KVideoInputDeviceSynthetic::streamStop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString KVideoInputDeviceSynthetic::streamDescription()
+{
+    return QStringLiteral("%1 frames:%2").arg(devicePath()).arg(m_produced.load());
+}

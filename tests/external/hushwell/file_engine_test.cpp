@@ -1,0 +1,306 @@
+// The whole engine on the file backend in lock step: the microphone, cleaning, coding,
+// receiving and playing paths run as in the program, faster than real time.
+#include "EngineTestSupport.h"
+#include "FrameHeader.h"
+#include "ReceiveMixer.h"
+#include "VoiceEngine.h"
+#include "WavFile.h"
+#include "file/FileBackend.h"
+#include "support/TempProgramDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace hushwell;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+FileBackend::Options lockStep(FileBackend::MicSignal mic, double amplitude = 0.3, double toneHz = 440)
+{
+    FileBackend::Options options;
+    options.mic = mic;
+    options.amplitude = amplitude;
+    options.toneHz = toneHz;
+    options.realTime = false;
+    options.keepRecording = true;
+    return options;
+}
+
+// An engine on its own file backend, with a steady tone not taken for noise.
+struct EngineRig {
+    explicit EngineRig(FileBackend::Options options)
+        : backend(std::make_shared<FileBackend>(options)), engine(backend)
+    {
+        engine.setCallBack(&callback);
+        EXPECT_TRUE(engine.init(0, {}));
+        engine.setNsMode(false, -1);
+        engine.setAgcMode(false, -1);
+    }
+    ~EngineRig()
+    {
+        engine.stop();
+        engine.setCallBack(nullptr);
+    }
+    // Runs until the device clock passed seconds more of sound.
+    bool runFor(double seconds)
+    {
+        const int64_t until = backend->position() + int64_t(seconds * kRate);
+        return waitUntil([&] { return backend->position() >= until; }, 60000);
+    }
+    std::string writeWav(const std::vector<short>& samples)
+    {
+        const std::string path = programDir.file("sound.wav").toStdString();
+        EXPECT_TRUE(hushwell::writeWav(path, std::vector<int16_t>(samples.begin(), samples.end()), kRate));
+        return path;
+    }
+
+    TempProgramDir programDir;
+    RecordingCallback callback;
+    std::shared_ptr<FileBackend> backend;
+    VoiceEngine engine;
+};
+
+double echoLevelWithCancellation(bool cancel)
+{
+    // Silence in the room; the speaker's sound comes back 40 ms later at -6 dB.
+    FileBackend::Options options = lockStep(FileBackend::MicSignal::Silence);
+    options.echoGain = 0.5;
+    options.echoDelayMs = 40;
+    EngineRig rig(options);
+    rig.engine.setEcMode(cancel, cancel ? 5 : -1);
+    // Broadband far-end sound, as speech is, looped.
+    EXPECT_TRUE(rig.engine.playFile(rig.writeWav(noiseSamples(0.2, 2 * kRate)).c_str(), 1));
+    EXPECT_TRUE(rig.engine.start());
+    // The canceller needs a few seconds to learn the echo path.
+    EXPECT_TRUE(rig.runFor(12));
+    return rmsDbfs(rig.callback.lastCaptured(2 * kRate));
+}
+
+} // namespace
+
+TEST(FileEngine, EchoFedBackFortyMsLaterAtMinusSixDbDropsByTwentyDb)
+{
+    const double uncancelled = echoLevelWithCancellation(false);
+    const double cancelled = echoLevelWithCancellation(true);
+    EXPECT_GT(uncancelled, -40) << "the echo reaches the microphone";
+    EXPECT_GE(uncancelled - cancelled, 20.0) << "echo " << uncancelled << " dBFS, cancelled " << cancelled;
+}
+
+TEST(FileEngine, StoredDataIsWrittenAndTakenBackAtTheNextStart)
+{
+    std::map<std::string, std::string> saved;
+    {
+        EngineRig rig(lockStep(FileBackend::MicSignal::Silence));
+        rig.engine.setDevices(0, 0);
+        rig.engine.setEchoDelay(120);
+        std::lock_guard<std::mutex> lock(rig.callback.mu);
+        saved = rig.callback.saved;
+    }
+    EXPECT_EQ(saved["captureDevice"], "tone");
+    EXPECT_EQ(saved["playbackDevice"], "recorder");
+    EXPECT_EQ(saved["echoDelayMs"], "120");
+
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> stored;
+        int micIndex;
+        int spkIndex;
+        int echoDelayMs; // -1: the streams' own latency
+    };
+    const Case cases[] = {
+        {"what the engine saved", saved, 0, 0, 120},
+        {"nothing stored", {}, -1, -1, -1},
+        {"devices gone, delay not a number",
+         {{"captureDevice", "usb-mic"}, {"playbackDevice", "hdmi"}, {"echoDelayMs", "12x"}},
+         -1,
+         -1,
+         -1},
+        {"delay out of range", {{"echoDelayMs", "5000"}}, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        auto backend = std::make_shared<FileBackend>(lockStep(FileBackend::MicSignal::Silence));
+        VoiceEngine engine(backend);
+        ASSERT_TRUE(engine.init(0, c.stored)) << c.what;
+        EXPECT_EQ(engine.getCaptureDevice(), c.micIndex) << c.what;
+        EXPECT_EQ(engine.getPlaybackDevice(), c.spkIndex) << c.what;
+        if (c.echoDelayMs >= 0)
+            EXPECT_EQ(engine.getEchoDelay(), c.echoDelayMs) << c.what;
+        else
+            EXPECT_NE(engine.getEchoDelay(), 120) << c.what;
+    }
+}
+
+TEST(FileEngine, FramesFlowOnlyWhileTheMicrophoneIsOnAndNotMuted)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 440));
+    ASSERT_TRUE(rig.engine.start());
+    EXPECT_TRUE(rig.engine.start()) << "start again while started";
+    ASSERT_TRUE(rig.runFor(0.5));
+    EXPECT_EQ(rig.callback.frameCount(), 0u) << "microphone switched off";
+    EXPECT_GT(rig.engine.getInputEnergy(), 2) << "the level is measured all the same";
+
+    rig.engine.setMicState(true);
+    ASSERT_TRUE(waitUntil([&] { return rig.callback.frameCount() >= 25; }));
+
+    rig.engine.setMicMute(true);
+    ASSERT_TRUE(rig.runFor(0.1)); // frames in flight when muting have passed
+    const size_t muted = rig.callback.frameCount();
+    ASSERT_TRUE(rig.runFor(0.5));
+    EXPECT_EQ(rig.callback.frameCount(), muted) << "nothing while muted";
+
+    // The frames carry the tone: decode them as a receiver does.
+    ReceiveMixer receiver;
+    std::vector<short> decoded;
+    std::vector<std::vector<char>> frames;
+    {
+        std::lock_guard<std::mutex> lock(rig.callback.mu);
+        frames = rig.callback.frames;
+    }
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(receiver.push(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
+        std::vector<short> out(kFrameSamples);
+        receiver.mix(out.data());
+        decoded.insert(decoded.end(), out.begin(), out.end());
+    }
+    std::vector<short> tail(decoded.end() - kRate / 5, decoded.end());
+    EXPECT_NEAR(toneFrequency(tail), 440.0, 9.0);
+    EXPECT_GT(rmsDbfs(tail), -30);
+}
+
+TEST(FileEngine, CapturedFramesLoopedBackAreHeardOnTheSpeaker)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 1000));
+    rig.engine.setEcMode(false, -1);
+    rig.callback.onFrame = [&](const char* data, int len) { rig.engine.playFrame(data, len); };
+    rig.engine.setMicState(true);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(rig.runFor(1.5));
+    rig.engine.stop();
+    std::vector<int16_t> heard = rig.backend->recorded();
+    ASSERT_GT(heard.size(), size_t(kRate / 2));
+    std::vector<short> tail(heard.end() - kRate / 2, heard.end());
+    EXPECT_NEAR(toneFrequency(tail), 1000.0, 20.0);
+    EXPECT_GT(rmsDbfs(tail), -30);
+    EXPECT_GT(rig.engine.getOutputEnergy() + 1, 0);
+}
+
+TEST(FileEngine, PlayFileReachesTheSpeakerAtThePlayVolume)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Silence));
+    EXPECT_FALSE(rig.engine.playFile(rig.programDir.file("missing.wav").toUtf8().constData(), 0));
+    EXPECT_FALSE(rig.engine.playFile(nullptr, 0));
+    const std::string path = rig.writeWav(toneSamples(500, 0.5, kRate / 2));
+    ASSERT_TRUE(rig.engine.playFile(path.c_str(), 0));
+    EXPECT_TRUE(rig.engine.isFilePlaying());
+    rig.engine.setPlayVolume(64);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !rig.engine.isFilePlaying(); }));
+    ASSERT_TRUE(rig.runFor(0.2));
+    rig.engine.stop();
+    std::vector<int16_t> heard = rig.backend->recorded();
+    std::vector<short> all(heard.begin(), heard.end());
+    // A quarter of the volume is 12 dB down from the file's -9 dBFS.
+    double loudest = -120;
+    for (size_t at = 0; at + kFrameSamples <= all.size(); at += kFrameSamples)
+        loudest = std::max(loudest,
+                           rmsDbfs(std::vector<short>(all.begin() + at, all.begin() + at + kFrameSamples)));
+    EXPECT_NEAR(loudest, -9.0 - 12.0, 1.5);
+    EXPECT_EQ(rmsDbfs(std::vector<short>(all.end() - kFrameSamples, all.end())), -120) << "the file ended";
+}
+
+namespace {
+
+struct ToneSource : CVoiceMediaSource {
+    int readPcm(short* samples, int count) override
+    {
+        for (int i = 0; i < count; ++i, ++position)
+            samples[i] = short(0.3 * 32767 * std::sin(2 * M_PI * 2000.0 * position / kRate));
+        return count;
+    }
+    int64_t position = 0;
+};
+
+} // namespace
+
+TEST(FileEngine, MediaSourceIsSentAndPlayedLocally)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Silence));
+    rig.engine.setEcMode(false, -1);
+    ToneSource source;
+    rig.engine.setMediaSource(&source);
+    EXPECT_EQ(rig.engine.getMediaSource(), &source);
+    rig.engine.setMicState(true);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(rig.runFor(1.0));
+    rig.engine.setMediaSource(nullptr);
+    rig.engine.stop();
+    const std::vector<short> sent = rig.callback.lastCaptured(kRate / 4);
+    EXPECT_NEAR(toneFrequency(sent), 2000.0, 30.0);
+    EXPECT_GT(rig.callback.frameCount(), 0u);
+    std::vector<int16_t> heard = rig.backend->recorded();
+    std::vector<short> tail(heard.end() - kRate / 2, heard.end() - kRate / 4);
+    EXPECT_NEAR(toneFrequency(tail), 2000.0, 30.0);
+}
+
+TEST(FileEngine, HowlingAndNoiseAreTold)
+{
+    struct Case {
+        const char* what;
+        FileBackend::MicSignal mic;
+        double amplitude;
+        bool playToneWithFeedback;
+        bool howling;
+        bool noisy;
+    };
+    const Case cases[] = {
+        {"steady tone in the room", FileBackend::MicSignal::Tone, 0.3, false, false, false},
+        {"loud broadband noise", FileBackend::MicSignal::Noise, 0.3, false, false, true},
+        {"quiet noise", FileBackend::MicSignal::Noise, 0.003, false, false, false},
+        {"speaker tone fed back at full level", FileBackend::MicSignal::Silence, 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        FileBackend::Options options = lockStep(c.mic, c.amplitude, 700);
+        if (c.playToneWithFeedback) {
+            options.echoGain = 1.0;
+            options.echoDelayMs = 30;
+        }
+        EngineRig rig(options);
+        rig.engine.setEcMode(false, -1);
+        if (c.playToneWithFeedback) {
+            ASSERT_TRUE(rig.engine.playFile(rig.writeWav(toneSamples(1500, 0.5, kRate)).c_str(), 1));
+        }
+        ASSERT_TRUE(rig.engine.start());
+        ASSERT_TRUE(rig.runFor(4));
+        EXPECT_EQ(rig.engine.isHowling(), c.howling) << c.what;
+        EXPECT_EQ(rig.engine.isNoisy(), c.noisy) << c.what;
+        EXPECT_EQ(rig.engine.checkProblem(), c.howling || c.noisy) << c.what;
+    }
+}
+
+TEST(FileEngine, DeviceListsAndSwitchingWhileRunning)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone));
+    QStringList mics;
+    QStringList spks;
+    rig.engine.getCaptureDevices(mics);
+    rig.engine.getPlaybackDevices(spks);
+    EXPECT_EQ(mics, QStringList{"Tone microphone"});
+    EXPECT_EQ(spks, QStringList{"Recording speaker"});
+    EXPECT_TRUE(rig.engine.hasCaptureDevice());
+    EXPECT_TRUE(rig.engine.hasPlaybackDevice());
+
+    rig.engine.setMicState(true);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(waitUntil([&] { return rig.callback.frameCount() >= 5; }));
+    rig.engine.setDevices(0, 0);
+    EXPECT_TRUE(rig.engine.isStarted());
+    const size_t before = rig.callback.frameCount();
+    ASSERT_TRUE(waitUntil([&] { return rig.callback.frameCount() >= before + 5; }))
+        << "running on after the switch";
+    rig.engine.setDevices(7, -3);
+    EXPECT_EQ(rig.engine.getCaptureDevice(), -1) << "an index off the list is the default";
+    EXPECT_EQ(rig.engine.getPlaybackDevice(), -1);
+    rig.engine.stop();
+    EXPECT_FALSE(rig.engine.isStarted());
+}

@@ -1,0 +1,108 @@
+// The engine on the PulseAudio backend against the test sound server: a null sink
+// "spk" as the speaker and a virtual microphone "mic" fed through the sink "mic_feed".
+// Skipped when no sound server answers.
+#include "EngineTestSupport.h"
+#include "VoiceEngine.h"
+#include "pulse/PulseBackend.h"
+
+#include <pulse/simple.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace hushwell;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+class PulseEngine : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!PulseBackend::probe(reason))
+            GTEST_SKIP() << "no PulseAudio server for the test: " << reason;
+        engine = std::make_unique<VoiceEngine>(std::make_shared<PulseBackend>());
+        engine->setCallBack(&callback);
+        ASSERT_TRUE(engine->init(0, {}));
+        // A steady tone is exactly what noise suppression removes.
+        engine->setNsMode(false, -1);
+        engine->setEcMode(false, -1);
+    }
+    void TearDown() override
+    {
+        if (engine) {
+            engine->stop();
+            engine->setCallBack(nullptr);
+        }
+    }
+    int indexOf(bool capture, const QString& description)
+    {
+        QStringList names;
+        capture ? engine->getCaptureDevices(names) : engine->getPlaybackDevices(names);
+        return int(names.indexOf(description));
+    }
+
+    RecordingCallback callback;
+    std::unique_ptr<VoiceEngine> engine;
+};
+
+} // namespace
+
+TEST_F(PulseEngine, DeviceListsHoldTheServersDevicesWithoutMonitors)
+{
+    QStringList mics;
+    QStringList spks;
+    engine->getCaptureDevices(mics);
+    engine->getPlaybackDevices(spks);
+    EXPECT_GE(spks.size(), 2) << spks.join(", ").toStdString() << ": spk and mic_feed";
+    EXPECT_GE(mics.size(), 1);
+    for (const QString& mic : mics)
+        EXPECT_FALSE(mic.startsWith("Monitor of")) << mic.toStdString();
+    EXPECT_TRUE(engine->hasCaptureDevice());
+    EXPECT_TRUE(engine->hasPlaybackDevice());
+}
+
+TEST_F(PulseEngine, ToneInTheVirtualMicrophoneGivesEnergyAndFramesButNoneWhileMuted)
+{
+    PulseTone tone("mic_feed", 1000);
+    ASSERT_TRUE(tone.ok());
+    ASSERT_TRUE(engine->start());
+    engine->setMicState(true);
+    ASSERT_TRUE(waitUntil([&] { return engine->getInputEnergy() > 2; }, 20000)) << engine->getInputEnergy();
+    ASSERT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
+    EXPECT_NEAR(toneFrequency(callback.lastCaptured(kRate / 5)), 1000.0, 20.0);
+
+    engine->setMicMute(true);
+    // Wait for a second of capture after the last frame that may have been in flight.
+    const size_t captured = callback.capturedCount();
+    ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= captured + 960; }, 20000));
+    const size_t muted = callback.frameCount();
+    ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= captured + kRate; }, 20000));
+    EXPECT_EQ(callback.frameCount(), muted);
+}
+
+TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
+{
+    PulseTone tone("mic_feed", 1000);
+    ASSERT_TRUE(tone.ok());
+    PulseStream monitor = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
+    ASSERT_TRUE(monitor);
+    callback.onFrame = [&](const char* data, int len) { engine->playFrame(data, len); };
+    engine->setMicState(true);
+    ASSERT_TRUE(engine->start());
+
+    // The sink's monitor hears the tone once frames come round.
+    std::vector<short> block(kRate / 5);
+    bool heard = false;
+    double frequency = 0;
+    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
+        ASSERT_TRUE(listen(monitor, block));
+        frequency = toneFrequency(block);
+        heard = rmsDbfs(block) > -30 && std::abs(frequency - 1000.0) < 20.0;
+    }
+    EXPECT_TRUE(heard) << "last block " << rmsDbfs(block) << " dBFS at " << frequency << " Hz";
+}

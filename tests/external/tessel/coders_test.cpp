@@ -1,0 +1,218 @@
+// The MJPEG decoder and the H.264 encoder and decoder on real pictures.
+#include "Tessel.h"
+#include "external/tessel/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixfmt.h>
+}
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes i420Of(const Bytes& bgra, int w, int h)
+{
+    Bytes out(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, w, h)));
+    EXPECT_TRUE(fmtCov(AV_PIX_FMT_BGRA, bgra.data(), AV_PIX_FMT_YUV420P, out.data(), w, h, false));
+    return out;
+}
+
+struct EncoderDeleter {
+    void operator()(void* h) const { closeEncH264(h); }
+};
+struct DecoderDeleter {
+    void operator()(void* h) const { closeDecH264(h); }
+};
+using EncoderPtr = std::unique_ptr<void, EncoderDeleter>;
+using DecoderPtr = std::unique_ptr<void, DecoderDeleter>;
+
+EncoderPtr openEncoder(int w, int h, float crf, int bitrate = 0)
+{
+    return EncoderPtr(openEncH264(w, h, 1, crf, bitrate, 15, 16000, "superfast", "zerolatency", "high444"));
+}
+
+struct Encoded {
+    Bytes data;
+    bool key = false;
+};
+
+Encoded encode(void* enc, const Bytes& picture, int fmt, int w, int h, bool demandKey)
+{
+    Encoded e;
+    int type = demandKey ? 1 : 3;
+    e.data.resize(picture.size() + 1024);
+    int n = encodeH264(enc, fmt, picture.data(), w, h, &type, e.data.data(), static_cast<int>(e.data.size()));
+    EXPECT_GT(n, 0);
+    e.data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    e.key = type == 1;
+    return e;
+}
+
+class TesselCoders : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { initCoder(); }
+};
+
+TEST_F(TesselCoders, MjpgFrameDecodes)
+{
+    const int w = 640, h = 480;
+    Bytes src = pictest::bgraPicture(w, h);
+    Bytes jpeg = pictest::jpegPicture(src, w, h);
+    ASSERT_GT(jpeg.size(), 100u);
+    void* dec = openDecMjpg();
+    ASSERT_NE(dec, nullptr);
+    int length = -1, dw = 0, dh = 0, fmt = -1;
+    const uint8_t* pic = decodeMjpg(dec, AV_PIX_FMT_YUVJ420P, jpeg.data(), static_cast<int>(jpeg.size()),
+                                    &length, &dw, &dh, &fmt);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(dw, w);
+    EXPECT_EQ(dh, h);
+    EXPECT_EQ(length, getPicSize(fmt, w, h));
+    Bytes bgra(static_cast<size_t>(getPicSize(AV_PIX_FMT_BGRA, w, h)));
+    ASSERT_TRUE(fmtCov(fmt, pic, AV_PIX_FMT_BGRA, bgra.data(), w, h, false));
+    EXPECT_GE(pictest::psnrBgra(src.data(), bgra.data(), w, h), 30);
+
+    // A cut-off or garbage frame gives no picture and leaves the decoder usable.
+    std::mt19937 rng(7);
+    Bytes garbage(5000);
+    for (auto& b : garbage)
+        b = static_cast<uint8_t>(rng());
+    EXPECT_EQ(decodeMjpg(dec, 0, garbage.data(), static_cast<int>(garbage.size()), &length, &dw, &dh, &fmt),
+              nullptr);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(decodeMjpg(dec, 0, jpeg.data(), 0, &length, &dw, &dh, &fmt), nullptr);
+    EXPECT_NE(decodeMjpg(dec, 0, jpeg.data(), static_cast<int>(jpeg.size()), &length, &dw, &dh, &fmt),
+              nullptr);
+    closeDecMjpg(dec);
+}
+
+// Frames go through the encoder and decoder in order: a demanded key frame is one, the
+// others are not, and every decoded picture is close to its source.
+TEST_F(TesselCoders, H264RoundTripWithForcedKeyFrame)
+{
+    const int w = 320, h = 180;
+    EncoderPtr enc = openEncoder(w, h, 23);
+    ASSERT_TRUE(enc);
+    EXPECT_EQ(getEncWidth(enc.get()), w);
+    EXPECT_EQ(getEncHeight(enc.get()), h);
+    DecoderPtr dec(openDecH264());
+    ASSERT_TRUE(dec);
+    for (int i = 0; i < 12; ++i) {
+        Bytes src = pictest::bgraPicture(w, h, i);
+        bool demand = i == 0 || i == 7;
+        // BGRA input is converted by the encoder itself; I420 goes straight in.
+        Encoded e = i % 2 ? encode(enc.get(), src, AV_PIX_FMT_BGRA, w, h, demand)
+                          : encode(enc.get(), i420Of(src, w, h), AV_PIX_FMT_YUV420P, w, h, demand);
+        EXPECT_EQ(e.key, demand) << i;
+        int dw = 0, dh = 0;
+        ASSERT_TRUE(decodeH264(dec.get(), e.data.data(), static_cast<int>(e.data.size()), &dw, &dh)) << i;
+        ASSERT_EQ(dw, w);
+        ASSERT_EQ(dh, h);
+        Bytes out(static_cast<size_t>(getPicSize(AV_PIX_FMT_BGRA, w, h)));
+        ASSERT_TRUE(getDecodeDat(dec.get(), AV_PIX_FMT_BGRA, out.data()));
+        // Measured against the 4:2:0 picture the encoder saw, so only coding loss counts.
+        Bytes seen(out.size());
+        ASSERT_TRUE(
+            fmtCov(AV_PIX_FMT_YUV420P, i420Of(src, w, h).data(), AV_PIX_FMT_BGRA, seen.data(), w, h, false));
+        EXPECT_GE(pictest::psnrBgra(seen.data(), out.data(), w, h), 34) << i;
+    }
+    // A new decoder starts at the demanded key frame.
+    DecoderPtr late(openDecH264());
+    Encoded key =
+        encode(enc.get(), i420Of(pictest::bgraPicture(w, h, 20), w, h), AV_PIX_FMT_YUV420P, w, h, true);
+    int dw = 0, dh = 0;
+    EXPECT_TRUE(decodeH264(late.get(), key.data.data(), static_cast<int>(key.data.size()), &dw, &dh));
+
+    int done = 0, size = 0, rounds = 0;
+    while (!done && rounds++ < 100)
+        encodeFlushH264(enc.get(), &done, &size);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TesselCoders, HigherCrfShrinksFrames)
+{
+    const int w = 320, h = 180;
+    auto total = [&](float crf) {
+        EncoderPtr enc = openEncoder(w, h, crf);
+        size_t sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum += encode(enc.get(), i420Of(pictest::bgraPicture(w, h, i), w, h), AV_PIX_FMT_YUV420P, w, h,
+                          i == 0)
+                       .data.size();
+        return sum;
+    };
+    size_t fine = total(20), coarse = total(38);
+    EXPECT_LT(coarse * 2, fine);
+
+    // A crf change between frames takes effect without a key frame.
+    EncoderPtr enc = openEncoder(w, h, 20);
+    std::vector<size_t> sizes;
+    std::vector<bool> keys;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 6) {
+            ASSERT_TRUE(
+                reconfigEncH264(enc.get(), w, h, 1, 40, 0, 15, 16000, "superfast", "zerolatency", "high444"));
+        }
+        Encoded e =
+            encode(enc.get(), i420Of(pictest::bgraPicture(w, h, i), w, h), AV_PIX_FMT_YUV420P, w, h, i == 0);
+        sizes.push_back(e.data.size());
+        keys.push_back(e.key);
+    }
+    for (int i = 1; i < 12; ++i)
+        EXPECT_FALSE(keys[i]) << i;
+    EXPECT_LT(sizes[8] + sizes[9] + sizes[10], (sizes[2] + sizes[3] + sizes[4]) / 2);
+    // The size and frame rate cannot change in place.
+    EXPECT_FALSE(
+        reconfigEncH264(enc.get(), w + 2, h, 1, 30, 0, 15, 16000, "superfast", "zerolatency", "high444"));
+    EXPECT_FALSE(
+        reconfigEncH264(enc.get(), w, h, 1, 30, 0, 25, 16000, "superfast", "zerolatency", "high444"));
+}
+
+TEST_F(TesselCoders, GarbageAndMisuseFailCleanly)
+{
+    EXPECT_EQ(openEncH264(321, 180, 1, 28, 0, 15, 16000, "superfast", "zerolatency", "high444"), nullptr);
+    EXPECT_EQ(openEncH264(320, 180, 1, 28, 0, 0, 16000, "superfast", "zerolatency", "high444"), nullptr);
+    EXPECT_EQ(openEncH264(320, 180, 1, 28, 0, 15, 16000, "no-such-preset", "zerolatency", "high444"),
+              nullptr);
+
+    EncoderPtr enc = openEncoder(320, 180, 28);
+    Bytes pic = i420Of(pictest::bgraPicture(320, 180), 320, 180);
+    Bytes out(100000);
+    int type = 1;
+    EXPECT_LT(encodeH264(enc.get(), AV_PIX_FMT_YUV420P, pic.data(), 160, 90, &type, out.data(), 100000), 0);
+    type = 1;
+    EXPECT_EQ(encodeH264(enc.get(), AV_PIX_FMT_YUV420P, pic.data(), 320, 180, &type, out.data(), 4), -2);
+
+    DecoderPtr dec(openDecH264());
+    Bytes buf(static_cast<size_t>(getPicSize(AV_PIX_FMT_BGRA, 320, 180)));
+    EXPECT_FALSE(getDecodeDat(dec.get(), AV_PIX_FMT_BGRA, buf.data()));
+    std::mt19937 rng(11);
+    int w = 0, h = 0;
+    for (int round = 0; round < 20; ++round) {
+        Bytes garbage(static_cast<size_t>(rng() % 4000 + 1));
+        for (auto& b : garbage)
+            b = static_cast<uint8_t>(rng());
+        if (round % 2 && garbage.size() > 4) {
+            garbage[0] = garbage[1] = garbage[2] = 0; // looks like a start code
+            garbage[3] = 1;
+        }
+        EXPECT_FALSE(decodeH264(dec.get(), garbage.data(), static_cast<int>(garbage.size()), &w, &h))
+            << round;
+    }
+    EXPECT_FALSE(decodeH264(dec.get(), nullptr, 10, &w, &h));
+    EXPECT_FALSE(decodeH264(nullptr, buf.data(), 10, &w, &h));
+    // After the garbage, a key frame decodes.
+    EncoderPtr fresh = openEncoder(320, 180, 28);
+    Encoded key = encode(fresh.get(), pic, AV_PIX_FMT_YUV420P, 320, 180, true);
+    EXPECT_TRUE(decodeH264(dec.get(), key.data.data(), static_cast<int>(key.data.size()), &w, &h));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The voice path between two terminals as the program wires it: engine, bridge and
+// media transport on each side, through the media relay. A's microphone hears a
+// 1 kHz tone; B's speaker must play it while A's microphone is on, and then fall silent.
+#include "AudioTestSupport.h"
+#include "VoiceEngine.h"
+#include "VoiceRelayTestSupport.h"
+#include "file/FileBackend.h"
+#include "tests/external/hushwell/SoundChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kMeet = 91;
+
+// One terminal: its own device, engine, bridge and transport instance.
+struct Terminal {
+    explicit Terminal(hushwell::FileBackend::MicSignal mic)
+    {
+        hushwell::FileBackend::Options options;
+        options.mic = mic;
+        options.toneHz = 1000;
+        options.amplitude = 0.3;
+        options.keepRecording = true;
+        backend = std::make_shared<hushwell::FileBackend>(options);
+        engine = std::make_unique<hushwell::VoiceEngine>(backend);
+        AudioTransport transport;
+        transport.send = [this](const char* data, int len) { link.SendAudio(data, len); };
+        transport.setReceiver = [this](FLKAudioCallback* cb) { link.SetAudioCallback(cb); };
+        bridge = std::make_unique<CAudioProcessor>(engine.get(), flags, transport);
+        engine->init(0, {});
+        // A steady tone is what noise suppression removes.
+        engine->setNsMode(false, -1);
+    }
+    ~Terminal()
+    {
+        engine->stop();
+        link.SetAudioCallback(nullptr);
+        link.Clean();
+    }
+    // What the speaker played in the last `ms`.
+    std::vector<int16_t> lastHeard(int ms)
+    {
+        std::vector<int16_t> all = backend->recorded();
+        const size_t n = std::min(all.size(), size_t(ms) * kRate / 1000);
+        return std::vector<int16_t>(all.end() - n, all.end());
+    }
+
+    MicFlags flags;
+    DLL::FLKInstance link;
+    std::shared_ptr<hushwell::FileBackend> backend;
+    std::unique_ptr<hushwell::VoiceEngine> engine;
+    std::unique_ptr<CAudioProcessor> bridge;
+};
+
+} // namespace
+
+TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneCloses)
+{
+    clearAudioSettings();
+    flktest::RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    Terminal a(hushwell::FileBackend::MicSignal::Tone);
+    Terminal b(hushwell::FileBackend::MicSignal::Silence);
+    ASSERT_TRUE(joinWithAudio(relay, kMeet, a.link, b.link));
+    a.bridge->init();
+    b.bridge->init();
+    ASSERT_TRUE(a.engine->start());
+    ASSERT_TRUE(b.engine->start());
+
+    a.engine->setMicState(true);
+    a.flags.micOn = true;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<int16_t> heard = b.lastHeard(300);
+            return rmsDbfs(heard) > -30 && std::abs(toneFrequency(heard) - 1000.0) < 20.0;
+        },
+        20000))
+        << "B hears " << rmsDbfs(b.lastHeard(300)) << " dBFS at " << toneFrequency(b.lastHeard(300)) << " Hz";
+    EXPECT_GT(a.bridge->sendCount(), 0);
+    EXPECT_GT(b.bridge->recvCount(), 0);
+
+    a.engine->setMicState(false);
+    a.flags.micOn = false;
+    EXPECT_TRUE(waitUntil([&] { return rmsDbfs(b.lastHeard(300)) < -60; }, 20000))
+        << "B still hears " << rmsDbfs(b.lastHeard(300)) << " dBFS";
+}
