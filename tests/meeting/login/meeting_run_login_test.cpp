@@ -126,11 +126,18 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.servants.count("AudioCallback"), 1u) << "module 8's servant is published";
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
         << log().toStdString();
-    EXPECT_TRUE(log().contains(
-        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+    // The window hears of the login after the module logs it.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return log().contains(
+                QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId));
+        },
+        10000, 100))
+        << log().toStdString();
     // The audio module put the voice engine on its devices and told the server about the
     // microphone, whose answer came back through the router to the module.
-    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200)) << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200))
+        << log().toStdString();
     EXPECT_TRUE(log().contains("resetEngDevice, mic:")) << log().toStdString();
     EXPECT_TRUE(waitUntil([&] { return log().contains("recv: Voice updateStatus(operID=1, id=1, state:"); },
                           10000, 200));
