@@ -4,6 +4,8 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/mainwindow/SyncModule.h"
+#include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
 
@@ -17,7 +19,9 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     // The modules outside the core library join the registry before the run creates it.
     registerFerrylinkModule();
     registerLoginModule();
+    registerMemberModule();
     registerAudioModule();
+    registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

@@ -2,6 +2,9 @@
 //   zt_peer_query "<script proxy>" logins          number of logins
 //   zt_peer_query "<script proxy>" count <prefix>  recorded requests starting with prefix
 //   zt_peer_query "<script proxy>" requests        every recorded request, one a line
+//   zt_peer_query "<script proxy>" members         the meeting's member table
+//   zt_peer_query "<script proxy>" callback <op> [args...]  a call-back to the latest login
+//                                                  (e.g. exeCmd sysstatus); prints its answer
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -13,7 +16,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
-        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests\n";
+        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests|members\n";
         return 2;
     }
     try {
@@ -36,9 +39,16 @@ int main(int argc, char** argv)
             for (const std::string& r : script->requests())
                 n += r.rfind(prefix, 0) == 0 ? 1 : 0;
             std::cout << n << "\n";
+        } else if (what == "callback" && argc > 3) {
+            Ice::StringSeq args;
+            for (int i = 4; i < argc; ++i)
+                args.push_back(argv[i]);
+            std::cout << script->callback(argv[3], args) << "\n";
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";
+        } else if (what == "members") {
+            std::cout << script->roomMembers();
         } else {
             std::cerr << "zt_peer_query: unknown query " << what << "\n";
             return 2;
