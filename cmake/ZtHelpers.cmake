@@ -130,3 +130,35 @@ function(zt_forbid_links)
     endforeach()
   endforeach()
 endfunction()
+
+# zt_add_fuzzer(<name> LABEL <folder> SOURCES ... [LIBS ...] CORPUS <seed folder>)
+# A libFuzzer harness (defines LLVMFuzzerTestOneInput). With ZT_FUZZ and clang it is a
+# fuzzer, run by scripts/fuzz.sh; otherwise it is linked with a replay main. Either way
+# ctest runs it once over its seed corpus, under the label of the folder it tests.
+function(zt_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ZT_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=0 ${ARG_CORPUS})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL};fuzz" TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  zt_register_fuzzer(${name} CORPUS ${ARG_CORPUS})
+endfunction()
+
+# zt_register_fuzzer(<target> [CORPUS <seed folder>]) - lists a libFuzzer program for
+# scripts/fuzz.sh and the "zt_fuzzers" target (harnesses built by hand in a fuzz build).
+function(zt_register_fuzzer target)
+  cmake_parse_arguments(ARG "" "CORPUS" "" ${ARGN})
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS "-")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZT_FUZZERS "${target}=${ARG_CORPUS}")
+endfunction()

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
+#include "platform/notice/UserNotice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -76,12 +77,20 @@ bool isUpdateCommand(const std::string& lower)
     return tag == 0 && colon != std::string::npos && colon >= 1 && colon <= 32;
 }
 
+// A run that ends on a failure says why where the user looks, not only in the log.
+void tellUser(const std::string& reason)
+{
+    const char* product = launcherString(IDS_PRODUCT_NAME);
+    platform::tellUser(product && *product ? product : "Meeting", reason);
+}
+
 int callInit(platform::SharedLibrary& library, const LauncherArgs& args)
 {
     auto init = reinterpret_cast<MeetingInitFn>(library.symbol("Init"));
     if (!init) {
         logAgentMainError("GetProcAddress for Init failed! (err:%d)", library.errorCode());
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library is damaged (it has no entry point): " + library.errorText());
         return -1;
     }
     // The library stays loaded: it normally ends the process inside Init.
@@ -174,6 +183,7 @@ int selectRunMode(const LauncherArgs& args)
         const size_t last = text.find_last_not_of(" \t\r\n");
         if (first == std::string::npos || !platform::isMeetingBlob(text.substr(first, last - first + 1))) {
             logAgentMainError("invalid update command!");
+            tellUser("the meeting link is not valid (expected \"ztmt:\" followed by Base64 text)");
             return -1;
         }
         logAgentMainInfo("do update!");
@@ -203,8 +213,11 @@ int openWebEntrance()
         platform::setShellOpenCommand(QString::fromLocal8Bit(opener));
     const intptr_t rc = openUrlInBrowser(QString::fromStdString(address));
     // Results above 32 mean the opener started.
-    if (rc <= 32)
+    if (rc <= 32) {
         logAgentMainError("start web entrance failed! (errcode:%d)", static_cast<int>(rc));
+        tellUser("no web browser could be started for " + address + " (error " + std::to_string(rc) +
+                 "); install one, or set a default browser");
+    }
     return 0;
 }
 
@@ -216,6 +229,7 @@ int runLoginMode(const LauncherArgs& args)
     if (!library.load(kManagerLibrary)) {
         logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(), kManagerLibrary);
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library cannot be loaded: " + library.errorText());
         return -1;
     }
     return callInit(library, args);
@@ -241,6 +255,8 @@ int runLdTypeMode(const LauncherArgs& args)
     const auto ldtype = map.find("-ldtype");
     if (ldtype == map.end()) {
         logAgentMainError("unknow ldtype!");
+        tellUser("unknown command line; start the program without options, or with -ldtype=<library> and its "
+                 "options");
         return -1;
     }
     platform::SharedLibrary library;
@@ -254,6 +270,7 @@ int runLdTypeMode(const LauncherArgs& args)
         logAgentMainError("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),
                           ldtype->second.c_str());
         logAgentMainError("%s", library.errorText().c_str());
+        tellUser("the program library cannot be loaded: " + library.errorText());
         return -1;
     }
     return callInit(library, args);
@@ -265,36 +282,32 @@ int runUpdateMode(void* instance, const std::string& commandLine)
     (void)commandLine;
     // This build carries no updater: the meeting cannot be brought up to date here.
     logAgentMainError("update run is not available in this build! (command refused)");
+    tellUser("meetings cannot be started from a web link with this installation");
     return -1;
 }
 
-std::string commandLineForLog(const std::string& commandLine)
+std::string commandLineForLog(const std::vector<std::string>& arguments)
 {
     static const char* const kPlainKeys[] = {"-start",   "-stop",     "-ldtype",   "-entrance",
                                              "-loginui", "-testdump", "-showType", "-DIR"};
     std::string out;
-    size_t pos = 0;
-    while (pos < commandLine.size()) {
-        const size_t end = std::min(commandLine.find(' ', pos), commandLine.size());
-        std::string token = commandLine.substr(pos, end - pos);
-        const std::string lower = trimmedLower(token);
-        const size_t colon = token.find(':');
-        const size_t eq = token.find('=');
-        if (isUpdateCommand(lower) || (lower.rfind("\"ztmt", 0) == 0 && colon != std::string::npos)) {
-            token = token.substr(0, colon + 1) + "<redacted " + std::to_string(token.size() - colon - 1) +
-                    " bytes>";
+    for (const std::string& argument : arguments) {
+        std::string shown = argument;
+        const std::string lower = trimmedLower(argument);
+        const size_t eq = argument.find('=');
+        if (lower.find("ztmt") != std::string::npos && lower.find(':') != std::string::npos) {
+            shown = "<redacted " + std::to_string(argument.size()) + " bytes>";
         } else if (eq != std::string::npos) {
-            const std::string key = token.substr(0, eq);
-            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), [&](const char* k) {
-                return key == k || key == std::string("\"") + k;
-            });
+            const std::string key = argument.substr(0, eq);
+            const bool plain = std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys),
+                                           [&](const char* k) { return key == k; });
             if (!plain)
-                token = key + "=<redacted " + std::to_string(token.size() - eq - 1) + " bytes>";
+                shown = key + "=<redacted " + std::to_string(argument.size() - eq - 1) + " bytes>";
         }
-        if (!out.empty() || pos > 0)
+        if (!out.empty() || &argument != &arguments.front())
             out += ' ';
-        out += token;
-        pos = end + 1;
+        const bool quote = argument.find(' ') != std::string::npos;
+        out += quote ? '"' + shown + '"' : shown;
     }
     return out;
 }
@@ -328,7 +341,8 @@ int launcherMain(int argc, char** argv)
     }
 
     setupLauncherLog();
-    logAgentMainInfo("CmdLine:%s", commandLineForLog(args.commandLine).c_str());
+    logAgentMainInfo("CmdLine:%s",
+                     commandLineForLog(std::vector<std::string>(argv + 1, argv + argc)).c_str());
     const int result = selectRunMode(args);
     StopTrace();
     return result;

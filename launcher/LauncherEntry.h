@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 enum LauncherRunMode { RunModeStart = 0, RunModeUpdate = 1, RunModeLibrary = 2 };
 
@@ -36,9 +37,11 @@ int runLoginMode(const LauncherArgs& args);
 int runLdTypeMode(const LauncherArgs& args);
 int runUpdateMode(void* instance, const std::string& commandLine);
 LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv);
-// The command line in the form that may be logged: a parameter blob and the values of
-// keys the launcher does not know are redacted.
-std::string commandLineForLog(const std::string& commandLine);
+// The arguments (after the program) in the form that may be logged, joined by blanks:
+// each argument is judged whole, so blanks inside one cannot carry a secret past the
+// redaction. A meeting blob is redacted entirely, whatever its prefix, and so are the
+// values of keys the launcher does not know.
+std::string commandLineForLog(const std::vector<std::string>& arguments);
 
 // The whole program: what main() runs.
 int launcherMain(int argc, char** argv);

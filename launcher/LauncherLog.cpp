@@ -1,11 +1,14 @@
 #include "launcher/LauncherLog.h"
 
+#include "external/logging/LogFileLock.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -41,25 +44,38 @@ int writeHeader(char* buffer, int capacity, int level, const char* tag)
     return n >= capacity ? capacity - 1 : n;
 }
 
+// Opens one log for a batch of lines, holding the file's own lock (shared with the
+// logging library, which writes the same files from the meeting libraries) until the
+// batch's fclose. A full main log becomes "<log>.bak"; a full error log starts over.
 FILE* openForBatch(const char* path, int limit, bool rotate)
 {
     if (!path || !*path)
         return nullptr;
-    FILE* file = std::fopen(path, "ab");
-    if (!file)
+    int fd = -1;
+    ztlog::lockCurrentLogFile(fd, path);
+    if (fd < 0)
         return nullptr;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    if (size < limit)
-        return file;
-    std::fclose(file);
-    if (rotate) {
-        char backup[300];
-        std::snprintf(backup, sizeof backup, "%s.bak", path);
-        std::remove(backup);
-        std::rename(path, backup);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size >= limit) {
+        if (rotate) {
+            char backup[300];
+            std::snprintf(backup, sizeof backup, "%s.bak", path);
+            std::remove(backup);
+            std::rename(path, backup);
+            ::close(fd);
+            fd = -1;
+            ztlog::lockCurrentLogFile(fd, path);
+            if (fd < 0)
+                return nullptr;
+        } else if (::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
     }
-    return std::fopen(path, "wb");
+    FILE* file = ::fdopen(fd, "ab");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 } // namespace
 

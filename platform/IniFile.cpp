@@ -258,7 +258,8 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const
 {
     const std::vector<Line> lines = load(m_path);
-    if (const Line* line = findKey(lines, section, key))
+    // Names are trimmed on reading as on writing, so a name reads back as written.
+    if (const Line* line = findKey(lines, trim(section), trim(key)))
         return line->value;
     return std::nullopt;
 }
@@ -281,8 +282,9 @@ bool IniFile::writeString(std::string_view section, std::string_view key, const 
 {
     section = trim(section);
     key = trim(key);
+    // A key starting with '[' would read back as a section header and hide the keys after it.
     if (hasLineBreak(section) || section.find(']') != std::string_view::npos || hasLineBreak(key) ||
-        key.find('=') != std::string_view::npos || key.empty())
+        key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
         return false;
     std::string_view text = value ? std::string_view(value) : std::string_view();
     text = text.substr(0, text.find_first_of("\r\n"));
@@ -340,7 +342,7 @@ std::vector<std::string> IniFile::sectionLines(std::string_view section) const
 {
     std::vector<std::string> out;
     const std::vector<Line> lines = load(m_path);
-    const auto range = findSection(lines, section);
+    const auto range = findSection(lines, trim(section));
     if (!range)
         return out;
     for (size_t i = range->header + 1; i < range->end; ++i) {

@@ -40,7 +40,7 @@ class IniFile {
 
     // WritePrivateProfileString with a section and a key: value null deletes the key.
     // False when the file cannot be written, or a name holds a character the format
-    // cannot carry (line breaks; "=" in a key; "]" in a section name).
+    // cannot carry (line breaks; "=" in a key or "[" at its start; "]" in a section name).
     bool writeString(std::string_view section, std::string_view key, const char* value);
     bool deleteKey(std::string_view section, std::string_view key)
     {

@@ -1,5 +1,7 @@
 #include "LogFile.h"
 
+#include "LogFileLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,9 +10,6 @@
 
 namespace ztlog {
 namespace {
-
-// Log files may end up in crash reports and uploads; only the user reads them locally.
-constexpr mode_t kFileMode = 0600;
 
 bool writeAll(int fd, const char* data, std::size_t size, std::size_t* written)
 {
@@ -57,13 +56,39 @@ bool LogFile::open(const std::string& path)
     if (path.empty())
         return false;
     makeParentFolders(path);
-    m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kFileMode);
+    m_fd = openLogForAppend(path);
     if (m_fd < 0)
         return false;
-    struct stat st {};
-    m_sizeBytes = ::fstat(m_fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    m_sizeBytes = currentSize(m_fd);
     m_readPos = m_sizeBytes;
     m_path = path;
+    return true;
+}
+
+std::size_t LogFile::currentSize(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+bool LogFile::lockShared()
+{
+    const std::size_t before = m_fd >= 0 ? currentSize(m_fd) : m_sizeBytes;
+    if (lockCurrentLogFile(m_fd, m_path)) {
+        // Another writer trimmed the file: the text not yet handed out is the newest,
+        // at its end, so the read position keeps its distance from the end.
+        const std::size_t unread = before > m_readPos ? before - m_readPos : 0;
+        const std::size_t now = m_fd >= 0 ? currentSize(m_fd) : 0;
+        m_readPos = now > unread ? now - unread : 0;
+    }
+    if (m_fd < 0) {
+        m_sizeBytes = 0;
+        m_readPos = 0;
+        return false;
+    }
+    // Other writers append too: the size is the file's, not what this writer wrote.
+    m_sizeBytes = currentSize(m_fd);
+    m_readPos = std::min(m_readPos, m_sizeBytes);
     return true;
 }
 
@@ -72,13 +97,14 @@ void LogFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_path.clear();
     m_sizeBytes = 0;
     m_readPos = 0;
 }
 
 void LogFile::appendLine(const std::string& line)
 {
-    if (m_fd < 0 || line.empty())
+    if (m_path.empty() || line.empty() || !lockShared())
         return;
     std::string cut;
     const std::string* out = &line;
@@ -92,6 +118,7 @@ void LogFile::appendLine(const std::string& line)
     std::size_t written = 0;
     writeAll(m_fd, out->data(), out->size(), &written);
     m_sizeBytes += written;
+    unlockLogFile(m_fd);
 }
 
 // Rotation keeps one file: its newest whole lines go into a fresh file that replaces
@@ -107,9 +134,11 @@ void LogFile::trimToNewest(std::size_t keepBytes)
         kept.erase(0, lineEnd == std::string::npos ? kept.size() : lineEnd + 1);
     }
 
-    const std::string tmpPath = m_path + ".trim";
-    const int fd = ::open(tmpPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
-    if (fd >= 0 && writeAll(fd, kept.data(), kept.size(), nullptr) &&
+    // The copy's name is this writer's own, and the copy is locked before it takes the
+    // path, so no other writer appends to it before this writer's line is in.
+    const std::string tmpPath = m_path + ".trim" + std::to_string(::getpid());
+    const int fd = ::open(tmpPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, kLogFileMode);
+    if (fd >= 0 && lockFile(fd, LOCK_EX) && writeAll(fd, kept.data(), kept.size(), nullptr) &&
         ::rename(tmpPath.c_str(), m_path.c_str()) == 0) {
         ::close(m_fd);
         m_fd = fd;
@@ -128,17 +157,28 @@ void LogFile::trimToNewest(std::size_t keepBytes)
     m_sizeBytes = kept.size();
 }
 
-std::size_t LogFile::readTail(char* buffer, std::size_t maxBytes) const
+std::size_t LogFile::readTail(char* buffer, std::size_t maxBytes)
 {
-    if (m_fd < 0)
+    if (m_path.empty() || !lockShared())
         return 0;
     const std::size_t count = std::min(maxBytes, m_sizeBytes);
-    return readAt(m_fd, buffer, count, m_sizeBytes - count);
+    const std::size_t done = readAt(m_fd, buffer, count, m_sizeBytes - count);
+    unlockLogFile(m_fd);
+    return done;
 }
 
 std::string LogFile::readUnread(std::size_t maxBytes, bool consume)
 {
-    if (m_fd < 0 || m_readPos >= m_sizeBytes)
+    if (m_path.empty() || !lockShared())
+        return {};
+    const std::string text = readUnreadLocked(maxBytes, consume);
+    unlockLogFile(m_fd);
+    return text;
+}
+
+std::string LogFile::readUnreadLocked(std::size_t maxBytes, bool consume)
+{
+    if (m_readPos >= m_sizeBytes)
         return {};
     const std::size_t available = m_sizeBytes - m_readPos;
     std::string text(std::min(available, maxBytes), '\0');

@@ -3,6 +3,7 @@
 #include "LogFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -226,7 +227,7 @@ char* ztLogReadDetail(int* size)
     std::lock_guard<std::mutex> lock(log.mutex);
     if (!log.detailLog.isOpen())
         return nullptr;
-    const std::string text = log.detailLog.readUnread(log.detailLog.size(), true);
+    const std::string text = log.detailLog.readUnread(SIZE_MAX, true);
     char* buffer = new char[text.size() + 1];
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';

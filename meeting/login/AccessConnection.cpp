@@ -64,6 +64,8 @@ void AccessConnectionRsp::refreshSessionRsp()
 void AccessConnectionRsp::refreshSessionExcb(const Ice::Exception& e)
 {
     IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, "handShake2Access");
+    if (dynamic_cast<const Glacier2::SessionNotExistException*>(&e))
+        emit s_sessionGone(QString("handShake2Access failed! (%1)").arg(QString::fromUtf8(e.what())));
     emit s_refreshSessionRsp(true);
 }
 
@@ -75,6 +77,8 @@ AccessConnection::AccessConnection(std::function<int()> loginState) : m_loginSta
     qRegisterMetaType<AccessConnectionInfo>("AccessConnectionInfo");
     qRegisterMetaType<std::string>("std::string");
     connect(&m_rsp, &AccessConnectionRsp::s_AccessMLocateRsp, this, &AccessConnection::slot_AccessMLocateRsp,
+            Qt::QueuedConnection);
+    connect(&m_rsp, &AccessConnectionRsp::s_sessionGone, this, &AccessConnection::s_SessionGone,
             Qt::QueuedConnection);
     connect(&m_rsp, &AccessConnectionRsp::s_refreshSessionRsp, this,
             &AccessConnection::slot_refreshSessionRsp, Qt::QueuedConnection);
@@ -160,7 +164,7 @@ void AccessConnection::makeCandidates(const AccessDetectRsltMap& value)
     const QList<AccessServerEntry>& entries = getAppParameter()->getAccessSvrList();
     for (const auto& [address, measure] : value) {
         auto entry = std::find_if(entries.begin(), entries.end(),
-                                  [&address](const AccessServerEntry& e) { return e.host == address; });
+                                  [&host = address](const AccessServerEntry& e) { return e.host == host; });
         if (entry == entries.end()) {
             zlog::Login.warning("%s, not found!", address.c_str());
             continue;

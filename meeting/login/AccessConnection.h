@@ -29,6 +29,8 @@ class AccessConnectionRsp : public QObject, public IceUtil::Shared {
     // generation: the access generation the request was sent in (the cookie's value).
     void s_AccessMLocateRsp(int no, const QString& errName, int generation);
     void s_refreshSessionRsp(bool bException);
+    // The router answered a refresh with "session does not exist": the session is over.
+    void s_sessionGone(const QString& reason);
 };
 
 class AccessConnection : public QObject, public IceUtil::Shared {
@@ -65,6 +67,8 @@ class AccessConnection : public QObject, public IceUtil::Shared {
     void s_ConnectAccessSuccess();
     void s_ConnectAccessFailed(const QString& errDesc, const QString& errName = QString());
     void s_PathBreak();
+    // The router no longer knows the session: as good as a dropped connection.
+    void s_SessionGone(const QString& reason);
 
   public slots:
     void OnAcessDetectResult(const AccessDetectRsltMap& value, bool isWifiNetIF, const std::string& locIP);

@@ -81,6 +81,11 @@ int LoginLib::getMeetID()
     return getAppParameter()->getMeetID();
 }
 
+int LoginLib::getMemberID()
+{
+    return m_memberId;
+}
+
 int LoginLib::getSvrTime()
 {
     const uint32_t passedMs = loginenv::clock().tickCount() - m_loginTick;
@@ -201,6 +206,8 @@ void LoginLib::connectSignals()
             &LoginLib::slot_ConnectAccessSuccess, Qt::UniqueConnection);
     connect(&m_accessConnection, &AccessConnection::s_ConnectAccessFailed, this,
             &LoginLib::slot_ConnectAccessFailed, Qt::UniqueConnection);
+    connect(&m_accessConnection, &AccessConnection::s_SessionGone, this, &LoginLib::OnIceConnectionErr,
+            Qt::UniqueConnection);
     connect(&m_accessConnection, &AccessConnection::s_PathBreak, this, &LoginLib::slot_PathBreak,
             Qt::UniqueConnection);
     loginenv::AccessTransport* transport = loginenv::transport();
@@ -444,6 +451,7 @@ void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
 
     store->setInt(AppData::loginID, params->getLoginID());
     store->setInt(AppData::loginType, params->getLoginType());
+    m_memberId = rsp.self.id;
     store->setInt(AppData::memberID, rsp.self.id);
     store->setInt(AppData::memberType, rsp.self.type);
     store->setInt(AppData::termID, rsp.termID);

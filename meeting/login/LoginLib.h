@@ -36,6 +36,7 @@ class LoginLib : public CLoginMgr {
     int getLoginState() override { return m_loginState; }
     Ice::ObjectPrx getModuleProxy(int type) override;
     int getMeetID() override;
+    int getMemberID() override;
     int getSvrTime() override;
     QString getMeetStopedOperName() override { return m_meetStopedOperName; }
     const std::string& getMeetStopedReason() override { return m_meetStopedReason; }
@@ -123,6 +124,7 @@ class LoginLib : public CLoginMgr {
     QTimer m_retryTimer;
     int m_retryCount = 0;
     int m_svrTime = 0;
+    int m_memberId = 0;
     uint32_t m_loginTick = 0;
     std::map<int, Ice::ObjectPrx> m_servantProxies;
     Conference::ConferenceRoomPrx m_roomProxy;

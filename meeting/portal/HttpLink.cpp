@@ -4,7 +4,9 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/TextHelpers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QTimer>
@@ -82,25 +84,63 @@ QVariant CoverStringToJson(const QByteArray& text)
     return document.toVariant();
 }
 
+bool isPortalSecretKey(const QString& key)
+{
+    static const char* const kSecretKeys[] = {"UserPswd", "MeetPswd",  "Pswd",    "MeetKey",
+                                              "ZTMTStr",  "AccessKey", "Password"};
+    for (const char* secret : kSecretKeys) {
+        if (key.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+QJsonValue redactJson(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray())
+            array.append(redactJson(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (isPortalSecretKey(it.key())) {
+            const QByteArray text = it.value().isString() ? it.value().toString().toUtf8()
+                                                          : QJsonDocument(QJsonArray{it.value()}).toJson();
+            it.value() = QString::fromUtf8(redactSecret(text));
+        } else {
+            it.value() = redactJson(it.value());
+        }
+    }
+    return object;
+}
+
+} // namespace
+
 QByteArray redactPortalSecrets(const QByteArray& text)
 {
-    // Also matches a value cut off by a truncated body (no closing quote).
-    static const QRegularExpression secretValue(QStringLiteral(
-        "(\"(?:UserPswd|MeetPswd|Pswd|MeetKey|ZTMTStr|AccessKey|accesskey|Password)\"\\s*:\\s*)"
-        "\"((?:[^\"\\\\]|\\\\.)*)(\"?)"));
-    const QString input = QString::fromUtf8(text);
-    QString output;
-    int last = 0;
-    auto it = secretValue.globalMatch(input);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        output += input.mid(last, match.capturedStart() - last);
-        output += match.captured(1) + QLatin1Char('"') +
-                  QString::fromUtf8(redactSecret(match.captured(2).toUtf8())) + match.captured(3);
-        last = match.capturedEnd();
+    // Parsing finds every key however it is written (escaped names, any length); text
+    // that does not parse cannot be judged, so only its size and start are shown.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError && !document.isNull()) {
+        const QJsonValue redacted =
+            redactJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+        return (redacted.isArray() ? QJsonDocument(redacted.toArray()) : QJsonDocument(redacted.toObject()))
+            .toJson(QJsonDocument::Compact);
     }
-    output += input.mid(last);
-    return output.toUtf8();
+    constexpr int kShownBytes = 16;
+    QByteArray start = text.left(kShownBytes);
+    for (char& c : start) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            c = '.';
+    }
+    return "<" + QByteArray::number(text.size()) + " bytes, not JSON: " + start + ">";
 }
 
 // ---------------------------------------------------------------------------

@@ -83,4 +83,7 @@ QVariant CoverStringToJson(const QByteArray& text);
 
 // The text with the values of the portal's secret keys (passwords, digests, meeting
 // keys, the parameter blob) replaced by their redacted form, for log lines.
+// A JSON body keeps its structure; any other body shows only its size and first bytes.
 QByteArray redactPortalSecrets(const QByteArray& text);
+// Whether a JSON key of a portal body names a secret (compared without case).
+bool isPortalSecretKey(const QString& key);

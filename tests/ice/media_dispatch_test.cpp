@@ -70,7 +70,7 @@ TEST_F(MediaDispatch, ServerRefusalsArriveAsThemselvesAndAsTheirBase)
          }},
         {std::make_shared<Conference::WBMaxError>(6, "max"),
          [](const Ice::ObjectPrx& p) {
-             Conference::WhiteBoardDescribe d;
+             Conference::WhiteBoardDescribe d{};
              d.type = Conference::WBT_WHITEBOARD;
              d.format = Conference::WBDT_TYPE0;
              d.scale = Conference::WBS_STEP1;

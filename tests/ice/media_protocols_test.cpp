@@ -61,7 +61,7 @@ TEST_F(MediaProtocols, RecordsTravelFieldByFieldInDeclarationOrder)
     Conference::MarkData mark{3, 0x00332211, {9}};
     EXPECT_EQ(encode(mark), (Bytes{3, 0, 0x11, 0x22, 0x33, 0x00, 1, 9}));
 
-    Conference::ElementData e;
+    Conference::ElementData e{};
     e.id = {2, 0x0101};
     e.zValue = 5;
     e.x = -1;

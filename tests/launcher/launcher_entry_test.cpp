@@ -49,10 +49,26 @@ TEST(LaunchArgMap, KeysAreExactAndLaterValuesWin)
 
 TEST(CommandLineForLog, BlobsAndUnknownValuesAreRedacted)
 {
-    EXPECT_EQ(commandLineForLog("ztmt:c2VjcmV0"), "ztmt:<redacted 8 bytes>");
-    EXPECT_EQ(commandLineForLog("-ldtype=Parley.dll -start -MEETKEY=abc -stop"),
-              "-ldtype=Parley.dll -start -MEETKEY=<redacted 3 bytes> -stop");
-    EXPECT_EQ(commandLineForLog(""), "");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {{"ztmt:c2VjcmV0"}, "<redacted 13 bytes>"},
+        {{"-ldtype=Parley.dll", "-start", "-MEETKEY=abc", "-stop"},
+         "-ldtype=Parley.dll -start -MEETKEY=<redacted 3 bytes> -stop"},
+        // A blank inside one argument must not split it into harmless-looking pieces.
+        {{"ztmt -ldtype=/tmp/x.so -start -x:c2VjcmV0"}, "\"<redacted 41 bytes>\""},
+        {{"-start", "ZTMT_v2 x:c2VjcmV0"}, "-start \"<redacted 18 bytes>\""},
+        {{"-MEETKEY=a b c2VjcmV0"}, "\"-MEETKEY=<redacted 12 bytes>\""},
+        {{"-start=a b"}, "\"-start=a b\""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string logged = commandLineForLog(c.arguments);
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_EQ(logged.find("c2VjcmV0"), std::string::npos) << logged;
+    }
 }
 
 TEST(SysUtils, TimesAndFolders)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -128,6 +129,30 @@ TEST_F(LauncherLogTest, FullFilesAreRotatedOrEmptied)
     EXPECT_EQ(read("main.log.bak"), QByteArray(100, 'z'));
     EXPECT_EQ(messages(read("errlogs")), (QList<QByteArray>{"fresh"}));
     EXPECT_FALSE(QFile::exists(programDir.file("errlogs.bak")));
+}
+
+TEST_F(LauncherLogTest, LogFilesAreForTheirOwnerOnly)
+{
+    config.mainLogLimit = 200;
+    // An earlier build left a readable log; a lax umask must not widen new files.
+    QFile old(programDir.file("main.log"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(250, 'e') + "\n");
+    old.close();
+    ASSERT_TRUE(
+        old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const mode_t oldMask = ::umask(0);
+    CTraceManager manager;
+    ASSERT_TRUE(manager.start(config));
+    log(manager, TraceError, "line");
+    manager.stop();
+    ::umask(oldMask);
+    ASSERT_TRUE(QFile::exists(programDir.file("main.log.bak"))) << "the limit must have rotated the log";
+    for (const char* name : {"main.log", "main.log.bak", "errlogs"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(programDir.file(name).toUtf8().constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    }
 }
 
 TEST_F(LauncherLogTest, QueueDropsLinesBeyondItsLimitButNeverTheStop)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +17,7 @@ struct RunResult {
     QString log;
     QString initArgs;
     QString opened;
+    QString error; // what the run printed on stderr
 };
 
 class LauncherRun : public ProgramDirTest {
@@ -56,9 +58,10 @@ class LauncherRun : public ProgramDirTest {
         result.initArgs = readText(programDir.file("init_args.txt"));
         // The opener runs on after the launcher: wait for its line once the launcher
         // says it started it.
-        if (result.log.contains("go to web entrance!"))
+        if (result.log.contains("go to web entrance!") && !result.log.contains("start web entrance failed!"))
             waitUntil([&] { return readText(programDir.file("opened.txt")).endsWith('\n'); });
         result.opened = readText(programDir.file("opened.txt"));
+        result.error = QString::fromUtf8(process.readAllStandardError());
         return result;
     }
 
@@ -194,6 +197,27 @@ TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
     }
 }
 
+TEST_F(LauncherRun, HostileBlobPrefixLoadsNothingAndStaysRedacted)
+{
+    // A blob whose prefix smuggles launcher options, as one argument.
+    const QString blob = QString("ztmt -ldtype=") + ZT_STUB_INIT + " -start -x:c2VjcmV0LWtleQ==";
+    const RunResult r = run({blob});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.initArgs.isEmpty()) << "a library was loaded";
+    EXPECT_FALSE(r.log.contains("c2VjcmV0LWtleQ")) << r.log.toStdString();
+    EXPECT_FALSE(r.log.contains(ZT_STUB_INIT)) << r.log.toStdString();
+
+    // Whatever the run, every file it leaves under log/ is the user's alone.
+    const QDir logDir(programDir.file("log"));
+    const QStringList files = logDir.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat(logDir.filePath(name).toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name.toStdString();
+    }
+}
+
 TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
 {
     // What a browser passes from a page's "ztmt:" link: anything after the colon that is
@@ -218,6 +242,31 @@ TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
         EXPECT_FALSE(r.log.contains("do update!"));
         EXPECT_TRUE(r.initArgs.isEmpty());
     }
+}
+
+TEST_F(LauncherRun, FailuresSayWhyOnStandardError)
+{
+    struct Case {
+        QStringList args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--help"}, "unknown command line"},
+        {{"-ldtype=Missing.dll", "-start"}, "the program library cannot be loaded"},
+        {{"ztmt:x;y"}, "the meeting link is not valid"},
+        {{}, "no web browser could be started"},
+    };
+    const QByteArray path = qgetenv("PATH");
+    // No browser: neither the desktop's opener nor a browser can be started.
+    qputenv("PATH", "/nonexistent");
+    ASSERT_TRUE(QFile::remove(programDir.file("opener.sh")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RunResult r = run(c.args);
+        EXPECT_TRUE(r.error.contains(c.reason)) << r.error.toStdString();
+        EXPECT_EQ(r.error.count('\n'), 1) << "one line: " << r.error.toStdString();
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)

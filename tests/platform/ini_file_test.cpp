@@ -195,10 +195,31 @@ TEST_F(IniFileTest, RefusesTextThatWouldForgeLines)
     EXPECT_TRUE(ini.sectionNames() == std::vector<std::string>{"S"});
 
     EXPECT_FALSE(ini.writeString("S", "a=b", "1"));
+    EXPECT_FALSE(ini.writeString("S", "[T]", "1"));
+    EXPECT_FALSE(ini.writeString("S", " [x", "1"));
     EXPECT_FALSE(ini.writeString("S]x", "a", "1"));
     EXPECT_FALSE(ini.writeString("S\nT", "a", "1"));
     EXPECT_FALSE(ini.writeString("S", "", "1"));
     EXPECT_FALSE(platform::IniFile(path("no/such/dir.ini")).writeString("S", "k", "v"));
+}
+
+TEST_F(IniFileTest, NamesWithBlanksAroundReadBackAsWritten)
+{
+    platform::IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(" S ", "  k\t", "v"));
+    EXPECT_EQ(ini.value(" S ", "  k\t"), "v");
+    EXPECT_EQ(ini.value("S", "k"), "v");
+    EXPECT_EQ(ini.sectionLines(" S "), std::vector<std::string>{"k=v"});
+}
+
+TEST_F(IniFileTest, KeyLikeASectionHeaderHidesNothing)
+{
+    platform::IniFile ini(path());
+    ASSERT_TRUE(ini.writeString("S", "a", "1"));
+    ini.writeString("S", "[x", "2");
+    ASSERT_TRUE(ini.writeString("S", "b", "3"));
+    EXPECT_EQ(ini.value("S", "b"), "3");
+    EXPECT_TRUE(ini.sectionNames() == std::vector<std::string>{"S"});
 }
 
 TEST_F(IniFileTest, LeavesNoTemporaryFiles)

@@ -41,7 +41,8 @@ class MeetingRunHarness {
     bool blockOpen() const { return m_blockOpen; }
 
     // Starts "zentor -ldtype=<library> <args>"; platform is the Qt platform plugin.
-    QProcess* start(const QStringList& args, const char* platform = "offscreen")
+    // captureErrors keeps the run's stderr for readAllStandardError.
+    QProcess* start(const QStringList& args, const char* platform = "offscreen", bool captureErrors = false)
     {
         auto* process = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -51,7 +52,8 @@ class MeetingRunHarness {
         env.insert("ZENTOR_URL_OPENER", "/bin/true");
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_programDir);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(captureErrors ? QProcess::SeparateChannels
+                                                     : QProcess::ForwardedErrorChannel);
         process->start(ZT_LAUNCHER_EXE, QStringList{QString("-ldtype=") + ZT_MEETING_LIBRARY} + args);
         running.append(process);
         return process;

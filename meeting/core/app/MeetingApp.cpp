@@ -24,6 +24,7 @@
 #include "platform/CrashDump.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/notice/UserNotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -159,6 +160,18 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setQuitOnLastWindowClosed(false);
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
+    // Told once, on whichever thread wrote; the box comes up on the GUI thread.
+    setSettingsWriteFailureHandler([] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                platform::tellUser(
+                    OemInfo::instance().productName().toStdString(),
+                    "settings cannot be saved: the program folder cannot be written, so changes "
+                    "are lost when the program ends");
+            },
+            Qt::QueuedConnection);
+    });
 
     // The report's meeting lines wait for the run's parameters (read once, so nothing
     // here may ask for them yet).
@@ -176,27 +189,10 @@ int MeetingApp::init(int argc, wchar_t** argv)
     }
 
     CAppDataSaveFile* store = getAppDataSaveFile();
-    m_language = store->getString(AppData::Language);
-    if (m_language.isEmpty()) {
-        m_language = "zh_CN";
-        store->setString(AppData::Language, m_language);
-    }
+    m_language = chooseLanguage(store->getString(AppData::Language), QLocale::system());
     setAppLanguage(m_language);
     zlog::Main.detail("curLanguage: %s", m_language.toUtf8().constData());
-    if (m_language != "en_US") {
-        m_qtTranslator = std::make_unique<QTranslator>();
-        m_appTranslator = std::make_unique<QTranslator>();
-        const std::pair<QTranslator*, QString> files[] = {
-            {m_qtTranslator.get(), "./Res/qt_" + m_language + ".qm"},
-            {m_appTranslator.get(), "./Res/Parley_" + m_language + ".qm"},
-        };
-        for (const auto& [translator, file] : files) {
-            if (translator->load(file))
-                QCoreApplication::installTranslator(translator);
-            else
-                zlog::Main.error("QTranslator load(%s) failed!", file.toUtf8().constData());
-        }
-    }
+    installTranslations(m_language, "./Res/");
 
     QByteArray editionStyle;
     if (OemInfo::instance().isOEM(OEM_TOMBAX)) {
@@ -219,6 +215,40 @@ int MeetingApp::init(int argc, wchar_t** argv)
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");
     return 0;
+}
+
+QString MeetingApp::chooseLanguage(const QString& setting, const QLocale& system)
+{
+    if (!setting.isEmpty())
+        return setting;
+    // The "C" locale of a bare system names no language: the program's own is English.
+    const QString name = system.name();
+    return name == QLatin1String("C") || name.isEmpty() ? QStringLiteral("en_US") : name;
+}
+
+int MeetingApp::installTranslations(const QString& language, const QString& folder)
+{
+    if (language == QLatin1String("en_US"))
+        return 0;
+    m_qtTranslator = std::make_unique<QTranslator>();
+    m_appTranslator = std::make_unique<QTranslator>();
+    const std::pair<QTranslator*, QString> files[] = {
+        {m_qtTranslator.get(), folder + "qt_" + language + ".qm"},
+        {m_appTranslator.get(), folder + "Parley_" + language + ".qm"},
+    };
+    QStringList missing;
+    for (const auto& [translator, file] : files) {
+        if (translator->load(file))
+            QCoreApplication::installTranslator(translator);
+        else
+            missing.append(file);
+    }
+    // Untranslated text is no fault of the run: one warning, not error lines that fill
+    // the error log and the uploaded report.
+    if (!missing.isEmpty())
+        zlog::Main.warning("no translation for %s, texts stay in English (missing: %s)",
+                           language.toUtf8().constData(), missing.join(", ").toUtf8().constData());
+    return static_cast<int>(missing.size());
 }
 
 bool MeetingApp::initLog()
@@ -253,6 +283,17 @@ QString MeetingApp::getClientInfoText()
            QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
+void MeetingApp::startReportStore()
+{
+    logRWTF::Hooks hooks;
+    hooks.clientInfoText = [this] { return getClientInfoText(); };
+    hooks.usrId = [] { return getUsrID(); };
+    if (m_runType == RunTypeManager)
+        hooks.skipPeriodicCollection = [this] { return isMeetingAppRunning(nullptr); };
+    logRWTF::setInstanceHooks(hooks);
+    logRWTF::instance();
+}
+
 int MeetingApp::initLoginUi()
 {
     m_runType = RunTypeManager;
@@ -262,6 +303,7 @@ int MeetingApp::initLoginUi()
     }
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
+    startReportStore();
     zlog::Main.detail("ZTMeetingMgr ui show!");
     return 0;
 }
@@ -315,7 +357,8 @@ int MeetingApp::initMeeting()
 {
     m_runType = RunTypeMeeting;
     MeetParamList& params = MeetParamList::instance();
-    const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix);
+    QString failure;
+    const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix, &failure);
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
     if (hasOption(OPT_TESTDUMP)) {
@@ -324,11 +367,16 @@ int MeetingApp::initMeeting()
     }
     if (!hasOption(OPT_START)) {
         zlog::Main.error("ZTMeeting unknow param run type!");
+        platform::tellUser(OemInfo::instance().productName().toStdString(),
+                           "unknown command line for the meeting library (expected -start or -loginui)");
         return -1;
     }
     UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
-    if (!ok)
+    if (!ok) {
+        platform::tellUser(OemInfo::instance().productName().toStdString(),
+                           "the meeting cannot start: " + failure.toStdString());
         return -1;
+    }
     // The parameters carry the meeting key: only their names go to the log.
     zlog::Main.detail("Param:%s", (m_prefix + params.toLogText()).constData());
     if (makeOneInstance(RunTypeMeeting) == 1) {
@@ -346,6 +394,7 @@ int MeetingApp::initMeeting()
         RunMeetMgrApp();
     }
     saveCurrentMeeting(getAppParameter()->getMeetID());
+    startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
     ActionMgr::instance().initActions();

@@ -11,12 +11,15 @@
 #pragma once
 
 #include "meeting/core/base/ExceptionFilter.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "platform/InstanceMessage.h"
 #include "platform/ShareMemory.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <atomic>
 #include <map>
@@ -61,6 +64,16 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
 
     int init(int argc, wchar_t** argv);
     bool initLog();
+    // The language of the texts: the setting, else the system's locale.
+    static QString chooseLanguage(const QString& setting, const QLocale& system);
+    // Loads the translations of the language from folder; a language without them logs
+    // one warning. Returns the number of files missing.
+    int installTranslations(const QString& language, const QString& folder);
+    // Builds the process-wide report store with what this run knows: the client
+    // information text, the client id and, in the manager run, the pause of the periodic
+    // collection while a meeting run does it. Its first collection and the dump import
+    // follow 100 ms later.
+    void startReportStore();
     QString getClientInfoText();
 
     int initLoginUi();
@@ -69,7 +82,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     int execMeeting();
 
     int makeOneInstance(int type);
-    bool killPreInstance(int type, int waitMs);
+    // Ends the recorded instance of the type and clears its words. False (words kept)
+    // when the instance answered its message (answered) but cannot be ended.
+    bool killPreInstance(int type, int waitMs, bool answered = false);
     int getInstancePid(int type);
     void setInstanceInfo(int type, int pid, uint32_t window);
     bool isInstanceRunning(int type);
@@ -94,10 +109,23 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void reStartApp(bool afterDump);
     [[noreturn]] void exitProcess(int code);
 
-    // The restart command for the given class-1 parameter text, with "-MTDMP=1" after a
-    // crash; and its form for the log, with the parameters redacted.
-    static QByteArray restartCommand(const QByteArray& prefix, const QByteArray& runParams, bool afterDump,
-                                     QByteArray* logForm);
+    // How this program starts again through the launcher. The launcher gets exactly one
+    // argument, a meeting blob of the run's prefix with the class-1 parameters ("-MTDMP=1"
+    // after a crash) but without the meeting key: arguments are readable by every user of
+    // the machine. The key is handed over in "meetinfo" (owner only), which receives
+    // the run's whole parameter list. A prefix that does not make a well-formed meeting
+    // blob refuses the restart: the blob may have come from outside.
+    struct RestartPlan {
+        QStringList arguments; // the launcher and the blob; empty when refused
+        QByteArray logForm;    // for "reStartApp cmd: %s", the parameters redacted
+        QString refusal;       // why nothing may be started
+        bool writeMeetInfo = false;
+    };
+    static RestartPlan restartPlan(const QByteArray& prefix, const MeetParamList& params, bool afterDump);
+    // Carries out a plan: "meetinfo" of folder, then the launcher. Logs what it does and
+    // why it refuses; true when the launcher was started.
+    static bool carryOutRestart(const RestartPlan& plan, const QString& folder, const MeetParamList& params,
+                                const QByteArray& prefix);
 
     int runType() const { return m_runType; }
     CShareMemory& block() { return m_block; }

@@ -20,6 +20,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
 #include "platform/CrashDump.h"
+#include "platform/MeetingBlob.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 
@@ -304,30 +305,64 @@ void MeetingApp::OnDumpFinished(const wchar_t* path)
     _exit(255);
 }
 
-QByteArray MeetingApp::restartCommand(const QByteArray& prefix, const QByteArray& runParams, bool afterDump,
-                                      QByteArray* logForm)
+MeetingApp::RestartPlan MeetingApp::restartPlan(const QByteArray& prefix, const MeetParamList& params,
+                                                bool afterDump)
 {
+    RestartPlan plan;
     MeetParamList fresh;
-    fresh.fromText(runParams);
+    fresh.fromText(params.toText(MeetParamClassRun));
+    if (const MeetParamEntry* meet = fresh.find("-MEET")) {
+        // "-MEET" is "<meeting id>;<meeting key>;...": the key field stays empty.
+        QList<QByteArray> fields = meet->value.split(';');
+        if (fields.size() > 1 && !fields[1].isEmpty()) {
+            fields[1].clear();
+            plan.writeMeetInfo = true;
+        }
+        fresh.setValue("-MEET", fields.join(';'));
+    }
     if (afterDump)
         fresh.setIntValue("-MTDMP", 1);
     const QByteArray usedPrefix = prefix.isEmpty() ? QByteArray(kDefaultMeetParamPrefix) : prefix;
     const QByteArray blob = encodeMeetParamText(usedPrefix, fresh.toText(kMeetParamAllClasses));
-    const QByteArray program = "\"" + launcherPath().toLocal8Bit() + "\"";
-    if (logForm)
-        *logForm = program + " " + usedPrefix + fresh.toLogText();
-    return program + " " + blob;
+    const QString program = launcherPath();
+    plan.logForm = "\"" + program.toLocal8Bit() + "\" " + usedPrefix + fresh.toLogText();
+    if (!platform::isMeetingBlob(std::string_view(blob.constData(), static_cast<size_t>(blob.size())))) {
+        plan.logForm = "\"" + program.toLocal8Bit() + "\" <redacted " +
+                       QByteArray::number(usedPrefix.size()) + "-byte prefix> " + fresh.toLogText();
+        plan.refusal = QStringLiteral("the parameter prefix does not make a meeting blob");
+        plan.writeMeetInfo = false;
+        return plan;
+    }
+    plan.arguments = QStringList{program, QString::fromLatin1(blob)};
+    return plan;
+}
+
+bool MeetingApp::carryOutRestart(const RestartPlan& plan, const QString& folder, const MeetParamList& params,
+                                 const QByteArray& prefix)
+{
+    zlog::Main.detail("reStartApp cmd: %s", plan.logForm.constData());
+    if (!plan.refusal.isEmpty()) {
+        zlog::Main.error("reStartApp refused! (%s)", plan.refusal.toUtf8().constData());
+        ztLogFlush();
+        return false;
+    }
+    if (plan.writeMeetInfo && !writeMeetInfoFile(folder, params, prefix)) {
+        zlog::Main.error("reStartApp refused! (the meeting information cannot be handed over)");
+        ztLogFlush();
+        return false;
+    }
+    ztLogFlush();
+    if (const uint32_t err = platform::spawnProcess(plan.arguments, nullptr); err != 0) {
+        zlog::Main.detail("reStartApp failed! (err:%d)", static_cast<int>(err));
+        return false;
+    }
+    return true;
 }
 
 void MeetingApp::reStartApp(bool afterDump)
 {
-    QByteArray logForm;
-    const QByteArray command =
-        restartCommand(m_prefix, MeetParamList::instance().toText(MeetParamClassRun), afterDump, &logForm);
-    zlog::Main.detail("reStartApp cmd: %s", logForm.constData());
-    ztLogFlush();
-    if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
-        zlog::Main.detail("reStartApp failed! (err:%d)", static_cast<int>(err));
+    const MeetParamList& params = MeetParamList::instance();
+    carryOutRestart(restartPlan(m_prefix, params, afterDump), getExeDir(), params, m_prefix);
     setInstanceInfo(m_runType, 0, 0);
     ztLogClose();
     _exit(255);
@@ -354,19 +389,14 @@ void MeetingApp::runAfterDump()
     QByteArray prefix;
     if (crashedType == RunTypeMeeting)
         readMeetInfoFile(getExeDir(), params, prefix);
-    zlog::Main.error("app dumped to: %d, %s", params.getIntValue("-MEETID"), dumpPath.constData());
+    zlog::Main.error("app dumped to: %d, %s", CAppParameterI(params).getMeetID(), dumpPath.constData());
 
     CAppDataSaveFile* store = getAppDataSaveFile();
     const int last = store->getInt(AppData::LastDmpTime, 0);
     const int now = static_cast<int>(time(nullptr));
     store->setInt(AppData::LastDmpTime, now);
     if (!loopEnded && now - last >= kRestartGuardSeconds) {
-        QByteArray logForm;
-        const QByteArray command = restartCommand(prefix, params.toText(MeetParamClassRun), true, &logForm);
-        zlog::Main.detail("reStartApp cmd: %s", logForm.constData());
-        ztLogFlush();
-        if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
-            zlog::Main.detail("reStartApp failed! (err:%d)", static_cast<int>(err));
+        carryOutRestart(restartPlan(prefix, params, true), getExeDir(), params, prefix);
     } else {
         zlog::Main.info("no restart after dump (previous dump %d s ago, loop ended:%d)", now - last,
                         loopEnded);

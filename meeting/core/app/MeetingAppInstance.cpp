@@ -27,24 +27,32 @@ int MeetingApp::makeOneInstance(int type)
         if (getAppDataSaveFile()->getInt(AppData::MutiMeet, 0) != 0)
             return 0;
         int waitMs = 0;
+        bool answered = false;
         if (const uint32_t window = m_block.word(pidIndex + 1); window != 0) {
             int64_t reply = 0;
             const platform::SendResult sent = platform::sendInstanceMessage(
                 window, platform::kInstanceMessage, domain, meetId, 2000, &reply);
-            if (sent == platform::SendResult::Ok && reply == kInstanceStays)
+            answered = sent == platform::SendResult::Ok;
+            if (answered && reply == kInstanceStays)
                 return 1;
             // An instance on its way out gets the time to end by itself.
-            if (sent == platform::SendResult::Ok && reply == kInstanceEnding)
+            if (answered && reply == kInstanceEnding)
                 waitMs = 2000;
         }
-        killPreInstance(type, waitMs);
+        // A run that answers but cannot be ended (it runs from another program folder)
+        // stays; this one gives way, so that one user is never in two meetings.
+        if (!killPreInstance(type, waitMs, answered)) {
+            zlog::Main.warning("pre-instance cannot be ended, this run gives way (type:%s)",
+                               instanceTypeName(type));
+            return 1;
+        }
     }
     m_block.setWord(pidIndex, static_cast<uint32_t>(getpid()));
     m_block.setWord(pidIndex + 1, 0);
     return 0;
 }
 
-bool MeetingApp::killPreInstance(int type, int waitMs)
+bool MeetingApp::killPreInstance(int type, int waitMs, bool answered)
 {
     zlog::Main.info("Stop pre-instace(type:%s)...", instanceTypeName(type));
     CShareMemLocker lock(m_block);
@@ -53,9 +61,12 @@ bool MeetingApp::killPreInstance(int type, int waitMs)
     if (pid != 0) {
         zlog::Main.detail("MeetingApp: kill pre-instace pid:%d, wait:%d", static_cast<int>(pid), waitMs);
         const uint32_t err = killProcess(pid, static_cast<uint32_t>(getpid()), static_cast<uint32_t>(waitMs));
-        if (err != 0)
+        if (err != 0) {
             zlog::Main.warning("terminate pre-instace Err! (err:%d)", static_cast<int>(err));
-        else
+            // Still running and known to be an instance: its words stay.
+            if (answered && ::kill(pid, 0) == 0)
+                return false;
+        } else
             zlog::Main.detail("MeetingApp: kill pre-instace pid:%d, success!", static_cast<int>(pid));
         m_block.setWord(pidIndex, 0);
         m_block.setWord(pidIndex + 1, 0);

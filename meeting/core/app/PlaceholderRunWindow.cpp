@@ -4,7 +4,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/report/LogRWTF.h"
-#include "meeting/core/settings/AppDataSaveFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,7 +84,7 @@ QString PlaceholderRunWindow::loginText() const
 
 void PlaceholderRunWindow::onLoginSuccess()
 {
-    const int member = getAppDataSaveFile()->getInt(AppData::memberID, 0);
+    const int member = m_loginModule ? m_loginModule->getMemberID() : 0;
     showLoginText(QString("Logged in as member %1 in meeting %2.").arg(member).arg(m_meetingId));
 }
 

@@ -30,6 +30,9 @@ class CLoginMgr : public CModelBase {
     virtual int getLoginState() = 0;
     virtual Ice::ObjectPrx getModuleProxy(int type) = 0;
     virtual int getMeetID() = 0;
+    // The own member id of the last successful login, as the server answered it (0
+    // before one): it holds even where the settings could not store it.
+    virtual int getMemberID() = 0;
     virtual int getSvrTime() = 0;
     virtual QString getMeetStopedOperName() = 0;
     virtual const std::string& getMeetStopedReason() = 0;

@@ -79,7 +79,12 @@ logRWTF::logRWTF(Hooks hooks)
     qRegisterMetaType<logRsp::userReport*>();
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
-    m_uploader = m_hooks.uploader ? m_hooks.uploader : createDefaultLogUploader();
+    if (m_hooks.uploader) {
+        m_uploader = m_hooks.uploader;
+    } else {
+        m_ownedUploader.reset(createDefaultLogUploader());
+        m_uploader = m_ownedUploader.get();
+    }
     // Opening checks the header under the store lock and resets a mismatched store.
     m_store.open();
 
@@ -110,6 +115,9 @@ logRWTF::~logRWTF()
         m_thread->quit();
         m_thread->wait();
     }
+    // The uploader belongs to the thread that built the store.
+    if (m_ownedUploader && m_ownedUploader->thread() != QThread::currentThread())
+        m_ownedUploader.release()->deleteLater();
 }
 
 void logRWTF::setLogServer(const QByteArray& server)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "meeting/core/report/LogRsp.h"
+#include "meeting/core/report/LogUploader.h"
 #include "meeting/core/report/ReportStoreFile.h"
 
 #include <QString>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class LogUploader;
 class QTimer;
 
 class logRWTF : public logRsp {
@@ -84,5 +84,6 @@ class logRWTF : public logRsp {
     int m_failures = 0;
     QTimer* m_timer = nullptr;
     LogUploader* m_uploader = nullptr;
+    std::unique_ptr<LogUploader> m_ownedUploader; // the default one, made by the store
     std::unique_ptr<QThread> m_thread;
 };

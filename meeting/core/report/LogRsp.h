@@ -39,7 +39,8 @@ class logRsp : public QObject {
         int32_t length = 0;
         int32_t index = 0;
         int32_t type = 0;
-        int32_t time = 0;
+        // Seconds since 1970 in 32 bits, read as unsigned: good until 2106.
+        uint32_t time = 0;
     };
 
     class errLogInfo : public streamObj {

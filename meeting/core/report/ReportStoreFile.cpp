@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,8 +60,16 @@ ReportStoreFile::~ReportStoreFile()
 bool ReportStoreFile::open()
 {
     QDir().mkpath(QFileInfo(m_path).path());
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // Reports carry log text and crash dumps: the owner's alone, whoever made the file.
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
+    ::fchmod(fd, 0600);
+    if (!m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     Locker locker(*this);
     loadHeaderLocked();
     return true;
@@ -181,7 +190,7 @@ qint64 ReportStoreFile::append(int32_t type, const streamObj& record, qint64 tim
     putBE(bytes.data(), static_cast<int32_t>(bytes.size()));
     putBE(bytes.data() + 4, m_header.segCount);
     putBE(bytes.data() + 8, type);
-    putBE(bytes.data() + 12, static_cast<int32_t>(timeSecs));
+    putBE(bytes.data() + 12, static_cast<int32_t>(static_cast<uint32_t>(timeSecs)));
     if (!m_file.seek(start) || m_file.write(bytes) != bytes.size()) {
         m_file.resize(start);
         return -1;
@@ -219,7 +228,7 @@ ReportStoreFile::NextStatus ReportStoreFile::next(qint64 nowSecs, Pending& out,
             seg.length = getBE(raw);
             seg.index = getBE(raw + 4);
             seg.type = getBE(raw + 8);
-            seg.time = getBE(raw + 12);
+            seg.time = static_cast<uint32_t>(getBE(raw + 12));
         }
         if (!readable || seg.length < logRsp::kSegmentHeaderSize || pos + seg.length > m_header.endPos) {
             zlog::LogReport.error("slot_runReport: logSegment length err: pos: %d, len: %d",
@@ -232,7 +241,7 @@ ReportStoreFile::NextStatus ReportStoreFile::next(qint64 nowSecs, Pending& out,
             resetLocked();
             return NextStatus::Corrupt;
         }
-        const qint64 time = static_cast<qint64>(seg.time);
+        const qint64 time = seg.time;
         const bool current = time >= nowSecs - maxAgeSecs(seg.type) && time <= nowSecs + kDaySecs;
         if (current) {
             out.pos = pos;
@@ -265,7 +274,7 @@ bool ReportStoreFile::advance(const Pending& sent)
     if (readPos != sent.pos || sent.pos + sent.segment.length > m_header.endPos ||
         !readAt(sent.pos, raw, sizeof raw) || getBE(raw) != sent.segment.length ||
         getBE(raw + 4) != sent.segment.index || getBE(raw + 8) != sent.segment.type ||
-        getBE(raw + 12) != sent.segment.time)
+        static_cast<uint32_t>(getBE(raw + 12)) != sent.segment.time)
         return false;
     QByteArray record(sent.record.size(), Qt::Uninitialized);
     if (!readAt(sent.pos + logRsp::kSegmentHeaderSize, record.data(), record.size()) || record != sent.record)

@@ -1,12 +1,15 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
 #include <ctime>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace AppData {
@@ -123,11 +126,42 @@ std::string CAppDataSaveFileI::readValue(const std::string& section, int id) con
     return std::string(buffer, n);
 }
 
+namespace {
+
+std::mutex g_writeFailureMutex;
+std::function<void()> g_writeFailureHandler;
+bool g_writeFailureReported = false;
+
+void reportWriteFailure(const std::string& file)
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(g_writeFailureMutex);
+        if (g_writeFailureReported)
+            return;
+        g_writeFailureReported = true;
+        handler = g_writeFailureHandler;
+    }
+    zlog::Main.error("settings cannot be saved! (%s cannot be written)", file.c_str());
+    if (handler)
+        handler();
+}
+
+} // namespace
+
+void setSettingsWriteFailureHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::mutex> lock(g_writeFailureMutex);
+    g_writeFailureHandler = std::move(handler);
+}
+
 void CAppDataSaveFileI::writeValue(int id, const char* value)
 {
-    // A failed write leaves the old value; nobody is told, as with the profile functions.
-    if (const char* key = AppData::keyOf(id))
-        platform::IniFile(fileOf(id)).writeString(sectionOf(m_currentMeetId, id), key, value);
+    // A failed write leaves the old value; the user is told once that nothing is kept.
+    if (const char* key = AppData::keyOf(id)) {
+        if (!platform::IniFile(fileOf(id)).writeString(sectionOf(m_currentMeetId, id), key, value))
+            reportWriteFailure(fileOf(id));
+    }
 }
 
 void CAppDataSaveFileI::setString(int id, const QString& value)

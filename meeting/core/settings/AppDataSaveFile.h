@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CAppDataSaveFile {
@@ -74,6 +75,11 @@ class CAppDataSaveFileI : public CAppDataSaveFile {
 
 // The process-wide store, made on the first call and kept until the process ends.
 CAppDataSaveFile* getAppDataSaveFile();
+
+// The first setting that cannot be written (a program folder the user cannot write)
+// is logged once per process and handed to this handler once, on the writing thread,
+// so the user learns that changes are lost. Null removes the handler.
+void setSettingsWriteFailureHandler(std::function<void()> handler);
 
 // The client id (setting 1014): made once as a new UUID and kept.
 QString getUsrID();

@@ -10,10 +10,12 @@
 
 namespace {
 
-bool readAll(int fd, QByteArray& content)
+// False when the file cannot be read or holds more than maxBytes (content then stops
+// just past the limit).
+bool readAll(int fd, QByteArray& content, qint64 maxBytes)
 {
     char buffer[4096];
-    for (;;) {
+    while (content.size() <= maxBytes) {
         const ssize_t got = ::read(fd, buffer, sizeof(buffer));
         if (got == 0)
             return true;
@@ -24,37 +26,48 @@ bool readAll(int fd, QByteArray& content)
         }
         content.append(buffer, static_cast<int>(got));
     }
+    return false;
 }
 
 } // namespace
 
-bool readMeetInfoFile(const QString& folder, MeetParamList& list, QByteArray& prefix)
+bool readMeetInfoFile(const QString& folder, MeetParamList& list, QByteArray& prefix, QString* failure)
 {
+    const auto fail = [failure](const char* reason) {
+        if (failure)
+            *failure = QString::fromUtf8(reason);
+        return false;
+    };
     const QByteArray path = (folder + QLatin1String(kMeetInfoFileName)).toUtf8();
     platform::FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
         zlog::Main.error("open meeting info fialed! err:%d", errno);
-        return false;
+        return fail("the meeting information file \"meetinfo\" cannot be opened");
     }
     QByteArray content;
-    if (!readAll(file.get(), content)) {
+    if (!readAll(file.get(), content, kMaxMeetInfoBytes)) {
+        if (content.size() > kMaxMeetInfoBytes) {
+            zlog::Main.error("meeting info too large! (more than %d bytes)",
+                             static_cast<int>(kMaxMeetInfoBytes));
+            return fail("the meeting information file \"meetinfo\" is too large");
+        }
         zlog::Main.error("open meeting info fialed! err:%d", errno);
-        return false;
+        return fail("the meeting information file \"meetinfo\" cannot be read");
     }
     file.close();
     if (content.isEmpty()) {
         zlog::Main.error("meeting info size<=0");
-        return false;
+        return fail("the meeting information file \"meetinfo\" is empty");
     }
 
     QByteArray text;
     if (!decodeMeetParamText(content, prefix, text)) {
         zlog::Main.error("decode cmdline err!");
-        return false;
+        return fail("the meeting information file \"meetinfo\" is damaged");
     }
     if (!list.fromText(text)) {
         zlog::Main.error("meeting info fromat err!");
-        return false;
+        return fail("the meeting information file \"meetinfo\" is damaged");
     }
     return true;
 }

@@ -77,12 +77,12 @@ QByteArray MeetParamList::toLogText(int classMask) const
 
 void MeetParamList::setValue(const QByteArray& key, const QByteArray& value)
 {
-    for (MeetParamEntry& entry : m_entries) {
-        if (entry.key == key) {
-            entry.value = value;
-            return;
-        }
+    const auto found = m_index.constFind(key);
+    if (found != m_index.constEnd()) {
+        m_entries[found.value()].value = value;
+        return;
     }
+    m_index.insert(key, m_entries.size());
     m_entries.append(MeetParamEntry{meetParamKeyClass(key), key, value});
 }
 
@@ -93,11 +93,8 @@ void MeetParamList::setIntValue(const QByteArray& key, int value)
 
 const MeetParamEntry* MeetParamList::find(const QByteArray& key) const
 {
-    for (const MeetParamEntry& entry : m_entries) {
-        if (entry.key == key)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = m_index.constFind(key);
+    return found == m_index.constEnd() ? nullptr : &m_entries.at(found.value());
 }
 
 bool MeetParamList::getValue(const QByteArray& key, QByteArray& value) const

@@ -5,6 +5,7 @@
 #include "meeting/core/base/MeetParamKeys.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 // What a blob written without a prefix of its own starts with.
@@ -53,11 +54,17 @@ class MeetParamList {
 
     const QList<MeetParamEntry>& entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_index.clear();
+    }
 
     bool operator==(const MeetParamList& other) const { return m_entries == other.m_entries; }
     bool operator!=(const MeetParamList& other) const { return !(*this == other); }
 
   private:
     QList<MeetParamEntry> m_entries;
+    // Position of each key in m_entries: a blob with many keys loads in linear time.
+    QHash<QByteArray, qsizetype> m_index;
 };

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -357,6 +359,106 @@ TEST_F(ZtLogTest, WritesAfterCloseAreDropped)
         const std::vector<std::string> lines = splitLines(readFile(path));
         ASSERT_EQ(lines.size(), 1u) << path;
         EXPECT_EQ(parseLine(lines[0]).text, "before");
+    }
+}
+
+unsigned fileMode(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(ZtLogTest, EveryLogFileIsForItsOwnerOnly)
+{
+    const std::string detailPath = mainPath + ".detail";
+    // Files left readable by an earlier build, and files created under a lax umask.
+    for (const bool existed : {true, false}) {
+        ztLogClose();
+        for (const std::string& path : {mainPath, errorPath, detailPath}) {
+            ::unlink(path.c_str());
+            if (existed) {
+                std::ofstream(path) << "earlier\n";
+                ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+            }
+        }
+        const mode_t oldMask = ::umask(0);
+        const bool opened = openLogs();
+        ::umask(oldMask);
+        ASSERT_TRUE(opened);
+        ztLogWrite(ZTLOG_DETAIL, "Main", "detail");
+        ztLogWrite(ZTLOG_ERROR, "Main", "error");
+        for (const std::string& path : {mainPath, errorPath, detailPath})
+            EXPECT_EQ(fileMode(path), 0600u) << path << (existed ? " (existing)" : " (new)");
+    }
+}
+
+// Two processes share one log with a small limit, so both trim it again and again:
+// afterwards the lines each wrote last must both be there, whole, under the limit.
+TEST_F(ZtLogTest, TwoProcessesKeepEachOthersLinesThroughTrims)
+{
+    constexpr int kLimit = 2048;
+    constexpr int kLines = 3000;
+    ztLogSetSizeLimit(ZTLOG_MAIN_LOG, kLimit);
+    ztLogClose();
+
+    // One byte each way: "done with the many lines", then "write your last line".
+    struct Writer {
+        pid_t pid = -1;
+        int doneFd = -1;
+        int goFd = -1;
+    };
+    const auto readByte = [](int fd) {
+        char byte = 0;
+        ssize_t n;
+        while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+        }
+        return n == 1;
+    };
+    std::vector<Writer> writers(2);
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+        int done[2], go[2];
+        ASSERT_EQ(::pipe(done), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(done[0]);
+            ::close(go[1]);
+            if (!openLogs())
+                ::_exit(2);
+            for (int n = 0; n < kLines; ++n)
+                ztLogWrite(ZTLOG_INFO, "Proc", "writer %zu line %d", w, n);
+            if (::write(done[1], "d", 1) != 1 || !readByte(go[0]))
+                ::_exit(3);
+            ztLogWrite(ZTLOG_INFO, "Proc", "writer %zu last", w);
+            ztLogClose();
+            ::_exit(0);
+        }
+        ::close(done[1]);
+        ::close(go[0]);
+        writers[w] = Writer{pid, done[0], go[1]};
+    }
+    for (Writer& writer : writers)
+        ASSERT_TRUE(readByte(writer.doneFd));
+    // Both are done with their many lines; each now adds one line after the other.
+    for (Writer& writer : writers) {
+        ASSERT_EQ(::write(writer.goFd, "g", 1), 1);
+        ::close(writer.goFd);
+        ::close(writer.doneFd);
+        int status = -1;
+        ASSERT_EQ(::waitpid(writer.pid, &status, 0), writer.pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const std::string text = readFile(mainPath);
+    EXPECT_LE(text.size(), static_cast<std::size_t>(kLimit));
+    const std::vector<std::string> lines = splitLines(text);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(parseLine(line).ok) << "cut or mixed line: " << line;
+    for (const char* last : {"writer 0 last", "writer 1 last"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return parseLine(line).text == last; }))
+            << last << " is missing";
     }
 }
 

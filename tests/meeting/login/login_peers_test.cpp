@@ -415,6 +415,18 @@ TEST_F(LoginPeers, RefreshOverdueAsksForOneTcpRebuild)
     EXPECT_EQ(transport_->resetPorts[0], std::stoi(peers_->value("ROUTER_PORT")));
 }
 
+TEST_F(LoginPeers, SessionGoneAtTheRouterIsADroppedConnectionAtOnce)
+{
+    loginenv::timings().refreshMs = 50;
+    loginOk();
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    // The router forgets the session, as after its own time-out: the next refresh is
+    // answered "session does not exist" long before the next keep-alive is due.
+    login().accessConnection().connectionInfo().router->destroySession();
+    ASSERT_TRUE(dropped.wait(5000) || !dropped.isEmpty());
+    EXPECT_EQ(login().getLoginState(), 0);
+}
+
 // Runs last: the router is replaced by one of the test's own on the same port.
 TEST_F(LoginPeers, ZzKilledRouterDropsThenNewLoginSucceeds)
 {

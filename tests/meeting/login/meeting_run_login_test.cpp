@@ -22,6 +22,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
+#include <QDir>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -125,8 +126,14 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.servants.count("AudioCallback"), 1u) << "module 8's servant is published";
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
         << log().toStdString();
-    EXPECT_TRUE(log().contains(
-        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)));
+    // The window hears of the login after the module logs it.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return log().contains(
+                QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId));
+        },
+        10000, 100))
+        << log().toStdString();
     // The audio module put the voice engine on its devices and told the server about the
     // microphone, whose answer came back through the router to the module.
     ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200))
@@ -145,6 +152,22 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     stopRun(run);
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
+}
+
+TEST_F(MeetingRunLogin, SettingsThatCannotBeSavedAreToldOnceAndTheServersMemberIdIsShown)
+{
+    // Settings files that cannot be replaced, as in a program folder the user may not write.
+    for (const char* name : {"LastInfo.ini", "UserCfg.ini"})
+        ASSERT_TRUE(QDir(programDir.path()).mkdir(name));
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 30000, 200))
+        << log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return log().contains("run window: Logged in"); }, 10000, 100));
+    EXPECT_TRUE(log().contains(
+        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)))
+        << log().toStdString();
+    EXPECT_EQ(log().count("settings cannot be saved!"), 1) << log().toStdString();
+    stopRun(run);
 }
 
 // Tunnel mode: the run picks its web server by pinging the portal stub, binds the media

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -101,14 +102,37 @@ TEST(JsonHelpers, NullGivesEmptyTextAndBadTextAnInvalidVariant)
 
 TEST(JsonHelpers, SecretValuesAreRedactedForLogs)
 {
-    const QByteArray text =
-        R"({"UserName":"alice","UserPswd":"0123456789abcdef0123456789abcdef",)"
-        R"("MeetList":[{"ID":7,"Pswd":"pw\"quoted"}],"ZTMTStr":"ztmt:BLOBBLOB","MeetKey":"cut-off)";
-    const QByteArray redacted = redactPortalSecrets(text);
-    for (const char* secret : {"0123456789abcdef0123456789abcdef", "quoted", "BLOBBLOB", "cut-off"})
-        EXPECT_FALSE(redacted.contains(secret)) << secret << " in " << redacted.constData();
-    for (const char* kept : {"\"UserName\":\"alice\"", "\"UserPswd\"", "\"Pswd\"", "\"ZTMTStr\"", "\"ID\":7"})
-        EXPECT_TRUE(redacted.contains(kept)) << kept << " missing in " << redacted.constData();
+    const QByteArray longValue(30000, 'x'); // a pattern match gave up on bodies this long
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<const char*> kept;
+    };
+    const Case cases[] = {
+        {"plain",
+         R"({"UserName":"alice","UserPswd":"0123456789abcdef0123456789abcdef",)"
+         R"("MeetList":[{"ID":7,"Pswd":"pw\"quoted"}],"ZTMTStr":"ztmt:BLOBBLOB","MeetKey":"cut-off"})",
+         {"\"UserName\":\"alice\"", "\"UserPswd\"", "\"Pswd\"", "\"ZTMTStr\"", "\"ID\":7"}},
+        {"long body", R"({"Subject":")" + longValue + R"(","MeetPswd":"quoted"})", {"\"MeetPswd\""}},
+        {"escaped key names", R"({"Meet\u004bey":"BLOBBLOB","\u0050swd":"cut-off","a":1})", {"\"a\":1"}},
+        {"other cases and nesting", R"([{"accesskey":"BLOBBLOB"},{"x":{"PASSWORD":["quoted"]}}])", {"\"x\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray redacted = redactPortalSecrets(c.body);
+        for (const char* secret : {"0123456789abcdef0123456789abcdef", "quoted", "BLOBBLOB", "cut-off"})
+            EXPECT_FALSE(redacted.contains(secret)) << secret << " in " << redacted.left(200).constData();
+        for (const char* kept : c.kept)
+            EXPECT_TRUE(redacted.contains(kept)) << kept << " missing in " << redacted.left(200).constData();
+    }
+}
+
+TEST(JsonHelpers, BodyThatIsNotJsonShowsOnlyItsSizeAndStart)
+{
+    const QByteArray cut = R"({"UserName":"alice","MeetKey":"cut-off)";
+    EXPECT_EQ(redactPortalSecrets(cut),
+              "<" + QByteArray::number(cut.size()) + R"( bytes, not JSON: {"UserName":"ali>)");
+    EXPECT_EQ(redactPortalSecrets("<html>\n\x01"), "<8 bytes, not JSON: <html>..>");
 }
 
 TEST(JsonHelpers, AFailedParseLogsNoSecret)

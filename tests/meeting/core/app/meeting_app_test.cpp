@@ -3,12 +3,19 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/InstanceMessage.h"
+#include "platform/MeetingBlob.h"
+#include "platform/Process.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -63,26 +70,117 @@ TEST(MeetingAppOptions, ParsedFromTheArguments)
     EXPECT_STREQ(MeetingApp::instanceTypeName(2), "Unknow");
 }
 
-TEST(MeetingAppRestart, CommandCarriesTheRunParametersAndHidesThemFromTheLog)
+TEST(MeetingAppLanguage, SettingElseSystemLocale)
+{
+    const struct {
+        const char* setting;
+        const char* system;
+        const char* language;
+    } cases[] = {
+        {"zh_CN", "de_DE", "zh_CN"},
+        {"", "de_DE", "de_DE"},
+        {"", "C", "en_US"},
+        {"en_US", "zh_CN", "en_US"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeetingApp::chooseLanguage(c.setting, QLocale(c.system)), c.language)
+            << c.setting << c.system;
+}
+
+TEST(MeetingAppLanguage, MissingTranslationIsOneWarning)
 {
     TempProgramDir dir;
-    const QByteArray runParams = "-MEET=4321;key\n-ACNT=1;55;bob\n";
-    QByteArray logForm;
-    const QByteArray command = MeetingApp::restartCommand("ZTMT:", runParams, false, &logForm);
-    const QByteArray program = "\"" + MeetingApp::launcherPath().toLocal8Bit() + "\" ";
-    ASSERT_TRUE(command.startsWith(program));
+    LogCapture log(dir.path());
+    ASSERT_TRUE(log.isOpen());
+    MeetingApp app;
+    EXPECT_EQ(app.installTranslations("de_DE", dir.file("Res/")), 2);
+    EXPECT_EQ(app.installTranslations("en_US", dir.file("Res/")), 0);
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(" WRN ").filter("no translation for de_DE").size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(" ERR ").isEmpty()) << lines.join('\n').toStdString();
+}
+
+TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)
+{
+    TempProgramDir dir;
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey;oem\n-ACNT=1;55;bob\n-DOMAIN=7\n"));
+    const MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ZTMT:", params, false);
+    ASSERT_TRUE(plan.refusal.isEmpty());
+    ASSERT_EQ(plan.arguments.size(), 2) << "the blob is one argument";
+    EXPECT_EQ(plan.arguments[0], MeetingApp::launcherPath());
+    const QByteArray blob = plan.arguments[1].toLatin1();
+    EXPECT_TRUE(
+        platform::isMeetingBlob(std::string_view(blob.constData(), static_cast<size_t>(blob.size()))));
     QByteArray prefix, text;
-    ASSERT_TRUE(decodeMeetParamText(command.mid(program.size()), prefix, text));
+    ASSERT_TRUE(decodeMeetParamText(blob, prefix, text));
     EXPECT_EQ(prefix, "ZTMT:");
-    EXPECT_EQ(text, runParams);
-    EXPECT_FALSE(logForm.contains("key")) << logForm.toStdString();
-    EXPECT_TRUE(logForm.contains("-MEET=<redacted"));
+    EXPECT_EQ(text, "-MEET=4321;;oem\n-ACNT=1;55;bob\n") << "class 1 only, the key left out";
+    EXPECT_TRUE(plan.writeMeetInfo) << "the key goes through the owner-only file";
+    EXPECT_FALSE(plan.logForm.contains("s3cretKey"));
+    EXPECT_TRUE(plan.logForm.contains("-MEET=<redacted"));
 
     // A manager run has no run parameters: the blob holds only the crash mark.
-    const QByteArray afterDump = MeetingApp::restartCommand("", "", true, nullptr);
-    ASSERT_TRUE(decodeMeetParamText(afterDump.mid(program.size()), prefix, text));
+    const MeetingApp::RestartPlan afterDump = MeetingApp::restartPlan("", MeetParamList(), true);
+    ASSERT_EQ(afterDump.arguments.size(), 2);
+    ASSERT_TRUE(decodeMeetParamText(afterDump.arguments[1].toLatin1(), prefix, text));
     EXPECT_EQ(prefix, "ztmt:");
     EXPECT_EQ(text, "-MTDMP=1\n");
+    EXPECT_FALSE(afterDump.writeMeetInfo);
+}
+
+TEST(MeetingAppRestart, PrefixThatIsNoMeetingBlobStartsNothing)
+{
+    TempProgramDir dir;
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey\n"));
+    for (const QByteArray& prefix :
+         {QByteArray("ztmt -ldtype=/tmp/x.so -start -x:"), QByteArray("ztmt\"a\":"),
+          QByteArray("ztmt") + QByteArray(29, 'a') + ":"}) {
+        SCOPED_TRACE(prefix.toStdString());
+        const MeetingApp::RestartPlan plan = MeetingApp::restartPlan(prefix, params, true);
+        EXPECT_TRUE(plan.arguments.isEmpty());
+        EXPECT_FALSE(plan.refusal.isEmpty());
+        EXPECT_FALSE(plan.writeMeetInfo);
+        EXPECT_FALSE(plan.logForm.contains("/tmp/x.so")) << plan.logForm.toStdString();
+        EXPECT_FALSE(MeetingApp::carryOutRestart(plan, dir.path(), params, prefix));
+        EXPECT_FALSE(QFile::exists(dir.file("meetinfo")));
+    }
+}
+
+TEST(MeetingAppRestart, MeetingKeyIsHandedOverInAnOwnerOnlyFile)
+{
+    TempProgramDir dir;
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=4321;s3cretKey\n-DOMAIN=7\n"));
+    MeetingApp::RestartPlan plan = MeetingApp::restartPlan("ztmt:", params, false);
+    // A launcher that only records its arguments.
+    const QString recorder = dir.file("recorder.sh");
+    QFile script(recorder);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    plan.arguments[0] = recorder;
+    ASSERT_TRUE(MeetingApp::carryOutRestart(plan, dir.path(), params, "ztmt:"));
+
+    MeetParamList handedOver;
+    QByteArray prefix;
+    ASSERT_TRUE(readMeetInfoFile(dir.path(), handedOver, prefix));
+    EXPECT_EQ(handedOver.toText(kMeetParamAllClasses), params.toText(kMeetParamAllClasses));
+    EXPECT_EQ(QFileInfo(dir.file("meetinfo")).permissions() & 0x0077, QFileDevice::Permissions())
+        << "readable by the owner only";
+    QByteArray args;
+    for (int i = 0; i < 500 && args.isEmpty(); ++i) {
+        QFile recorded(dir.file("args.txt"));
+        if (recorded.open(QIODevice::ReadOnly))
+            args = recorded.readAll();
+        if (args.isEmpty())
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(args.startsWith("1\nztmt:")) << args.toStdString();
+    EXPECT_FALSE(args.contains("s3cretKey"));
 }
 
 class InstanceSlot : public ProgramDirTest {
@@ -146,6 +244,26 @@ TEST_F(InstanceSlot, RecordedInstanceAnswersOrIsReplaced)
         EXPECT_EQ(other.word(5), c.result == 1 ? token : 0u);
         EXPECT_EQ(other.word(1), 0u);
     }
+}
+
+TEST_F(InstanceSlot, InstanceThatAnswersButCannotBeEndedIsNotJoinedByASecondRun)
+{
+    // A live process outside the program folder (as a run from another folder is) that
+    // answers the instance message without staying.
+    platform::ProcessHandle sleeper;
+    ASSERT_EQ(platform::spawnProcess({"sleep", "60"}, &sleeper), 0u);
+    platform::InstanceMessageServer server;
+    const uint32_t token = server.start([](uint32_t, int64_t, int64_t) -> int64_t { return 5; });
+    ASSERT_NE(token, 0u);
+    app.setInstanceInfo(RunTypeMeeting, static_cast<int>(sleeper.pid), token);
+    EXPECT_EQ(app.makeOneInstance(RunTypeMeeting), 1) << "this run must give way";
+    {
+        CShareMemLocker lock(other);
+        EXPECT_EQ(other.word(1), static_cast<uint32_t>(sleeper.pid)) << "the running instance stays recorded";
+    }
+    ::kill(sleeper.pid, SIGKILL);
+    uint32_t code = 0;
+    EXPECT_TRUE(platform::waitProcess(sleeper, 10000, &code));
 }
 
 TEST_F(InstanceSlot, StopClearsBothSlotsAndRunningCheckForgetsEndedProcesses)

@@ -1,11 +1,15 @@
 // Runs of the meeting library as a user starts them: the built launcher loads the
 // built library in a fresh program directory with a block of its own.
+#include "meeting/core/report/ReportStoreFile.h"
+#include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -152,6 +156,66 @@ TEST_F(MeetingRun, ManagerRunHoldsItsOwnSlot)
     EXPECT_EQ(word(5), 0u);
 }
 
+TEST_F(MeetingRun, ManagerRunBuildsTheReportStoreAtStartWithTheClientsData)
+{
+    // A dump left by an earlier crash is imported shortly after the start, not at the end.
+    QDir().mkpath(programDir.file("log"));
+    QFile dump(programDir.file("log/earlier.dmp"));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+    dump.close();
+    QProcess* manager = start({"-loginui", "-showType=0"});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(programDir.file("log/earlier.dmp.bak")); }, 30000, 50))
+        << log().toStdString();
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(manager->waitForFinished(10000));
+
+    ReportStoreFile store(programDir.file("log/ZTMeeting.rpt"));
+    ASSERT_TRUE(store.open());
+    QList<int32_t> types;
+    QString detailName;
+    ReportStoreFile::Pending pending;
+    while (store.next(QDateTime::currentSecsSinceEpoch(), pending) == ReportStoreFile::NextStatus::Segment) {
+        types.append(pending.segment.type);
+        if (pending.segment.type == logRsp::DetailLog) {
+            QDataStream in(pending.record);
+            in.setVersion(QDataStream::Qt_4_8);
+            logRsp::detailLogInfo detail;
+            detail.read(in);
+            detailName = detail.fileName;
+        }
+        ASSERT_TRUE(store.advance(pending));
+    }
+    EXPECT_TRUE(types.contains(logRsp::FatalLog));
+    ASSERT_TRUE(types.contains(logRsp::DetailLog));
+    EXPECT_TRUE(detailName.endsWith("_.log") && !detailName.startsWith('_'))
+        << "the detail record is named after the client id: " << detailName.toStdString();
+}
+
+TEST_F(MeetingRun, BadMeetingInformationSaysWhyOnStandardError)
+{
+    const struct {
+        const char* name;
+        QByteArray content; // empty: no file
+        const char* reason;
+    } cases[] = {
+        {"missing", "", "\"meetinfo\" cannot be opened"},
+        {"damaged", "ztmt:$$$", "\"meetinfo\" is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(programDir.file("meetinfo"));
+        if (!c.content.isEmpty()) {
+            QFile file(programDir.file("meetinfo"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        QProcess* run = start({"-start"}, "offscreen", true);
+        EXPECT_EQ(finish(run), kFailed);
+        const QString error = QString::fromUtf8(run->readAllStandardError());
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
 TEST_F(MeetingRun, MeetingRunRefusals)
 {
     EXPECT_EQ(finish(start({})), kFailed); // no "-start": nothing to run (no arguments is the manager run)
@@ -164,7 +228,7 @@ TEST_F(MeetingRun, MeetingRunRefusals)
     EXPECT_EQ(finish(start({"-stop"})), 0); // nothing recorded
 }
 
-TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
+TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey)
 {
     // The launcher of the program directory is a stand-in that records its command line.
     QFile standIn(programDir.file("zentor"));
@@ -188,8 +252,13 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncher)
     QByteArray prefix, text;
     ASSERT_TRUE(decodeMeetParamText(lines[0], prefix, text)) << lines[0].toStdString();
     EXPECT_EQ(prefix, "ztmt:");
-    EXPECT_EQ(text, kRunParams + "-MTDMP=1\n");
+    EXPECT_EQ(text, "-MEET=4321;\n-ACNT=1;55;bob\n-MTDMP=1\n") << "the key goes through meetinfo";
+    EXPECT_FALSE(lines[0].contains(' ')) << "the blob is one argument";
     EXPECT_FALSE(log().contains("secretkey"));
+    EXPECT_TRUE(log().contains("app dumped to: 4321,")) << "the line shows the meeting id";
+    MeetParamList handedOver;
+    ASSERT_TRUE(readMeetInfoFile(programDir.path(), handedOver, prefix));
+    EXPECT_EQ(handedOver.toText(MeetParamClassRun), kRunParams);
     EXPECT_TRUE(log().contains("ZTMeeting test dump function!"));
 
     const QStringList dumps = QDir(programDir.file("log")).entryList({"DuzAzuderi_*.dmp"});

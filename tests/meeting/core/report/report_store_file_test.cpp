@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <sys/wait.h>
@@ -207,6 +208,54 @@ TEST_F(ReportStoreFileTest, AgeLimitsPerType)
         const auto status = store.next(kNow, p, [&](const logRsp::logSegment&) { ++skipped; });
         EXPECT_EQ(status == ReportStoreFile::NextStatus::Segment, c.sent);
         EXPECT_EQ(skipped, c.sent ? 0 : 1);
+    }
+}
+
+TEST_F(ReportStoreFileTest, TimesPast2038StayCurrent)
+{
+    // The stored time is 32 bits; read as signed, every record from 2038 on would be
+    // judged decades old.
+    constexpr qint64 k2038 = qint64(1) << 31;
+    const struct {
+        qint64 now;
+        qint64 written;
+    } cases[] = {
+        {k2038 + 1000, k2038 + 1000 - 3600},
+        {k2038 + 100, k2038 - 100},
+        {qint64(4000000000), qint64(4000000000) - 10 * kDay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "now " << c.now);
+        ReportStoreFile store(storePath());
+        ASSERT_TRUE(store.open());
+        store.reset();
+        store.append(logRsp::ErrLog, errLog("x"), c.written);
+        ReportStoreFile::Pending p;
+        EXPECT_EQ(store.next(c.now, p), ReportStoreFile::NextStatus::Segment);
+        EXPECT_EQ(p.segment.time, static_cast<uint32_t>(c.written));
+    }
+}
+
+TEST_F(ReportStoreFileTest, StoreFileIsTheOwnersAlone)
+{
+    QDir().mkpath(programDir.file("log"));
+    for (const bool existed : {false, true}) {
+        QFile::remove(storePath());
+        if (existed) {
+            QFile old(storePath());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        const mode_t oldMask = ::umask(0);
+        ReportStoreFile store(storePath());
+        const bool opened = store.open();
+        ::umask(oldMask);
+        ASSERT_TRUE(opened);
+        store.append(logRsp::ErrLog, errLog("x"), kNow);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << (existed ? "existing file" : "new file");
     }
 }
 

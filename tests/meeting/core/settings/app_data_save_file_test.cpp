@@ -2,6 +2,7 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/IniFile.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>
@@ -300,6 +301,26 @@ class FakeParameters : public CAppParameter {
   private:
     QList<AccessServerEntry> m_servers;
 };
+
+TEST_F(AppDataSaveFileTest, UnwritableFolderIsReportedOnce)
+{
+    LogCapture log(programDir.path());
+    ASSERT_TRUE(log.isOpen());
+    int told = 0;
+    setSettingsWriteFailureHandler([&] { ++told; });
+    CAppDataSaveFileI store("/proc/no-such-folder/");
+    store.setInt(AppData::memberID, 77);
+    store.setString(AppData::Language, "en_US");
+    setSettingsWriteFailureHandler(nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(log.lines().filter("settings cannot be saved!").size(), 1)
+        << log.lines().join('\n').toStdString();
+
+    // A folder that can be written tells nobody.
+    CAppDataSaveFileI fine(programDir.path());
+    fine.setInt(AppData::memberID, 77);
+    EXPECT_EQ(fine.getInt(AppData::memberID, 0), 77);
+}
 
 TEST_F(AppDataSaveFileTest, LastLoginInfo)
 {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -86,6 +87,41 @@ TEST_F(MeetInfoFileTest, ReadFailuresAreLogged)
     }
     for (const std::string& line : logBodies())
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+TEST_F(MeetInfoFileTest, OversizedOrEndlessFileIsRefused)
+{
+    // A link to an endless device, and a file just past the limit (a well-formed blob
+    // followed by padding).
+    const QString path = programDir.file(kMeetInfoFileName);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"/dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"big file", [&] { writeFile(blobOf("-MEET=1\n") + QByteArray(kMaxMeetInfoBytes, 'A')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.make();
+        MeetParamList list;
+        QByteArray prefix;
+        QString failure;
+        EXPECT_FALSE(readMeetInfoFile(programDir.path(), list, prefix, &failure));
+        EXPECT_EQ(logBodies().back(), "ERR [Main] meeting info too large! (more than 1048576 bytes)");
+        EXPECT_TRUE(failure.contains("too large")) << failure.toStdString();
+        EXPECT_TRUE(list.isEmpty());
+    }
+    // Exactly at the limit is still read.
+    QFile::remove(path);
+    const QByteArray blob = blobOf("-MEET=1\n");
+    writeFile(blob + QByteArray(kMaxMeetInfoBytes - blob.size(), 'A'));
+    MeetParamList list;
+    QByteArray prefix;
+    readMeetInfoFile(programDir.path(), list, prefix);
+    EXPECT_NE(logBodies().back(), "ERR [Main] meeting info too large! (more than 1048576 bytes)");
 }
 
 TEST_F(MeetInfoFileTest, ReadsGoodFileAndKeepsIt)

@@ -186,6 +186,28 @@ TEST(MeetParamListTest, EveryClassRoundTripsThroughBlob)
     EXPECT_EQ(back, list);
 }
 
+TEST(MeetParamListTest, ManyKeysKeepOrderAndLaterValues)
+{
+    // Large enough that a list searched from the front for every key takes minutes.
+    constexpr int kKeys = 160000;
+    QByteArray text;
+    for (int i = 0; i < kKeys; ++i)
+        text += "-K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    text += "-K7=again\n";
+    MeetParamList list;
+    ASSERT_TRUE(list.fromText(text));
+    ASSERT_EQ(list.entries().size(), kKeys);
+    EXPECT_EQ(list.entries().at(7).value, "again");
+    EXPECT_EQ(list.entries().at(kKeys - 1).key, "-K" + QByteArray::number(kKeys - 1));
+    EXPECT_EQ(list.getIntValue("-K123456"), 123456);
+    MeetParamList copy = list;
+    copy.setValue("-K0", "changed");
+    EXPECT_EQ(list.getIntValue("-K0"), 0);
+    EXPECT_EQ(copy.find("-K0")->value, "changed");
+    copy.clear();
+    EXPECT_EQ(copy.find("-K0"), nullptr);
+}
+
 TEST(MeetParamListTest, LogTextHidesValues)
 {
     MeetParamList list;
