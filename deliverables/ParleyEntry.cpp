@@ -4,6 +4,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/media/MediaModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
 
@@ -18,6 +19,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerAudioModule();
+    registerMediaModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

@@ -80,7 +80,8 @@ KFileDecoders::KFileDecoders(FileDecoderOptions options)
     m_showTimer->moveToThread(&m_thread);
     connect(m_decodeTimer, &QTimer::timeout, this, &KFileDecoders::slot_decodeMedia);
     connect(m_showTimer, &QTimer::timeout, this, &KFileDecoders::slot_ShowMeidaPic);
-    connect(this, &KFileDecoders::s_decodeMedia, this, &KFileDecoders::slot_decodeMedia, Qt::QueuedConnection);
+    connect(this, &KFileDecoders::s_decodeMedia, this, &KFileDecoders::slot_decodeMedia,
+            Qt::QueuedConnection);
     connect(this, &KFileDecoders::s_initMediaFileInfo, this, &KFileDecoders::slot_initMediaFileInfo);
     connect(this, &KFileDecoders::s_pauseMedia, this, &KFileDecoders::slot_pauseMedia);
     connect(this, &KFileDecoders::s_resumMedia, this, &KFileDecoders::slot_resumMedia);
@@ -219,7 +220,8 @@ bool KFileDecoders::openFile(const QString& path)
         zlog::Media.info("video stream m_videoindex %d", m_videoIndex);
         AVStream* stream = m_format->streams[m_videoIndex];
         m_cover = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) && stream->attached_pic.size > 0;
-        if (!openCodec(m_videoIndex, m_videoCodec, m_videoFrame, "find video decoder failed! (codecid:%d, file:%s)",
+        if (!openCodec(m_videoIndex, m_videoCodec, m_videoFrame,
+                       "find video decoder failed! (codecid:%d, file:%s)",
                        "open video decoder is failed! (rslt:%d, file:%s)", "Open the video decoder failed!"))
             return false;
         if (m_videoCodec->width <= 0 || m_videoCodec->height <= 0) {
@@ -230,7 +232,8 @@ bool KFileDecoders::openFile(const QString& path)
     }
     if (m_audioIndex >= 0) {
         zlog::Media.info("audio stream m_audioindex %d", m_audioIndex);
-        if (!openCodec(m_audioIndex, m_audioCodec, m_audioFrame, "find audio decoder failed! (codecid:%d, file:%s)",
+        if (!openCodec(m_audioIndex, m_audioCodec, m_audioFrame,
+                       "find audio decoder failed! (codecid:%d, file:%s)",
                        "Open audio decoder is failed! (rslt:%d, file:%s)", "Open the audio decoder failed!"))
             return false;
     }
@@ -371,12 +374,12 @@ int KFileDecoders::decodeAudio(AVPacket* packet)
             m_swrInFormat = f->format;
             m_swrInChannels = channels;
         }
-        const int outSamples = int(av_rescale_rnd(swr_get_delay(m_swr, f->sample_rate) + f->nb_samples, kOutRate,
-                                                  f->sample_rate, AV_ROUND_UP));
+        const int outSamples = int(av_rescale_rnd(swr_get_delay(m_swr, f->sample_rate) + f->nb_samples,
+                                                  kOutRate, f->sample_rate, AV_ROUND_UP));
         m_resampled.resize(outSamples * 2);
         auto* outPtr = reinterpret_cast<uint8_t*>(m_resampled.data());
-        const int converted =
-            swr_convert(m_swr, &outPtr, outSamples, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+        const int converted = swr_convert(m_swr, &outPtr, outSamples,
+                                          const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
         const int64_t pts = toMs(f->pts != AV_NOPTS_VALUE ? f->pts : packet->pts, m_audioIndex);
         av_frame_unref(f);
         if (converted <= 0) {
@@ -420,10 +423,16 @@ int KFileDecoders::fillAudio(int ms)
 
 int KFileDecoders::fillVideo(int packets, int pictures)
 {
+    // Pictures the clock has passed count once: the queues drain even when nobody takes
+    // pictures (no player), so decoding keeps up with the clock and reaches the end.
     size_t rgbCount;
     {
         std::lock_guard<std::mutex> lock(m_rgbMutex);
-        rgbCount = m_rgbFrames.size();
+        rgbCount = pruneDue(m_rgbFrames);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_yuvMutex);
+        pruneDue(m_yuvFrames);
     }
     if (int(rgbCount) >= pictures && int(m_videoPackets.size()) >= packets)
         return pictures;
@@ -448,6 +457,11 @@ void KFileDecoders::insertFrame(FrameQueue& queue, std::mutex& mutex, const Medi
 {
     std::lock_guard<std::mutex> lock(mutex);
     queue[frame.pts] = frame;
+    pruneDue(queue);
+}
+
+size_t KFileDecoders::pruneDue(FrameQueue& queue)
+{
     // Only the newest picture that is already due stays: late ones are dropped, not shown.
     const int64_t clock = m_clock.load();
     auto lastDue = queue.upper_bound(clock);
@@ -455,10 +469,11 @@ void KFileDecoders::insertFrame(FrameQueue& queue, std::mutex& mutex, const Medi
         --lastDue;
         queue.erase(queue.begin(), lastDue);
     }
+    return queue.size();
 }
 
-bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& out, std::atomic<int64_t>& lastPts,
-                              const char* name)
+bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& out,
+                              std::atomic<int64_t>& lastPts, const char* name)
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (m_state.load() != Conference::MEDIA_PLAYING)

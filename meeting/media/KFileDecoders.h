@@ -99,6 +99,8 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     int fillAudio(int ms);
     int fillVideo(int packets, int pictures);
     void insertFrame(FrameQueue& queue, std::mutex& mutex, const MediaFrame& frame);
+    // Keeps only the newest due picture of a queue (its lock held); returns the size left.
+    size_t pruneDue(FrameQueue& queue);
     bool takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& out, std::atomic<int64_t>& lastPts,
                    const char* name);
     void queueSoundPicture();

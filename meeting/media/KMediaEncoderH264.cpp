@@ -38,8 +38,8 @@ KSpeedStatic::TickSource tickOf(const MediaEncoderOptions& options)
 
 KMediaEncoderH264::KMediaEncoderH264(YUVFrameSource* source, MediaEncoderOptions options)
     : m_source(source), m_options(std::move(options)), m_homeThread(QThread::currentThread()),
-      m_encodeTimer(new QTimer), m_reportTimer(new QTimer),
-      m_decisionStat(tickOf(m_options)), m_reportStat(tickOf(m_options))
+      m_encodeTimer(new QTimer), m_reportTimer(new QTimer), m_decisionStat(tickOf(m_options)),
+      m_reportStat(tickOf(m_options))
 {
     qRegisterMetaType<MediaMgr::VDefinition_TYPE>("MediaMgr::VDefinition_TYPE");
     qRegisterMetaType<VideoStreamStatic>("VideoStreamStatic");
@@ -205,9 +205,11 @@ bool KMediaEncoderH264::checkSendBuffer()
         limit = std::min(confirm, 500u);
     const bool ready = delay < limit || (size < 4096 && delay < 1000);
     if (!ready)
-        zlog::Media.detail("video buffer size:%u, bufDelay:%u, netLatency:%u, encode later!", size, delay, confirm);
+        zlog::Media.detail("video buffer size:%u, bufDelay:%u, netLatency:%u, encode later!", size, delay,
+                           confirm);
     else if (m_verbose)
-        zlog::Media.detail("video buffer size:%u, bufDelay:%u, netLatency:%u, encode now!", size, delay, confirm);
+        zlog::Media.detail("video buffer size:%u, bufDelay:%u, netLatency:%u, encode now!", size, delay,
+                           confirm);
     return ready;
 }
 
@@ -215,7 +217,8 @@ void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame)
 {
     const int picWidth = int(frame.width);
     const int picHeight = int(frame.height);
-    if (picWidth <= 0 || picHeight <= 0 || frame.data.size() < getPicSize(AV_PIX_FMT_YUV420P, picWidth, picHeight))
+    if (picWidth <= 0 || picHeight <= 0 ||
+        frame.data.size() < getPicSize(AV_PIX_FMT_YUV420P, picWidth, picHeight))
         return;
     int width = picWidth;
     int height = picHeight;
@@ -247,8 +250,8 @@ void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame)
 
     m_packet.resize(picBytes + FilmHeader::kBytes);
     auto* out = reinterpret_cast<uint8_t*>(m_packet.data());
-    const int result =
-        encodeH264(m_handle, AV_PIX_FMT_YUV420P, picture, width, height, &m_frameType, out + FilmHeader::kBytes, picBytes);
+    const int result = encodeH264(m_handle, AV_PIX_FMT_YUV420P, picture, width, height, &m_frameType,
+                                  out + FilmHeader::kBytes, picBytes);
     if (result <= 0) {
         zlog::Media.info("encode video failed, rslt:%d", result);
         return;
@@ -353,8 +356,8 @@ void KMediaEncoderH264::recfgEncode(int newCrf)
         return;
     zlog::Media.detail("recfgEncode in: %dx%d, fps:%d, crf:%d (staticinfo: fps:%.1f, KBps:%.1f)", m_row.width,
                        m_row.height, m_fps, newCrf, double(pps), bps / 1024.0);
-    if (!reconfigEncH264(m_handle, m_row.width, m_row.height, 1, float(newCrf), 0, m_fps, 16000, presetOf(m_row),
-                         "zerolatency", "high444")) {
+    if (!reconfigEncH264(m_handle, m_row.width, m_row.height, 1, float(newCrf), 0, m_fps, 16000,
+                         presetOf(m_row), "zerolatency", "high444")) {
         zlog::Media.error("reconfig encoder failed");
         return;
     }

@@ -58,15 +58,16 @@ KMediaMgr::KMediaMgr(MediaPeers peers) : m_peers(std::move(peers)), m_servant(ne
     qRegisterMetaType<MediaMgr::STOP_REASON>("MediaMgr::STOP_REASON");
     qRegisterMetaType<VideoStreamStatic>("VideoStreamStatic");
     resetInfo();
-    connect(&m_rsp, &KMediaCallbackRsp::s_getMediaInfo, this, &KMediaMgr::slot_getMediaInfo, Qt::UniqueConnection);
+    connect(&m_rsp, &KMediaCallbackRsp::s_getMediaInfo, this, &KMediaMgr::slot_getMediaInfo,
+            Qt::UniqueConnection);
 
     m_filmDecoder = new KMediaDecoderH264;
     connect(m_filmDecoder, &KMediaDecoderH264::s_decoded, this, &MediaMgr::s_memberMediaData);
     connect(m_filmDecoder, &KMediaDecoderH264::s_speedStatic, this, &MediaMgr::s_speedStatic);
     m_filmDecoder->start();
     m_filmReceiver = new KFLKMediaCallbackImpl(m_peers.registerFilmReceiver);
-    connect(m_filmReceiver, &KFLKMediaCallbackImpl::s_recvData, m_filmDecoder, &KMediaDecoderH264::slot_recvData,
-            Qt::UniqueConnection);
+    connect(m_filmReceiver, &KFLKMediaCallbackImpl::s_recvData, m_filmDecoder,
+            &KMediaDecoderH264::slot_recvData, Qt::UniqueConnection);
 
     MediaCallbackI* servant = m_servant.get();
     connect(servant, &MediaCallbackI::s_notifyStartPlayMedia, this, &KMediaMgr::slot_startPlayMedia);
@@ -230,15 +231,16 @@ void KMediaMgr::startMediaFileDecode(const QString& file)
     zlog::Media.info("startMediaFileDecode(%s)...", QFile::encodeName(file).constData());
     if (!m_fileDecoder) {
         zlog::Media.info("Make media file decoder...");
-        m_fileDecoder = new KFileDecoders(m_peers.decoderOptions ? m_peers.decoderOptions() : FileDecoderOptions());
+        m_fileDecoder =
+            new KFileDecoders(m_peers.decoderOptions ? m_peers.decoderOptions() : FileDecoderOptions());
         connect(m_fileDecoder, &KFileDecoders::s_mediaOpened, this, &MediaMgr::s_mediaOpened);
         connect(m_fileDecoder, &KFileDecoders::s_meidaPicReady, this, &KMediaMgr::slot_meidaPicReady);
         connect(m_fileDecoder, &KFileDecoders::s_mediaClosed, this, &KMediaMgr::slot_mediaClosed);
     }
     if (!m_encoder) {
         zlog::Media.info("Make media encoder...");
-        m_encoder =
-            new KMediaEncoderH264(m_fileDecoder, m_peers.encoderOptions ? m_peers.encoderOptions() : MediaEncoderOptions());
+        m_encoder = new KMediaEncoderH264(m_fileDecoder, m_peers.encoderOptions ? m_peers.encoderOptions()
+                                                                                : MediaEncoderOptions());
         connect(m_encoder, &KMediaEncoderH264::s_needDownVLevel, this, &KMediaMgr::slot_needDownVLevel);
         connect(m_encoder, &KMediaEncoderH264::s_speedStatic, this, &MediaMgr::s_speedStatic);
         connect(m_encoder, &KMediaEncoderH264::s_localEncodDat, this, &KMediaMgr::slot_localEncodDat);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "meeting/core/modules/MediaMgr.h"
-#include "meeting/media/KFileDecoders.h"
 #include "meeting/media/KFLKMediaCallbackImpl.h"
+#include "meeting/media/KFileDecoders.h"
 #include "meeting/media/KMediaCallbackRsp.h"
 #include "meeting/media/KMediaDecoderH264.h"
 #include "meeting/media/KMediaEncoderH264.h"
