@@ -90,6 +90,12 @@ bool KMediaDecoderH264::takeFrame(MediaFrame& out)
     return true;
 }
 
+bool KMediaDecoderH264::hasFrame()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_frame.data.isEmpty();
+}
+
 void KMediaDecoderH264::slot_recvData(short termID, QByteArray vdata)
 {
     // Only the sharer's film is shown: anyone else's is refused (once logged per sender),

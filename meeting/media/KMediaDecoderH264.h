@@ -40,6 +40,8 @@ class KMediaDecoderH264 : public QObject {
     short sharer() const { return m_sharer.load(); }
 
     bool takeFrame(MediaFrame& out);
+    // Whether a picture waits, without taking it.
+    bool hasFrame();
     int decodedCount() const { return m_decodedCount.load(); }
 
   signals:
