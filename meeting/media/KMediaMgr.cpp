@@ -405,7 +405,8 @@ void KMediaMgr::slot_needDownVLevel(MediaMgr::VDefinition_TYPE) {}
 
 void KMediaMgr::slot_getMediaInfo(Conference::MediaInfo info)
 {
-    if (info.operID == myId())
+    // The answer was asked for at login; a playback of our own started since is newer.
+    if (info.operID == myId() || m_fileDecoder)
         return;
     setInfo(info);
     if (info.state == Conference::MEDIA_IDLE)

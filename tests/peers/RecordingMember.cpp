@@ -516,7 +516,9 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     req.servants["VideoCallback"] = publish(makeVideoCallback(log_, cameras), "VideoCallback");
     req.servants["ScreenShareClient"] = publish(makeScreenShareClient(log_), "ScreenShareClient");
     req.servants["WhiteBoardCallback"] = publish(makeWhiteBoardCallback(log_), "WhiteBoardCallback");
-    req.servants["MediaCallback"] = publish(makeMediaCallback(log_), "MediaCallback");
+    // A module's own servant given in extra takes the place of the recording one.
+    if (!req.servants.count("MediaCallback"))
+        req.servants["MediaCallback"] = publish(makeMediaCallback(log_), "MediaCallback");
     req.accessID = 1;
     req.publicIP = "127.0.0.1";
     req.localIP = "127.0.0.1";
