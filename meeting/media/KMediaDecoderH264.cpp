@@ -53,19 +53,22 @@ bool KMediaDecoderH264::quitAndWait(int timeoutMs)
     return timeoutMs < 0 ? m_thread.wait() : m_thread.wait(QDeadlineTimer(timeoutMs));
 }
 
-void KMediaDecoderH264::openCodec()
+bool KMediaDecoderH264::openCodec()
 {
     closeCodec();
     m_handle = openDecH264();
-    if (m_handle)
-        m_reportTimer->start();
-    else
+    if (!m_handle) {
         zlog::Media.error("open film decoder failed!");
+        return false;
+    }
+    if (QThread::currentThread() == &m_thread)
+        m_reportTimer->start();
+    return true;
 }
 
 void KMediaDecoderH264::closeCodec()
 {
-    if (m_reportTimer->thread() == QThread::currentThread()) {
+    if (QThread::currentThread() == &m_thread) {
         m_reportTimer->stop();
         m_removeTimer->stop();
     }
@@ -163,7 +166,7 @@ void KMediaDecoderH264::decodePacket(short termID, const QByteArray& vdata, uint
         m_frame.pts = 0;
     }
     emit s_decoded(m_senderId);
-    if (m_removeTimer->thread() == QThread::currentThread())
+    if (QThread::currentThread() == &m_thread)
         m_removeTimer->start();
     const int count = ++m_decodedCount;
     if (count % 200 == 0)

@@ -35,6 +35,10 @@ class KMediaDecoderH264 : public QObject {
     // False when the thread did not end within timeoutMs (negative: no limit).
     bool quitAndWait(int timeoutMs = -1);
 
+    // Without a thread: opens the codec on the caller's thread, which then calls the
+    // slots itself.
+    bool openCodec();
+
     // The member whose film is taken (the playback record's sharer); 0 takes nobody's.
     void setSharer(short termId);
     short sharer() const { return m_sharer.load(); }
@@ -54,7 +58,6 @@ class KMediaDecoderH264 : public QObject {
     void slot_removeFrameData();
 
   private:
-    void openCodec();
     void closeCodec();
     void decodePacket(short termID, const QByteArray& vdata, uint16_t sn);
 
