@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev
   # compression, HTTP
   zlib1g-dev libcurl4-openssl-dev ca-certificates
-  # Ice 3.7 and the test servers
-  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid
+  # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
+  # OpenSSL and render PDF pages with pdftoppm
+  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
   # audio devices; the voice engine's codec and signal processing; sox for sound checks

@@ -519,6 +519,8 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     // A module's own servant given in extra takes the place of the recording one.
     if (!req.servants.count("MediaCallback"))
         req.servants["MediaCallback"] = publish(makeMediaCallback(log_), "MediaCallback");
+    for (const auto& [name, servant] : makeContentCallbacks(log_))
+        req.servants[name] = publish(servant, name);
     req.accessID = 1;
     req.publicIP = "127.0.0.1";
     req.localIP = "127.0.0.1";

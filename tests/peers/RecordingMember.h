@@ -1,5 +1,6 @@
 // A meeting member for tests and tools: it opens a router session, publishes servants of
-// the conference, video, screen-share, whiteboard and media call-backs that record every
+// the conference, video, screen-share, whiteboard, media, file-notice, chat, question,
+// notice, roll-call and bridge call-backs that record every
 // call as a line ("VideoCallback.updateStatus 2 3 2"), and logs in to the test control
 // server. The control interfaces come from its login response.
 #pragma once
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ Ice::ObjectPtr makeScreenShareClient(const CallbackLogPtr& log);
 Ice::ObjectPtr makeWhiteBoardCallback(const CallbackLogPtr& log);
 Ice::ObjectPtr makeMediaCallback(const CallbackLogPtr& log);
 Ice::ObjectPtr makeConferenceCallback(const CallbackLogPtr& log);
+// The file-notice, chat, question, notice, roll-call and bridge call-back servants, by
+// the identity each is published under.
+std::map<std::string, Ice::ObjectPtr> makeContentCallbacks(const CallbackLogPtr& log);
 
 class RecordingMember {
   public:
@@ -75,6 +80,9 @@ class RecordingMember {
     Conference::ScreenShareCtrlPrx screenShare() const;
     Conference::WhiteBoardCtrlPrx whiteBoard() const;
     Conference::MediaCtrlPrx media() const;
+    // A server object of the login response narrowed without asking the server, e.g.
+    // as<Conference::IMSessionPrx>("IMSession").
+    template <class Prx> Prx as(const std::string& name) const { return Prx::uncheckedCast(session(name)); }
     Ice::ObjectPrx session(const std::string& name) const;
 
     Conference::VideoDeviceList cameras; // what the member answers when asked for its cameras

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
 # start: a locator, the test control server, the log server, a glacier2router, the portal
-# stub (the web server) and the media relay (the access server's media side).
+# stub (the web server), the media relay (the access server's media side) and two file
+# servers (each with its folder under <dir>, reached without the router).
 #
 #   peers.sh start [--no-portal] [--no-relay] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
@@ -62,7 +63,7 @@ stop_all() {
     [ "$pid" = "$PPID" ] && continue
     alive "$pid" "$exe" && kill -KILL "$pid" 2>/dev/null
   done <"$pidfile"
-  rm -f "$pidfile" "$dir/peers.env"
+  rm -f "$pidfile" "$dir/peers.env" "$dir/fileserver.key"
 }
 
 wait_line() { # log pattern pid name: the first matching line of a server's output
@@ -137,7 +138,7 @@ start_all() {
     echo "peers: already started in $dir (run stop first)" >&2
     return 1
   fi
-  for exe in zt_peer_locator zt_peer_control zt_peer_logserver; do
+  for exe in zt_peer_locator zt_peer_control zt_peer_logserver zt_peer_fileserver; do
     [ -x "$bin/$exe" ] || { echo "peers: $bin/$exe missing; build first" >&2; return 1; }
   done
   command -v glacier2router >/dev/null || { echo "peers: glacier2router not installed" >&2; return 1; }
@@ -149,8 +150,14 @@ start_all() {
     echo "peers: /usr/bin/python3 missing (or --no-portal)" >&2
     return 1
   fi
-  read -r locator_port control_port log_port router_port router_server_port < <("$bin/zt_peer_locator" --free-ports 5)
+  read -r locator_port control_port log_port router_port router_server_port fs1_port fs2_port \
+    < <("$bin/zt_peer_locator" --free-ports 7)
   : >"$pidfile"
+
+  # The key with which the control server vouches for members at the file servers; kept
+  # in a file only the owner reads, never on a command line.
+  (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/fileserver.key")
+  local file_servers="FSWorker:tcp -h $host -p $fs1_port;FSWorker:tcp -h $host -p $fs2_port"
 
   local common="--Ice.Default.EncodingVersion=1.0 --Ice.MessageSizeMax=10240 --Ice.Warn.Connections=0"
   local locator="Locator:tcp -h $host -p $locator_port"
@@ -163,8 +170,21 @@ start_all() {
 
   launch control "$bin/zt_peer_control" $common "--Ice.Default.Locator=$locator" \
     "--Control.Endpoints=tcp -h $host -p $control_port" --Control.AdapterId=ConfCtrl \
-    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}"
+    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}" \
+    "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
   wait_port "$control_port" "$last_pid" control || return 1
+
+  local n port
+  for n in 1 2; do
+    port=$fs1_port
+    [ $n -eq 2 ] && port=$fs2_port
+    mkdir -p "$dir/fileserver$n"
+    launch fileserver$n "$bin/zt_peer_fileserver" $common \
+      "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$dir/fileserver$n" \
+      "--FileServer.KeyFile=$dir/fileserver.key" \
+      "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}"
+    wait_port "$port" "$last_pid" fileserver$n || return 1
+  done
 
   mkdir -p "$dir/logserver"
   launch logserver "$bin/zt_peer_logserver" $common \
@@ -228,6 +248,8 @@ SCRIPT_PROXY=Script:tcp -h $host -p $control_port
 LOG_PROXY=Log/ClientLogServer:tcp -h $host -p $log_port
 LOG_DIR=$dir/logserver
 PULSE_SERVER=$pulse_server
+FILE_SERVER1_PROXY=FSWorker:tcp -h $host -p $fs1_port
+FILE_SERVER2_PROXY=FSWorker:tcp -h $host -p $fs2_port
 ENV
   [ -n "$portal_env" ] && echo "$portal_env" >>"$dir/peers.env"
   [ -n "$relay_env" ] && echo "$relay_env" >>"$dir/peers.env"

@@ -67,8 +67,9 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
 {
     peers::PeerProcesses peers;
     ASSERT_TRUE(peers.start());
-    for (const char* key : {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL",
-                            "WEBSVR", "MEDIA_PORT", "MEDIA_CONTROL_PORT", "ACSSVR"})
+    for (const char* key :
+         {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL", "WEBSVR", "MEDIA_PORT",
+          "MEDIA_CONTROL_PORT", "ACSSVR", "FILE_SERVER1_PROXY", "FILE_SERVER2_PROXY"})
         EXPECT_FALSE(peers.value(key).empty()) << key;
     EXPECT_EQ(peers.value("WEBSVR"), "127.0.0.1:" + peers.value("PORTAL_PORT"));
     EXPECT_EQ(peers.value("ACSSVR"),
@@ -82,7 +83,8 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
     EXPECT_EQ(peers.relayCommand("PING"), "OK");
 
     const std::vector<Recorded> servers = recordedProcesses(peers.dir());
-    EXPECT_EQ(servers.size(), 7u) << "locator, control, log server, router, portal, relay, watcher";
+    EXPECT_EQ(servers.size(), 9u)
+        << "locator, control, two file servers, log server, router, portal, relay, watcher";
     for (const Recorded& r : servers)
         EXPECT_TRUE(running(r)) << r.exe;
     peers.stop();

@@ -290,10 +290,11 @@ TEST_F(ServerTextTest, UnmarshalledRefusalsKeepCodeAndText)
     EXPECT_EQ(view.description, "locked by the host");
     EXPECT_EQ(text, "The Meeting has been lock, please contact the Host");
 
-    roundTrip(ServerError("Conference::lockQuesError", 9, "question locked"), text, view);
+    // A refusal a newer server may add: no generated class in this build knows its name.
+    roundTrip(ServerError("Conference::NewerServerRefusal", 9, "refused by a newer server"), text, view);
     EXPECT_EQ(view.name, "Common::ConferenceError");
     EXPECT_EQ(view.code, 9);
-    EXPECT_EQ(view.description, "question locked");
+    EXPECT_EQ(view.description, "refused by a newer server");
     EXPECT_EQ(text, "Unkonwn error(Common::ConferenceError)");
 }
 

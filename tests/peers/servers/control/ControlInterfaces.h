@@ -4,6 +4,9 @@
 
 #include "Meeting.h"
 
+#include <string>
+#include <vector>
+
 namespace peers {
 
 void addVideoInterface(Meeting& meeting);
@@ -11,5 +14,14 @@ void addScreenShareInterface(Meeting& meeting);
 void addWhiteBoardInterface(Meeting& meeting);
 void addMediaInterface(Meeting& meeting);
 void addAudioInterface(Meeting& meeting);
+// fileServers: the FSWorker proxies of the meeting's file servers; key: the key they
+// check the members' loginInfo with (no file servers are listed without one).
+void addFileTransferInterface(Meeting& meeting, const std::vector<std::string>& fileServers,
+                              const std::string& key);
+void addIMInterface(Meeting& meeting);
+void addQuestionInterface(Meeting& meeting);
+void addNoticeInterface(Meeting& meeting);
+void addRollCallInterface(Meeting& meeting);
+void addMeetBridgeInterface(Meeting& meeting);
 
 } // namespace peers

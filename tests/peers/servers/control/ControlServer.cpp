@@ -2,10 +2,12 @@
 // locate as a scenario says, and calls logged-in clients back through their router.
 //
 // Settings (Ice properties): Control.Endpoints, Control.AdapterId (registered with the
-// locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h).
+// locator of Ice.Default.Locator), Peer.Scenario (a "key=value" file, see ScriptState.h),
+// Peer.FileServers (FSWorker proxies separated by ';'), Peer.FileServerKeyFile.
 #include "ControlInterfaces.h"
 #include "PartyServants.h"
 #include "Servants.h"
+#include "tests/peers/servers/FileServerTicket.h"
 #include "tests/peers/servers/PeerProperties.h"
 
 #include <Ice/Ice.h>
@@ -294,6 +296,19 @@ int main(int argc, char* argv[])
         peers::addWhiteBoardInterface(*meeting);
         peers::addMediaInterface(*meeting);
         peers::addAudioInterface(*meeting);
+        std::vector<std::string> fileServers;
+        std::stringstream servers(communicator->getProperties()->getProperty("Peer.FileServers"));
+        for (std::string proxy; std::getline(servers, proxy, ';');)
+            if (!proxy.empty())
+                fileServers.push_back(proxy);
+        peers::addFileTransferInterface(
+            *meeting, fileServers,
+            peers::readKeyFile(communicator->getProperties()->getProperty("Peer.FileServerKeyFile")));
+        peers::addIMInterface(*meeting);
+        peers::addQuestionInterface(*meeting);
+        peers::addNoticeInterface(*meeting);
+        peers::addRollCallInterface(*meeting);
+        peers::addMeetBridgeInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         adapter->addServantLocator(

@@ -1,6 +1,6 @@
-// Calls any call-back of the video, screen-share, whiteboard and media interfaces on a
-// chosen member, built by hand from a signature so that a test can also send values the
-// generated proxies would refuse (an enumeration at its count, say).
+// Calls any call-back of the video, screen-share, whiteboard, media, file-notice, chat,
+// question, notice, roll-call and bridge interfaces on a chosen member, built by hand from a signature so
+// that a test can also send values the generated proxies would refuse (an enumeration at its count, say).
 //
 // Signature codes, one argument each: b bool, y byte, h short, i int, s string, eN an
 // enumeration of N values (sent as its byte, unchecked), H short list "1,2", S string
@@ -33,6 +33,7 @@ const std::map<std::string, Signature>& signatures()
     static const char* const kTab = "h h";
     static const std::string kDescribe = "h h e2 e2 s s i i e6 e4 i i i i b b H";
     static const std::string kElement = "h h i i i i i Y";
+    static const char* const kDeal = "e5 s h i h i h i";
     static const std::map<std::string, std::string> raw = {
         {"VideoCallback.notifyAllowVideoWall", "b h"},
         {"VideoCallback.updateStatus", "h e5 h"},
@@ -91,6 +92,27 @@ const std::map<std::string, Signature>& signatures()
         {"MediaCallback.notifyPausePlayMedia", "h b"},
         {"MediaCallback.notifyMakeIFrame", ""},
         {"MediaCallback.notifySubscribeMedia", "b"},
+        {"FileTransferCallback.OnFileTransferFinished", "i s e2"},
+        {"FileTransferCallback.OnDelFileNotify", "h i s e2"},
+        {"FileTransferCallback.onEndpointChanged", "[s,s]"},
+        {"IMCallback.receiveIMMsg", "i h s h s i y s i"},
+        {"IMCallback.notifyIMForbidStatus", "h h b"},
+        {"AnsQueCallback.askQuesNotify", "i s i h s"},
+        {"AnsQueCallback.lockQuesNotify", std::string("i ") + kDeal},
+        {"AnsQueCallback.replyQuesNotify", std::string("i ") + kDeal},
+        {"AnsQueCallback.modifyQuesNotify", std::string("i ") + kDeal},
+        {"AnsQueCallback.delQuesNotify", "i h"},
+        {"AnsQueCallback.delAllQuesNotify", "h"},
+        {"AnsQueCallback.publicQuesNotify", "i b h"},
+        {"AnsQueCallback.quesTypeChangeNotify", "i s"},
+        {"AnsQueCallback.modifyQuesTypeNotify", "h [s,s,b]"},
+        {"NoticeCallback.noticeReceived", "i e3 b i i s"},
+        {"NoticeCallback.noticeStoped", ""},
+        {"RollCallCallback.rollCallStarted", "h"},
+        {"RollCallCallback.rollCallStoped", "h"},
+        {"RollCallCallback.rollCallConfirmed", "h"},
+        {"MeetBridgeCallback.notifySetOutPutType", "h i h"},
+        {"MeetBridgeCallback.notifyHideFloatMainVideo", "h b h"},
     };
     static const std::map<std::string, Signature> table = [] {
         std::map<std::string, Signature> out;

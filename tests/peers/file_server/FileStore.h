@@ -1,0 +1,88 @@
+// The files of one test file server: per meeting, kind and owner, on disk under its
+// folder. It checks what members may not be trusted with: names are bare names (a
+// peer's name never leaves the folder), sizes are 64-bit, only the owner pushes its
+// files, only the owner or a host deletes one, uploads resume only at the stored
+// length and end only with the announced size and MD5, and the quota holds.
+// Refusals are FSExcept with the FSError code of the rule.
+#pragma once
+
+#include <ice/FileServer/FSClient.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+namespace peers {
+
+// Who is asking, as its file-server login established it.
+struct FileCaller {
+    long long meetID = 0;
+    short termID = 0;
+    bool host = false;
+};
+
+class FileStore {
+  public:
+    // The largest block a pull answers.
+    static constexpr long long kMaxPullBytes = 1 << 20;
+
+    FileStore(const std::string& folder, long long quotaKiB);
+
+    FileServer::BeginPushResponse beginPush(const FileCaller& caller, const FileServer::BeginPushRequest& request);
+    void pushData(const FileCaller& caller, const FileServer::PushDataRequest& request);
+    void endPush(const FileCaller& caller, const std::string& pushid);
+    void cancelPush(const FileCaller& caller, const std::string& pushid);
+    FileServer::DataSeq pullData(const FileCaller& caller, const FileServer::PullDataRequest& request);
+    FileServer::FileInfo queryFileInfo(const FileCaller& caller, const FileServer::QueryFileInfoRequest& request);
+    FileServer::UserFileInfoSeq queryFileInfoMany(const FileCaller& caller,
+                                                  const FileServer::QueryFileInfoRequestSeq& requests);
+    FileServer::ListResponse list(const FileCaller& caller);
+    FileServer::StatResponse stat();
+    void delFile(const FileCaller& caller, const FileServer::DelRequest& request);
+
+    // The path of a finished file, after the caller's right to it was checked; the file's
+    // size and MD5 must be those given (an empty md5 matches any).
+    std::string finishedPath(const FileCaller& caller, short ownerID, FileServer::FileType type,
+                             const std::string& name, const std::string& md5);
+    // Stores a file made on the server (a rendered page) as finished; replaces one of
+    // the same name.
+    void addFinished(long long meetID, FileServer::FileType type, short ownerID, const std::string& name,
+                     const std::string& sourcePath);
+    // A folder for the server's own work, inside its folder.
+    std::string workFolder(const std::string& name) const;
+
+    static bool isBareName(const std::string& name);
+
+  private:
+    typedef std::tuple<long long, int, short, std::string> Key;
+    struct Record {
+        std::string md5;
+        std::string modifyTime;
+        long long size = 0;
+        long long srcSize = 0;
+        long long stored = 0;
+        bool finished = false;
+        std::string pushid;
+    };
+
+    std::string folderOf(const Key& key, bool finished) const;
+    std::string pathOf(const Key& key, bool finished) const;
+    Record& pushed(const FileCaller& caller, const std::string& pushid, Key& key);
+    long long usedBytes() const;
+    void forget(const Key& key);
+
+    const std::string folder_;
+    const long long quotaKiB_;
+    std::mutex mutex_;
+    std::map<Key, Record> records_;
+    std::map<std::string, Key> pushes_;
+    unsigned long long nextPush_ = 0;
+};
+
+// MD5 of a file's bytes, lower-case hexadecimal; empty when it cannot be read.
+std::string md5OfFile(const std::string& path);
+
+FileServer::FSExcept fsError(FileServer::FSError code, const std::string& message);
+
+} // namespace peers
