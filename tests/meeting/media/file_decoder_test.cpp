@@ -9,10 +9,11 @@
 
 #include <QFile>
 #include <QImage>
-#include <QSignalSpy>
+#include <QVariant>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 
 using namespace mediatest;
 
@@ -36,8 +37,21 @@ class FileDecoderTest : public ProgramDirTest {
         options.wallMs = [this] { return wallMs.load(); };
         options.settings = &settings;
         auto d = std::make_unique<KFileDecoders>(options);
-        opened = std::make_unique<QSignalSpy>(d.get(), &KFileDecoders::s_mediaOpened);
-        closed = std::make_unique<QSignalSpy>(d.get(), &KFileDecoders::s_mediaClosed);
+        opened = std::make_shared<Record>();
+        closed = std::make_shared<Record>();
+        // The signals come from the decoder's thread: recorded under a lock.
+        QObject::connect(
+            d.get(), &KFileDecoders::s_mediaOpened, d.get(),
+            [o = opened](long total, QSize size) {
+                o->add({QVariant::fromValue(total), size});
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            d.get(), &KFileDecoders::s_mediaClosed, d.get(),
+            [c = closed](MediaMgr::STOP_REASON reason, QString desc) {
+                c->add({QVariant::fromValue(reason), desc});
+            },
+            Qt::DirectConnection);
         return d;
     }
 
@@ -46,6 +60,28 @@ class FileDecoderTest : public ProgramDirTest {
         opened.reset();
         closed.reset();
     }
+
+    // Signal arguments recorded from another thread.
+    struct Record {
+        void add(QVariantList args)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.push_back(std::move(args));
+        }
+        bool isEmpty() { return count() == 0; }
+        int count()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return int(calls.size());
+        }
+        QVariantList at(int i)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return calls.at(size_t(i));
+        }
+        std::mutex mutex;
+        std::vector<QVariantList> calls;
+    };
 
     // Pulls ms of sound in 10 ms steps (what the voice engine would) into pcm.
     int pull(KFileDecoders& d, int ms, std::vector<short>* pcm = nullptr)
@@ -92,8 +128,8 @@ class FileDecoderTest : public ProgramDirTest {
     CAppDataSaveFileI settings{programDir.path()};
     std::atomic<MediaStream*> attached{nullptr};
     std::atomic<int64_t> wallMs{0};
-    std::unique_ptr<QSignalSpy> opened;
-    std::unique_ptr<QSignalSpy> closed;
+    std::shared_ptr<Record> opened;
+    std::shared_ptr<Record> closed;
 };
 
 TEST_F(FileDecoderTest, FilesThatCannotPlayEndWithTheirUserText)

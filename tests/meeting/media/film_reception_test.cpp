@@ -8,7 +8,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
-#include <QSignalSpy>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -141,10 +141,13 @@ TEST_F(FilmDecoderTest, NobodysFilmIsTakenWhileNothingPlays)
 TEST_F(FilmDecoderTest, EachPictureIsHandedOutOnceAndExpiresAfterThreeSeconds)
 {
     auto d = started(5);
-    QSignalSpy decoded(d.get(), &KMediaDecoderH264::s_decoded);
+    // s_decoded comes from the decoder's thread.
+    std::atomic<int> decodedFrom{0};
+    QObject::connect(
+        d.get(), &KMediaDecoderH264::s_decoded, d.get(), [&](short termId) { decodedFrom.store(termId); },
+        Qt::DirectConnection);
     deliver(*d, 5, filmPacket(0, true, (*frames)[0]));
-    ASSERT_TRUE(waitUntil([&] { return decoded.count() == 1; }));
-    EXPECT_EQ(decoded.at(0).at(0).value<short>(), 5);
+    ASSERT_TRUE(waitUntil([&] { return decodedFrom.load() == 5; }));
     MediaFrame f;
     ASSERT_TRUE(d->takeFrame(f));
     EXPECT_EQ(f.width, 160u);
