@@ -1,5 +1,7 @@
 #include "meeting/login/AccessConnector.h"
 
+#include <mutex>
+
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -42,8 +44,16 @@ GetICEAdapterThread::GetICEAdapterThread(const Glacier2::RouterPrx& router,
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
+namespace {
+// One "CallbackAdapter" name per communicator: a creation abandoned by a torn-down walk
+// destroys its adapter on this thread, and the next walk's creation must wait for that
+// instead of failing with the name still registered.
+std::mutex g_adapterNameMutex;
+} // namespace
+
 void GetICEAdapterThread::run()
 {
+    std::lock_guard<std::mutex> nameLock(g_adapterNameMutex);
     Ice::ObjectAdapterPtr adapter;
     QString error;
     try {
