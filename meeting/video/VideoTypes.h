@@ -26,7 +26,6 @@ struct VideoFrameData {
     qint64 timeMs = 0;
 };
 
-
 // One row of the quality table. preset serves a machine with one processor, preset2 one
 // with more.
 struct VideoQualityDef {
