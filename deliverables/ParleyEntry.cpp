@@ -5,6 +5,7 @@
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/media/MediaModule.h"
+#include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
 
@@ -18,6 +19,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     // The modules outside the core library join the registry before the run creates it.
     registerFerrylinkModule();
     registerLoginModule();
+    registerMemberModule();
     registerAudioModule();
     registerMediaModule();
     // The login's tunnel mode selects its web server through the portal library.

@@ -147,7 +147,8 @@ CMemberMgr* VoiceCtlLib::members()
 Conference::Member* VoiceCtlLib::voiceRecord(short termId)
 {
     CMemberMgr* table = members();
-    return table ? table->getVoiceMember(termId) : nullptr;
+    MemberInfo* record = table ? table->getVoiceMember(termId) : nullptr;
+    return record ? &record->member : nullptr;
 }
 
 void VoiceCtlLib::openMic(short termId)
@@ -171,7 +172,7 @@ void VoiceCtlLib::openMicEx(short termId, int state)
     }
     zlog::Audio.info("openMicEx(id=%d)", termId);
     m_stateBeforeOpen[termId] = state;
-    members()->setAudioStatus(myTermId(), termId, 5);
+    members()->setAudioStatus(myTermId(), termId, static_cast<Conference::ASTATUS>(5));
     Conference::AudioCtrlPrx proxy = audioCtrlProxy();
     if (!proxy) {
         zlog::Audio.info("openMicEx failed, no proxy!");
@@ -190,7 +191,7 @@ void VoiceCtlLib::askForMic(short termId, int state)
         return;
     }
     zlog::Audio.info("askForMic(termid=%d, state:%d->%d)", termId, state, 4);
-    members()->setAudioStatus(myTermId(), termId, 4);
+    members()->setAudioStatus(myTermId(), termId, Conference::AS_APPLYING);
     Conference::AudioCtrlPrx proxy = audioCtrlProxy();
     if (!proxy) {
         zlog::Audio.info("askForMic failed, no proxy!");
@@ -267,7 +268,7 @@ void VoiceCtlLib::statusUpdate(short operId, short id, int status)
     zlog::Audio.info("Mic On_StatusUpdate(id=%d, state:%d(%s)->%d(%s))", id, old, stateName(old), status,
                      stateName(status));
     if (members)
-        members->setAudioStatus(operId, id, status);
+        members->setAudioStatus(operId, id, static_cast<Conference::ASTATUS>(status));
     if (status <= 2)
         updateMemberEnergy(id, 0);
     if (id == myTermId())
@@ -338,7 +339,7 @@ void VoiceCtlLib::On_OpenMicErr(short id, QString errReason)
     if (members && members->getAudioStatus(id) == 5) {
         auto it = m_stateBeforeOpen.find(id);
         const int previous = it == m_stateBeforeOpen.end() ? 2 : it->second;
-        members->setAudioStatus(myTermId(), id, previous);
+        members->setAudioStatus(myTermId(), id, static_cast<Conference::ASTATUS>(previous));
     }
     m_stateBeforeOpen.erase(id);
     emit s_openMicErr(id, errReason);

@@ -46,7 +46,8 @@ int VoiceCtlLib::getMyMicLevel()
     if (!m_flags.micOn.load() || (m_flags.f2Mode.load() && !m_flags.f2Pressed.load()))
         return 0;
     CMemberMgr* members = this->members();
-    Conference::Member* self = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
+    MemberInfo* record = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
+    const Conference::Member* self = record ? &record->member : nullptr;
     if (!self || self->bindID != 0)
         return 0;
     return level;

@@ -1,5 +1,6 @@
 #include "meeting/login/LoginModule.h"
 
+#include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkIncLib.h"
@@ -29,7 +30,10 @@ void registerLoginModule()
         CLoginMgr* login = loginModule();
         return login ? login->getModuleProxy(sessionType) : Ice::ObjectPrx();
     };
-    // The member module does not exist yet.
-    peers.memberCount = [] { return -1; };
+    // The member table is rebuilt before the transport takes the count (ids ascending).
+    peers.memberCount = [] {
+        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        return members ? static_cast<int>(members->getMembers(false).size()) : -1;
+    };
     setFlkIncPeers(peers);
 }

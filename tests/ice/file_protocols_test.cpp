@@ -38,8 +38,8 @@ Bytes operator+(Bytes a, const Bytes& b)
 
 TEST_F(FileProtocols, RecordsTravelFieldByFieldInTheirOwnOrder)
 {
-    const Bytes hiAll = {0xff, 0x7f, 0x03, 'A', 'l', 'l', 0x00, 0x00, 0x00, 0xff,
-                         0x0a, 0x02, 'h',  'i', 0x00, 0x4e, 0x72, 0x53};
+    const Bytes hiAll = {0xff, 0x7f, 0x03, 'A', 'l', 'l',  0x00, 0x00, 0x00,
+                         0xff, 0x0a, 0x02, 'h', 'i', 0x00, 0x4e, 0x72, 0x53};
     Conference::InIMMsgInfo hi{32767, "All", {static_cast<Ice::Int>(0xFF000000), 10}, "hi", 1400000000};
     Conference::OutIMMsgInfo delivered{57, 5, "Guest", hi};
     const Ice::Long fiveGiB = 5LL << 30;
@@ -49,7 +49,8 @@ TEST_F(FileProtocols, RecordsTravelFieldByFieldInTheirOwnOrder)
         Bytes expected;
     };
     const std::vector<Case> cases = {
-        {"DelRequest: owner, kind, name", encode(FileServer::DelRequest{0x0102, FileServer::FT_CONTENT_FILE, "a"}),
+        {"DelRequest: owner, kind, name",
+         encode(FileServer::DelRequest{0x0102, FileServer::FT_CONTENT_FILE, "a"}),
          Bytes{0x02, 0x01, 0x01, 0x01, 'a'}},
         {"PullDataRequest: owner, name, md5, kind, start, length",
          encode(FileServer::PullDataRequest{3, "a", "m", FileServer::FT_CONTENT_FILE, fiveGiB, 40960}),

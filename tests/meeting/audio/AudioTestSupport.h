@@ -7,6 +7,7 @@
 #include "meeting/audio/VoiceCtlLib.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/members/MemberLib.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
@@ -170,21 +171,24 @@ class FakeEngine : public CVoiceEng {
     }
 };
 
-// The member table with the member module's rules that the audio module relies on.
-class FakeMembers : public CMemberMgr {
+// The member table with the member module's rules that the audio module relies on: the
+// member module without a server, its table and audio states set by the test.
+class FakeMembers : public MemberLib {
   public:
+    FakeMembers() : MemberLib(MemberPeers()) {}
+
     short myTermId = 1;
     unsigned char myActor = 0;
-    std::map<short, Conference::Member> members;
+    std::map<short, MemberInfo> members;
     std::map<short, int> states;
     std::vector<std::string> changes;
 
     void add(short termId, int state, short bindId = 0, Ice::Byte termType = 0)
     {
-        Conference::Member m;
-        m.termID = termId;
-        m.bindID = bindId;
-        m.termType = termType;
+        MemberInfo m;
+        m.member.termID = termId;
+        m.member.bindID = bindId;
+        m.member.termType = termType;
         members[termId] = m;
         states[termId] = state;
     }
@@ -196,35 +200,35 @@ class FakeMembers : public CMemberMgr {
     short getMyTermID() override { return myTermId; }
     unsigned char getMyActor() override { return myActor; }
     bool isNormalActor() override { return myActor == 0; }
-    Conference::Member* getMemberInfo(short termId) override
+    MemberInfo* getMemberInfo(short termId) override
     {
         auto it = members.find(termId);
         return it == members.end() ? nullptr : &it->second;
     }
-    Conference::Member* getVoiceMember(short termId) override
+    MemberInfo* getVoiceMember(short termId) override
     {
-        Conference::Member* m = getMemberInfo(termId);
-        if (m && m->termType != 2 && m->bindID != 0 && getMemberInfo(m->bindID))
-            return getMemberInfo(m->bindID);
+        MemberInfo* m = getMemberInfo(termId);
+        if (m && m->member.termType != 2 && m->member.bindID != 0 && getMemberInfo(m->member.bindID))
+            return getMemberInfo(m->member.bindID);
         return m;
     }
     QString getNickname(short termId) override { return members.count(termId) ? "Ann" : QString(); }
-    int getAudioStatus(short termId) override
+    Conference::ASTATUS getAudioStatus(short termId) override
     {
         auto it = states.find(termId);
-        return it == states.end() ? 1 : it->second;
+        return static_cast<Conference::ASTATUS>(it == states.end() ? 1 : it->second);
     }
-    void setAudioStatus(short operId, short termId, int status) override
+    void setAudioStatus(short operId, short termId, Conference::ASTATUS status) override
     {
         states[termId] = status;
         changes.push_back(std::to_string(operId) + ":" + std::to_string(termId) + "=" +
-                          std::to_string(status));
+                          std::to_string(static_cast<int>(status)));
     }
     void closeAllMemberAudio(short operId) override
     {
         for (auto& [term, state] : states)
             if (state >= 3)
-                setAudioStatus(operId, term, 2);
+                setAudioStatus(operId, term, Conference::AS_CLOSED);
     }
 };
 

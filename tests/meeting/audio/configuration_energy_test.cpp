@@ -246,7 +246,7 @@ TEST_F(AudioConfiguration, OwnLevelIsShownOnlyWhileTheMicrophoneReallySends)
         {"level 1 is silence", true, false, false, 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        rig.members.members[1].bindID = c.bind;
+        rig.members.members[1].member.bindID = c.bind;
         rig.module->On_StatusUpdate(1, 1, c.micOn ? Conference::AS_OPENED : Conference::AS_CLOSED);
         rig.module->setF2Model(c.f2Mode);
         rig.module->setF2Press(c.f2Pressed);

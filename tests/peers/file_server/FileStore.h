@@ -29,12 +29,14 @@ class FileStore {
 
     FileStore(const std::string& folder, long long quotaKiB);
 
-    FileServer::BeginPushResponse beginPush(const FileCaller& caller, const FileServer::BeginPushRequest& request);
+    FileServer::BeginPushResponse beginPush(const FileCaller& caller,
+                                            const FileServer::BeginPushRequest& request);
     void pushData(const FileCaller& caller, const FileServer::PushDataRequest& request);
     void endPush(const FileCaller& caller, const std::string& pushid);
     void cancelPush(const FileCaller& caller, const std::string& pushid);
     FileServer::DataSeq pullData(const FileCaller& caller, const FileServer::PullDataRequest& request);
-    FileServer::FileInfo queryFileInfo(const FileCaller& caller, const FileServer::QueryFileInfoRequest& request);
+    FileServer::FileInfo queryFileInfo(const FileCaller& caller,
+                                       const FileServer::QueryFileInfoRequest& request);
     FileServer::UserFileInfoSeq queryFileInfoMany(const FileCaller& caller,
                                                   const FileServer::QueryFileInfoRequestSeq& requests);
     FileServer::ListResponse list(const FileCaller& caller);

@@ -2,6 +2,7 @@
 //   zt_peer_query "<script proxy>" logins          number of logins
 //   zt_peer_query "<script proxy>" count <prefix>  recorded requests starting with prefix
 //   zt_peer_query "<script proxy>" requests        every recorded request, one a line
+//   zt_peer_query "<script proxy>" members         the meeting's member table
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -13,7 +14,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
-        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests\n";
+        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests|members\n";
         return 2;
     }
     try {
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";
+        } else if (what == "members") {
+            std::cout << script->roomMembers();
         } else {
             std::cerr << "zt_peer_query: unknown query " << what << "\n";
             return 2;

@@ -12,8 +12,13 @@
 
 #include <Ice/Ice.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace peers {
@@ -56,7 +61,33 @@ class RoomLocator : public Ice::ServantLocator {
     Ice::ObjectPtr room_;
 };
 
+// "entered" arguments: termID, nickname, then optionally termType, bindID, phone number,
+// actor and contact type.
+Conference::Member scriptedMember(const Ice::StringSeq& args, const ScriptStatePtr& script)
+{
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
+    auto num = [&arg](size_t i, int fallback) {
+        try {
+            return arg(i).empty() ? fallback : std::stoi(arg(i), nullptr, 0);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    };
+    Conference::Member m =
+        memberFrom(static_cast<short>(num(0, 0)), arg(1),
+                   static_cast<Ice::Byte>(script->getInt("Login.Actor", Conference::NORMAL_AT)));
+    m.termType = static_cast<Ice::Byte>(num(2, m.termType));
+    m.bindID = static_cast<short>(num(3, 0));
+    m.phoneNumber = arg(4);
+    m.actor = static_cast<Ice::Byte>(num(5, m.actor));
+    m.contactId.type = static_cast<Ice::Byte>(num(6, m.contactId.type));
+    return m;
+}
+
 } // namespace
+
+std::string callClient(const Conference::ConferenceCallbackPrx& client, const std::string& op,
+                       const Ice::StringSeq& args, const ScriptStatePtr& script_);
 
 void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
                                   const Conference::LoginRequest& request, const Ice::Current& current)
@@ -68,6 +99,11 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     script_->addLogin(request, current.id);
 
     const std::string nickname = script_->get("Login.Nickname", request.nickName);
+    // A locked room takes nobody new; a member logging in again keeps its seat.
+    if (room_->isLocked() && !room_->hasClient(request.termID)) {
+        cb->ice_exception(Conference::RoomLockedError());
+        return;
+    }
     const short termID = meeting_->enter(request, nickname);
     const Ice::Byte scriptedActor =
         static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT));
@@ -81,21 +117,22 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     Ice::Identity sessionId;
     sessionId.category = "session" + std::to_string(++sessions_);
     sessionId.name = "ConferenceSession";
-    adapter_->add(new ConferenceSessionI(script_, termID), sessionId);
+    adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
-    rsp.members.push_back(memberFrom(termID, nickname, meeting_->member(termID).actor));
+    const Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
+    rsp.members.push_back(self);
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
         if (colon != std::string::npos)
-            rsp.members.push_back(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
-                                             other.substr(colon + 1), scriptedActor));
+            room_->addScripted(memberFrom(static_cast<short>(std::stoi(other.substr(0, colon))),
+                                          other.substr(colon + 1), scriptedActor));
     }
-    for (short other : meeting_->termIDs()) {
-        if (other == termID)
-            continue;
-        const MemberEntry m = meeting_->member(other);
-        rsp.members.push_back(memberFrom(other, m.nickname, m.actor));
-    }
+    // Everybody in the room now, so that the control interfaces can add their state; a
+    // member seated while this answer is prepared is added when it goes out.
+    for (const Conference::Member& m : room_->members())
+        if (m.termID != termID)
+            rsp.members.push_back(m);
+
     rsp.serverTime = script_->getInt("Login.ServerTime", static_cast<int>(std::time(nullptr)));
     rsp.roomLocked = script_->getInt("Login.RoomLocked", 0) != 0;
     for (const auto& [key, value] : script_->below("Login.Property."))
@@ -122,9 +159,25 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     if (it != request.servants.end())
         callbackProxy = it->second;
     const bool announce = script_->getInt("Login.AnnounceEntered", 0) != 0;
-    const Conference::Member self = rsp.members.front();
-    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, self] {
-        cb->ice_response(rsp);
+    // The others hear of the entry only when the scenario asks for it: most scenarios
+    // count exactly the call-backs of their own interface.
+    const bool announceToOthers = script_->getInt("Room.AnnounceEntries", 0) != 0;
+    if (rsp.options == 0)
+        rsp.options = room_->option();
+    MeetingRoomPtr room = room_;
+    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room] {
+        Conference::LoginResponse answer = rsp;
+        for (const Conference::Member& m :
+             room->seat(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy))) {
+            const bool listed =
+                std::any_of(answer.members.begin(), answer.members.end(),
+                            [&m](const Conference::Member& x) { return x.termID == m.termID; });
+            if (!listed)
+                answer.members.push_back(m);
+        }
+        cb->ice_response(answer);
+        if (announceToOthers)
+            room->announce(self);
         if (announce && callbackProxy) {
             Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
         }
@@ -166,6 +219,44 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
         throw ZtPeers::CallbackFailed("no logged-in client with a ConferenceCallback");
     auto client = Conference::ConferenceCallbackPrx::uncheckedCast(
         it->second->ice_invocationTimeout(script_->getInt("Callback.TimeoutMs", 5000)));
+    script_->record(requestLine("callback", op, static_cast<int>(args.size())));
+    return callClient(client, op, args, script_);
+}
+
+std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op, const Ice::StringSeq& args,
+                                        const Ice::Current&)
+{
+    script_->record(requestLine("conferenceCallback", termID, op, static_cast<int>(args.size())));
+    if (termID != 0 && !room_->hasClient(termID))
+        throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
+    if (termID == 0 && op == "entered")
+        room_->addScripted(scriptedMember(args, script_));
+    // Through the room's call-back thread, so the call keeps its place among the others.
+    auto result = std::make_shared<std::promise<std::string>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    const size_t reached = room_->callClients(
+        termID, [this, op, args, result, answered](const Conference::ConferenceCallbackPrx& c) {
+            std::string text;
+            try {
+                text = callClient(c, op, args, script_);
+            } catch (const ZtPeers::CallbackFailed& failed) {
+                text = "failed: " + failed.reason;
+            }
+            if (!answered->exchange(true))
+                result->set_value(text);
+        });
+    if (reached == 0)
+        return std::string();
+    auto future = result->get_future();
+    if (future.wait_for(std::chrono::milliseconds(script_->getInt("Callback.TimeoutMs", 5000) * 2)) !=
+        std::future_status::ready)
+        throw ZtPeers::CallbackFailed("no client answered " + op);
+    return future.get();
+}
+
+std::string callClient(const Conference::ConferenceCallbackPrx& client, const std::string& op,
+                       const Ice::StringSeq& args, const ScriptStatePtr& script_)
+{
 
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
     auto num = [&arg](size_t i) {
@@ -196,11 +287,9 @@ std::string ScriptI::callback(const std::string& op, const Ice::StringSeq& args,
     };
     const short a0 = static_cast<short>(num(0)), a1 = static_cast<short>(num(1));
 
-    script_->record(requestLine("callback", op, static_cast<int>(args.size())));
     try {
         if (op == "entered") {
-            client->entered(memberFrom(
-                a0, arg(1), static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT))));
+            client->entered(scriptedMember(args, script_));
         } else if (op == "left") {
             client->left(a0, a1, arg(2), arg(3));
         } else if (op == "actorChanged") {
@@ -311,14 +400,19 @@ int main(int argc, char* argv[])
         peers::addMeetBridgeInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
+        peers::MeetingRoomPtr room = new peers::MeetingRoom(
+            communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs", 5000));
+        // Roles the member requests move are the roles the other interfaces' rules check.
+        room->setActorHook([meeting](short termID, Ice::Byte actor) { meeting->setActor(termID, actor); });
         adapter->addServantLocator(
-            new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, adapter)), "");
+            new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, room, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));
-        adapter->add(new peers::ScriptI(script, meeting), Ice::stringToIdentity("Script"));
+        adapter->add(new peers::ScriptI(script, meeting, room), Ice::stringToIdentity("Script"));
         peers::addPartyServants(adapter, script);
         adapter->activate();
         std::cout << "control server ready" << std::endl;
         communicator->waitForShutdown();
+        room->stop();
         timer->destroy();
     } catch (const std::exception& ex) {
         std::cerr << "control server: " << ex.what() << std::endl;

@@ -128,6 +128,14 @@ Ice::ObjectPrx Meeting::callback(short termID, const std::string& identity) cons
     return s->second->ice_invocationTimeout(script_->getInt("Callback.TimeoutMs", 5000));
 }
 
+void Meeting::setActor(short termID, Ice::Byte actor)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = members_.find(termID);
+    if (it != members_.end())
+        it->second.actor = actor;
+}
+
 unsigned Meeting::roleFacts(short termID) const
 {
     const Ice::Byte actor = member(termID).actor;

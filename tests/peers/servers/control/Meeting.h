@@ -79,6 +79,8 @@ class Meeting : public IceUtil::Shared {
     std::vector<short> termIDs() const;
     // The member's call-back object published under `identity`, or null.
     Ice::ObjectPrx callback(short termID, const std::string& identity) const;
+    // The member requests of the conference session move roles.
+    void setActor(short termID, Ice::Byte actor);
     // The caller's role bits as rule facts (kAnyone always set).
     unsigned roleFacts(short termID) const;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Meeting.h"
+#include "MeetingRoom.h"
 #include "ScriptState.h"
 
 #include <ice/Control/Conference.h>
@@ -69,7 +70,10 @@ template <class... Args> std::string requestLine(const char* op, const Args&... 
 
 class ConferenceSessionI : public Conference::ConferenceSession {
   public:
-    ConferenceSessionI(const ScriptStatePtr& script, short termID) : script_(script), termID_(termID) {}
+    ConferenceSessionI(const ScriptStatePtr& script, const MeetingRoomPtr& room, short termID)
+        : script_(script), room_(room), termID_(termID)
+    {
+    }
 
 #define ZT_VOID_OP(op, ...)                                                                                  \
     script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
@@ -78,6 +82,14 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
     script_->answer("Op." #op, cb, [cb, r = (result)] { cb->ice_response(r); })
 #define ZT_CB(op) const Conference::AMD_ConferenceSession_##op##Ptr& cb
+// A member request whose success changes the meeting: the answer goes first, then the
+// room's call-backs.
+#define ZT_ROOM_OP(op, effect, ...)                                                                          \
+    script_->record(requestLine(#op, ##__VA_ARGS__));                                                        \
+    script_->answer("Op." #op, cb, [=] {                                                                     \
+        cb->ice_response();                                                                                  \
+        effect;                                                                                              \
+    })
 
     void keepAlive_async(ZT_CB(keepAlive), const Conference::StatusDict& s, const Ice::Current&) override
     {
@@ -85,20 +97,31 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void exit_async(ZT_CB(exit), const std::string& reason, const Ice::Current&) override
     {
-        ZT_VOID_OP(exit, reason);
+        ZT_ROOM_OP(exit, room_->remove(termID_, termID_, Conference::LEFT_REASON_EXIT), reason);
     }
     void setAppStatus_async(ZT_CB(setAppStatus), bool active, const Ice::Current&) override
     {
-        ZT_VOID_OP(setAppStatus, active);
+        ZT_ROOM_OP(setAppStatus, room_->appStatus(termID_, active), active);
     }
     void changeNickname_async(ZT_CB(changeNickname), Ice::Short termID, const std::string& nickname,
                               const Ice::Current&) override
     {
-        ZT_RESULT_OP(changeNickname, script_->get("Op.changeNickname.Result", nickname), termID, nickname);
+        script_->record(requestLine("changeNickname", termID, nickname));
+        const std::string result = script_->get("Op.changeNickname.Result", nickname);
+        script_->answer("Op.changeNickname", cb, [=] {
+            if (room_->rename(termID_, termID, result)) {
+                cb->ice_response(result);
+                return;
+            }
+            Conference::FieldDuplicatedError taken;
+            taken.name = "nickname";
+            taken.value = result;
+            cb->ice_exception(taken);
+        });
     }
     void getActiveMembers_async(ZT_CB(getActiveMembers), const Ice::Current&) override
     {
-        ZT_RESULT_OP(getActiveMembers, Conference::MemberSeq());
+        ZT_RESULT_OP(getActiveMembers, room_->members());
     }
     void getContacts_async(ZT_CB(getContacts), const Ice::Current&) override
     {
@@ -106,7 +129,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void applyDemoActor_async(ZT_CB(applyDemoActor), const Ice::Current&) override
     {
-        ZT_VOID_OP(applyDemoActor);
+        ZT_ROOM_OP(applyDemoActor, room_->applyDemo(termID_));
     }
     void getOption_async(ZT_CB(getOption), const Ice::Current&) override
     {
@@ -129,7 +152,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void setAgenda_async(ZT_CB(setAgenda), const std::string& agenda, const Ice::Current&) override
     {
-        ZT_VOID_OP(setAgenda, agenda);
+        ZT_ROOM_OP(setAgenda, room_->setAgenda(agenda), agenda);
     }
     void getPSTNNumber_async(ZT_CB(getPSTNNumber), const Ice::Current&) override
     {
@@ -151,7 +174,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void changeMemberRights_async(ZT_CB(changeMemberRights), const Conference::ChangedRightsSeq& rights,
                                   const Ice::Current&) override
     {
-        ZT_VOID_OP(changeMemberRights, rights);
+        ZT_ROOM_OP(changeMemberRights, room_->changeRights(rights), rights);
     }
     void getAllMemberRights_async(ZT_CB(getAllMemberRights), const Ice::Current&) override
     {
@@ -159,17 +182,26 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void changeOption_async(ZT_CB(changeOption), Ice::Int option, const Ice::Current&) override
     {
-        ZT_VOID_OP(changeOption, option);
+        ZT_ROOM_OP(changeOption, room_->changeOption(option), option);
     }
     void setDemoActor_async(ZT_CB(setDemoActor), Ice::Short termID, const Ice::Current&) override
     {
-        ZT_VOID_OP(setDemoActor, termID);
+        ZT_ROOM_OP(setDemoActor, room_->setActor(termID_, termID, Conference::DEMO_AT), termID);
     }
     void setHostActor_async(ZT_CB(setHostActor), Ice::Short termID, const std::string& password,
                             const Ice::Current&) override
     {
         // The password is a secret: the request log keeps only whether one came.
-        ZT_VOID_OP(setHostActor, termID, std::string(password.empty() ? "" : "***"));
+        script_->record(requestLine("setHostActor", termID, std::string(password.empty() ? "" : "***")));
+        const std::string expected = script_->get("Room.HostPassword");
+        script_->answer("Op.setHostActor", cb, [=] {
+            if (!expected.empty() && password != expected) {
+                cb->ice_exception(Conference::AuthError());
+                return;
+            }
+            cb->ice_response();
+            room_->setActor(termID_, termID, Conference::HOST_AT);
+        });
     }
     void setPSTNHostActor_async(ZT_CB(setPSTNHostActor), const Conference::ContactIdType& contactId,
                                 const Ice::Current&) override
@@ -183,12 +215,15 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void allowDemoActor_async(ZT_CB(allowDemoActor), Ice::Short termID, bool allow,
                               const Ice::Current&) override
     {
-        ZT_VOID_OP(allowDemoActor, termID, allow);
+        ZT_ROOM_OP(allowDemoActor,
+                   allow ? room_->setActor(termID_, termID, Conference::DEMO_AT)
+                         : room_->rejectDemo(termID_, termID),
+                   termID, allow);
     }
     void setAssistantActor_async(ZT_CB(setAssistantActor), Ice::Short termID, bool assistant,
                                  const Ice::Current&) override
     {
-        ZT_VOID_OP(setAssistantActor, termID, assistant);
+        ZT_ROOM_OP(setAssistantActor, room_->setAssistant(termID_, termID, assistant), termID, assistant);
     }
     void getInviteMembers_async(ZT_CB(getInviteMembers), const Ice::Current&) override
     {
@@ -247,11 +282,11 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void kickout_async(ZT_CB(kickout), Ice::Short termID, const Ice::Current&) override
     {
-        ZT_VOID_OP(kickout, termID);
+        ZT_ROOM_OP(kickout, room_->remove(termID_, termID, Conference::LEFT_REASON_KICK), termID);
     }
     void lockRoom_async(ZT_CB(lockRoom), bool lock, const Ice::Current&) override
     {
-        ZT_VOID_OP(lockRoom, lock);
+        ZT_ROOM_OP(lockRoom, room_->lock(lock), lock);
     }
     void beginConference_async(ZT_CB(beginConference), const Conference::Contact& host,
                                const Ice::Current&) override
@@ -292,7 +327,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void getHistoryMemberNames_async(ZT_CB(getHistoryMemberNames), const Ice::Current&) override
     {
-        Conference::HistoryMemberNames names;
+        Conference::HistoryMemberNames names = room_->historyNames();
         names[termID_] = script_->lastLogin().nickName;
         ZT_RESULT_OP(getHistoryMemberNames, names);
     }
@@ -303,11 +338,22 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void netDetectResults_async(ZT_CB(netDetectResults), Ice::Int nLevel, bool bWifi,
                                 const Ice::Current&) override
     {
-        ZT_VOID_OP(netDetectResults, nLevel, bWifi);
+        ZT_ROOM_OP(netDetectResults, room_->netState(termID_, nLevel, bWifi), nLevel, bWifi);
     }
     void getUserStatus_async(ZT_CB(getUserStatus), Ice::Short termID, Ice::Int valueTime,
                              const Ice::Current&) override
     {
+        if (room_->hasClient(termID) && script_->get("Op.getUserStatus.Exception").empty()) {
+            // Asked of the member's own client, as the real server relays it.
+            script_->record(requestLine("getUserStatus", termID, valueTime));
+            room_->relayStatus(termID_, termID, valueTime, [cb](const Conference::StringStringMap* status) {
+                if (status)
+                    cb->ice_response(*status);
+                else
+                    cb->ice_exception(Common::ConferenceError(0, "no status report"));
+            });
+            return;
+        }
         Conference::StringStringMap status;
         status["valueTime"] = std::to_string(valueTime);
         ZT_RESULT_OP(getUserStatus, status, termID, valueTime);
@@ -316,6 +362,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 #undef ZT_VOID_OP
 #undef ZT_RESULT_OP
 #undef ZT_CB
+#undef ZT_ROOM_OP
 
   private:
     // One id per contact, in request order, as the invitation module pairs them.
@@ -333,14 +380,15 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
 
     ScriptStatePtr script_;
+    MeetingRoomPtr room_;
     short termID_;
 };
 
 class ConferenceRoomI : public Conference::ConferenceRoom {
   public:
-    ConferenceRoomI(const ScriptStatePtr& script, const MeetingPtr& meeting,
+    ConferenceRoomI(const ScriptStatePtr& script, const MeetingPtr& meeting, const MeetingRoomPtr& room,
                     const Ice::ObjectAdapterPtr& adapter)
-        : script_(script), meeting_(meeting), adapter_(adapter)
+        : script_(script), meeting_(meeting), room_(room), adapter_(adapter)
     {
     }
     void login_async(const Conference::AMD_ConferenceRoom_loginPtr& cb,
@@ -349,6 +397,7 @@ class ConferenceRoomI : public Conference::ConferenceRoom {
   private:
     ScriptStatePtr script_;
     MeetingPtr meeting_;
+    MeetingRoomPtr room_;
     Ice::ObjectAdapterPtr adapter_;
     std::atomic<int> sessions_{0};
 };
@@ -369,7 +418,10 @@ class AccessMI : public Resm::AccessM {
 
 class ScriptI : public ZtPeers::Script {
   public:
-    ScriptI(const ScriptStatePtr& script, const MeetingPtr& meeting) : script_(script), meeting_(meeting) {}
+    ScriptI(const ScriptStatePtr& script, const MeetingPtr& meeting, const MeetingRoomPtr& room)
+        : script_(script), meeting_(meeting), room_(room)
+    {
+    }
     void configure(const Conference::StringStringMap& settings, const Ice::Current&) override
     {
         script_->configure(settings);
@@ -378,6 +430,9 @@ class ScriptI : public ZtPeers::Script {
     {
         script_->reset();
         meeting_->reset();
+        room_->reset();
+        // Call-backs of the earlier scenario must not reach the next one's clients.
+        room_->drain();
     }
     Ice::StringSeq requests(const Ice::Current&) override { return script_->requests(); }
     Ice::Int loginCount(const Ice::Current&) override { return script_->loginCount(); }
@@ -388,10 +443,14 @@ class ScriptI : public ZtPeers::Script {
                           const Ice::Current&) override;
     std::string memberCallback(Ice::Short termID, const std::string& operation, const Ice::StringSeq& args,
                                const Ice::Current&) override;
+    std::string conferenceCallback(Ice::Short termID, const std::string& operation,
+                                   const Ice::StringSeq& args, const Ice::Current&) override;
+    std::string roomMembers(const Ice::Current&) override { return room_->describe(); }
 
   private:
     ScriptStatePtr script_;
     MeetingPtr meeting_;
+    MeetingRoomPtr room_;
 };
 
 } // namespace peers

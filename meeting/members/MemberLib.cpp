@@ -1,0 +1,739 @@
+#include "meeting/members/MemberLib.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/PhoneNumber.h"
+#include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+// The edition whose meetings never offer media play, questions and the information page.
+constexpr int kEditionWithoutExtras = 6;
+constexpr int kNetReportIntervalMs = 1000;
+
+CLoginMgr* loginModule()
+{
+    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+}
+
+} // namespace
+
+MemberPeers MemberPeers::fromRegistry()
+{
+    MemberPeers peers;
+    peers.loginState = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getLoginState() : static_cast<int>(CLoginMgr::LoginIdle);
+    };
+    peers.sessionProxy = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getModuleProxy(1) : Ice::ObjectPrx();
+    };
+    peers.callbackCategory = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getAccessInfo() : std::string();
+    };
+    peers.isWifi = [] {
+        CLoginMgr* login = loginModule();
+        return login && login->isWifi();
+    };
+    peers.netState = [] {
+        auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+        return transport ? transport->getNetState() : -1;
+    };
+    peers.updateTermNum = [](int count) {
+        if (auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
+            transport->updateTermNum(count);
+    };
+    return peers;
+}
+
+CModelBase* MemberLib::instance()
+{
+    static MemberLib module;
+    return &module;
+}
+
+MemberLib::MemberLib(MemberPeers peers) : m_peers(std::move(peers))
+{
+    qRegisterMetaType<Conference::INVITE_TYPE>("Conference::INVITE_TYPE");
+    qRegisterMetaType<Conference::Member>("Conference::Member");
+    qRegisterMetaType<Ice::ByteSeq>("Ice::ByteSeq");
+    qRegisterMetaType<Conference::StringStringMap>("Conference::StringStringMap");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<Conference::ContactTree>("Conference::ContactTree");
+    qRegisterMetaType<Conference::Contact>("Conference::Contact");
+    qRegisterMetaType<Conference::ContactSeq>("Conference::ContactSeq");
+    qRegisterMetaType<Conference::MemberRights>("Conference::MemberRights");
+    qRegisterMetaType<Conference::InvitedMembersDict>("Conference::InvitedMembersDict");
+    qRegisterMetaType<Conference::ChangedRights>("Conference::ChangedRights");
+    qRegisterMetaType<Conference::ContactIdSeq>("Conference::ContactIdSeq");
+    qRegisterMetaType<Conference::ContactIdType>("Conference::ContactIdType");
+    qRegisterMetaType<Conference::HistoryMemberNames>("Conference::HistoryMemberNames");
+    qRegisterMetaType<MembersMap>("MembersMap");
+
+    m_rsp = new MemberRsp();
+    m_callback = new ConferenceCallbackI();
+    // A child, so that the state of the report can be looked at from outside.
+    m_netReportTimer.setParent(this);
+    m_netReportTimer.setObjectName("netReportTimer");
+    m_netReportTimer.setInterval(kNetReportIntervalMs);
+    connectResponses();
+    connect(&m_netReportTimer, &QTimer::timeout, this, &MemberLib::slot_reportNetStateTimeout);
+    connectServant();
+    connectLogin(loginModule());
+    m_lastNetLevel = 10;
+}
+
+MemberLib::~MemberLib()
+{
+    // The servant and the response object may outlive the module in Ice's hands.
+    m_callback->disconnect(this);
+    m_rsp->disconnect(this);
+    clearTable();
+}
+
+void MemberLib::connectLogin(CLoginMgr* login)
+{
+    if (login)
+        connect(login, &CLoginMgr::s_afterLoginSuccess, this, &MemberLib::slot_afterLoginSuccess,
+                Qt::UniqueConnection);
+}
+
+void MemberLib::connectResponses()
+{
+    MemberRsp* rsp = m_rsp.get();
+    const auto queued = Qt::QueuedConnection;
+    connect(rsp, &MemberRsp::s_getPSTNNumber, this, &CMemberMgr::s_getPSTNNumber, queued);
+    connect(rsp, &MemberRsp::s_setPSTNNumber, this, &CMemberMgr::s_setPSTNNumber, queued);
+    connect(rsp, &MemberRsp::s_getPIN, this, &CMemberMgr::s_getPIN, queued);
+    connect(rsp, &MemberRsp::s_getMyDetail, this, &CMemberMgr::s_getMyDetail, queued);
+    connect(rsp, &MemberRsp::s_getHistoryMemberNames, this, &MemberLib::slot_getHistoryMemberNames, queued);
+    connect(rsp, &MemberRsp::s_getUserStatus, this, &CMemberMgr::s_getUserStatusRsp, queued);
+    connect(rsp, &MemberRsp::s_setDemoFail, this, &CMemberMgr::s_setDemoFail, queued);
+    connect(rsp, &MemberRsp::s_setHostFail, this, &CMemberMgr::s_setHostFail, queued);
+    connect(rsp, &MemberRsp::s_setAssistantFail, this, &CMemberMgr::s_setAssistantFail, queued);
+    connect(rsp, &MemberRsp::s_setOptionFail, this, &CMemberMgr::s_setOptionFail, queued);
+    connect(rsp, &MemberRsp::s_setRightsFail, this, &CMemberMgr::s_setRightsFail, queued);
+    connect(rsp, &MemberRsp::s_kickoutFail, this, &CMemberMgr::s_kickoutFail, queued);
+    connect(rsp, &MemberRsp::s_lockRoomFail, this, &CMemberMgr::s_lockRoomFail, queued);
+    connect(rsp, &MemberRsp::s_setNicknameFail, this, &CMemberMgr::s_setNicknameFail, queued);
+    connect(rsp, &MemberRsp::s_setAgendRsp, this, &CMemberMgr::s_setAgendRsp, queued);
+    connect(rsp, &MemberRsp::s_applyDemoFailed, this, &CMemberMgr::s_applyDemoFailed, queued);
+    connect(rsp, &MemberRsp::s_allowDemoApplyEx, this, &CMemberMgr::s_allowDemoEx, queued);
+    connect(rsp, &MemberRsp::s_getUserStatusFailed, this, &CMemberMgr::s_getUserStatusFailed, queued);
+}
+
+void MemberLib::connectServant()
+{
+    ConferenceCallbackI* cb = m_callback.get();
+    // The servant emits on Ice threads: every delivery below is queued.
+    connect(cb, &ConferenceCallbackI::s_enteredSync, this, &MemberLib::enteredSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_leftSync, this, &MemberLib::leftSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_actorChangedSync, this, &MemberLib::actorChangedSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_nicknameChangedSync, this, &MemberLib::nicknameChangedSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_optionChangedSync, this, &MemberLib::optionChangedSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_rightChangedSync, this, &MemberLib::rightChangedSyncSlot);
+    connect(cb, &ConferenceCallbackI::s_roomStateChanged, this, &MemberLib::roomStateChangedSlot);
+    connect(cb, &ConferenceCallbackI::s_roomKnocked, this, &MemberLib::slot_roomKnocked);
+    connect(cb, &ConferenceCallbackI::s_agendaUpdated, this, &MemberLib::slot_agendaUpdate);
+    connect(cb, &ConferenceCallbackI::s_applyPresenterRejected, this, &MemberLib::slot_applyPresenterReject);
+    connect(cb, qOverload<int>(&ConferenceCallbackI::s_serverNotify), this,
+            qOverload<int>(&MemberLib::slot_serverNotify));
+    connect(cb, qOverload<QString>(&ConferenceCallbackI::s_serverNotify), this,
+            qOverload<QString>(&MemberLib::slot_serverNotify));
+    connect(cb, &ConferenceCallbackI::s_assistantChanged, this, &MemberLib::slot_assistantChanged);
+    connect(cb, &ConferenceCallbackI::s_netDetectResultsSync, this, &MemberLib::slot_netStateNotify);
+    connect(cb, &ConferenceCallbackI::s_updateAppStatus, this, &CMemberMgr::s_updateAppStatus);
+    connect(cb, &ConferenceCallbackI::s_exeCmd, this, &CMemberMgr::s_exeCmd);
+    connect(cb, &ConferenceCallbackI::s_notifyReportStatus, this, &CMemberMgr::s_notifyReportStatus);
+    connect(cb, &ConferenceCallbackI::s_inviteStateChanged, this,
+            &CMemberMgr::s_inviteStateChanged_ForInvite);
+    connect(cb, &ConferenceCallbackI::s_conferenceBegan, this, &CMemberMgr::s_conferenceBegan_ForPSTN);
+    connect(cb, &ConferenceCallbackI::s_conferenceStoped, this, &CMemberMgr::s_conferenceStoped_ForLogin);
+    connect(cb, &ConferenceCallbackI::s_confirmAutoEnd, this, &CMemberMgr::s_confirmAutoEnd_ForLogin);
+    connect(cb, &ConferenceCallbackI::s_autoEndCancelled, this, &CMemberMgr::s_autoEndCancelled_ForLogin);
+    connect(cb, &ConferenceCallbackI::s_applyDemo, this, &CMemberMgr::s_applyDemo);
+}
+
+bool MemberLib::loggedIn() const
+{
+    return m_peers.loginState && m_peers.loginState() == CLoginMgr::LoggedIn;
+}
+
+Conference::ConferenceSessionPrx MemberLib::sessionProxy() const
+{
+    Ice::ObjectPrx proxy = m_peers.sessionProxy ? m_peers.sessionProxy() : Ice::ObjectPrx();
+    return Conference::ConferenceSessionPrx::uncheckedCast(proxy);
+}
+
+void MemberLib::clearTable()
+{
+    for (MemberInfo* m : std::as_const(m_members))
+        delete m;
+    m_members.clear();
+    m_self = nullptr;
+}
+
+bool MemberLib::reInit(const Conference::LoginResponse& response)
+{
+    m_lastNetLevel = 10;
+    m_roomLocked = response.roomLocked;
+    m_myContact = response.self;
+    m_meetingProperties = response.properties;
+    applyEditionProperties();
+
+    clearTable();
+    for (const Conference::Member& member : response.members) {
+        if (getMemberInfo(member.termID)) {
+            zlog::Member.error("MemberLib::reInit insert member %s(%d) fail", member.nickname.c_str(),
+                               member.termID);
+            continue;
+        }
+        auto* info = new MemberInfo;
+        info->member = member;
+        m_members.insert(member.termID, info);
+    }
+
+    m_self = getMemberInfo(response.termID);
+    if (!m_self) {
+        zlog::Member.error("Can not find mySelfId [%d] from MemberSeq.", response.termID);
+        return false;
+    }
+    m_rights.setActor(m_self->member.actor);
+    m_rights.setExtraRights(m_self->member.rights);
+    m_rights.setOption(response.options);
+
+    for (MemberInfo* m : std::as_const(m_members)) {
+        m->visible = computeVisible(m);
+        fixMemberName(m);
+    }
+    getAppDataSaveFile()->setString(AppData::nickName, QString::fromStdString(m_self->member.nickname));
+    const Conference::Member& me = m_self->member;
+    zlog::Member.info("My termid:%d, nikeName:%s, actor:%d, bindId:%d, termType:%d", me.termID,
+                      me.nickname.c_str(), me.actor, me.bindID, me.termType);
+
+    zlog::Member.req(LogDetail, "getHistoryMemberNames.");
+    if (Conference::ConferenceSessionPrx session = sessionProxy()) {
+        session->begin_getHistoryMemberNames(
+            Conference::newCallback_ConferenceSession_getHistoryMemberNames(
+                m_rsp, &MemberRsp::getHistoryMemberNamesRsp, &MemberRsp::commonExcb),
+            new MemberCookie(getMyTermID(), "getHistoryMemberNames", 0));
+    } else {
+        zlog::Member.req(LogDetail, "getHistoryMemberNames failed, no proxy!");
+    }
+    UIBusinessMgr::instance().setSelfFlags(m_self->member.actor);
+    return true;
+}
+
+void MemberLib::slot_afterLoginSuccess()
+{
+    emit s_rightChanged();
+    emit s_actorTypeChanged(getMyTermID(), 0, static_cast<char>(getMyActor()));
+}
+
+void MemberLib::slot_getHistoryMemberNames(Conference::HistoryMemberNames hisnames)
+{
+    m_historyNames = hisnames;
+}
+
+void MemberLib::applyEditionProperties()
+{
+    if (!OemInfo::instance().isOEM(kEditionWithoutExtras))
+        return;
+    for (const char* key : {"media_play", "answerQuestion", "meetingInfo"})
+        m_meetingProperties[key] = "false";
+}
+
+void MemberLib::fixMemberName(MemberInfo* m)
+{
+    std::string& nickname = m->member.nickname;
+    if (m->member.termType == Conference::TERM_PHONE) {
+        if (nickname.empty()) {
+            const QString number = normalizedPhoneNumber(QString::fromStdString(m->member.phoneNumber));
+            nickname = number.toStdString();
+            m->sortKey = number.toUtf8();
+            return;
+        }
+        static const std::string kPhoneMark = "$phone";
+        for (auto pos = nickname.find(kPhoneMark); pos != std::string::npos; pos = nickname.find(kPhoneMark))
+            nickname.erase(pos, kPhoneMark.size());
+    }
+    m->sortKey = QString::fromStdString(nickname).toLower().toUtf8();
+}
+
+bool MemberLib::computeVisible(const MemberInfo* m) const
+{
+    bool passes = true;
+    if ((m_rights.option() & Conference::OPT_NOT_SEE_EACH_OTHER) && m != m_self && m_rights.actor() == 0)
+        passes = m->member.actor != 0;
+    const bool hiddenVirtual = m->member.contactId.type == kVirtualContactType && !m_seeAllFlag;
+    return passes && !hiddenVirtual;
+}
+
+void MemberLib::refreshVisibility(MemberInfo* m)
+{
+    const bool visible = computeVisible(m);
+    if (visible == m->visible)
+        return;
+    m->visible = visible;
+    MembersMap changed;
+    changed.insert(m->member.termID, m);
+    emit s_memberVisibleChanged(changed);
+}
+
+void MemberLib::refreshAllVisibility()
+{
+    MembersMap changed;
+    for (MemberInfo* m : std::as_const(m_members)) {
+        const bool visible = computeVisible(m);
+        if (visible != m->visible) {
+            m->visible = visible;
+            changed.insert(m->member.termID, m);
+        }
+    }
+    emit s_memberVisibleChanged(changed);
+}
+
+void MemberLib::hideLeaving(MemberInfo* m)
+{
+    if (!m->visible)
+        return;
+    m->visible = false;
+    MembersMap changed;
+    changed.insert(m->member.termID, m);
+    emit s_memberVisibleChanged(changed);
+}
+
+short MemberLib::getMyTermID()
+{
+    return m_self ? m_self->member.termID : 0;
+}
+
+unsigned char MemberLib::getMyActor()
+{
+    return m_self ? m_self->member.actor : 0;
+}
+
+QString MemberLib::getMeetingProperty(const std::string& key)
+{
+    auto it = m_meetingProperties.find(key);
+    return it == m_meetingProperties.end() ? QString() : QString::fromUtf8(it->second.c_str());
+}
+
+QString MemberLib::getMeetInfoText()
+{
+    const QString meeting = UIBusinessMgr::instance().meetingText();
+    QString text = QCoreApplication::translate("MemberLib", "%1 subject:").arg(meeting) +
+                   getMeetingProperty(Conference::CONFINFO_SUBJECT);
+    text += "\r\n" + QCoreApplication::translate("MemberLib", "%1 URL link:").arg(meeting) +
+            getMeetingProperty(Conference::CONFINFO_URL);
+    const QString password = getMeetingProperty(Conference::CONFINFO_CONFPWD);
+    if (!password.isEmpty())
+        text += "\r\n" + QCoreApplication::translate("MemberLib", "%1 password:").arg(meeting) + password;
+    return text;
+}
+
+void MemberLib::getMyRightList(std::vector<Ice::Byte>& out)
+{
+    out.clear();
+    if (m_self)
+        out = m_self->member.rights;
+}
+
+bool MemberLib::isRightChanged(const RIGHTS_SET& oldRights, int right)
+{
+    return oldRights.contains(right) != hasRight(right);
+}
+
+void MemberLib::updateMyRights(uint8_t actor, const std::vector<Ice::Byte>& codes)
+{
+    const RIGHTS_SET before = m_rights.effective();
+    m_rights.setActor(actor);
+    m_rights.setExtraRights(codes);
+    emitRightChanged(before, m_rights.effective());
+}
+
+void MemberLib::emitRightChanged(const RIGHTS_SET& before, const RIGHTS_SET& after)
+{
+    if (before == after)
+        return;
+    emit s_rightChanged(before);
+    emit s_rightChanged();
+}
+
+MembersMap MemberLib::getMembers(bool visibleOnly)
+{
+    if (!visibleOnly)
+        return m_members;
+    MembersMap out;
+    for (MemberInfo* m : std::as_const(m_members))
+        if (m->visible)
+            out.insert(m->member.termID, m);
+    return out;
+}
+
+MembersMap MemberLib::getMembersByTermType(char termType, bool visibleOnly)
+{
+    MembersMap out;
+    for (MemberInfo* m : std::as_const(m_members))
+        if (m->member.termType == static_cast<Ice::Byte>(termType) && (!visibleOnly || m->visible))
+            out.insert(m->member.termID, m);
+    return out;
+}
+
+short MemberLib::findTermIDByActor(char bits)
+{
+    const auto wanted = static_cast<Ice::Byte>(bits);
+    for (MemberInfo* m : std::as_const(m_members))
+        if ((m->member.actor & wanted) == wanted)
+            return m->member.termID;
+    return 0;
+}
+
+char MemberLib::getActorOfTerm(short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    return m ? static_cast<char>(m->member.actor) : 0;
+}
+
+MemberInfo* MemberLib::findMemberByContactId(const Conference::ContactIdType& id)
+{
+    for (MemberInfo* m : std::as_const(m_members))
+        if (m->member.contactId.id == id.id && m->member.contactId.type == id.type)
+            return m;
+    return nullptr;
+}
+
+MemberInfo* MemberLib::findMemberByPhone(const QString& text)
+{
+    const std::string phone = text.toStdString();
+    for (MemberInfo* m : std::as_const(m_members))
+        if (m->member.phoneNumber == phone)
+            return m;
+    return nullptr;
+}
+
+MemberInfo* MemberLib::getMemberInfo(short termID)
+{
+    if (termID == 0)
+        return nullptr;
+    MemberInfo* m = m_members.value(termID);
+    if (!m)
+        zlog::Member.warning("getMemberInfo terminalId %d is NULL.", termID);
+    return m;
+}
+
+std::string MemberLib::getMemberProperty(short termID, const std::string& key, bool* found)
+{
+    MemberInfo* m = getMemberInfo(termID);
+    return m ? memberClientProp(m->member, key, found) : std::string();
+}
+
+QString MemberLib::getNickname(short termID)
+{
+    MemberInfo* m = getMemberInfo(termID);
+    return m ? QString::fromStdString(m->member.nickname) : QString();
+}
+
+QString MemberLib::getNicknameWithHistory(short termID)
+{
+    if (MemberInfo* m = m_members.value(termID))
+        return QString::fromStdString(m->member.nickname);
+    auto it = m_historyNames.find(termID);
+    return it == m_historyNames.end() ? QString() : QString::fromStdString(it->second);
+}
+
+void MemberLib::getMemberNetState(short termID, int& level, bool& wifi)
+{
+    MemberInfo* m = m_members.value(termID);
+    level = m ? m->netLevel : 10;
+    wifi = m ? m->wifi : false;
+}
+
+void MemberLib::setPhoneNumberOfTerm(short termID, const QString& number)
+{
+    m_termPhoneNumbers[termID] = number;
+}
+
+QString MemberLib::getPhoneNumberOfTerm(short termID)
+{
+    if (termID <= 0)
+        return QString();
+    auto it = m_termPhoneNumbers.find(termID);
+    return it == m_termPhoneNumbers.end() ? QString() : it->second;
+}
+
+bool MemberLib::updateMember(short termID, const Conference::Member& m)
+{
+    MemberInfo* info = getMemberInfo(termID);
+    if (!info)
+        return false;
+    info->member = m;
+    return true;
+}
+
+MemberInfo* MemberLib::setBindID(short termID, short bindID)
+{
+    MemberInfo* m = getMemberInfo(termID);
+    if (m)
+        m->member.bindID = bindID;
+    return m;
+}
+
+void MemberLib::setVideoStatus(short operID, short termID, Conference::VSTATUS status)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.error("setVideoStatus TermId %d not find.", termID);
+        return;
+    }
+    const Conference::VSTATUS old = m->member.videoStatus;
+    if (old == status)
+        return;
+    m->member.videoStatus = status;
+    emit s_videoStatus(operID, termID, old, status);
+}
+
+Conference::VSTATUS MemberLib::getVideoStatus(short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("getVideoStatus TermId %d not find.", termID);
+        return Conference::VS_NODEVICE;
+    }
+    return m->member.videoStatus;
+}
+
+void MemberLib::getMembersByVideoStatus(std::vector<short>& out, Conference::VSTATUS status, bool visibleOnly)
+{
+    out.clear();
+    for (MemberInfo* m : std::as_const(m_members))
+        if (m->member.videoStatus == status && (!visibleOnly || m->visible))
+            out.push_back(m->member.termID);
+    sortMembers(out);
+}
+
+void MemberLib::setEnableVideo(short termID, bool enabled)
+{
+    if (MemberInfo* m = m_members.value(termID))
+        m->member.enableVideo = enabled;
+    else
+        zlog::Member.error("setEnableVideo TermId %d not find.", termID);
+}
+
+bool MemberLib::getEnableVideo(short termID)
+{
+    if (MemberInfo* m = m_members.value(termID))
+        return m->member.enableVideo;
+    zlog::Member.error("getEnableVideo TermId %d not find.", termID);
+    return true;
+}
+
+void MemberLib::setCameraCount(short count, short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("setCameraCount TermId %d not find.", termID);
+        return;
+    }
+    const std::string text = std::to_string(count);
+    std::string& stored = m->member.properties[Conference::MINFO_CAMERACOUNT];
+    if (stored != text)
+        stored = text;
+}
+
+void MemberLib::setMultiCamera(bool multi, short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("setMultiCamera TermId %d not find.", termID);
+        return;
+    }
+    std::string& stored = m->member.properties[Conference::MINFO_ISMULTICAMERA];
+    const char* text = multi ? "1" : "0";
+    if (stored != text)
+        stored = text;
+}
+
+short MemberLib::getCameraCount(short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("getCameraCount TermId %d not find.", termID);
+        return 0;
+    }
+    bool ok = false;
+    const short count =
+        QString::fromStdString(memberClientProp(m->member, Conference::MINFO_CAMERACOUNT)).toShort(&ok);
+    return ok ? count : 0;
+}
+
+bool MemberLib::getMultiCamera(short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("getMultiCamera TermId %d not find.", termID);
+        return false;
+    }
+    return QString::fromStdString(memberClientProp(m->member, Conference::MINFO_ISMULTICAMERA)).toInt() != 0;
+}
+
+short MemberLib::usableCameraCount(short termID)
+{
+    const short count = getCameraCount(termID);
+    return (getMultiCamera(termID) || count < 2) ? count : 1;
+}
+
+void MemberLib::setAudioStatus(short operID, short termID, Conference::ASTATUS status)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m) {
+        zlog::Member.warning("setAudioStatus TermId %d not find.", termID);
+        return;
+    }
+    const Conference::ASTATUS old = m->member.audioStatus;
+    if (old != status) {
+        m->member.audioStatus = status;
+        // A bound computer client speaks through its telephone: its own state is silent.
+        if (m->member.termType == Conference::TERM_PHONE || m->member.bindID == 0)
+            emit s_audioStatus(operID, termID, old, status, false);
+    }
+    if (m == m_self) {
+        if (status == Conference::AS_OPENED)
+            m_netReportTimer.start(kNetReportIntervalMs);
+        else
+            m_netReportTimer.stop();
+        m_lastNetLevel = 10;
+    }
+}
+
+Conference::ASTATUS MemberLib::getAudioStatus(short termID)
+{
+    MemberInfo* m = m_members.value(termID);
+    return m ? m->member.audioStatus : Conference::AS_NOMIC;
+}
+
+void MemberLib::closeAllMemberAudio(short operID)
+{
+    // This client is client kind 0: nobody is skipped for a telephone-host bit.
+    for (MemberInfo* m : std::as_const(m_members)) {
+        const Conference::Member& member = m->member;
+        const bool close = member.audioStatus > Conference::AS_CLOSED && member.termID != operID &&
+                           member.bindID != operID && (member.bindID == 0 || !(member.termType & 1));
+        if (!close)
+            continue;
+        const Conference::ASTATUS old = member.audioStatus;
+        m->member.audioStatus = Conference::AS_CLOSED;
+        emit s_audioStatus(operID, member.termID, old, Conference::AS_CLOSED, true);
+    }
+    emit s_allAudioClose(operID);
+}
+
+void MemberLib::bindMembers(short termID1, short termID2)
+{
+    emit s_memberBinded(termID1, termID2);
+    if (termID2 == getMyTermID())
+        emit s_bindSuccess();
+}
+
+void MemberLib::unbindMember(short termID)
+{
+    if (termID == getMyTermID())
+        emit s_unbindSuccess();
+}
+
+MemberInfo* MemberLib::getVoiceMember(short termID)
+{
+    if (termID == 0)
+        return nullptr;
+    MemberInfo* m = m_members.value(termID);
+    if (!m)
+        return nullptr;
+    if (m->member.termType != Conference::TERM_PHONE && m->member.bindID != 0)
+        if (MemberInfo* bound = m_members.value(m->member.bindID))
+            return bound;
+    return m;
+}
+
+MemberInfo* MemberLib::getPhoneMember(MemberInfo* m)
+{
+    if (!m)
+        return nullptr;
+    if (m->member.termType == Conference::TERM_PHONE)
+        return m;
+    if (m->member.bindID == 0)
+        return nullptr;
+    return m_members.value(m->member.bindID);
+}
+
+MemberInfo* MemberLib::getPCMember(MemberInfo* m)
+{
+    if (!m)
+        return nullptr;
+    if (m->member.termType == Conference::TERM_PC)
+        return m;
+    if (m->member.bindID == 0)
+        return nullptr;
+    return m_members.value(m->member.bindID);
+}
+
+bool MemberLib::isMemberVisible(short termID, bool followBinding)
+{
+    MemberInfo* m = m_members.value(termID);
+    if (!m)
+        return false;
+    if (m->visible)
+        return true;
+    if (followBinding && m->member.bindID != 0)
+        if (MemberInfo* bound = m_members.value(m->member.bindID))
+            return bound->visible;
+    return false;
+}
+
+bool MemberLib::hasContactType7()
+{
+    return std::any_of(m_members.cbegin(), m_members.cend(),
+                       [](const MemberInfo* m) { return m->member.contactId.type == kVirtualContactType; });
+}
+
+void MemberLib::setSeeAllFlag(bool seeAll)
+{
+    if (getMyActor() == 0)
+        return;
+    m_seeAllFlag = seeAll;
+    refreshAllVisibility();
+}
+
+void MemberLib::sortMembers(std::vector<short>& termIDs)
+{
+    std::vector<MemberInfo*> records;
+    termIDsToMembers(termIDs, records);
+    // Any fixed order serves: the member list sorts on its own.
+    std::sort(records.begin(), records.end(),
+              [](const MemberInfo* a, const MemberInfo* b) { return a->member.termID < b->member.termID; });
+    membersToTermIDs(records, termIDs);
+}
+
+void MemberLib::membersToTermIDs(const std::vector<MemberInfo*>& in, std::vector<short>& out)
+{
+    out.clear();
+    for (MemberInfo* m : in)
+        if (m)
+            out.push_back(m->member.termID);
+}
+
+void MemberLib::termIDsToMembers(const std::vector<short>& in, std::vector<MemberInfo*>& out)
+{
+    std::vector<MemberInfo*> records;
+    for (short id : in)
+        if (MemberInfo* m = m_members.value(id))
+            records.push_back(m);
+    out = std::move(records);
+}

@@ -1,0 +1,404 @@
+// zt_member_client: a meeting client without a window, with the login and member
+// modules only, that follows a scenario file against the local test servers. Several of
+// them run as separate processes in one meeting; they meet at marks (files in a shared
+// folder). At a "print" step it prints its member table in the test server's format.
+//
+//   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
+//                    --sync DIR --scenario FILE
+//
+// Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
+// default 30000):
+//   login | logout | print | mark <label>
+//   presenter <nick> | host <nick> <password> | assistant <nick> on|off
+//   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
+//   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
+//   wait members <nick,nick,...>   exactly these members in the table
+//   wait absent <nick> | wait nickname <nick> | wait actor <nick> <bits>
+//   wait visible <nick> yes|no | wait locked yes|no | wait right <n> yes|no
+//   wait codes <c,c,...>           the own member's right codes
+//   wait signal <name> [count]     a signal of the member or login module
+//   wait status <nick> <valueTime> an answer of a status query about that member
+//   wait mark <label>
+// The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/MeetParamList.h"
+#include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginLib.h"
+#include "meeting/members/MemberLib.h"
+
+#include "support/WaitUntil.h"
+
+#include <Ice/Ice.h>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Path detection answers at once with the local router as a good path.
+class InstantTransport : public loginenv::AccessTransport {
+  public:
+    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool) override
+    {
+        AccessDetectRsltMap map;
+        for (const MediaAccessAddress& a : addresses)
+            map[a.host] = {1, 10, 1, "127.0.0.1"};
+        QMetaObject::invokeMethod(
+            this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
+        return true;
+    }
+    void initAccess(const MediaAccessAddress&, int, const std::string&) override {}
+    void updateNickName(const std::string&) override {}
+    void resetTcpToAccess(const MediaAccessAddress&) override {}
+    void bindAllServerIPAddr(const std::string&) override {}
+    void setTunnelParams(const std::string&) override {}
+};
+
+struct StatusAnswer {
+    short termID;
+    int valueTime;
+    Conference::StringStringMap status;
+};
+
+class ScenarioClient : public QObject {
+  public:
+    ScenarioClient(QString syncDir) : m_syncDir(std::move(syncDir))
+    {
+        spyOn(login());
+        spyOn(members());
+        connect(members(), &CMemberMgr::s_getUserStatusRsp, this,
+                [this](Conference::StringStringMap status, int valueTime, short termID) {
+                    m_statusAnswers.push_back({termID, valueTime, status});
+                });
+        // Status requests are answered at once with who answers.
+        connect(members(), &CMemberMgr::s_notifyReportStatus, this,
+                [this](Conference::AMD_ConferenceCallback_notifyReportStatusPtr cb, short, int valueTime) {
+                    const short own = members()->getMyTermID();
+                    cb->ice_response({{"nickname", members()->getNickname(own).toStdString()},
+                                      {"valueTime", std::to_string(valueTime)}});
+                });
+        connect(
+            members(), &CMemberMgr::s_exeCmd, this,
+            [](Conference::AMD_ConferenceCallback_exeCmdPtr cb, std::string cmd) { cb->ice_response(cmd); });
+    }
+
+    int run(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read scenario %s\n", qPrintable(path));
+            return 2;
+        }
+        int lineNo = 0;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            ++lineNo;
+            QString line = in.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            QStringList words = line.split(' ', Qt::SkipEmptyParts);
+            int timeoutMs = 30000;
+            if (words.last().startsWith("timeout=")) {
+                timeoutMs = words.takeLast().mid(8).toInt();
+            }
+            QString why;
+            if (!step(words, timeoutMs, why)) {
+                std::printf("FAILED line %d: %s%s%s\n", lineNo, qPrintable(line), why.isEmpty() ? "" : " -- ",
+                            qPrintable(why));
+                std::fflush(stdout);
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+  private:
+    static LoginLib* login() { return static_cast<LoginLib*>(getModel(MODULE_LOGIN)); }
+    static MemberLib* members() { return static_cast<MemberLib*>(getModel(MODULE_MEMBER)); }
+
+    void spyOn(QObject* object)
+    {
+        const QMetaObject* meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal || method.parameterCount() > 6)
+                continue;
+            const QByteArray signature = "2" + method.methodSignature();
+            m_spies.emplace_back(method.name(), std::make_unique<QSignalSpy>(object, signature.constData()));
+        }
+    }
+    int signalCount(const QByteArray& name) const
+    {
+        int n = 0;
+        for (const auto& [spyName, spy] : m_spies)
+            n += spyName == name ? static_cast<int>(spy->count()) : 0;
+        return n;
+    }
+
+    MemberInfo* byName(const QString& nick) const
+    {
+        const MembersMap all = members()->getMembers(false);
+        for (MemberInfo* m : all)
+            if (QString::fromStdString(m->member.nickname) == nick)
+                return m;
+        return nullptr;
+    }
+    short idOf(const QString& nick) const
+    {
+        MemberInfo* m = byName(nick);
+        return m ? m->member.termID : 0;
+    }
+    QString markPath(const QString& label) const { return m_syncDir + "/" + label; }
+
+    bool wait(const std::function<bool()>& condition, int timeoutMs, QString& why, const QString& what)
+    {
+        if (waitUntil(condition, timeoutMs, 5))
+            return true;
+        why = "timed out waiting for " + what;
+        return false;
+    }
+
+    bool step(const QStringList& w, int timeoutMs, QString& why)
+    {
+        const QString verb = w.value(0);
+        MemberLib* m = members();
+        auto target = [&](int i) {
+            const short id = idOf(w.value(i));
+            if (id == 0)
+                why = "no member " + w.value(i);
+            return id;
+        };
+        if (verb == "login") {
+            login()->startLogin();
+            return wait([] { return login()->getLoginState() == CLoginMgr::LoggedIn; }, timeoutMs, why,
+                        "the login");
+        }
+        if (verb == "logout") {
+            login()->logout();
+            return true;
+        }
+        if (verb == "print") {
+            print();
+            return true;
+        }
+        if (verb == "mark") {
+            QFile mark(markPath(w.value(1)));
+            return mark.open(QIODevice::WriteOnly);
+        }
+        if (verb == "presenter" || verb == "kick" || verb == "host" || verb == "assistant" ||
+            verb == "rename" || verb == "status") {
+            const short id = target(1);
+            if (id == 0)
+                return false;
+            if (verb == "presenter")
+                m->setDemoActorSync(id);
+            else if (verb == "kick")
+                m->kickout(id);
+            else if (verb == "host")
+                m->setHostActorSync(id, w.value(2).toStdString());
+            else if (verb == "assistant")
+                m->setAssistantActor(id, w.value(2) == "on");
+            else if (verb == "rename")
+                m->setNickname(id, w.value(2).toStdString());
+            else
+                m->getUserStatus(id, w.value(2).toInt());
+            return true;
+        }
+        if (verb == "lock") {
+            m->lockRoom(w.value(1) == "on");
+            return true;
+        }
+        if (verb == "option") {
+            m->setOptionSync(w.value(1).toInt(nullptr, 0));
+            return true;
+        }
+        if (verb == "rights") {
+            Conference::ChangedRights change;
+            change.termID = w.value(1) == "all" ? 0 : target(1);
+            if (w.value(1) != "all" && change.termID == 0)
+                return false;
+            change.addRights = codes(w.value(2));
+            change.delRights = codes(w.value(3));
+            m->setMemberRightsSync({change});
+            return true;
+        }
+        if (verb == "wait")
+            return waitStep(w.mid(1), timeoutMs, why);
+        why = "unknown step";
+        return false;
+    }
+
+    bool waitStep(const QStringList& w, int timeoutMs, QString& why)
+    {
+        const QString what = w.value(0);
+        const QString arg = w.value(1);
+        MemberLib* m = members();
+        const QString text = w.join(' ');
+        if (what == "members") {
+            QStringList wanted = arg.split(',', Qt::SkipEmptyParts);
+            wanted.sort();
+            return wait(
+                [&] {
+                    QStringList names;
+                    for (MemberInfo* info : m->getMembers(false))
+                        names << QString::fromStdString(info->member.nickname);
+                    names.sort();
+                    return names == wanted;
+                },
+                timeoutMs, why, text);
+        }
+        if (what == "absent")
+            return wait([&] { return !byName(arg); }, timeoutMs, why, text);
+        if (what == "nickname")
+            return wait([&] { return byName(arg) != nullptr; }, timeoutMs, why, text);
+        if (what == "actor")
+            return wait(
+                [&] {
+                    MemberInfo* info = byName(arg);
+                    return info && info->member.actor == w.value(2).toInt();
+                },
+                timeoutMs, why, text);
+        if (what == "visible")
+            return wait(
+                [&] { return idOf(arg) && m->isMemberVisible(idOf(arg), false) == (w.value(2) == "yes"); },
+                timeoutMs, why, text);
+        if (what == "locked")
+            return wait([&] { return m->isRoomLocked() == (arg == "yes"); }, timeoutMs, why, text);
+        if (what == "right")
+            return wait([&] { return m->hasRight(arg.toInt()) == (w.value(2) == "yes"); }, timeoutMs, why,
+                        text);
+        if (what == "codes") {
+            const std::vector<Ice::Byte> wanted = codes(arg);
+            return wait(
+                [&] {
+                    std::vector<Ice::Byte> own;
+                    m->getMyRightList(own);
+                    return own == wanted;
+                },
+                timeoutMs, why, text);
+        }
+        if (what == "signal") {
+            const int count = w.size() > 2 ? w.value(2).toInt() : 1;
+            return wait([&] { return signalCount(arg.toUtf8()) >= count; }, timeoutMs, why, text);
+        }
+        if (what == "status")
+            return wait(
+                [&] {
+                    for (const StatusAnswer& a : m_statusAnswers)
+                        if (a.termID == idOf(arg) && a.valueTime == w.value(2).toInt() &&
+                            a.status.count("nickname") && a.status.at("nickname") == arg.toStdString())
+                            return true;
+                    return false;
+                },
+                timeoutMs, why, text);
+        if (what == "mark")
+            return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        why = "unknown wait";
+        return false;
+    }
+
+    static std::vector<Ice::Byte> codes(const QString& list)
+    {
+        std::vector<Ice::Byte> out;
+        for (const QString& code : list.split(',', Qt::SkipEmptyParts))
+            if (code != "-")
+                out.push_back(static_cast<Ice::Byte>(code.toInt()));
+        return out;
+    }
+
+    void print() const
+    {
+        MemberLib* m = members();
+        const short own = m->getMyTermID();
+        std::map<short, MemberInfo*> sorted;
+        for (MemberInfo* info : m->getMembers(false))
+            sorted[info->member.termID] = info;
+        std::printf("client %s (term %d) member table:\n", qPrintable(m->getNickname(own)), own);
+        QStringList visible;
+        for (const auto& [id, info] : sorted) {
+            const Conference::Member& x = info->member;
+            std::printf("%d %s actor=%d audio=%d bind=%d type=%d\n", x.termID, x.nickname.c_str(), x.actor,
+                        static_cast<int>(x.audioStatus), x.bindID, x.termType);
+            if (info->visible)
+                visible << QString::number(id);
+        }
+        std::printf("visible to %s: %s\n", qPrintable(m->getNickname(own)), qPrintable(visible.join(' ')));
+        std::fflush(stdout);
+    }
+
+    QString m_syncDir;
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
+    std::vector<StatusAnswer> m_statusAnswers;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"})
+        parser.addOption(QCommandLineOption(option, option, "value"));
+    parser.parse(raw);
+    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
+        if (parser.value(option).isEmpty()) {
+            std::fprintf(stderr, "zt_member_client: --%s missing\n", option);
+            return 2;
+        }
+    }
+    // A private program folder and home: each client keeps its own settings.
+    const QByteArray home = QDir(parser.value("home")).absolutePath().toLocal8Bit();
+    QDir().mkpath(QString::fromLocal8Bit(home) + "/data");
+    setenv("ZENTOR_PROGRAM_DIR", home.constData(), 1);
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/data").constData(), 1);
+
+    QCoreApplication app(argc, argv);
+    MeetParamList& params = MeetParamList::instance();
+    params.setValue("-ACSSVR", "1:127.0.0.1:0:" + parser.value("router-port").toUtf8());
+    params.setValue("-MEET", parser.value("meet").toUtf8() + ";key");
+    params.setValue("-ACNT",
+                    parser.value("member-id").toUtf8() + ";1;acc;" + parser.value("name").toUtf8().toHex());
+    params.setValue("-DOMAIN", "5");
+    writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
+
+    ModuleRegistry& registry = ModuleRegistry::instance();
+    registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
+    registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
+    registry.createAll();
+
+    InstantTransport transport;
+    loginenv::setTransport(&transport);
+    Ice::InitializationData init;
+    init.properties = Ice::createProperties();
+    loginenv::IceSeam::applyClientProperties(init.properties);
+    loginenv::IceSeam::setCommunicator(Ice::initialize(init));
+
+    int rc = 0;
+    {
+        ScenarioClient client(QDir(parser.value("sync")).absolutePath());
+        rc = client.run(parser.value("scenario"));
+    }
+    if (static_cast<LoginLib*>(getModel(MODULE_LOGIN))->getLoginState() != CLoginMgr::LoginIdle)
+        static_cast<LoginLib*>(getModel(MODULE_LOGIN))->logout();
+    if (Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator()) {
+        loginenv::IceSeam::setCommunicator(nullptr);
+        ic->destroy();
+    }
+    std::fflush(stdout);
+    // The modules are process-wide statics tied to the communicator: leave without
+    // running their destructors.
+    std::_Exit(rc);
+}

@@ -1,0 +1,393 @@
+#include "MeetingRoom.h"
+
+#include <future>
+#include <iostream>
+#include <sstream>
+
+namespace peers {
+
+namespace C = Conference;
+
+MeetingRoom::MeetingRoom(int callbackTimeoutMs) : callbackTimeoutMs_(callbackTimeoutMs)
+{
+    worker_ = std::thread([this] { run(); });
+}
+
+MeetingRoom::~MeetingRoom()
+{
+    stop();
+}
+
+void MeetingRoom::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (stopping_)
+            return;
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void MeetingRoom::post(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (stopping_)
+            return;
+        queue_.push_back(std::move(job));
+    }
+    queueReady_.notify_one();
+}
+
+void MeetingRoom::run()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& ex) {
+            std::cerr << "room call-back failed: " << ex.what() << std::endl;
+        }
+    }
+}
+
+std::vector<C::ConferenceCallbackPrx>
+MeetingRoom::clients(const std::function<bool(const Seat&)>& which) const
+{
+    std::vector<C::ConferenceCallbackPrx> out;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [id, seat] : seats_)
+        if (seat.callback && which(seat))
+            out.push_back(seat.callback);
+    return out;
+}
+
+size_t MeetingRoom::callClients(short termID,
+                                const std::function<void(const C::ConferenceCallbackPrx&)>& call)
+{
+    const auto targets =
+        clients([termID](const Seat& s) { return termID == 0 || s.member.termID == termID; });
+    postTo(targets, call);
+    return targets.size();
+}
+
+void MeetingRoom::postTo(const std::vector<C::ConferenceCallbackPrx>& targets,
+                         const std::function<void(const C::ConferenceCallbackPrx&)>& call)
+{
+    post([targets, call] {
+        for (const auto& client : targets) {
+            try {
+                call(client);
+            } catch (const Ice::Exception& ex) {
+                std::cerr << "room: a client missed a call-back: " << ex.what() << std::endl;
+            }
+        }
+    });
+}
+
+C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback)
+{
+    C::ConferenceCallbackPrx proxy =
+        callback
+            ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
+            : C::ConferenceCallbackPrx();
+    std::lock_guard<std::mutex> lock(mutex_);
+    C::MemberSeq others;
+    for (const auto& [id, seat] : seats_)
+        if (id != member.termID)
+            others.push_back(seat.member);
+    seats_[member.termID] = Seat{member, proxy};
+    return others;
+}
+
+void MeetingRoom::announce(const C::Member& member)
+{
+    const short id = member.termID;
+    const auto others = clients([id](const Seat& s) { return s.member.termID != id; });
+    postTo(others, [member](const C::ConferenceCallbackPrx& c) { c->entered(member); });
+}
+
+void MeetingRoom::addScripted(const C::Member& member)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    seats_.emplace(member.termID, Seat{member, nullptr});
+}
+
+C::MemberSeq MeetingRoom::members() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    C::MemberSeq out;
+    for (const auto& [id, seat] : seats_)
+        out.push_back(seat.member);
+    return out;
+}
+
+bool MeetingRoom::contains(short termID) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seats_.count(termID) != 0;
+}
+
+bool MeetingRoom::hasClient(short termID) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = seats_.find(termID);
+    return it != seats_.end() && it->second.callback;
+}
+
+bool MeetingRoom::isLocked() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return locked_;
+}
+
+int MeetingRoom::option() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return option_;
+}
+
+short MeetingRoom::freeTermID(short first) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    short id = first;
+    while (seats_.count(id))
+        ++id;
+    return id;
+}
+
+std::string MeetingRoom::describe() const
+{
+    std::ostringstream out;
+    for (const C::Member& m : members())
+        out << m.termID << " " << m.nickname << " actor=" << int(m.actor) << " audio=" << int(m.audioStatus)
+            << " bind=" << m.bindID << " type=" << int(m.termType) << "\n";
+    return out.str();
+}
+
+C::HistoryMemberNames MeetingRoom::historyNames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return history_;
+}
+
+void MeetingRoom::reset()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    seats_.clear();
+    history_.clear();
+    locked_ = false;
+    option_ = 0;
+    agenda_.clear();
+}
+
+void MeetingRoom::drain()
+{
+    auto done = std::make_shared<std::promise<void>>();
+    post([done] { done->set_value(); });
+    done->get_future().wait_for(std::chrono::seconds(30));
+}
+
+void MeetingRoom::setActorHook(std::function<void(short, Ice::Byte)> hook)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    actorHook_ = std::move(hook);
+}
+
+void MeetingRoom::setActor(short op, short termID, Ice::Byte actor)
+{
+    std::map<short, Ice::Byte> changed;
+    std::function<void(short, Ice::Byte)> hook;
+    {
+        // The role moves: its holder loses it, the new member gains it.
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, seat] : seats_)
+            if ((seat.member.actor & actor) == actor) {
+                seat.member.actor ^= actor;
+                changed[id] = seat.member.actor;
+                break;
+            }
+        auto it = seats_.find(termID);
+        if (it != seats_.end()) {
+            it->second.member.actor |= actor;
+            changed[termID] = it->second.member.actor;
+        }
+        hook = actorHook_;
+    }
+    if (hook)
+        for (const auto& [id, bits] : changed)
+            hook(id, bits);
+    callClients(
+        0, [op, termID, actor](const C::ConferenceCallbackPrx& c) { c->actorChanged(op, termID, actor); });
+}
+
+void MeetingRoom::setAssistant(short op, short termID, bool assistant)
+{
+    std::function<void(short, Ice::Byte)> hook;
+    Ice::Byte bits = 0;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = seats_.find(termID);
+        if (it != seats_.end()) {
+            Ice::Byte& actor = it->second.member.actor;
+            actor = assistant ? (actor | C::ASSISTANT_AT) : (actor & ~C::ASSISTANT_AT);
+            bits = actor;
+            found = true;
+        }
+        hook = actorHook_;
+    }
+    if (hook && found)
+        hook(termID, bits);
+    callClients(0, [op, termID, assistant](const C::ConferenceCallbackPrx& c) {
+        c->notifyAssistantChanged(op, termID, assistant);
+    });
+}
+
+bool MeetingRoom::rename(short op, short termID, const std::string& nickname)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [id, seat] : seats_)
+            if (id != termID && seat.member.nickname == nickname)
+                return false;
+        auto it = seats_.find(termID);
+        if (it != seats_.end())
+            it->second.member.nickname = nickname;
+    }
+    callClients(0, [op, termID, nickname](const C::ConferenceCallbackPrx& c) {
+        c->nicknameChanged(op, termID, nickname);
+    });
+    return true;
+}
+
+void MeetingRoom::changeOption(int option)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        option_ = option;
+    }
+    callClients(0, [option](const C::ConferenceCallbackPrx& c) { c->optionChanged(option); });
+}
+
+void MeetingRoom::changeRights(const C::ChangedRightsSeq& changes)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const C::ChangedRights& change : changes) {
+            for (auto& [id, seat] : seats_) {
+                if (change.termID != 0 && change.termID != id)
+                    continue;
+                C::ByteList& rights = seat.member.rights;
+                for (Ice::Byte code : change.addRights)
+                    if (std::find(rights.begin(), rights.end(), code) == rights.end())
+                        rights.push_back(code);
+                for (Ice::Byte code : change.delRights)
+                    rights.erase(std::remove(rights.begin(), rights.end(), code), rights.end());
+            }
+        }
+    }
+    for (const C::ChangedRights& change : changes)
+        callClients(0, [change](const C::ConferenceCallbackPrx& c) { c->rightChanged(change); });
+}
+
+void MeetingRoom::remove(short op, short termID, const std::string& reason)
+{
+    std::string category;
+    std::vector<C::ConferenceCallbackPrx> targets;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = seats_.find(termID);
+        if (it == seats_.end())
+            return;
+        if (it->second.callback)
+            category = it->second.callback->ice_getIdentity().category;
+        history_[termID] = it->second.member.nickname;
+        for (const auto& [id, seat] : seats_)
+            // The member leaving on its own does not hear about it.
+            if (seat.callback && (id != termID || reason != C::LEFT_REASON_EXIT))
+                targets.push_back(seat.callback);
+        seats_.erase(it);
+    }
+    postTo(targets, [op, termID, category, reason](const C::ConferenceCallbackPrx& c) {
+        c->left(op, termID, category, reason);
+    });
+}
+
+void MeetingRoom::lock(bool locked)
+{
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        locked_ = locked;
+    }
+    callClients(0, [locked](const C::ConferenceCallbackPrx& c) { c->roomStateChanged(locked); });
+}
+
+void MeetingRoom::setAgenda(const std::string& agenda)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        agenda_ = agenda;
+    }
+    callClients(0, [agenda](const C::ConferenceCallbackPrx& c) { c->agendaUpdated(agenda); });
+}
+
+void MeetingRoom::applyDemo(short applicant)
+{
+    const auto hosts = clients([](const Seat& s) { return (s.member.actor & C::HOST_AT) != 0; });
+    postTo(hosts, [applicant](const C::ConferenceCallbackPrx& c) { c->notifyApplyDemo(applicant); });
+}
+
+void MeetingRoom::rejectDemo(short op, short applicant)
+{
+    callClients(applicant, [op, applicant](const C::ConferenceCallbackPrx& c) {
+        c->notifyApplyRejected(op, applicant);
+    });
+}
+
+void MeetingRoom::appStatus(short termID, bool active)
+{
+    const Ice::ShortSeq one{termID};
+    const Ice::ShortSeq none;
+    callClients(0, [one, none, active](const C::ConferenceCallbackPrx& c) {
+        c->updateAppStatus(active ? one : none, active ? none : one);
+    });
+}
+
+void MeetingRoom::netState(short termID, int level, bool wifi)
+{
+    callClients(0, [termID, level, wifi](const C::ConferenceCallbackPrx& c) {
+        c->notifyNetDetectResults(termID, level, wifi);
+    });
+}
+
+void MeetingRoom::relayStatus(short op, short target, int valueTime,
+                              const std::function<void(const C::StringStringMap*)>& done)
+{
+    const auto targets = clients([target](const Seat& s) { return s.member.termID == target; });
+    post([targets, op, valueTime, done] {
+        if (targets.empty()) {
+            done(nullptr);
+            return;
+        }
+        try {
+            const C::StringStringMap status = targets.front()->notifyReportStatus(op, valueTime);
+            done(&status);
+        } catch (const Ice::Exception&) {
+            done(nullptr);
+        }
+    });
+}
+
+} // namespace peers

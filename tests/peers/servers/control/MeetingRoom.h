@@ -1,0 +1,106 @@
+// The meeting as the test control server keeps it: who is in (logged-in clients with
+// their call-back proxies, and scripted members without one), the roles, option bits,
+// room lock and agenda, and the call-backs the member requests cause. Call-backs go out
+// in request order from one thread, so every client sees the changes in the same order.
+#pragma once
+
+#include <ice/Control/Conference.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace peers {
+
+class MeetingRoom : public IceUtil::Shared {
+  public:
+    explicit MeetingRoom(int callbackTimeoutMs = 5000);
+    ~MeetingRoom() override;
+    void stop();
+
+    // A client takes its seat (an id already taken is replaced) and gets everybody else
+    // in the same step, so that two clients logging in at once both see each other.
+    Conference::MemberSeq seat(const Conference::Member& member,
+                               const Conference::ConferenceCallbackPrx& callback);
+    // The others hear `entered`; after the newcomer has its login answer.
+    void announce(const Conference::Member& member);
+    // A member without a client (named in the scenario or entered by a test).
+    void addScripted(const Conference::Member& member);
+    // Every member, in id order.
+    Conference::MemberSeq members() const;
+    bool contains(short termID) const;
+    // A logged-in client (not a scripted member) has that id.
+    bool hasClient(short termID) const;
+    bool isLocked() const;
+    int option() const;
+    // termID 0: the first member with that free id from `first` on.
+    short freeTermID(short first) const;
+    // The member table as "id nickname actor=.. audio=.. bind=.. type=.." lines.
+    std::string describe() const;
+    Conference::HistoryMemberNames historyNames() const;
+    void reset();
+    // Told each member's new actor bits when a request moved a role.
+    void setActorHook(std::function<void(short termID, Ice::Byte actor)> hook);
+    // Returns once every call-back queued so far has been made.
+    void drain();
+
+    // The effects of the member requests; `op` is the requesting member.
+    void setActor(short op, short termID, Ice::Byte actor);
+    void setAssistant(short op, short termID, bool assistant);
+    // False when another member already has that name.
+    bool rename(short op, short termID, const std::string& nickname);
+    void changeOption(int option);
+    void changeRights(const Conference::ChangedRightsSeq& changes);
+    void remove(short op, short termID, const std::string& reason);
+    void lock(bool locked);
+    void setAgenda(const std::string& agenda);
+    void applyDemo(short applicant);
+    void rejectDemo(short op, short applicant);
+    void appStatus(short termID, bool active);
+    void netState(short termID, int level, bool wifi);
+    // Asks the target client for its status report and hands the answer (or the
+    // failure) to done, from the call-back thread.
+    void relayStatus(short op, short target, int valueTime,
+                     const std::function<void(const Conference::StringStringMap*)>& done);
+
+    // Runs call on the call-back thread with the proxy of every client (termID 0) or of
+    // one; a client that cannot be reached is skipped. Returns the number of clients.
+    size_t callClients(short termID,
+                       const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
+
+  private:
+    struct Seat {
+        Conference::Member member;
+        Conference::ConferenceCallbackPrx callback;
+    };
+    void post(std::function<void()> job);
+    void postTo(const std::vector<Conference::ConferenceCallbackPrx>& targets,
+                const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
+    void run();
+    // The proxies of all clients (or those matching), taken under the lock.
+    std::vector<Conference::ConferenceCallbackPrx>
+    clients(const std::function<bool(const Seat&)>& which) const;
+
+    int callbackTimeoutMs_;
+    mutable std::mutex mutex_;
+    std::map<short, Seat> seats_;
+    Conference::HistoryMemberNames history_;
+    bool locked_ = false;
+    int option_ = 0;
+    std::string agenda_;
+    std::function<void(short, Ice::Byte)> actorHook_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+typedef IceUtil::Handle<MeetingRoom> MeetingRoomPtr;
+
+} // namespace peers
