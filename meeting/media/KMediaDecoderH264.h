@@ -34,6 +34,7 @@ class KMediaDecoderH264 : public QObject {
     void start();
     // False when the thread did not end within timeoutMs (negative: no limit).
     bool quitAndWait(int timeoutMs = -1);
+    QThread* workerThread() { return &m_thread; }
 
     // Without a thread: opens the codec on the caller's thread, which then calls the
     // slots itself.

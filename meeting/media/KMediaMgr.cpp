@@ -29,7 +29,7 @@ MediaPeers MediaPeers::program()
     };
     peers.isHost = [] {
         CMemberMgr* members = memberModule();
-        return members && (members->getMyActor() & 2) != 0;
+        return members && members->isHost();
     };
     peers.mediaProxy = [] {
         auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
@@ -207,13 +207,17 @@ void KMediaMgr::unInit()
     zlog::Media.info("MediaMgr destory...");
     if (!m_filmDecoder)
         return;
-    if (m_filmDecoder->quitAndWait(kWorkerWaitMs)) {
-        delete m_filmDecoder;
-    } else {
-        // Left to end alone: its own thread's end deletes it.
-        zlog::Media.error("film decoder did not end within %d ms!", kWorkerWaitMs);
-    }
+    KMediaDecoderH264* decoder = m_filmDecoder;
     m_filmDecoder = nullptr;
+    if (decoder->quitAndWait(kWorkerWaitMs)) {
+        delete decoder;
+        return;
+    }
+    // Left to end alone; deleted once its thread has finished.
+    zlog::Media.error("film decoder did not end within %d ms!", kWorkerWaitMs);
+    connect(
+        decoder->workerThread(), &QThread::finished, this, [decoder] { delete decoder; },
+        Qt::QueuedConnection);
 }
 
 void KMediaMgr::startPlayMedia(const QString& file)
