@@ -1,6 +1,7 @@
-// pagemill_try FILE... [--out FOLDER]: converts the files through the conversion
+// pagemill_try FILE... [--out FOLDER] [--anim]: converts the files through the conversion
 // library's exports, prints each progress text and each outcome, and writes every
 // result page as "<name>_p<page>.png" (animation pages "<name>_p<page>_s<step>.png").
+// --anim asks for presentations with their animations.
 #include "docconv/pages/DocDisplayMgr.h"
 #include "docconv/service/PagemillCtrl.h"
 
@@ -69,15 +70,18 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList files;
     QString outFolder = QDir::currentPath();
+    bool anim = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == "--out" && i + 1 < args.size())
             outFolder = args.at(++i);
+        else if (args.at(i) == "--anim")
+            anim = true;
         else
             files.append(QFileInfo(args.at(i)).absoluteFilePath());
     }
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: pagemill_try FILE... [--out FOLDER]\n");
+        std::fprintf(stderr, "usage: pagemill_try FILE... [--out FOLDER] [--anim]\n");
         return 2;
     }
     QDir().mkpath(outFolder);
@@ -121,6 +125,8 @@ int main(int argc, char** argv)
                     ctrl->docType(file), ctrl->isSupported(file) ? "" : " (not supported)");
         PagemillItem item;
         item.filePath = file;
+        if (anim)
+            item.params.insert("PPTANIM", "1");
         ctrl->addItem(item);
     }
     std::fflush(stdout);

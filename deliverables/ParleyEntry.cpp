@@ -4,6 +4,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
@@ -22,6 +23,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMemberModule();
     registerAudioModule();
     registerMediaModule();
+    registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

@@ -14,7 +14,7 @@ packages=(
   python3
   libgtest-dev libgmock-dev
   # compression, HTTP
-  zlib1g-dev libcurl4-openssl-dev ca-certificates
+  zlib1g-dev libcurl4-openssl-dev ca-certificates liblzma-dev xz-utils
   # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
   # OpenSSL and render PDF pages with pdftoppm
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
@@ -35,9 +35,18 @@ packages=(
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev
+  # Office documents: a headless office suite the conversion library drives through its
+  # object model (the SDK generates the headers at build time), fonts for Latin and CJK
+  # text, and pdftoppm for the benchmark's baseline
+  libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  libreoffice-dev fonts-dejavu fonts-noto-cjk poppler-utils
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
   # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
   libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
+  # screen codec and capture: libjpeg-turbo, zlib; X11 grabs through XShm, XRandR monitors,
+  # the XFixes cursor; XTest, XDamage and Composite for the capture tests' X server
+  libjpeg62-turbo-dev zlib1g-dev libxext-dev libxfixes-dev libxrandr-dev libxdamage-dev libxcomposite-dev
+  libxtst-dev
 )
 
 missing=()

@@ -1,6 +1,12 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 
+#include "docconv/office/CExcelCtrl.h"
+#include "docconv/office/CPPtCtrl.h"
+#include "docconv/office/CWordCtrl.h"
+#include "docconv/office/OfficeInstance.h"
 #include "docconv/pdf/CPdfCtrl.h"
+#include "docconv/pptanim/PPTAnimExport.h"
+#include "docconv/service/CMonitorThread.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 
@@ -57,7 +63,24 @@ QString CovDoc2EmfThread::printFolder()
 
 void CovDoc2EmfThread::run()
 {
+    m_officeIdle = new QTimer;
+    m_officeIdle->setSingleShot(true);
+    m_officeIdle->setInterval(kOfficeIdleMs);
+    connect(m_officeIdle, &QTimer::timeout, [] {
+        zlog::VPrnt.info("office instance idle, ending it");
+        OfficeInstance::instance().stop();
+    });
     exec();
+    delete m_officeIdle;
+    m_officeIdle = nullptr;
+    // The instance lives on this thread's calls; it ends with the worker.
+    OfficeInstance::instance().stop();
+}
+
+void CovDoc2EmfThread::officeUsed()
+{
+    if (m_officeIdle)
+        m_officeIdle->start();
 }
 
 void CovDoc2EmfThread::startItem(const PagemillItem& item)
@@ -121,10 +144,16 @@ int CovDoc2EmfThread::CovDoc2Emf(const PagemillItem& item, CovRslt& rslt)
     try {
         switch (rslt.docKind) {
         case DocWord:
-        case DocPresentation:
+            return CovDOC(rslt, false);
+        case DocOtherOffice:
+            return CovDOC(rslt, true);
+        case DocPresentation: {
+            bool number = false;
+            const int anim = m_item.params.value("PPTANIM").toInt(&number, 10);
+            return number && anim != 0 ? CovPPTWithAinm(rslt) : CovPPTNoAinm(rslt);
+        }
         case DocWorkbook:
-            zlog::VPrnt.warning("no Office application to convert kind %d", rslt.docKind);
-            return PagemillRslt::ERR_OFFICE_START;
+            return CovExcel(rslt);
         case DocText:
             return CovText(rslt);
         case DocPdf:
@@ -249,10 +278,15 @@ int CovDoc2EmfThread::CovPic(CovRslt& rslt)
 int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
 {
     zlog::VPrnt.info("CovPDF...");
+    return renderPdfPages(m_copyPath, rslt, PagemillRslt::ERR_OPEN_DOC);
+}
+
+int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode)
+{
     CPdfCtrl pdf;
-    if (!pdf.open(m_copyPath)) {
+    if (!pdf.open(pdfPath)) {
         zlog::VPrnt.warning("pdf open file failed! (%s)", pdf.lastError().toLocal8Bit().constData());
-        return PagemillRslt::ERR_OPEN_DOC;
+        return openFailCode;
     }
     const int pages = std::min(pdf.pageCount(), kMaxPages);
     rslt.pageFormat = PagePicture;
@@ -271,6 +305,238 @@ int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
         rslt.pageFiles.append(path);
         slot_covProgress(page, pages);
     }
+    return PagemillRslt::ERR_OK;
+}
+
+namespace {
+
+// Arms and disarms one route's watchdog; the step time-outs come from the watchdog's table.
+class RouteWatch {
+  public:
+    explicit RouteWatch(bool strict)
+        : m_mode(strict ? CMonitorThread::Mode::Strict : CMonitorThread::Mode::Normal)
+    {
+    }
+    bool strict() const { return m_mode == CMonitorThread::Mode::Strict; }
+    void guard(MONITORTIMEOUTFUNC callBack, const QString& param)
+    {
+        emit m_monitor.s_setCallBack(callBack);
+        emit m_monitor.s_setParam(param);
+    }
+    void arm(const char* step)
+    {
+        const DWORD ms = CMonitorThread::stepTimeoutMs(step, m_mode);
+        if (ms > 0)
+            emit m_monitor.s_startMonitor(ms, QString::fromLatin1(step));
+        else
+            emit m_monitor.s_stopMonitor();
+    }
+    void disarm() { emit m_monitor.s_stopMonitor(); }
+
+  private:
+    CMonitorThread::Mode m_mode;
+    CMonitorThread m_monitor;
+};
+
+struct RouteTexts {
+    const char* image;
+    const char* startStep;
+    const char* openStep;
+    const char* workStep;
+    const char* quitStep;
+    // Log lines; each gets the controller's last error.
+    const char* startFailed;
+    const char* openFailed;
+    const char* exportFailed;
+    // Logged with the process id and version.
+    const char* started;
+};
+
+const RouteTexts kWordTexts{"winword.exe",
+                            "startMSWord",
+                            "MSWordOpenFile",
+                            "MSWordPrint",
+                            "stopMSWord",
+                            "word start failed! (%s)",
+                            "word open file failed! (%s)",
+                            "word print failed! (%s)",
+                            "msword pid=%d, ver=%s"};
+const RouteTexts kPptTexts{"powerpnt.exe",
+                           "startMSPPT",
+                           "MSPPTOpenFile",
+                           "MSPPTExport",
+                           "StopMSPPT",
+                           "start ppt failed! (%s)",
+                           "ppt open file failed! (%s)",
+                           "export pages failed! (%s)",
+                           "PPT pid=%d, ver=%s"};
+const RouteTexts kExcelTexts{"excel.exe",
+                             "startMSExcel",
+                             "MSExcelOpenfile",
+                             "MSExcelPrint",
+                             "StopMSExcel",
+                             "start excel failed! (%s)",
+                             "excel open file failed! (%s)",
+                             "excel print failed! (%s)",
+                             "Excel pid=%d, ver: %s"};
+
+QByteArray lastErrorOf(const CBaseCtrl& ctrl)
+{
+    return ctrl.lastError().toLocal8Bit();
+}
+
+// Starts the application (strict mode guards the start too) and opens path under the open
+// step; 0, or the route's code. Both modes end only our instance.
+int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path)
+{
+    if (watch.strict()) {
+        watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
+        watch.arm(texts.startStep);
+    }
+    if (!ctrl.startApp()) {
+        zlog::VPrnt.warning(texts.startFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_OFFICE_START;
+    }
+    zlog::VPrnt.detail(texts.started, int(ctrl.processId()), ctrl.version().toLocal8Bit().constData());
+    if (!watch.strict())
+        watch.guard(&CMonitorThread::killJobProcess, QString::number(ctrl.processId()));
+    watch.arm(texts.openStep);
+    if (!ctrl.openDoc(path)) {
+        zlog::VPrnt.warning(texts.openFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_OPEN_DOC;
+    }
+    watch.disarm();
+    return PagemillRslt::ERR_OK;
+}
+
+// Stores the open document as PDF under the work step and closes it under the quit step.
+int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath)
+{
+    watch.arm(texts.workStep);
+    if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages)) {
+        zlog::VPrnt.warning(texts.exportFailed, lastErrorOf(ctrl).constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    watch.arm(texts.quitStep);
+    ctrl.quit();
+    watch.disarm();
+    return PagemillRslt::ERR_OK;
+}
+
+} // namespace
+
+int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
+{
+    zlog::VPrnt.info(otherOffice ? "CovOtherOffice..." : "CovDOC use msword...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    CWordCtrl word; // destroyed first, still guarded by the last armed step
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    int code = openUnderWatch(watch, kWordTexts, word, m_copyPath);
+    if (code == PagemillRslt::ERR_OK)
+        code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
+    officeUsed();
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovExcel...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    CExcelCtrl excel;
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    int code = openUnderWatch(watch, kExcelTexts, excel, m_copyPath);
+    if (code != PagemillRslt::ERR_OK)
+        return code;
+    const int count = excel.sheetCount();
+    if (count <= 0) {
+        zlog::VPrnt.error("excel no sheet!");
+        rslt.pageFiles.clear();
+        return PagemillRslt::ERR_OK;
+    }
+    watch.arm(kExcelTexts.workStep);
+    if (!excel.setupSheets()) {
+        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, lastErrorOf(excel).constData());
+        return PagemillRslt::ERR_CONVERT;
+    }
+    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
+    officeUsed();
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovPPTNoAinm...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    CPPtCtrl ppt;
+    const QString pdfPath = pagePath(0, "pdf");
+    m_tmpFiles.append(pdfPath);
+    int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    if (code == PagemillRslt::ERR_OK) {
+        zlog::VPrnt.detail("PPT openFile success!");
+        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
+    }
+    officeUsed();
+    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+}
+
+int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
+{
+    zlog::VPrnt.info("CovPPTWithAinm...");
+    officeUsed();
+    RouteWatch watch(m_strictWatchdog);
+    CPPtCtrl ppt;
+    const int opened = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
+    if (opened != PagemillRslt::ERR_OK)
+        return opened;
+    zlog::VPrnt.detail("PPT openFile success!");
+    if (isCanceled()) {
+        zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());
+        return PagemillRslt::ERR_CANCELED;
+    }
+    rslt.pageFormat = PageAnim;
+    rslt.pageSize = ppt.slideSize(120);
+    const int slides = std::min(ppt.slideCount(), kMaxPages);
+    std::unique_ptr<PPTAnimExportBase> exporter(CreatePPTAnimExportor());
+    if (!exporter) {
+        zlog::VPrnt.error("CreatePPTAnimExportor failed!");
+        return PagemillRslt::ERR_CONVERT;
+    }
+    const QString tmpFolder = getExeDir() + "Tmp/";
+    QDir().mkpath(tmpFolder);
+    for (int i = 0; i < slides; ++i) {
+        if (isCanceled()) {
+            zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());
+            return PagemillRslt::ERR_CANCELED;
+        }
+        // Each slide is guarded: a slide the instance hangs on must not stall the queue.
+        watch.arm(kPptTexts.workStep);
+        if (!exporter->init(ppt.document(), tmpFolder, 96)) {
+            zlog::VPrnt.warning("PPTAnimFileDeal init failed!");
+            return PagemillRslt::ERR_CONVERT;
+        }
+        if (!exporter->ExportSlide(i)) {
+            zlog::VPrnt.info("ExportSlide(%d) failed! (%s)!", i, local8(m_jobName).constData());
+            return PagemillRslt::ERR_CONVERT;
+        }
+        watch.disarm();
+        const QString path = pagePath(i, "pta");
+        if (!exporter->saveToFile(path)) {
+            QFile::remove(path);
+            zlog::VPrnt.info("Save Slide(%d) to file failed!", i);
+            return PagemillRslt::ERR_CONVERT;
+        }
+        rslt.pageFiles.append(path);
+        slot_covProgress(i + 1, slides);
+    }
+    watch.arm(kPptTexts.quitStep);
+    ppt.quit();
+    watch.disarm();
+    officeUsed();
     return PagemillRslt::ERR_OK;
 }
 

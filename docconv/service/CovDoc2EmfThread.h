@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 class CovDoc2EmfThread : public QThread {
     Q_OBJECT
@@ -30,6 +31,8 @@ class CovDoc2EmfThread : public QThread {
     // Text pages: A4 at 120 dpi.
     static constexpr int kTextPageWidth = 992;
     static constexpr int kTextPageHeight = 1403;
+    // The office instance ends after this long without a request.
+    static constexpr int kOfficeIdleMs = 10 * 60 * 1000;
 
     explicit CovDoc2EmfThread(QObject* parent = nullptr);
     ~CovDoc2EmfThread() override;
@@ -67,6 +70,14 @@ class CovDoc2EmfThread : public QThread {
     void finishJob();
     int CovPic(CovRslt& rslt);
     int CovPDF(CovRslt& rslt);
+    int CovDOC(CovRslt& rslt, bool otherOffice);
+    int CovExcel(CovRslt& rslt);
+    int CovPPTNoAinm(CovRslt& rslt);
+    int CovPPTWithAinm(CovRslt& rslt);
+    // Renders the pages of a PDF as picture pages; openFailCode when it cannot be opened.
+    int renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode);
+    // The office instance is ended once it has been idle this long.
+    void officeUsed();
     int CovText(CovRslt& rslt);
     QString pagePath(int page, const char* suffix) const;
 
@@ -75,6 +86,7 @@ class CovDoc2EmfThread : public QThread {
     QString m_copyPath;
     QString m_jobName;
     QStringList m_tmpFiles;
+    QTimer* m_officeIdle = nullptr;
     bool m_sweepPending = false;
     QMutex m_lock;
     int m_cancel = 0;

@@ -22,6 +22,10 @@
 #define HUSHWELL_API
 #endif
 
+// The range of the echo delay the engine works with, in ms.
+constexpr int kEchoDelayMinMs = 0;
+constexpr int kEchoDelayMaxMs = 1000;
+
 struct AgcConfig {
     short targetLevel = 3;     // dB below full scale the gain aims at
     short compressionGain = 9; // dB of gain at most
@@ -87,6 +91,7 @@ class HUSHWELL_API CVoiceEng {
     virtual int getEcMode() = 0;
     virtual int getVadMode() = 0;
     virtual int getAgcMode() = 0;
+    // The echo path's delay, kEchoDelayMinMs to kEchoDelayMaxMs; values outside are cut.
     virtual void setEchoDelay(int delayMs) = 0;
     virtual int getEchoDelay() = 0;
     // The same processing for what is received.

@@ -100,7 +100,7 @@ bool VoiceEngine::init(int, const std::map<std::string, std::string>& storedData
         if (!delay.empty()) {
             char* end = nullptr;
             const long value = std::strtol(delay.c_str(), &end, 10);
-            if (end && *end == 0 && value >= 0 && value <= 1000)
+            if (end && *end == 0 && value >= kEchoDelayMinMs && value <= kEchoDelayMaxMs)
                 m_echoDelayMs.store(static_cast<int>(value));
         }
     }
@@ -273,7 +273,7 @@ int VoiceEngine::getAgcMode()
 
 void VoiceEngine::setEchoDelay(int delayMs)
 {
-    const int value = std::clamp(delayMs, 0, 1000);
+    const int value = std::clamp(delayMs, kEchoDelayMinMs, kEchoDelayMaxMs);
     m_echoDelayMs.store(value);
     saveData("echoDelayMs", std::to_string(value));
 }

@@ -9,14 +9,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 // What a handle refers to. Shared so that an exchange running on one thread keeps
 // its objects alive while another thread closes the handle.
-struct HttpHandleState {
+struct HttpHandleState : std::enable_shared_from_this<HttpHandleState> {
     virtual ~HttpHandleState() = default;
     // Cancels whatever runs on the handle.
     virtual void cancel() { closed = true; }
@@ -41,10 +45,17 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+class AsyncEngine;
+
 struct SessionState : HttpHandleState {
     QByteArray agent;
     QByteArray proxyUrl; // empty: connect directly
     QByteArray proxyBypass;
+    // Asynchronous sessions only: the thread that runs their requests.
+    std::shared_ptr<AsyncEngine> engine;
+
+    ~SessionState() override;
+    void cancel() override;
 };
 
 struct ConnectionState : HttpHandleState {
@@ -113,14 +124,31 @@ struct RequestState : HttpHandleState {
     // True while an exchange runs on the connection for this request.
     std::atomic<bool> busy{false};
 
-    void cancel() override
-    {
-        closed = true;
-        // The connection itself stays usable for the next request; only a transfer
-        // in progress is cut.
-        if (busy && connection)
-            connection->shutdownSockets();
-    }
+    // Asynchronous requests: the session's engine and the owner of the notifications
+    // (cleared before the handle-closing one, so nothing follows it).
+    std::shared_ptr<AsyncEngine> engine;
+    std::atomic<ZT_RequestCallBack*> owner{nullptr};
+    // Held while a notification runs, so that detaching the owner waits for it.
+    std::recursive_mutex delivery;
+    // Touched only on the engine's thread.
+    struct Async {
+        bool inMulti = false;
+        bool headersReady = false;
+        bool headersDone = false;
+        bool done = false;
+        DWORD doneError = 0;
+        QByteArray pending; // body received and not yet read
+        bool paused = false;
+        bool wantAvailable = false;
+        char* readBuffer = nullptr;
+        DWORD readSize = 0;
+        bool readPending = false;
+        bool closingSent = false;
+        QByteArray redirect;
+        CurlList headerList;
+    } async;
+
+    void cancel() override;
 
     const QByteArray* responseHeader(const QByteArray& name) const
     {
@@ -296,6 +324,424 @@ DWORD parseNumber(const QByteArray& text, DWORD* value)
     return 0;
 }
 
+// Sets every option of the connection's handle for this request; the header list must
+// live until the exchange ends.
+CurlList configureEasy(RequestState& state)
+{
+    ConnectionState& connection = *state.connection;
+    CURL* easy = connection.easy.get();
+    // Options start afresh for every request; the live connection stays.
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, state.url.constData());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // A secure request never continues over plain http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, state.secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());
+    // An empty proxy text also keeps libcurl from taking one from the environment:
+    // the session's proxy setting is the only one that counts.
+    curl_easy_setopt(easy, CURLOPT_PROXY, connection.session->proxyUrl.constData());
+    if (!connection.session->proxyBypass.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, connection.session->proxyBypass.constData());
+    // libcurl counts the look-up inside its connect time-out: a backstop for the two;
+    // the progress call-back holds each phase to its own limit.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(state.resolveTimeoutMs) + static_cast<long>(state.connectTimeoutMs));
+    if (state.verb == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (state.verb == "POST")
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        else
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, state.verb.constData());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.body.constData());
+    }
+
+    curl_slist* rawList = nullptr;
+    bool hasContentType = false;
+    for (const auto& header : state.headers) {
+        hasContentType = hasContentType || header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        rawList = curl_slist_append(rawList, (header.first + ": " + header.second).constData());
+    }
+    // Only the headers the caller added: no "Expect" hand-shake, no default type.
+    rawList = curl_slist_append(rawList, "Expect:");
+    if (!hasContentType)
+        rawList = curl_slist_append(rawList, "Content-Type:");
+    CurlList headerList(rawList);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &connection);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &connection);
+
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketMade);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &state);
+    state.phaseStartMs = nowMs();
+    state.connectStartMs = 0;
+    state.connectedMs = 0;
+    state.lastUploaded = -1;
+    state.lastDownloaded = -1;
+    state.timedOut = false;
+
+    return headerList;
+}
+
+// Runs the requests of one asynchronous session on its own thread with a libcurl multi
+// handle. Callers post commands; the thread carries them out, moves the transfers and
+// delivers the notifications, so an owner sees them one at a time on this thread and
+// may call the request's operations from inside a notification (they are queued).
+class AsyncEngine : public std::enable_shared_from_this<AsyncEngine> {
+  public:
+    // Received body kept per request before the transfer is paused: a reader that does
+    // not read holds the server back instead of growing memory.
+    static constexpr int kPendingLimitBytes = 64 * 1024;
+
+    AsyncEngine() : m_multi(curl_multi_init()) {}
+    ~AsyncEngine()
+    {
+        stop();
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+
+    bool start()
+    {
+        if (!m_multi)
+            return false;
+        m_thread = std::thread([this] { loop(); });
+        return true;
+    }
+
+    void post(std::function<void()> command)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping)
+                return;
+            m_commands.push_back(std::move(command));
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+    // Ends every request (each gets its handle-closing notification) and the thread.
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        if (m_multi)
+            curl_multi_wakeup(m_multi);
+        if (m_thread.joinable()) {
+            if (m_thread.get_id() == std::this_thread::get_id())
+                m_thread.detach();
+            else
+                m_thread.join();
+        }
+    }
+
+    bool onEngineThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
+
+    void addRequest(const std::shared_ptr<RequestState>& request);
+    void startTransfer(const std::shared_ptr<RequestState>& request);
+    void closeRequest(const std::shared_ptr<RequestState>& request);
+    void wantAvailable(const std::shared_ptr<RequestState>& request);
+    void read(const std::shared_ptr<RequestState>& request, char* buffer, DWORD size);
+    void notifySendComplete(const std::shared_ptr<RequestState>& request);
+    void notifyWriteComplete(const std::shared_ptr<RequestState>& request, DWORD written);
+
+  private:
+    void loop();
+    void pump(RequestState& request);
+    void finish(CURL* easy, CURLcode result);
+
+    CURLM* m_multi;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    bool m_stopping = false;
+    std::vector<std::function<void()>> m_commands;
+    // Requests that are open on this session and may still receive notifications.
+    std::map<RequestState*, std::shared_ptr<RequestState>> m_requests;
+};
+
+size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<RequestState*>(user);
+    const size_t bytes = size * count;
+    onHeaderLine(data, size, count, user);
+    const QByteArray line = QByteArray(data, static_cast<int>(bytes)).trimmed();
+    if (!line.isEmpty())
+        return bytes;
+    // The end of one answer's head: the last one unless libcurl follows a redirect.
+    long status = 0;
+    curl_easy_getinfo(request->connection->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    const QByteArray* location = request->responseHeader("Location");
+    if (status / 100 == 1)
+        return bytes;
+    if (status / 100 == 3 && location && !location->isEmpty()) {
+        request->async.redirect = *location;
+        return bytes;
+    }
+    request->status = status;
+    request->async.headersReady = true;
+    return bytes;
+}
+
+size_t onAsyncBodyData(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<RequestState*>(user);
+    const size_t bytes = size * count;
+    if (request->closed)
+        return 0;
+    if (request->async.pending.size() >= AsyncEngine::kPendingLimitBytes) {
+        request->async.paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    request->async.pending.append(data, static_cast<int>(bytes));
+    return bytes;
+}
+
+void AsyncEngine::loop()
+{
+    for (;;) {
+        std::vector<std::function<void()>> commands;
+        bool stopping = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            commands.swap(m_commands);
+            stopping = m_stopping;
+        }
+        for (auto& command : commands)
+            command();
+        if (stopping) {
+            while (!m_requests.empty())
+                closeRequest(m_requests.begin()->second);
+            return;
+        }
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE)
+                finish(message->easy_handle, message->data.result);
+        }
+        // Copies: a notification may close requests.
+        std::vector<std::shared_ptr<RequestState>> requests;
+        for (const auto& entry : m_requests)
+            requests.push_back(entry.second);
+        for (const auto& request : requests)
+            pump(*request);
+        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void AsyncEngine::finish(CURL* easy, CURLcode result)
+{
+    for (const auto& entry : m_requests) {
+        RequestState& request = *entry.second;
+        if (!request.async.inMulti || request.connection->easy.get() != easy)
+            continue;
+        curl_multi_remove_handle(m_multi, easy);
+        request.async.inMulti = false;
+        request.async.done = true;
+        request.async.doneError = request.closed     ? ERROR_WINHTTP_OPERATION_CANCELLED
+                                  : request.timedOut ? ERROR_WINHTTP_TIMEOUT
+                                                     : winHttpErrorFromCurl(result);
+        if (!request.async.headersReady && request.async.doneError == 0) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
+            request.async.headersReady = request.status > 0;
+            if (!request.async.headersReady)
+                request.async.doneError = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+        }
+        return;
+    }
+}
+
+void AsyncEngine::pump(RequestState& request)
+{
+    auto& a = request.async;
+    std::lock_guard<std::recursive_mutex> delivering(request.delivery);
+    ZT_RequestCallBack* owner = request.owner;
+    if (request.closed || !owner)
+        return;
+    if (!a.redirect.isEmpty()) {
+        const QString url = QString::fromUtf8(a.redirect);
+        a.redirect.clear();
+        owner->onRedirect(url);
+    }
+    if (!a.headersDone) {
+        if (a.headersReady) {
+            a.headersDone = true;
+            request.received = true;
+            owner->onHeadersAvailable();
+        } else if (a.done) {
+            a.headersDone = true; // no head will come: reported once
+            owner->onRequestError(WINHTTP_API_RECEIVE_RESPONSE, a.doneError);
+        }
+        return;
+    }
+    if (a.wantAvailable) {
+        if (!a.pending.isEmpty() || a.done) {
+            a.wantAvailable = false;
+            if (a.pending.isEmpty() && a.doneError)
+                owner->onRequestError(WINHTTP_API_QUERY_DATA_AVAILABLE, a.doneError);
+            else
+                owner->onDataAvailable(static_cast<DWORD>(a.pending.size()));
+            return;
+        }
+    }
+    if (a.readPending && (!a.pending.isEmpty() || a.done)) {
+        a.readPending = false;
+        if (a.pending.isEmpty() && a.doneError) {
+            owner->onRequestError(WINHTTP_API_READ_DATA, a.doneError);
+            return;
+        }
+        const int taken =
+            std::min<int>(a.pending.size(), static_cast<int>(std::min<DWORD>(a.readSize, 0x7FFFFFFF)));
+        if (taken > 0)
+            std::memcpy(a.readBuffer, a.pending.constData(), static_cast<size_t>(taken));
+        a.pending.remove(0, taken);
+        if (a.paused && a.pending.size() < kPendingLimitBytes && a.inMulti) {
+            a.paused = false;
+            curl_easy_pause(request.connection->easy.get(), CURLPAUSE_CONT);
+        }
+        owner->onReadComplete(static_cast<DWORD>(taken));
+    }
+}
+
+void AsyncEngine::startTransfer(const std::shared_ptr<RequestState>& request)
+{
+    post([this, request] {
+        if (request->closed || request->connection->closed) {
+            request->async.done = true;
+            request->async.doneError = ERROR_WINHTTP_OPERATION_CANCELLED;
+            return;
+        }
+        CURL* easy = request->connection->easy.get();
+        request->async.headerList = configureEasy(*request);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onAsyncHeaderLine);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onAsyncBodyData);
+        // Live connections belong to the multi handle's cache and outlive this
+        // connection object: they keep libcurl's own socket functions. A close is a
+        // removal from the multi handle, which needs no socket of ours.
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, nullptr);
+        if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+            request->async.done = true;
+            request->async.doneError = ERROR_WINHTTP_INTERNAL_ERROR;
+            return;
+        }
+        request->async.inMulti = true;
+    });
+}
+
+void AsyncEngine::closeRequest(const std::shared_ptr<RequestState>& request)
+{
+    const auto it = m_requests.find(request.get());
+    if (it == m_requests.end())
+        return;
+    std::shared_ptr<RequestState> keep = it->second;
+    m_requests.erase(it);
+    if (keep->async.inMulti) {
+        curl_multi_remove_handle(m_multi, keep->connection->easy.get());
+        keep->async.inMulti = false;
+    }
+    std::lock_guard<std::recursive_mutex> delivering(keep->delivery);
+    ZT_RequestCallBack* owner = keep->owner.exchange(nullptr);
+    if (!keep->async.closingSent && owner) {
+        keep->async.closingSent = true;
+        owner->onHandleClosing();
+    }
+}
+
+void AsyncEngine::wantAvailable(const std::shared_ptr<RequestState>& request)
+{
+    post([request] { request->async.wantAvailable = true; });
+}
+
+void AsyncEngine::read(const std::shared_ptr<RequestState>& request, char* buffer, DWORD size)
+{
+    post([request, buffer, size] {
+        request->async.readBuffer = buffer;
+        request->async.readSize = size;
+        request->async.readPending = true;
+    });
+}
+
+void AsyncEngine::addRequest(const std::shared_ptr<RequestState>& request)
+{
+    // Registered even when closed meanwhile: the close that follows in the queue then
+    // still brings the handle-closing notification its owner waits for.
+    post([this, request] { m_requests.emplace(request.get(), request); });
+}
+
+void AsyncEngine::notifySendComplete(const std::shared_ptr<RequestState>& request)
+{
+    post([request] {
+        std::lock_guard<std::recursive_mutex> delivering(request->delivery);
+        if (ZT_RequestCallBack* owner = request->owner; owner && !request->closed)
+            owner->onSendRequestComplete();
+    });
+}
+
+void AsyncEngine::notifyWriteComplete(const std::shared_ptr<RequestState>& request, DWORD written)
+{
+    post([request, written] {
+        std::lock_guard<std::recursive_mutex> delivering(request->delivery);
+        if (ZT_RequestCallBack* owner = request->owner; owner && !request->closed)
+            owner->onWriteComplete(written);
+    });
+}
+
+SessionState::~SessionState()
+{
+    if (engine)
+        engine->stop();
+}
+
+void SessionState::cancel()
+{
+    closed = true;
+    if (engine)
+        engine->stop();
+}
+
+void RequestState::cancel()
+{
+    closed = true;
+    if (engine) {
+        // The handle-closing notification comes from the engine's thread, once.
+        std::weak_ptr<RequestState> weak = std::static_pointer_cast<RequestState>(shared_from_this());
+        std::shared_ptr<AsyncEngine> e = engine;
+        e->post([e, weak] {
+            if (auto request = weak.lock())
+                e->closeRequest(request);
+        });
+        return;
+    }
+    // The connection itself stays usable for the next request; only a transfer
+    // in progress is cut.
+    if (busy && connection)
+        connection->shutdownSockets();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -344,11 +790,14 @@ void ZT_WinHttpHandle::setHandle(std::shared_ptr<HttpHandleState> handle)
 
 DWORD ZT_WinHttpSession::open(const QString& agent, bool async)
 {
-    if (async)
-        return ERROR_NOT_SUPPORTED;
     initCurlOnce();
     auto state = std::make_shared<SessionState>();
     state->agent = agent.toUtf8();
+    if (async) {
+        state->engine = std::make_shared<AsyncEngine>();
+        if (!state->engine->start())
+            return ERROR_WINHTTP_INTERNAL_ERROR;
+    }
     m_async = async;
     setHandle(std::move(state));
     return 0;
@@ -406,6 +855,7 @@ DWORD ZT_WinHttpRequest::open(const QString& verb, const QString& objectName,
         return ERROR_INVALID_HANDLE;
     auto state = std::make_shared<RequestState>();
     state->connection = connectionState;
+    state->engine = connectionState->session->engine;
     state->verb = verb.isEmpty() ? QByteArray("GET") : verb.toLatin1();
     state->secure = (flags & WINHTTP_FLAG_SECURE) != 0;
     QString host = connectionState->host;
@@ -476,6 +926,8 @@ DWORD ZT_WinHttpRequest::send(DWORD totalLength)
         return ERROR_WINHTTP_CANNOT_CALL_AFTER_SEND;
     state->sent = true;
     state->totalLength = totalLength;
+    if (state->engine)
+        state->engine->notifySendComplete(state);
     return 0;
 }
 
@@ -489,6 +941,10 @@ DWORD ZT_WinHttpRequest::writeData(const char* data, DWORD size, DWORD* written)
     const DWORD room = state->totalLength - std::min<DWORD>(state->totalLength, state->body.size());
     const DWORD taken = std::min(size, room);
     state->body.append(data, static_cast<int>(taken));
+    if (state->engine) {
+        state->engine->notifyWriteComplete(state, taken);
+        return 0;
+    }
     if (written)
         *written = taken;
     return 0;
@@ -508,75 +964,13 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     ConnectionState& connection = *state->connection;
     if (state->closed || connection.closed)
         return ERROR_WINHTTP_OPERATION_CANCELLED;
+    if (state->engine) {
+        state->engine->startTransfer(state);
+        return 0;
+    }
 
     CURL* easy = connection.easy.get();
-    // Options start afresh for every request; the live connection stays.
-    curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, state->url.constData());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    // A secure request never continues over plain http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, state->secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());
-    // An empty proxy text also keeps libcurl from taking one from the environment:
-    // the session's proxy setting is the only one that counts.
-    curl_easy_setopt(easy, CURLOPT_PROXY, connection.session->proxyUrl.constData());
-    if (!connection.session->proxyBypass.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, connection.session->proxyBypass.constData());
-    // libcurl counts the look-up inside its connect time-out: a backstop for the two;
-    // the progress call-back holds each phase to its own limit.
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(state->resolveTimeoutMs) + static_cast<long>(state->connectTimeoutMs));
-    if (state->verb == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-        if (state->verb == "POST")
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        else
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, state->verb.constData());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state->body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state->body.constData());
-    }
-
-    curl_slist* rawList = nullptr;
-    bool hasContentType = false;
-    for (const auto& header : state->headers) {
-        hasContentType = hasContentType || header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        rawList = curl_slist_append(rawList, (header.first + ": " + header.second).constData());
-    }
-    // Only the headers the caller added: no "Expect" hand-shake, no default type.
-    rawList = curl_slist_append(rawList, "Expect:");
-    if (!hasContentType)
-        rawList = curl_slist_append(rawList, "Content-Type:");
-    CurlList headerList(rawList);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
-
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, state.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBodyData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, state.get());
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &connection);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &connection);
-
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketMade);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, state.get());
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, state.get());
-    state->phaseStartMs = nowMs();
-    state->connectStartMs = 0;
-    state->connectedMs = 0;
-    state->lastUploaded = -1;
-    state->lastDownloaded = -1;
-    state->timedOut = false;
+    CurlList headerList = configureEasy(*state);
     state->busy = true;
     // A close that came just before the flag was set is seen here.
     const CURLcode result = state->closed ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(easy);
@@ -682,6 +1076,10 @@ DWORD ZT_WinHttpRequest::queryDataAvailable(DWORD* count)
         return ERROR_INVALID_HANDLE;
     if (!state->received)
         return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    if (state->engine) {
+        state->engine->wantAvailable(state);
+        return 0;
+    }
     const int left = state->responseBody.size() - state->readOffset;
     if (left == 0 && state->deferredError)
         return state->deferredError;
@@ -697,6 +1095,13 @@ DWORD ZT_WinHttpRequest::readData(char* buffer, DWORD size, DWORD* read)
         return ERROR_INVALID_HANDLE;
     if (!state->received)
         return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+    if (state->engine) {
+        if (!buffer && size > 0)
+            return ERROR_INVALID_PARAMETER;
+        // The buffer stays the caller's until the read-complete notification.
+        state->engine->read(state, buffer, size);
+        return 0;
+    }
     const int left = state->responseBody.size() - state->readOffset;
     const int taken = std::min(left, static_cast<int>(std::min<DWORD>(size, 0x7FFFFFFF)));
     if (taken > 0 && !buffer)
@@ -709,12 +1114,33 @@ DWORD ZT_WinHttpRequest::readData(char* buffer, DWORD size, DWORD* read)
     return 0;
 }
 
+ZT_WinHttpRequest::~ZT_WinHttpRequest()
+{
+    detachCallback();
+    close();
+}
+
+void ZT_WinHttpRequest::detachCallback()
+{
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (state && state->engine) {
+        std::lock_guard<std::recursive_mutex> waiting(state->delivery);
+        state->owner = nullptr;
+    }
+    m_callBack = nullptr;
+}
+
 DWORD ZT_WinHttpRequest::setStatusCallback(ZT_RequestCallBack* callBack)
 {
-    if (!handle())
+    auto state = std::static_pointer_cast<RequestState>(handle());
+    if (!state)
         return ERROR_INVALID_HANDLE;
-    if (!m_connection || !m_connection->session() || !m_connection->session()->isAsync())
+    if (!state->engine)
         return ERROR_NOT_SUPPORTED;
+    if (!callBack)
+        return ERROR_INVALID_PARAMETER;
     m_callBack = callBack;
+    state->owner = callBack;
+    state->engine->addRequest(state);
     return 0;
 }

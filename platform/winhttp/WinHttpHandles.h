@@ -8,7 +8,13 @@
 //   ERROR_WINHTTP_OPERATION_CANCELLED at once;
 // - a connection keeps one libcurl handle, so consecutive requests reuse its
 //   keep-alive connection;
-// - synchronous mode only: an asynchronous session is refused.
+// - a synchronous session runs each exchange on the caller's thread (receiveResponse
+//   blocks); an asynchronous session runs its requests on a thread of its own and
+//   reports through the request's ZT_RequestCallBack: send, writeData, receiveResponse,
+//   queryDataAvailable and readData return at once and their results arrive as
+//   notifications on that thread. A read delivers at most the asked size; the transfer
+//   pauses while nobody reads. Closing a request brings its handle-closing
+//   notification once, and nothing after it.
 // Plain http unless the request is opened with WINHTTP_FLAG_SECURE; https verifies
 // the server's certificate against the system store and is never downgraded.
 #pragma once
@@ -38,6 +44,12 @@ enum : DWORD {
     WINHTTP_QUERY_STATUS_TEXT = 20,
     WINHTTP_QUERY_TRANSFER_ENCODING = 63,
     WINHTTP_QUERY_FLAG_NUMBER = 0x20000000,
+
+    WINHTTP_API_RECEIVE_RESPONSE = 1,
+    WINHTTP_API_QUERY_DATA_AVAILABLE = 2,
+    WINHTTP_API_READ_DATA = 3,
+    WINHTTP_API_WRITE_DATA = 4,
+    WINHTTP_API_SEND_REQUEST = 5,
 };
 
 // WINHTTP_PROXY_INFO: access type, proxy list ("http=host:port" or "host:port"
@@ -94,6 +106,9 @@ class ZT_RequestCallBack;
 
 class ZT_WinHttpRequest : public ZT_WinHttpHandle {
   public:
+    ZT_WinHttpRequest() = default;
+    // Detaches the owner (waiting for a notification in progress), then closes.
+    ~ZT_WinHttpRequest() override;
     DWORD open(const QString& verb, const QString& objectName, ZT_WinHttpConnection* connection,
                DWORD flags = 0);
     DWORD setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
@@ -109,8 +124,12 @@ class ZT_WinHttpRequest : public ZT_WinHttpHandle {
     DWORD queryCustomHeaderNumber(const char* name, DWORD* value);
     DWORD queryDataAvailable(DWORD* count);
     DWORD readData(char* buffer, DWORD size, DWORD* read);
-    // Status call-backs exist only for asynchronous sessions, which this layer refuses.
+    // Asynchronous sessions only: the owner of this request's notifications. It must
+    // stay alive until the handle-closing notification, or detach first.
     DWORD setStatusCallback(ZT_RequestCallBack* callBack);
+    // No notification reaches the owner after this returns (one in progress is waited
+    // for, unless it is this thread's own).
+    void detachCallback();
 
     ZT_WinHttpConnection* connection() const { return m_connection; }
 
@@ -122,7 +141,7 @@ class ZT_WinHttpRequest : public ZT_WinHttpHandle {
     ZT_RequestCallBack* m_callBack = nullptr;
 };
 
-// Receiver of an asynchronous request's notifications (unused in synchronous mode).
+// Receiver of an asynchronous request's notifications, called on the session's thread.
 class ZT_RequestCallBack {
   public:
     virtual ~ZT_RequestCallBack() = default;

@@ -512,15 +512,18 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     req.memberType = 1;
     req.nickName = nickname_;
     req.servants = extra;
-    req.servants["ConferenceCallback"] = publish(makeConferenceCallback(log_), "ConferenceCallback");
-    req.servants["VideoCallback"] = publish(makeVideoCallback(log_, cameras), "VideoCallback");
-    req.servants["ScreenShareClient"] = publish(makeScreenShareClient(log_), "ScreenShareClient");
-    req.servants["WhiteBoardCallback"] = publish(makeWhiteBoardCallback(log_), "WhiteBoardCallback");
-    // A module's own servant given in extra takes the place of the recording one.
-    if (!req.servants.count("MediaCallback"))
-        req.servants["MediaCallback"] = publish(makeMediaCallback(log_), "MediaCallback");
+    // A servant the caller brings replaces the recording one of that name.
+    auto add = [this, &req](const char* name, const Ice::ObjectPtr& servant) {
+        if (!req.servants.count(name))
+            req.servants[name] = publish(servant, name);
+    };
+    add("ConferenceCallback", makeConferenceCallback(log_));
+    add("VideoCallback", makeVideoCallback(log_, cameras));
+    add("ScreenShareClient", makeScreenShareClient(log_));
+    add("WhiteBoardCallback", makeWhiteBoardCallback(log_));
+    add("MediaCallback", makeMediaCallback(log_));
     for (const auto& [name, servant] : makeContentCallbacks(log_))
-        req.servants[name] = publish(servant, name);
+        add(name.c_str(), servant);
     req.accessID = 1;
     req.publicIP = "127.0.0.1";
     req.localIP = "127.0.0.1";

@@ -65,7 +65,8 @@ class RecordingMember {
     RecordingMember& operator=(const RecordingMember&) = delete;
 
     // Logs in to meeting meetID through the router; extra servants (such as an
-    // "MS.Ferrylink") join the login's servant dictionary.
+    // "MS.Ferrylink") join the login's servant dictionary; one named like a recording
+    // servant ("ConferenceCallback" ...) takes that servant's place.
     Conference::LoginResponse login(int meetID,
                                     const Conference::ModuleDict& extra = Conference::ModuleDict());
 

@@ -2,22 +2,13 @@
 // ("ztmt...:" and Base64 of "-KEY=value" lines), and the parameter list it decodes into.
 #pragma once
 
+#include "meeting/core/base/MeetParamKeys.h"
+
 #include <QByteArray>
 #include <QList>
 
-// Key classes. Class 1 travels with a restart, classes 1 and 2 go into "meetinfo",
-// class 4 stays with the launcher.
-enum MeetParamKeyClass {
-    MeetParamClassRun = 1,
-    MeetParamClassLauncher = 2,
-    MeetParamClassLocal = 4,
-};
-inline constexpr int kMeetParamAllClasses = -1;
-
 // What a blob written without a prefix of its own starts with.
 inline constexpr char kDefaultMeetParamPrefix[] = "ztmt:";
-
-int meetParamKeyClass(const QByteArray& key);
 
 // Splits a blob into its prefix (up to and including the first ":") and the decoded
 // parameter text (up to its first zero byte). False for a wrong tag, a missing colon,

@@ -5,27 +5,9 @@
 // The password is only Base64-coded, so the settings file is private (mode 0600).
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "meeting/core/base/ProxyConfigText.h"
 
 class CAppDataSaveFile;
-
-struct ProxyConfig {
-    int32_t type = 0;
-    std::string host;
-    std::string port;
-    std::string user;
-    std::string password;
-};
-
-enum : int {
-    kProxyOk = 0,
-    kProxySystemUnreadable = -2,
-    kProxyHostMissing = -3,
-    kProxyPortMissing = -4,
-    kProxyUserMissing = -5,
-    kProxyPasswordMissing = -6,
-};
 
 // Through the process-wide settings store, or the given one.
 void setProxyConfig(const ProxyConfig& cfg);
@@ -34,16 +16,3 @@ void setProxyConfig(CAppDataSaveFile& store, const ProxyConfig& cfg);
 // reads the system proxy and clears user and password.
 int getProxyConfig(ProxyConfig& out);
 int getProxyConfig(CAppDataSaveFile& store, ProxyConfig& out);
-
-// The system proxy. This platform's system setting is the environment: http_proxy,
-// https_proxy and all_proxy (or their upper-case forms), as URLs or "host:port". An HTTP
-// proxy wins over an HTTPS one, which wins over all_proxy. No proxy set: *found = false,
-// host and port cleared, true. Otherwise *found = true, and false when the chosen entry
-// has no "host:port".
-bool getBrowserProxy(bool* found, std::string& host, std::string& port);
-
-// The walk over a proxy list as the system settings give it ("host:port" pieces and
-// "<protocol>=host:port" pieces, separated by spaces): a piece without "=" becomes the
-// candidate, an "http=" piece becomes it and ends the walk, others are skipped. The
-// candidate splits at its first ":" ("[v6 address]:port" at its brackets).
-bool proxyFromList(const std::string& list, std::string& host, std::string& port);

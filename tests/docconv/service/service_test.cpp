@@ -243,10 +243,11 @@ TEST(ConversionService, ErrorCodes)
         {"zipped picture", request(writeInput("zipped.png", zipped), true), PagemillRslt::ERR_OK},
         {"damaged pdf", request(writeInput("damaged.pdf", "%PDF-1.4 nonsense")), PagemillRslt::ERR_OPEN_DOC},
         {"damaged picture", request(writeInput("damaged.jpg", "nonsense")), PagemillRslt::ERR_CONVERT},
-        {"word", request(writeInput("a.docx", "x")), PagemillRslt::ERR_OFFICE_START},
-        {"presentation", request(writeInput("a.pptx", "x")), PagemillRslt::ERR_OFFICE_START},
-        {"workbook", request(writeInput("a.xls", "x")), PagemillRslt::ERR_OFFICE_START},
-        {"other office", request(writeInput("a.wps", "x")), PagemillRslt::ERR_UNSUPPORTED},
+        // Office files that hold no document of theirs: no pages of stray text.
+        {"damaged word", request(writeInput("a.docx", "x")), PagemillRslt::ERR_OPEN_DOC},
+        {"damaged presentation", request(writeInput("a.pptx", "x")), PagemillRslt::ERR_OPEN_DOC},
+        {"damaged workbook", request(writeInput("a.xls", "x")), PagemillRslt::ERR_OPEN_DOC},
+        {"damaged other office", request(writeInput("a.wps", "x")), PagemillRslt::ERR_OPEN_DOC},
         {"unsupported", request(writeInput("a.zip", "x")), PagemillRslt::ERR_UNSUPPORTED},
     };
     for (const Case& c : cases) {

@@ -51,7 +51,7 @@ class State:
         with self.lock:
             rules = self.rules.get(path)
             if not rules:
-                return {"status": 200, "body": DEFAULT_BODY}
+                return {"status": 200, "body": DEFAULT_BODY, "unscripted": True}
             rule = rules[0]
             if "times" in rule:
                 rule["times"] -= 1
@@ -150,6 +150,7 @@ class Connection(socketserver.BaseRequestHandler):
             return self.control(method, path, body)
         STATE.record({"method": method, "path": path, "headers": headers,
                       "body": body.decode("utf-8", "replace")})
+        self.method, self.path, self.headers = method, path, headers
         rule = STATE.take_rule(path)
         delay = rule.get("delayMs", 0)
         if delay:

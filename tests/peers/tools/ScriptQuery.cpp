@@ -3,6 +3,8 @@
 //   zt_peer_query "<script proxy>" count <prefix>  recorded requests starting with prefix
 //   zt_peer_query "<script proxy>" requests        every recorded request, one a line
 //   zt_peer_query "<script proxy>" members         the meeting's member table
+//   zt_peer_query "<script proxy>" callback <op> [args...]  a call-back to the latest login
+//                                                  (e.g. exeCmd sysstatus); prints its answer
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
             for (const std::string& r : script->requests())
                 n += r.rfind(prefix, 0) == 0 ? 1 : 0;
             std::cout << n << "\n";
+        } else if (what == "callback" && argc > 3) {
+            Ice::StringSeq args;
+            for (int i = 4; i < argc; ++i)
+                args.push_back(argv[i]);
+            std::cout << script->callback(argv[3], args) << "\n";
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";

@@ -14,6 +14,7 @@ void addScreenShareInterface(Meeting& meeting);
 void addWhiteBoardInterface(Meeting& meeting);
 void addMediaInterface(Meeting& meeting);
 void addAudioInterface(Meeting& meeting);
+void addSyncInterface(Meeting& meeting);
 // fileServers: the FSWorker proxies of the meeting's file servers; key: the key they
 // check the members' loginInfo with (no file servers are listed without one).
 void addFileTransferInterface(Meeting& meeting, const std::vector<std::string>& fileServers,

@@ -385,6 +385,7 @@ int main(int argc, char* argv[])
         peers::addWhiteBoardInterface(*meeting);
         peers::addMediaInterface(*meeting);
         peers::addAudioInterface(*meeting);
+        peers::addSyncInterface(*meeting);
         std::vector<std::string> fileServers;
         std::stringstream servers(communicator->getProperties()->getProperty("Peer.FileServers"));
         for (std::string proxy; std::getline(servers, proxy, ';');)

@@ -1,0 +1,18 @@
+// Presentations: slide count and size for the routes, the open deck for the animation
+// export.
+#pragma once
+
+#include "docconv/office/CBaseCtrl.h"
+
+class CPPtCtrl : public CBaseCtrl {
+  public:
+    ~CPPtCtrl() override = default;
+    bool startApp() override;
+    bool openDoc(const QString& path) override;
+    // 0 without a presentation.
+    int slideCount();
+    // The slide in pixels at dpi, unrounded; 0 by 0 without a presentation.
+    QSizeF slideSizeF(int dpi);
+    // Each side plus one half, cut to whole pixels.
+    QSize slideSize(int dpi);
+};

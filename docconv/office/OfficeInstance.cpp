@@ -1,0 +1,305 @@
+#include "docconv/office/OfficeInstance.h"
+
+#include "meeting/core/base/ModuleLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QThread>
+#include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char kDefaultProgramFolder[] = "/usr/lib/libreoffice/program";
+const char kModuleName[] = "libPagemillUno.so";
+constexpr int kPrimeTimeoutMs = 30000;
+constexpr int kConnectRetryMs = 100;
+constexpr int kStopWaitMs = 5000;
+
+// The folder of the binary this code is linked into: the module lies beside it.
+QString ownFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+QString randomName()
+{
+    unsigned char bytes[16];
+    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
+        return QString();
+    return "pagemill_" + QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex();
+}
+
+// Starts args in a new process group with a private umask and no output; the child ends
+// with the thread that started it, so no instance outlives a crashed program.
+pid_t spawnInGroup(const QStringList& args)
+{
+    std::vector<QByteArray> storage;
+    for (const QString& arg : args)
+        storage.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        setpgid(0, 0);
+        umask(077);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        if (devNull >= 0) {
+            dup2(devNull, 0);
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (devNull >= 0)
+        ::close(devNull);
+    if (pid > 0)
+        setpgid(pid, pid); // also from here, so the group exists before anyone signals it
+    return pid < 0 ? 0 : pid;
+}
+
+// Waits for a child up to timeoutMs; true with its status when it ended.
+bool waitChild(pid_t pid, int timeoutMs, int* status)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const pid_t done = waitpid(pid, status, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD))
+            return true;
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+OfficeInstance& OfficeInstance::instance()
+{
+    // Never destroyed: the service's worker stops it on its way out, after statics of
+    // this file could be gone.
+    static OfficeInstance* office = new OfficeInstance;
+    return *office;
+}
+
+QString OfficeInstance::programFolder()
+{
+    const QString set = qEnvironmentVariable("PAGEMILL_OFFICE_PROGRAM");
+    return set.isEmpty() ? QString(kDefaultProgramFolder) : set;
+}
+
+bool OfficeInstance::loadModule(QString* error)
+{
+    if (m_backend)
+        return true;
+    const QString path = QDir(ownFolder()).filePath(kModuleName);
+    auto module = std::make_unique<QLibrary>(path);
+    if (!module->load()) {
+        *error = "office module not loaded: " + module->errorString();
+        return false;
+    }
+    auto create =
+        reinterpret_cast<PagemillOfficeBackendFactory>(module->resolve(PAGEMILL_OFFICE_BACKEND_ENTRY));
+    OfficeBackend* backend = create ? create() : nullptr;
+    if (!backend) {
+        *error = "office module has no backend";
+        return false;
+    }
+    m_module = std::move(module);
+    m_backend.reset(backend);
+    return true;
+}
+
+bool OfficeInstance::alive()
+{
+    const pid_t pid = m_pid.load();
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == 0)
+        return true;
+    zlog::VPrnt.warning("office instance (pid=%d) has ended", int(pid));
+    // The rest of its group (helpers it started) goes with it.
+    kill(-pid, SIGKILL);
+    forget();
+    return false;
+}
+
+void OfficeInstance::forget()
+{
+    if (m_backend)
+        m_backend->drop();
+    m_pid.store(0);
+    if (!m_profileFolder.isEmpty())
+        QDir(m_profileFolder).removeRecursively();
+    m_profileFolder.clear();
+}
+
+bool OfficeInstance::ensureRunning(QString* error)
+{
+    QString reason;
+    if (!loadModule(&reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    // A warm instance that runs is taken as it is: a hung one is the watchdog's to end,
+    // and a call here could hang with it.
+    if (alive())
+        return true;
+    if (start(&reason))
+        return true;
+    zlog::VPrnt.warning("office instance not started: %s", reason.toLocal8Bit().constData());
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool OfficeInstance::primeProfile(const QString& profileUrl, QString* error)
+{
+    // A new profile makes the instance itself ask for a restart; the wrapper settles it once.
+    const QString wrapper = QDir(programFolder()).filePath("soffice");
+    const pid_t pid = spawnInGroup(
+        {wrapper, "-env:UserInstallation=" + profileUrl, "--headless", "--terminate_after_init"});
+    if (pid <= 0) {
+        *error = "profile not primed: cannot start " + wrapper;
+        return false;
+    }
+    int status = 0;
+    if (!waitChild(pid, kPrimeTimeoutMs, &status)) {
+        kill(-pid, SIGKILL);
+        waitChild(pid, kStopWaitMs, &status);
+        *error = "profile not primed in time";
+        return false;
+    }
+    kill(-pid, SIGKILL); // anything the wrapper left behind
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = QString("profile not primed: %1 ended with %2").arg(wrapper).arg(status);
+        return false;
+    }
+    return true;
+}
+
+bool OfficeInstance::start(QString* error)
+{
+    const QString binary = QDir(programFolder()).filePath("soffice.bin");
+    if (!QFileInfo(binary).isExecutable()) {
+        *error = "no office program at " + binary;
+        return false;
+    }
+    QByteArray folder = QFile::encodeName(QDir::tempPath() + "/pagemill-office-XXXXXX");
+    if (!mkdtemp(folder.data())) {
+        *error = "no profile folder";
+        return false;
+    }
+    m_profileFolder = QFile::decodeName(folder);
+    const QString profileUrl = QUrl::fromLocalFile(m_profileFolder + "/profile").toString(QUrl::FullyEncoded);
+    if (!primeProfile(profileUrl, error)) {
+        forget();
+        return false;
+    }
+    const QString pipe = randomName();
+    if (pipe.isEmpty()) {
+        *error = "no random pipe name";
+        forget();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid =
+        spawnInGroup({binary, "-env:UserInstallation=" + profileUrl, "--headless", "--invisible", "--nologo",
+                      "--norestore", "--nodefault", "--nolockcheck",
+                      QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)});
+    if (pid <= 0) {
+        *error = "cannot start " + binary;
+        forget();
+        return false;
+    }
+    m_pid.store(pid);
+    zlog::VPrnt.info("office instance starting (pid=%d)", int(pid));
+    QString lastError;
+    for (;;) {
+        if (!alive()) {
+            *error = "office instance ended while starting";
+            return false;
+        }
+        if (m_backend->connect(pipe, &lastError) && m_backend->answering())
+            break;
+        if (clock.elapsed() >= kStartTimeoutMs) {
+            *error = "office instance not answering: " + lastError;
+            killGroup();
+            alive();
+            forget();
+            return false;
+        }
+        QThread::msleep(kConnectRetryMs);
+    }
+    m_version = m_backend->version();
+    zlog::VPrnt.info("office instance up (pid=%d, version %s) in %lld ms", int(pid),
+                     m_version.toLocal8Bit().constData(), clock.elapsed());
+    return true;
+}
+
+void OfficeInstance::stop()
+{
+    const pid_t pid = m_pid.load();
+    if (pid <= 0) {
+        forget();
+        return;
+    }
+    // When the program is on its way out the suite's runtime may be torn down already:
+    // no calls into it, the group just ends.
+    const bool exiting = QCoreApplication::instance() == nullptr;
+    if (exiting) {
+        kill(-pid, SIGKILL);
+        int status = 0;
+        waitChild(pid, kStopWaitMs, &status);
+        m_pid.store(0);
+        if (!m_profileFolder.isEmpty())
+            QDir(m_profileFolder).removeRecursively();
+        m_profileFolder.clear();
+        return;
+    }
+    if (m_backend)
+        m_backend->terminate();
+    int status = 0;
+    if (!waitChild(pid, kStopWaitMs, &status))
+        zlog::VPrnt.warning("office instance (pid=%d) did not end by itself", int(pid));
+    kill(-pid, SIGKILL);
+    waitChild(pid, kStopWaitMs, &status);
+    forget();
+}
+
+void OfficeInstance::killGroup()
+{
+    const pid_t pid = m_pid.load();
+    if (pid > 0)
+        kill(-pid, SIGKILL);
+}

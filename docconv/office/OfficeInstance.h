@@ -1,0 +1,56 @@
+// The one office instance of the process: started at the first Office request, kept warm
+// between requests, ended when idle or with the conversion service. It runs in a process
+// group of its own with a profile of its own (mode 0700, made for this instance only)
+// and answers only on a pipe with a random name. Used on the conversion worker's thread;
+// killGroup may be called from any thread (the watchdog's).
+#pragma once
+
+#include "docconv/office/OfficeBackend.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <sys/types.h>
+
+class QLibrary;
+
+class OfficeInstance {
+  public:
+    // How long a start may take before it counts as failed.
+    static constexpr int kStartTimeoutMs = 30000;
+
+    static OfficeInstance& instance();
+
+    // The instance up and answering, started when needed; false with the reason.
+    bool ensureRunning(QString* error);
+    // Null until ensureRunning succeeded.
+    OfficeBackend* backend() { return m_backend.get(); }
+    // The suite's version text, read once when the instance came up.
+    QString version() const { return m_version; }
+    // The instance's process id, which is also its process group; 0 when none runs.
+    pid_t processId() const { return m_pid.load(); }
+    // Asks the instance to end, then ends its whole group; deletes its profile.
+    void stop();
+    // Ends the instance's process group at once. Safe from any thread.
+    void killGroup();
+    // True when pid is the running instance's process (and so its group).
+    bool isInstance(pid_t pid) const { return pid > 0 && pid == m_pid.load(); }
+
+    // The folder holding the suite's programs; PAGEMILL_OFFICE_PROGRAM overrides it.
+    static QString programFolder();
+
+  private:
+    OfficeInstance() = default;
+    bool loadModule(QString* error);
+    bool start(QString* error);
+    bool primeProfile(const QString& profileUrl, QString* error);
+    // Reaps the instance when it has ended; true while it runs.
+    bool alive();
+    void forget();
+
+    std::unique_ptr<QLibrary> m_module;
+    std::unique_ptr<OfficeBackend> m_backend;
+    std::atomic<pid_t> m_pid{0};
+    QString m_profileFolder;
+    QString m_version;
+};

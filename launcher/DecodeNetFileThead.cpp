@@ -1,0 +1,114 @@
+#include "launcher/DecodeNetFileThead.h"
+
+#include "launcher/LauncherLog.h"
+#include "launcher/Zf7z.h"
+#include "launcher/update/UpdateItems.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+#include <utime.h>
+
+class CDecodeNetFileThead::DecodeMsg : public CMsg {
+  public:
+    explicit DecodeMsg(CTransferFile* task) : CMsg(0), m_task(task) {}
+    CTransferFile* task() const { return m_task; }
+
+  private:
+    CTransferFile* m_task;
+};
+
+bool CDecodeNetFileThead::postDecodeFile(CTransferFile* task)
+{
+    setState(task, Queued);
+    return PostUsrMsg(new DecodeMsg(task));
+}
+
+int CDecodeNetFileThead::getDecodeState(const CTransferFile* task) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_states.find(task);
+    return it == m_states.end() ? Failed : it->second;
+}
+
+void CDecodeNetFileThead::setState(const CTransferFile* task, int state)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_states[task] = state;
+}
+
+void CDecodeNetFileThead::OnUsrMsg(CMsg* msg)
+{
+    if (msg->id() == 0) {
+        OnDecodeFileMsg(static_cast<DecodeMsg*>(msg)->task());
+        return;
+    }
+    logDownLoadError("CDecodeNetFileThead unknow msg:%d", msg->id());
+}
+
+void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
+{
+    if (!task || !task->item) {
+        logDownLoadError("OnDecodeFileMsg pFile is NULL!");
+        return;
+    }
+    setState(task, Writing);
+    const SFileTransItem& item = *task->item;
+    logDownLoadDebug("creating local file:%s", item.name.c_str());
+
+    // The file is written beside its place and renamed over it only once it checks
+    // out, so a bad download never replaces a good file already staged there.
+    const std::string partPath = task->localPath + ".part";
+    bool ok = false;
+    long long code = 0;
+    if (item.zipType == ZipNone) {
+        ok = writePlainFile(partPath, task->content);
+        code = errno;
+    } else if (item.zipType == ZipZf7z) {
+        code = zf7zUnpackToFile(task->content, partPath, item.size >= 0 ? item.size : -1);
+        ok = code > 0;
+    } else {
+        code = 87;
+    }
+    if (!ok) {
+        logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s",
+                         static_cast<int>(code), item.zipType, task->fileId, task->localPath.c_str());
+        ::unlink(partPath.c_str());
+        setState(task, Failed);
+        return;
+    }
+    if (item.fileTime != 0) {
+        struct utimbuf times {
+            item.fileTime, item.fileTime
+        };
+        if (::utime(partPath.c_str(), &times) != 0)
+            logDownLoadWarn("Set LocalFile MTime failed! fileid:%d, file:%s", task->fileId,
+                            task->localPath.c_str());
+    }
+    long long localSize = 0;
+    std::string value;
+    const int result = compareFileWithItem(partPath, item, &localSize, &value);
+    if (result == -3) {
+        logDownLoadError("Calculate CheckValue failed! fileid:%d, file:%s", task->fileId,
+                         task->localPath.c_str());
+        ok = false;
+    } else if (result != 0) {
+        logDownLoadDebug(
+            "download check failed(%d)! size:%d, calculateValue=%s,(cfgSize:%d, cfgCheckValue:%s). "
+            "fileid:%d, file:%s",
+            result, static_cast<int>(localSize), value.c_str(), item.size, item.checkValue.c_str(),
+            task->fileId, task->localPath.c_str());
+        ok = false;
+    } else {
+        logDownLoadDebug("download check success! fileid:%d, size:%d, checkValue=%s,  file:%s", task->fileId,
+                         static_cast<int>(localSize), value.c_str(), task->localPath.c_str());
+    }
+    if (ok && std::rename(partPath.c_str(), task->localPath.c_str()) != 0) {
+        logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s", errno,
+                         item.zipType, task->fileId, task->localPath.c_str());
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(partPath.c_str());
+    setState(task, ok ? Done : Failed);
+}

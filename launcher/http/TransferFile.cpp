@@ -1,0 +1,152 @@
+#include "launcher/http/TransferFile.h"
+
+#include "launcher/LauncherLog.h"
+#include "launcher/SysUtils.h"
+#include "launcher/http/HttpUpDownConnection.h"
+#include "launcher/update/UpdateItems.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+CTransferFile::CTransferFile(int fileId_, SFileTransItem* item_, const std::string& localBase,
+                             const std::string& remoteBase)
+    : fileId(fileId_), item(item_)
+{
+    remotePath = remoteBase + item->remoteName;
+    localPath = localBase.empty() ? std::string() : joinPath(localBase, item->name);
+    const size_t slash = localPath.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        makeDirs(localPath.substr(0, slash));
+    Reset(item->transferSize);
+}
+
+int CTransferFile::transferSize() const
+{
+    return item ? item->transferSize : -1;
+}
+
+int64_t CTransferFile::limitBytes() const
+{
+    int64_t limit = kDefaultLimitBytes;
+    if (item && item->transferSize >= 0)
+        limit = item->transferSize;
+    else if (item && item->size > 0)
+        limit = std::max<int64_t>(item->size + item->size / 16 + 64 * 1024,
+                                  64 * 1024); // packing may grow a little
+    return std::min(limit, kMaxBytes);
+}
+
+void CTransferFile::Reset(int size)
+{
+    if (item && item->kind == ItemDownload && !localPath.empty())
+        ::unlink(localPath.c_str());
+    if (item)
+        item->transferSize = size;
+    waitingBlocks.clear();
+    content.clear();
+    content.resize(static_cast<size_t>(std::max(size, 1)));
+    SWaitDownBlk block;
+    block.start = 0;
+    block.end = size;
+    block.key = 0;
+    waitingBlocks[0] = block;
+}
+
+bool CTransferFile::GetNextBlock(CHttpUpDownConnection* conn, SBlockRange& range)
+{
+    if (!item || item->kind != ItemDownload)
+        return false;
+    auto handOut = [&](SWaitDownBlk& block) {
+        block.connections.push_back(conn);
+        range.start = block.start;
+        range.end = block.end;
+        range.key = block.key;
+        return true;
+    };
+    for (auto& [key, block] : waitingBlocks) {
+        if (!block.connections.empty())
+            continue;
+        if (block.size() <= kBlockBytes)
+            return handOut(block);
+        const int oldEnd = block.end;
+        block.end = oldEnd - kBlockBytes;
+        SWaitDownBlk tail;
+        tail.start = oldEnd - kBlockBytes;
+        tail.end = oldEnd;
+        tail.key = tail.start;
+        return handOut(waitingBlocks[tail.key] = tail);
+    }
+    for (auto& [key, block] : waitingBlocks) {
+        if (static_cast<int>(block.connections.size()) < kMaxFetchers)
+            return handOut(block);
+    }
+    return false;
+}
+
+void CTransferFile::ReturnBlock(CHttpUpDownConnection* conn, int key)
+{
+    const auto it = waitingBlocks.find(key);
+    if (it != waitingBlocks.end())
+        it->second.connections.remove(conn);
+}
+
+bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data)
+{
+    const int64_t end64 = static_cast<int64_t>(position) + static_cast<int64_t>(data.size());
+    const int size = transferSize();
+    if (position < 0 || end64 > limitBytes() || (size >= 0 && end64 > size)) {
+        logDownLoadError("File[%d] WriteBlkData range err! (%d-%d)", fileId, position,
+                         static_cast<int>(end64));
+        return false;
+    }
+    const int end = static_cast<int>(end64);
+    if (static_cast<int>(content.size()) < end)
+        content.resize(static_cast<size_t>(end));
+    if (!data.empty())
+        std::memcpy(&content[static_cast<size_t>(position)], data.data(), data.size());
+    for (auto it = waitingBlocks.begin(); it != waitingBlocks.end();) {
+        SWaitDownBlk& block = it->second;
+        const int blockEnd = block.end < 0 ? INT32_MAX : block.end;
+        const int start = std::max(block.start, position);
+        const int stop = std::max(start, std::min(blockEnd, end));
+        if (stop - start <= 0) {
+            ++it;
+            continue;
+        }
+        if (start == block.start && stop == blockEnd) {
+            for (CHttpUpDownConnection* other : block.connections) {
+                if (other != conn)
+                    other->Abort();
+            }
+            it = waitingBlocks.erase(it);
+            continue;
+        }
+        if (block.start == start)
+            block.start = stop;
+        else if (blockEnd == stop)
+            block.end = start;
+        else
+            logDownLoadWarn("File[%d] WriteBlkData waitDownBlk:%d-%d, dataRange:%d-%d)", fileId, block.start,
+                            block.end, position, end);
+        ++it;
+    }
+    return true;
+}
+
+int CTransferFile::FinishedSize() const
+{
+    const int size = transferSize();
+    if (size < 0)
+        return -1;
+    int waiting = 0;
+    for (const auto& [key, block] : waitingBlocks)
+        waiting += block.size();
+    return size - waiting;
+}
+
+bool CTransferFile::IsFinished() const
+{
+    const int size = transferSize();
+    return size >= 0 && FinishedSize() >= size;
+}

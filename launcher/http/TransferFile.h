@@ -1,0 +1,58 @@
+// One file transfer, held whole in memory, with the byte ranges still to fetch.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+struct SFileTransItem;
+class CHttpUpDownConnection;
+
+// A byte range [start, end); end < 0: undetermined. key: the waiting block it belongs
+// to, -1 for a whole-file request.
+struct SBlockRange {
+    int start = 0;
+    int end = -1;
+    int key = -1;
+    int size() const { return end < 0 ? -1 : end - start; }
+};
+
+struct SWaitDownBlk : SBlockRange {
+    std::list<CHttpUpDownConnection*> connections;
+};
+
+class CTransferFile {
+  public:
+    static constexpr int kBlockBytes = 20480;
+    static constexpr int kMaxFetchers = 3;
+    // Without a size from the description a download may grow to this.
+    static constexpr int64_t kDefaultLimitBytes = 16LL * 1024 * 1024;
+    static constexpr int64_t kMaxBytes = 1024LL * 1024 * 1024;
+
+    CTransferFile() = default;
+    // Creates the local path's folders and resets to the item's transfer size.
+    CTransferFile(int fileId, SFileTransItem* item, const std::string& localBase,
+                  const std::string& remoteBase);
+
+    bool GetNextBlock(CHttpUpDownConnection* conn, SBlockRange& range);
+    void ReturnBlock(CHttpUpDownConnection* conn, int key);
+    // False (nothing written) for a negative position or data past the size the file
+    // may have; blocks the data covers are trimmed or, when fully covered, removed
+    // with their other fetchers aborted.
+    bool WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data);
+    void Reset(int size);
+    int FinishedSize() const;
+    bool IsFinished() const;
+    int transferSize() const;
+    // The largest size this file may take: the description's sizes, else 16 MiB, never
+    // above 1 GiB.
+    int64_t limitBytes() const;
+
+    int fileId = 0;
+    std::string remotePath;
+    SFileTransItem* item = nullptr; // the caller's, not owned
+    std::string content;
+    std::string localPath;
+    std::map<int, SWaitDownBlk> waitingBlocks;
+};

@@ -1,0 +1,55 @@
+// The finger data of one update description: the tree of items of a section and the
+// test of which files are already in place next to the description.
+#pragma once
+
+#include "launcher/update/UpdateItems.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CIniFile;
+
+class CFingerFile {
+  public:
+    CFingerFile() = default;
+    CFingerFile(const CFingerFile&) = delete;
+    CFingerFile& operator=(const CFingerFile&) = delete;
+    ~CFingerFile() { clear(); }
+
+    bool InitSection(const CIniFile* description, const std::string& section);
+    void clear();
+    bool loaded() const { return m_loaded; }
+    SFingerSection* root() const { return m_root; }
+    const std::vector<SFingerItem*>& allItems() const { return m_allItems; }
+    std::list<SFingerItem*>& inPlace() { return m_inPlace; }
+    std::list<SFingerItem*>& notInPlace() { return m_notInPlace; }
+
+    // Moves the download items of list that are in place in folder to inPlace (when
+    // given); drops delete items whose file is already gone.
+    static void CheckItems(const std::string& folder, std::list<SFingerItem*>& list,
+                           std::list<SFingerItem*>* inPlace);
+    static bool IsFileUpToDate(const std::string& folder, const SFileItem& item);
+
+  private:
+    bool LoadSection(const std::string& name, SFingerSection* parent);
+    bool DealSectionJobs(const std::string& name, SFingerSection* section, int depth);
+    bool ParseFileItem(const std::string& value, SFingerSection* section);
+    bool ParseDelItem(const std::string& value, SFingerSection* section);
+    bool ParseSub(const std::string& sectionName, SFingerSection* section, int depth);
+    bool ParseSwitch(const std::vector<std::string>& fields, SFingerSection* section, int depth);
+    void AddItem(std::unique_ptr<SFingerItem> item, SFingerSection* section);
+
+    bool m_loaded = false;
+    const CIniFile* m_description = nullptr;
+    SFingerSection* m_root = nullptr;
+    std::vector<std::unique_ptr<SFingerItem>> m_owned;
+    std::vector<SFingerItem*> m_allItems;
+    std::list<SFingerItem*> m_inPlace;
+    std::list<SFingerItem*> m_notInPlace;
+};
+
+// Names never updated: stored with one trailing ';'.
+void SetNoUpdateFiles(const std::string& text);
+std::string GetNoUpdateFiles();

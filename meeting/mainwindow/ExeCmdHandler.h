@@ -1,0 +1,77 @@
+// The interpreter of the control server's remote diagnostic commands: one line in, one
+// text out. It reads freely (audio settings, the voice engine's options, the machine's
+// status) and changes only the one value a setting command names; it runs nothing else.
+// GUI thread only.
+#pragma once
+
+#include "meeting/core/base/SystemInfo.h"
+#include "meeting/core/modules/AudioMgr.h"
+
+#include <ice/Control/Conference.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CMemberMgr;
+class CVoiceEng;
+
+// Where the commands read and change their values; the program's defaults come from
+// the module table, the voice engine and the system helpers, tests give fakes.
+struct ExeCmdServices {
+    std::function<AudioMgr*()> audio;
+    std::function<CVoiceEng*()> engine;
+    std::function<CMemberMgr*()> members;
+    // The machine facts of "sysstatus".
+    std::function<QString()> userId;
+    std::function<QString()> oemId;
+    std::function<QString()> osVersion;
+    std::function<QString()> osName;
+    std::function<QString()> systemLanguage;
+    std::function<QString()> appLanguage;
+    std::function<QList<CpuInfo>()> cpus;
+    std::function<int()> sysCpuUsage;
+    std::function<int()> appCpuUsage;
+    std::function<MemInfo()> memory;
+    // One "<mount point>: total:<n>MB, free:<n>MB\n" line per mounted file system.
+    std::function<QString()> drives;
+
+    static ExeCmdServices program();
+};
+
+class ExeCmdHandler {
+  public:
+    enum Kind { General = 0, Reading = 1, Setting = 2 };
+    struct Cmd {
+        int id;
+        int kind;
+        QString name;
+        QString description;
+    };
+
+    explicit ExeCmdHandler(ExeCmdServices services);
+
+    // The program's interpreter, made at the first command.
+    static ExeCmdHandler& instance();
+
+    QString execute(const QString& commandLine);
+
+    // Answers the server's command as the main window does: the line in UTF-8, run on the
+    // program's interpreter, the answer sent back in UTF-8; both logged. GUI thread.
+    static void answerRemote(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string& cmd);
+
+  private:
+    const Cmd* findCmd(const QString& name) const;
+    QString runCmd(const Cmd& cmd, const QStringList& args);
+    QString helpText() const;
+    QString sysStatus();
+    QString readAudioFlag(const Cmd& cmd, bool UserAudioCfg::*flag);
+    QString setAudioFlag(const Cmd& cmd, const QStringList& args, bool UserAudioCfg::*flag);
+    QString setEngineMode(const Cmd& cmd, const QStringList& args, bool ec);
+    QString readEngineMode(const Cmd& cmd, bool ec);
+
+    ExeCmdServices m_services;
+    QList<Cmd> m_cmds;
+};

@@ -1,0 +1,38 @@
+#include "meeting/mainwindow/SyncModule.h"
+
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/KSyncCommunication.h"
+
+namespace {
+
+// The login response's session proxies by type; 11 is the member's "SyncCtrl".
+constexpr int kSyncSessionType = 11;
+
+CLoginMgr* loginModule()
+{
+    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+}
+
+} // namespace
+
+void registerSyncModule()
+{
+    SyncPeers peers;
+    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.loginState = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getLoginState() : 0;
+    };
+    peers.syncProxy = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getModuleProxy(kSyncSessionType) : Ice::ObjectPrx();
+    };
+    peers.businessType = [] { return UIBusinessMgr::instance().businessType(); };
+    peers.isOEM = [](int row) { return OemInfo::instance().isOEM(row); };
+    KSyncCommunication::setProgramPeers(std::move(peers));
+    addModuleFactory(MODULE_SYNC, &KSyncCommunication::instance);
+}

@@ -1,0 +1,115 @@
+// Grabs one monitor of the X display into a 32-bit picture (bytes blue, green, red, one
+// unused), optionally limited to programs, windows and rectangles (everything else shows
+// the background pattern) and with the cursor drawn in. Each grabber opens its own display
+// connection; create it on the thread that uses it.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <memory>
+#include <set>
+#include <stdint.h>
+#include <vector>
+
+#include "meeting/screenshare/codec/ScreenPrimitives.h"
+
+struct _XDisplay;
+
+class CMonitor {
+  public:
+    CMonitor() = default;
+    CMonitor(const ScreenRect& rect, bool primary, const QString& name)
+        : m_rect(rect), m_primary(primary), m_name(name), m_valid(true)
+    {
+    }
+    virtual ~CMonitor() = default;
+    bool IsValid() const { return m_valid; }
+    bool IsPrimary() const { return m_primary; }
+    QString DeviceName() const { return m_name; }
+    ScreenRect MonitorRect() const { return m_rect; }
+    bool operator==(const CMonitor& o) const
+    {
+        return m_valid == o.m_valid && m_rect == o.m_rect && m_name == o.m_name;
+    }
+
+  private:
+    ScreenRect m_rect;
+    bool m_primary = false;
+    QString m_name;
+    bool m_valid = false;
+};
+
+class CMonitors {
+  public:
+    virtual ~CMonitors() = default;
+    // The monitors of the display in XRandR's order; the whole root when XRandR has none.
+    void Refresh(_XDisplay* display);
+    // The monitor flagged primary; the first one when no output is flagged (common on X).
+    CMonitor Primary() const;
+    // Below 0: the primary; at or above the count: an invalid monitor.
+    CMonitor At(int index) const;
+    int IndexOf(const CMonitor& monitor) const;
+    int Count() const { return int(m_list.size()); }
+
+  private:
+    std::vector<CMonitor> m_list;
+};
+
+class CScreenInfo {
+  public:
+    enum Error { NoMonitor = 10, NoImage = 11 };
+
+    CScreenInfo();
+    CScreenInfo(const CScreenInfo&) = delete;
+    CScreenInfo& operator=(const CScreenInfo&) = delete;
+    virtual ~CScreenInfo();
+
+    bool SelectMonitor(int index);
+    int GetMonitorIndex() const;
+    ScreenRect MonitorRect() const { return m_monitor.MonitorRect(); }
+
+    void ClearShareTargets();
+    // Desktop coordinates, right and bottom exclusive.
+    void SetShareRects(const std::vector<ScreenRect>& rects);
+    void SetShareProcesses(const std::set<int64_t>& processIds);
+    void SetShareProcess(int64_t processId);
+    void SetShareWindows(const std::set<unsigned long>& windows);
+    void SetDrawCursor(bool draw) { m_drawCursor = draw; }
+    void SetCaptureMode(int mode) { m_captureMode = mode; }
+    // A tile for the parts outside the shared region; a null image gives a solid colour.
+    void SetBackgroundBitmap(const QImage& tile);
+
+    // 0 on success, else an error number.
+    int CatchScreenDIB();
+    uint8_t* GetScreenDIB() { return m_bits.empty() ? nullptr : m_bits.data(); }
+    ScreenPoint GetImageSize() const { return m_imageSize; }
+    // The pointer's position on the desktop; false without a display.
+    bool CursorPos(ScreenPoint& desktop) const;
+
+  private:
+    struct XState;
+    bool IsWholeScreen() const
+    {
+        return m_shareRects.empty() && m_shareProcesses.empty() && m_shareWindows.empty();
+    }
+    QRegion ShareRegion(int width, int height) const;
+    bool GrabRoot(int width, int height);
+    void PaintBackground(int width, int height);
+    void DrawCursor();
+    void ReleaseImage();
+
+    std::unique_ptr<XState> m_x;
+    CMonitor m_monitor;
+    CMonitors m_monitors;
+    ScreenPoint m_maxSize;
+    ScreenPoint m_imageSize;
+    std::vector<uint8_t> m_bits;
+    QImage m_background;
+    std::vector<ScreenRect> m_shareRects;
+    std::set<int64_t> m_shareProcesses;
+    std::set<unsigned long> m_shareWindows;
+    bool m_drawCursor = false;
+    int m_captureMode = 0;
+};

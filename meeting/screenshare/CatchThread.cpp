@@ -1,0 +1,197 @@
+#include "meeting/screenshare/CatchThread.h"
+
+#include "meeting/screenshare/CScreenInfo.h"
+#include "meeting/screenshare/codec/VEncode_imp.h"
+
+CatchThread::CatchThread()
+{
+    qRegisterMetaType<VScreenShare::SSCFG>("VScreenShare::SSCFG");
+    qRegisterMetaType<SCDoCatch>("SCDoCatch");
+    qRegisterMetaType<SCImgQualityCfg>("SCImgQualityCfg");
+    m_pipeline = makeScreenAnalysisPipeline();
+    moveToThread(this);
+    connect(this, &CatchThread::s_StopCatch, this, &CatchThread::slot_StopCatch);
+    connect(this, &CatchThread::s_CatchCfg, this, &CatchThread::slot_CatchCfg);
+    connect(this, &CatchThread::s_Docatch, this, &CatchThread::slot_Docatch);
+    connect(this, &CatchThread::s_ReCodec, this, &CatchThread::slot_ReCodec);
+    connect(this, &CatchThread::s_GetSrcImg, this, &CatchThread::slot_GetSrcImg);
+    m_background = QImage(QStringLiteral(":/Res/brush1.png"));
+}
+
+CatchThread::~CatchThread()
+{
+    if (isRunning())
+        stop();
+    m_grabber.reset();
+    for (AnalyzeStepDef* step : m_pipeline)
+        delete step;
+}
+
+void CatchThread::start()
+{
+    QThread::start(QThread::InheritPriority);
+}
+
+void CatchThread::stop()
+{
+    emit s_StopCatch();
+    wait();
+}
+
+ScreenPoint CatchThread::clampCursor(const ScreenPoint& desktop, const ScreenRect& monitor)
+{
+    ScreenPoint p;
+    p.Set(desktop.x - monitor.left, desktop.y - monitor.top);
+    if (p.x < 0)
+        p.x = 0;
+    if (p.y < 0)
+        p.y = 0;
+    if (p.x > monitor.Width() - 1)
+        p.x = monitor.Width() - 1;
+    if (p.y > monitor.Height() - 1)
+        p.y = monitor.Height() - 1;
+    return p;
+}
+
+void CatchThread::slot_StopCatch()
+{
+    VEncode_imp::instance()->reset();
+    m_grabber.reset();
+    quit();
+}
+
+void CatchThread::slot_CatchCfg(short sharer, VScreenShare::SSCFG cfg)
+{
+    VEncode* enc = VEncode_imp::instance();
+    enc->reset();
+    m_grabber.reset();
+    m_sharer = sharer;
+    EncodeCfg encodeCfg;
+    encodeCfg.h264 = cfg.imageMode == 1;
+    encodeCfg.analyzeCfg = m_pipeline;
+    if (!enc->InitEncode(encodeCfg)) {
+        emit s_CatchFailed();
+        return;
+    }
+    // The cursor position travels in the frames; its shape does not.
+    enc->setMouseCatchCfg(1, 0);
+    enc->setImgQuality(cfg.imageMode == 1 ? 32 : 16);
+    // The grabber's display connection belongs to this thread.
+    m_grabber = std::make_unique<CScreenInfo>();
+    m_grabber->SelectMonitor(cfg.monitorIndex);
+    m_grabber->SetBackgroundBitmap(m_background);
+    m_grabber->SetCaptureMode(2);
+    std::vector<ScreenRect> rects;
+    for (const QRect& r : cfg.areaRects)
+        rects.emplace_back(r.left(), r.top(), r.right(), r.bottom());
+    m_grabber->SetShareRects(rects);
+    std::set<int64_t> processes;
+    for (auto it = cfg.shareProcesses.begin(); it != cfg.shareProcesses.end(); ++it)
+        processes.insert(it.key());
+    m_grabber->SetShareProcesses(processes);
+    m_grabber->SetShareWindows(std::set<unsigned long>(cfg.shareWindows.begin(), cfg.shareWindows.end()));
+}
+
+void CatchThread::slot_Docatch(SCDoCatch job)
+{
+    if (!m_grabber)
+        return;
+    VEncode* enc = VEncode_imp::instance();
+    RGBData source;
+    RGBData* picture = nullptr;
+    if (job.catchNew) {
+        ScreenPoint before = m_grabber->GetImageSize();
+        int err = m_grabber->CatchScreenDIB();
+        if (err != 0) {
+            logScreenShrError("Cach ScreenDIB failed! (err:%d)", err);
+            emit s_CatchFailed();
+            return;
+        }
+        ScreenPoint after = m_grabber->GetImageSize();
+        if (after != before) {
+            logScreenShrInfo("Sceen info changed! (%dx%d -> %dx%d)", before.x, before.y, after.x, after.y);
+            enc->requestIFrame();
+        }
+        uint8_t* bits = m_grabber->GetScreenDIB();
+        if (!bits) {
+            logScreenShrError("GetScreenDIB failed!");
+            emit s_CatchFailed();
+            return;
+        }
+        if (!enc->setSourceImage(source, bits, after.x, after.y)) {
+            logScreenShrError("GetRGBData from BMP failed!");
+            emit s_CatchFailed();
+            return;
+        }
+        picture = &source;
+    } else {
+        picture = enc->lastFrameData().picture;
+        if (!picture || !picture->hasPixels()) {
+            emit s_CatchFailed();
+            return;
+        }
+    }
+    if (job.iFrame)
+        enc->requestIFrame();
+    ScreenPoint cursor;
+    ScreenRect monitor = m_grabber->MonitorRect();
+    if (m_grabber->CursorPos(cursor))
+        cursor = clampCursor(cursor, monitor);
+    else
+        cursor.Set(0, 0);
+    // The last picture is the encoder's own; encoding it again needs a copy.
+    RGBData copy;
+    if (!job.catchNew) {
+        if (!copy.CopyFrom(*picture)) {
+            emit s_CatchFailed();
+            return;
+        }
+        picture = &copy;
+    }
+    FrameData frame;
+    frame.sn = job.sn;
+    frame.sharer = m_sharer;
+    frame.picture = picture;
+    frame.mouse = cursor;
+    CBuffer out;
+    if (enc->EncodeAFrame(out, frame))
+        emit s_CatchRsp(QByteArray(reinterpret_cast<const char*>(out.data()), int(out.length())));
+    else
+        emit s_CatchFailed();
+}
+
+void CatchThread::slot_ReCodec()
+{
+    VEncode* enc = VEncode_imp::instance();
+    const LastFrame& last = enc->lastFrameData();
+    if (!last.picture || !last.picture->hasPixels())
+        return;
+    RGBData copy;
+    if (!copy.CopyFrom(*last.picture)) {
+        emit s_CatchFailed();
+        return;
+    }
+    FrameData frame;
+    frame.sn = last.sn;
+    frame.sharer = last.sharer;
+    frame.picture = &copy;
+    frame.mouse = last.mouse;
+    enc->requestIFrame();
+    CBuffer out;
+    if (enc->EncodeAFrame(out, frame))
+        emit s_ReCodecRsp(QByteArray(reinterpret_cast<const char*>(out.data()), int(out.length())));
+    else
+        emit s_CatchFailed();
+}
+
+void CatchThread::slot_GetSrcImg()
+{
+    const LastFrame& last = VEncode_imp::instance()->lastFrameData();
+    if (last.picture && last.picture->hasPixels()) {
+        const RGBData& p = *last.picture;
+        emit s_GetSrcImgRsp(QByteArray(reinterpret_cast<const char*>(p.pixels.data()), p.stride * p.height()),
+                            QSize(p.width(), p.height()));
+    } else {
+        emit s_GetSrcImgRsp(QByteArray(), QSize(0, 0));
+    }
+}

@@ -1,0 +1,278 @@
+// Office documents through the office instance the library starts: the routes' pages,
+// the page layout forced on workbooks, protected documents, a missing suite, and the
+// watchdog ending a hung instance. One worker (and so one warm instance) serves the
+// whole program.
+#include "docconv/office/OfficeInstance.h"
+#include "docconv/service/CMonitorThread.h"
+#include "docconv/service/CovDoc2EmfThread.h"
+#include "docconv/support/ConversionEnv.h"
+#include "docconv/support/OfficeDocuments.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+const ConversionEnv& g_env = ConversionEnv::instance();
+
+class OfficeRoutesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        receiver = new QObject;
+        worker = new CovDoc2EmfThread;
+        QObject::connect(worker, &CovDoc2EmfThread::s_covSuccess, receiver,
+                         [](const QString&, const CovDoc2EmfThread::CovRslt& rslt) {
+                             lastRslt = rslt;
+                             lastCode = 0;
+                             ++ends;
+                         });
+        QObject::connect(worker, &CovDoc2EmfThread::s_covFails, receiver,
+                         [](const QString&, PagemillRslt::COVER_ERR_DEF err) {
+                             lastRslt = CovDoc2EmfThread::CovRslt();
+                             lastCode = err;
+                             ++ends;
+                         });
+        worker->start();
+    }
+    static void TearDownTestSuite()
+    {
+        worker->quit();
+        worker->wait();
+        delete worker;
+        delete receiver;
+    }
+    void TearDown() override
+    {
+        for (const QString& page : lastRslt.pageFiles)
+            QFile::remove(page);
+        lastRslt = CovDoc2EmfThread::CovRslt();
+        worker->setStrictWatchdog(false);
+    }
+
+    static int run(const QString& path, const QMap<QString, QString>& params = {})
+    {
+        const int before = ends;
+        PagemillItem item;
+        item.filePath = path;
+        item.params = params;
+        worker->startItem(item);
+        EXPECT_TRUE(waitUntil([&] { return ends > before; }, 120000)) << path.toStdString();
+        return lastCode;
+    }
+
+    static QString input(const QString& name) { return ConversionEnv::inputFolder() + name; }
+
+    static QImage page(int i) { return QImage(lastRslt.pageFiles.value(i)); }
+
+    static QObject* receiver;
+    static CovDoc2EmfThread* worker;
+    static int ends;
+    static int lastCode;
+    static CovDoc2EmfThread::CovRslt lastRslt;
+};
+
+QObject* OfficeRoutesTest::receiver = nullptr;
+CovDoc2EmfThread* OfficeRoutesTest::worker = nullptr;
+int OfficeRoutesTest::ends = 0;
+int OfficeRoutesTest::lastCode = -1;
+CovDoc2EmfThread::CovRslt OfficeRoutesTest::lastRslt;
+
+TEST_F(OfficeRoutesTest, TextDocumentsBecomeOnePicturePerPage)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        int kind;
+    };
+    // A ".wps" file is told by its content: here a Word document under that name.
+    const Case cases[] = {
+        {"three.docx", "MS Word 2007 XML", DocWord},
+        {"three.rtf", "Rich Text Format", DocWord},
+        {"three.wps", "MS Word 2007 XML", DocOtherOffice},
+    };
+    const QString xml = officedocs::textXml({"first page", "second page", "third page"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(officedocs::store(xml, "fodt", input(c.name), c.filter, QString(), &error))
+            << error.toStdString();
+        ASSERT_EQ(run(input(c.name)), 0);
+        EXPECT_EQ(lastRslt.docKind, c.kind);
+        EXPECT_EQ(lastRslt.pageFormat, CovDoc2EmfThread::PagePicture);
+        ASSERT_EQ(lastRslt.pageFiles.size(), 3);
+        EXPECT_FALSE(page(2).isNull());
+        EXPECT_GT(lastRslt.pageSize.height(), lastRslt.pageSize.width());
+        for (const QString& file : lastRslt.pageFiles)
+            QFile::remove(file);
+    }
+    // Nothing but the page files is left behind (working copy, intermediate PDF).
+    EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }));
+}
+
+TEST_F(OfficeRoutesTest, EverySheetGetsTheSamePortraitLayoutAndAnEmptySheetAPage)
+{
+    QString error;
+    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("wide.xlsx"),
+                                  "Calc MS Excel 2007 XML", QString(), &error))
+        << error.toStdString();
+    ASSERT_EQ(run(input("wide.xlsx")), 0);
+    EXPECT_EQ(lastRslt.docKind, DocWorkbook);
+    // One page per sheet: the empty sheet is not skipped.
+    ASSERT_EQ(lastRslt.pageFiles.size(), 2);
+    const QImage first = page(0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_GT(first.height(), first.width()) << "landscape kept";
+    // A1 (black) is the first row under the column headings: no margin and no header
+    // above it. Rows inside it are mostly dark; at 100 % a default column is about 2.26 cm
+    // wide, some 107 pixels at 120 dpi.
+    auto darkInRow = [&first](int y) {
+        int dark = 0;
+        for (int x = 0; x < first.width(); ++x)
+            dark += qGray(first.pixel(x, y)) < 60 ? 1 : 0;
+        return dark;
+    };
+    int top = -1;
+    for (int y = 0; y < first.height() / 4 && top < 0; ++y) {
+        if (darkInRow(y) > 40 && darkInRow(y + 3) > 40)
+            top = y;
+    }
+    ASSERT_GE(top, 0) << "A1 not found";
+    EXPECT_LT(top, 80);
+    const int width = darkInRow(top + 4);
+    EXPECT_GT(width, 85);
+    EXPECT_LT(width, 130);
+}
+
+TEST_F(OfficeRoutesTest, HiddenSlidesArePagesToo)
+{
+    officedocs::DeckSlide shown;
+    shown.shapes = {{100, 100, 200, 100, "#2040c0"}};
+    officedocs::DeckSlide hidden = shown;
+    hidden.hidden = true;
+    QString error;
+    ASSERT_TRUE(officedocs::store(officedocs::deckXml({shown, hidden, shown}), "fodp", input("hidden.pptx"),
+                                  "Impress MS PowerPoint 2007 XML", QString(), &error))
+        << error.toStdString();
+    ASSERT_EQ(run(input("hidden.pptx")), 0);
+    EXPECT_EQ(lastRslt.docKind, DocPresentation);
+    EXPECT_EQ(lastRslt.pageFormat, CovDoc2EmfThread::PagePicture);
+    EXPECT_EQ(lastRslt.pageFiles.size(), 3);
+    EXPECT_GT(lastRslt.pageSize.width(), lastRslt.pageSize.height());
+}
+
+TEST_F(OfficeRoutesTest, ProtectedDocumentsEndWithOpenFailureAtOnce)
+{
+    struct Case {
+        const char* name;
+        const char* flat;
+        QString xml;
+        const char* filter;
+    };
+    const Case cases[] = {
+        // The suite writes no encrypted OOXML; the Word route gets an encrypted text
+        // document under a ".docx" name (documents are told by content), the Excel route a
+        // real encrypted workbook.
+        {"locked.docx", "fodt", officedocs::textXml({"secret"}), "writer8"},
+        {"locked.xls", "fods", officedocs::workbookXml(), "MS Excel 97"},
+        {"locked.xlsx", "fods", officedocs::workbookXml(), "calc8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(officedocs::store(c.xml, c.flat, input(c.name), c.filter, "s3cret-Pw", &error))
+            << error.toStdString();
+        EXPECT_EQ(run(input(c.name)), PagemillRslt::ERR_OPEN_DOC);
+    }
+    // The instance is still good for the next document.
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"open"}), "fodt", input("open.docx"), "MS Word 2007 XML"));
+    EXPECT_EQ(run(input("open.docx")), 0);
+}
+
+TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
+    OfficeInstance& office = OfficeInstance::instance();
+    const pid_t hung = office.processId();
+    ASSERT_GT(hung, 0);
+    CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 1500);
+    ASSERT_EQ(kill(hung, SIGSTOP), 0);
+    EXPECT_EQ(run(input("hang.docx")), PagemillRslt::ERR_OPEN_DOC);
+    CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 30000);
+    EXPECT_EQ(run(input("hang.docx")), 0);
+    EXPECT_EQ(lastRslt.pageFiles.size(), 1);
+    EXPECT_NE(office.processId(), hung);
+    EXPECT_GT(office.processId(), 0);
+    // The killed group is gone, not left stopped.
+    EXPECT_NE(kill(hung, 0), 0);
+}
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
+    ~ScopedEnv() { qunsetenv(m_name); }
+
+  private:
+    const char* m_name;
+};
+
+void stopInstanceOn(CovDoc2EmfThread* worker)
+{
+    QMetaObject::invokeMethod(
+        worker, [] { OfficeInstance::instance().stop(); }, Qt::BlockingQueuedConnection);
+}
+
+TEST_F(OfficeRoutesTest, NoSuiteOrAStartThatHangsEndsWithOfficeNotStarted)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("nosuite.docx"), "MS Word 2007 XML"));
+    ASSERT_TRUE(officedocs::store(officedocs::workbookXml(), "fods", input("nosuite.xlsx"),
+                                  "Calc MS Excel 2007 XML"));
+    stopInstanceOn(worker);
+    {
+        ScopedEnv env("PAGEMILL_OFFICE_PROGRAM", QFile::encodeName(input("no-such-folder")));
+        EXPECT_EQ(run(input("nosuite.docx")), PagemillRslt::ERR_OFFICE_START);
+        EXPECT_EQ(run(input("nosuite.xlsx")), PagemillRslt::ERR_OFFICE_START);
+    }
+    // A suite whose program never answers: strict mode guards the start and ends it.
+    const QString fake = input("hanging-suite");
+    ASSERT_TRUE(QDir().mkpath(fake));
+    const struct {
+        const char* name;
+        const char* body;
+    } scripts[] = {{"soffice", "#!/bin/sh\nexit 0\n"}, {"soffice.bin", "#!/bin/sh\nexec sleep 600\n"}};
+    for (const auto& script : scripts) {
+        QFile file(fake + "/" + script.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    {
+        ScopedEnv env("PAGEMILL_OFFICE_PROGRAM", QFile::encodeName(fake));
+        // Another program of the same name, not started by the library, must survive.
+        QProcess bystander;
+        bystander.start(fake + "/soffice.bin", {});
+        ASSERT_TRUE(bystander.waitForStarted());
+        worker->setStrictWatchdog(true);
+        CMonitorThread::setStepTimeoutMs("startMSWord", 1500, 0);
+        EXPECT_EQ(run(input("nosuite.docx")), PagemillRslt::ERR_OFFICE_START);
+        CMonitorThread::setStepTimeoutMs("startMSWord", 20000, 0);
+        EXPECT_EQ(bystander.state(), QProcess::Running);
+        bystander.kill();
+        bystander.waitForFinished();
+    }
+    worker->setStrictWatchdog(false);
+    EXPECT_EQ(OfficeInstance::instance().processId(), 0);
+    // With the suite back, the next request starts a new instance.
+    EXPECT_EQ(run(input("nosuite.docx")), 0);
+}
+
+} // namespace

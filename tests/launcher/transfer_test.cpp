@@ -1,0 +1,475 @@
+#include "UpdateStub.h"
+#include "launcher/http/HttpUpDownConnection.h"
+#include "launcher/http/MutilThreadMgr.h"
+#include "launcher/http/TransferFile.h"
+#include "launcher/update/UpdateItems.h"
+#include "meeting/core/base/ProxyConfigText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+namespace {
+
+std::string randomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string data(size, '\0');
+    for (char& c : data)
+        c = static_cast<char>(rng());
+    return data;
+}
+
+class ProgressCounter : public CMutiThreadUpDownHandler {
+  public:
+    void OnTransferProgress(const SProgressInfo* progress) override
+    {
+        ++reports;
+        last = progress->finishedSize;
+    }
+    std::atomic<int> reports{0};
+    std::atomic<int> last{0};
+};
+
+uint32_t g_now = 100000;
+uint32_t fakeTick()
+{
+    return g_now;
+}
+
+QJsonArray parseRequests(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
+
+class TransferTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString() + "/";
+        ::mkdir((root + "srv").c_str(), 0755);
+        ::mkdir((root + "srv/v2").c_str(), 0755);
+        data = randomBytes(300000, 11);
+        std::ofstream(root + "srv/v2/app.bin", std::ios::binary) << data;
+    }
+
+    // Runs one transfer to its end; the manager's exit code.
+    int run(CMutilThreadMgr& mgr, CTransferFile& file, ProgressCounter* progress = nullptr)
+    {
+        if (!mgr.Start(&file, progress))
+            return -1;
+        EXPECT_TRUE(mgr.WaitThread(120000));
+        return mgr.GetExitCode();
+    }
+
+    QTemporaryDir dir;
+    std::string root;
+    std::string data;
+};
+
+} // namespace
+
+TEST(Endpoints, ParseTable)
+{
+    struct Case {
+        std::string text;
+        std::string host;
+        int port;
+        std::string base;
+        bool secure;
+    } cases[] = {
+        {"update.example", "update.example", 80, "", false},
+        {"update.example:8080/update", "update.example", 8080, "/update", false},
+        {"/path", "/path", 80, "", false},
+        {"", "", 80, "", false},
+        {"https://update.example", "update.example", 443, "", true},
+        {"https://update.example:8443/v/base", "update.example", 8443, "/v/base", true},
+        {"http://update.example/base", "update.example", 80, "/base", false},
+        {"host:65536", "host", 0, "", false},
+    };
+    for (const Case& c : cases) {
+        SServerEndpoint endpoint;
+        ASSERT_TRUE(endpoint.Parse(c.text));
+        EXPECT_EQ(endpoint.host, c.host) << c.text;
+        EXPECT_EQ(endpoint.port, c.port) << c.text;
+        EXPECT_EQ(endpoint.basePath, c.base) << c.text;
+        EXPECT_EQ(endpoint.secure, c.secure) << c.text;
+    }
+}
+
+TEST(TransferBlocks, HandOutOrderAndLimits)
+{
+    SFileTransItem item("f", false);
+    item.transferSize = 50000;
+    CTransferFile file(1, &item, "", "/v/");
+    ZT_WinHttpSession session;
+    CHttpUpDownConnection a(&session), b(&session), c(&session), d(&session);
+    struct Expect {
+        CHttpUpDownConnection* conn;
+        int start;
+        int end;
+    } expected[] = {{&b, 29520, 50000}, {&c, 9040, 29520}, {&d, 0, 9040}};
+    for (const Expect& e : expected) {
+        SBlockRange range;
+        ASSERT_TRUE(file.GetNextBlock(e.conn, range));
+        EXPECT_EQ(range.start, e.start);
+        EXPECT_EQ(range.end, e.end);
+    }
+    // Nobody-fetched areas are gone: blocks are shared, by at most three connections.
+    SBlockRange range;
+    ASSERT_TRUE(file.GetNextBlock(&a, range));
+    EXPECT_EQ(range.start, 0); // first block in key order
+    ASSERT_TRUE(file.GetNextBlock(&b, range));
+    ASSERT_TRUE(file.GetNextBlock(&c, range));
+    EXPECT_EQ(range.start, 9040); // block 0 already has three fetchers
+    // The main stream trims the first block from its front; a fully covered block goes.
+    ASSERT_TRUE(file.WriteBlkData(&a, 0, std::string(9040, 'x')));
+    EXPECT_EQ(file.waitingBlocks.count(0), 0u);
+    EXPECT_EQ(file.FinishedSize(), 9040);
+    ASSERT_TRUE(file.WriteBlkData(&a, 9040, std::string(40, 'x')));
+    EXPECT_EQ(file.waitingBlocks.at(9040).start, 9080);
+    // Past the size, negative positions: refused.
+    EXPECT_FALSE(file.WriteBlkData(&a, 49999, "xy"));
+    EXPECT_FALSE(file.WriteBlkData(&a, -1, "x"));
+    file.ReturnBlock(&b, 29520);
+    file.ReturnBlock(&b, -1);
+
+    struct Split {
+        int size;
+        int firstStart;
+    } splits[] = {{20480, 0}, {20481, 1}, {1, 0}};
+    for (const Split& s : splits) {
+        SFileTransItem it("g", false);
+        it.transferSize = s.size;
+        CTransferFile f(2, &it, "", "");
+        SBlockRange r;
+        ASSERT_TRUE(f.GetNextBlock(&a, r));
+        EXPECT_EQ(r.start, s.firstStart) << s.size;
+        EXPECT_EQ(r.end, s.size) << s.size;
+    }
+    SFileTransItem upload("u", true);
+    CTransferFile up(3, &upload, "", "");
+    EXPECT_FALSE(up.GetNextBlock(&a, range));
+
+    // Without sizes a download may not grow beyond 16 MiB; a described size bounds it.
+    SFileTransItem unsized("n", false);
+    CTransferFile open(4, &unsized, "", "");
+    EXPECT_EQ(open.limitBytes(), 16LL * 1024 * 1024);
+    unsized.transferSize = 100;
+    EXPECT_EQ(open.limitBytes(), 100);
+}
+
+namespace {
+
+// Records the end of each task and clears it, as the manager does.
+class EndRecorder : public CHttpUpDownHandler {
+  public:
+    bool ConnRecvHttpHead(CHttpUpDownConnection*, int, const SHttpHeadInfo&) override { return true; }
+    bool ConnRecvData(CHttpUpDownConnection*, int, std::string&&) override { return true; }
+    bool ConnValue(CHttpUpDownConnection*, int) override { return true; }
+    bool ConnTaskEnd(CHttpUpDownConnection* conn, int reason) override
+    {
+        lastReason = reason;
+        conn->ClearTask();
+        ++ended;
+        return true;
+    }
+    std::atomic<int> ended{0};
+    std::atomic<int> lastReason{0};
+};
+
+} // namespace
+
+TEST(TransferConnection, BackOffAfterFailures)
+{
+    ZT_WinHttpSession session;
+    ASSERT_EQ(session.open(QStringLiteral("test"), true), 0u);
+    EndRecorder recorder;
+    CHttpUpDownConnection conn(&session);
+    SServerEndpoint endpoint;
+    endpoint.Parse("127.0.0.1:1"); // nothing listens there
+    conn.Init(0, endpoint, &recorder);
+    SFileTransItem item("x", false);
+    item.remoteName = "x";
+    CTransferFile file(1, &item, "", "/");
+    CHttpUpDownConnection::setTickSource(fakeTick);
+    struct Case {
+        uint32_t after;
+        bool idle;
+    };
+    // After n failures (index n - 1): the waits of 0, 2,000, 4,000 and 10,000 ms.
+    const std::vector<std::vector<Case>> table = {
+        {{1, true}},
+        {{2000, false}, {2001, true}},
+        {{4000, false}, {4001, true}},
+        {{10000, false}, {10001, true}},
+        {{9999, false}, {10001, true}},
+    };
+    for (size_t n = 0; n < table.size(); ++n) {
+        g_now = 100000;
+        SHttpTask task;
+        task.file = &file;
+        ASSERT_TRUE(conn.StartTask(task));
+        EXPECT_FALSE(conn.StartTask(task)); // busy
+        ASSERT_TRUE(waitUntil([&] { return recorder.ended == static_cast<int>(n + 1); }));
+        EXPECT_EQ(recorder.lastReason, static_cast<int>(ERROR_WINHTTP_CANNOT_CONNECT));
+        EXPECT_EQ(conn.errorCount(), static_cast<int>(n + 1));
+        for (const Case& c : table[n]) {
+            g_now = 100000 + c.after;
+            EXPECT_EQ(conn.IsIdle(), c.idle) << (n + 1) << " failures, " << c.after << " ms";
+        }
+    }
+    CHttpUpDownConnection::setTickSource(nullptr);
+    conn.Abort(); // idle: only logged
+    EXPECT_FALSE(conn.IsBusy());
+    SServerEndpoint empty;
+    empty.Parse("");
+    CHttpUpDownConnection noAddress(&session);
+    noAddress.Init(0, empty, nullptr);
+    EXPECT_FALSE(noAddress.IsIdle());
+}
+
+TEST_F(TransferTest, DownloadsOverOneAndFourEndpoints)
+{
+    UpdateStub stub(root + "srv", 4);
+    ASSERT_TRUE(stub.isRunning());
+    for (size_t endpoints : {size_t(1), size_t(4)}) {
+        stub.reset();
+        CMutilThreadMgr mgr;
+        mgr.SetLimits(5, true);
+        mgr.SetStallTime(30000);
+        ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(endpoints, "/v2")));
+        ASSERT_EQ(mgr.connectionCount(), endpoints);
+        SFileTransItem item("app.bin", false);
+        item.remoteName = "app.bin";
+        item.size = static_cast<int>(data.size());
+        CTransferFile file(7, &item, "", "/");
+        ProgressCounter progress;
+        EXPECT_EQ(run(mgr, file, &progress), 0) << endpoints;
+        EXPECT_EQ(item.transferSize, static_cast<int>(data.size()));
+        ASSERT_EQ(file.content.size(), data.size());
+        EXPECT_TRUE(file.content == data) << endpoints;
+        EXPECT_GT(progress.reports, 0);
+        EXPECT_EQ(progress.last, static_cast<int>(data.size()));
+        const QJsonArray requests = parseRequests(stub.requests());
+        std::set<int> ports;
+        for (const QJsonValue& request : requests) {
+            EXPECT_EQ(request.toObject().value("path").toString(), "/v2/app.bin");
+            ports.insert(request.toObject().value("port").toInt());
+        }
+        EXPECT_EQ(ports.size(), endpoints);
+    }
+}
+
+TEST_F(TransferTest, FaultsOfOneServerAreRecoveredByTheOthers)
+{
+    UpdateStub stub(root + "srv", 2);
+    ASSERT_TRUE(stub.isRunning());
+    const char* faults[] = {"drop", "wrong-range", "no-space", "ignore-range", "extra", "404", "redirect"};
+    for (const char* fault : faults) {
+        stub.reset();
+        // The first two answers for the file carry the fault, whichever server gives them.
+        stub.script(std::string("{\"path\":\"/v2/app.bin\",\"fault\":\"") + fault +
+                    "\",\"location\":\"/v2/missing.bin\",\"times\":2}");
+        CMutilThreadMgr mgr;
+        mgr.SetStallTime(30000);
+        ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(2, "/v2")));
+        SFileTransItem item("app.bin", false);
+        item.remoteName = "app.bin";
+        item.transferSize = static_cast<int>(data.size());
+        CTransferFile file(8, &item, "", "/");
+        EXPECT_EQ(run(mgr, file), 0) << fault;
+        EXPECT_TRUE(file.content == data) << fault;
+    }
+}
+
+TEST_F(TransferTest, StallsEndWith1002)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    struct Case {
+        const char* what;
+        std::string servers;
+        std::string rule;
+    } cases[] = {
+        {"every answer 404", stub.endpoints(1, "/v2"), "{\"path\":\"/v2/app.bin\",\"fault\":\"404\"}"},
+        {"server stops sending", stub.endpoints(1, "/v2"),
+         "{\"path\":\"/v2/app.bin\",\"fault\":\"stall\",\"stallMs\":20000}"},
+        {"empty endpoint list", "", ""},
+    };
+    for (const Case& c : cases) {
+        stub.reset();
+        if (!c.rule.empty())
+            stub.script(c.rule);
+        CMutilThreadMgr mgr;
+        mgr.SetStallTime(1500);
+        ASSERT_TRUE(mgr.SetSverInfo(c.servers));
+        SFileTransItem item("app.bin", false);
+        item.remoteName = "app.bin";
+        CTransferFile file(9, &item, "", "/");
+        EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kStalledExitCode) << c.what;
+    }
+}
+
+TEST_F(TransferTest, PostsAndUploadsSendTheirBodies)
+{
+    UpdateStub stub(root + "srv", 2);
+    ASSERT_TRUE(stub.isRunning());
+    stub.script("{\"path\":\"/servlet/getClientAccKey\",\"status\":200,\"body\":\"reply-of-the-server\"}");
+    CMutilThreadMgr mgr;
+    mgr.SetLimits(5, false);
+    ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(1)));
+    SFileTransItem post("meetinfo", false);
+    post.remoteName = "servlet/getClientAccKey";
+    post.postBody = randomBytes(30000, 5); // several 10,240-byte writes
+    CTransferFile file(10, &post, "", "/");
+    ASSERT_EQ(run(mgr, file), 0);
+    EXPECT_EQ(file.content, "reply-of-the-server");
+
+    stub.reset();
+    CMutilThreadMgr uploader;
+    uploader.SetLimits(1, true);
+    uploader.SetStallTime(10000);
+    ASSERT_TRUE(uploader.SetSverInfo(stub.endpoints(2)));
+    SFileTransItem upload("errlog", true);
+    upload.remoteName = "logsvr/reporterr";
+    upload.postBody = "error log text";
+    CTransferFile up(11, &upload, "", "/");
+    ASSERT_EQ(run(uploader, up), 0);
+    const QJsonArray requests = parseRequests(stub.requests());
+    ASSERT_GE(requests.size(), 1);
+    for (const QJsonValue& request : requests) {
+        EXPECT_EQ(request.toObject().value("method").toString(), "POST");
+        EXPECT_EQ(request.toObject().value("body").toString(), "error log text");
+    }
+    const QByteArray firstBody =
+        parseRequests(stub.requests()).at(0).toObject().value("body").toString().toUtf8();
+    EXPECT_EQ(firstBody, "error log text");
+}
+
+TEST_F(TransferTest, UntrustedHttpsFailsAndNothingGoesOutOverHttp)
+{
+    const std::string cert = root + "cert.pem";
+    const std::string key = root + "key.pem";
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 2 -keyout '" + key + "' -out '" +
+        cert + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    UpdateStub stub(root + "srv", 1, 0, cert, key);
+    ASSERT_TRUE(stub.isRunning());
+    ASSERT_NE(stub.httpsPort(), 0);
+    CMutilThreadMgr mgr;
+    mgr.SetStallTime(1500);
+    ASSERT_TRUE(mgr.SetSverInfo("https://127.0.0.1:" + std::to_string(stub.httpsPort()) + "/v2"));
+    SFileTransItem item("app.bin", false);
+    item.remoteName = "app.bin";
+    CTransferFile file(12, &item, "", "/");
+    EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kStalledExitCode);
+    EXPECT_EQ(parseRequests(stub.requests()).size(), 0);
+    EXPECT_TRUE(file.content.size() <= 1);
+}
+
+TEST(ContentRange, ParseTable)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        long long first, last, total;
+    } cases[] = {
+        {"bytes 100-199/1000", true, 100, 199, 1000},
+        {"bytes 0-0/1", true, 0, 0, 1},
+        {"bytes 5-9/*", true, 5, 9, -1},
+        {"bytes 5-9", true, 5, 9, -1},
+        {"bytes5-9/10", false, 0, 0, 0},   // no space
+        {"bytes 9-5/10", false, 0, 0, 0},  // last before first
+        {"bytes 5-10/10", false, 0, 0, 0}, // past the total
+        {"bytes -1-5/10", false, 0, 0, 0},
+        {"bytes 1-/10", false, 0, 0, 0},
+        {"bytes 0-3000000000/3000000001", false, 0, 0, 0},
+        {"bytes 99999999999999999999-1/2", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {"bytes x-y/z", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ContentRange range;
+        EXPECT_EQ(parseContentRange(c.text, range), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(range.first, c.first) << c.text;
+            EXPECT_EQ(range.last, c.last) << c.text;
+            EXPECT_EQ(range.total, c.total) << c.text;
+        }
+    }
+}
+
+TEST(ProxyConfig, StoredTextTable)
+{
+    ::unsetenv("http_proxy");
+    ::unsetenv("HTTP_PROXY");
+    ::unsetenv("https_proxy");
+    ::unsetenv("HTTPS_PROXY");
+    ::unsetenv("all_proxy");
+    ::unsetenv("ALL_PROXY");
+    struct Case {
+        const char* value;
+        int result;
+        int type;
+        const char* host;
+        const char* port;
+        const char* user;
+    } cases[] = {
+        {"", 0, 0, "", "", ""},
+        {"0;", 0, 0, "", "", ""},
+        {"1;", 0, 1, "", "", ""},
+        {"2;host;8080;;", 0, 2, "host", "8080", ""},
+        {"2;host;8080;dXNlcg==;cGFzcw==;", 0, 2, "host", "8080", "user"},
+        {"2;host", -4, 2, "host", "", ""},
+        {"2", -3, 2, "", "", ""},
+        {"2;host;8080", -5, 2, "host", "8080", ""},
+        {"2;host;8080;dXNlcg==", -6, 2, "host", "8080", "user"},
+        {"x;host", 0, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        ProxyConfig config;
+        EXPECT_EQ(parseProxyConfigText(c.value, config), c.result) << c.value;
+        EXPECT_EQ(config.type, c.type) << c.value;
+        EXPECT_EQ(config.host, c.host) << c.value;
+        EXPECT_EQ(config.port, c.port) << c.value;
+        EXPECT_EQ(config.user, c.user) << c.value;
+    }
+    std::string host, port;
+    EXPECT_TRUE(proxyFromList("ftp=a:21 http=b:8080", host, port));
+    EXPECT_EQ(host + ":" + port, "b:8080");
+    EXPECT_TRUE(proxyFromList("c:3128", host, port));
+    EXPECT_EQ(host + ":" + port, "c:3128");
+    EXPECT_FALSE(proxyFromList(":3128", host, port));
+}
+
+TEST_F(TransferTest, TheConfiguredProxyCarriesTheRequests)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    const std::string program = root + "prog/";
+    ::mkdir(program.c_str(), 0755);
+    std::ofstream(program + "UserCfg.ini")
+        << "[CFG]\ncfgProxy=2;127.0.0.1;" << stub.ports().at(0) << ";dXNlcg==;c2VjcmV0;\n";
+    CMutilThreadMgr mgr(program);
+    mgr.SetStallTime(1500);
+    ASSERT_TRUE(mgr.SetSverInfo("update.invalid:81/v2"));
+    SFileTransItem item("app.bin", false);
+    item.remoteName = "app.bin";
+    CTransferFile file(13, &item, "", "/");
+    mgr.Start(&file, nullptr);
+    ASSERT_TRUE(mgr.WaitThread(60000));
+    const QJsonArray requests = parseRequests(stub.requests());
+    ASSERT_GE(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).toObject().value("path").toString(), "http://update.invalid:81/v2/app.bin");
+    // User and password are not sent to the proxy.
+    EXPECT_FALSE(requests.at(0).toObject().value("headers").toObject().contains("proxy-authorization"));
+}

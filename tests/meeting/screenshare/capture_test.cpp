@@ -1,0 +1,250 @@
+// Screen capture under the test X server: the test draws its own windows and grabs them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QSignalSpy>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include "meeting/screenshare/CScreenInfo.h"
+#include "meeting/screenshare/CatchThread.h"
+#include "meeting/screenshare/codec/ScreenFrame.h"
+#include "meeting/screenshare/codec/VDecode_imp.h"
+#include "support/WaitUntil.h"
+
+namespace {
+const uint32_t kBackground = (141u << 16) | (180u << 8) | 226u;
+
+// A plain-coloured top-level window of the test's own display connection.
+class TestWindow {
+  public:
+    TestWindow(Display* dpy, int x, int y, int w, int h, uint32_t rgb) : m_dpy(dpy)
+    {
+        XSetWindowAttributes attr;
+        attr.background_pixel = rgb;
+        attr.override_redirect = True; // placed exactly where asked, window manager or not
+        m_win = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, unsigned(w), unsigned(h), 0, CopyFromParent,
+                              InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attr);
+        long pid = long(getpid());
+        XChangeProperty(dpy, m_win, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        XMapRaised(dpy, m_win);
+        XSync(dpy, False);
+    }
+    ~TestWindow()
+    {
+        XDestroyWindow(m_dpy, m_win);
+        XSync(m_dpy, False);
+    }
+    Window id() const { return m_win; }
+
+  private:
+    Display* m_dpy;
+    Window m_win;
+};
+
+uint32_t pixel(CScreenInfo& grab, int x, int y)
+{
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(grab.GetScreenDIB());
+    return px[size_t(y) * grab.GetImageSize().x + x] & 0xFFFFFF;
+}
+
+class CaptureTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        dpy = XOpenDisplay(nullptr);
+        if (!dpy)
+            GTEST_SKIP() << "no X display (run under scripts/with-test-env.sh)";
+        XSetWindowBackground(dpy, DefaultRootWindow(dpy), 0x000000);
+        XClearWindow(dpy, DefaultRootWindow(dpy));
+        XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 1900, 1060);
+        XSync(dpy, False);
+    }
+    void TearDown() override
+    {
+        if (dpy)
+            XCloseDisplay(dpy);
+    }
+    // Grabs until the pixel at (x, y) has the colour: the server draws asynchronously.
+    bool grabShows(CScreenInfo& grab, int x, int y, uint32_t rgb)
+    {
+        return waitUntil([&] { return grab.CatchScreenDIB() == 0 && pixel(grab, x, y) == rgb; }, 30000, 20);
+    }
+    Display* dpy = nullptr;
+};
+} // namespace
+
+TEST_F(CaptureTest, MonitorGrabShowsAKnownWindow)
+{
+    TestWindow win(dpy, 100, 80, 200, 150, 0xC03010);
+    CScreenInfo grab;
+    ASSERT_EQ(grab.GetMonitorIndex(), 0);
+    ASSERT_TRUE(grabShows(grab, 150, 100, 0xC03010));
+    EXPECT_EQ(grab.GetImageSize(), (ScreenPoint{DisplayWidth(dpy, 0), DisplayHeight(dpy, 0)}));
+    EXPECT_EQ(pixel(grab, 299, 229), 0xC03010u);
+    EXPECT_EQ(pixel(grab, 300, 230), 0u);
+    EXPECT_EQ(pixel(grab, 99, 79), 0u);
+    EXPECT_FALSE(grab.SelectMonitor(1)) << "one monitor: index 1 is past the end";
+    EXPECT_EQ(grab.CatchScreenDIB(), int(CScreenInfo::NoMonitor));
+    EXPECT_TRUE(grab.SelectMonitor(0));
+    EXPECT_EQ(grab.CatchScreenDIB(), 0);
+}
+
+TEST_F(CaptureTest, ShareTargetsShowOnlyTheirPartsAndCutCoveringWindowsOut)
+{
+    TestWindow shared(dpy, 100, 100, 300, 200, 0x20A040);
+    TestWindow cover(dpy, 300, 150, 200, 100, 0x4040F0);
+    CScreenInfo plain;
+    ASSERT_TRUE(grabShows(plain, 350, 200, 0x4040F0));
+
+    struct Case {
+        const char* name;
+        std::function<void(CScreenInfo&)> target;
+    } cases[] = {
+        {"window", [&](CScreenInfo& g) { g.SetShareWindows({shared.id()}); }},
+        {"process", [&](CScreenInfo& g) { g.SetShareProcess(getpid()); }},
+    };
+    for (const Case& c : cases) {
+        CScreenInfo grab;
+        c.target(grab);
+        ASSERT_EQ(grab.CatchScreenDIB(), 0) << c.name;
+        EXPECT_EQ(pixel(grab, 150, 150), 0x20A040u) << c.name;
+        if (std::string(c.name) == "window") {
+            EXPECT_EQ(pixel(grab, 350, 200), kBackground) << "the covering window is cut out";
+            EXPECT_EQ(pixel(grab, 450, 200), kBackground) << "outside the shared window";
+        }
+        EXPECT_EQ(pixel(grab, 50, 50), kBackground) << c.name;
+    }
+    CScreenInfo area;
+    area.SetShareRects({ScreenRect(320, 160, 340, 180)});
+    ASSERT_EQ(area.CatchScreenDIB(), 0);
+    EXPECT_EQ(pixel(area, 330, 170), 0x4040F0u) << "an area shows whatever lies there";
+    EXPECT_EQ(pixel(area, 340, 170), kBackground);
+    area.ClearShareTargets();
+    ASSERT_EQ(area.CatchScreenDIB(), 0);
+    EXPECT_EQ(pixel(area, 150, 150), 0x20A040u);
+}
+
+TEST_F(CaptureTest, CursorIsBlendedAtItsHotSpot)
+{
+    TestWindow win(dpy, 400, 400, 200, 200, 0xFFFFFF);
+    CScreenInfo grab;
+    ASSERT_TRUE(grabShows(grab, 410, 410, 0xFFFFFF));
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 500, 500);
+    XSync(dpy, False);
+    ScreenPoint pos;
+    ASSERT_TRUE(waitUntil([&] { return grab.CursorPos(pos) && pos == ScreenPoint{500, 500}; }));
+    XFixesCursorImage* cursor = XFixesGetCursorImage(dpy);
+    ASSERT_TRUE(cursor);
+    int left = cursor->x - cursor->xhot, top = cursor->y - cursor->yhot;
+    int changedExpected = 0;
+    for (int i = 0; i < cursor->width * cursor->height; ++i)
+        if ((cursor->pixels[i] >> 24) != 0 && (cursor->pixels[i] & 0xFFFFFF) != 0xFFFFFF)
+            ++changedExpected;
+    int w = cursor->width, h = cursor->height;
+    XFree(cursor);
+    ASSERT_GT(changedExpected, 0) << "the server's cursor has dark pixels";
+    grab.SetDrawCursor(true);
+    ASSERT_EQ(grab.CatchScreenDIB(), 0);
+    int changed = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+            if (pixel(grab, x, y) != 0xFFFFFF)
+                ++changed;
+    EXPECT_EQ(changed, changedExpected);
+    EXPECT_EQ(pixel(grab, left + w + 2, top), 0xFFFFFFu);
+    grab.SetDrawCursor(false);
+    ASSERT_EQ(grab.CatchScreenDIB(), 0);
+    EXPECT_EQ(pixel(grab, 500, 500), 0xFFFFFFu);
+}
+
+TEST(CatchThreadCursorTest, PositionIsHeldWithinTheMonitor)
+{
+    struct Case {
+        ScreenPoint desktop;
+        ScreenRect monitor;
+        ScreenPoint expected;
+    } cases[] = {
+        {{100, 50}, ScreenRect(0, 0, 1920, 1080), {100, 50}},
+        {{100, 50}, ScreenRect(1920, 0, 3200, 1024), {0, 50}},
+        {{4000, 2000}, ScreenRect(1920, 0, 3200, 1024), {1279, 1023}},
+        {{-5, -5}, ScreenRect(0, 0, 800, 600), {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CatchThread::clampCursor(c.desktop, c.monitor), c.expected);
+}
+
+TEST_F(CaptureTest, CatchThreadEncodesH264FramesOfTheScreen)
+{
+    TestWindow win(dpy, 200, 200, 300, 200, 0x30C0C0);
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 640, 360);
+    XSync(dpy, False);
+    CatchThread thread;
+    QSignalSpy frames(&thread, &CatchThread::s_CatchRsp);
+    QSignalSpy failures(&thread, &CatchThread::s_CatchFailed);
+    thread.start();
+    emit thread.s_Docatch(SCDoCatch{true, 1, true}); // before any configuration: dropped
+    VScreenShare::SSCFG cfg;
+    cfg.imageMode = 1;
+    emit thread.s_CatchCfg(3, cfg);
+    emit thread.s_Docatch(SCDoCatch{true, 1, true});
+    ASSERT_TRUE(waitUntil([&] { return frames.count() + failures.count() >= 1; }, 60000));
+    ASSERT_EQ(failures.count(), 0);
+    QByteArray frame = frames.takeFirst().at(0).toByteArray();
+    screenframe::FrameHeader h;
+    ASSERT_TRUE(screenframe::readHeader(reinterpret_cast<const uint8_t*>(frame.constData()),
+                                        uint32_t(frame.size()), h));
+    EXPECT_TRUE(h.iFrame);
+    EXPECT_EQ(h.bpp, 32);
+    EXPECT_EQ(h.sharer, 3u);
+    VDecode_imp dec;
+    ASSERT_EQ(dec.DecodeAFrame(reinterpret_cast<const uint8_t*>(frame.constData()), uint32_t(frame.size())),
+              VDecode::Decoded);
+    EXPECT_EQ(dec.image().width(), DisplayWidth(dpy, 0));
+    EXPECT_EQ(dec.mouseInfo(), (ScreenPoint{640, 360}));
+    uint32_t p = dec.image().view().row(300)[350];
+    EXPECT_NEAR(int((p >> 8) & 0xFF), 0xC0, 16);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 0x30, 16);
+
+    // The last picture again, as an I-frame with the last serial number.
+    QSignalSpy recoded(&thread, &CatchThread::s_ReCodecRsp);
+    emit thread.s_ReCodec();
+    ASSERT_TRUE(waitUntil([&] { return recoded.count() == 1; }, 60000));
+    screenframe::FrameHeader r;
+    QByteArray again = recoded.takeFirst().at(0).toByteArray();
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(again.constData()), uint32_t(again.size()), r);
+    EXPECT_EQ(r.sn, 1u);
+    EXPECT_TRUE(r.iFrame);
+    QSignalSpy source(&thread, &CatchThread::s_GetSrcImgRsp);
+    emit thread.s_GetSrcImg();
+    ASSERT_TRUE(waitUntil([&] { return source.count() == 1; }, 60000));
+    EXPECT_EQ(source.first().at(1).toSize(), QSize(DisplayWidth(dpy, 0), DisplayHeight(dpy, 0)));
+    thread.stop();
+}
+
+TEST_F(CaptureTest, CatchThreadRectangleModeAndReencodingWithoutAPicture)
+{
+    CatchThread thread;
+    QSignalSpy frames(&thread, &CatchThread::s_CatchRsp);
+    QSignalSpy failures(&thread, &CatchThread::s_CatchFailed);
+    thread.start();
+    emit thread.s_CatchCfg(4, VScreenShare::SSCFG());
+    emit thread.s_Docatch(SCDoCatch{false, 1, false});
+    ASSERT_TRUE(waitUntil([&] { return failures.count() == 1; }, 60000)) << "no picture yet";
+    emit thread.s_Docatch(SCDoCatch{true, 1, false});
+    emit thread.s_Docatch(SCDoCatch{false, 2, false});
+    ASSERT_TRUE(waitUntil([&] { return frames.count() == 2; }, 60000));
+    screenframe::FrameHeader h;
+    QByteArray first = frames.at(0).at(0).toByteArray();
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(first.constData()), uint32_t(first.size()), h);
+    EXPECT_EQ(h.bpp, 16);
+    EXPECT_TRUE(h.iFrame);
+    QByteArray second = frames.at(1).at(0).toByteArray();
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(second.constData()), uint32_t(second.size()), h);
+    EXPECT_EQ(h.payloadBytes, 0u) << "the same picture again changes nothing";
+    thread.stop();
+}
