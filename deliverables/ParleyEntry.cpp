@@ -5,6 +5,7 @@
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
+#include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "platform/LauncherResources.h"
@@ -21,6 +22,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerLoginModule();
     registerMemberModule();
     registerAudioModule();
+    registerMediaModule();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

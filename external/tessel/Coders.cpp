@@ -348,4 +348,16 @@ bool getDecodeDat(void* handle, int format, uint8_t* buffer)
                          static_cast<AVPixelFormat>(format), dst, f->width, f->height, false);
 }
 
+bool getDat(const void* avFrame, int format, uint8_t* dst, int width, int height)
+{
+    const auto* f = static_cast<const AVFrame*>(avFrame);
+    if (!f || !dst || f->width <= 0 || f->height <= 0 || f->format < 0 || !f->data[0])
+        return false;
+    Planes out;
+    if (!fillPlanes(out, format, dst, width, height))
+        return false;
+    return convertPlanes(static_cast<AVPixelFormat>(f->format), framePlanes(f), f->width, f->height,
+                         static_cast<AVPixelFormat>(format), out, width, height, false);
+}
+
 } // extern "C"

@@ -35,6 +35,11 @@ TESSEL_API bool fmtCov(int srcFormat, const uint8_t* src, int dstFormat, uint8_t
 TESSEL_API bool scaleCov(int srcFormat, const uint8_t* src, int srcWidth, int srcHeight, int dstFormat,
                          uint8_t* dst, int dstWidth, int dstHeight);
 
+// Copies a decoded libavcodec picture (an AVFrame of any planar or packed format) into a
+// contiguous picture of the given format and size, scaling when the sizes differ.
+// False for a null or empty frame, an unknown format or a failed conversion.
+TESSEL_API bool getDat(const void* avFrame, int format, uint8_t* dst, int width, int height);
+
 // Cuts the centre of a picture to a size no larger than the source. mode is reserved (0).
 TESSEL_API bool cropCov(int format, const uint8_t* src, int srcWidth, int srcHeight, uint8_t* dst,
                         int dstWidth, int dstHeight, int mode);

@@ -2,6 +2,8 @@
 // module.
 #pragma once
 
+#include "meeting/core/modules/VideoStreamStatic.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -24,15 +26,6 @@ struct VideoFrameData {
     qint64 timeMs = 0;
 };
 
-// Statistics of one sent or received camera stream.
-struct VideoStreamStatic {
-    short termID = 0;
-    qint8 camID = 0;
-    float pps = 0;
-    int bps = 0;
-    short crf = 0;
-};
-
 // One row of the quality table. preset serves a machine with one processor, preset2 one
 // with more.
 struct VideoQualityDef {
@@ -48,7 +41,6 @@ struct VideoQualityDef {
 };
 
 Q_DECLARE_METATYPE(VideoFrameData)
-Q_DECLARE_METATYPE(VideoStreamStatic)
 Q_DECLARE_METATYPE(VideoQualityDef)
 Q_DECLARE_METATYPE(VIDEO_LV_TYPE)
 Q_DECLARE_METATYPE(VDefinition_TYPE)

@@ -124,6 +124,7 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_EQ(seen.accessID, 1);
     EXPECT_EQ(seen.servants.count("MS.Ferrylink"), 1u) << "module 4's servant is published";
     EXPECT_EQ(seen.servants.count("AudioCallback"), 1u) << "module 8's servant is published";
+    EXPECT_EQ(seen.servants.count("MediaCallback"), 1u) << "module 9's servant is published";
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 10000, 200))
         << log().toStdString();
     // The window hears of the login after the module logs it.
@@ -137,6 +138,11 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     // The audio module put the voice engine on its devices and told the server about the
     // microphone, whose answer came back through the router to the module.
     ASSERT_TRUE(waitUntil([&] { return count("AudioCtrl.setDeviceStatus") == 1; }, 10000, 200))
+        << log().toStdString();
+    // The media module asks for the meeting's playback and wants the film after each login.
+    EXPECT_TRUE(waitUntil(
+        [&] { return count("MediaCtrl.getMediaInfo") == 1 && count("MediaCtrl.subscribeMedia") == 1; }, 10000,
+        200))
         << log().toStdString();
     EXPECT_TRUE(log().contains("resetEngDevice, mic:")) << log().toStdString();
     EXPECT_TRUE(waitUntil([&] { return log().contains("recv: Voice updateStatus(operID=1, id=1, state:"); },

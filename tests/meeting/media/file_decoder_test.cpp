@@ -1,0 +1,335 @@
+// The file decoder on clips the test writes: failure texts, stream choice, 16 kHz mono
+// sound, the play clock (audio pulls or the wall clock), pause, seek and the end.
+#include "ClipWriter.h"
+
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/media/KFileDecoders.h"
+#include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QImage>
+#include <QVariant>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+
+using namespace mediatest;
+
+namespace {
+
+class FileDecoderTest : public ProgramDirTest {
+  protected:
+    QString clip(const char* name, const ClipSpec& spec)
+    {
+        const QString path = programDir.file(QString::fromLatin1(name));
+        std::string error;
+        EXPECT_TRUE(ClipWriter::write(path, spec, &error)) << error;
+        return path;
+    }
+
+    // A decoder whose sound goes to the test (pulled by hand) and whose wall clock is ours.
+    std::unique_ptr<KFileDecoders> decoder()
+    {
+        FileDecoderOptions options;
+        options.attachAudio = [this](MediaStream* s) { attached.store(s); };
+        options.wallMs = [this] { return wallMs.load(); };
+        options.settings = &settings;
+        auto d = std::make_unique<KFileDecoders>(options);
+        opened = std::make_shared<Record>();
+        closed = std::make_shared<Record>();
+        // The signals come from the decoder's thread: recorded under a lock.
+        QObject::connect(
+            d.get(), &KFileDecoders::s_mediaOpened, d.get(),
+            [o = opened](long total, QSize size) {
+                o->add({QVariant::fromValue(total), size});
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            d.get(), &KFileDecoders::s_mediaClosed, d.get(),
+            [c = closed](MediaMgr::STOP_REASON reason, QString desc) {
+                c->add({QVariant::fromValue(reason), desc});
+            },
+            Qt::DirectConnection);
+        return d;
+    }
+
+    void TearDown() override
+    {
+        opened.reset();
+        closed.reset();
+    }
+
+    // Signal arguments recorded from another thread.
+    struct Record {
+        void add(QVariantList args)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.push_back(std::move(args));
+        }
+        bool isEmpty() { return count() == 0; }
+        int count()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return int(calls.size());
+        }
+        QVariantList at(int i)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return calls.at(size_t(i));
+        }
+        std::mutex mutex;
+        std::vector<QVariantList> calls;
+    };
+
+    // Pulls ms of sound in 10 ms steps (what the voice engine would) into pcm.
+    int pull(KFileDecoders& d, int ms, std::vector<short>* pcm = nullptr)
+    {
+        int total = 0;
+        for (int i = 0; i < ms / 10; ++i) {
+            short buf[160];
+            const int n = d.GetAudioData(reinterpret_cast<char*>(buf), int(sizeof buf));
+            if (pcm)
+                pcm->insert(pcm->end(), buf, buf + n / 2);
+            total += n;
+            if (n == 0)
+                waitUntil([&] { return d.playState() != Conference::MEDIA_PLAYING; }, 5);
+        }
+        return total;
+    }
+
+    // Dominant tone by zero crossings of 16 kHz samples.
+    static double toneHz(const std::vector<short>& pcm)
+    {
+        int crossings = 0;
+        for (size_t i = 1; i < pcm.size(); ++i)
+            if ((pcm[i - 1] < 0) != (pcm[i] < 0))
+                ++crossings;
+        return pcm.empty() ? 0 : crossings / 2.0 / (double(pcm.size()) / 16000.0);
+    }
+
+    // The luma of a YUV picture right of the clip's bright margin.
+    static int lumaOf(const MediaFrame& f)
+    {
+        const int x = 40 * int(f.width) / 160;
+        const int y = int(f.height) / 2;
+        return uchar(f.data.at(y * int(f.width) + x));
+    }
+
+    bool waitClosed(int limitMs = 20000)
+    {
+        return waitUntil([&] { return !closed->isEmpty(); }, limitMs);
+    }
+
+    MediaMgr::STOP_REASON closedReason() { return closed->at(0).at(0).value<MediaMgr::STOP_REASON>(); }
+    QString closedText() { return closed->at(0).at(1).toString(); }
+
+    CAppDataSaveFileI settings{programDir.path()};
+    std::atomic<MediaStream*> attached{nullptr};
+    std::atomic<int64_t> wallMs{0};
+    std::shared_ptr<Record> opened;
+    std::shared_ptr<Record> closed;
+};
+
+TEST_F(FileDecoderTest, FilesThatCannotPlayEndWithTheirUserText)
+{
+    ClipSpec spec;
+    const QString good = clip("good.mp4", spec);
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString cut = programDir.file("cut.mp4");
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 3));
+    out.close();
+    const QString text = programDir.file("notes.mp4");
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("these are not the pictures you are looking for\n");
+    notes.close();
+
+    struct Case {
+        QString path;
+        QString expected; // empty: any error text
+    } cases[] = {
+        {programDir.file("missing.mp4"), "Open the file failed!"},
+        {text, "Open the file failed!"},
+        {cut, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto d = decoder();
+        d->initMediaFileInfo(c.path);
+        ASSERT_TRUE(waitClosed());
+        EXPECT_EQ(closedReason(), MediaMgr::STOP_ERROR);
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(closedText(), c.expected);
+        else
+            EXPECT_FALSE(closedText().isEmpty());
+        EXPECT_TRUE(opened->isEmpty());
+        EXPECT_EQ(d->playState(), Conference::MEDIA_IDLE);
+        EXPECT_TRUE(d->workerThread()->wait(10000));
+    }
+}
+
+TEST_F(FileDecoderTest, SoundIs16kMonoAndItsPullsDriveThePictures)
+{
+    ClipSpec spec;
+    spec.seconds = 4;
+    const QString path = clip("av.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return !opened->isEmpty(); }));
+    EXPECT_NEAR(double(opened->at(0).at(0).value<long>()), 4000, 150);
+    EXPECT_EQ(opened->at(0).at(1).toSize(), QSize(160, 96));
+    ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+
+    std::vector<short> pcm;
+    pull(*d, 1500, &pcm);
+    ASSERT_GT(pcm.size(), 16000u);
+    EXPECT_NEAR(toneHz(std::vector<short>(pcm.begin() + 1600, pcm.end())), 1000, 30);
+    // The clock is the time of the sound pulled last; the picture is the one due then.
+    const int64_t clock = d->clockMs();
+    EXPECT_NEAR(double(clock), 1400, 200);
+    MediaFrame rgb;
+    ASSERT_TRUE(waitUntil([&] { return d->getRGBFrame(rgb); }));
+    EXPECT_EQ(rgb.format, 30);
+    EXPECT_EQ(rgb.width, 160u);
+    EXPECT_EQ(rgb.pts, int(d->clockMs()));
+    // Decoding catches up with the clock within a few ticks.
+    const int expectedFrame = int(d->clockMs() * spec.fps / 1000) % 25;
+    MediaFrame yuv;
+    EXPECT_TRUE(
+        waitUntil([&] { return d->getYUVFrame(yuv) && frameOfLuma(lumaOf(yuv)) == expectedFrame; }, 10000))
+        << lumaOf(yuv);
+    EXPECT_EQ(yuv.format, 0);
+    EXPECT_EQ(yuv.data.size(), 160 * 96 * 3 / 2);
+
+    // The end of a file with sound is the end of its sound.
+    pull(*d, 4000);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+    EXPECT_EQ(closedText(), "MEDIA_FINI");
+    EXPECT_EQ(attached.load(), nullptr);
+    MediaFrame none;
+    EXPECT_FALSE(d->getRGBFrame(none));
+}
+
+TEST_F(FileDecoderTest, PauseHoldsSoundAndPicturesUntilResumed)
+{
+    ClipSpec spec;
+    const QString path = clip("pause.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+    pull(*d, 300);
+    emit d->s_pauseMedia();
+    ASSERT_TRUE(waitUntil([&] { return d->playState() == Conference::MEDIA_PAUSED; }));
+    char buf[320];
+    MediaFrame f;
+    EXPECT_EQ(d->GetAudioData(buf, sizeof buf), 0);
+    EXPECT_FALSE(d->getRGBFrame(f));
+    EXPECT_FALSE(d->getYUVFrame(f));
+    emit d->s_resumMedia();
+    ASSERT_TRUE(waitUntil([&] { return d->playState() == Conference::MEDIA_PLAYING; }));
+    EXPECT_TRUE(waitUntil([&] { return d->GetAudioData(buf, sizeof buf) > 0; }));
+    EXPECT_TRUE(d->getRGBFrame(f));
+    emit d->s_stopMedia();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(closedReason(), MediaMgr::STOP_NORMAL);
+    EXPECT_EQ(closedText(), "MEDIA_STOP");
+}
+
+TEST_F(FileDecoderTest, SeekForwardWaitsForTheSoundOfTheNewPosition)
+{
+    ClipSpec spec;
+    spec.seconds = 64;
+    spec.width = 64;
+    spec.height = 48;
+    const QString path = clip("long.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+    pull(*d, 500);
+    emit d->s_setPlayPos(60);
+    // Until the sound of 60 s is pulled the clock stays where it was: no new picture.
+    ASSERT_TRUE(waitUntil([&] {
+        MediaFrame f;
+        return !d->getRGBFrame(f) && d->clockMs() < 1000;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return pull(*d, 10) > 0; }));
+    pull(*d, 200);
+    EXPECT_GE(d->clockMs(), 59000);
+    EXPECT_LE(d->clockMs(), 61000);
+    MediaFrame f;
+    const int expected = int(d->clockMs() * spec.fps / 1000) % 25;
+    EXPECT_TRUE(waitUntil([&] { return d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == expected; }, 10000))
+        << lumaOf(f);
+}
+
+TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
+{
+    ClipSpec spec;
+    spec.tonesHz.clear();
+    spec.seconds = 3;
+    const QString path = clip("silent.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return !opened->isEmpty(); }));
+    MediaFrame f;
+    ASSERT_TRUE(waitUntil([&] { return d->getYUVFrame(f); }));
+    EXPECT_EQ(frameOfLuma(lumaOf(f)), 0) << lumaOf(f);
+    EXPECT_EQ(attached.load(), nullptr);
+    wallMs.store(1250);
+    ASSERT_TRUE(waitUntil([&] { return d->clockMs() >= 1250; }));
+    ASSERT_TRUE(waitUntil([&] { return d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == 12; }, 10000))
+        << lumaOf(f) << " clock " << d->clockMs() << " pts " << f.pts;
+    // A seek sets the clock of a file without sound.
+    emit d->s_setPlayPos(2);
+    ASSERT_TRUE(waitUntil([&] { return d->clockMs() >= 2000; }));
+    wallMs.store(60000);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+}
+
+TEST_F(FileDecoderTest, SoundOnlyFilesShowTheSoundPictureAndPlayTheLastStream)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> tones;
+        double expectHz;
+    } cases[] = {{"tone.m4a", {1000}, 1000}, {"two.m4a", {400, 1000}, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipSpec spec;
+        spec.video = false;
+        spec.tonesHz = c.tones;
+        const QString path = clip(c.name, spec);
+        auto d = decoder();
+        d->initMediaFileInfo(path);
+        ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+        const QSize sound = QImage(":/Res/bk_sound.png").size();
+        ASSERT_FALSE(sound.isEmpty());
+        EXPECT_EQ(opened->at(0).at(1).toSize(), sound);
+        EXPECT_EQ(d->audioStreamIndex(), int(c.tones.size()) - 1);
+        std::vector<short> pcm;
+        pull(*d, 800, &pcm);
+        ASSERT_GT(pcm.size(), 8000u);
+        EXPECT_NEAR(toneHz(std::vector<short>(pcm.begin() + 1600, pcm.end())), c.expectHz, 30);
+        MediaFrame f;
+        ASSERT_TRUE(d->getRGBFrame(f));
+        EXPECT_EQ(QSize(int(f.width), int(f.height)), sound);
+        emit d->s_setPlayPos(1);
+        ASSERT_TRUE(waitUntil([&] { return pull(*d, 10) > 0; }));
+        EXPECT_TRUE(d->getRGBFrame(f));
+        EXPECT_TRUE(d->getYUVFrame(f));
+        emit d->s_stopMedia();
+        ASSERT_TRUE(waitClosed());
+        attached.store(nullptr);
+        TearDown();
+    }
+}
+
+} // namespace

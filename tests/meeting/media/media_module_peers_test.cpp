@@ -1,0 +1,257 @@
+// The media module against the test control server through the router: Bob's and Carol's
+// modules, Alice a host with a recording member. Playback start, film wanted, pause,
+// refused and granted stops, a login into a paused playback, the end of the file and
+// the line going off, as each module's record and signals show them.
+#include "ClipWriter.h"
+
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/media/KMediaMgr.h"
+#include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
+#include "tests/peers/PeerProcesses.h"
+#include "tests/peers/RecordingMember.h"
+
+#include <tests/peers/slice/PeerScript.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace mediatest;
+using peers::RecordingMember;
+
+namespace {
+
+constexpr int kMeeting = 8090;
+
+// One client: a recording member for the login and the module on its session.
+struct Client {
+    Client(const std::string& router, int memberId, const char* name, CAppDataSaveFile* settings)
+        : member(router, memberId, name)
+    {
+        MediaPeers peers;
+        peers.myTermId = [this] { return member.termID(); };
+        peers.isHost = [this] { return host; };
+        peers.mediaProxy = [this] { return Ice::ObjectPrx(member.media()); };
+        peers.registerFilmReceiver = false;
+        peers.decoderOptions = [settings] {
+            FileDecoderOptions o;
+            o.attachAudio = [](MediaStream*) {};
+            o.settings = settings;
+            return o;
+        };
+        peers.encoderOptions = [this, settings] {
+            MediaEncoderOptions o;
+            o.port.isReady = [] { return true; };
+            o.port.sendingSize = [] { return 0u; };
+            o.port.delayMs = [] { return 0u; };
+            o.port.confirmMs = [] { return 0u; };
+            o.port.send = [this](unsigned char*, unsigned, bool) {
+                ++films;
+                return true;
+            };
+            o.settings = settings;
+            return o;
+        };
+        module = std::make_unique<KMediaMgr>(peers);
+        starts = std::make_unique<QSignalSpy>(module.get(), &MediaMgr::s_mediaStart);
+        stops = std::make_unique<QSignalSpy>(module.get(), &MediaMgr::s_mediaStop);
+        pauses = std::make_unique<QSignalSpy>(module.get(), &MediaMgr::s_mediaPause);
+    }
+    ~Client()
+    {
+        starts.reset();
+        stops.reset();
+        pauses.reset();
+        module->unInit();
+        module.reset();
+    }
+
+    void login()
+    {
+        Conference::ModuleDict extra;
+        extra["MediaCallback"] = member.publish(module->getCallbackServant(), "ModuleMediaCallback");
+        member.login(kMeeting, extra);
+        module->reInit(member.response());
+    }
+
+    Conference::MEDIA_STATE state() { return module->getMediaState()->state; }
+    short sharer() { return module->getMediaState()->operID; }
+
+    RecordingMember member;
+    bool host = false;
+    std::atomic<int> films{0};
+    std::unique_ptr<KMediaMgr> module;
+    std::unique_ptr<QSignalSpy> starts, stops, pauses;
+};
+
+class MediaModulePeers : public ProgramDirTest {
+  protected:
+    static void SetUpTestSuite()
+    {
+        peers_ = new peers::PeerProcesses();
+        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        delete peers_;
+        peers_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(peers_, nullptr);
+        const std::string router = peers_->value("ROUTER_PROXY");
+        alice = std::make_unique<RecordingMember>(router, 11, "Alice");
+        auto script = ZtPeers::ScriptPrx::uncheckedCast(
+            alice->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
+        script->reset();
+        script->configure({{"Login.Actor.11", "2"}});
+        alice->login(kMeeting);
+        bob = std::make_unique<Client>(router, 12, "Bob", &settings);
+        carol = std::make_unique<Client>(router, 13, "Carol", &settings);
+        bob->login();
+        carol->login();
+        ASSERT_EQ(alice->termID(), 1);
+        ASSERT_EQ(bob->member.termID(), 2);
+        ASSERT_EQ(carol->member.termID(), 3);
+        // A private folder name that must never leave Bob's machine.
+        QDir().mkpath(programDir.file("Bob Private"));
+        ClipSpec spec;
+        spec.seconds = 30;
+        spec.tonesHz.clear();
+        clip = programDir.file("Bob Private/holiday film.mp4");
+        std::string error;
+        ASSERT_TRUE(ClipWriter::write(clip, spec, &error)) << error;
+    }
+    void TearDown() override
+    {
+        carol.reset();
+        bob.reset();
+        alice.reset();
+    }
+
+    static peers::PeerProcesses* peers_;
+    CAppDataSaveFileI settings{programDir.path()};
+    std::unique_ptr<RecordingMember> alice;
+    std::unique_ptr<Client> bob, carol;
+    QString clip;
+};
+
+peers::PeerProcesses* MediaModulePeers::peers_ = nullptr;
+
+TEST_F(MediaModulePeers, APlaybackFromStartToAHostsStop)
+{
+    bob->module->startPlayMedia(clip);
+    ASSERT_EQ(bob->starts->count(), 1);
+    EXPECT_EQ(bob->state(), Conference::MEDIA_PLAYING);
+    EXPECT_EQ(bob->sharer(), 2);
+    ASSERT_TRUE(waitUntil([&] { return carol->starts->count() == 1; }));
+    EXPECT_EQ(carol->starts->at(0).at(0).value<short>(), 2);
+    EXPECT_EQ(carol->sharer(), 2);
+    // Only the file's name reaches the server and the others.
+    EXPECT_EQ(carol->module->getMediaState()->mediaName, "holiday film.mp4");
+    EXPECT_EQ(bob->module->getMediaState()->mediaName, "holiday film.mp4");
+    ASSERT_TRUE(alice->log().waitForLine("MediaCallback.notifyStartPlayMedia"));
+    for (const std::string& line : alice->log().matching("MediaCallback.notifyStartPlayMedia"))
+        EXPECT_EQ(line.find("Private"), std::string::npos) << line;
+    MediaFrame none;
+    EXPECT_FALSE(carol->module->getMediaFrame(3, none));
+
+    // Carol subscribed: the server wants Bob's film and his encoder sends it.
+    ASSERT_TRUE(waitUntil([&] { return bob->module->subscribed(); }));
+    EXPECT_TRUE(waitUntil([&] { return bob->films.load() >= 3; }));
+    MediaFrame own;
+    EXPECT_TRUE(waitUntil([&] { return bob->module->getMediaFrame(2, own); }));
+    EXPECT_EQ(own.width, 160u);
+
+    // A second start while playing does nothing.
+    bob->module->startPlayMedia(clip);
+    EXPECT_EQ(bob->starts->count(), 1);
+
+    // Carol is neither the sharer nor a host: her stop is refused and her view stays.
+    carol->module->closeMedia();
+    EXPECT_EQ(carol->stops->count(), 0);
+    EXPECT_EQ(carol->state(), Conference::MEDIA_PLAYING);
+
+    bob->module->pausePlayMedia(true);
+    ASSERT_TRUE(waitUntil([&] { return carol->pauses->count() == 1; }));
+    EXPECT_EQ(carol->state(), Conference::MEDIA_PAUSED);
+    EXPECT_EQ(carol->pauses->at(0).at(1).toBool(), true);
+
+    // A login into the paused playback: started, then paused.
+    {
+        Client dave(peers_->value("ROUTER_PROXY"), 14, "Dave", &settings);
+        dave.login();
+        ASSERT_TRUE(waitUntil([&] { return dave.pauses->count() == 1; }));
+        ASSERT_EQ(dave.starts->count(), 1);
+        EXPECT_EQ(dave.starts->at(0).at(0).value<short>(), 2);
+        EXPECT_EQ(dave.state(), Conference::MEDIA_PAUSED);
+    }
+    bob->module->pausePlayMedia(false);
+    ASSERT_TRUE(waitUntil([&] { return carol->pauses->count() == 2; }));
+    EXPECT_EQ(carol->state(), Conference::MEDIA_PLAYING);
+
+    // The host ends Bob's playback: both workers stop on Bob's side, everyone is idle.
+    alice->media()->stopPlayMedia();
+    ASSERT_TRUE(waitUntil([&] { return bob->stops->count() == 1 && carol->stops->count() == 1; }));
+    EXPECT_EQ(bob->stops->at(0).at(0).value<short>(), 1);
+    EXPECT_EQ(bob->stops->at(0).at(1).value<MediaMgr::STOP_REASON>(), MediaMgr::STOP_NORMAL);
+    EXPECT_EQ(bob->stops->at(0).at(2).toString(), "MEDIA_CLOSE");
+    EXPECT_EQ(bob->module->fileDecoder(), nullptr);
+    EXPECT_EQ(bob->module->encoder(), nullptr);
+    EXPECT_EQ(bob->state(), Conference::MEDIA_IDLE);
+    EXPECT_EQ(carol->state(), Conference::MEDIA_IDLE);
+    EXPECT_EQ(carol->stops->at(0).at(0).value<short>(), 1);
+}
+
+TEST_F(MediaModulePeers, EndOfFileAndLineOffEndThePlaybackForEverybody)
+{
+    ClipSpec spec;
+    spec.seconds = 1;
+    spec.tonesHz.clear();
+    const QString shortClip = programDir.file("short.mp4");
+    ASSERT_TRUE(ClipWriter::write(shortClip, spec));
+    bob->module->startPlayMedia(shortClip);
+    ASSERT_TRUE(waitUntil([&] { return bob->stops->count() == 1; }));
+    EXPECT_EQ(bob->stops->at(0).at(1).value<MediaMgr::STOP_REASON>(), MediaMgr::STOP_FINISHED);
+    EXPECT_EQ(bob->stops->at(0).at(2).toString(), "MEDIA_FINI");
+    ASSERT_TRUE(waitUntil([&] { return carol->stops->count() == 1; }));
+    EXPECT_EQ(carol->state(), Conference::MEDIA_IDLE);
+
+    // The sharer's line goes off: its playback ends for the others too.
+    bob->module->startPlayMedia(clip);
+    ASSERT_TRUE(waitUntil([&] { return carol->starts->count() == 2; }));
+    bob->module->lineOff(0);
+    EXPECT_EQ(bob->state(), Conference::MEDIA_IDLE);
+    ASSERT_TRUE(waitUntil([&] { return carol->stops->count() == 2; }));
+
+    // A viewer's line goes off: its view ends locally.
+    bob->module->startPlayMedia(clip);
+    ASSERT_TRUE(waitUntil([&] { return carol->starts->count() == 3; }));
+    carol->module->lineOff(0);
+    EXPECT_EQ(carol->state(), Conference::MEDIA_IDLE);
+    EXPECT_EQ(carol->stops->count(), 3);
+    EXPECT_EQ(bob->state(), Conference::MEDIA_PLAYING);
+    bob->module->closeMedia();
+    EXPECT_EQ(bob->state(), Conference::MEDIA_IDLE);
+}
+
+TEST_F(MediaModulePeers, DefinitionLevels)
+{
+    struct Case {
+        int set;
+        int stored;
+    } cases[] = {{0, 0}, {3, 3}, {7, 1}, {4, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        bob->module->setVDefinition(c.set);
+        EXPECT_EQ(bob->module->getVDefinition(), c.stored) << c.set;
+    }
+    EXPECT_EQ(bob->module->getDefinitionName(2), "HD");
+    EXPECT_EQ(bob->module->getDefinitionName(5), "");
+    EXPECT_EQ(bob->module->getDefinitionName(-1), "");
+}
+
+} // namespace
