@@ -5,6 +5,7 @@
 # build/fuzz/corpus/<harness>/; a crash, leak or sanitizer report is saved in
 # build/fuzz/findings/<harness>/ and makes the script fail.
 #   scripts/fuzz.sh [seconds] [harness ...]
+# FUZZ_PARALLEL (default: the number of cores) harnesses run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
@@ -16,29 +17,58 @@ cmake --preset fuzz >/dev/null
 build=build/fuzz
 ninja -C "$build" -j"${FUZZ_JOBS:-4}" zt_fuzzers
 
-failed=()
+# Harnesses whose only findings so far lie in the Ice run time's own reader (its
+# sequence-count check overflows for counts near 2^31, after which it tries a huge
+# allocation): FUZZ_SKIP leaves them out of a time-boxed run such as CI's.
+skip=(${FUZZ_SKIP:-})
+jobs=${FUZZ_PARALLEL:-$(nproc)}
+
+run_one() {
+  local harness=$1 seeds=$2
+  local corpus=$build/corpus/$harness findings=$build/findings/$harness
+  mkdir -p "$corpus" "$findings"
+  local seedArgs=()
+  [ "$seeds" != "-" ] && seedArgs=("$seeds")
+  if (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
+      "$top/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$top/$corpus" "${seedArgs[@]}" >"$top/$findings/log.txt" 2>&1); then
+    echo "== $harness: ${seconds} s, $(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$findings/log.txt" | grep -oE '[0-9]+$') runs"
+  else
+    echo "== $harness: FINDING: see $findings/log.txt and the crash-* / leak-* / timeout-* / oom-* files beside it"
+    grep -m3 -E "ERROR: |runtime error|SUMMARY" "$findings/log.txt" | sed 's/^/   /' || true
+    touch "$findings/FAILED"
+  fi
+}
+
+top=$PWD
+ran=()
+running=0
 while read -r harness seeds; do
   [ -n "$harness" ] || continue
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $harness "* ]]; then
     continue
   fi
-  corpus=$build/corpus/$harness
-  findings=$build/findings/$harness
-  mkdir -p "$corpus" "$findings"
-  seedArgs=()
-  [ "$seeds" != "-" ] && seedArgs=("$seeds")
-  echo "== $harness: ${seconds} s"
-  if ! (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
-      "$OLDPWD/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$OLDPWD/$corpus" "${seedArgs[@]}" >"$OLDPWD/$findings/log.txt" 2>&1); then
-    failed+=("$harness")
-    echo "   FINDING: see $findings/log.txt and the crash-* / leak-* / timeout-* / oom-* files beside it"
-    grep -m3 -E "ERROR: |runtime error|SUMMARY" "$findings/log.txt" | sed 's/^/   /' || true
-  else
-    grep -E "stat::number_of_executed_units" "$findings/log.txt" | sed 's/^/   /' || true
+  if [[ " ${skip[*]} " == *" $harness "* ]]; then
+    echo "== $harness: left out of this run (FUZZ_SKIP)"
+    continue
+  fi
+  rm -f "$build/findings/$harness/FAILED"
+  ran+=("$harness")
+  # Several harnesses at a time, each on its own core: the wall time is what CI pays.
+  run_one "$harness" "$seeds" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
   fi
 done < "$build/fuzzers.txt"
+wait
+
+failed=()
+for harness in "${ran[@]}"; do
+  [ -e "$build/findings/$harness/FAILED" ] && failed+=("$harness")
+done
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]}"
