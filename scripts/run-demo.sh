@@ -67,7 +67,7 @@ echo "run-demo: router on 127.0.0.1:$router_port, media relay on 127.0.0.1:$(env
   "portal stub on $(env_value WEBSVR)"
 
 # The program directory: the launcher, the meeting library and the libraries beside it.
-cp "$bin/zentor" "$bin"/libParley.so "$bin"/libztlog.so "$bin"/libzt_flk.so "$bin"/libice_*.so "$prog/"
+cp "$bin/zentor" "$bin"/lib*.so "$prog/"
 # The stock router answers under its instance name.
 printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
 nick=$(printf 'Demo user' | od -An -tx1 | tr -d ' \n')
