@@ -5,6 +5,7 @@
 // by multiplying in 32 bits, so a count of about 2^31 divided by the element's minimum
 // size passes the check and is allocated (libFuzzer reports out-of-memory, e.g. the
 // input ff ff 36 36 36 36 ff ff after the selector byte 0x29).
+#include "IceFuzzSupport.h"
 #include <Ice/Ice.h>
 
 #include <ice/Control/FileTransferNotify.h>
@@ -24,23 +25,8 @@
 #include <vector>
 
 namespace {
-
-template <class T> void readOne(Ice::InputStream& in)
-{
-    T value;
-    in.read(value);
-}
-
-const Ice::CommunicatorPtr& communicator()
-{
-    static const Ice::CommunicatorPtr ic = [] {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        return Ice::initialize(init);
-    }();
-    return ic;
-}
+using icefuzz::communicator;
+using icefuzz::readOne;
 
 } // namespace
 

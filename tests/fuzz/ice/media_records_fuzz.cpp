@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the readers of the video, screen-share, whiteboard and media
 // records that arrive from the network; the first byte picks the record.
+#include "IceFuzzSupport.h"
 #include <Ice/Ice.h>
 
 #include <ice/Control/Media.h>
@@ -12,23 +13,8 @@
 #include <vector>
 
 namespace {
-
-template <class T> void readOne(Ice::InputStream& in)
-{
-    T value;
-    in.read(value);
-}
-
-const Ice::CommunicatorPtr& communicator()
-{
-    static const Ice::CommunicatorPtr ic = [] {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        return Ice::initialize(init);
-    }();
-    return ic;
-}
+using icefuzz::communicator;
+using icefuzz::readOne;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the readers of the view-synchronisation announcements' parameters,
 // as a client's call-back servant reads them; the first byte picks the operation.
+#include "IceFuzzSupport.h"
 #include <Ice/Ice.h>
 
 #include <ice/Control/Sync.h>
@@ -9,17 +10,7 @@
 #include <vector>
 
 namespace {
-
-const Ice::CommunicatorPtr& communicator()
-{
-    static const Ice::CommunicatorPtr ic = [] {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        return Ice::initialize(init);
-    }();
-    return ic;
-}
+using icefuzz::communicator;
 
 } // namespace
 

@@ -1,0 +1,26 @@
+// What the protocol harnesses share: one communicator speaking encoding 1.0, as every peer
+// does, and a reader of one value of a generated type.
+#pragma once
+
+#include <Ice/Ice.h>
+
+namespace icefuzz {
+
+inline const Ice::CommunicatorPtr& communicator()
+{
+    static const Ice::CommunicatorPtr ic = [] {
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        return Ice::initialize(init);
+    }();
+    return ic;
+}
+
+template <class T> void readOne(Ice::InputStream& in)
+{
+    T value;
+    in.read(value);
+}
+
+} // namespace icefuzz
