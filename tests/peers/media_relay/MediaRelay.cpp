@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kTickMs = 10;
 constexpr int kMemberTimeoutMs = 15000;
-constexpr size_t kForwardQueueLimit = 4u << 20;
+// What the relay holds toward one receiver before it drops: far above what a sender that
+// listens to the queue reports lets through, so that a report delayed by a busy machine
+// (a relay starved of the processor reads a burst late) does not cost frames.
+constexpr size_t kForwardQueueLimit = 16u << 20;
 // A sender hears of the queue toward its slowest receiver once it passes this, then
 // every few milliseconds while it stays above, and once more when it falls below.
 constexpr size_t kQueueReportFloor = 64u << 10;
