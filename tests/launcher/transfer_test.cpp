@@ -168,21 +168,29 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
 
 namespace {
 
-// Records the end of each task and clears it, as the manager does.
+// Records the end of each task. Like the manager, which clears a task later on its own
+// thread, it leaves the clearing to its owner: until then the connection stays busy, however
+// soon its request fails.
 class EndRecorder : public CHttpUpDownHandler {
   public:
     bool ConnRecvHttpHead(CHttpUpDownConnection*, int, const SHttpHeadInfo&) override { return true; }
     bool ConnRecvData(CHttpUpDownConnection*, int, std::string&&) override { return true; }
     bool ConnValue(CHttpUpDownConnection*, int) override { return true; }
-    bool ConnTaskEnd(CHttpUpDownConnection* conn, int reason) override
+    bool ConnTaskEnd(CHttpUpDownConnection*, int reason) override
     {
         lastReason = reason;
-        conn->ClearTask();
         ++ended;
         return true;
     }
     std::atomic<int> ended{0};
     std::atomic<int> lastReason{0};
+};
+
+// Puts the steady clock back however the test ends: a fake clock left behind would stop
+// every later transfer's back-off and stall detection.
+struct TickSourceGuard {
+    explicit TickSourceGuard(uint32_t (*tick)()) { CHttpUpDownConnection::setTickSource(tick); }
+    ~TickSourceGuard() { CHttpUpDownConnection::setTickSource(nullptr); }
 };
 
 } // namespace
@@ -199,7 +207,7 @@ TEST(TransferConnection, BackOffAfterFailures)
     SFileTransItem item("x", false);
     item.remoteName = "x";
     CTransferFile file(1, &item, "", "/");
-    CHttpUpDownConnection::setTickSource(fakeTick);
+    TickSourceGuard fakeClock(fakeTick);
     struct Case {
         uint32_t after;
         bool idle;
@@ -219,6 +227,7 @@ TEST(TransferConnection, BackOffAfterFailures)
         ASSERT_TRUE(conn.StartTask(task));
         EXPECT_FALSE(conn.StartTask(task)); // busy
         ASSERT_TRUE(waitUntil([&] { return recorder.ended == static_cast<int>(n + 1); }));
+        conn.ClearTask();
         EXPECT_EQ(recorder.lastReason, static_cast<int>(ERROR_WINHTTP_CANNOT_CONNECT));
         EXPECT_EQ(conn.errorCount(), static_cast<int>(n + 1));
         for (const Case& c : table[n]) {
@@ -226,7 +235,6 @@ TEST(TransferConnection, BackOffAfterFailures)
             EXPECT_EQ(conn.IsIdle(), c.idle) << (n + 1) << " failures, " << c.after << " ms";
         }
     }
-    CHttpUpDownConnection::setTickSource(nullptr);
     conn.Abort(); // idle: only logged
     EXPECT_FALSE(conn.IsBusy());
     SServerEndpoint empty;
