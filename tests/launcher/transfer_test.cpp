@@ -246,7 +246,9 @@ TEST(TransferConnection, BackOffAfterFailures)
 
 TEST_F(TransferTest, DownloadsOverOneAndFourEndpoints)
 {
-    UpdateStub stub(root + "srv", 4);
+    // Each connection is held to 64 KiB/s, so no single connection can fetch the whole file
+    // before the others have asked for their blocks, however the machine schedules them.
+    UpdateStub stub(root + "srv", 4, 64 * 1024);
     ASSERT_TRUE(stub.isRunning());
     for (size_t endpoints : {size_t(1), size_t(4)}) {
         stub.reset();
