@@ -77,9 +77,22 @@ wait_line() { # log pattern pid name: the first matching line of a server's outp
   return 1
 }
 
+listens() { # port pid: whether that process holds the listening socket of the port
+  local hex inode fd
+  hex=$(printf '%04X' "$1")
+  for inode in $(awk -v p=":$hex" '$2 ~ p"$" && $4 == "0A" { print $10 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null); do
+    for fd in /proc/"$2"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done
+  return 1
+}
+
 wait_port() { # port pid name
+  # A port another test's server took after it was chosen answers too; only the
+  # server's own listening socket counts (the start then fails and is tried again).
   for _ in $(seq 1 200); do
-    (exec 3<>"/dev/tcp/$host/$1") 2>/dev/null && return 0
+    (exec 3<>"/dev/tcp/$host/$1") 2>/dev/null && listens "$1" "$2" && return 0
     [ -e "/proc/$2" ] || break
     sleep 0.02
   done

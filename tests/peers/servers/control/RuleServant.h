@@ -88,6 +88,12 @@ class RuleServant {
             const Prx proxy = Prx::uncheckedCast(base);
             out.add([proxy, call] {
                 try {
+                    // An asynchronous call on a proxy whose connection is still being
+                    // made waits in that proxy's own queue, and such queues are emptied
+                    // in no particular order once the connection is up: a notification
+                    // made later could then overtake this one. Having the connection
+                    // first puts the call straight onto it, in the order made.
+                    proxy->ice_getConnection();
                     call(proxy);
                 } catch (const Ice::Exception&) {
                 }
