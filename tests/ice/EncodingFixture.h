@@ -37,6 +37,17 @@ class EncodingFixture : public ::testing::Test {
         return value;
     }
 
+    // A sequence that announces `count` elements in its five-byte size field, followed by
+    // `bodyBytes` zero bytes.
+    static std::vector<Ice::Byte> announce(Ice::Int count, size_t bodyBytes)
+    {
+        std::vector<Ice::Byte> b = {0xFF};
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<Ice::Byte>(count >> (8 * i)));
+        b.resize(b.size() + bodyBytes, 0);
+        return b;
+    }
+
     // An enumeration of `count` values: the last value travels both ways, `count` itself is
     // refused when written and when read.
     struct EnumBound {

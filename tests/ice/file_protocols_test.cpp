@@ -102,13 +102,6 @@ TEST_F(FileProtocols, NoticeTextSizeTakesFiveBytesFrom255)
 
 TEST_F(FileProtocols, CountsThatCannotFitAreRefusedBeforeAllocating)
 {
-    auto announce = [](Ice::Int count, size_t bodyBytes) {
-        Bytes b = {0xFF};
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<Ice::Byte>(count >> (8 * i)));
-        b.resize(b.size() + bodyBytes, 0);
-        return b;
-    };
     struct Case {
         const char* name;
         std::function<size_t(const Bytes&)> read;

@@ -83,13 +83,6 @@ TEST_F(MediaProtocols, RecordsTravelFieldByFieldInDeclarationOrder)
 // A count that the remaining bytes cannot hold fails before any element is read.
 TEST_F(MediaProtocols, CountsThatCannotFitAreRefusedBeforeAllocating)
 {
-    auto announce = [](Ice::Int count, size_t bodyBytes) {
-        Bytes b = {0xFF};
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<Ice::Byte>(count >> (8 * i)));
-        b.resize(b.size() + bodyBytes, 0);
-        return b;
-    };
     struct Case {
         const char* name;
         std::function<void(const Bytes&)> read;

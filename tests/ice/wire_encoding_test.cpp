@@ -130,13 +130,6 @@ TEST_F(WireEncoding, StreamParamWithCodecSixteenIsRefused)
 // A count that the remaining bytes cannot hold must fail before the vector is sized.
 TEST_F(WireEncoding, OversizedSequenceCountFailsBeforeAllocating)
 {
-    auto announce = [](Ice::Int count, size_t bodyBytes) {
-        std::vector<Ice::Byte> b = {0xFF};
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<Ice::Byte>(count >> (8 * i)));
-        b.resize(b.size() + bodyBytes, 0);
-        return b;
-    };
     EXPECT_THROW(decode<Conference::MemberSeq>(announce(1000, 1000)), Ice::UnmarshalOutOfBoundsException);
     EXPECT_THROW(decode<Conference::WhiteBoardDescribeSeq>(announce(100, 36 * 100)),
                  Ice::UnmarshalOutOfBoundsException);
