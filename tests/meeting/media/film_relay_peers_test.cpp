@@ -10,6 +10,7 @@
 #include "meeting/media/KFileDecoders.h"
 #include "meeting/media/KMediaDecoderH264.h"
 #include "meeting/media/KMediaEncoderH264.h"
+#include "support/FacadeTerminal.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -63,16 +64,7 @@ TEST(FilmRelay, AClipReachesTheOtherTerminalsDecoder)
     ASSERT_TRUE(flktest::join(receiver, relay.port(), kMeet, 2, DLL::FLK_PROTO_UDP));
 
     // Terminal 1: the program's transport through the facade.
-    FLKSetClientReportProxy(MS::ClientReportPrx(), 1);
-    ::FLKSetTransProtocol(DLL::FLK_PROTO_UDP);
-    ASSERT_TRUE(::FLKInit(true));
-    MediaAccessAddress access;
-    access.id = 1;
-    access.host = "127.0.0.1";
-    access.port = relay.port();
-    ::FLKInitAccess(access, kMeet, "sharer");
-    ASSERT_TRUE(::FLKStart());
-    ASSERT_TRUE(waitUntil([] { return DLL::FLKDefaultInstance().IsLinked(); }, 8000));
+    ASSERT_TRUE(zttest::startFacadeTerminal(relay.port(), kMeet, "sharer"));
     ASSERT_GT(DLL::FLKGetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_SEND), true), 0);
     ASSERT_GT(receiver.GetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_RECV), false), 0);
     ASSERT_TRUE(

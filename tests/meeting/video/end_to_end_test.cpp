@@ -10,6 +10,7 @@
 #include "meeting/video/KVideoEncoderH264.h"
 #include "meeting/video/VideoQualityTable.h"
 #include "meeting/video/VideoTestSupport.h"
+#include "support/FacadeTerminal.h"
 #include "support/WaitUntil.h"
 
 #include "external/ferrylink/TransportTestSupport.h"
@@ -82,16 +83,7 @@ TEST(VideoEndToEnd, CameraToRemoteDecoderThroughTheRelay)
     ASSERT_TRUE(flktest::join(receiver, relay.port(), kMeet, 2, DLL::FLK_PROTO_UDP));
 
     // Sending terminal 1: the program's transport through the facade.
-    FLKSetClientReportProxy(MS::ClientReportPrx(), 1);
-    ::FLKSetTransProtocol(DLL::FLK_PROTO_UDP);
-    ASSERT_TRUE(::FLKInit(true));
-    MediaAccessAddress access;
-    access.id = 1;
-    access.host = "127.0.0.1";
-    access.port = relay.port();
-    ::FLKInitAccess(access, kMeet, "sender");
-    ASSERT_TRUE(::FLKStart());
-    ASSERT_TRUE(waitUntil([] { return DLL::FLKDefaultInstance().IsLinked(); }, 8000));
+    ASSERT_TRUE(zttest::startFacadeTerminal(relay.port(), kMeet, "sender"));
     ASSERT_GT(DLL::FLKGetStreamService()->VideoAllocRaw(cameraStream(DLL::FLK_IO_SEND), true), 0);
     ASSERT_GT(receiver.GetStreamService()->VideoAllocRaw(cameraStream(DLL::FLK_IO_RECV), false), 0);
     ASSERT_TRUE(

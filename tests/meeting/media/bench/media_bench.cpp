@@ -10,6 +10,7 @@
 #include "meeting/core/transport/FlkFacade.h"
 #include "meeting/media/KFileDecoders.h"
 #include "meeting/media/KMediaEncoderH264.h"
+#include "support/FacadeTerminal.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -103,16 +104,10 @@ int main(int argc, char** argv)
     flktest::RelayProcess relay;
     if (!relay.ok())
         return 1;
-    FLKSetClientReportProxy(MS::ClientReportPrx(), 1);
-    ::FLKSetTransProtocol(DLL::FLK_PROTO_UDP);
-    ::FLKInit(true);
-    MediaAccessAddress access;
-    access.id = 1;
-    access.host = "127.0.0.1";
-    access.port = relay.port();
-    ::FLKInitAccess(access, 3501, "bench");
-    ::FLKStart();
-    waitUntil([] { return DLL::FLKDefaultInstance().IsLinked(); }, 8000);
+    if (!zttest::startFacadeTerminal(relay.port(), 3501, "bench")) {
+        std::fprintf(stderr, "media_bench: the sender could not join through the relay\n");
+        return 1;
+    }
     DLL::VideoStreamParam film;
     film.contentType = DLL::FLK_VIDEO_FILM;
     film.srcTermID = 1;
