@@ -8,6 +8,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/screenshare/ScreenShareModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -24,6 +25,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerAudioModule();
     registerMediaModule();
     registerSyncModule();
+    registerScreenShareModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};
