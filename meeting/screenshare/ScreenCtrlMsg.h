@@ -13,7 +13,14 @@ class ScreenCtrlMsg {
   public:
     enum Kind { KeyKind = 0, MouseKind = 1 };
     enum Action { Move = 0, Down = 1, Up = 2, DoubleClick = 3 };
-    enum Button { NoButton = 0, LeftButton = 1, MiddleButton = 2, RightButton = 3, Wheel = 4, ExtraButton = 5 };
+    enum Button {
+        NoButton = 0,
+        LeftButton = 1,
+        MiddleButton = 2,
+        RightButton = 3,
+        Wheel = 4,
+        ExtraButton = 5
+    };
     static constexpr int kMouseBytes = 6;
     static constexpr int kKeyBytes = 4;
 

@@ -26,14 +26,16 @@ void ScreenShareCallRsp::callException(const Ice::Exception& ex, const BaseCallB
     emit s_callRspEx(uint32_t(cookie->value), text);
 }
 
-void ScreenShareCallRsp::getScreenShareInfoRsp(const Conference::ScreenShareInfo& info, const BaseCallBackCookiePtr&)
+void ScreenShareCallRsp::getScreenShareInfoRsp(const Conference::ScreenShareInfo& info,
+                                               const BaseCallBackCookiePtr&)
 {
     zlog::ScreenShr.detail("getScreenShareInfoRsp, state:%d, sharer:%d, controller:%d, proxy:%s", info.state,
                            info.sharer, info.controller, info.proxy.c_str());
     emit s_getScreenShareInfo(info);
 }
 
-void ScreenShareCallRsp::getScreenShareInfoException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie)
+void ScreenShareCallRsp::getScreenShareInfoException(const Ice::Exception& ex,
+                                                     const BaseCallBackCookiePtr& cookie)
 {
     IceExceptionDeal::dealExceptionNotify(ex, MODULE_SCREEN_SHARE, cookie->tag.c_str());
 }
@@ -44,7 +46,8 @@ void ScreenShareCallRsp::getAllMarkDataRsp(const Conference::MarkDataSeq& seq, c
     emit s_getAllMarkData(seq);
 }
 
-void ScreenShareCallRsp::getAllMarkDataException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie)
+void ScreenShareCallRsp::getAllMarkDataException(const Ice::Exception& ex,
+                                                 const BaseCallBackCookiePtr& cookie)
 {
     IceExceptionDeal::dealExceptionNotify(ex, MODULE_SCREEN_SHARE, cookie->tag.c_str());
 }

@@ -11,7 +11,8 @@ ScreenShareCallbackI::ScreenShareCallbackI(ScreenShareLocCtrl* executor) : m_exe
     qRegisterMetaType<Conference::MarkData>("Conference::MarkData");
 }
 
-void ScreenShareCallbackI::notifyStartScreenShare(const Conference::ScreenShareInfo& info, const Ice::Current&)
+void ScreenShareCallbackI::notifyStartScreenShare(const Conference::ScreenShareInfo& info,
+                                                  const Ice::Current&)
 {
     zlog::ScreenShr.detail("recv notifyStartScreenShare, sharer:%d, controller:%d, proxy:%s", info.sharer,
                            info.controller, info.proxy.c_str());
@@ -45,7 +46,8 @@ void ScreenShareCallbackI::notifyCancelCtrlReq(Ice::Short operID, const Ice::Cur
 void ScreenShareCallbackI::notifyRejectCtrlReq(Ice::Short operID, Ice::Short target, Ice::Byte reason,
                                                const Ice::Current&)
 {
-    zlog::ScreenShr.detail("recv notifyRejectCtrlReq, operID:%d, target:%d, reason:%d", operID, target, reason);
+    zlog::ScreenShr.detail("recv notifyRejectCtrlReq, operID:%d, target:%d, reason:%d", operID, target,
+                           reason);
     emit s_notifyRejectCtrlReq(operID, target, reason);
 }
 
@@ -61,7 +63,8 @@ void ScreenShareCallbackI::notifyReleaseCtrlRight(Ice::Short operID, const Ice::
     emit s_notifyReleaseCtrlRight(operID);
 }
 
-void ScreenShareCallbackI::notifyCtrlMsg(Ice::Short operID, const Conference::ByteList& cmdData, const Ice::Current&)
+void ScreenShareCallbackI::notifyCtrlMsg(Ice::Short operID, const Conference::ByteList& cmdData,
+                                         const Ice::Current&)
 {
     if (!m_executor)
         return;

@@ -20,7 +20,8 @@ class ScreenShareCallbackI : public QObject, public Conference::ScreenShareClien
     void notifyCtrlReqState(Ice::Short operID, bool bAllow, const Ice::Current&) override;
     void notifyRequestCtrlRight(Ice::Short operID, const Ice::Current&) override;
     void notifyCancelCtrlReq(Ice::Short operID, const Ice::Current&) override;
-    void notifyRejectCtrlReq(Ice::Short operID, Ice::Short target, Ice::Byte reason, const Ice::Current&) override;
+    void notifyRejectCtrlReq(Ice::Short operID, Ice::Short target, Ice::Byte reason,
+                             const Ice::Current&) override;
     void notifyGiveCtrlRight(Ice::Short operID, Ice::Short target, const Ice::Current&) override;
     void notifyReleaseCtrlRight(Ice::Short operID, const Ice::Current&) override;
     void notifyCtrlMsg(Ice::Short operID, const Conference::ByteList& cmdData, const Ice::Current&) override;

@@ -19,10 +19,11 @@ std::atomic<bool> g_logKeyFrameRequest{true};
 
 } // namespace
 
-ScreenShareLib::ScreenShareLib(ScreenSharePeers peers, ScreenTransport transport, ScreenShareLocCtrl* executor,
-                               bool captureThread)
+ScreenShareLib::ScreenShareLib(ScreenSharePeers peers, ScreenTransport transport,
+                               ScreenShareLocCtrl* executor, bool captureThread)
     : m_peers(std::move(peers)), m_executor(executor), m_transport(transport),
-      m_locCatch(transport, [this] { return myTermId(); }, executor, captureThread),
+      m_locCatch(
+          transport, [this] { return myTermId(); }, executor, captureThread),
       m_servant(new ScreenShareCallbackI(executor)), m_rsp(new ScreenShareCallRsp()), m_receiver(transport)
 {
     qRegisterMetaType<VScreenShare::SC_CMD_DEF>("VScreenShare::SC_CMD_DEF");
@@ -34,36 +35,48 @@ ScreenShareLib::ScreenShareLib(ScreenSharePeers peers, ScreenTransport transport
     connect(&m_locCatch, &ScreenShareLocCatch::s_GetSrcPic, this, &VScreenShare::s_GetSharerSrcPicRsp);
     if (m_executor)
         connect(m_executor, &ScreenShareLocCtrl::s_pauseRemote, this, &ScreenShareLib::slot_pauseRemote);
-    connect(&m_receiver, &ScreenShareMsCallBack::s_RecivedFrameData, this, &ScreenShareLib::slot_remoteFrameData);
+    connect(&m_receiver, &ScreenShareMsCallBack::s_RecivedFrameData, this,
+            &ScreenShareLib::slot_remoteFrameData);
     connect(&m_receiver, &ScreenShareMsCallBack::s_PauseTransFor, this, &ScreenShareLib::slot_PauseTransFor);
 
     const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
     ScreenShareCallRsp* rsp = m_rsp.get();
-    connect(rsp, &ScreenShareCallRsp::s_getScreenShareInfo, this, &ScreenShareLib::slot_getScreenShareInfo, unique);
+    connect(rsp, &ScreenShareCallRsp::s_getScreenShareInfo, this, &ScreenShareLib::slot_getScreenShareInfo,
+            unique);
     connect(rsp, &ScreenShareCallRsp::s_callRspEx, this, &ScreenShareLib::slot_callRspEx, unique);
-    connect(rsp, &ScreenShareCallRsp::s_getAllMarkData, this, &ScreenShareLib::slot_notifygetAllMarkData, unique);
+    connect(rsp, &ScreenShareCallRsp::s_getAllMarkData, this, &ScreenShareLib::slot_notifygetAllMarkData,
+            unique);
     ScreenShareCallbackI* s = m_servant.get();
-    connect(s, &ScreenShareCallbackI::s_notifyStartScreenShare, this, &ScreenShareLib::slot_notifyStartScreenShare,
+    connect(s, &ScreenShareCallbackI::s_notifyStartScreenShare, this,
+            &ScreenShareLib::slot_notifyStartScreenShare, unique);
+    connect(s, &ScreenShareCallbackI::s_notifyStopScreenShare, this,
+            &ScreenShareLib::slot_notifyStopScreenShare, unique);
+    connect(s, &ScreenShareCallbackI::s_notifyCtrlReqState, this, &ScreenShareLib::slot_notifyCtrlReqState,
             unique);
-    connect(s, &ScreenShareCallbackI::s_notifyStopScreenShare, this, &ScreenShareLib::slot_notifyStopScreenShare,
+    connect(s, &ScreenShareCallbackI::s_notifyRejectCtrlReq, this, &ScreenShareLib::slot_notifyRejctCtrlReq,
             unique);
-    connect(s, &ScreenShareCallbackI::s_notifyCtrlReqState, this, &ScreenShareLib::slot_notifyCtrlReqState, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyRejectCtrlReq, this, &ScreenShareLib::slot_notifyRejctCtrlReq, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyGiveCtrlRight, this, &ScreenShareLib::slot_notifyGiveCtrlRight, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyReleaseCtrlRight, this, &ScreenShareLib::slot_notifyReleaseCtrlRight,
+    connect(s, &ScreenShareCallbackI::s_notifyGiveCtrlRight, this, &ScreenShareLib::slot_notifyGiveCtrlRight,
             unique);
+    connect(s, &ScreenShareCallbackI::s_notifyReleaseCtrlRight, this,
+            &ScreenShareLib::slot_notifyReleaseCtrlRight, unique);
     connect(s, &ScreenShareCallbackI::s_notifyTmpSetRemoteCtrlState, this,
             &ScreenShareLib::slot_notifyTmpSetRemoteCtrlState, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyStartMarked, this, &ScreenShareLib::slot_notifyStartMark, unique);
+    connect(s, &ScreenShareCallbackI::s_notifyStartMarked, this, &ScreenShareLib::slot_notifyStartMark,
+            unique);
     connect(s, &ScreenShareCallbackI::s_notifyStopMarked, this, &ScreenShareLib::slot_notifyStopMark, unique);
     connect(s, &ScreenShareCallbackI::s_notifyMarkData, this, &ScreenShareLib::slot_notifyMarkData, unique);
-    connect(s, &ScreenShareCallbackI::s_clearAllMarks, this, &ScreenShareLib::slot_notifyClearAllMarks, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyEnableOtherMarked, this, &ScreenShareLib::slot_notifyEnableOtherMarked,
+    connect(s, &ScreenShareCallbackI::s_clearAllMarks, this, &ScreenShareLib::slot_notifyClearAllMarks,
             unique);
-    connect(s, &ScreenShareCallbackI::s_notifyRequestCtrlRight, this, &VScreenShare::s_notifyRequestCtrlRight, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyCancelCtrlReq, this, &VScreenShare::s_notifyCancelCtrlReq, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyRequestMarked, this, &VScreenShare::s_notifyRequestMark, unique);
-    connect(s, &ScreenShareCallbackI::s_notifyCancelMarkedReq, this, &VScreenShare::s_notifyCancelMarkReq, unique);
+    connect(s, &ScreenShareCallbackI::s_notifyEnableOtherMarked, this,
+            &ScreenShareLib::slot_notifyEnableOtherMarked, unique);
+    connect(s, &ScreenShareCallbackI::s_notifyRequestCtrlRight, this, &VScreenShare::s_notifyRequestCtrlRight,
+            unique);
+    connect(s, &ScreenShareCallbackI::s_notifyCancelCtrlReq, this, &VScreenShare::s_notifyCancelCtrlReq,
+            unique);
+    connect(s, &ScreenShareCallbackI::s_notifyRequestMarked, this, &VScreenShare::s_notifyRequestMark,
+            unique);
+    connect(s, &ScreenShareCallbackI::s_notifyCancelMarkedReq, this, &VScreenShare::s_notifyCancelMarkReq,
+            unique);
 
     VDecode_imp::instance()->init();
 }
@@ -81,7 +94,8 @@ void ScreenShareLib::setProgramPeers(ScreenSharePeers peers)
 
 CModelBase* ScreenShareLib::instance()
 {
-    static ScreenShareLib module(programPeers(), ScreenTransport::mediaTransport(), &ScreenShareLocCtrl::instance());
+    static ScreenShareLib module(programPeers(), ScreenTransport::mediaTransport(),
+                                 &ScreenShareLocCtrl::instance());
     return &module;
 }
 
@@ -131,8 +145,8 @@ QImage ScreenShareLib::getScreenImage()
     const RGBData& picture = VDecode_imp::instance()->image();
     if (!picture.hasPixels())
         return QImage();
-    return QImage(const_cast<uint8_t*>(picture.pixels.data()), picture.width(), picture.height(), picture.stride,
-                  QImage::Format_RGB32);
+    return QImage(const_cast<uint8_t*>(picture.pixels.data()), picture.width(), picture.height(),
+                  picture.stride, QImage::Format_RGB32);
 }
 
 void ScreenShareLib::slot_getScreenShareInfo(Conference::ScreenShareInfo info)
@@ -170,8 +184,8 @@ void ScreenShareLib::slot_callRspEx(uint32_t cmd, QString strErr)
 void ScreenShareLib::slot_notifyStartScreenShare(Conference::ScreenShareInfo info)
 {
     if (isSharing()) {
-        zlog::ScreenShr.warning("notifyStartScreenShare(sharer:%d, state:%d): already started, stop it!", info.sharer,
-                                info.state);
+        zlog::ScreenShr.warning("notifyStartScreenShare(sharer:%d, state:%d): already started, stop it!",
+                                info.sharer, info.state);
         slot_notifyStopScreenShare(info.sharer);
     }
     m_info = info;
@@ -358,8 +372,8 @@ void ScreenShareLib::slot_remoteFrameData(const QByteArray& frameData)
 void ScreenShareLib::takeFrameIn(const QByteArray& frameData)
 {
     VDecode* decoder = VDecode_imp::instance();
-    const int result =
-        decoder->DecodeAFrame(reinterpret_cast<const uint8_t*>(frameData.constData()), uint32_t(frameData.size()));
+    const int result = decoder->DecodeAFrame(reinterpret_cast<const uint8_t*>(frameData.constData()),
+                                             uint32_t(frameData.size()));
     if (result == VDecode::Decoded) {
         g_logKeyFrameRequest = true;
         const int changed = decoder->frameChanged();

@@ -112,7 +112,8 @@ class ScreenShareLib : public VScreenShare {
     BaseCallBackCookiePtr cookie(int id, int cmd, const char* tag = nullptr);
     // Takes the proxy and starts the request with a new cookie; without a proxy logs
     // noProxy (when given) and sends nothing.
-    template <class Begin> bool send(int cmd, int cookieId, const char* tag, const char* noProxy, Begin begin);
+    template <class Begin>
+    bool send(int cmd, int cookieId, const char* tag, const char* noProxy, Begin begin);
     void takeFrameIn(const QByteArray& frameData);
     void reInitRequest();
     short myTermId() { return m_peers.ownTermId ? m_peers.ownTermId() : 0; }

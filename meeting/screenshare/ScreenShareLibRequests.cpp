@@ -57,15 +57,17 @@ bool ScreenShareLib::send(int cmd, int cookieId, const char* tag, const char* no
     return true;
 }
 
-#define ZT_DONE_CB(op) newCallback_ScreenShareCtrl_##op(m_rsp, &ScreenShareCallRsp::callRsp, &ScreenShareCallRsp::callException)
+#define ZT_DONE_CB(op)                                                                                       \
+    newCallback_ScreenShareCtrl_##op(m_rsp, &ScreenShareCallRsp::callRsp, &ScreenShareCallRsp::callException)
 
 void ScreenShareLib::setCtrlReqState(bool bAllow)
 {
     if (bAllow == m_info.ctrlReqState)
         return;
-    send(SC_SETCTRLREQSTATE, myTermId(), nullptr, nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_setCtrlReqState(bAllow, ZT_DONE_CB(setCtrlReqState), c);
-    });
+    send(SC_SETCTRLREQSTATE, myTermId(), nullptr, nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_setCtrlReqState(bAllow, ZT_DONE_CB(setCtrlReqState), c);
+         });
 }
 
 void ScreenShareLib::startScreenShare()
@@ -144,9 +146,10 @@ void ScreenShareLib::releaseCtrlRight(short target)
 
 void ScreenShareLib::ctrlMsg(const Ice::ByteSeq& cmdData)
 {
-    send(SC_CTRLMSG, myTermId(), nullptr, nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_ctrlMsg(cmdData, ZT_DONE_CB(ctrlMsg), c);
-    });
+    send(SC_CTRLMSG, myTermId(), nullptr, nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_ctrlMsg(cmdData, ZT_DONE_CB(ctrlMsg), c);
+         });
 }
 
 void ScreenShareLib::slot_pauseRemote(bool bPause)
@@ -207,31 +210,35 @@ void ScreenShareLib::enableOtherMark(bool bEnable)
 void ScreenShareLib::getAllMarkData()
 {
     zlog::ScreenShr.info("getAllMarkData...");
-    send(0, myTermId(), "getAllMarkData", nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_getAllMarkData(newCallback_ScreenShareCtrl_getAllMarkData(
-                                    m_rsp, &ScreenShareCallRsp::getAllMarkDataRsp,
-                                    &ScreenShareCallRsp::getAllMarkDataException),
-                                c);
-    });
+    send(0, myTermId(), "getAllMarkData", nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_getAllMarkData(
+                 newCallback_ScreenShareCtrl_getAllMarkData(m_rsp, &ScreenShareCallRsp::getAllMarkDataRsp,
+                                                            &ScreenShareCallRsp::getAllMarkDataException),
+                 c);
+         });
 }
 
 void ScreenShareLib::sendMarkData(const MarkData& mkdat)
 {
     zlog::ScreenShr.info("sendMarkData...");
-    send(0, myTermId(), "sendMarkData", nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_sendMarkData(mkdat,
-                              newCallback_ScreenShareCtrl_sendMarkData(m_rsp, &ScreenShareCallRsp::sendMarkDataRsp,
-                                                                       &ScreenShareCallRsp::sendMarkDataException),
-                              c);
-    });
+    send(0, myTermId(), "sendMarkData", nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_sendMarkData(
+                 mkdat,
+                 newCallback_ScreenShareCtrl_sendMarkData(m_rsp, &ScreenShareCallRsp::sendMarkDataRsp,
+                                                          &ScreenShareCallRsp::sendMarkDataException),
+                 c);
+         });
 }
 
 void ScreenShareLib::clearAllMarks()
 {
     zlog::ScreenShr.info("clearAllMarks...");
-    send(0, myTermId(), "clearAllMarks", nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_clearAllMarks(ZT_DONE_CB(clearAllMarks), c);
-    });
+    send(0, myTermId(), "clearAllMarks", nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_clearAllMarks(ZT_DONE_CB(clearAllMarks), c);
+         });
 }
 
 void ScreenShareLib::sendMouseMsg(int action, int button, const QPoint& pos)
@@ -261,10 +268,11 @@ void ScreenShareLib::sendKeyMsg(bool up, int virtualKey, bool extended)
 
 void ScreenShareLib::reInitRequest()
 {
-    send(0, myTermId(), "GetScreenInfo", nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        p->begin_getScreenShareInfo(newCallback_ScreenShareCtrl_getScreenShareInfo(
-                                        m_rsp, &ScreenShareCallRsp::getScreenShareInfoRsp,
-                                        &ScreenShareCallRsp::getScreenShareInfoException),
-                                    c);
-    });
+    send(0, myTermId(), "GetScreenInfo", nullptr,
+         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             p->begin_getScreenShareInfo(newCallback_ScreenShareCtrl_getScreenShareInfo(
+                                             m_rsp, &ScreenShareCallRsp::getScreenShareInfoRsp,
+                                             &ScreenShareCallRsp::getScreenShareInfoException),
+                                         c);
+         });
 }

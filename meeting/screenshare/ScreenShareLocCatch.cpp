@@ -17,12 +17,6 @@ constexpr int kFrameEveryMs = 125;
 constexpr int kPausedEveryMs = 333;
 constexpr int64_t kRateWindowMs = 5000;
 
-uint32_t nextSN(uint32_t sn)
-{
-    ++sn;
-    return sn == 0 ? 1 : sn;
-}
-
 } // namespace
 
 ScreenShareLocCatch::ScreenShareLocCatch(ScreenTransport transport, std::function<short()> ownTermId,
@@ -121,7 +115,8 @@ void ScreenShareLocCatch::slot_OnTimerCatchOneFrame()
     }
     const int64_t now = m_transport.tickMs();
     if (m_transport.iFrameRequestCheck() && !m_iFramePending && now - m_lastIFrameTime > kIFrameGapMs) {
-        zlog::ScreenShr.info("Make Iframe for flk, lastIFrameTime:%d, curTime:%d", int(m_lastIFrameTime), int(now));
+        zlog::ScreenShr.info("Make Iframe for flk, lastIFrameTime:%d, curTime:%d", int(m_lastIFrameTime),
+                             int(now));
         m_iFramePending = true;
     }
     updateRates(now);
@@ -152,16 +147,16 @@ void ScreenShareLocCatch::slot_OnCatchRsp(QByteArray catchData)
     m_sendStats.append(qMakePair(now, int(catchData.size())));
     if (header.payloadBytes != 0 || now - m_lastSendTime > kEmptyFrameEveryMs) {
         m_lastSendTime = now;
-        if (m_transport.send(reinterpret_cast<const uint8_t*>(catchData.constData()), unsigned(catchData.size()),
-                             header.iFrame)) {
+        if (m_transport.send(reinterpret_cast<const uint8_t*>(catchData.constData()),
+                             unsigned(catchData.size()), header.iFrame)) {
             m_curSN = nextSN(m_curSN);
             if (header.iFrame) {
                 m_lastIFrameTime = now;
                 m_lastIFrameSN = header.sn;
             }
         } else {
-            zlog::ScreenShr.info("Send(sn=%u) failed!, lastIFramSN=%u, lastIFrameTime=%d, curTime=%d", header.sn,
-                                 m_lastIFrameSN, int(m_lastIFrameTime), int(now));
+            zlog::ScreenShr.info("Send(sn=%u) failed!, lastIFramSN=%u, lastIFrameTime=%d, curTime=%d",
+                                 header.sn, m_lastIFrameSN, int(m_lastIFrameTime), int(now));
             m_iFramePending = true;
         }
     }
@@ -191,13 +186,14 @@ void ScreenShareLocCatch::slot_ReCodecRsp(QByteArray catchData)
     if (waiting.empty())
         return;
     screenframe::FrameHeader header;
-    screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()), uint32_t(catchData.size()),
-                            header);
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()),
+                            uint32_t(catchData.size()), header);
     QString to;
     for (unsigned id : waiting)
         to += QString("%1,").arg(id);
     std::list<unsigned> copy = waiting;
-    m_transport.sendToLan(copy, reinterpret_cast<const uint8_t*>(catchData.constData()), unsigned(catchData.size()));
+    m_transport.sendToLan(copy, reinterpret_cast<const uint8_t*>(catchData.constData()),
+                          unsigned(catchData.size()));
     zlog::ScreenShr.info("FLKSendScreenIFrame(sn:%u) to:%s", header.sn, to.toUtf8().constData());
 }
 

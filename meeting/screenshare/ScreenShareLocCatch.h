@@ -27,8 +27,8 @@ class ScreenShareLocCatch : public QObject {
 
     // ownTermId gives the member module's own terminal id. With captureThread false the
     // capture thread never runs: tests answer its requests themselves.
-    ScreenShareLocCatch(ScreenTransport transport, std::function<short()> ownTermId, ScreenShareLocCtrl* executor,
-                        bool captureThread = true);
+    ScreenShareLocCatch(ScreenTransport transport, std::function<short()> ownTermId,
+                        ScreenShareLocCtrl* executor, bool captureThread = true);
     ~ScreenShareLocCatch() override;
 
     void setCatchCfg(const VScreenShare::SSCFG& cfg);
@@ -41,6 +41,9 @@ class ScreenShareLocCatch : public QObject {
     int state() const { return m_state; }
     uint32_t curSN() const { return m_curSN; }
     CatchThread& catchThread() { return m_catchThread; }
+    const QTimer& catchTimer() const { return m_catchTimer; }
+    // The serial number after sn; 0 is never used.
+    static uint32_t nextSN(uint32_t sn) { return sn == 0xFFFFFFFFu ? 1 : sn + 1; }
 
   signals:
     void s_LocCatchFailed();

@@ -63,7 +63,8 @@ void ScreenShareLocCtrl::start(int monitorIndex)
         return;
     const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
     connect(&m_mouseTimer, &QTimer::timeout, this, &ScreenShareLocCtrl::slot_CheckLocalMouseMove, unique);
-    connect(this, &ScreenShareLocCtrl::s_SetController, this, &ScreenShareLocCtrl::slot_SetController, unique);
+    connect(this, &ScreenShareLocCtrl::s_SetController, this, &ScreenShareLocCtrl::slot_SetController,
+            unique);
     connect(this, &ScreenShareLocCtrl::s_HandCtlMsg, this, &ScreenShareLocCtrl::slot_HandCtlMsg, unique);
     connect(this, &ScreenShareLocCtrl::s_SetShareCfg, this, &ScreenShareLocCtrl::slot_SetShareCfg, unique);
     m_monitorIndex = monitorIndex;
@@ -176,7 +177,8 @@ void ScreenShareLocCtrl::DoKeyEvent(const QByteArray& msg)
     }
     const unsigned long keysym = ScreenCtrlMsg::keysymOf(m.virtualKey, m.extended);
     if (keysym == 0 || !m_injector->key(keysym, !m.up))
-        zlog::ScreenShr.error("DoKeyEvent: (%d, %s) failed! (err:0x%x)", m.virtualKey, upDown, keysym == 0 ? 1 : 0);
+        zlog::ScreenShr.error("DoKeyEvent: (%d, %s) failed! (err:0x%x)", m.virtualKey, upDown,
+                              keysym == 0 ? 1 : 0);
 }
 
 void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
@@ -215,8 +217,8 @@ void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
         zlog::ScreenShr.error("DoMouseEvent: Err mouse key: %d", m.button);
         break;
     }
-    zlog::ScreenShr.info("DoMouseEvent: %s(x:%d,y:%d)", ScreenCtrlMsg::mouseText(m.action, m.button).toUtf8().constData(),
-                         m.x, m.y);
+    zlog::ScreenShr.info("DoMouseEvent: %s(x:%d,y:%d)",
+                         ScreenCtrlMsg::mouseText(m.action, m.button).toUtf8().constData(), m.x, m.y);
     const int64_t now = m_ports.tickMs();
     const bool wheel = button == InputInjector::WheelUp || button == InputInjector::WheelDown;
     const bool press = m.action != ScreenCtrlMsg::Up;
@@ -251,11 +253,12 @@ void ScreenShareLocCtrl::slot_CheckLocalMouseMove()
     const int64_t now = m_ports.tickMs();
     // Before the first reading there is nothing to compare with.
     const bool known = m_lastPos != QPoint(-1, -1);
-    if (known && (abs(pos.x() - m_lastPos.x()) > kMoveThresholdPx || abs(pos.y() - m_lastPos.y()) > kMoveThresholdPx)) {
+    if (known && (abs(pos.x() - m_lastPos.x()) > kMoveThresholdPx ||
+                  abs(pos.y() - m_lastPos.y()) > kMoveThresholdPx)) {
         m_lastMoveTime = now;
         if (!m_paused) {
-            zlog::ScreenShr.info("pause remoteCtrl, lastPos:%d-%d, curPos:%d-%d", m_lastPos.x(), m_lastPos.y(),
-                                 pos.x(), pos.y());
+            zlog::ScreenShr.info("pause remoteCtrl, lastPos:%d-%d, curPos:%d-%d", m_lastPos.x(),
+                                 m_lastPos.y(), pos.x(), pos.y());
             m_paused = true;
             emit s_pauseRemote(true);
         }

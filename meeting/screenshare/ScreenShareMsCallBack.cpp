@@ -4,7 +4,8 @@
 #include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 
-ScreenShareMsCallBack::ScreenShareMsCallBack(ScreenTransport transport) : QObject(nullptr), m_transport(std::move(transport))
+ScreenShareMsCallBack::ScreenShareMsCallBack(ScreenTransport transport)
+    : QObject(nullptr), m_transport(std::move(transport))
 {
     if (m_transport.setCallback)
         m_transport.setCallback(this);
@@ -69,7 +70,8 @@ void ScreenShareMsCallBack::OnRecvScreenData(short sharerId, const unsigned char
     if (!m_started) {
         m_pending.append(qMakePair(frame, sharerId));
         m_pendingBytes += frame.size();
-        while (m_pending.size() > kMaxHeldFrames || (m_pendingBytes > kMaxHeldBytes && !m_pending.isEmpty())) {
+        while (m_pending.size() > kMaxHeldFrames ||
+               (m_pendingBytes > kMaxHeldBytes && !m_pending.isEmpty())) {
             m_pendingBytes -= m_pending.front().first.size();
             m_pending.removeFirst();
         }

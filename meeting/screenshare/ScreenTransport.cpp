@@ -12,7 +12,9 @@ ScreenTransport ScreenTransport::mediaTransport()
     t.send = [](const uint8_t* data, unsigned size, bool iFrame) {
         return DLL::FLKSendScreen(const_cast<unsigned char*>(data), size, iFrame);
     };
-    t.lanIFrameRequests = [](std::list<unsigned>& ids) { return DLL::FLKGetScreenIFrameRequestFromLanTerm(ids); };
+    t.lanIFrameRequests = [](std::list<unsigned>& ids) {
+        return DLL::FLKGetScreenIFrameRequestFromLanTerm(ids);
+    };
     t.sendToLan = [](std::list<unsigned>& ids, const uint8_t* data, unsigned size) {
         DLL::FLKSendScreenIFrameToLanTerm(ids, const_cast<unsigned char*>(data), size);
     };

@@ -83,7 +83,8 @@ class XTestInjector : public InputInjector {
 
     bool button(int button, bool press) override
     {
-        return m_dpy && sync(XTestFakeButtonEvent(m_dpy, unsigned(button), press ? True : False, CurrentTime));
+        return m_dpy &&
+               sync(XTestFakeButtonEvent(m_dpy, unsigned(button), press ? True : False, CurrentTime));
     }
 
     bool key(unsigned long keysym, bool press) override

@@ -4,9 +4,9 @@
 // it before the run starts, so the callers include no feature.
 #pragma once
 
+#include <QImage>
 #include <QMetaType>
 #include <QObject>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
