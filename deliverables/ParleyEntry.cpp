@@ -9,6 +9,7 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/screenshare/ScreenShareModule.h"
+#include "meeting/screenshare/record/MeetRecordModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -26,6 +27,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerSyncModule();
     registerScreenShareModule();
+    registerMeetRecord();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};
