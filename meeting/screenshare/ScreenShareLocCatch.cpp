@@ -24,6 +24,8 @@ ScreenShareLocCatch::ScreenShareLocCatch(ScreenTransport transport, std::functio
     : QObject(nullptr), m_transport(std::move(transport)), m_ownTermId(std::move(ownTermId)),
       m_executor(executor), m_useCaptureThread(captureThread)
 {
+    // Named for the system's thread lists.
+    m_catchThread.setObjectName("ScreenCatch");
     m_catchTimer.setSingleShot(true);
     connect(&m_catchTimer, &QTimer::timeout, this, &ScreenShareLocCatch::slot_OnTimerCatchOneFrame);
     connect(&m_catchThread, &CatchThread::s_CatchFailed, this, &ScreenShareLocCatch::s_LocCatchFailed);

@@ -39,6 +39,8 @@ MeetRecordImpl::MeetRecordImpl()
             &MeetRecordImpl::slot_AppendInsertedSequence, unique);
     connect(this, &MeetRecordImpl::s_AppendAudioData, this, &MeetRecordImpl::slot_AppendAudioData, unique);
     connect(&m_captureTimer, &QTimer::timeout, this, &MeetRecordImpl::slot_time2CatchScren, unique);
+    // Named for the system's thread lists.
+    m_thread.setObjectName("MeetRecord");
     moveToThread(&m_thread);
     m_captureTimer.moveToThread(&m_thread);
 }
