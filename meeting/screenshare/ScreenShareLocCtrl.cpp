@@ -86,6 +86,7 @@ void ScreenShareLocCtrl::run()
         zlog::ScreenShr.error("ScreenShareLocCtrl: no input display!");
         m_injector.reset();
     }
+    readMonitor();
     exec();
     m_mouseTimer.stop();
     m_controller = 0;
@@ -110,6 +111,12 @@ void ScreenShareLocCtrl::slot_SetController(short controller)
 void ScreenShareLocCtrl::slot_SetShareCfg(VScreenShare::SSCFG cfg)
 {
     m_cfg = cfg;
+    readMonitor();
+}
+
+void ScreenShareLocCtrl::readMonitor()
+{
+    m_monitor = m_ports.monitorRect ? m_ports.monitorRect(m_monitorIndex) : QRect();
 }
 
 void ScreenShareLocCtrl::slot_HandCtlMsg(short operID, QByteArray msg)
@@ -134,7 +141,7 @@ void ScreenShareLocCtrl::slot_HandCtlMsg(short operID, QByteArray msg)
 
 QRegion ScreenShareLocCtrl::shareRegion()
 {
-    const QRect monitor = m_ports.monitorRect ? m_ports.monitorRect(m_monitorIndex) : QRect();
+    const QRect monitor = m_monitor;
     if (monitor.isEmpty())
         return QRegion();
     QRegion parts;
@@ -188,8 +195,7 @@ void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
         zlog::ScreenShr.error("DoMouseEvent: Invalide mouse msg size(%d)!", int(msg.size()));
         return;
     }
-    const QRect monitor = m_ports.monitorRect ? m_ports.monitorRect(m_monitorIndex) : QRect();
-    const QPoint target = monitor.topLeft() + QPoint(m.x, m.y);
+    const QPoint target = m_monitor.topLeft() + QPoint(m.x, m.y);
     if (!m_injector || !shareRegion().contains(target)) {
         logDropOnce(m_pointerDropLogged, "DoMouseEvent: the pointer lies outside the share, input dropped");
         return;

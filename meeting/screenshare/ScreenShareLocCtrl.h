@@ -62,6 +62,9 @@ class ScreenShareLocCtrl : public QThread {
     void DoKeyEvent(const QByteArray& msg);
     void DoMouseEvent(const QByteArray& msg);
     QRegion shareRegion();
+    // The shared monitor, read when the thread starts and when the configuration changes:
+    // looking it up costs a display connection.
+    void readMonitor();
     // Drops outside the share are logged once per controller.
     void logDropOnce(bool& logged, const char* text);
 
@@ -76,6 +79,7 @@ class ScreenShareLocCtrl : public QThread {
     int64_t m_lastDownTime = 0;
     int m_doubleClickMs = 400;
     VScreenShare::SSCFG m_cfg;
+    QRect m_monitor;
     bool m_pointerDropLogged = false;
     bool m_keyDropLogged = false;
 };
