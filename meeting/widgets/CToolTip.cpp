@@ -120,8 +120,11 @@ void CToolTip::showAt(const QPoint& globalPos, const QString& text)
     m_anchor = globalPos;
     setTipText(text);
     const QColor& t = m_style.textColor;
-    m_label->setStyleSheet(
-        QStringLiteral("color: rgba(%1, %2, %3, %4);").arg(t.red()).arg(t.green()).arg(t.blue()).arg(t.alpha()));
+    m_label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                               .arg(t.red())
+                               .arg(t.green())
+                               .arg(t.blue())
+                               .arg(t.alpha()));
     placeAtAnchor();
     layout()->activate();
     const bool severalLines = text.contains(QLatin1Char('\n')) ||
@@ -171,7 +174,8 @@ CToolTip* CToolTip::startStatic(QWidget* parent, const ToolTipParam& style)
     return tip;
 }
 
-CToolTip* CToolTip::showTipNear(QWidget* parent, QWidget* anchor, const QString& text, const ToolTipParam& style)
+CToolTip* CToolTip::showTipNear(QWidget* parent, QWidget* anchor, const QString& text,
+                                const ToolTipParam& style)
 {
     CToolTip* tip = startStatic(parent, style);
     tip->showNear(anchor, text);

@@ -34,7 +34,8 @@ class CToolTip : public QWidget {
     void showNear(QWidget* anchor, const QString& text);
     QPoint anchorCenter(QWidget* anchor) const;
 
-    static CToolTip* showTipNear(QWidget* parent, QWidget* anchor, const QString& text, const ToolTipParam& style);
+    static CToolTip* showTipNear(QWidget* parent, QWidget* anchor, const QString& text,
+                                 const ToolTipParam& style);
     static CToolTip* showTipAt(QWidget* parent, const QPoint& globalPos, const QString& text,
                                const ToolTipParam& style);
     // The tip the static calls made last, while it exists.

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 
-void animateGeometry(QObject* target, const QRect& from, const QRect& to, int durationMs, const QEasingCurve& curve,
-                     const QObject* receiver, const char* slot)
+void animateGeometry(QObject* target, const QRect& from, const QRect& to, int durationMs,
+                     const QEasingCurve& curve, const QObject* receiver, const char* slot)
 {
     if (!target)
         return;

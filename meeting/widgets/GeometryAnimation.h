@@ -8,5 +8,5 @@
 class QObject;
 
 // receiver or slot null: only animates. The animation removes itself when done.
-void animateGeometry(QObject* target, const QRect& from, const QRect& to, int durationMs, const QEasingCurve& curve,
-                     const QObject* receiver, const char* slot);
+void animateGeometry(QObject* target, const QRect& from, const QRect& to, int durationMs,
+                     const QEasingCurve& curve, const QObject* receiver, const char* slot);

@@ -29,7 +29,8 @@ KFloatBar* KFloatBar::instance()
     return g_bar;
 }
 
-KFloatBar::KFloatBar() : QWidget(nullptr, Qt::FramelessWindowHint), AbstractFlashCtrl(false), m_anim(this, "pos")
+KFloatBar::KFloatBar()
+    : QWidget(nullptr, Qt::FramelessWindowHint), AbstractFlashCtrl(false), m_anim(this, "pos")
 {
     ensureWidgetResources();
     setCursor(Qt::SizeAllCursor);

@@ -129,7 +129,8 @@ void KWidgetFlashCtrl::startFlash(QObject* target, AbstractFlashCtrl* def, bool 
     removeFlash(target, true);
     m_items[target] = def;
     if (stopOnDestroy)
-        connect(target, &QObject::destroyed, this, &KWidgetFlashCtrl::slot_pItemDestroyed, Qt::UniqueConnection);
+        connect(target, &QObject::destroyed, this, &KWidgetFlashCtrl::slot_pItemDestroyed,
+                Qt::UniqueConnection);
     m_timer.start(100);
     // A definition started again (the floating bar is one) plays its bursts anew.
     def->resetCounters();

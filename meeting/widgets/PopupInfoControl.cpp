@@ -94,7 +94,8 @@ QString PopupInfoControl::itemText(int kind)
     }
     case 29:
         return QString::fromLatin1(table()[kind].text)
-            .arg(objTr("Such icons"), QStringLiteral(":/Res/hotspot_r.png"), objTr("indicate the remote mouse position."));
+            .arg(objTr("Such icons"), QStringLiteral(":/Res/hotspot_r.png"),
+                 objTr("indicate the remote mouse position."));
     case 52:
         return objTr(table()[kind].text).arg(business.hostText(), meeting);
     default:
@@ -372,9 +373,10 @@ void PopupInfoControl::recordClose(int kind, const PopupInfoDlg::PopCloseDat& da
     }
     const QString path = stateFilePath();
     writeIniString(QStringLiteral("Ver"), QStringLiteral("Ver"), QStringLiteral("1.1"), path);
-    writeIniString(QStringLiteral("ItemState"), QString::fromLatin1(s.item->key),
-                   QStringLiteral("%1;%2;%3;%4").arg(s.state).arg(s.totalCount).arg(s.meetingId).arg(s.meetingCount),
-                   path);
+    writeIniString(
+        QStringLiteral("ItemState"), QString::fromLatin1(s.item->key),
+        QStringLiteral("%1;%2;%3;%4").arg(s.state).arg(s.totalCount).arg(s.meetingId).arg(s.meetingCount),
+        path);
 }
 
 void PopupInfoControl::userOperated(int kind)

@@ -44,8 +44,8 @@ const char* arrowPicture(int kind)
 } // namespace
 
 PopupInfoDlg::PopupInfoDlg(QWidget* popFor, QWidget* anchor, int type)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_ui(new Ui_PopupInfoDlg),
-      m_popFor(popFor), m_anchor(anchor), m_type(type)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_ui(new Ui_PopupInfoDlg), m_popFor(popFor), m_anchor(anchor), m_type(type)
 {
     ensureWidgetResources();
     setAttribute(Qt::WA_TranslucentBackground);
@@ -75,7 +75,8 @@ PopupInfoDlg::PopupInfoDlg(QWidget* popFor, QWidget* anchor, int type)
     const OemInfo& oem = OemInfo::instance();
     m_ui->popTitleIcon->setPixmap(oem.appIcon().pixmap(32, 32));
     m_ui->popTitleTxt->setText(oem.productName());
-    m_ui->notdisplayedNextThisMt->setText(tr("No longer show in this %1").arg(UIBusinessMgr::instance().meetingText()));
+    m_ui->notdisplayedNextThisMt->setText(
+        tr("No longer show in this %1").arg(UIBusinessMgr::instance().meetingText()));
 
     if (!anchor) {
         auto* mover = new QWidgetMoveHandler(this);

@@ -34,7 +34,8 @@ const PopupInfoItem kItems[] = {
     {14, "PromptMicOpening", false, Box::None, L, L, TX("Your requests to speak has not yet been approved!")},
     {15, "PromptPressF2", false, Box::None, L, L, TX("Did you forget to press F2?")},
     {16, "VoiceDevcErr", false, Box::None, 1, L,
-     TX("There has been no detection to your voice, may be your voice equipment failure or select not right.")},
+     TX("There has been no detection to your voice, may be your voice equipment failure or select not "
+        "right.")},
     {17, "MicOpened", false, Box::None, L, L, TX("Your microphone has been opened!")},
     {18, "MicClosed", false, Box::None, L, L, TX("Your microphone has been closed!")},
     {19, "CameraClosed", false, Box::None, L, L, TX("Your camera has been closed!")},
@@ -60,29 +61,36 @@ const PopupInfoItem kItems[] = {
     {35, "NOTEBOOKSUG", false, Box::None, L, L,
      TX("System detects that your computer is a laptop, we recommend that you use the headset.")},
     {36, "sugtousepstn", false, Box::NotAgain, L, L,
-     TX("If all attendees use phones, you can use our telephone conferencing soft, which is more convenient.")},
+     TX("If all attendees use phones, you can use our telephone conferencing soft, which is more "
+        "convenient.")},
     {37, "wifiNetSug", false, Box::None, L, L,
-     TX("System detects that your network is using Wifi, recommend using a wired network which is more stable "
+     TX("System detects that your network is using Wifi, recommend using a wired network which is more "
+        "stable "
         "and better. [best environment] headphones, plug the network cable, less open Mic.")},
     {38, "exprCallSug", false, Box::None, L, L,
      TX("You can make an experience call first, to check your microphone and speaker before you join.")},
     {39, "InviteSug", false, Box::None, 1, 3,
-     TX("For the computer attendees, please use the attendees \"switch to the telephone\" function, so that you "
+     TX("For the computer attendees, please use the attendees \"switch to the telephone\" function, so that "
+        "you "
         "can avoid the computer and mobile phone sound mutual interference and noise.")},
     {40, "TypeSetting", false, Box::None, 1, 2, TX("You can click here to set question type!")},
     {41, "FullscreenButton", false, Box::None, 1, 3, TX("Full screen demonstration effect will be better!")},
     {42, "FullscreenButton", false, Box::None, 1, 3, TX("Full screen demonstration effect will be better!")},
     {43, "bgMusicSetting", true, Box::None, L, L, TX("You can click here to set background music!")},
     {44, "LessMicOpenSug", false, Box::None, 2, L,
-     TX("Detected that there are many people open mic in your local area network,if your distance with others "
-        "is close, could affect the %1 speech effect, suggest the same time open only a microphone or to press "
+     TX("Detected that there are many people open mic in your local area network,if your distance with "
+        "others "
+        "is close, could affect the %1 speech effect, suggest the same time open only a microphone or to "
+        "press "
         "F2 to talk mode.")},
     {45, "CloseMainVideoSug", false, Box::None, 2, L,
      TX("Your bandwidth is not enough to support both voice and video, suggest to close the video!")},
     {46, "LoudSpeakerWar", false, Box::None, L, L,
-     TX("Please wear a headset to avoid echo and interference. [best environment] headphones, plug the network "
+     TX("Please wear a headset to avoid echo and interference. [best environment] headphones, plug the "
+        "network "
         "cable, less open Mic.")},
-    {47, "knockDoor", false, Box::NotThisMeeting, L, L, TX("The %1 has been locked, someone entered the %2 failed!")},
+    {47, "knockDoor", false, Box::NotThisMeeting, L, L,
+     TX("The %1 has been locked, someone entered the %2 failed!")},
     {48, "SeatLess", false, Box::NotThisMeeting, L, L,
      TX("There is not enough seats, someone entered the %1 failed!")},
     {49, "BalanceLess", false, Box::NotThisMeeting, L, L,
@@ -92,7 +100,8 @@ const PopupInfoItem kItems[] = {
     {51, "closeEnterTone", false, Box::None, 2, L,
      TX("You can turn off the \"Play the entrance and exit prompt tone\" in the \"Advanced options\".")},
     {52, "callStsrtSug", false, Box::None, 1, 1, TX("You can click here to call the %1 and start the %2!")},
-    {53, "invitemembersug", false, Box::None, 1, 1, TX("You can add attendees by entering their numbers here!")},
+    {53, "invitemembersug", false, Box::None, 1, 1,
+     TX("You can add attendees by entering their numbers here!")},
     {54, "callinsug", false, Box::None, 1, 2,
      TX("except calling out, you can also call the dial-in number and enter the password to join the %1!")},
     {55, "recordDownload", false, Box::NotThisMeeting, L, L,

@@ -8,7 +8,8 @@ QLineDelegate::QLineDelegate(QTableView* view)
     m_pen = QPen(QColor::fromRgba(static_cast<QRgb>(gridHint)), 0, view->gridStyle());
 }
 
-void QLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void QLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
 }

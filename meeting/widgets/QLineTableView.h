@@ -10,7 +10,8 @@ class QLineDelegate : public QStyledItemDelegate {
   public:
     // Keeps a pen of the view's grid colour and style for lines a subclass may draw.
     explicit QLineDelegate(QTableView* view);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   private:
     QPen m_pen;

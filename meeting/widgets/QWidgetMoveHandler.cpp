@@ -25,7 +25,8 @@ bool QWidgetMoveHandler::eventFilter(QObject* watched, QEvent* e)
         // The watched object moves with the window, so the press point stays valid
         // in its coordinates while dragging.
         if (m_pressed)
-            m_target->move(m_target->pos() + (static_cast<QMouseEvent*>(e)->position().toPoint() - m_pressPos));
+            m_target->move(m_target->pos() +
+                           (static_cast<QMouseEvent*>(e)->position().toPoint() - m_pressPos));
         return true;
     default:
         return QObject::eventFilter(watched, e);

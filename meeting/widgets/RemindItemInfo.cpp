@@ -9,7 +9,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-RemindItemInfo::RemindItemInfo(int badgeId, QWidget* anchor) : QWidget(anchor), m_badgeId(badgeId), m_anchor(anchor)
+RemindItemInfo::RemindItemInfo(int badgeId, QWidget* anchor)
+    : QWidget(anchor), m_badgeId(badgeId), m_anchor(anchor)
 {
     ensureWidgetResources();
     if (anchor)

@@ -116,7 +116,8 @@ class Ui_PopupInfoDlg {
     {
         PopupInfoDlg->setWindowTitle(QApplication::translate("PopupInfoDlg", "PopupInfoDlg"));
         notdisplayedNext->setText(QApplication::translate("PopupInfoDlg", "No longer show next time"));
-        notdisplayedNextThisMt->setText(QApplication::translate("PopupInfoDlg", "No longer show in this xxx"));
+        notdisplayedNextThisMt->setText(
+            QApplication::translate("PopupInfoDlg", "No longer show in this xxx"));
         next_btn->setText(QApplication::translate("PopupInfoDlg", "Next"));
     }
 };
