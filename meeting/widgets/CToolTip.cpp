@@ -1,5 +1,6 @@
 #include "meeting/widgets/CToolTip.h"
 
+#include "meeting/widgets/LayoutRefresh.h"
 #include "meeting/widgets/QClickedLabel.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ void CToolTip::setTipText(const QString& text)
     m_label->setText(text);
     m_label->setWordWrap(false);
     m_label->setMinimumWidth(0);
+    m_label->setMinimumHeight(0);
     m_label->setMaximumWidth(QWIDGETSIZE_MAX);
     m_label->adjustSize();
     const int natural = m_label->sizeHint().width();
@@ -84,6 +86,10 @@ void CToolTip::setTipText(const QString& text)
     if (natural < 150)
         m_label->setAlignment(Qt::AlignCenter);
     m_label->setFixedWidth(labelWidthFor(natural));
+    // Layouts ask a fixed-width label for its height at their own width; its height at
+    // its real width is the one that shows every line.
+    m_label->setMinimumHeight(m_label->heightForWidth(m_label->width()));
+    refreshLayoutsUpTo(m_label, this);
     m_label->adjustSize();
     adjustSize();
 }

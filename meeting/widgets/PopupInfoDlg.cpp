@@ -2,6 +2,7 @@
 
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgets/LayoutRefresh.h"
 #include "meeting/widgets/QWidgetMoveHandler.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
 #include "meeting/widgets/WidgetResources.h"
@@ -171,6 +172,7 @@ void PopupInfoDlg::setText(const QString& text)
     label->setUpdatesEnabled(false);
     label->setWordWrap(false);
     label->setMinimumWidth(0);
+    label->setMinimumHeight(0);
     label->setMaximumWidth(QWIDGETSIZE_MAX);
     label->adjustSize();
     const int natural = label->sizeHint().width();
@@ -179,6 +181,10 @@ void PopupInfoDlg::setText(const QString& text)
     if (natural < 200)
         label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(labelWidthFor(natural));
+    // Layouts ask a fixed-width label for its height at their own width; its height at
+    // its real width is the one that shows every line.
+    label->setMinimumHeight(label->heightForWidth(label->width()));
+    refreshLayoutsUpTo(label, this);
     label->adjustSize();
     adjustSize();
     label->setOpenExternalLinks(true);
@@ -303,6 +309,7 @@ void PopupInfoDlg::updatePosition()
     m_arrowKind = 8;
     if (m_anchor)
         m_arrowKind = chooseArrowKind(area, screenRectOf(this));
+    refreshLayoutsUpTo(m_ui->PopupInfoLabel, this);
     adjustSize();
     placeByKind(m_arrowKind, area);
     if (m_anchor)

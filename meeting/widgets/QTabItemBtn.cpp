@@ -8,6 +8,9 @@ QTabItemBtn::QTabItemBtn(QWidget* parent) : QPushButton(parent), m_closeBtn(new 
 {
     m_closeBtn->setObjectName(QStringLiteral("TabItemBtnClose"));
     m_closeBtn->setFixedSize(12, 12);
+    m_closeBtn->setAutoRaise(true);
+    m_closeBtn->setIconSize(QSize(10, 10));
+    m_closeBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
     m_closeBtn->hide();
     connect(this, &QPushButton::toggled, this, &QTabItemBtn::onCheckStateChange);
     connect(m_closeBtn, &QToolButton::clicked, this, &QTabItemBtn::onCloseBtnClick);

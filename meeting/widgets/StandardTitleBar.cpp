@@ -7,6 +7,10 @@ StandardTitleBar::StandardTitleBar(QNoNCDialog* host, int mask)
 {
     m_ui->setupUi(this);
     m_ui->titleIcon->hide();
+    // Light text on the title picture unless the style sheet says otherwise.
+    QPalette palette = m_ui->titleText->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_ui->titleText->setPalette(palette);
     for (QToolButton* button :
          {m_ui->titleMinBtn, m_ui->titleRestoreBtn, m_ui->titleMaxBtn, m_ui->titleCloseBtn})
         button->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "meeting/widgets/ZTMsgBox.h"
 
+#include "meeting/widgets/LayoutRefresh.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
 bool g_autoClose = false;
@@ -315,27 +315,6 @@ int ZTMsgBox::maximumBoxWidth(int availableScreenWidth)
     return qMin(600, availableScreenWidth / 2);
 }
 
-void ZTMsgBox::invalidateLayouts()
-{
-    // Turning word wrap on or off dirties only the label; every layout between the
-    // label and the box (nested ones included) keeps its cached answers otherwise.
-    const std::function<void(QLayout*)> invalidateTree = [&](QLayout* l) {
-        l->invalidate();
-        for (int i = 0; i < l->count(); ++i) {
-            if (QLayout* sub = l->itemAt(i)->layout())
-                invalidateTree(sub);
-        }
-    };
-    for (QWidget* w = m_label; w; w = w->parentWidget()) {
-        if (w->layout())
-            invalidateTree(w->layout());
-        if (w == this)
-            break;
-        w->updateGeometry();
-    }
-    layout()->activate();
-}
-
 void ZTMsgBox::adjustDlgSize()
 {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -343,13 +322,13 @@ void ZTMsgBox::adjustDlgSize()
         screen = this->screen();
     const int maxWidth = maximumBoxWidth(screen ? screen->availableGeometry().width() : 1200);
     m_label->setWordWrap(false);
-    invalidateLayouts();
+    refreshLayoutsUpTo(m_label, this);
     int width = layout()->minimumSize().width();
     if (width > maxWidth) {
         m_label->setWordWrap(true);
         width = maxWidth;
     }
-    invalidateLayouts();
+    refreshLayoutsUpTo(m_label, this);
     const int height =
         layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->minimumSize().height();
     setFixedSize(width, height);
