@@ -171,8 +171,12 @@ void CToolTip::showNear(QWidget* anchor, const QString& text)
 
 CToolTip* CToolTip::startStatic(QWidget* parent, const ToolTipParam& style)
 {
-    if (g_current)
-        g_current->close();
+    if (CToolTip* old = g_current) {
+        g_current = nullptr;
+        old->close();
+        // A tip that never showed has no window to close: it goes all the same.
+        old->deleteLater();
+    }
     auto* tip = new CToolTip(parent);
     tip->setAttribute(Qt::WA_DeleteOnClose);
     g_current = tip;
