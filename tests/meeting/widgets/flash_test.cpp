@@ -149,7 +149,8 @@ TEST(Flash, WidgetAndTableItemLooks)
     QWidget widget;
     widget.setObjectName(QStringLiteral("chatTab"));
     widget.setStyleSheet(QStringLiteral("QWidget{color:blue}"));
-    const QString sheet = buildColorStyleSheet(&widget, QColor(255, 96, 0, 255), QStringLiteral("background-color"));
+    const QString sheet =
+        buildColorStyleSheet(&widget, QColor(255, 96, 0, 255), QStringLiteral("background-color"));
     EXPECT_EQ(sheet, QStringLiteral("#chatTab{background-color:rgb(255,96,0,255)}"));
     WidgetFlashDef def(sheet, false);
     def.phase = 1;

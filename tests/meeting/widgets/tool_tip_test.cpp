@@ -13,8 +13,8 @@ TEST(ToolTip, LabelWidthFollowsTheTextsNaturalWidth)
     const struct {
         int natural;
         int width;
-    } cases[] = {{100, 180}, {149, 180}, {150, 150}, {200, 200}, {209, 209}, {210, 180},
-                 {400, 180}, {999, 180}, {1000, 250}, {1200, 300}};
+    } cases[] = {{100, 180}, {149, 180}, {150, 150}, {200, 200},  {209, 209},
+                 {210, 180}, {400, 180}, {999, 180}, {1000, 250}, {1200, 300}};
     for (const auto& c : cases)
         EXPECT_EQ(CToolTip::labelWidthFor(c.natural), c.width) << c.natural;
 
@@ -51,7 +51,8 @@ TEST(ToolTip, BalloonLiesOnTheScreenCentresSideOfThePoint)
     style.showArrow = false;
     tip.setStyleInfo(style);
     tip.showAt(topLeft, QStringLiteral("centred"));
-    EXPECT_EQ(tip.pos(), topLeft - QPoint(tip.width() / 2, tip.height() / 2)) << "no arrow: centred on the point";
+    EXPECT_EQ(tip.pos(), topLeft - QPoint(tip.width() / 2, tip.height() / 2))
+        << "no arrow: centred on the point";
 }
 
 TEST(ToolTip, OneStaticTipAtATime)
