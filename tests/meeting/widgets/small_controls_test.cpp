@@ -21,8 +21,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -195,8 +195,9 @@ TEST(SmallControls, MoveAndScrollHandlers)
     QScrollAreaDragHandler drag(&area, &area, area.viewport());
     const auto dragBy = [&](QPoint d) {
         QTest::mousePress(area.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
-        QMouseEvent m(QEvent::MouseMove, QPointF(100, 100) + d, area.viewport()->mapToGlobal(QPointF(100, 100) + d),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent m(QEvent::MouseMove, QPointF(100, 100) + d,
+                      area.viewport()->mapToGlobal(QPointF(100, 100) + d), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(area.viewport(), &m);
         QTest::mouseRelease(area.viewport(), Qt::LeftButton, {}, QPoint(100, 100) + d);
     };
@@ -226,9 +227,7 @@ TEST(SmallControls, InputBoxAnswersTextOnlyOnOk)
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Nickname"));
             EXPECT_EQ(box->lineEdit()->echoMode(), QLineEdit::Password);
             box->lineEdit()->setText(QStringLiteral("Alice"));
-            box->buttonBox()
-                ->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-                ->click();
+            box->buttonBox()->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
         const QString text = ZTInputBox::getText(nullptr, QStringLiteral("Nickname"), QStringLiteral("Name:"),
                                                  QLineEdit::Password, QStringLiteral("Bob"), &ok);
@@ -240,8 +239,8 @@ TEST(SmallControls, InputBoxAnswersTextOnlyOnOk)
 TEST(SmallControls, GeometryAnimationEndsAndCallsTheSlot)
 {
     QWidget moving;
-    animateGeometry(&moving, QRect(0, 0, 10, 10), QRect(100, 50, 40, 30), 50, QEasingCurve::InOutQuad, &moving,
-                    SLOT(hide()));
+    animateGeometry(&moving, QRect(0, 0, 10, 10), QRect(100, 50, 40, 30), 50, QEasingCurve::InOutQuad,
+                    &moving, SLOT(hide()));
     EXPECT_EQ(moving.geometry(), QRect(0, 0, 10, 10));
     moving.show();
     EXPECT_TRUE(waitUntil([&] { return moving.geometry() == QRect(100, 50, 40, 30) && moving.isHidden(); }));
