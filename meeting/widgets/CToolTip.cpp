@@ -1,6 +1,6 @@
 #include "meeting/widgets/CToolTip.h"
 
-#include "meeting/widgets/LayoutRefresh.h"
+#include "meeting/widgets/LabelSizing.h"
 #include "meeting/widgets/QClickedLabel.h"
 
 #include <QApplication>
@@ -76,22 +76,10 @@ int CToolTip::labelWidthFor(int naturalWidth)
 void CToolTip::setTipText(const QString& text)
 {
     m_label->setText(text);
-    m_label->setWordWrap(false);
-    m_label->setMinimumWidth(0);
-    m_label->setMinimumHeight(0);
-    m_label->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_label->adjustSize();
-    const int natural = m_label->sizeHint().width();
-    m_label->setWordWrap(true);
+    const int natural = naturalTextWidth(m_label);
     if (natural < 150)
         m_label->setAlignment(Qt::AlignCenter);
-    m_label->setFixedWidth(labelWidthFor(natural));
-    // Layouts ask a fixed-width label for its height at their own width; its height at
-    // its real width is the one that shows every line.
-    m_label->setMinimumHeight(m_label->heightForWidth(m_label->width()));
-    refreshLayoutsUpTo(m_label, this);
-    m_label->adjustSize();
-    adjustSize();
+    fixWrappedWidth(m_label, labelWidthFor(natural), this);
 }
 
 void CToolTip::placeAtAnchor()

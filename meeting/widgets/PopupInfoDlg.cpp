@@ -2,7 +2,7 @@
 
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/widgets/LayoutRefresh.h"
+#include "meeting/widgets/LabelSizing.h"
 #include "meeting/widgets/QWidgetMoveHandler.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
 #include "meeting/widgets/WidgetResources.h"
@@ -169,24 +169,10 @@ void PopupInfoDlg::setText(const QString& text)
 {
     QLabel* label = m_ui->PopupInfoLabel;
     label->setText(text);
-    label->setUpdatesEnabled(false);
-    label->setWordWrap(false);
-    label->setMinimumWidth(0);
-    label->setMinimumHeight(0);
-    label->setMaximumWidth(QWIDGETSIZE_MAX);
-    label->adjustSize();
-    const int natural = label->sizeHint().width();
-    label->setWordWrap(true);
-    label->setUpdatesEnabled(true);
+    const int natural = naturalTextWidth(label);
     if (natural < 200)
         label->setAlignment(Qt::AlignCenter);
-    label->setFixedWidth(labelWidthFor(natural));
-    // Layouts ask a fixed-width label for its height at their own width; its height at
-    // its real width is the one that shows every line.
-    label->setMinimumHeight(label->heightForWidth(label->width()));
-    refreshLayoutsUpTo(label, this);
-    label->adjustSize();
-    adjustSize();
+    fixWrappedWidth(label, labelWidthFor(natural), this);
     label->setOpenExternalLinks(true);
 }
 

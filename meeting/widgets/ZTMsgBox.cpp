@@ -1,6 +1,6 @@
 #include "meeting/widgets/ZTMsgBox.h"
 
-#include "meeting/widgets/LayoutRefresh.h"
+#include "meeting/widgets/LabelSizing.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QApplication>

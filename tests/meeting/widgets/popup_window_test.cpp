@@ -118,11 +118,7 @@ TEST(PopupWindow, ShowTimeFadeAndDragging)
     ASSERT_TRUE(showAndWait(&timed));
     const QPoint start = timed.pos();
     QLabel* text = timed.form()->PopupInfoLabel;
-    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(35, 25), text->mapToGlobal(QPointF(35, 25)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(text, &move);
-    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(35, 25));
+    dragWidget(text, QPoint(5, 5), QPoint(35, 25));
     EXPECT_EQ(timed.pos(), start + QPoint(30, 20)) << "an unanchored pop-up drags by its text";
 
     QWidget window;
@@ -134,10 +130,7 @@ TEST(PopupWindow, ShowTimeFadeAndDragging)
     EXPECT_EQ(anchored.objectName(), QStringLiteral("PopupInfoDlg_pos"));
     const QPoint fixed = anchored.pos();
     QLabel* label = anchored.form()->PopupInfoLabel;
-    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent move2(QEvent::MouseMove, QPointF(35, 25), label->mapToGlobal(QPointF(35, 25)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &move2);
+    dragWidget(label, QPoint(5, 5), QPoint(35, 25), false);
     EXPECT_EQ(anchored.pos(), fixed) << "an anchored one stays at its anchor";
     const int kind = anchored.arrowKind();
     const bool sideways = kind == 0 || kind == 1 || kind == 4 || kind == 5;

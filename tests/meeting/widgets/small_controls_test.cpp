@@ -179,11 +179,7 @@ TEST(SmallControls, MoveAndScrollHandlers)
     window.move(100, 100);
     ASSERT_TRUE(showAndWait(&window));
     const QPoint start = window.pos();
-    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), label->mapToGlobal(QPointF(25, 15)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &move);
-    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(25, 15));
+    dragWidget(label, QPoint(5, 5), QPoint(25, 15));
     EXPECT_EQ(window.pos(), start + QPoint(20, 10));
 
     QScrollArea area;
@@ -194,12 +190,7 @@ TEST(SmallControls, MoveAndScrollHandlers)
     ASSERT_TRUE(showAndWait(&area));
     QScrollAreaDragHandler drag(&area, &area, area.viewport());
     const auto dragBy = [&](QPoint d) {
-        QTest::mousePress(area.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
-        QMouseEvent m(QEvent::MouseMove, QPointF(100, 100) + d,
-                      area.viewport()->mapToGlobal(QPointF(100, 100) + d), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(area.viewport(), &m);
-        QTest::mouseRelease(area.viewport(), Qt::LeftButton, {}, QPoint(100, 100) + d);
+        dragWidget(area.viewport(), QPoint(100, 100), QPoint(100, 100) + d);
     };
     dragBy(QPoint(-30, -40));
     EXPECT_EQ(area.verticalScrollBar()->value(), 0) << "disabled: no scrolling";
