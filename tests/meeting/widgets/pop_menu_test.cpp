@@ -97,6 +97,9 @@ TEST(PopMenu, EntriesByKindOfferAndMore)
     }
     EXPECT_EQ(popMenuCtrl::showMenu(7, {separator, f.offered[1]}, &f.window, true, 2), nullptr)
         << "nothing usable: nothing shown";
+    QWidget inactive;
+    EXPECT_EQ(popMenuCtrl::showMenu(7, f.offered, &inactive, true, 2), nullptr)
+        << "owner not the active window";
 }
 
 TEST(PopMenu, OneMenuAtATimeForItsParticipant)

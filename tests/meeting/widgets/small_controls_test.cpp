@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/GeometryAnimation.h"
+#include "meeting/widgets/KFontColorBtn.h"
 #include "meeting/widgets/ObjectGuard.h"
 #include "meeting/widgets/QActionBtn.h"
 #include "meeting/widgets/QProgressLineEdit.h"
@@ -237,4 +238,30 @@ TEST(SmallControls, GeometryAnimationEndsAndCallsTheSlot)
     EXPECT_TRUE(waitUntil([&] { return moving.geometry() == QRect(100, 50, 40, 30) && moving.isHidden(); }));
     EXPECT_TRUE(waitUntil([&] { return moving.findChildren<QAbstractAnimation*>().isEmpty(); }))
         << "the animation removes itself";
+}
+
+TEST(SmallControls, ColourButtonDrawsLetterAndBarExceptForInstantPopups)
+{
+    const auto render = [](QToolButton* button) {
+        button->setFixedSize(28, 28);
+        return button->grab().toImage();
+    };
+    const struct {
+        QToolButton::ToolButtonPopupMode mode;
+        bool drawsOwn;
+    } cases[] = {{QToolButton::InstantPopup, false},
+                 {QToolButton::DelayedPopup, true},
+                 {QToolButton::MenuButtonPopup, true}};
+    for (const auto& c : cases) {
+        KFontColorBtn colour;
+        colour.setPopupMode(c.mode);
+        colour.setColor(QColor(255, 0, 0));
+        QToolButton reference;
+        reference.setPopupMode(c.mode);
+        const QImage mine = render(&colour);
+        EXPECT_EQ(mine != render(&reference), c.drawsOwn) << int(c.mode);
+        if (c.mode == QToolButton::DelayedPopup) {
+            EXPECT_EQ(mine.pixelColor(4 + 6, 28 - 7 + 1), QColor(255, 0, 0)) << "the colour bar";
+        }
+    }
 }
