@@ -15,5 +15,4 @@
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
 #include "meeting/mainwindow/forms/ui_processLst.h"
-#include "meeting/mainwindow/forms/ui_sysSettingForm.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
