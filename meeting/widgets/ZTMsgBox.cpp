@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 bool g_autoClose = false;
@@ -35,6 +36,7 @@ ZTMsgBox::ZTMsgBox(QWidget* parent, bool deleteOnClose)
     initUi();
     setCheckBox(QString(), false);
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    qRegisterMetaType<QAbstractButton*>();
     connect(&m_countdown, &QTimer::timeout, this, &ZTMsgBox::slot_countDown);
 }
 
@@ -313,6 +315,27 @@ int ZTMsgBox::maximumBoxWidth(int availableScreenWidth)
     return qMin(600, availableScreenWidth / 2);
 }
 
+void ZTMsgBox::invalidateLayouts()
+{
+    // Turning word wrap on or off dirties only the label; every layout between the
+    // label and the box (nested ones included) keeps its cached answers otherwise.
+    const std::function<void(QLayout*)> invalidateTree = [&](QLayout* l) {
+        l->invalidate();
+        for (int i = 0; i < l->count(); ++i) {
+            if (QLayout* sub = l->itemAt(i)->layout())
+                invalidateTree(sub);
+        }
+    };
+    for (QWidget* w = m_label; w; w = w->parentWidget()) {
+        if (w->layout())
+            invalidateTree(w->layout());
+        if (w == this)
+            break;
+        w->updateGeometry();
+    }
+    layout()->activate();
+}
+
 void ZTMsgBox::adjustDlgSize()
 {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -320,13 +343,13 @@ void ZTMsgBox::adjustDlgSize()
         screen = this->screen();
     const int maxWidth = maximumBoxWidth(screen ? screen->availableGeometry().width() : 1200);
     m_label->setWordWrap(false);
-    layout()->activate();
+    invalidateLayouts();
     int width = layout()->minimumSize().width();
     if (width > maxWidth) {
         m_label->setWordWrap(true);
         width = maxWidth;
     }
-    layout()->activate();
+    invalidateLayouts();
     const int height =
         layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->minimumSize().height();
     setFixedSize(width, height);

@@ -73,6 +73,7 @@ class ZTMsgBox : public QNoNCDialog {
   private:
     void initUi();
     void adjustDlgSize();
+    void invalidateLayouts();
     QAbstractButton* chooseEscapeButton() const;
 
     QAbstractButton* m_default = nullptr;
