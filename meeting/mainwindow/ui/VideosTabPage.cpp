@@ -5,6 +5,7 @@
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/QFullScreen.h"
 
 #include <QAction>
@@ -35,8 +36,7 @@ void VideosTabPage::setServices(const Services& s)
     services() = s;
 }
 
-VideosTabPage::VideosTabPage(QWidget* parent)
-    : CTabPageBase(parent)
+VideosTabPage::VideosTabPage(QWidget* parent) : CTabPageBase(parent)
 {
     hide();
     if (KVideoUiControl* videoUi = KVideoUiControl::instance())
@@ -56,7 +56,8 @@ VideosTabPage::~VideosTabPage()
 Conference::TabID VideosTabPage::getMainTabId()
 {
     SyncMgr* sync = services().sync ? services().sync() : nullptr;
-    return sync ? sync->getFixedTabId(kVideosTabKind) : Conference::TabID{static_cast<short>(0xFFFF), kVideosTabKind};
+    return sync ? sync->getFixedTabId(kVideosTabKind)
+                : Conference::TabID{static_cast<short>(0xFFFF), kVideosTabKind};
 }
 
 bool VideosTabPage::isPresenter() const
@@ -74,7 +75,8 @@ void VideosTabPage::setFullScreen(bool full)
     }
     if (!m_videoTab)
         return; // the video windows gave no content to show
-    connect(fullScreen, &QFullScreen::s_exitFullScreen, this, &VideosTabPage::ss_exitFullScreen, Qt::UniqueConnection);
+    connect(fullScreen, &QFullScreen::s_exitFullScreen, this, &VideosTabPage::ss_exitFullScreen,
+            Qt::UniqueConnection);
     fullScreen->enterFullScreen(m_videoTab, true);
     CTabPageBase::setFullScreen(true);
     KVideoUiControl* videoUi = KVideoUiControl::instance();

@@ -10,8 +10,8 @@ saveFileDlg* g_dialog = nullptr;
 }
 
 saveFileDlg::saveFileDlg(QWidget* parent)
-    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
-    , m_form(std::make_unique<Ui_saveFileDlg>())
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+      m_form(std::make_unique<Ui_saveFileDlg>())
 {
     setTitleBar(new StandardTitleBar(this, 0), true);
     auto* content = new QWidget(this);
@@ -58,7 +58,8 @@ void saveFileDlg::OnCancelBtnClicked()
 void saveFileDlg::OnSetBtnClicked()
 {
     systemSettingDlg* settings = systemSettingDlg::showDlg(this, systemSettingDlg::TabPath, 0);
-    connect(settings, &systemSettingDlg::s_pathChange, this, &saveFileDlg::slot_pathChange, Qt::UniqueConnection);
+    connect(settings, &systemSettingDlg::s_pathChange, this, &saveFileDlg::slot_pathChange,
+            Qt::UniqueConnection);
 }
 
 void saveFileDlg::slot_pathChange()

@@ -50,7 +50,8 @@ void systemSettingDlg::initUi()
     m_form->tabWidCon->setCurrentIndex(TabAudio);
 
     const QString word = UIBusinessMgr::instance().meetingText();
-    m_form->labelFilesaveSign->setText(tr("[Tip]: We will create %1 sub-directory here.").arg(word, 0, QLatin1Char(' ')));
+    m_form->labelFilesaveSign->setText(
+        tr("[Tip]: We will create %1 sub-directory here.").arg(word, 0, QLatin1Char(' ')));
     m_form->radioButton_o->setText(tr("The %1 only").arg(word, 0, QLatin1Char(' ')));
 
     m_tabs[TabAudio] = new tabAudio(this);

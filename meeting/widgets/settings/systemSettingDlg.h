@@ -29,6 +29,7 @@ class systemSettingDlg : public QNoNCDialog {
     void selectTab(int tab, int tip);
     Ui_sysSettingForm* form() const { return m_form.get(); }
     int tabResult(int tab) const { return m_results[tab]; }
+    tabBase* tab(int index) const { return m_tabs[index]; }
     int currentTab() const { return m_tab; }
 
   signals:

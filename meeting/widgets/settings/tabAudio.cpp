@@ -117,8 +117,7 @@ void tabAudio::cleanDevName(QString& name)
         name.truncate(name.indexOf(suffix));
 }
 
-tabAudio::tabAudio(systemSettingDlg* host)
-    : tabBase(host)
+tabAudio::tabAudio(systemSettingDlg* host) : tabBase(host)
 {
     connect(&m_volumeTimer, &QTimer::timeout, this, &tabAudio::updateDevVol);
     connect(&m_micTestTimer, &QTimer::timeout, this, &tabAudio::ckMicState);
@@ -166,11 +165,12 @@ void tabAudio::load()
     m_volumeTimer.start(kVolumePollMs);
     ui()->l_micTip->hide();
     const QString link = services().showGuideLink && services().showGuideLink()
-        ? tr("<a href=\"0\">operation guide</a>")
-        : QString();
-    ui()->l_ssEDetial->setText(tr("(only when the other hear echo for a long time, you need to activate it. It is "
-                                  "advised that you try to disable the system sound effect first.%1)")
-                                   .arg(link));
+                             ? tr("<a href=\"0\">operation guide</a>")
+                             : QString();
+    ui()->l_ssEDetial->setText(
+        tr("(only when the other hear echo for a long time, you need to activate it. It is "
+           "advised that you try to disable the system sound effect first.%1)")
+            .arg(link));
 }
 
 void tabAudio::initUi()
@@ -189,6 +189,10 @@ void tabAudio::initUi()
     ui()->horizontalSlider->setSingleStep(25);
     ui()->horizontalSlider->setTickPosition(QSlider::TicksBelow);
     ui()->progressBar->setRange(0, 9);
+    // The echo explanation runs to two lines inside a box of fixed height.
+    QFont small = ui()->l_ssEDetial->font();
+    small.setPointSizeF(7.5);
+    ui()->l_ssEDetial->setFont(small);
 
     QStringList mics;
     QStringList speakers;
@@ -298,7 +302,8 @@ void tabAudio::showTipsMic()
         return;
     }
     ui()->playMic->setEnabled(true);
-    ui()->l_micDes->setText(tr("There is no sound, possible problems:\n1.Wrong input device 2. No microphone"));
+    ui()->l_micDes->setText(
+        tr("There is no sound, possible problems:\n1.Wrong input device 2. No microphone"));
     setMicTest(MicTestIdle);
 }
 
@@ -316,7 +321,8 @@ void tabAudio::showInTips()
     if (m_inputSeen)
         ui()->l_micDes->setText(tr("Sound input device is normal"));
     else if (m_elapsedMs >= kRecordMs)
-        ui()->l_micDes->setText(tr("If no input sound, possible problems:\n1.Wrong input device 2. No microphone"));
+        ui()->l_micDes->setText(
+            tr("If no input sound, possible problems:\n1.Wrong input device 2. No microphone"));
     else
         ui()->l_micDes->setText(tr("Tip: Please close to the microphone and speak loudly, then listen it"));
 }
@@ -333,9 +339,10 @@ void tabAudio::clickedPlaySlot()
 void tabAudio::showTips()
 {
     stopFilePlayback();
-    ui()->l_voiceDes->setText(tr("If no sound, possible problems:\n1. The speaker or headset does not be inserted "
-                                 "\n2. Choose the wrong voice output device\n3. The speaker did not open or volume "
-                                 "too small"));
+    ui()->l_voiceDes->setText(
+        tr("If no sound, possible problems:\n1. The speaker or headset does not be inserted "
+           "\n2. Choose the wrong voice output device\n3. The speaker did not open or volume "
+           "too small"));
     ui()->l_voiceDes->show();
     ui()->playTest->setEnabled(true);
 }
@@ -383,7 +390,8 @@ void tabAudio::slot_deviveLstReset()
         const QStringList& fresh;
         QStringList& shown;
     };
-    for (Side side : {Side{ui()->audio_in_comboBox, mics, m_inputs}, Side{ui()->audio_out_comboBox, speakers, m_outputs}}) {
+    for (Side side : {Side{ui()->audio_in_comboBox, mics, m_inputs},
+                      Side{ui()->audio_out_comboBox, speakers, m_outputs}}) {
         if (side.fresh == side.shown)
             continue;
         QString selected = side.box->currentText();

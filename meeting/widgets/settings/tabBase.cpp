@@ -2,10 +2,7 @@
 
 #include "meeting/widgets/settings/systemSettingDlg.h"
 
-tabBase::tabBase(systemSettingDlg* host)
-    : m_host(host)
-{
-}
+tabBase::tabBase(systemSettingDlg* host) : m_host(host) {}
 
 Ui_sysSettingForm* tabBase::ui() const
 {

@@ -1,10 +1,10 @@
 #include "meeting/widgets/settings/tabDualDisplay.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
-#include "meeting/core/base/ModuleLog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,8 +16,7 @@ int screenCount()
 }
 } // namespace
 
-tabDualDisplay::tabDualDisplay(systemSettingDlg* host)
-    : tabBase(host)
+tabDualDisplay::tabDualDisplay(systemSettingDlg* host) : tabBase(host)
 {
     load();
     connectUi();
@@ -54,10 +53,11 @@ void tabDualDisplay::slot_stateChanged(int nState)
     if (nState == 0 || screenCount() > 1)
         return;
     ui()->dualDisplayCBox->setCheckState(Qt::Unchecked);
-    ZTMsgBox::information(host(), tr("Tip"),
-                          tr("To turn on this feature: you need to have multiple monitors and then configured as an "
-                             "extended desktop."),
-                          1, 0, -1);
+    ZTMsgBox::information(
+        host(), tr("Tip"),
+        tr("To turn on this feature: you need to have multiple monitors and then configured as an "
+           "extended desktop."),
+        1, 0, -1);
 }
 
 int tabDualDisplay::apply()

@@ -11,8 +11,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-tabPath::tabPath(systemSettingDlg* host)
-    : tabBase(host)
+tabPath::tabPath(systemSettingDlg* host) : tabBase(host)
 {
     load();
     connectUi();
@@ -32,8 +31,9 @@ void tabPath::connectUi()
 
 void tabPath::slot_Browse()
 {
-    const QString dir = QFileDialog::getExistingDirectory(host(), tr("Save contents"), ui()->linePath->text(),
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString dir =
+        QFileDialog::getExistingDirectory(host(), tr("Save contents"), ui()->linePath->text(),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty())
         ui()->linePath->setText(dir);
 }

@@ -3,8 +3,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 
-tabRecord::tabRecord(systemSettingDlg* host)
-    : tabBase(host)
+tabRecord::tabRecord(systemSettingDlg* host) : tabBase(host)
 {
     load();
     connectUi();
@@ -14,18 +13,32 @@ void tabRecord::load()
 {
     // An absent setting reads 0 and shows the default choice; an unknown value checks none.
     switch (getAppDataSaveFile()->getInt(AppData::recordQuality, 0)) {
-    case 1: ui()->radioButton_l->setChecked(true); break;
+    case 1:
+        ui()->radioButton_l->setChecked(true);
+        break;
     case 0:
-    case 2: ui()->radioButton_m->setChecked(true); break;
-    case 3: ui()->radioButton_h->setChecked(true); break;
-    case 4: ui()->radioButton_h2->setChecked(true); break;
-    default: break;
+    case 2:
+        ui()->radioButton_m->setChecked(true);
+        break;
+    case 3:
+        ui()->radioButton_h->setChecked(true);
+        break;
+    case 4:
+        ui()->radioButton_h2->setChecked(true);
+        break;
+    default:
+        break;
     }
     switch (getAppDataSaveFile()->getInt(AppData::recordRegion, 0)) {
     case 0:
-    case 1: ui()->radioButton_e->setChecked(true); break;
-    case 2: ui()->radioButton_o->setChecked(true); break;
-    default: break;
+    case 1:
+        ui()->radioButton_e->setChecked(true);
+        break;
+    case 2:
+        ui()->radioButton_o->setChecked(true);
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "meeting/widgets/settings/tabVideo.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
-#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
@@ -38,8 +38,7 @@ void tabVideo::setServices(const Services& s)
     services() = s;
 }
 
-tabVideo::tabVideo(systemSettingDlg* host)
-    : tabBase(host)
+tabVideo::tabVideo(systemSettingDlg* host) : tabBase(host)
 {
     load();
     connectUi();
@@ -122,10 +121,18 @@ void tabVideo::updateFpsVisible()
 void tabVideo::showOpenState(int state)
 {
     switch (state) {
-    case OpenFailed: ui()->label_errMsg->setText(tr("Open the camera fails!")); break;
-    case Opening: ui()->label_errMsg->setText(tr("Opening the camera...")); break;
-    case Opened: ui()->label_errMsg->setText(tr("Open the camera successfully!")); break;
-    default: ui()->label_errMsg->clear(); break;
+    case OpenFailed:
+        ui()->label_errMsg->setText(tr("Open the camera fails!"));
+        break;
+    case Opening:
+        ui()->label_errMsg->setText(tr("Opening the camera..."));
+        break;
+    case Opened:
+        ui()->label_errMsg->setText(tr("Open the camera successfully!"));
+        break;
+    default:
+        ui()->label_errMsg->clear();
+        break;
     }
 }
 
@@ -283,8 +290,8 @@ void tabVideo::OnHDModeChanged(int ind)
             ui()->vHDMode->setCurrentIndex(video->getHdMode());
         }
         updateFpsVisible();
-        ZTMsgBox::information(host(), tr("Tip"), tr("No device supports '%1'").arg(ui()->vHDMode->itemText(ind)), 1, 0,
-                              -1);
+        ZTMsgBox::information(host(), tr("Tip"),
+                              tr("No device supports '%1'").arg(ui()->vHDMode->itemText(ind)), 1, 0, -1);
         return;
     }
     updateFpsVisible();

@@ -15,8 +15,8 @@
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
 #include "meeting/mainwindow/forms/ui_processLst.h"
-#include "meeting/widgets/ui_sysSettingForm.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
+#include "meeting/widgets/ui_sysSettingForm.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/QClickedLabel.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/saveFileDlg.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
@@ -64,6 +65,7 @@ class SettingsDialogTest : public ::testing::Test {
         return dialog;
     }
     Ui_sysSettingForm* ui() const { return dialog->form(); }
+    QObject* audioTab() const { return dialog->tab(systemSettingDlg::TabAudio); }
     static CAppDataSaveFile* settings() { return getAppDataSaveFile(); }
 
     FakeAudio audio;
@@ -96,19 +98,21 @@ TEST_F(SettingsDialogTest, RecordingChoicesReadAndWrittenAtOk)
         const char* checked; // nullptr: no button checked
         int written;
     };
-    const Case quality[] = {{0, "radioButton_m", 2}, {1, "radioButton_l", 1}, {2, "radioButton_m", 2},
+    const Case quality[] = {{0, "radioButton_m", 2}, {1, "radioButton_l", 1},  {2, "radioButton_m", 2},
                             {3, "radioButton_h", 3}, {4, "radioButton_h2", 4}, {9, nullptr, 1}};
     for (const Case& c : quality) {
         SCOPED_TRACE(c.stored);
         settings()->setInt(AppData::recordQuality, c.stored);
         open(2);
-        for (QRadioButton* b : {ui()->radioButton_l, ui()->radioButton_m, ui()->radioButton_h, ui()->radioButton_h2})
+        for (QRadioButton* b :
+             {ui()->radioButton_l, ui()->radioButton_m, ui()->radioButton_h, ui()->radioButton_h2})
             EXPECT_EQ(b->isChecked(), c.checked && b->objectName() == QLatin1String(c.checked));
         ui()->OnOk->click();
         EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "OK closes and deletes the dialog";
         EXPECT_EQ(settings()->getInt(AppData::recordQuality, -1), c.written);
     }
-    const Case region[] = {{0, "radioButton_e", 1}, {1, "radioButton_e", 1}, {2, "radioButton_o", 2}, {5, nullptr, 1}};
+    const Case region[] = {
+        {0, "radioButton_e", 1}, {1, "radioButton_e", 1}, {2, "radioButton_o", 2}, {5, nullptr, 1}};
     for (const Case& c : region) {
         SCOPED_TRACE(c.stored);
         settings()->setInt(AppData::recordRegion, c.stored);
@@ -212,9 +216,11 @@ TEST_F(SettingsDialogTest, SaveFolderAcceptedCreatedOrRefused)
             EXPECT_EQ(ui()->tabWidCon->currentIndex(), 3);
             EXPECT_EQ(dialog->tabResult(systemSettingDlg::TabPath), 1);
             ASSERT_NE(CToolTip::current(), nullptr);
-            EXPECT_TRUE(CToolTip::current()->label()->text().contains(QStringLiteral("The path you entered is invalid.")));
+            EXPECT_TRUE(CToolTip::current()->label()->text().contains(
+                QStringLiteral("The path you entered is invalid.")));
             EXPECT_EQ(settings()->getString(AppData::lastSavePath), root.path());
-            EXPECT_FALSE(QDir(QStringLiteral("relative")).exists()) << "nothing is made in the working folder";
+            EXPECT_FALSE(QDir(QStringLiteral("relative")).exists())
+                << "nothing is made in the working folder";
             delete dialog;
         }
     }
@@ -316,14 +322,14 @@ TEST_F(SettingsDialogTest, UnpluggedDeviceIsMarkedAndTheDefaultStaysSelected)
     // The device comes back: the next refresh selects it, and the list change applies nothing.
     const int applied = audio.applied.size();
     audio.mics = {QStringLiteral("Mic A"), QStringLiteral("USB Mic")};
-    ASSERT_TRUE(QMetaObject::invokeMethod(dialog->findChild<tabAudio*>(), "slot_deviveLstReset"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(audioTab(), "slot_deviveLstReset"));
     EXPECT_EQ(ui()->audio_in_comboBox->count(), 3);
     EXPECT_EQ(audio.applied.size(), applied);
 
     // With the default device chosen a changed list keeps the default, with no mark.
     ui()->audio_in_comboBox->setCurrentIndex(0);
     audio.mics = {QStringLiteral("Mic C")};
-    ASSERT_TRUE(QMetaObject::invokeMethod(dialog->findChild<tabAudio*>(), "slot_deviveLstReset"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(audioTab(), "slot_deviveLstReset"));
     EXPECT_EQ(ui()->audio_in_comboBox->count(), 2);
     EXPECT_EQ(ui()->audio_in_comboBox->currentIndex(), 0);
 }
@@ -335,7 +341,7 @@ TEST_F(SettingsDialogTest, MicrophoneTestReplaysOnlyAfterALevelAboveTwo)
         SCOPED_TRACE(level);
         audio.testStates.clear();
         open(0);
-        auto* tab = dialog->findChild<tabAudio*>();
+        auto* tab = audioTab();
         ui()->playMic->click();
         EXPECT_FALSE(ui()->playMic->isEnabled());
         EXPECT_EQ(audio.testState, 1);
@@ -372,7 +378,7 @@ TEST_F(SettingsDialogTest, VolumeSliderAndAMutedDevice)
     EXPECT_EQ(deviceVolume, 150);
 
     mutedDevices.insert(QString()); // the default device
-    QMetaObject::invokeMethod(dialog->findChild<tabAudio*>(), "updateDevVol");
+    QMetaObject::invokeMethod(audioTab(), "updateDevVol");
     EXPECT_EQ(ui()->horizontalSlider->value(), 0);
     EXPECT_TRUE(mutedDevices.contains(QString())) << "dragging to 0 keeps it muted";
     ui()->horizontalSlider->setValue(50);
@@ -429,7 +435,9 @@ TEST_F(SettingsDialogTest, CameraCancelPutsBackTheLoadedChoicesInOrder)
     video.calls.clear();
     ui()->OnCancel->click();
     EXPECT_EQ(video.calls, (QStringList{"setDeinterlace 0", "setDeNoise 0", "setCurrentDev v0", "setHdMode 0",
-                                        "setFPSType 0", "stopLocalSetting"}));
+                                        "setFPSType 0"}));
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(video.calls.last(), QStringLiteral("stopLocalSetting")) << "the preview ends with the dialog";
     EXPECT_TRUE(video.multiCalls.isEmpty()) << "Cancel leaves the multi-camera mode alone";
 }
 
