@@ -27,7 +27,10 @@ VideosTabPage::Services VideosTabPage::defaultServices()
 {
     Services s;
     s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.isPresenter = [] {
+        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        return members && members->isPresenter();
+    };
     return s;
 }
 
@@ -62,8 +65,7 @@ Conference::TabID VideosTabPage::getMainTabId()
 
 bool VideosTabPage::isPresenter() const
 {
-    CMemberMgr* members = services().members ? services().members() : nullptr;
-    return members && members->isPresenter();
+    return services().isPresenter && services().isPresenter();
 }
 
 void VideosTabPage::setFullScreen(bool full)

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QHBoxLayout;
-class CMemberMgr;
 
 class VideosTabPage : public CTabPageBase {
     Q_OBJECT
@@ -19,7 +18,7 @@ class VideosTabPage : public CTabPageBase {
 
     struct Services {
         std::function<SyncMgr*()> sync;
-        std::function<CMemberMgr*()> members;
+        std::function<bool()> isPresenter;
     };
     static Services defaultServices();
     static void setServices(const Services& services);
