@@ -15,6 +15,7 @@
 #include "meeting/widgets/settings/tabVideo.h"
 #include "meeting/widgets/ui_saveFileDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
+#include "platform/AudioDevices.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
@@ -485,6 +486,39 @@ TEST_F(SettingsDialogTest, SaveFilesDialogIsOneDialogThatHidesAndFollowsTheFolde
     EXPECT_EQ(mainUi.saves, 1);
     EXPECT_FALSE(first->isVisible());
     fullMeetUi::setInstance(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The slider against the system mixer: the test environment's null sink "spk".
+TEST_F(SettingsDialogTest, VolumeSliderMovesTheSystemMixer)
+{
+    std::string reason;
+    if (platform::AudioDevices::probe(&reason) != platform::AudioResult::Ok)
+        GTEST_SKIP() << "PulseAudio is not reachable (" << reason << "); run under scripts/with-test-env.sh";
+    bool muted = false;
+    if (platform::AudioDevices::playbackMute("spk", muted) != platform::AudioResult::Ok)
+        GTEST_SKIP() << "the test null sink \"spk\" is missing";
+
+    tabAudio::Services real = tabAudio::defaultServices();
+    real.audio = [this] { return &audio; };
+    real.engine = [] { return nullptr; };
+    real.showGuideLink = [] { return false; };
+    tabAudio::setServices(real);
+    audio.speakers = {QStringLiteral("spk")};
+    audio.cfg.spkName = QStringLiteral("spk");
+    setAudioDevMute(false, QStringLiteral("spk"));
+    setAudioDevVolume(255, QStringLiteral("spk"));
+    open(0);
+    EXPECT_EQ(ui()->audio_out_comboBox->currentText(), QStringLiteral("spk"));
+    EXPECT_EQ(ui()->horizontalSlider->value(), 255);
+    ui()->horizontalSlider->setValue(100);
+    int level = -1;
+    getAudioDevVolume(&level, QStringLiteral("spk"));
+    EXPECT_NEAR(level, 100, 1);
+    setAudioDevVolume(255, QStringLiteral("spk"));
 }
 
 } // namespace
