@@ -3,13 +3,15 @@
 // manager that implements it makes itself the process's instance.
 #pragma once
 
+#include "meeting/core/modules/ProcessInstance.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class QWidget;
 
-class DualDisplayMgr : public QObject {
+class DualDisplayMgr : public QObject, public ProcessInstance<DualDisplayMgr> {
     Q_OBJECT
 
   public:
@@ -18,10 +20,6 @@ class DualDisplayMgr : public QObject {
 
     using QObject::QObject;
     ~DualDisplayMgr() override = default;
-
-    // The manager, or null while none exists.
-    static DualDisplayMgr* instance();
-    static void setInstance(DualDisplayMgr* mgr);
 
     virtual void registerItem(int item, const QString& name) = 0;
     virtual void unregisterItem(int item) = 0;

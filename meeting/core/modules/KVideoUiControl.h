@@ -3,18 +3,16 @@
 // camera. The video windows register the controller; until they do, callers show nothing.
 #pragma once
 
+#include "meeting/core/modules/ProcessInstance.h"
+
 class QWidget;
 
-class KVideoUiControl {
+class KVideoUiControl : public ProcessInstance<KVideoUiControl> {
   public:
     // Tile kinds.
     enum { SettingsPreview = 1 };
 
     virtual ~KVideoUiControl() = default;
-
-    // The controller, or null while the video windows have registered none.
-    static KVideoUiControl* instance();
-    static void setInstance(KVideoUiControl* control);
 
     // The videos page's content, owned by the controller until a page takes it.
     virtual QWidget* videoTabWidget() = 0;
