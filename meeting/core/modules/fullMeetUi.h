@@ -21,6 +21,10 @@ class fullMeetUi : public UIInterface {
     // user's documents folder; always ends with a separator.
     static QString getLastSavePath();
 
+    // Saves the meeting's boards, documents, chat and questions into the save folder, with
+    // a modal progress dialog over `progressParent`.
+    virtual void saveMeetingFiles(QWidget* progressParent) {}
+
     // True when the local member is the presenter or follows the presenter's page.
     virtual bool isSyncWithDemo() { return true; }
 
