@@ -2,7 +2,7 @@
 // resolver and an environment with in-memory INI files.
 #pragma once
 
-#include "meeting/portal/PortalEnvironment.h"
+#include "meeting/core/http/PortalEnvironment.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>

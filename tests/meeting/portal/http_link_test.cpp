@@ -1,7 +1,7 @@
 // The link worker and the HTTP link against the local portal stub.
 #include "PortalTestSupport.h"
 
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 
 #include <gtest/gtest.h>
 #include <memory>

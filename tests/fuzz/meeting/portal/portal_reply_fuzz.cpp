@@ -4,7 +4,7 @@
 // body keeps its structure with every secret value redacted, anything else shows only
 // its length and a short prefix.
 #include "meeting/portal/HttpCmdMgr.h"
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 
 #include "fuzz/FuzzQtApp.h"
 

@@ -118,6 +118,10 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.category = "session" + std::to_string(++sessions_);
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
+    Conference::ContactIdType account;
+    account.id = rsp.self.id;
+    account.type = rsp.self.type;
+    room_->setAccount(termID, account);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
     const Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
     rsp.members.push_back(self);
