@@ -40,15 +40,42 @@ CModelBase* InviteLib::instance()
     return lib();
 }
 
+namespace {
+
+InvitePeers registryPeers()
+{
+    InvitePeers peers;
+    peers.sessionProxy = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getModuleProxy(kSessionProxyType) : Ice::ObjectPrx();
+    };
+    peers.loginState = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
+    };
+    peers.myTermID = [] {
+        CMemberMgr* members = memberModule();
+        return members ? members->getMyTermID() : short(0);
+    };
+    peers.option = [] {
+        CMemberMgr* members = memberModule();
+        return members ? members->getOption() : 0;
+    };
+    peers.members = memberModule();
+    return peers;
+}
+
+} // namespace
+
 InviteLib* InviteLib::lib()
 {
-    static InviteLib module;
+    static InviteLib module(registryPeers());
     return &module;
 }
 
-InviteLib::InviteLib()
+InviteLib::InviteLib(const InvitePeers& peers) : m_peers(peers)
 {
-    if (CMemberMgr* members = memberModule())
+    if (CMemberMgr* members = m_peers.members)
         connect(members, &CMemberMgr::s_inviteStateChanged_ForInvite, this, &InviteLib::slot_inviteStateChanged);
     else
         zlog::Invite.error("no member module: invitees' call states will not arrive.");
@@ -80,14 +107,12 @@ void InviteLib::unInit() {}
 
 short InviteLib::myTermID() const
 {
-    CMemberMgr* members = memberModule();
-    return members ? members->getMyTermID() : 0;
+    return m_peers.myTermID ? m_peers.myTermID() : 0;
 }
 
 C::ConferenceSessionPrx InviteLib::session(const char* operation) const
 {
-    CLoginMgr* login = loginModule();
-    Ice::ObjectPrx proxy = login ? login->getModuleProxy(kSessionProxyType) : Ice::ObjectPrx();
+    Ice::ObjectPrx proxy = m_peers.sessionProxy ? m_peers.sessionProxy() : Ice::ObjectPrx();
     if (!proxy) {
         zlog::Invite.req(LogDetail, "%s failed, no proxy!", operation);
         return C::ConferenceSessionPrx();
@@ -268,8 +293,7 @@ void InviteLib::modifyPSTNInviteeSync(C::INVITE_TYPE type, const C::Contact& con
 
 bool InviteLib::isPstnCallOption()
 {
-    CMemberMgr* members = memberModule();
-    return members && (members->getOption() & kPstnCallOption) != 0;
+    return m_peers.option && (m_peers.option() & kPstnCallOption) != 0;
 }
 
 C::InvitedMember* InviteLib::findInvitee(const QString& phone)
@@ -289,8 +313,7 @@ void InviteLib::updateInvitee(C::INVITE_TYPE type, C::InvitedMember member)
 
 void InviteLib::slot_inviteStateChanged(C::INVITE_TYPE type, C::InvitedMember member)
 {
-    CLoginMgr* login = loginModule();
-    if (!login || login->getLoginState() != CLoginMgr::LoggedIn)
+    if (!m_peers.loginState || m_peers.loginState() != CLoginMgr::LoggedIn)
         return;
     emit s_inviteStateChanged(type, member);
 }

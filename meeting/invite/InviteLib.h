@@ -8,11 +8,27 @@
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/invite/InviteRsp.h"
 
-class CLoginMgr;
+#include <functional>
+
+class CMemberMgr;
+
+// What the module takes from the login and member modules; the registry's modules 0
+// and 1 unless a test hands its own.
+struct InvitePeers {
+    std::function<Ice::ObjectPrx()> sessionProxy;
+    std::function<int()> loginState;
+    std::function<short()> myTermID;
+    std::function<int()> option;
+    // Whose s_inviteStateChanged_ForInvite brings the call states; may be null.
+    CMemberMgr* members = nullptr;
+};
 
 class InviteLib : public CInvite {
     Q_OBJECT
   public:
+    explicit InviteLib(const InvitePeers& peers);
+    ~InviteLib() override;
+
     // The one module object, built on the first call (the registry's factory for id 3).
     static CModelBase* instance();
     static InviteLib* lib();
@@ -57,8 +73,6 @@ class InviteLib : public CInvite {
     void slot_modifyPSTNInvitee(bool success, Conference::INVITE_TYPE type, Conference::Contact contact);
 
   private:
-    InviteLib();
-    ~InviteLib() override;
 
     // The table of an invite type; null for any type but telephone and SMS.
     InviteeMap* table(int type);
@@ -69,7 +83,8 @@ class InviteLib : public CInvite {
     Conference::ConferenceSessionPrx session(const char* operation) const;
     short myTermID() const;
 
-    // Declared first so that it goes last: the tables release before it.
+    InvitePeers m_peers;
+    // Declared before the tables so that it goes last: the tables release before it.
     InviteRsp m_rsp;
     InviteeMap m_callInvitees;
     InviteeMap m_smsInvitees;

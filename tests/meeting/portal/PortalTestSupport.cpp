@@ -11,10 +11,10 @@
 
 // ---------------------------------------------------------------------------
 
-PortalStub::PortalStub()
+PortalStub::PortalStub(const QStringList& extraArguments)
 {
     m_process.setProgram(QStringLiteral(PORTAL_STUB_PYTHON));
-    m_process.setArguments({QStringLiteral(PORTAL_STUB_SCRIPT)});
+    m_process.setArguments(QStringList{QStringLiteral(PORTAL_STUB_SCRIPT)} + extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -80,6 +80,14 @@ void PortalStub::script(const QString& path, const Reply& reply)
     if (reply.gapMs > 0)
         rule.insert(QStringLiteral("gapMs"), reply.gapMs);
     control(QStringLiteral("/__stub/script"), QJsonDocument(rule).toJson(QJsonDocument::Compact));
+}
+
+void PortalStub::addressBookAnswer(int status, int errCode)
+{
+    QJsonObject answer;
+    answer.insert(QStringLiteral("status"), status);
+    answer.insert(QStringLiteral("errCode"), errCode);
+    control(QStringLiteral("/__stub/addressbook"), QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
 void PortalStub::script(const QString& path, int status, const QByteArray& body, int times)
