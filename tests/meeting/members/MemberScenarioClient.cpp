@@ -19,10 +19,17 @@
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
+//   call <name> <phone> [self]     the server calls the number ("self": the own account)
+//   hangup <phone>                 the server hangs up the call of that number
+//   sms <name> <phone>             an SMS invitation
+//   wait invite <phone> <state>    the number reached that call state
+//   wait bound <nick>              a telephone member entered bound to the member
+// Each call state that arrives is printed as "invite: <state text>".
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/members/MemberLib.h"
@@ -34,6 +41,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
 
@@ -75,6 +83,16 @@ class ScenarioClient : public QObject {
     {
         spyOn(login());
         spyOn(members());
+        spyOn(invite());
+        connect(invite(), &CInvite::s_inviteStateChanged, this,
+                [this](Conference::INVITE_TYPE, Conference::InvitedMember member) {
+                    const QString phone = QString::fromStdString(member.contact.phone);
+                    m_inviteStates[phone].append(member.state);
+                    std::printf("invite: %s\n",
+                                qPrintable(invite()->getInviteeStateText(
+                                    QString::fromStdString(member.contact.name), member.state)));
+                    std::fflush(stdout);
+                });
         connect(members(), &CMemberMgr::s_getUserStatusRsp, this,
                 [this](Conference::StringStringMap status, int valueTime, short termID) {
                     m_statusAnswers.push_back({termID, valueTime, status});
@@ -124,6 +142,7 @@ class ScenarioClient : public QObject {
   private:
     static LoginLib* login() { return static_cast<LoginLib*>(getModel(MODULE_LOGIN)); }
     static MemberLib* members() { return static_cast<MemberLib*>(getModel(MODULE_MEMBER)); }
+    static CInvite* invite() { return static_cast<CInvite*>(getModel(MODULE_PSTNCTL)); }
 
     void spyOn(QObject* object)
     {
@@ -211,6 +230,33 @@ class ScenarioClient : public QObject {
                 m->setNickname(id, w.value(2).toStdString());
             else
                 m->getUserStatus(id, w.value(2).toInt());
+            return true;
+        }
+        if (verb == "call" || verb == "sms") {
+            Conference::Contact contact;
+            contact.name = w.value(1).toStdString();
+            contact.phone = w.value(2).toStdString();
+            contact.type = Conference::CT_CLIENT;
+            if (w.value(3) == "self") {
+                contact.id = m->getMyContact().id;
+                contact.type = m->getMyContact().type;
+            }
+            if (verb == "call")
+                invite()->callInvite({contact}, false);
+            else
+                invite()->smsInvite({contact});
+            return true;
+        }
+        if (verb == "hangup") {
+            Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1));
+            if (!invitee) {
+                why = "no invitee " + w.value(1);
+                return false;
+            }
+            Conference::ContactIdType id;
+            id.id = invitee->contact.id;
+            id.type = invitee->contact.type;
+            invite()->cancelCall(id);
             return true;
         }
         if (verb == "lock") {
@@ -302,6 +348,19 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "invite")
+            return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs, why,
+                        text);
+        if (what == "bound")
+            return wait(
+                [&] {
+                    const short pc = idOf(arg);
+                    for (MemberInfo* phone : members()->getMembers(false))
+                        if (pc && phone->member.termType == Conference::TERM_PHONE && phone->member.bindID == pc)
+                            return true;
+                    return false;
+                },
+                timeoutMs, why, text);
         why = "unknown wait";
         return false;
     }
@@ -338,6 +397,7 @@ class ScenarioClient : public QObject {
     QString m_syncDir;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
+    QMap<QString, QList<int>> m_inviteStates;
 };
 
 } // namespace
@@ -377,6 +437,7 @@ int main(int argc, char** argv)
     ModuleRegistry& registry = ModuleRegistry::instance();
     registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
     registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
+    registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
     registry.createAll();
 
     InstantTransport transport;
