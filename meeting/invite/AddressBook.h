@@ -26,7 +26,8 @@ class AddressBook : public VAddressBook {
     contactMgr& manager() { return m_contacts; }
 
   public slots:
-    void slot_getAddress(QVector<VAddressBook::ContactMap>& contactMaps, QVector<VAddressBook::GrpMap>& grpMaps);
+    void slot_getAddress(QVector<VAddressBook::ContactMap>& contactMaps,
+                         QVector<VAddressBook::GrpMap>& grpMaps);
     void slot_getHistory(QList<VAddressBook::MEET_HISTORY>& mhList);
     void slot_addMem(VAddressBook::S_CONTACT_INFO Inf);
 

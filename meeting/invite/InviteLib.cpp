@@ -76,7 +76,8 @@ InviteLib* InviteLib::lib()
 InviteLib::InviteLib(const InvitePeers& peers) : m_peers(peers)
 {
     if (CMemberMgr* members = m_peers.members)
-        connect(members, &CMemberMgr::s_inviteStateChanged_ForInvite, this, &InviteLib::slot_inviteStateChanged);
+        connect(members, &CMemberMgr::s_inviteStateChanged_ForInvite, this,
+                &InviteLib::slot_inviteStateChanged);
     else
         zlog::Invite.error("no member module: invitees' call states will not arrive.");
     connect(&m_rsp, &InviteRsp::s_getInviteMembers, this, &InviteLib::slot_getInviteMembers);
@@ -174,8 +175,8 @@ void InviteLib::getInviteMembers()
     if (!prx)
         return;
     prx->begin_getInviteMembers(
-        C::newCallback_ConferenceSession_getInviteMembers(InviteRspPtr(&m_rsp), &InviteRsp::getInviteMembersResp,
-                                                          &InviteRsp::getInviteMembersExcb),
+        C::newCallback_ConferenceSession_getInviteMembers(
+            InviteRspPtr(&m_rsp), &InviteRsp::getInviteMembersResp, &InviteRsp::getInviteMembersExcb),
         new InviteCooks(myTermID(), "getInviteMembers", C::INV_TYPE_PSTN, C::ContactSeq()));
 }
 
@@ -186,8 +187,8 @@ void InviteLib::getSelfInviteInfo()
     if (!prx)
         return;
     prx->begin_getSelfInviteInfo(
-        C::newCallback_ConferenceSession_getSelfInviteInfo(InviteRspPtr(&m_rsp), &InviteRsp::getSelfInviteInfoResp,
-                                                           &InviteRsp::getSelfInviteInfoExcb),
+        C::newCallback_ConferenceSession_getSelfInviteInfo(
+            InviteRspPtr(&m_rsp), &InviteRsp::getSelfInviteInfoResp, &InviteRsp::getSelfInviteInfoExcb),
         new InviteCooks(myTermID(), "getSelfInviteInfo", C::INV_TYPE_PSTN, C::ContactSeq()));
 }
 
@@ -220,8 +221,8 @@ void InviteLib::callInvite(const C::ContactSeq& contacts, bool failedSendSms)
     if (!prx)
         return;
     prx->begin_callInvite(contacts, failedSendSms,
-                          C::newCallback_ConferenceSession_callInvite(InviteRspPtr(&m_rsp), &InviteRsp::rspInviteResp,
-                                                                      &InviteRsp::rspInviteExcb),
+                          C::newCallback_ConferenceSession_callInvite(
+                              InviteRspPtr(&m_rsp), &InviteRsp::rspInviteResp, &InviteRsp::rspInviteExcb),
                           new InviteCooks(myTermID(), "callInvite", C::INV_TYPE_PSTN, contacts));
 }
 
@@ -233,8 +234,8 @@ void InviteLib::smsInvite(const C::ContactSeq& contacts)
     if (!prx)
         return;
     prx->begin_smsInvite(contacts,
-                         C::newCallback_ConferenceSession_smsInvite(InviteRspPtr(&m_rsp), &InviteRsp::rspInviteResp,
-                                                                    &InviteRsp::rspInviteExcb),
+                         C::newCallback_ConferenceSession_smsInvite(
+                             InviteRspPtr(&m_rsp), &InviteRsp::rspInviteResp, &InviteRsp::rspInviteExcb),
                          new InviteCooks(myTermID(), "smsInvite", C::INV_TYPE_SMS, contacts));
 }
 
@@ -246,8 +247,9 @@ void InviteLib::removeInvitee(C::INVITE_TYPE type, const C::Contact& contact)
     if (!prx)
         return;
     prx->begin_removeInvitee(type, contact,
-                             C::newCallback_ConferenceSession_removeInvitee(
-                                 InviteRspPtr(&m_rsp), &InviteRsp::removeInviteeResp, &InviteRsp::removeInviteeExcb),
+                             C::newCallback_ConferenceSession_removeInvitee(InviteRspPtr(&m_rsp),
+                                                                            &InviteRsp::removeInviteeResp,
+                                                                            &InviteRsp::removeInviteeExcb),
                              new InviteCooks(contact.id, "removeInvitee", type, C::ContactSeq{contact}));
     if (InviteeMap* invitees = table(type))
         invitees->remove(inviteeKey(contact));
@@ -260,8 +262,9 @@ void InviteLib::cancelCall(const C::ContactIdType& id)
     if (!prx)
         return;
     prx->begin_cancelCall(id,
-                          C::newCallback_ConferenceSession_cancelCall(
-                              InviteRspPtr(&m_rsp), &InviteRsp::cancelCallResp, &InviteRsp::onInviteException),
+                          C::newCallback_ConferenceSession_cancelCall(InviteRspPtr(&m_rsp),
+                                                                      &InviteRsp::cancelCallResp,
+                                                                      &InviteRsp::onInviteException),
                           new InviteCooks(myTermID(), "cancelCall", C::INV_TYPE_PSTN, C::ContactSeq()));
 }
 
@@ -271,11 +274,10 @@ void InviteLib::callCustomerService()
     C::ConferenceSessionPrx prx = session("callCustomerService");
     if (!prx)
         return;
-    prx->begin_callCustomerService(C::newCallback_ConferenceSession_callCustomerService(
-                                       InviteRspPtr(&m_rsp), &InviteRsp::callCustomerServiceResp,
-                                       &InviteRsp::onInviteException),
-                                   new InviteCooks(myTermID(), "callCustomerService", kCustomerServiceType,
-                                                   C::ContactSeq()));
+    prx->begin_callCustomerService(
+        C::newCallback_ConferenceSession_callCustomerService(
+            InviteRspPtr(&m_rsp), &InviteRsp::callCustomerServiceResp, &InviteRsp::onInviteException),
+        new InviteCooks(myTermID(), "callCustomerService", kCustomerServiceType, C::ContactSeq()));
 }
 
 void InviteLib::modifyPSTNInviteeSync(C::INVITE_TYPE type, const C::Contact& contact)
@@ -284,11 +286,11 @@ void InviteLib::modifyPSTNInviteeSync(C::INVITE_TYPE type, const C::Contact& con
     C::ConferenceSessionPrx prx = session("modifyPSTNInviteeSync");
     if (!prx)
         return;
-    prx->begin_modifyPSTNInvitee(type, contact,
-                                 C::newCallback_ConferenceSession_modifyPSTNInvitee(
-                                     InviteRspPtr(&m_rsp), &InviteRsp::modifyPSTNInviteeResp,
-                                     &InviteRsp::modifyPSTNInviteeExcb),
-                                 new InviteCooks(myTermID(), "modifyPSTNInviteeSync", type, C::ContactSeq{contact}));
+    prx->begin_modifyPSTNInvitee(
+        type, contact,
+        C::newCallback_ConferenceSession_modifyPSTNInvitee(
+            InviteRspPtr(&m_rsp), &InviteRsp::modifyPSTNInviteeResp, &InviteRsp::modifyPSTNInviteeExcb),
+        new InviteCooks(myTermID(), "modifyPSTNInviteeSync", type, C::ContactSeq{contact}));
 }
 
 bool InviteLib::isPstnCallOption()

@@ -73,7 +73,6 @@ class InviteLib : public CInvite {
     void slot_modifyPSTNInvitee(bool success, Conference::INVITE_TYPE type, Conference::Contact contact);
 
   private:
-
     // The table of an invite type; null for any type but telephone and SMS.
     InviteeMap* table(int type);
     void rememberInvitees(int type, const Conference::ContactSeq& contacts);

@@ -52,8 +52,8 @@ void InviteRsp::rspInviteResp(const C::ContactIdSeq& ids, const InviteCooksPtr& 
     const int rspCount = static_cast<int>(ids.size());
     const int reqCount = static_cast<int>(cookie->contacts.size());
     if (cookie->inviteType == C::INV_TYPE_PSTN && rspCount != reqCount) {
-        zlog::Invite.error("rspInviteResp(%s) error(reqCount:%d, rspCount:%d).", cookie->tag.c_str(), reqCount,
-                           rspCount);
+        zlog::Invite.error("rspInviteResp(%s) error(reqCount:%d, rspCount:%d).", cookie->tag.c_str(),
+                           reqCount, rspCount);
         return;
     }
     // Ids pair with contacts by position; an id without a contact has nothing to name.
@@ -62,7 +62,8 @@ void InviteRsp::rspInviteResp(const C::ContactIdSeq& ids, const InviteCooksPtr& 
     QString text = QStringLiteral("rspInviteResp(%1):").arg(QString::fromStdString(cookie->tag));
     for (int i = 0; i < paired; ++i) {
         contacts[i].id = ids[i].id;
-        text += QStringLiteral("%1(contactid:%2);").arg(QString::fromStdString(contacts[i].name)).arg(ids[i].id);
+        text +=
+            QStringLiteral("%1(contactid:%2);").arg(QString::fromStdString(contacts[i].name)).arg(ids[i].id);
     }
     zlog::Invite.detail("%s", text.toUtf8().constData());
     if (rspCount > reqCount)
@@ -96,8 +97,9 @@ void InviteRsp::modifyPSTNInviteeResp(const InviteCooksPtr& cookie)
 void InviteRsp::onInviteException(const Ice::Exception& e, const InviteCooksPtr& cookie)
 {
     if (const auto* dup = dynamic_cast<const C::FieldDuplicatedError*>(&e)) {
-        zlog::Invite.error("Member(%d), function:%s failed! name:%s ,value:%s", static_cast<short>(cookie->id),
-                           cookie->tag.c_str(), dup->name.c_str(), dup->value.c_str());
+        zlog::Invite.error("Member(%d), function:%s failed! name:%s ,value:%s",
+                           static_cast<short>(cookie->id), cookie->tag.c_str(), dup->name.c_str(),
+                           dup->value.c_str());
         return;
     }
     IceExceptionDeal::dealExceptionNotify(e, MODULE_PSTNCTL, cookie->tag.c_str());

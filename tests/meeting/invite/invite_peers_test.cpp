@@ -38,9 +38,13 @@ C::Contact contact(int id, int type, const char* name, const char* phone)
 struct StateLog : public QObject {
     explicit StateLog(CInvite* invite)
     {
-        connect(invite, &CInvite::s_inviteStateChanged, this, [this](C::INVITE_TYPE type, C::InvitedMember m) {
-            lines << QString("%1 %2:%3").arg(int(type)).arg(QString::fromStdString(m.contact.phone)).arg(m.state);
-        });
+        connect(invite, &CInvite::s_inviteStateChanged, this,
+                [this](C::INVITE_TYPE type, C::InvitedMember m) {
+                    lines << QString("%1 %2:%3")
+                                 .arg(int(type))
+                                 .arg(QString::fromStdString(m.contact.phone))
+                                 .arg(m.state);
+                });
     }
     QStringList lines;
 };
@@ -52,7 +56,8 @@ class InvitePeers_ : public ::testing::Test {
         dir_ = new TempProgramDir();
         log_ = new LogCapture(dir_->path());
         peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras)) << "the local peers did not start";
+        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
+            << "the local peers did not start";
     }
     static void TearDownTestSuite()
     {
@@ -65,7 +70,8 @@ class InvitePeers_ : public ::testing::Test {
     {
         ASSERT_NE(peers_, nullptr);
         logStart_ = log_->lines().size();
-        alice_ = std::make_unique<peers::RecordingMember>(peers_->value("ROUTER_PROXY"), kAliceAccount, "Alice");
+        alice_ =
+            std::make_unique<peers::RecordingMember>(peers_->value("ROUTER_PROXY"), kAliceAccount, "Alice");
         script_ = ZtPeers::ScriptPrx::uncheckedCast(
             alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
         script_->reset();
@@ -85,7 +91,9 @@ class InvitePeers_ : public ::testing::Test {
         members_->reInit(alice_->response());
 
         InvitePeers ip;
-        ip.sessionProxy = [this] { return hasProxy_ ? alice_->session("ConferenceSession") : Ice::ObjectPrx(); };
+        ip.sessionProxy = [this] {
+            return hasProxy_ ? alice_->session("ConferenceSession") : Ice::ObjectPrx();
+        };
         ip.loginState = [this] { return loginState_.load(); };
         ip.myTermID = [this] { return members_->getMyTermID(); };
         ip.option = [this] { return option_; };
@@ -103,10 +111,7 @@ class InvitePeers_ : public ::testing::Test {
     }
 
     // Log lines written by this test that contain text.
-    QStringList newLines(const QString& text) const
-    {
-        return log_->lines().mid(logStart_).filter(text);
-    }
+    QStringList newLines(const QString& text) const { return log_->lines().mid(logStart_).filter(text); }
     bool logged(const QString& text, int count = 1) const
     {
         return waitUntil([&] { return newLines(text).size() >= count; }, 30000, 10);
@@ -145,7 +150,8 @@ TEST_F(InvitePeers_, ACallRunsItsStatesAndTheConnectedAccountEntersBoundThenHang
     QSignalSpy entered(members_.get(), &CMemberMgr::s_entered);
     QSignalSpy left(members_.get(), &CMemberMgr::s_left);
     const C::ContactSeq contacts = {contact(kAliceAccount, 1, "Alice phone", "008613800000011"),
-                                    contact(0, 6, "Bob", "0086755222"), contact(0, 6, "Bob two", "0086755222")};
+                                    contact(0, 6, "Bob", "0086755222"),
+                                    contact(0, 6, "Bob two", "0086755222")};
     invite_->callInvite(contacts, true);
 
     // One entry per number, the later contact's, stored before any answer.
@@ -206,7 +212,8 @@ TEST_F(InvitePeers_, AnswersWithAnotherIdCount)
     const Case cases[] = {
         {"2 ids for 3 calls", false, 2, false, "rspInviteResp(addPSTNInvite) error(reqCount:3, rspCount:2)."},
         {"2 ids for 3 SMS", true, 2, true, "rspInviteResp(smsInvite):A(contactid:700);B(contactid:701);"},
-        {"4 ids for 3 SMS", true, 4, true, "rspInviteResp(smsInvite) ignores 1 surplus ids (reqCount:3, rspCount:4)."},
+        {"4 ids for 3 SMS", true, 4, true,
+         "rspInviteResp(smsInvite) ignores 1 surplus ids (reqCount:3, rspCount:4)."},
     };
     const C::ContactSeq contacts = {contact(0, 6, "A", "0086755001"), contact(0, 6, "B", "0086755002"),
                                     contact(9, 6, "C", "0086755003")};
@@ -322,8 +329,9 @@ TEST_F(InvitePeers_, WithoutAProxyNothingIsSentAndNothingSignalled)
     invite_->cancelCall(C::ContactIdType());
     invite_->callCustomerService();
     invite_->modifyPSTNInviteeSync(C::INV_TYPE_PSTN, a);
-    for (const char* op : {"getInviteMembers", "getSelfInviteInfo", "addPSTNInvite", "callInvite", "smsInvite",
-                           "removeInvitee", "cancelCall", "callCustomerService", "modifyPSTNInviteeSync"})
+    for (const char* op :
+         {"getInviteMembers", "getSelfInviteInfo", "addPSTNInvite", "callInvite", "smsInvite",
+          "removeInvitee", "cancelCall", "callCustomerService", "modifyPSTNInviteeSync"})
         EXPECT_EQ(newLines(QString("Req: %1 failed, no proxy!").arg(op)).size(), 1) << op;
     // The stores come first and stay; the removal kept its entry.
     EXPECT_TRUE(invite_->isInvitee("0086755301"));

@@ -349,14 +349,15 @@ class ScenarioClient : public QObject {
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
         if (what == "invite")
-            return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs, why,
-                        text);
+            return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs,
+                        why, text);
         if (what == "bound")
             return wait(
                 [&] {
                     const short pc = idOf(arg);
                     for (MemberInfo* phone : members()->getMembers(false))
-                        if (pc && phone->member.termType == Conference::TERM_PHONE && phone->member.bindID == pc)
+                        if (pc && phone->member.termType == Conference::TERM_PHONE &&
+                            phone->member.bindID == pc)
                             return true;
                     return false;
                 },

@@ -464,7 +464,8 @@ void MeetingRoom::inviteState(C::INVITE_TYPE type, const C::Contact& contact, in
         entry.state = state;
         member = entry;
     }
-    callClients(0, [type, member](const C::ConferenceCallbackPrx& c) { c->inviteStateChanged(type, member); });
+    callClients(0,
+                [type, member](const C::ConferenceCallbackPrx& c) { c->inviteStateChanged(type, member); });
 }
 
 short MeetingRoom::enterPhone(const C::Contact& contact)

@@ -399,7 +399,8 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     // each one's calls or messages start.
     template <class Callback>
     void answerInvite(const std::string& scope, const Callback& amd, const Conference::ContactSeq& members,
-                      Conference::INVITE_TYPE type, const std::function<void(const Conference::Contact&)>& start)
+                      Conference::INVITE_TYPE type,
+                      const std::function<void(const Conference::Contact&)>& start)
     {
         const Conference::ContactIdSeq ids = idsFor(members);
         Conference::ContactSeq listed = members;
