@@ -10,25 +10,8 @@
 #include <QJsonDocument>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// A loopback port nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t length = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 const char* const kSecretAccount = "acc&key=1 +x/y";
 
@@ -249,7 +232,7 @@ TEST_F(AddressBookTest, TheAccessKeyAndWholeRepliesStayOutOfTheLog)
     ASSERT_TRUE(logged("decodeAddress fail."));
     // A server nobody listens on fails in transport.
     contactMgr::Query query = book->manager().query();
-    query.server = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    query.server = QStringLiteral("http://127.0.0.1:%1").arg(closedLoopbackPort());
     AddressBook unreachable(query, [] { return 2; });
     unreachable.getHistory();
     ASSERT_TRUE(logged("cmd:httpExSlot reqID:2"));

@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 
@@ -155,6 +158,19 @@ void ScriptedResolver::answer(const Pending& pending)
 quint32 loopbackAddress()
 {
     return htonl(INADDR_LOOPBACK);
+}
+
+int closedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t length = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(fd);
+    return ntohs(addr.sin_port);
 }
 
 // ---------------------------------------------------------------------------

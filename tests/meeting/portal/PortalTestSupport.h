@@ -70,6 +70,8 @@ class ScriptedResolver : public PortalResolver {
 
 // 127.0.0.1 in network order.
 quint32 loopbackAddress();
+// A loopback port nothing listens on.
+int closedLoopbackPort();
 
 class TestPortalEnvironment : public PortalEnvironment {
   public:
