@@ -4,6 +4,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/invite/InviteModule.h"
+#include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerLoginModule();
     registerMemberModule();
     registerInviteModule();
+    registerMeetingBridgeModule();
     registerAudioModule();
     registerMediaModule();
     registerSyncModule();
