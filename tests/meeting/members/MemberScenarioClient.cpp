@@ -24,12 +24,20 @@
 //   sms <name> <phone>             an SMS invitation
 //   wait invite <phone> <state>    the number reached that call state
 //   wait bound <nick>              a telephone member entered bound to the member
-// Each call state that arrives is printed as "invite: <state text>".
+//   bridge out <nick> <type>       a host sets the bridge's output type
+//   bridge hide <nick> on|off      a host hides or shows the bridge's floating main video
+//   bridge invite <id>             a host invites an online bridge
+//   wait bridge <nick> <type>      the bridge table shows that output type for the member
+//   wait follows yes|no            whether this client may follow the presenter's view
+// Each call state that arrives is printed as "invite: <state text>", each bridge result
+// as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/invite/InviteLib.h"
+#include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/members/MemberLib.h"
@@ -84,6 +92,18 @@ class ScenarioClient : public QObject {
         spyOn(login());
         spyOn(members());
         spyOn(invite());
+        spyOn(bridges());
+        connect(bridges(), &VMeetingBridge::s_setBridgeOutTypeRslt, this,
+                [](short termID, bool ok, QString errInfo) {
+                    std::printf("bridge: output type of %d %s%s\n", termID,
+                                ok ? "set" : "failed: ", qPrintable(errInfo));
+                    std::fflush(stdout);
+                });
+        connect(bridges(), &VMeetingBridge::s_notifyBridgeOutType, this,
+                [](short termID, int type, short op) {
+                    std::printf("bridge: %d shows output type %d (by %d)\n", termID, type, op);
+                    std::fflush(stdout);
+                });
         connect(invite(), &CInvite::s_inviteStateChanged, this,
                 [this](Conference::INVITE_TYPE, Conference::InvitedMember member) {
                     const QString phone = QString::fromStdString(member.contact.phone);
@@ -143,6 +163,7 @@ class ScenarioClient : public QObject {
     static LoginLib* login() { return static_cast<LoginLib*>(getModel(MODULE_LOGIN)); }
     static MemberLib* members() { return static_cast<MemberLib*>(getModel(MODULE_MEMBER)); }
     static CInvite* invite() { return static_cast<CInvite*>(getModel(MODULE_PSTNCTL)); }
+    static VMeetingBridge* bridges() { return static_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE)); }
 
     void spyOn(QObject* object)
     {
@@ -247,6 +268,20 @@ class ScenarioClient : public QObject {
                 invite()->smsInvite({contact});
             return true;
         }
+        if (verb == "bridge") {
+            if (w.value(1) == "invite") {
+                bridges()->InviteBridge(w.value(2).toInt());
+                return true;
+            }
+            const short id = target(2);
+            if (id == 0)
+                return false;
+            if (w.value(1) == "out")
+                bridges()->setBridgeOutType(id, w.value(3).toInt());
+            else
+                bridges()->hideFloatMainVideo(id, w.value(3) == "on");
+            return true;
+        }
         if (verb == "hangup") {
             Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1));
             if (!invitee) {
@@ -348,6 +383,16 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "bridge")
+            return wait(
+                [&] {
+                    const Conference::BridgeInfo* info = bridges()->getBridgeInfo(idOf(arg));
+                    return info && info->outType == w.value(2).toInt();
+                },
+                timeoutMs, why, text);
+        if (what == "follows")
+            return wait([&] { return bridges()->checkSelfBridgeState() == (arg == "yes"); }, timeoutMs, why,
+                        text);
         if (what == "invite")
             return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs,
                         why, text);
@@ -409,7 +454,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"})
+    for (const char* option :
+         {"router-port", "meet", "member-id", "name", "home", "sync", "scenario", "pdtype"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -439,6 +485,11 @@ int main(int argc, char** argv)
     registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
     registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
+    registry.addFactory(MODULE_BRIDGE, &MeetingBridgeLib::instance);
+    if (!parser.value("pdtype").isEmpty()) {
+        getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
+        getAppDataSaveFile()->setString(AppData::bridgeType, parser.value("pdtype"));
+    }
     registry.createAll();
 
     InstantTransport transport;
