@@ -1,4 +1,4 @@
-#include "meeting/portal/ZT_WinHttp_Link.h"
+#include "meeting/core/http/ZT_WinHttp_Link.h"
 
 #include "meeting/core/base/ModuleLog.h"
 
@@ -107,8 +107,9 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
         error = m_request.open(verb, objectName, &m_connection,
                                m_serverAddr.secure ? DWORD(WINHTTP_FLAG_SECURE) : DWORD(0));
         if (error) {
+            // The query may carry an access key: only the path reaches the log.
             zlog::HttpLink.write(LogDetail, "[link:%d] winHttpRequest init failed(0x%x)! (obj:%s)", link,
-                                 error, objectName.toUtf8().constData());
+                                 error, objectName.section(QLatin1Char('?'), 0, 0).toUtf8().constData());
             break;
         }
         if (!cmd.contentType.isEmpty())

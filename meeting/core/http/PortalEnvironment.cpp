@@ -1,4 +1,4 @@
-#include "meeting/portal/PortalEnvironment.h"
+#include "meeting/core/http/PortalEnvironment.h"
 
 #include "meeting/core/base/DNSExplainService.h"
 #include "meeting/core/base/FileHelpers.h"

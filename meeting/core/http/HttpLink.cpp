@@ -1,4 +1,4 @@
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 
 #include "meeting/core/base/DNSExplainService.h"
 #include "meeting/core/base/ModuleLog.h"

@@ -3,8 +3,8 @@
 // comes back on the GUI thread with the caller's request id.
 #pragma once
 
-#include "meeting/portal/PortalEnvironment.h"
-#include "meeting/portal/ZT_WinHttp_Link.h"
+#include "meeting/core/http/PortalEnvironment.h"
+#include "meeting/core/http/ZT_WinHttp_Link.h"
 
 #include <QObject>
 #include <QVariant>
