@@ -8,6 +8,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -22,6 +23,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerLoginModule();
     registerMemberModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
