@@ -615,6 +615,6 @@ void KVideoMgr::ss_getVideoPollingState(bool b, int interval, QStringList res)
 
 void KVideoMgr::ss_left(short, Conference::Member member, std::string)
 {
-    m_decoders->removeSender(member.termID);
     m_decoders->DeleteDecoder(member.termID);
+    m_decoders->removeSender(member.termID);
 }
