@@ -458,10 +458,9 @@ void KVideoMgr::ss_localEncodDat(QByteArray dat)
 void KVideoMgr::ss_getVideoDeviceList_async(Conference::AMD_VideoCallback_getVideoDeviceListPtr amdPtr)
 {
     QStringList ids = m_watch->devList();
-    ids.removeAll(m_currentDev);
-    // Without a camera the answer is empty: an entry of two empty strings would name a
-    // camera that does not exist.
-    if (!m_currentDev.isEmpty())
+    // Only a present camera goes in front: without a camera the answer is empty, where an
+    // entry of two empty strings (or a camera since unplugged) would name none.
+    if (ids.removeAll(m_currentDev) > 0)
         ids.prepend(m_currentDev);
     Conference::VideoDeviceList list;
     for (const QString& id : ids) {
