@@ -24,7 +24,10 @@ class SystemEnumerator : public CameraEnumerator {
             out.append({path, name});
         return true;
     }
-    bool cameraCaps(const QString& id, Capabilities& caps) override { return queryDeviceCapabilities(id, caps); }
+    bool cameraCaps(const QString& id, Capabilities& caps) override
+    {
+        return queryDeviceCapabilities(id, caps);
+    }
 };
 
 // The numbers the packet header carries of a camera number.
@@ -71,7 +74,8 @@ void KDeviceWatch::startUdev()
         return;
     }
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr) < 0 ||
+    if (!m_monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "video4linux", nullptr) < 0 ||
         udev_monitor_enable_receiving(m_monitor) < 0) {
         zlog::Video.error("udev_monitor_new_from_netlink failed! code %d", errno);
         stopUdev();
@@ -182,19 +186,20 @@ void KDeviceWatch::assignNumbers(const QStringList& listed, const QList<QPair<QS
                                id.toUtf8().constData());
             continue;
         }
-        zlog::Video.detail("devinfo, LUUID:%d, devName:%s, devID:%s", info.LUUID, info.devName.toUtf8().constData(),
-                           id.toUtf8().constData());
+        zlog::Video.detail("devinfo, LUUID:%d, devName:%s, devID:%s", info.LUUID,
+                           info.devName.toUtf8().constData(), id.toUtf8().constData());
         for (const FrameInfo& f : info.caps.formats)
-            zlog::Video.detail("%s", QStringLiteral("vinfo:%1; size:%2x%3; fps:%4; fmt:%5(%6); interlaced:%7;")
-                                         .arg(f.capIndex)
-                                         .arg(f.width)
-                                         .arg(f.height)
-                                         .arg(f.fps)
-                                         .arg(f.pixelFormat)
-                                         .arg(f.name)
-                                         .arg(f.interlaced ? 1 : 0)
-                                         .toUtf8()
-                                         .constData());
+            zlog::Video.detail("%s",
+                               QStringLiteral("vinfo:%1; size:%2x%3; fps:%4; fmt:%5(%6); interlaced:%7;")
+                                   .arg(f.capIndex)
+                                   .arg(f.width)
+                                   .arg(f.height)
+                                   .arg(f.fps)
+                                   .arg(f.pixelFormat)
+                                   .arg(f.name)
+                                   .arg(f.interlaced ? 1 : 0)
+                                   .toUtf8()
+                                   .constData());
     }
 }
 

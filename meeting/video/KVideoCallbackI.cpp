@@ -29,7 +29,8 @@ void KVideoCallbackI::notifyAllowVideoWall(bool b, Ice::Short opId, const Ice::C
     emit s_allowVideoWall(b, opId);
 }
 
-void KVideoCallbackI::updateStatus(Ice::Short termId, Conference::VSTATUS vs, Ice::Short opId, const Ice::Current&)
+void KVideoCallbackI::updateStatus(Ice::Short termId, Conference::VSTATUS vs, Ice::Short opId,
+                                   const Ice::Current&)
 {
     emit s_updateStatus(termId, vs, opId);
 }
@@ -76,7 +77,8 @@ void KVideoCallbackI::getVideoDeviceList_async(const Conference::AMD_VideoCallba
     emit s_getVideoDeviceList_async(cb);
 }
 
-void KVideoCallbackI::setCamera(const Conference::VideoDeviceInfo& setDev, Ice::Short opId, const Ice::Current&)
+void KVideoCallbackI::setCamera(const Conference::VideoDeviceInfo& setDev, Ice::Short opId,
+                                const Ice::Current&)
 {
     zlog::Video.detail("callbackI: setCamera");
     emit s_setCamera(setDev, opId);

@@ -15,7 +15,8 @@ class KVideoCallbackI : public QObject, public Conference::VideoCallback {
     KVideoCallbackI();
 
     void notifyAllowVideoWall(bool b, Ice::Short opId, const Ice::Current&) override;
-    void updateStatus(Ice::Short termId, Conference::VSTATUS vs, Ice::Short opId, const Ice::Current&) override;
+    void updateStatus(Ice::Short termId, Conference::VSTATUS vs, Ice::Short opId,
+                      const Ice::Current&) override;
     void notifyOpenVideo(Ice::Short opId, const Ice::Current&) override;
     void startVideoByManager(const Ice::Current&) override;
     void notifyEnableVideo(Ice::Short termId, bool b, Ice::Short opId, const Ice::Current&) override;

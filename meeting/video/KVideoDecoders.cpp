@@ -36,14 +36,15 @@ void KVideoDecoders::OnRecvData(unsigned short termId, const unsigned char* data
 {
     if (len > static_cast<unsigned>(INT32_MAX))
         return;
-    recvData(static_cast<short>(termId), QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
+    recvData(static_cast<short>(termId),
+             QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
 }
 
 void KVideoDecoders::recvData(short termId, const QByteArray& packet)
 {
     VideoPacketHeader h;
-    if (!videopacket::read(reinterpret_cast<const uint8_t*>(packet.constData()), static_cast<size_t>(packet.size()),
-                           h))
+    if (!videopacket::read(reinterpret_cast<const uint8_t*>(packet.constData()),
+                           static_cast<size_t>(packet.size()), h))
         return;
     const int number = h.devID;
     {
@@ -60,8 +61,8 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     QString nickname;
     if (!admit(termId, nickname))
         return;
-    zlog::Video.detail("create decoder: %d(%s), camid:%d-%d", termId, nickname.toLocal8Bit().constData(), h.camID,
-                       number);
+    zlog::Video.detail("create decoder: %d(%s), camid:%d-%d", termId, nickname.toLocal8Bit().constData(),
+                       h.camID, number);
     auto* decoder = new KVideoDecoderH264(termId, number, m_env.settings);
     connect(decoder, &KVideoDecoderH264::s_decoded, this, &KVideoDecoders::s_decoded);
     connect(decoder, &KVideoDecoderH264::s_camIDChanged, this, &KVideoDecoders::ss_camIDChanged);

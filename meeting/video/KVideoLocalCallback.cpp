@@ -33,11 +33,11 @@ void KVideoLocalCallback::exceptionResp(const Ice::Exception& ex, const KVideoCo
 const char* KVideoLocalCallback::methodName(int method)
 {
     static const char* const kNames[] = {
-        "SETDEVICESTATUS",      "STARTVIDEO",         "STOPVIDEO",         "ALLOWVIDEOWALL",  "STARTVIDEOEX",
-        "STOPVIDEOEX",          "SETFOCUSWINDOW",     "SUBFOCUSWINDOW",    "BATSUBSCRIBEVIDEO",
-        "SUBSCRIBEVIDEO",       "SETVIDEOLAYOUT",     "REQOPENVIDEO",      "ENABLEVIDEO",     "REFUSEOPENVIDEO",
-        "SETVIDEOPOLLING",      "UPDATEPOLLINGVIDEO", "GETVIDEOPOLLINGSTATE", "GETVIDEODEVICELIST",
-        "SETCAMERA"};
+        "SETDEVICESTATUS",      "STARTVIDEO",         "STOPVIDEO",       "ALLOWVIDEOWALL",
+        "STARTVIDEOEX",         "STOPVIDEOEX",        "SETFOCUSWINDOW",  "SUBFOCUSWINDOW",
+        "BATSUBSCRIBEVIDEO",    "SUBSCRIBEVIDEO",     "SETVIDEOLAYOUT",  "REQOPENVIDEO",
+        "ENABLEVIDEO",          "REFUSEOPENVIDEO",    "SETVIDEOPOLLING", "UPDATEPOLLINGVIDEO",
+        "GETVIDEOPOLLINGSTATE", "GETVIDEODEVICELIST", "SETCAMERA"};
     if (method < 0 || method >= static_cast<int>(sizeof kNames / sizeof kNames[0]))
         return "UNKOWN";
     return kNames[method];

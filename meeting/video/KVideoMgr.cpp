@@ -228,8 +228,9 @@ void KVideoMgr::refuseOpenVideo(short termId)
         return;
     }
     proxy->begin_refuseOpenVideo(
-        termId, Conference::newCallback_VideoCtrl_refuseOpenVideo(m_callback, &KVideoLocalCallback::defaultResp,
-                                                                  &KVideoLocalCallback::exceptionResp),
+        termId,
+        Conference::newCallback_VideoCtrl_refuseOpenVideo(m_callback, &KVideoLocalCallback::defaultResp,
+                                                          &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(REFUSEOPENVIDEO));
 }
 
@@ -245,7 +246,8 @@ void KVideoMgr::allowVideoWall(bool allow)
     delayRefresh();
     emit s_allowVideoWall(allow, myTermId());
     proxy->begin_allowVideoWall(
-        allow, Conference::newCallback_VideoCtrl_allowVideoWall(m_callback, &KVideoLocalCallback::exceptionResp),
+        allow,
+        Conference::newCallback_VideoCtrl_allowVideoWall(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(ALLOWVIDEOWALL));
 }
 
@@ -260,7 +262,8 @@ void KVideoMgr::startMemberVideo(short termId)
         return;
     }
     proxy->begin_startVideoEx(
-        termId, Conference::newCallback_VideoCtrl_startVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
+        termId,
+        Conference::newCallback_VideoCtrl_startVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(STARTVIDEOEX));
 }
 
@@ -275,7 +278,8 @@ void KVideoMgr::stopMemberVideo(short termId)
         return;
     }
     proxy->begin_stopVideoEx(
-        termId, Conference::newCallback_VideoCtrl_stopVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
+        termId,
+        Conference::newCallback_VideoCtrl_stopVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(STOPVIDEOEX));
 }
 
@@ -292,9 +296,10 @@ void KVideoMgr::subscribeFocusWindow(bool subscribe)
         m_focusCountdown = 4;
         return;
     }
-    proxy->begin_subscribeFocusWindow(
-        true, Conference::newCallback_VideoCtrl_subscribeFocusWindow(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(SUBFOCUSWINDOW));
+    proxy->begin_subscribeFocusWindow(true,
+                                      Conference::newCallback_VideoCtrl_subscribeFocusWindow(
+                                          m_callback, &KVideoLocalCallback::exceptionResp),
+                                      new KVideoCookie(SUBFOCUSWINDOW));
     zlog::Video.detail("sub focus true");
     m_focusCountdown = 0;
 }
@@ -316,7 +321,8 @@ void KVideoMgr::setFocusWindow(WINDOW_MODE wm, short termId)
         return;
     }
     proxy->begin_setFocusWindow(
-        wm, termId, Conference::newCallback_VideoCtrl_setFocusWindow(m_callback, &KVideoLocalCallback::exceptionResp),
+        wm, termId,
+        Conference::newCallback_VideoCtrl_setFocusWindow(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(SETFOCUSWINDOW));
 }
 
@@ -365,10 +371,10 @@ void KVideoMgr::subscribeVideos(const std::set<short>& termIds)
     if (!text.isEmpty())
         zlog::Video.detail("delay2ExitSub: %s", text.toLocal8Bit().constData());
     if (!added.empty())
-        proxy->begin_batchSubscribeVideo(
-            added, true,
-            Conference::newCallback_VideoCtrl_batchSubscribeVideo(m_callback, &KVideoLocalCallback::exceptionResp),
-            new KVideoCookie(BATSUBSCRIBEVIDEO));
+        proxy->begin_batchSubscribeVideo(added, true,
+                                         Conference::newCallback_VideoCtrl_batchSubscribeVideo(
+                                             m_callback, &KVideoLocalCallback::exceptionResp),
+                                         new KVideoCookie(BATSUBSCRIBEVIDEO));
     m_wanted = copy;
 }
 
@@ -390,10 +396,10 @@ void KVideoMgr::ss_subFalseTimer()
         it = m_pendingExits.erase(it);
     }
     if (!gone.empty()) {
-        proxy->begin_batchSubscribeVideo(
-            gone, false,
-            Conference::newCallback_VideoCtrl_batchSubscribeVideo(m_callback, &KVideoLocalCallback::exceptionResp),
-            new KVideoCookie(SUBSCRIBEVIDEO));
+        proxy->begin_batchSubscribeVideo(gone, false,
+                                         Conference::newCallback_VideoCtrl_batchSubscribeVideo(
+                                             m_callback, &KVideoLocalCallback::exceptionResp),
+                                         new KVideoCookie(SUBSCRIBEVIDEO));
         zlog::Video.detail("sub false: %s", text.toLocal8Bit().constData());
     }
     if (!m_focusSubscribed && m_focusCountdown > 0) {
@@ -434,7 +440,8 @@ void KVideoMgr::updatePollingVideo(const QStringList& ids)
     for (const QString& id : ids)
         seq.push_back(id.toUtf8().toStdString());
     proxy->begin_updatePollingVideo(
-        seq, Conference::newCallback_VideoCtrl_updatePollingVideo(m_callback, &KVideoLocalCallback::exceptionResp),
+        seq,
+        Conference::newCallback_VideoCtrl_updatePollingVideo(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(UPDATEPOLLINGVIDEO));
 }
 
@@ -446,10 +453,10 @@ void KVideoMgr::getPollingVideo()
         zlog::Video.detail("getPollingVideo failed, no proxy!");
         return;
     }
-    proxy->begin_getVideoPollingState(Conference::newCallback_VideoCtrl_getVideoPollingState(
-                                          m_callback, &KVideoLocalCallback::getPollingVideoResp,
-                                          &KVideoLocalCallback::exceptionResp),
-                                      new KVideoCookie(GETVIDEOPOLLINGSTATE));
+    proxy->begin_getVideoPollingState(
+        Conference::newCallback_VideoCtrl_getVideoPollingState(
+            m_callback, &KVideoLocalCallback::getPollingVideoResp, &KVideoLocalCallback::exceptionResp),
+        new KVideoCookie(GETVIDEOPOLLINGSTATE));
 }
 
 void KVideoMgr::reqOpenVideo(short termId)
@@ -463,7 +470,8 @@ void KVideoMgr::reqOpenVideo(short termId)
         return;
     }
     proxy->begin_reqOpenVideo(
-        termId, Conference::newCallback_VideoCtrl_reqOpenVideo(m_callback, &KVideoLocalCallback::exceptionResp),
+        termId,
+        Conference::newCallback_VideoCtrl_reqOpenVideo(m_callback, &KVideoLocalCallback::exceptionResp),
         new KVideoCookie(REQOPENVIDEO));
 }
 
@@ -495,8 +503,8 @@ void KVideoMgr::ss_updateStatus(short termId, VSTATUS vs, short opId)
 {
     CMemberMgr* m = members();
     zlog::Video.detail("ss_updateStatus: %d(%s) vs:%d, opr:%d", termId,
-                       (m ? m->getNickname(termId) : QString()).toLocal8Bit().constData(), static_cast<int>(vs),
-                       opId);
+                       (m ? m->getNickname(termId) : QString()).toLocal8Bit().constData(),
+                       static_cast<int>(vs), opId);
     if (m)
         m->setVideoStatus(opId, termId, vs);
     if (termId == myTermId()) {

@@ -13,10 +13,11 @@ namespace {
 // Words of names of cameras that are programs rather than lenses, tried in this order.
 bool isVirtualCameraName(const QString& name)
 {
-    static const char* const kWords[] = {"virtual", nullptr, "GuaGua", "QQ",     "VCAM",
+    static const char* const kWords[] = {"virtual", nullptr, "GuaGua",  "QQ",    "VCAM",
                                          "9158",    "KBOX",  "softcam", "video", "desktop"};
     for (const char* word : kWords) {
-        const QString w = word ? QString::fromLatin1(word) : QCoreApplication::translate("KVideoMgr", "virtual");
+        const QString w =
+            word ? QString::fromLatin1(word) : QCoreApplication::translate("KVideoMgr", "virtual");
         if (!w.isEmpty() && name.contains(w, Qt::CaseInsensitive))
             return true;
     }
@@ -218,7 +219,8 @@ bool KVideoMgr::openLocalVideo()
         zlog::Video.detail("OpenLocVideo failed, no proxy!");
         return false;
     }
-    proxy->begin_startVideo(Conference::newCallback_VideoCtrl_startVideo(m_callback, &KVideoLocalCallback::defaultResp,
+    proxy->begin_startVideo(Conference::newCallback_VideoCtrl_startVideo(m_callback,
+                                                                         &KVideoLocalCallback::defaultResp,
                                                                          &KVideoLocalCallback::exceptionResp),
                             new KVideoCookie(STARTVIDEO));
     return true;
@@ -234,8 +236,9 @@ void KVideoMgr::closeLocalVideo()
         zlog::Video.detail("CloseLocVideo failed, no proxy!");
         return;
     }
-    proxy->begin_stopVideo(Conference::newCallback_VideoCtrl_stopVideo(m_callback, &KVideoLocalCallback::exceptionResp),
-                           new KVideoCookie(STOPVIDEO));
+    proxy->begin_stopVideo(
+        Conference::newCallback_VideoCtrl_stopVideo(m_callback, &KVideoLocalCallback::exceptionResp),
+        new KVideoCookie(STOPVIDEO));
 }
 
 void KVideoMgr::getVideoDeviceList(short termId)
@@ -246,11 +249,11 @@ void KVideoMgr::getVideoDeviceList(short termId)
         zlog::Video.detail("getVideoDeviceList failed, no proxy!");
         return;
     }
-    proxy->begin_getVideoDeviceList(termId,
-                                    Conference::newCallback_VideoCtrl_getVideoDeviceList(
-                                        m_callback, &KVideoLocalCallback::getVideoDeviceListResp,
-                                        &KVideoLocalCallback::exceptionResp),
-                                    new KVideoCookie(GETVIDEODEVICELIST, termId));
+    proxy->begin_getVideoDeviceList(
+        termId,
+        Conference::newCallback_VideoCtrl_getVideoDeviceList(
+            m_callback, &KVideoLocalCallback::getVideoDeviceListResp, &KVideoLocalCallback::exceptionResp),
+        new KVideoCookie(GETVIDEODEVICELIST, termId));
 }
 
 void KVideoMgr::setCamera(short termId, const Conference::VideoDeviceInfo& info)
@@ -262,7 +265,8 @@ void KVideoMgr::setCamera(short termId, const Conference::VideoDeviceInfo& info)
         return;
     }
     proxy->begin_setCamera(termId, info,
-                           Conference::newCallback_VideoCtrl_setCamera(m_callback, &KVideoLocalCallback::defaultResp,
+                           Conference::newCallback_VideoCtrl_setCamera(m_callback,
+                                                                       &KVideoLocalCallback::defaultResp,
                                                                        &KVideoLocalCallback::exceptionResp),
                            new KVideoCookie(SETCAMERA));
 }
@@ -275,10 +279,11 @@ void KVideoMgr::setCameraByID(short termId, short camId)
         zlog::Video.detail("setCamera failed, no proxy!");
         return;
     }
-    proxy->begin_setCameraById(termId, camId,
-                               Conference::newCallback_VideoCtrl_setCameraById(
-                                   m_callback, &KVideoLocalCallback::defaultResp, &KVideoLocalCallback::exceptionResp),
-                               new KVideoCookie(SETCAMERA));
+    proxy->begin_setCameraById(
+        termId, camId,
+        Conference::newCallback_VideoCtrl_setCameraById(m_callback, &KVideoLocalCallback::defaultResp,
+                                                        &KVideoLocalCallback::exceptionResp),
+        new KVideoCookie(SETCAMERA));
 }
 
 bool KVideoMgr::getMemberFrame(short termId, qint8 camId, VideoFrameData& frame)
@@ -303,8 +308,8 @@ void KVideoMgr::ss_delayRefreshVideo()
 {
     CMemberMgr* m = members();
     const short own = myTermId();
-    const bool run = (m && m->getEnableVideo(own) && m->getVideoStatus(own) == Conference::VS_OPENED) ||
-                     m_localSetting;
+    const bool run =
+        (m && m->getEnableVideo(own) && m->getVideoStatus(own) == Conference::VS_OPENED) || m_localSetting;
     QStringList running;
     for (const CaptureItem& item : m_items)
         running << item.devId;

@@ -126,7 +126,10 @@ class FakeMembers : public MemberLib {
         auto it = table.find(termId);
         return it == table.end() ? QString() : QString::fromStdString(it->second.member.nickname);
     }
-    void setVideoStatus(short, short termId, Conference::VSTATUS status) override { videoStatus[termId] = status; }
+    void setVideoStatus(short, short termId, Conference::VSTATUS status) override
+    {
+        videoStatus[termId] = status;
+    }
     Conference::VSTATUS getVideoStatus(short termId) override
     {
         auto it = videoStatus.find(termId);
@@ -135,7 +138,10 @@ class FakeMembers : public MemberLib {
     void setEnableVideo(short termId, bool on) override { enabled[termId] = on; }
     bool getEnableVideo(short termId) override { return enabled.count(termId) && enabled[termId]; }
     void setCameraCount(short count, short termId) override { cameraCount[termId] = count; }
-    short getCameraCount(short termId) override { return cameraCount.count(termId) ? cameraCount[termId] : 0; }
+    short getCameraCount(short termId) override
+    {
+        return cameraCount.count(termId) ? cameraCount[termId] : 0;
+    }
     void setMultiCamera(bool on, short termId) override { multi[termId] = on; }
     bool getMultiCamera(short termId) override { return multi.count(termId) && multi[termId]; }
 };

@@ -157,6 +157,7 @@ TEST(DeviceWatch, TheSyntheticBackendListsEachCameraWithItsOwnPattern)
     EXPECT_EQ(KVideoInputDeviceSynthetic::numberOf("synthetic:camera"), 1);
     EXPECT_EQ(KVideoInputDeviceSynthetic::numberOf("synthetic:camera02"), 0);
     EXPECT_STRNE(KVideoInputDeviceSynthetic::patternOf(1), KVideoInputDeviceSynthetic::patternOf(2));
-    std::unique_ptr<KVideoInputDevice> fourth(createVideoInputDevice("synthetic:camera4", {&settings, nullptr}));
+    std::unique_ptr<KVideoInputDevice> fourth(
+        createVideoInputDevice("synthetic:camera4", {&settings, nullptr}));
     EXPECT_EQ(fourth, nullptr) << "only the cameras the settings ask for";
 }

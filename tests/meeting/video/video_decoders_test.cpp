@@ -103,9 +103,8 @@ TEST(VideoDecoders, ANewClaimOfAUiIdClearsTheOtherCameraOfTheSameSenderOnly)
     decoders.setSender(6, "Fay");
     decoders.recvData(5, header(0, 2));
     decoders.recvData(6, header(0, 2));
-    ASSERT_TRUE(waitUntil([&] {
-        return decoders.decoderOf(5, 0)->camId() == 2 && decoders.decoderOf(6, 0)->camId() == 2;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return decoders.decoderOf(5, 0)->camId() == 2 && decoders.decoderOf(6, 0)->camId() == 2; }));
     decoders.recvData(5, header(1, 2));
     EXPECT_TRUE(waitUntil([&] { return decoders.decoderOf(5, 0)->camId() == 0; }));
     EXPECT_EQ(decoders.decoderOf(5, 1)->camId(), 2);

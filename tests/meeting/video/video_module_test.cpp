@@ -19,7 +19,10 @@ class VideoModule : public ::testing::Test {
         log.reset();
     }
     VideoRig& r() { return *rig; }
-    KVideoCallbackI* servant() { return dynamic_cast<KVideoCallbackI*>(r().module->getCallbackServant().get()); }
+    KVideoCallbackI* servant()
+    {
+        return dynamic_cast<KVideoCallbackI*>(r().module->getCallbackServant().get());
+    }
     void openOwnVideo()
     {
         emit servant()->s_updateStatus(1, Conference::VS_OPENED, 1);
@@ -145,7 +148,8 @@ TEST_F(VideoModule, UnpluggingChangesTheCountTheServerHears)
     r().cameras.set({});
     r().module->deviceWatch()->slot_getDevs();
     ASSERT_TRUE(r().requestsSeen(2));
-    EXPECT_EQ(r().server->requests(), (std::vector<std::string>{"setDeviceStatus false", "setCameraNumberNumber 0"}))
+    EXPECT_EQ(r().server->requests(),
+              (std::vector<std::string>{"setDeviceStatus false", "setCameraNumberNumber 0"}))
         << "only the change to no camera reaches the server";
     EXPECT_EQ(r().members.getVideoStatus(1), Conference::VS_NODEVICE);
     EXPECT_EQ(r().members.getCameraCount(1), 0);
@@ -267,7 +271,8 @@ TEST_F(VideoModule, UnsubscribingWaitsForTheThirdTickAndTheFocusForTheFourth)
     r().module->subscribeVideos({5});
     r().module->subscribeVideos({5, 7});
     ASSERT_TRUE(r().requestsSeen(2));
-    EXPECT_EQ(r().server->requests(), (std::vector<std::string>{"batchSubscribeVideo 5 true", "batchSubscribeVideo 7 true"}));
+    EXPECT_EQ(r().server->requests(),
+              (std::vector<std::string>{"batchSubscribeVideo 5 true", "batchSubscribeVideo 7 true"}));
 
     r().server->clear();
     r().module->subscribeVideos({5});

@@ -17,7 +17,8 @@ TEST(VideoServant, CallsBecomeSignalsWithTheirValues)
     rig.cameras.set({{"A", "Cam A"}, {"B", "Cam B"}});
     rig.build();
     rig.login();
-    Ice::ObjectAdapterPtr adapter = rig.communicator->createObjectAdapterWithEndpoints("Cb", "tcp -h 127.0.0.1 -p 0");
+    Ice::ObjectAdapterPtr adapter =
+        rig.communicator->createObjectAdapterWithEndpoints("Cb", "tcp -h 127.0.0.1 -p 0");
     auto* servant = dynamic_cast<KVideoCallbackI*>(rig.module->getCallbackServant().get());
     ASSERT_NE(servant, nullptr) << "the servant exists from construction on";
     auto proxy = Conference::VideoCallbackPrx::uncheckedCast(

@@ -108,21 +108,24 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds)
     {
         std::vector<std::unique_ptr<KVideoDecoderH264>> decoders;
         for (int s = 0; s < streams; ++s) {
-            decoders.push_back(std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
+            decoders.push_back(
+                std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
             decoders.back()->openCodec();
         }
         const double start = processCpuSeconds();
         VideoFrameData frame;
         for (int i = 0; i < frameCount; ++i)
             for (int s = 0; s < streams; ++s) {
-                decoders[static_cast<size_t>(s)]->slot_recvData(packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
+                decoders[static_cast<size_t>(s)]->slot_recvData(
+                    packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
                 decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame);
             }
         alone = processCpuSeconds() - start;
     }
     const double routedPerSecond = routed / seconds;
     const double alonePerSecond = alone / seconds;
-    std::printf("receive: %d streams of %dx%d at %d fps for %.0f s\n", streams, kWidth, kHeight, kFps, seconds);
+    std::printf("receive: %d streams of %dx%d at %d fps for %.0f s\n", streams, kWidth, kHeight, kFps,
+                seconds);
     std::printf("receiving side: %.3f CPU s per s of video\n", routedPerSecond);
     std::printf("decoder alone:  %.3f CPU s per s of video\n", alonePerSecond);
     std::printf("ratio: %.2f (goal <= 1.30)\n", alonePerSecond > 0 ? routedPerSecond / alonePerSecond : 0.0);
