@@ -126,6 +126,11 @@ bool KVideoMgr::ownVideoEnabled()
     return m && m->getEnableVideo(myTermId());
 }
 
+void KVideoMgr::logNoProxy(const char* line)
+{
+    zlog::Video.detail("%s", line);
+}
+
 Conference::VideoCtrlPrx KVideoMgr::ctrlProxy()
 {
     Ice::ObjectPrx base = m_peers.videoProxy ? m_peers.videoProxy() : Ice::ObjectPrx();
@@ -222,16 +227,13 @@ void KVideoMgr::unInit()
 void KVideoMgr::refuseOpenVideo(short termId)
 {
     zlog::Video.detail("refuseOpenVideo:%d", termId);
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("refuseOpenVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_refuseOpenVideo(
-        termId,
-        Conference::newCallback_VideoCtrl_refuseOpenVideo(m_callback, &KVideoLocalCallback::defaultResp,
-                                                          &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(REFUSEOPENVIDEO));
+    request("refuseOpenVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_refuseOpenVideo(
+            termId,
+            Conference::newCallback_VideoCtrl_refuseOpenVideo(m_callback, &KVideoLocalCallback::defaultResp,
+                                                              &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(REFUSEOPENVIDEO));
+    });
 }
 
 void KVideoMgr::allowVideoWall(bool allow)
@@ -256,15 +258,12 @@ void KVideoMgr::startMemberVideo(short termId)
     CMemberMgr* m = members();
     if (!m || (m->getMyActor() & (1 | 2)) == 0)
         return;
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("startMemberVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_startVideoEx(
-        termId,
-        Conference::newCallback_VideoCtrl_startVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(STARTVIDEOEX));
+    request("startMemberVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_startVideoEx(
+            termId,
+            Conference::newCallback_VideoCtrl_startVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(STARTVIDEOEX));
+    });
 }
 
 void KVideoMgr::stopMemberVideo(short termId)
@@ -272,15 +271,12 @@ void KVideoMgr::stopMemberVideo(short termId)
     CMemberMgr* m = members();
     if (!m || m->isNormalActor())
         return;
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("stopMemberVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_stopVideoEx(
-        termId,
-        Conference::newCallback_VideoCtrl_stopVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(STOPVIDEOEX));
+    request("stopMemberVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_stopVideoEx(
+            termId,
+            Conference::newCallback_VideoCtrl_stopVideoEx(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(STOPVIDEOEX));
+    });
 }
 
 void KVideoMgr::subscribeFocusWindow(bool subscribe)
@@ -315,15 +311,12 @@ void KVideoMgr::setFocusWindow(WINDOW_MODE wm, short termId)
     CMemberMgr* m = members();
     if (!m || (m->getMyActor() & (1 | 2)) == 0)
         return;
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setFocusWindow failed, no proxy!");
-        return;
-    }
-    proxy->begin_setFocusWindow(
-        wm, termId,
-        Conference::newCallback_VideoCtrl_setFocusWindow(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(SETFOCUSWINDOW));
+    request("setFocusWindow failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_setFocusWindow(
+            wm, termId,
+            Conference::newCallback_VideoCtrl_setFocusWindow(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(SETFOCUSWINDOW));
+    });
 }
 
 void KVideoMgr::getFocusWindow(WINDOW_MODE& wm, short& termId)
@@ -417,15 +410,12 @@ void KVideoMgr::ss_subFalseTimer()
 void KVideoMgr::setVideoPolling(bool start, int interval)
 {
     zlog::Video.detail("set video polling, %d-%d", start ? 1 : 0, interval);
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setVideoPolling failed, no proxy!");
-        return;
-    }
-    proxy->begin_setVideoPolling(
-        start, interval,
-        Conference::newCallback_VideoCtrl_setVideoPolling(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(SETVIDEOPOLLING));
+    request("setVideoPolling failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_setVideoPolling(start, interval,
+                                     Conference::newCallback_VideoCtrl_setVideoPolling(
+                                         m_callback, &KVideoLocalCallback::exceptionResp),
+                                     new KVideoCookie(SETVIDEOPOLLING));
+    });
 }
 
 void KVideoMgr::updatePollingVideo(const QStringList& ids)
@@ -448,15 +438,12 @@ void KVideoMgr::updatePollingVideo(const QStringList& ids)
 void KVideoMgr::getPollingVideo()
 {
     zlog::Video.detail("get video polling");
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("getPollingVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_getVideoPollingState(
-        Conference::newCallback_VideoCtrl_getVideoPollingState(
-            m_callback, &KVideoLocalCallback::getPollingVideoResp, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(GETVIDEOPOLLINGSTATE));
+    request("getPollingVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_getVideoPollingState(
+            Conference::newCallback_VideoCtrl_getVideoPollingState(
+                m_callback, &KVideoLocalCallback::getPollingVideoResp, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(GETVIDEOPOLLINGSTATE));
+    });
 }
 
 void KVideoMgr::reqOpenVideo(short termId)
@@ -464,15 +451,12 @@ void KVideoMgr::reqOpenVideo(short termId)
     CMemberMgr* m = members();
     if (!m || m->getVideoStatus(termId) != Conference::VS_CLOSED || m->getMyActor() == 0)
         return;
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("reqOpenVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_reqOpenVideo(
-        termId,
-        Conference::newCallback_VideoCtrl_reqOpenVideo(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(REQOPENVIDEO));
+    request("reqOpenVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_reqOpenVideo(
+            termId,
+            Conference::newCallback_VideoCtrl_reqOpenVideo(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(REQOPENVIDEO));
+    });
 }
 
 void KVideoMgr::setVideoLayout(VIDEOLAYOUTMODE vlo)
@@ -480,14 +464,12 @@ void KVideoMgr::setVideoLayout(VIDEOLAYOUTMODE vlo)
     zlog::Video.detail("setVideoLayout: %d", static_cast<int>(vlo));
     m_layout = vlo;
     delayRefresh();
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setVideoLayout failed, no proxy!");
-        return;
-    }
-    proxy->begin_setVLayout(
-        vlo, Conference::newCallback_VideoCtrl_setVLayout(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(SETVIDEOLAYOUT));
+    request("setVideoLayout failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_setVLayout(
+            vlo,
+            Conference::newCallback_VideoCtrl_setVLayout(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(SETVIDEOLAYOUT));
+    });
 }
 
 int KVideoMgr::layoutVideoCount(VIDEOLAYOUTMODE vlo)

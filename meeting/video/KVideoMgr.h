@@ -191,6 +191,20 @@ class KVideoMgr : public VideoMgr {
     short myTermId();
     bool ownVideoEnabled();
     Conference::VideoCtrlPrx ctrlProxy();
+    // Sends a request on the proxy taken afresh; without one writes noProxyLine (when
+    // given) and sends nothing. False when nothing was sent.
+    template <class Send> bool request(const char* noProxyLine, Send send)
+    {
+        Conference::VideoCtrlPrx proxy = ctrlProxy();
+        if (!proxy) {
+            if (noProxyLine)
+                logNoProxy(noProxyLine);
+            return false;
+        }
+        send(proxy);
+        return true;
+    }
+    static void logNoProxy(const char* line);
     CAppDataSaveFile* settings();
     QString memberText(short termId);
     void setFocusTerm(short termId);

@@ -153,12 +153,8 @@ void KVideoMgr::setMultiCamera(bool on, const QStringList& devIds)
         m->setMultiCamera(on, own);
     emit s_setMultiCameras(on, own);
     ss_deviceChange();
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setMultiCamera failed, no proxy!");
-        return;
-    }
-    proxy->begin_setMultiCameras(on, own);
+    request("setMultiCamera failed, no proxy!",
+            [&](const Conference::VideoCtrlPrx& proxy) { proxy->begin_setMultiCameras(on, own); });
 }
 
 void KVideoMgr::ss_deviceChange()
@@ -231,59 +227,47 @@ void KVideoMgr::closeLocalVideo()
     zlog::Video.detail("close video task");
     const short own = myTermId();
     ss_updateStatus(own, Conference::VS_CLOSED, own);
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("CloseLocVideo failed, no proxy!");
-        return;
-    }
-    proxy->begin_stopVideo(
-        Conference::newCallback_VideoCtrl_stopVideo(m_callback, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(STOPVIDEO));
+    request("CloseLocVideo failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_stopVideo(
+            Conference::newCallback_VideoCtrl_stopVideo(m_callback, &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(STOPVIDEO));
+    });
 }
 
 void KVideoMgr::getVideoDeviceList(short termId)
 {
     zlog::Video.detail("getVideoDeviceList:%d", termId);
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("getVideoDeviceList failed, no proxy!");
-        return;
-    }
-    proxy->begin_getVideoDeviceList(
-        termId,
-        Conference::newCallback_VideoCtrl_getVideoDeviceList(
-            m_callback, &KVideoLocalCallback::getVideoDeviceListResp, &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(GETVIDEODEVICELIST, termId));
+    request("getVideoDeviceList failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_getVideoDeviceList(termId,
+                                        Conference::newCallback_VideoCtrl_getVideoDeviceList(
+                                            m_callback, &KVideoLocalCallback::getVideoDeviceListResp,
+                                            &KVideoLocalCallback::exceptionResp),
+                                        new KVideoCookie(GETVIDEODEVICELIST, termId));
+    });
 }
 
 void KVideoMgr::setCamera(short termId, const Conference::VideoDeviceInfo& info)
 {
     zlog::Video.detail("setCamera:%d, dev:%s", termId, info.devID.c_str());
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setCamera failed, no proxy!");
-        return;
-    }
-    proxy->begin_setCamera(termId, info,
-                           Conference::newCallback_VideoCtrl_setCamera(m_callback,
-                                                                       &KVideoLocalCallback::defaultResp,
-                                                                       &KVideoLocalCallback::exceptionResp),
-                           new KVideoCookie(SETCAMERA));
+    request("setCamera failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_setCamera(
+            termId, info,
+            Conference::newCallback_VideoCtrl_setCamera(m_callback, &KVideoLocalCallback::defaultResp,
+                                                        &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(SETCAMERA));
+    });
 }
 
 void KVideoMgr::setCameraByID(short termId, short camId)
 {
     zlog::Video.detail("setCamera:%d, camID:%d", termId, camId);
-    Conference::VideoCtrlPrx proxy = ctrlProxy();
-    if (!proxy) {
-        zlog::Video.detail("setCamera failed, no proxy!");
-        return;
-    }
-    proxy->begin_setCameraById(
-        termId, camId,
-        Conference::newCallback_VideoCtrl_setCameraById(m_callback, &KVideoLocalCallback::defaultResp,
-                                                        &KVideoLocalCallback::exceptionResp),
-        new KVideoCookie(SETCAMERA));
+    request("setCamera failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
+        proxy->begin_setCameraById(
+            termId, camId,
+            Conference::newCallback_VideoCtrl_setCameraById(m_callback, &KVideoLocalCallback::defaultResp,
+                                                            &KVideoLocalCallback::exceptionResp),
+            new KVideoCookie(SETCAMERA));
+    });
 }
 
 bool KVideoMgr::getMemberFrame(short termId, qint8 camId, VideoFrameData& frame)
