@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdio>
 
 VideoSteps::VideoSteps(QString pictureDir, IdOf idOf, Wait wait)
     : m_pictureDir(std::move(pictureDir)), m_idOf(std::move(idOf)), m_wait(std::move(wait))
@@ -78,6 +79,34 @@ bool VideoSteps::distinct(short termId, int a, int b)
     return diff / (160 * 90) > 20;
 }
 
+bool VideoSteps::psnr(const QStringList& w, QString& why)
+{
+    const QImage picture(QDir(m_pictureDir).filePath(w.value(1)));
+    const QImage reference(QDir(m_pictureDir).filePath(w.value(2)));
+    if (picture.isNull() || reference.isNull()) {
+        why = "cannot read the pictures";
+        return false;
+    }
+    const QImage a = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage b = reference.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += d * d;
+        }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    const double db = mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+    std::printf("psnr %s against %s: %.1f dB\n", qPrintable(w.value(1)), qPrintable(w.value(2)), db);
+    std::fflush(stdout);
+    if (db >= w.value(3).toDouble())
+        return true;
+    why = QString("%1 dB").arg(db, 0, 'f', 1);
+    return false;
+}
+
 bool VideoSteps::step(const QStringList& w, int, QString& why, bool& ok)
 {
     const QString verb = w.value(0);
@@ -85,6 +114,10 @@ bool VideoSteps::step(const QStringList& w, int, QString& why, bool& ok)
     if (verb == "cameras") {
         writeIniString("CFG", "syntheticCamera", w.value(1), getExeDir() + "TestCfg.ini");
         ok = true;
+        return true;
+    }
+    if (verb == "psnr") {
+        ok = psnr(w, why);
         return true;
     }
     if (verb != "video" && verb != "png")

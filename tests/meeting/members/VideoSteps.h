@@ -5,6 +5,8 @@
 //   video subscribe <nick,...>|- | video multi on|off
 //   cameras <n>                     the synthetic cameras the test settings offer
 //   png <nick> <uiId> <file>        the newest picture of that camera, into the picture folder
+//   psnr <file> <reference> <dB>    the picture (in the picture folder) is within that PSNR
+//                                   of the reference, scaled to the picture's size
 //   wait pictures <nick> <ui,...> [n]   n pictures (default 3) of each of these cameras
 //   wait decoders <nick> <n>        n stream decoders of that member
 //   wait camerasignal <nick> <n>    the module's latest camera count of that member is n
@@ -41,6 +43,7 @@ class VideoSteps : public QObject {
     static KVideoMgr* video();
     void picture(short termId, qint8 camId);
     bool distinct(short termId, int a, int b);
+    bool psnr(const QStringList& w, QString& why);
 
     QString m_pictureDir;
     IdOf m_idOf;
