@@ -1,7 +1,8 @@
 // Cost of receiving camera video: N streams of 640x360 H.264 (15 fps) through the
 // receiving side as the program runs it (routing under the table lock, one decoder
 // thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
-// decoder alone on the same packets in one loop on one thread. Prints the CPU seconds per
+// decoder alone on the same packets in one loop on one thread (each the cheapest of three
+// interleaved runs). Prints the CPU seconds per
 // second of video of each and their ratio.
 #include "receive_bench.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -27,6 +29,7 @@ namespace {
 constexpr int kFps = 15;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
+constexpr int kRounds = 3;
 
 double processCpuSeconds()
 {
@@ -50,6 +53,63 @@ std::vector<QByteArray> streamPackets(const std::vector<QByteArray>& frames, int
     return out;
 }
 
+using Packets = std::vector<std::vector<QByteArray>>;
+
+// The program's receiving side, every stream its own sender terminal; CPU seconds.
+double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount)
+{
+    VideoDecodersEnv env;
+    env.setReceiver = [](FLKVideoCallback*) {};
+    env.settings = &settings;
+    KVideoDecoders decoders(env);
+    for (int s = 0; s < streams; ++s)
+        decoders.setSender(static_cast<short>(s + 1), QStringLiteral("bench"));
+    std::atomic<int> decoded{0};
+    QObject::connect(
+        &decoders, &KVideoDecoders::s_decoded, &decoders,
+        [&](short termId, qint8 camId) {
+            VideoFrameData frame;
+            decoders.getVideoFrame(termId, camId, frame);
+            ++decoded;
+        },
+        Qt::QueuedConnection);
+    const double start = processCpuSeconds();
+    for (int i = 0; i < frameCount; ++i) {
+        for (int s = 0; s < streams; ++s) {
+            const QByteArray& p = packets[static_cast<size_t>(s)][static_cast<size_t>(i)];
+            decoders.OnRecvData(static_cast<unsigned short>(s + 1),
+                                reinterpret_cast<const unsigned char*>(p.constData()),
+                                static_cast<unsigned>(p.size()));
+        }
+        // A camera's pace: the next pictures follow once these are shown. The wait
+        // sleeps until the decoders' signals arrive.
+        while (decoded.load() < (i + 1) * streams)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double used = processCpuSeconds() - start;
+    decoders.DeleteAllDecoder();
+    return used;
+}
+
+// The stream decoder alone, every stream in one loop on this thread; CPU seconds.
+double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount)
+{
+    std::vector<std::unique_ptr<KVideoDecoderH264>> decoders;
+    for (int s = 0; s < streams; ++s) {
+        decoders.push_back(std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
+        decoders.back()->openCodec();
+    }
+    const double start = processCpuSeconds();
+    VideoFrameData frame;
+    for (int i = 0; i < frameCount; ++i)
+        for (int s = 0; s < streams; ++s) {
+            decoders[static_cast<size_t>(s)]->slot_recvData(
+                packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
+            decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame);
+        }
+    return processCpuSeconds() - start;
+}
+
 } // namespace
 
 int runReceiveBench(int argc, char** argv, int streams, double seconds)
@@ -63,64 +123,17 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds)
     for (int i = 0; i < frameCount; i += 8 * kFps)
         keys.push_back(i);
     const std::vector<QByteArray> frames = videotest::h264Frames(frameCount, keys, kWidth, kHeight);
-    std::vector<std::vector<QByteArray>> packets;
+    Packets packets;
     for (int s = 0; s < streams; ++s)
         packets.push_back(streamPackets(frames, s));
 
-    // The program's receiving side: every stream its own sender terminal.
-    double routed = 0;
-    {
-        VideoDecodersEnv env;
-        env.setReceiver = [](FLKVideoCallback*) {};
-        env.settings = &settings;
-        KVideoDecoders decoders(env);
-        for (int s = 0; s < streams; ++s)
-            decoders.setSender(static_cast<short>(s + 1), QStringLiteral("bench"));
-        std::atomic<int> decoded{0};
-        QObject::connect(
-            &decoders, &KVideoDecoders::s_decoded, &decoders,
-            [&](short termId, qint8 camId) {
-                VideoFrameData frame;
-                decoders.getVideoFrame(termId, camId, frame);
-                ++decoded;
-            },
-            Qt::QueuedConnection);
-        const double start = processCpuSeconds();
-        for (int i = 0; i < frameCount; ++i) {
-            for (int s = 0; s < streams; ++s) {
-                const QByteArray& p = packets[static_cast<size_t>(s)][static_cast<size_t>(i)];
-                decoders.OnRecvData(static_cast<unsigned short>(s + 1),
-                                    reinterpret_cast<const unsigned char*>(p.constData()),
-                                    static_cast<unsigned>(p.size()));
-            }
-            // A camera's pace: the next pictures follow once these are shown.
-            while (decoded.load() < (i + 1) * streams) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                QThread::usleep(200);
-            }
-        }
-        routed = processCpuSeconds() - start;
-        decoders.DeleteAllDecoder();
-    }
-
-    // The stream decoder alone, every stream in one loop.
-    double alone = 0;
-    {
-        std::vector<std::unique_ptr<KVideoDecoderH264>> decoders;
-        for (int s = 0; s < streams; ++s) {
-            decoders.push_back(
-                std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
-            decoders.back()->openCodec();
-        }
-        const double start = processCpuSeconds();
-        VideoFrameData frame;
-        for (int i = 0; i < frameCount; ++i)
-            for (int s = 0; s < streams; ++s) {
-                decoders[static_cast<size_t>(s)]->slot_recvData(
-                    packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
-                decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame);
-            }
-        alone = processCpuSeconds() - start;
+    // Each side runs several times, interleaved, and keeps its cheapest run: what the
+    // machine's other work adds to one run is not the code's cost.
+    double routed = 1e9;
+    double alone = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        routed = std::min(routed, routedRun(settings, packets, streams, frameCount));
+        alone = std::min(alone, aloneRun(settings, packets, streams, frameCount));
     }
     const double routedPerSecond = routed / seconds;
     const double alonePerSecond = alone / seconds;
