@@ -2,8 +2,7 @@
 // receiving side as the program runs it (routing under the table lock, one decoder
 // thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
 // decoder alone on the same packets in one loop on one thread (each the cheapest of three
-// interleaved runs). Prints the CPU seconds per
-// second of video of each and their ratio.
+// interleaved runs). Prints the CPU seconds per second of video of each and their ratio.
 #include "receive_bench.h"
 
 #include "Tessel.h"
