@@ -276,8 +276,9 @@ struct VideoRig {
         if (module)
             module->unInit();
         waitUntil([&] { return !module || module->stoppingCount() == 0; }, 20000);
-        module.reset();
+        // Requests still under way end before the module their answers go to.
         communicator->destroy();
+        module.reset();
     }
     void build()
     {
