@@ -10,6 +10,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -26,6 +27,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerInviteModule();
     registerMeetingBridgeModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
