@@ -3,6 +3,7 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/FilesModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMemberModule();
     registerAudioModule();
     registerMediaModule();
+    registerFilesModules();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

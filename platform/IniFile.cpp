@@ -211,7 +211,7 @@ class FileLock {
 
 // Replaces the file's content at once: a temporary file beside it (created 0600, then
 // given the old file's mode), flushed to disk, renamed over the file.
-bool replaceFile(const std::string& path, const std::string& data)
+bool replaceFile(const std::string& path, const std::string& data, bool flush = true)
 {
     std::string tmpl = path + ".XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -221,7 +221,7 @@ bool replaceFile(const std::string& path, const std::string& data)
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && platform::writeAll(fd, data.data(), data.size()) && ::fdatasync(fd) == 0;
+    ok = ok && platform::writeAll(fd, data.data(), data.size()) && (!flush || ::fdatasync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok)
@@ -325,6 +325,28 @@ bool IniFile::writeString(std::string_view section, std::string_view key, const 
         // New keys go after the section's last non-blank line, keeping blank separators.
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), parseLine(newRaw));
     });
+}
+
+bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
+{
+    std::string data;
+    for (const IniSection& section : sections) {
+        const std::string_view name = trim(section.name);
+        if (hasLineBreak(name) || name.find(']') != std::string_view::npos)
+            return false;
+        data += "[" + std::string(name) + "]\n";
+        for (const auto& [rawKey, value] : section.entries) {
+            const std::string_view key = trim(rawKey);
+            if (hasLineBreak(key) || key.find('=') != std::string_view::npos || key.empty() ||
+                key.front() == '[' || hasLineBreak(value))
+                return false;
+            data += std::string(key) + "=" + value + "\n";
+        }
+    }
+    FileLock lock(m_path);
+    if (!lock.locked())
+        return false;
+    return replaceFile(m_path, data, flush);
 }
 
 bool IniFile::deleteSection(std::string_view section)
