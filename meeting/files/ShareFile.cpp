@@ -80,12 +80,6 @@ bool ShareFile::loggedIn() const
     return m_peers.loginState && m_peers.loginState() == CLoginMgr::LoggedIn;
 }
 
-template <class Event, class... Args> void ShareFile::postToAll(const std::set<QObject*>& receivers, Args&&... args)
-{
-    for (QObject* receiver : receivers)
-        QCoreApplication::postEvent(receiver, new Event(args...));
-}
-
 void ShareFile::refuseName(QObject* receiver, const TransFileID& fileID)
 {
     zlog::FileTran.error("refused file name, fileID:%s", fileID.toString().constData());

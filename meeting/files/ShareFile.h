@@ -14,6 +14,7 @@
 #include "meeting/files/FileTimings.h"
 #include "meeting/files/UpTask.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QTimer>
 
@@ -116,7 +117,12 @@ class ShareFile : public CFileTransfer {
     Found<DownTask> findDownTask(const TransFileID& fileID);
     DownTask* findDownTaskByName(short ownerId, const QString& fileName);
     bool loggedIn() const;
-    template <class Event, class... Args> void postToAll(const std::set<QObject*>& receivers, Args&&... args);
+    // Each receiver gets an event of its own, owned by Qt once posted.
+    template <class Event, class... Args> void postToAll(const std::set<QObject*>& receivers, Args&&... args)
+    {
+        for (QObject* receiver : receivers)
+            QCoreApplication::postEvent(receiver, new Event(args...));
+    }
     void refuseName(QObject* receiver, const TransFileID& fileID);
 
     // Upload.
