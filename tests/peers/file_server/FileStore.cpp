@@ -105,6 +105,7 @@ void FileStore::forget(const Key& key)
     std::error_code ec;
     fs::remove(pathOf(key, it->second.finished), ec);
     fs::remove(pathOf(key, true) + ".meta", ec);
+    fs::remove(pathOf(key, false) + ".meta", ec);
     records_.erase(it);
 }
 
@@ -112,7 +113,7 @@ void FileStore::writeMeta(const Key& key, const Record& r) const
 {
     if (!shared_)
         return;
-    const std::string path = pathOf(key, true) + ".meta";
+    const std::string path = pathOf(key, r.finished) + ".meta";
     {
         std::ofstream out(path + ".tmp", std::ios::trunc);
         out << r.md5 << "\n" << r.size << "\n" << r.srcSize << "\n" << r.modifyTime << "\n";
@@ -131,11 +132,17 @@ void FileStore::syncFinished(const Key& key)
     if (it != records_.end()) {
         if (it->second.finished && !fs::exists(path, ec))
             records_.erase(it);
-        return;
+        else if (!it->second.finished && fs::exists(path, ec))
+            records_.erase(it); // another server finished it
+        else
+            return;
     }
-    std::ifstream meta(path + ".meta");
+    // A finished file, else an upload another server keeps in part.
+    const bool finished = fs::exists(path + ".meta", ec);
+    const std::string dataPath = finished ? path : pathOf(key, false);
+    std::ifstream meta(dataPath + ".meta");
     Record r;
-    if (!meta || !fs::exists(path, ec))
+    if (!meta || !fs::exists(dataPath, ec))
         return;
     std::getline(meta, r.md5);
     std::string line;
@@ -144,6 +151,11 @@ void FileStore::syncFinished(const Key& key)
     std::getline(meta, line);
     r.srcSize = std::atoll(line.c_str());
     std::getline(meta, r.modifyTime);
+    if (!finished) {
+        r.stored = fileSize(dataPath);
+        records_[key] = r;
+        return;
+    }
     if (fileSize(path) != r.size)
         return;
     r.stored = r.size;
@@ -203,9 +215,12 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
         fresh.srcSize = request.srcSize;
         fs::create_directories(folderOf(key, false));
         std::ofstream(pathOf(key, false), std::ios::binary | std::ios::trunc);
+        writeMeta(key, fresh);
         it = records_.emplace(key, fresh).first;
     }
     Record& r = it->second;
+    if (shared_)
+        r.stored = fileSize(pathOf(key, false)); // another server may have gone on with it
     pushes_.erase(r.pushid);
     r.pushid = "push-" + std::to_string(++nextPush_);
     pushes_[r.pushid] = key;
@@ -259,6 +274,8 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     fs::rename(pathOf(key, false), pathOf(key, true));
     r.finished = true;
     writeMeta(key, r);
+    std::error_code ec;
+    fs::remove(pathOf(key, false) + ".meta", ec);
     pushes_.erase(r.pushid);
     r.pushid.clear();
 }
