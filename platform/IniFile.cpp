@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -211,7 +212,7 @@ class FileLock {
 
 // Replaces the file's content at once: a temporary file beside it (created 0600, then
 // given the old file's mode), flushed to disk, renamed over the file.
-bool replaceFile(const std::string& path, const std::string& data, bool flush = true)
+bool replaceFile(const std::string& path, const std::string& data)
 {
     std::string tmpl = path + ".XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -221,11 +222,39 @@ bool replaceFile(const std::string& path, const std::string& data, bool flush = 
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && platform::writeAll(fd, data.data(), data.size()) && (!flush || ::fdatasync(fd) == 0);
+    ok = ok && platform::writeAll(fd, data.data(), data.size()) && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(tmpl.c_str());
+    return ok;
+}
+
+// Replaces a small file that is rewritten very often, without forcing it to disk: the
+// new content goes to a side file that then trades places with the old one in one step
+// (renameat2 RENAME_EXCHANGE), so readers see the old or the new content, never a torn
+// one. A plain rename over an existing file would be as atomic, but ext4 then writes the
+// new file's data back at once (auto_da_alloc), which costs milliseconds per rewrite.
+bool swapInFile(const std::string& path, const std::string& data)
+{
+    const std::string side = path + ".new";
+    ::unlink(side.c_str());
+    const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = platform::writeAll(fd, data.data(), data.size()) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && existed && ::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(side.c_str());
+        return true;
+    }
+    // No file to trade with (or a file system without exchange): an ordinary rename.
+    ok = ok && ::rename(side.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(side.c_str());
     return ok;
 }
 
@@ -346,7 +375,7 @@ bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
     FileLock lock(m_path);
     if (!lock.locked())
         return false;
-    return replaceFile(m_path, data, flush);
+    return flush ? replaceFile(m_path, data) : swapInFile(m_path, data);
 }
 
 bool IniFile::deleteSection(std::string_view section)

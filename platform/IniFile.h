@@ -67,8 +67,9 @@ class IniFile {
     size_t readSection(std::string_view section, char* buffer, size_t size) const;
 
     // Replaces the whole file with these sections in one atomic step, under the lock.
-    // flush unset skips forcing the data to disk: for a file rewritten many times a
-    // second whose loss after a power cut only costs a restart of the work it records.
+    // flush unset skips forcing the data to disk (and the side file "<file>.new" trades
+    // places with the file): for a file rewritten many times a second whose loss after a
+    // power cut only costs a restart of the work it records.
     // False, with the file unchanged, when a name or value cannot be carried or the file
     // cannot be written.
     bool replaceAll(const std::vector<IniSection>& sections, bool flush = true);

@@ -43,7 +43,7 @@ struct Inflater {
 };
 
 // Streams src into out as one zlib stream; false on a read, write or zlib failure.
-bool deflateInto(QFile& src, QFile& out, const std::atomic<bool>* stop)
+bool deflateInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>* stop)
 {
     Deflater d;
     if (!d.ready)
@@ -71,13 +71,14 @@ bool deflateInto(QFile& src, QFile& out, const std::atomic<bool>* stop)
             const qint64 produced = static_cast<qint64>(buf.size() - d.zs.avail_out);
             if (out.write(reinterpret_cast<const char*>(buf.data()), produced) != produced)
                 return false;
+            md5.add(buf.data(), static_cast<size_t>(produced));
         } while (d.zs.avail_out == 0);
     } while (flush != Z_FINISH);
     return readTotal == expected;
 }
 
 // Copies src into out whole; false on a short read or a failed write.
-bool copyInto(QFile& src, QFile& out, const std::atomic<bool>* stop)
+bool copyInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>* stop)
 {
     std::vector<char> in(ComThread::kPieceBytes);
     const qint64 expected = src.size();
@@ -92,6 +93,7 @@ bool copyInto(QFile& src, QFile& out, const std::atomic<bool>* stop)
             break;
         if (out.write(in.data(), n) != n)
             return false;
+        md5.add(in.data(), static_cast<size_t>(n));
         total += n;
     }
     return total == expected;
@@ -197,8 +199,10 @@ bool ComThread::CmpFile(const QString& path, qint64 size, const QString& md5)
     return true;
 }
 
-bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop)
+bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop,
+                                 QString* md5Hex)
 {
+    Md5Stream md5;
     QFile::remove(dst);
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
@@ -211,12 +215,16 @@ bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const s
         QFile out(dst);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        const bool ok = deflateInto(in, out, stop);
+        const bool ok = deflateInto(in, out, md5, stop);
         out.close();
         // A stream that is not smaller is dropped: the receiver tells a stream from a plain
         // copy only by comparing sizes, and a larger copy gains nothing.
-        if (ok && out.error() == QFileDevice::NoError && QFileInfo(dst).size() < srcSize)
+        if (ok && out.error() == QFileDevice::NoError && QFileInfo(dst).size() < srcSize) {
+            if (md5Hex)
+                *md5Hex = md5.hexDigest();
             return true;
+        }
+        md5.hexDigest(); // starts the digest again for the plain copy
         if (!ok)
             zlog::FileTran.error("cmpress file(%s) failed! (err:%d)", src.toUtf8().constData(), -1);
         QFile::remove(dst);
@@ -226,12 +234,14 @@ bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const s
     QFile out(dst);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok = copyInto(in, out, stop);
+    const bool ok = copyInto(in, out, md5, stop);
     out.close();
     if (!ok || out.error() != QFileDevice::NoError) {
         QFile::remove(dst);
         return false;
     }
+    if (md5Hex)
+        *md5Hex = md5.hexDigest();
     return true;
 }
 
@@ -331,14 +341,15 @@ void ComThread::slot_fileCmpress(ComThread::CmpressData data)
 {
     zlog::FileTran.detail("start compress, fileID:%s", data.fileID.toString().constData());
     const QString dst = transferCopyPath(data.fileID, data.srcFile);
-    if (!makeTransferCopy(data.srcFile, dst, &m_stop)) {
+    // The copy is hashed as it is written: the bytes hashed are the bytes pushed.
+    QString md5;
+    if (!makeTransferCopy(data.srcFile, dst, &m_stop, &md5)) {
         zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 0,
                              data.fileID.toString().constData());
         QFile::remove(dst);
         emit s_compressFailed(data.fileID);
         return;
     }
-    const QString md5 = md5OfFile(dst, &m_stop);
     if (md5.isEmpty()) {
         zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 1,
                              data.fileID.toString().constData());

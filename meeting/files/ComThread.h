@@ -56,9 +56,11 @@ class ComThread : public QThread {
     // name, and an existing dst stays as it was when the restore fails.
     static bool restoreTransferCopy(int kind, const QString& src, const QString& dst, qint64 origSize,
                                     const std::atomic<bool>* stop = nullptr);
-    // The upload copy of src at dst: compressed when smaller, else copied. False when
-    // the source cannot be read whole or the copy cannot be written.
-    static bool makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop = nullptr);
+    // The upload copy of src at dst: compressed when smaller, else copied; md5Hex gets
+    // the digest of the bytes written. False when the source cannot be read whole or the
+    // copy cannot be written.
+    static bool makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop = nullptr,
+                                 QString* md5Hex = nullptr);
 
   signals:
     void s_compressSuccess(TransFileID file, QString dstFile, QString md5);

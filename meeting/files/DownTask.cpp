@@ -99,6 +99,7 @@ void DownTask::removeStateFiles()
     QFile::remove(tdFile);
     QFile::remove(cfgFile);
     QFile::remove(cfgFile + QStringLiteral(".lock"));
+    QFile::remove(cfgFile + QStringLiteral(".new"));
 }
 
 void DownTask::restoreState()
