@@ -74,6 +74,7 @@ class ShareFile : public CFileTransfer {
 
     // Read-only views for tests and the benchmark.
     int blockSizeBytes() const { return blockSize; }
+    bool blockGrowing() const { return speedTimer.isActive(); }
     const QList<UpTask*>& upQueue(int level) const { return upQueues[static_cast<size_t>(level)]; }
     const QList<DownTask*>& downQueue(int level) const { return downQueues[static_cast<size_t>(level)]; }
     const std::map<int, BlockRequest>& outstandingBlocks() const { return blockRequests; }
