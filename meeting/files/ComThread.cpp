@@ -131,8 +131,8 @@ void ComThread::run()
 bool ComThread::isArchiveName(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("rar") || suffix == QLatin1String("zip") || suffix == QLatin1String("iso") ||
-           suffix == QLatin1String("7z") || suffix == QLatin1String("cab");
+    return suffix == QLatin1String("rar") || suffix == QLatin1String("zip") ||
+           suffix == QLatin1String("iso") || suffix == QLatin1String("7z") || suffix == QLatin1String("cab");
 }
 
 bool ComThread::probeCompressible(const QString& path)
@@ -187,7 +187,8 @@ bool ComThread::CmpFile(const QString& path, qint64 size, const QString& md5)
     QFileInfo info(path);
     if (!info.exists() || info.size() != size) {
         zlog::FileTran.error("CmpFile(%s): size:%lld != %lld", path.toUtf8().constData(),
-                             static_cast<long long>(info.exists() ? info.size() : -1), static_cast<long long>(size));
+                             static_cast<long long>(info.exists() ? info.size() : -1),
+                             static_cast<long long>(size));
         return false;
     }
     const QString actual = md5OfFile(path);

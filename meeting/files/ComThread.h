@@ -21,11 +21,11 @@ class ComThread : public QThread {
     };
     struct UncmpressData {
         TransFileID fileID;
-        int kind = 0;          // 1 zlib stream, 2 plain copy
-        qint64 fileSize = 0;   // bytes of the transfer copy
-        qint64 origSize = 0;   // bytes of the file it restores
+        int kind = 0;        // 1 zlib stream, 2 plain copy
+        qint64 fileSize = 0; // bytes of the transfer copy
+        qint64 origSize = 0; // bytes of the file it restores
         QString md5;
-        QString srcFile;       // the partial file
+        QString srcFile; // the partial file
         QString dstFile;
     };
 
@@ -59,8 +59,8 @@ class ComThread : public QThread {
     // The upload copy of src at dst: compressed when smaller, else copied; md5Hex gets
     // the digest of the bytes written. False when the source cannot be read whole or the
     // copy cannot be written.
-    static bool makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop = nullptr,
-                                 QString* md5Hex = nullptr);
+    static bool makeTransferCopy(const QString& src, const QString& dst,
+                                 const std::atomic<bool>* stop = nullptr, QString* md5Hex = nullptr);
 
   signals:
     void s_compressSuccess(TransFileID file, QString dstFile, QString md5);

@@ -55,7 +55,8 @@ bool readDownStateFile(const QString& cfgPath, DownState& out)
         return false;
     }
     for (qint64 i = 0; i < count; ++i) {
-        const std::string text = unquoted(ini.value("BLKS", "blk" + std::to_string(i)).value_or(std::string()));
+        const std::string text =
+            unquoted(ini.value("BLKS", "blk" + std::to_string(i)).value_or(std::string()));
         const QList<QByteArray> parts = QByteArray::fromStdString(text).split(',');
         if (parts.size() < 2)
             return false;
@@ -199,9 +200,9 @@ bool DownTask::writeBlock(const FileServer::DataSeq& data, qint64 startPos)
     const qint64 n = static_cast<qint64>(data.size());
     const qint64 written = n ? file.write(reinterpret_cast<const char*>(data.data()), n) : 0;
     if (written != n || !file.flush()) {
-        zlog::FileTran.error("write file(%s) failed! (n2Wrt:%lld, wrted:%lld, err:%d)", tdFile.toUtf8().constData(),
-                             static_cast<long long>(n), static_cast<long long>(written),
-                             static_cast<int>(file.error()));
+        zlog::FileTran.error("write file(%s) failed! (n2Wrt:%lld, wrted:%lld, err:%d)",
+                             tdFile.toUtf8().constData(), static_cast<long long>(n),
+                             static_cast<long long>(written), static_cast<int>(file.error()));
         return false;
     }
     return true;

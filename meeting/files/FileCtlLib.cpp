@@ -20,8 +20,8 @@ FileCtlI::FileCtlI()
     });
 }
 
-void FileCtlI::OnFileTransferFinished(Ice::Int ownerId, const std::string& fileName, FileServer::FileType fileType,
-                                      const Ice::Current&)
+void FileCtlI::OnFileTransferFinished(Ice::Int ownerId, const std::string& fileName,
+                                      FileServer::FileType fileType, const Ice::Current&)
 {
     emit s_transFinished(ownerId, QString::fromStdString(fileName), fileType);
 }
@@ -63,7 +63,8 @@ FileCtlLib::FileCtlLib(std::function<Ice::ObjectPrx()> sessionProxy)
     connect(m_servant.get(), &FileCtlI::s_endpointChanged, this, &FileCtlLib::res_endpointChanged);
 }
 
-void FileCtlLib::fileTransferFinishedCast(short ownerId, const QString& fileName, FileServer::FileType fileType)
+void FileCtlLib::fileTransferFinishedCast(short ownerId, const QString& fileName,
+                                          FileServer::FileType fileType)
 {
     send(true, ownerId, fileName, fileType);
 }
@@ -78,8 +79,8 @@ void FileCtlLib::send(bool finished, short ownerId, const QString& fileName, Fil
     const char* op = finished ? "fileTransferFinishedCast" : "delFileNotify";
     zlog::FileTran.detail("%s(owner:%d, file:%s, type:%d)", op, ownerId, fileName.toUtf8().constData(),
                           int(fileType));
-    Conference::FileTransferSessionPrx session =
-        Conference::FileTransferSessionPrx::uncheckedCast(m_sessionProxy ? m_sessionProxy() : Ice::ObjectPrx());
+    Conference::FileTransferSessionPrx session = Conference::FileTransferSessionPrx::uncheckedCast(
+        m_sessionProxy ? m_sessionProxy() : Ice::ObjectPrx());
     if (!session) {
         zlog::FileTran.detail("%s failed, no proxy!", op);
         return;
@@ -90,12 +91,14 @@ void FileCtlLib::send(bool finished, short ownerId, const QString& fileName, Fil
         if (finished)
             session->begin_fileTransferFinished(
                 ownerId, fileName.toStdString(), fileType,
-                Conference::newCallback_FileTransferSession_fileTransferFinished(m_rsp, &FileCtlCallRsp::callExcb),
+                Conference::newCallback_FileTransferSession_fileTransferFinished(m_rsp,
+                                                                                 &FileCtlCallRsp::callExcb),
                 cookie);
         else
             session->begin_delFileNotify(
                 ownerId, fileName.toStdString(), fileType,
-                Conference::newCallback_FileTransferSession_delFileNotify(m_rsp, &FileCtlCallRsp::callExcb), cookie);
+                Conference::newCallback_FileTransferSession_delFileNotify(m_rsp, &FileCtlCallRsp::callExcb),
+                cookie);
     } catch (const Ice::Exception& ex) {
         m_rsp->callExcb(ex, cookie);
     }

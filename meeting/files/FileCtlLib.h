@@ -6,8 +6,8 @@
 
 #include <ice/Control/FileTransferNotify.h>
 
-#include <IceUtil/Shared.h>
 #include <Ice/LocalObject.h>
+#include <IceUtil/Shared.h>
 #include <QObject>
 #include <QString>
 
@@ -63,7 +63,8 @@ class FileCtlLib : public FileTransNotify {
     void unInit() override {}
     Ice::ObjectPtr getCallbackServant() override { return m_servant; }
 
-    void fileTransferFinishedCast(short ownerId, const QString& fileName, FileServer::FileType fileType) override;
+    void fileTransferFinishedCast(short ownerId, const QString& fileName,
+                                  FileServer::FileType fileType) override;
     void delFileNotify(short ownerId, const QString& fileName, FileServer::FileType fileType) override;
 
   public slots:

@@ -20,7 +20,7 @@ struct FileFolderSpace {
 };
 
 struct FilePeers {
-    std::function<int()> loginState;   // 2: logged in
+    std::function<int()> loginState; // 2: logged in
     std::function<short()> myTermId;
     std::function<int()> meetId;
     std::function<bool()> communicatorReady;

@@ -27,5 +27,6 @@ QString Md5Stream::hexDigest()
     unsigned int length = 0;
     EVP_DigestFinal_ex(m_ctx->md.get(), digest, &length);
     EVP_DigestInit_ex(m_ctx->md.get(), EVP_md5(), nullptr);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
 }

@@ -84,16 +84,16 @@ void ShareFile::refuseName(QObject* receiver, const TransFileID& fileID)
 {
     zlog::FileTran.error("refused file name, fileID:%s", fileID.toString().constData());
     if (receiver)
-        QCoreApplication::postEvent(receiver,
-                                    new QFileFailEvent(fileID, QCoreApplication::translate("ShareFile",
-                                                                                           "Invalid file name!")));
+        QCoreApplication::postEvent(
+            receiver,
+            new QFileFailEvent(fileID, QCoreApplication::translate("ShareFile", "Invalid file name!")));
 }
 
 bool ShareFile::reInit(const Conference::LoginResponse& response)
 {
     if (FileTransNotify* notifier = m_peers.notifier ? m_peers.notifier() : nullptr) {
-        connect(notifier, &FileTransNotify::s_fileTransferFinished, this, &ShareFile::slot_fileTransferFinished,
-                Qt::UniqueConnection);
+        connect(notifier, &FileTransNotify::s_fileTransferFinished, this,
+                &ShareFile::slot_fileTransferFinished, Qt::UniqueConnection);
         connect(notifier, &FileTransNotify::s_endpointChanged, this, &ShareFile::slot_endpointChanged,
                 Qt::UniqueConnection);
     }

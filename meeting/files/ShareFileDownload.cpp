@@ -90,14 +90,15 @@ void ShareFile::askServer(const QList<DownTask*>& tasks, int svrId)
         task->downState = DownTask::Asking;
         requests.push_back({task->fileID.ownerId, task->fileID.fileName.toStdString(),
                             static_cast<FileServer::FileType>(task->fileID.fileType())});
-        zlog::FileTran.detail("fs(%d),begin_queryFileInfoMany... fileID:%s", svrId, task->fileID.toString().constData());
+        zlog::FileTran.detail("fs(%d),begin_queryFileInfoMany... fileID:%s", svrId,
+                              task->fileID.toString().constData());
     }
     FilesCookiePtr cookie = new FilesCookie(ids, svrId, "begin_queryFileInfoMany");
     try {
         info->clientPrx->begin_queryFileInfoMany(
             requests,
-            FileServer::newCallback_FSClient_queryFileInfoMany(&response, &FileCallResponse::queryFileInfoMany,
-                                                               &FileCallResponse::queryExcb),
+            FileServer::newCallback_FSClient_queryFileInfoMany(
+                &response, &FileCallResponse::queryFileInfoMany, &FileCallResponse::queryExcb),
             cookie);
     } catch (const Ice::Exception& ex) {
         response.queryExcb(ex, cookie);
@@ -146,8 +147,8 @@ void ShareFile::slot_fileTransferFinished(short ownerId, QString fileName, FileS
     if (DownTask* task = findDownTask(TransFileID(ownerId, fileName, 1, 1)).task)
         askAllServers({task});
     else
-        zlog::FileTran.detail("slot_fileTransferFinished, ownerId:%d, name:%s, not found in downlist!", ownerId,
-                              fileName.toUtf8().constData());
+        zlog::FileTran.detail("slot_fileTransferFinished, ownerId:%d, name:%s, not found in downlist!",
+                              ownerId, fileName.toUtf8().constData());
 }
 
 void ShareFile::slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCookiePtr c)
@@ -163,9 +164,10 @@ void ShareFile::slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCo
         if (!task)
             continue;
         remaining.removeAll(task->fileID);
-        zlog::FileTran.detail("fs(%d), slot_queryFileInfoRsp... downstate:%d, fstatus:%d, size:%lld, md5:%s, fileID:%s",
-                              c->svrId, task->downState, int(r.fstatus), static_cast<long long>(r.size),
-                              r.md5.c_str(), task->fileID.toString().constData());
+        zlog::FileTran.detail(
+            "fs(%d), slot_queryFileInfoRsp... downstate:%d, fstatus:%d, size:%lld, md5:%s, fileID:%s",
+            c->svrId, task->downState, int(r.fstatus), static_cast<long long>(r.size), r.md5.c_str(),
+            task->fileID.toString().constData());
         // Figures a server cannot mean are not taken: the task waits for a sound answer.
         if (r.size < 0 || r.srcSize < 0 || !isMd5Text(r.md5)) {
             zlog::FileTran.error("fs(%d), slot_queryFileInfoRsp bad figures! fileID:%s", c->svrId,
@@ -183,7 +185,8 @@ void ShareFile::slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCo
             if (space.known && r.size - task->downSize > space.freeBytes) {
                 zlog::FileTran.error("no room for the file! (need:%lld, free:%lld) fileID:%s",
                                      static_cast<long long>(r.size - task->downSize),
-                                     static_cast<long long>(space.freeBytes), task->fileID.toString().constData());
+                                     static_cast<long long>(space.freeBytes),
+                                     task->fileID.toString().constData());
                 emit s_diskFull(space.mountPoint);
                 failDownload(task, tr("Not enough disk space!"));
                 continue;
@@ -198,9 +201,10 @@ void ShareFile::slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCo
             }
         } else if (r.fstatus == FileServer::FILE_FINISHED) {
             if (task->fileSize != r.size || task->md5 != md5)
-                zlog::FileTran.error("fs(%d), slot_queryFileInfoRsp ERR! size:%lld, md5:%s; size:%lld, md5:%s, fileID:%s",
-                                     c->svrId, static_cast<long long>(task->fileSize), task->md5.toUtf8().constData(),
-                                     static_cast<long long>(r.size), r.md5.c_str(), task->fileID.toString().constData());
+                zlog::FileTran.error(
+                    "fs(%d), slot_queryFileInfoRsp ERR! size:%lld, md5:%s; size:%lld, md5:%s, fileID:%s",
+                    c->svrId, static_cast<long long>(task->fileSize), task->md5.toUtf8().constData(),
+                    static_cast<long long>(r.size), r.md5.c_str(), task->fileID.toString().constData());
         } else if (task->downState == DownTask::Asking) {
             task->downState = DownTask::NotOnServer;
             zlog::FileTran.detail("fs(%d), slot_queryFileInfoRsp... downstate:%d, fileID:%s", c->svrId,
@@ -228,8 +232,8 @@ void ShareFile::QueryFileFailed(const QList<TransFileID>& remaining, int svrId)
         DownTask* task = findDownTask(id).task;
         if (task && task->downState == DownTask::Asking) {
             task->downState = DownTask::NotOnServer;
-            zlog::FileTran.detail("fs(%d), QueryFileFailed... downstate:%d, fileID:%s", svrId, task->downState,
-                                  id.toString().constData());
+            zlog::FileTran.detail("fs(%d), QueryFileFailed... downstate:%d, fileID:%s", svrId,
+                                  task->downState, id.toString().constData());
         }
     }
 }
@@ -262,15 +266,17 @@ void ShareFile::requestBlock(const BlockRequest& request, int svrId)
     pull.fileType = static_cast<FileServer::FileType>(request.fileID.fileType());
     pull.startPos = request.startPos;
     pull.len = request.len;
-    FileCookiePtr cookie = new FileCookie(request.fileID, request.startPos, request.len, svrId, "begin_pullData");
+    FileCookiePtr cookie =
+        new FileCookie(request.fileID, request.startPos, request.len, svrId, "begin_pullData");
     zlog::FileTran.detail("fs(%d), begin_pullData... startPos:%lld, len:%lld, fileID:%s", svrId,
                           static_cast<long long>(request.startPos), static_cast<long long>(request.len),
                           request.fileID.toString().constData());
     try {
-        info->clientPrx->begin_pullData(pull,
-                                        FileServer::newCallback_FSClient_pullData(&response, &FileCallResponse::pullData,
-                                                                                  &FileCallResponse::pullExcb),
-                                        cookie);
+        info->clientPrx->begin_pullData(
+            pull,
+            FileServer::newCallback_FSClient_pullData(&response, &FileCallResponse::pullData,
+                                                      &FileCallResponse::pullExcb),
+            cookie);
     } catch (const Ice::Exception& ex) {
         response.pullExcb(ex, cookie);
     }
@@ -285,7 +291,8 @@ void ShareFile::slot_DownTaskMonitor()
     for (const auto& [id, request] : blockRequests) {
         if (now - request.sentTick > static_cast<uint32_t>(fileTimings().noAnswerMs)) {
             zlog::FileTran.warning("fs(%d), TaskMonitor, too long no response, blkstart:%lld, fileID:%s", id,
-                                   static_cast<long long>(request.startPos), request.fileID.toString().constData());
+                                   static_cast<long long>(request.startPos),
+                                   request.fileID.toString().constData());
             silent.append(id);
         }
     }
@@ -308,7 +315,8 @@ void ShareFile::slot_DownTaskMonitor()
 void ShareFile::startRestore(DownTask& task)
 {
     task.downState = DownTask::Restoring;
-    zlog::FileTran.detail("file download finished, begin uncompress! fileID:%s", task.fileID.toString().constData());
+    zlog::FileTran.detail("file download finished, begin uncompress! fileID:%s",
+                          task.fileID.toString().constData());
     ComThread::UncmpressData job;
     job.fileID = task.fileID;
     job.kind = task.kind;
@@ -351,8 +359,8 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);
             task->writeStateFile();
-            postToAll<QFileProgressEvent>(task->receivers, task->fileID, transferPercent(task->downSize, task->fileSize),
-                                          false);
+            postToAll<QFileProgressEvent>(task->receivers, task->fileID,
+                                          transferPercent(task->downSize, task->fileSize), false);
             if (task->allBlocksDone() && task->downState == DownTask::Downloading)
                 startRestore(*task);
         } else {
@@ -372,7 +380,8 @@ bool ShareFile::checkDiskFull(const QString& folder)
         return false;
     const uint32_t now = fileTick();
     if (!diskWarned || now - lastDiskWarn >= static_cast<uint32_t>(fileTimings().diskWarnMs)) {
-        zlog::FileTran.detail("Usr disk space not enough! (%lld/%lld)", static_cast<long long>(space.freeBytes >> 20),
+        zlog::FileTran.detail("Usr disk space not enough! (%lld/%lld)",
+                              static_cast<long long>(space.freeBytes >> 20),
                               static_cast<long long>(space.totalBytes >> 20));
         emit s_diskFull(space.mountPoint);
         lastDiskWarn = now;

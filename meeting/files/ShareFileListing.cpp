@@ -11,8 +11,8 @@ void ShareFile::listFile()
             continue;
         FSConnCookiePtr cookie = new FSConnCookie(id, "begin_list", 0);
         try {
-            info.clientPrx->begin_list(FileServer::newCallback_FSClient_list(&response, &FileCallResponse::list,
-                                                                             &FileCallResponse::commonExcb),
+            info.clientPrx->begin_list(FileServer::newCallback_FSClient_list(
+                                           &response, &FileCallResponse::list, &FileCallResponse::commonExcb),
                                        cookie);
         } catch (const Ice::Exception& ex) {
             response.commonExcb(ex, cookie);
@@ -31,8 +31,8 @@ void ShareFile::statFileServer()
             continue;
         FSConnCookiePtr cookie = new FSConnCookie(id, "begin_stat", 0);
         try {
-            info.clientPrx->begin_stat(FileServer::newCallback_FSClient_stat(&response, &FileCallResponse::stat,
-                                                                             &FileCallResponse::commonExcb),
+            info.clientPrx->begin_stat(FileServer::newCallback_FSClient_stat(
+                                           &response, &FileCallResponse::stat, &FileCallResponse::commonExcb),
                                        cookie);
         } catch (const Ice::Exception& ex) {
             response.commonExcb(ex, cookie);
@@ -78,8 +78,9 @@ void ShareFile::mergeUserFiles(const FileServer::UserFileSeq& from, FileServer::
             continue;
         }
         for (const FileServer::FileInfo& file : group.files) {
-            const bool listed = std::any_of(same->files.begin(), same->files.end(),
-                                            [&](const FileServer::FileInfo& f) { return f.fileName == file.fileName; });
+            const bool listed =
+                std::any_of(same->files.begin(), same->files.end(),
+                            [&](const FileServer::FileInfo& f) { return f.fileName == file.fileName; });
             if (!listed)
                 same->files.push_back(file);
         }
@@ -111,10 +112,11 @@ void ShareFile::delFile(const TransFileID& fileID)
             continue;
         FileCookiePtr cookie = new FileCookie(fileID, 0, 0, id, "begin_delFile");
         try {
-            info.clientPrx->begin_delFile(request,
-                                          FileServer::newCallback_FSClient_delFile(&response, &FileCallResponse::delFile,
-                                                                                   &FileCallResponse::fileCommonExcb),
-                                          cookie);
+            info.clientPrx->begin_delFile(
+                request,
+                FileServer::newCallback_FSClient_delFile(&response, &FileCallResponse::delFile,
+                                                         &FileCallResponse::fileCommonExcb),
+                cookie);
         } catch (const Ice::Exception& ex) {
             response.fileCommonExcb(ex, cookie);
         }
@@ -127,8 +129,9 @@ void ShareFile::forgetListedFile(const TransFileID& fileID)
 {
     const std::string name = fileID.fileName.toStdString();
     for (auto& [id, lr] : listings) {
-        auto group = std::find_if(lr.userFiles.begin(), lr.userFiles.end(),
-                                  [&](const FileServer::UserFiles& g) { return g.ownerId == fileID.ownerId; });
+        auto group =
+            std::find_if(lr.userFiles.begin(), lr.userFiles.end(),
+                         [&](const FileServer::UserFiles& g) { return g.ownerId == fileID.ownerId; });
         if (group == lr.userFiles.end())
             continue;
         auto file = std::find_if(group->files.begin(), group->files.end(),

@@ -117,7 +117,8 @@ void ShareFile::slot_UpTaskMonitor()
             FSConnInfo* target = id == -1 ? nullptr : connMgr.getConn(id);
             if (target && target->clientPrx) {
                 if (id != task->svrId) {
-                    zlog::FileTran.info("fs(%d), StartUpload, fileID:%s", id, task->fileID.toString().constData());
+                    zlog::FileTran.info("fs(%d), StartUpload, fileID:%s", id,
+                                        task->fileID.toString().constData());
                     task->svrId = id;
                     task->pushId.clear();
                 }
@@ -153,10 +154,11 @@ void ShareFile::doUpLoadData()
             request.srcSize = task->origSize;
             zlog::FileTran.detail("fs(%d), beginPush, fileID:%s", svrId, task->fileID.toString().constData());
             FileCookiePtr cookie = new FileCookie(task->fileID, 0, 0, svrId, "begin_beginPush");
-            info->clientPrx->begin_beginPush(request,
-                                             FileServer::newCallback_FSClient_beginPush(
-                                                 &response, &FileCallResponse::beginPush, &FileCallResponse::pushExcb),
-                                             cookie);
+            info->clientPrx->begin_beginPush(
+                request,
+                FileServer::newCallback_FSClient_beginPush(&response, &FileCallResponse::beginPush,
+                                                           &FileCallResponse::pushExcb),
+                cookie);
             return;
         }
         if (task->pushPos < task->fileSize) {
@@ -171,7 +173,8 @@ void ShareFile::doUpLoadData()
             if (!read) {
                 // The copy is gone or shrank: nothing good can be sent from it, and the
                 // server is not at fault.
-                zlog::FileTran.error("doUpLoadData read file failed! fileID:%s", task->fileID.toString().constData());
+                zlog::FileTran.error("doUpLoadData read file failed! fileID:%s",
+                                     task->fileID.toString().constData());
                 const TransFileID fileID = task->fileID;
                 postToAll<QFileFailEvent>(task->receivers, fileID, tr("Failed to read the file to upload!"));
                 removeUpTask(fileID, true);
@@ -182,10 +185,11 @@ void ShareFile::doUpLoadData()
             zlog::FileTran.detail("fs(%d), pushData... offset:%lld, size:%lld, fileID:%s", svrId,
                                   static_cast<long long>(task->pushPos), static_cast<long long>(n),
                                   task->fileID.toString().constData());
-            info->clientPrx->begin_pushData(request,
-                                            FileServer::newCallback_FSClient_pushData(
-                                                &response, &FileCallResponse::pushData, &FileCallResponse::pushExcb),
-                                            cookie);
+            info->clientPrx->begin_pushData(
+                request,
+                FileServer::newCallback_FSClient_pushData(&response, &FileCallResponse::pushData,
+                                                          &FileCallResponse::pushExcb),
+                cookie);
             return;
         }
         if (task->pushPos == task->fileSize) {
@@ -193,10 +197,11 @@ void ShareFile::doUpLoadData()
             zlog::FileTran.detail("fs(%d), endPush... offset:%lld, fileID:%s", svrId,
                                   static_cast<long long>(task->pushPos), task->fileID.toString().constData());
             task->pushPos = task->fileSize + 1;
-            info->clientPrx->begin_endPush(task->pushId,
-                                           FileServer::newCallback_FSClient_endPush(
-                                               &response, &FileCallResponse::endPush, &FileCallResponse::pushExcb),
-                                           cookie);
+            info->clientPrx->begin_endPush(
+                task->pushId,
+                FileServer::newCallback_FSClient_endPush(&response, &FileCallResponse::endPush,
+                                                         &FileCallResponse::pushExcb),
+                cookie);
             return;
         }
         zlog::FileTran.error("doUpLoadData err!");
@@ -209,7 +214,8 @@ void ShareFile::doUpLoadData()
 void ShareFile::slot_beginPushPsp(FileServer::BeginPushResponse bpr, FileCookiePtr c)
 {
     zlog::FileTran.detail("fs(%d), slot_beginPushPsp... pushid:%s, startpos:%lld, fileID:%s", c->svrId,
-                          bpr.pushid.c_str(), static_cast<long long>(bpr.startpos), c->fileID.toString().constData());
+                          bpr.pushid.c_str(), static_cast<long long>(bpr.startpos),
+                          c->fileID.toString().constData());
     if (UpTask* task = findUpTask(c->fileID).task) {
         task->pushId = bpr.pushid;
         // A position outside the copy cannot be where the server's copy ends.
@@ -274,8 +280,8 @@ void ShareFile::OnUploadFailed(const TransFileID& fileID, const QString& errInfo
         return;
     task->failCount += 1;
     if (task->failCount >= kMaxRefusals) {
-        zlog::FileTran.error("OnUploadFailed more than 5 times! fileID:%s, errInfo:%s", fileID.toString().constData(),
-                             errInfo.toUtf8().constData());
+        zlog::FileTran.error("OnUploadFailed more than 5 times! fileID:%s, errInfo:%s",
+                             fileID.toString().constData(), errInfo.toUtf8().constData());
         postToAll<QFileFailEvent>(task->receivers, fileID, errInfo);
         removeUpTask(fileID, true);
     }
@@ -297,8 +303,8 @@ void ShareFile::verifyStoredUpload(UpTask& task, int svrId)
     try {
         info->clientPrx->begin_queryFileInfoMany(
             requests,
-            FileServer::newCallback_FSClient_queryFileInfoMany(&response, &FileCallResponse::queryFileInfoMany,
-                                                               &FileCallResponse::queryExcb),
+            FileServer::newCallback_FSClient_queryFileInfoMany(
+                &response, &FileCallResponse::queryFileInfoMany, &FileCallResponse::queryExcb),
             cookie);
     } catch (const Ice::Exception& ex) {
         response.queryExcb(ex, cookie);
@@ -331,17 +337,20 @@ void ShareFile::settleStoredUpload(const FileServer::UserFileInfoSeq& fInfo, con
         return;
     }
     // Another file of that name: it is replaced by this upload, once.
-    zlog::FileTran.info("fs(%d), stored file differs, replacing it, fileID:%s", c.svrId, fileID.toString().constData());
+    zlog::FileTran.info("fs(%d), stored file differs, replacing it, fileID:%s", c.svrId,
+                        fileID.toString().constData());
     task->replacedStored = true;
     task->pushId.clear();
     if (FSConnInfo* info = connMgr.getConn(c.svrId); info && info->clientPrx) {
-        FileServer::DelRequest request{fileID.ownerId, static_cast<FileServer::FileType>(fileID.fileType()), name};
+        FileServer::DelRequest request{fileID.ownerId, static_cast<FileServer::FileType>(fileID.fileType()),
+                                       name};
         FileCookiePtr cookie = new FileCookie(fileID, 0, 0, c.svrId, "begin_delFile");
         try {
-            info->clientPrx->begin_delFile(request,
-                                           FileServer::newCallback_FSClient_delFile(
-                                               &response, &FileCallResponse::delFile, &FileCallResponse::fileCommonExcb),
-                                           cookie);
+            info->clientPrx->begin_delFile(
+                request,
+                FileServer::newCallback_FSClient_delFile(&response, &FileCallResponse::delFile,
+                                                         &FileCallResponse::fileCommonExcb),
+                cookie);
         } catch (const Ice::Exception& ex) {
             response.fileCommonExcb(ex, cookie);
         }

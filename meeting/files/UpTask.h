@@ -18,11 +18,11 @@ struct UpTask {
     qint64 origSize = 0;
     qint64 fileSize = 0;
     std::string pushId;
-    qint64 pushPos = 0;     // next byte to push; fileSize + 1 once endPush is sent
+    qint64 pushPos = 0; // next byte to push; fileSize + 1 once endPush is sent
     bool ready = false;
     bool paused = false;
     int svrId = -1;
-    int failCount = 0;      // refusals in a row
+    int failCount = 0; // refusals in a row
     // Set once a stored copy was found not to be this upload's and deleted.
     bool replacedStored = false;
     std::set<QObject*> receivers;

@@ -76,10 +76,12 @@ TEST_F(FileServerFaults, OneStoreBehindEveryServer)
 {
     const Bytes data = bytes(300000);
     const long long half = 150000;
-    EXPECT_EQ(peers::pushFile(login(1), kOwner, "shared.bin", FileServer::FT_SHARE_FILE, data, half).pushedBytes,
-              half);
+    EXPECT_EQ(
+        peers::pushFile(login(1), kOwner, "shared.bin", FileServer::FT_SHARE_FILE, data, half).pushedBytes,
+        half);
     // Another server takes the upload up where the first one's copy ends.
-    const peers::PushOutcome resumed = peers::pushFile(login(2), kOwner, "shared.bin", FileServer::FT_SHARE_FILE, data);
+    const peers::PushOutcome resumed =
+        peers::pushFile(login(2), kOwner, "shared.bin", FileServer::FT_SHARE_FILE, data);
     EXPECT_EQ(resumed.begin.startpos, half);
 
     const FileServer::FSClientPrx third = login(3);

@@ -24,7 +24,8 @@ class CFileTransfer : public CModelBase {
     // Answers false: no caller relies on it.
     virtual bool hasTasks() = 0;
     // Queues an upload of srcFile under fileID; a level above 2 counts as 2.
-    virtual void sendFile(QObject* receiver, const TransFileID& fileID, const QString& srcFile, int level) = 0;
+    virtual void sendFile(QObject* receiver, const TransFileID& fileID, const QString& srcFile,
+                          int level) = 0;
     // Queues a download into dstFile; an existing destination file finishes at once.
     virtual void getFile(QObject* receiver, const TransFileID& fileID, const QString& dstFile, int level) = 0;
     // The receiver stops listening; the transfer ends when its last receiver cancels.

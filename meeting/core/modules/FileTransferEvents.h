@@ -39,8 +39,8 @@ class QFileFinishEvent : public QEvent {
   public:
     QFileFinishEvent(const TransFileID& fileID, bool upload, std::string md5, qint64 srcSize, qint64 size,
                      int svrId)
-        : QEvent(kFileFinishEventType), fileID(fileID), upload(upload), md5(std::move(md5)),
-          srcSize(srcSize), size(size), svrId(svrId)
+        : QEvent(kFileFinishEventType), fileID(fileID), upload(upload), md5(std::move(md5)), srcSize(srcSize),
+          size(size), svrId(svrId)
     {
     }
     TransFileID fileID;

@@ -22,7 +22,8 @@ TEST(BlockPacingTest, GrowsAtTheBestScoreOnly)
         {"defaults", "", {10, -1, -1, -1, -1}, {5120, 10240, 15360, 15360, 15360}},
         {"a limit between two steps", "upperLimit=15000\n", {10, -1, -1}, {5120, 10240, 10240}},
         {"any other score falls back", "", {10, -1, 9, -1, 10, -1}, {5120, 10240, 5120, 5120, 5120, 10240}},
-        {"zero and negative settings mean the defaults", "upperLimit=0\nlowerLimit=-4\ngrowRate=0\n",
+        {"zero and negative settings mean the defaults",
+         "upperLimit=0\nlowerLimit=-4\ngrowRate=0\n",
          {10, -1},
          {5120, 10240}},
         {"one fixed size", "upperLimit=1048576\nlowerLimit=1048576\n", {10, -1}, {1048576, 1048576}},
@@ -39,8 +40,7 @@ TEST(BlockPacingTest, GrowsAtTheBestScoreOnly)
             if (c.scores[i] < 0) {
                 if (engine.blockGrowing())
                     engine.slot_updateSpeed();
-            }
-            else
+            } else
                 engine.slot_netState(c.scores[i]);
             EXPECT_EQ(engine.blockSizeBytes(), c.sizes[i]) << "step " << i;
         }

@@ -61,10 +61,8 @@ TEST_F(WorkerTest, CopyIsCompressedOnlyWhenThatIsSmaller)
         QByteArray bytes;
         bool compressed;
     } cases[] = {
-        {"notes.txt", text, true},
-        {"Photo.ZIP", text, false}, // archives by their suffix, any case
-        {"backup.tar.gz", text, true},
-        {"noise.bin", noise, false},  // a stream would be larger
+        {"notes.txt", text, true},          {"Photo.ZIP", text, false},  // archives by their suffix, any case
+        {"backup.tar.gz", text, true},      {"noise.bin", noise, false}, // a stream would be larger
         {"empty.txt", QByteArray(), false},
     };
     for (const auto& c : cases) {
@@ -88,7 +86,8 @@ TEST_F(WorkerTest, CopyIsCompressedOnlyWhenThatIsSmaller)
 TEST_F(WorkerTest, LargeSourcesAreProbed)
 {
     // Compressible slices say compress; noise says copy.
-    EXPECT_TRUE(ComThread::probeCompressible(write("zeros", QByteArray(ComThread::kProbeThresholdBytes, 'a'))));
+    EXPECT_TRUE(
+        ComThread::probeCompressible(write("zeros", QByteArray(ComThread::kProbeThresholdBytes, 'a'))));
     EXPECT_FALSE(ComThread::probeCompressible(write("noise", randomBytes(ComThread::kProbeThresholdBytes))));
     QByteArray mixed = randomBytes(ComThread::kProbeThresholdBytes);
     const QString path = write("mixed.bin", mixed);

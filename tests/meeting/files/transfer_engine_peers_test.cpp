@@ -65,7 +65,8 @@ class TransferEngineTest : public ::testing::Test {
     // Scripted faults of server n (1 to 3); an empty text clears them.
     static void script(int n, const std::string& lines)
     {
-        std::ofstream(s_peers->dir() + "/fileserver" + std::to_string(n) + ".faults", std::ios::trunc) << lines;
+        std::ofstream(s_peers->dir() + "/fileserver" + std::to_string(n) + ".faults", std::ios::trunc)
+            << lines;
     }
     QString writeSource(const QString& name, const QByteArray& bytes)
     {
@@ -83,12 +84,14 @@ class TransferEngineTest : public ::testing::Test {
     bool upload(FileEngineHarness& who, const TransFileID& id, const QString& path, TransferRecorder& rec)
     {
         who.engine().sendFile(&rec, id, path, 0);
-        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) && rec.finishes == 1;
+        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
+               rec.finishes == 1;
     }
     bool download(FileEngineHarness& who, const TransFileID& id, const QString& dst, TransferRecorder& rec)
     {
         who.engine().getFile(&rec, id, dst, 0);
-        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) && rec.finishes == 1;
+        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
+               rec.finishes == 1;
     }
 
     static peers::PeerProcesses* s_peers;
@@ -248,7 +251,8 @@ TEST_F(TransferEngineTest, DownloadLargerThanTheFreeRoomFails)
 {
     auto alice = member(7);
     TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "big.bin", 0, 0), writeSource("big.bin", randomBytes(80000, 7)), up));
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "big.bin", 0, 0), writeSource("big.bin", randomBytes(80000, 7)), up));
     auto bob = member(8, 1000);
     QSignalSpy full(&bob->engine(), &CFileTransfer::s_diskFull);
     TransferRecorder down;
@@ -262,7 +266,8 @@ TEST_F(TransferEngineTest, ListsMergeAndDeletionIsNoticedOnce)
 {
     auto alice = member(7);
     TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "listed.bin", 0, 0), writeSource("listed.bin", randomBytes(1000, 8)), up));
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "listed.bin", 0, 0),
+                       writeSource("listed.bin", randomBytes(1000, 8)), up));
     QSignalSpy lists(&alice->engine(), &CFileTransfer::s_listFileUpdate);
     QSignalSpy stats(&alice->engine(), &CFileTransfer::s_statFileServer);
     alice->engine().listFile();

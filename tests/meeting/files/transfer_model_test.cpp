@@ -46,8 +46,8 @@ TEST(TransferPercentTest, DivisionComesFirst)
     const struct {
         qint64 done, total;
         int percent;
-    } cases[] = {{290, 1000, 28}, {300, 1000, 30}, {600, 1000, 60}, {900, 1000, 90}, {1000, 1000, 100},
-                 {0, 1000, 0},    {5, 0, 0},       {1LL << 40, 1LL << 41, 50}};
+    } cases[] = {{290, 1000, 28},   {300, 1000, 30}, {600, 1000, 60}, {900, 1000, 90},
+                 {1000, 1000, 100}, {0, 1000, 0},    {5, 0, 0},       {1LL << 40, 1LL << 41, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(transferPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 }
@@ -142,26 +142,31 @@ TEST_F(DownTaskTest, StateFileIsReadOnlyWhenItAddsUp)
         qint64 downSize;
         int ranges;
     } cases[] = {
-        {"written as Qt writes it", "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
-                                    "[BLKS]\nblk0=\"40960,59040\"\n",
+        {"written as Qt writes it",
+         "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
+         "[BLKS]\nblk0=\"40960,59040\"\n",
          true, 40960, 1},
-        {"without quotes", "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
-                           "[BLKS]\nblk0=40960,59040\n",
+        {"without quotes",
+         "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
+         "[BLKS]\nblk0=40960,59040\n",
          true, 40960, 1},
-        {"a range short", "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
-                          "[BLKS]\nblk0=40960,59039\n",
+        {"a range short",
+         "[HEAD]\nfver=1.1\nfsize=100000\nfckva=abc\ndownsize=40960\nleftblk=1\n"
+         "[BLKS]\nblk0=40960,59039\n",
          false, 0, 0},
         {"another version", "[HEAD]\nfver=1.0\nfsize=100000\ndownsize=0\nleftblk=1\n[BLKS]\nblk0=0,100000\n",
          false, 0, 0},
         {"no size", "[HEAD]\nfver=1.1\nfsize=0\ndownsize=0\nleftblk=1\n[BLKS]\nblk0=0,0\n", false, 0, 0},
         {"no comma", "[HEAD]\nfver=1.1\nfsize=10\ndownsize=0\nleftblk=1\n[BLKS]\nblk0=10\n", false, 0, 0},
-        {"a range outside the file", "[HEAD]\nfver=1.1\nfsize=10\ndownsize=0\nleftblk=2\n[BLKS]\nblk0=-5,5\n"
-                                     "blk1=5,10\n",
+        {"a range outside the file",
+         "[HEAD]\nfver=1.1\nfsize=10\ndownsize=0\nleftblk=2\n[BLKS]\nblk0=-5,5\n"
+         "blk1=5,10\n",
          false, 0, 0},
-        {"written after the last range", "[HEAD]\nfver=1.1\nfsize=5000\nfckva=abc\ndownsize=5000\nleftblk=0\n",
-         true, 4999, 1},
-        {"beyond 4 GiB", "[HEAD]\nfver=1.1\nfsize=6000000000\nfckva=abc\ndownsize=5999959040\nleftblk=1\n"
-                         "[BLKS]\nblk0=\"5999959040,40960\"\n",
+        {"written after the last range",
+         "[HEAD]\nfver=1.1\nfsize=5000\nfckva=abc\ndownsize=5000\nleftblk=0\n", true, 4999, 1},
+        {"beyond 4 GiB",
+         "[HEAD]\nfver=1.1\nfsize=6000000000\nfckva=abc\ndownsize=5999959040\nleftblk=1\n"
+         "[BLKS]\nblk0=\"5999959040,40960\"\n",
          true, 5999959040LL, 1},
     };
     for (const auto& c : cases) {

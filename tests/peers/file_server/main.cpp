@@ -455,7 +455,8 @@ int main(int argc, char* argv[])
             return 2;
         }
         const int timeoutMs = props->getPropertyAsIntWithDefault("FileServer.SessionTimeoutMs", 60000);
-        peers::FileStore store(folder, std::stoll(props->getPropertyWithDefault("FileServer.QuotaKiB", "1048576")),
+        peers::FileStore store(folder,
+                               std::stoll(props->getPropertyWithDefault("FileServer.QuotaKiB", "1048576")),
                                props->getPropertyAsInt("FileServer.SharedStore") > 0);
         peers::Faults faults(props->getProperty("FileServer.FaultFile"));
         peers::Converter converter(store);

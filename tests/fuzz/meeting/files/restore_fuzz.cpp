@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 4)
         return 0;
     ensureFuzzQtApplication();
-    const uint32_t head = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                          uint32_t(data[3]) << 24;
+    const uint32_t head =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     // Sizes up to 4 MiB keep one run short; the high bit picks a plain copy.
     const qint64 origSize = static_cast<qint64>(head & 0x3FFFFF);
     const int kind = (head & 0x80000000u) ? 2 : 1;

@@ -18,11 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -170,19 +170,23 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(mib << 20) / 1e6;
 
     const EngineRun big = runEngine(peers, ice, dir, source, "big.bin", 1048576);
-    const EngineRun defaults = skipDefaults ? EngineRun{true, 0} : runEngine(peers, ice, dir, source, "defaults.bin", 0);
+    const EngineRun defaults =
+        skipDefaults ? EngineRun{true, 0} : runEngine(peers, ice, dir, source, "defaults.bin", 0);
 
-    std::printf("file: %lld MiB, %s\n", static_cast<long long>(mib), compressible ? "compressible" : "incompressible");
+    std::printf("file: %lld MiB, %s\n", static_cast<long long>(mib),
+                compressible ? "compressible" : "incompressible");
     std::printf("baseline cp+md5sum, both legs: %.2f s\n", baseline);
     std::printf("engine, 1 MiB blocks: %.2f s (upload %.2f s), baseline/engine %.2f (goal >= 0.70)%s\n",
                 big.seconds, big.uploadSeconds, big.seconds > 0 ? baseline / big.seconds : 0.0,
                 big.ok ? "" : " BYTES DIFFER");
     if (!skipDefaults)
         std::printf("engine, default blocks: %.2f s, baseline/engine %.2f%s\n", defaults.seconds,
-                    defaults.seconds > 0 ? baseline / defaults.seconds : 0.0, defaults.ok ? "" : " BYTES DIFFER");
-    std::printf("worker MD5: %.0f MB/s, md5sum: %.0f MB/s (goal >= 300 MB/s)\n", mb / workerMd5, mb / toolMd5);
+                    defaults.seconds > 0 ? baseline / defaults.seconds : 0.0,
+                    defaults.ok ? "" : " BYTES DIFFER");
+    std::printf("worker MD5: %.0f MB/s, md5sum: %.0f MB/s (goal >= 300 MB/s)\n", mb / workerMd5,
+                mb / toolMd5);
     ice->destroy();
-    const bool goals = big.ok && defaults.ok && big.seconds > 0 && baseline / big.seconds >= 0.7 &&
-                       mb / workerMd5 >= 300;
+    const bool goals =
+        big.ok && defaults.ok && big.seconds > 0 && baseline / big.seconds >= 0.7 && mb / workerMd5 >= 300;
     return goals ? 0 : 1;
 }

@@ -55,7 +55,8 @@ int main(int argc, char** argv)
     options.termId = static_cast<short>(args[2].toInt());
     int rc = 1;
     {
-        FileEngineHarness harness(communicator, fileServerProxies(peersDir), fileServerKey(peersDir), options);
+        FileEngineHarness harness(communicator, fileServerProxies(peersDir), fileServerKey(peersDir),
+                                  options);
         const bool allIn = harness.start();
         std::printf("loggedin %d\n", harness.loggedInCount());
         std::fflush(stdout);
