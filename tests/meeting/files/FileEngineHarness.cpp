@@ -1,6 +1,7 @@
 #include "FileEngineHarness.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
+#include "tests/peers/PeerProcesses.h"
 #include "tests/peers/servers/FileServerTicket.h"
 #include "tests/support/WaitUntil.h"
 
@@ -102,26 +103,9 @@ bool FileEngineHarness::start(int limitMs)
     return waitUntil([&] { return loggedInCount() == all; }, limitMs);
 }
 
-namespace {
-
-std::map<std::string, std::string> readEnv(const std::string& peersDir)
-{
-    std::map<std::string, std::string> env;
-    std::ifstream in(peersDir + "/peers.env");
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos)
-            env[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return env;
-}
-
-} // namespace
-
 std::vector<std::string> fileServerProxies(const std::string& peersDir)
 {
-    const auto env = readEnv(peersDir);
+    const auto env = peers::readPeersEnv(peersDir);
     std::vector<std::string> out;
     for (int n = 1;; ++n) {
         auto it = env.find("FILE_SERVER" + std::to_string(n) + "_PROXY");
