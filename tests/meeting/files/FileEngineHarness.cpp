@@ -80,6 +80,7 @@ FileEngineHarness::FileEngineHarness(const Ice::CommunicatorPtr& communicator,
     Conference::LoginResponse response;
     for (const std::string& proxy : servers)
         response.fileServers.push_back(Conference::FileServerInfo{proxy, peers::signTicket(ticket, key)});
+    m_servers = response.fileServers;
     m_engine->reInit(response);
 }
 

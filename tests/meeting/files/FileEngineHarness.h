@@ -68,6 +68,8 @@ class FileEngineHarness {
     bool start(int limitMs = 30000);
     int loggedInCount() const;
     void setLoginState(int state) { *m_loginState = state; }
+    // The server list the engine was given, each entry with this member's loginInfo.
+    const Conference::FileServerSeq& servers() const { return m_servers; }
 
     // Shortens the engine's waits so that failure paths run in test time.
     static void useShortTimings();
@@ -76,6 +78,7 @@ class FileEngineHarness {
     RecordingNotifier m_notifier;
     std::shared_ptr<int> m_loginState = std::make_shared<int>(2);
     std::unique_ptr<ShareFile> m_engine;
+    Conference::FileServerSeq m_servers;
 };
 
 // The peers' env file's file servers ("FILE_SERVER<n>_PROXY") and key.

@@ -295,6 +295,20 @@ TEST_F(TransferEngineTest, LoginWithoutSessionIsAConnectionError)
     EXPECT_FALSE(log.lines().filter("login answered no proxy!").isEmpty());
 }
 
+TEST_F(TransferEngineTest, NewServerListReplacesEveryConnection)
+{
+    auto alice = member(7);
+    QSignalSpy closed(alice->engine().connectMgr(), &FileConnectMgr::s_disConnected);
+    alice->engine().slot_endpointChanged({alice->servers().at(2)});
+    EXPECT_EQ(closed.count(), 3); // ids 0, 1 and 2
+    ASSERT_TRUE(waitUntil([&] { return alice->loggedInCount() == 1; }));
+    EXPECT_EQ(alice->engine().connectMgr()->connections().begin()->first, 3);
+    const QByteArray bytes = randomBytes(90000, 10);
+    TransferRecorder up;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "moved.bin", 0, 0), writeSource("moved.bin", bytes), up));
+    EXPECT_EQ(up.finishSvrId, 3);
+}
+
 TEST_F(TransferEngineTest, RefusedNamesFailAtOnce)
 {
     auto alice = member(7);
