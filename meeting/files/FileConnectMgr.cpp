@@ -18,7 +18,13 @@ FileConnectMgr::FileConnectMgr(FilePeers peers) : m_peers(std::move(peers))
     connect(&m_rsp, &fileconnCallRsp::s_connErr, this, &FileConnectMgr::slot_ConnErr);
 }
 
-FileConnectMgr::~FileConnectMgr() = default;
+FileConnectMgr::~FileConnectMgr()
+{
+    // Closed connections fail their pending calls at once; their answers must not find
+    // the response object gone.
+    stop();
+    waitForPendingCalls(m_rsp, 5000);
+}
 
 void FileConnectMgr::setServers(const Conference::FileServerSeq& servers)
 {

@@ -8,6 +8,7 @@
 
 #include <Ice/LocalObject.h>
 #include <IceUtil/Handle.h>
+#include <IceUtil/Shared.h>
 
 #include <QList>
 #include <QMetaType>
@@ -47,6 +48,10 @@ class FileCookie : public FSConnCookie {
     const qint64 startPos;
     const qint64 len;
 };
+
+// Waits, at most limitMs, until no pending call holds a handle of a response object
+// that is a member of its owner: the owner may go only once no answer can reach it.
+void waitForPendingCalls(const IceUtil::Shared& response, int limitMs);
 
 typedef IceUtil::Handle<FSConnCookie> FSConnCookiePtr;
 typedef IceUtil::Handle<FilesCookie> FilesCookiePtr;

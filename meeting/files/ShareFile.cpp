@@ -69,6 +69,8 @@ ShareFile::ShareFile(FilePeers peers) : m_peers(std::move(peers)), connMgr(m_pee
 ShareFile::~ShareFile()
 {
     comThread.stop();
+    connMgr.stop();
+    waitForPendingCalls(response, 5000);
     for (auto& queue : upQueues)
         qDeleteAll(queue);
     for (auto& queue : downQueues)
