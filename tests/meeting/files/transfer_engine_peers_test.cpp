@@ -309,6 +309,39 @@ TEST_F(TransferEngineTest, NewServerListReplacesEveryConnection)
     EXPECT_EQ(up.finishSvrId, 3);
 }
 
+TEST_F(TransferEngineTest, StalledUploadMovesToAnotherServer)
+{
+    auto alice = member(7);
+    const QByteArray bytes = randomBytes(4000000, 11);
+    TransferRecorder rec;
+    alice->engine().sendFile(&rec, TransFileID(7, "stall.bin", 0, 0), writeSource("stall.bin", bytes), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& q = alice->engine().upQueue(0);
+        return !q.isEmpty() && !q.first()->pushId.empty();
+    }));
+    const int bound = alice->engine().upQueue(0).first()->svrId;
+    // The bound server falls silent and refuses every new login.
+    script(bound + 1, "pushData silence\nlogin4Client error 3\n");
+    ASSERT_TRUE(waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000));
+    ASSERT_EQ(rec.finishes, 1);
+    EXPECT_NE(rec.finishSvrId, bound);
+    EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
+}
+
+TEST_F(TransferEngineTest, EmptyFileTravelsAndFinishesAtOnce)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    TransferRecorder up;
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "empty.txt", 0, 0), writeSource("empty.txt", QByteArray()), up));
+    EXPECT_EQ(up.finishSize, 0);
+    TransferRecorder down;
+    ASSERT_TRUE(download(*bob, TransFileID(7, "empty.txt", 0, 1), m_dir.file("empty-got.txt"), down));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file("empty-got.txt")));
+    EXPECT_EQ(QFileInfo(m_dir.file("empty-got.txt")).size(), 0);
+}
+
 TEST_F(TransferEngineTest, RefusedNamesFailAtOnce)
 {
     auto alice = member(7);
