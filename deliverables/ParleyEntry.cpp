@@ -3,6 +3,9 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/FilesModule.h"
+#include "meeting/invite/InviteModule.h"
+#include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
@@ -10,6 +13,7 @@
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -23,8 +27,12 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerMemberModule();
+    registerInviteModule();
+    registerMeetingBridgeModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
+    registerFilesModules();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
