@@ -2,7 +2,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/MeetRecord.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
 #include <vector>
@@ -13,32 +12,6 @@ const char* stateName(int state)
 {
     static const char* const names[] = {"DeviceUnknow", "NoDevice", "Closed", "Open", "Opening", "Accepting"};
     return state >= 0 && state <= 5 ? names[state] : "Undef";
-}
-
-// The engine's 48 kHz to the recorder's 16 kHz: the mean of every three samples.
-std::vector<short> toRecorderRate(const short* samples, int count)
-{
-    std::vector<short> out(static_cast<size_t>(count / 3));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<short>((samples[3 * i] + samples[3 * i + 1] + samples[3 * i + 2]) / 3);
-    return out;
-}
-
-// The voice bridge feeds the recorder, when the program has one.
-RecorderInputs recorderInputs(MeetRecord* recorder)
-{
-    RecorderInputs inputs;
-    if (!recorder)
-        return inputs;
-    inputs.localAudio = [recorder](const short* samples, int count) {
-        const std::vector<short> pcm = toRecorderRate(samples, count);
-        recorder->appendMicAudio(pcm.data(), static_cast<int>(pcm.size() * 2));
-    };
-    inputs.remoteAudio = [recorder](const short* samples, int count) {
-        const std::vector<short> pcm = toRecorderRate(samples, count);
-        recorder->appendSpeakerAudio(pcm.data(), static_cast<int>(pcm.size() * 2));
-    };
-    return inputs;
 }
 
 AudioPeers& programPeers()
@@ -109,7 +82,7 @@ CModelBase* VoiceCtlLib::instance()
     // Lives until the process ends: the engine and the transport call into it.
     static VoiceCtlLib* module = [] {
         auto* created = new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
-        created->processor().setRecorderInputs(recorderInputs(meetRecordInstance()));
+        created->processor().setRecorderInputs(RecorderInputs::forRecorder(meetRecordInstance()));
         return created;
     }();
     return module;
