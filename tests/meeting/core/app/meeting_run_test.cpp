@@ -231,7 +231,7 @@ TEST_F(MeetingRun, MeetingRunRefusals)
 TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey)
 {
     // The launcher of the program directory is a stand-in that records its command line.
-    QFile standIn(programDir.file("zentor"));
+    QFile standIn(programDir.file("ZENTORMeeting"));
     ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
     standIn.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
     standIn.close();
