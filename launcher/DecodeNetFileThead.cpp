@@ -64,7 +64,8 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
     bool ok = false;
     long long code = 0;
     if (item.zipType == ZipNone) {
-        ok = item.privateFile ? writePrivateFile(partPath, task->content) : writePlainFile(partPath, task->content);
+        ok = item.privateFile ? writePrivateFile(partPath, task->content)
+                              : writePlainFile(partPath, task->content);
         code = errno;
     } else if (item.zipType == ZipZf7z) {
         code = zf7zUnpackToFile(task->content, partPath, item.size >= 0 ? item.size : -1);

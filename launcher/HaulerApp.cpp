@@ -89,7 +89,9 @@ bool processAlive(pid_t pid)
 
 CHaulerApp::CHaulerApp()
 {
-    showError = [](const std::string& caption, const std::string& text) { platform::tellUser(caption, text); };
+    showError = [](const std::string& caption, const std::string& text) {
+        platform::tellUser(caption, text);
+    };
 }
 
 CHaulerApp::~CHaulerApp() = default;
@@ -300,18 +302,20 @@ void CHaulerApp::GetDumpAppendInfo(QByteArray& text)
     // its file, the time computed from the offset taken at start.
     static char line[2048];
     const auto add = [&text](const char* piece) {
-        const size_t room = kDumpTextLimit > static_cast<size_t>(text.size()) ? kDumpTextLimit - text.size() : 0;
+        const size_t room =
+            kDumpTextLimit > static_cast<size_t>(text.size()) ? kDumpTextLimit - text.size() : 0;
         text.append(piece, static_cast<int>(std::min(room, std::strlen(piece))));
     };
-    std::snprintf(line, sizeof line, "Module:%s\nMeetVer:%s\nExeVer:%s\n", g_dumpInfo.module, g_dumpInfo.meetVer,
-                  g_dumpInfo.exeVer);
+    std::snprintf(line, sizeof line, "Module:%s\nMeetVer:%s\nExeVer:%s\n", g_dumpInfo.module,
+                  g_dumpInfo.meetVer, g_dumpInfo.exeVer);
     add(line);
     const time_t now = std::time(nullptr) + g_dumpInfo.utcOffsetSeconds;
     struct tm t {};
     gmtime_r(&now, &t);
-    std::snprintf(line, sizeof line, "DumpTime:%.4d-%.2d-%.2d %.2d:%.2d:%.2d\nPCID:%s\nExePath:%s\nLastLogData:",
-                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, g_dumpInfo.pcId,
-                  g_dumpInfo.exePath);
+    std::snprintf(
+        line, sizeof line,
+        "DumpTime:%.4d-%.2d-%.2d %.2d:%.2d:%.2d\nPCID:%s\nExePath:%s\nLastLogData:", t.tm_year + 1900,
+        t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, g_dumpInfo.pcId, g_dumpInfo.exePath);
     add(line);
     ssize_t n = 0;
     const int fd = ::open(g_dumpInfo.mainLog, O_RDONLY | O_CLOEXEC);

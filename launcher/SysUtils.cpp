@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #ifndef ZT_LAUNCHER_VERSION
@@ -93,10 +93,12 @@ bool writePrivateFile(const std::string& path, const std::string& bytes)
 {
     const std::string temp = path + ".tmp";
     ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && platform::writeAll(fd, bytes.data(), bytes.size());
+    const bool written =
+        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && platform::writeAll(fd, bytes.data(), bytes.size());
     const int err = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(temp.c_str());
@@ -112,6 +114,9 @@ bool writePrivateFile(const std::string& path, const std::string& bytes)
 
 unsigned downloadedFileMode(const std::string& firstBytes)
 {
-    const bool program = firstBytes.compare(0, 4, "\x7f" "ELF") == 0 || firstBytes.compare(0, 2, "#!") == 0;
+    const bool program = firstBytes.compare(0, 4,
+                                            "\x7f"
+                                            "ELF") == 0 ||
+                         firstBytes.compare(0, 2, "#!") == 0;
     return program ? 0755 : 0644;
 }

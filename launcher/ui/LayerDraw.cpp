@@ -139,9 +139,10 @@ void CLayerDraw::Draw(QPainter& painter, const QRect& target, const QRect& view)
             QColor start;
             QColor end;
             gradientColorsOf(*layer, visible, start, end);
-            QLinearGradient gradient(targetPart.topLeft(), layer->direction == TopToBottom
-                                                               ? QPointF(targetPart.left(), bottomOf(targetPart))
-                                                               : QPointF(rightOf(targetPart), targetPart.top()));
+            QLinearGradient gradient(targetPart.topLeft(),
+                                     layer->direction == TopToBottom
+                                         ? QPointF(targetPart.left(), bottomOf(targetPart))
+                                         : QPointF(rightOf(targetPart), targetPart.top()));
             gradient.setColorAt(0, start);
             gradient.setColorAt(1, end);
             painter.fillRect(targetPart, gradient);

@@ -42,8 +42,8 @@ class CloseButton : public QAbstractButton {
             p.fillRect(box, QColor(232, 72, 72));
         QPen pen(hot() ? Qt::white : QColor(225, 233, 236), 2);
         p.setPen(pen);
-        const QRectF cross = box.adjusted(box.width() * 0.28, box.height() * 0.28, -box.width() * 0.28,
-                                          -box.height() * 0.28);
+        const QRectF cross =
+            box.adjusted(box.width() * 0.28, box.height() * 0.28, -box.width() * 0.28, -box.height() * 0.28);
         p.drawLine(cross.topLeft(), cross.bottomRight());
         p.drawLine(cross.topRight(), cross.bottomLeft());
     }
@@ -112,7 +112,8 @@ CMainDlg::CMainDlg(const std::string& programDir, QWidget* parent)
         QMessageBox box(kind == MessageError     ? QMessageBox::Critical
                         : kind == MessageWarning ? QMessageBox::Warning
                                                  : QMessageBox::Question,
-                        caption, text, kind == MessageQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                        caption, text,
+                        kind == MessageQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                         isVisible() ? this : nullptr);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         return box.exec() != QMessageBox::No;
@@ -134,7 +135,9 @@ CMainDlg::~CMainDlg()
 void CMainDlg::OnInitDialog()
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect area = parentWidget() ? parentWidget()->geometry() : screen ? screen->availableGeometry() : QRect();
+    const QRect area = parentWidget() ? parentWidget()->geometry()
+                       : screen       ? screen->availableGeometry()
+                                      : QRect();
     if (!area.isEmpty())
         move(area.center() - QPoint(width() / 2, height() / 2));
     setRoundTopRegion(this);
@@ -412,12 +415,14 @@ void CMainDlg::OnUpdateStatusMsg(const QString& text)
 
 void CMainDlg::OnUpdateFinish(int code)
 {
-    QMetaObject::invokeMethod(this, [this, code] { OnUpdateFinishMsg(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code] { OnUpdateFinishMsg(code); }, Qt::QueuedConnection);
 }
 
 void CMainDlg::OnUpdateProgress(int percent)
 {
-    QMetaObject::invokeMethod(this, [this, percent] { OnUpdateProgressMsg(percent); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, percent] { OnUpdateProgressMsg(percent); }, Qt::QueuedConnection);
 }
 
 void CMainDlg::ShowUI(int showCommand)
@@ -431,7 +436,8 @@ void CMainDlg::ShowUI(int showCommand)
 void CMainDlg::SetStatusText(const std::string& text)
 {
     const QString copy = fromUtf8(text);
-    QMetaObject::invokeMethod(this, [this, copy] { OnUpdateStatusMsg(copy); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, copy] { OnUpdateStatusMsg(copy); }, Qt::QueuedConnection);
 }
 
 void CMainDlg::SetErrorText(const std::string& text)

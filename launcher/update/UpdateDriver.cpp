@@ -50,11 +50,21 @@ std::string runningProgramName()
 
 const char* GetUrcName(int code)
 {
-    static const char* const kNames[] = {
-        "URC_NO_ERR",          "URC_UNKNOW_ERR",         "URC_PARAM_ERR",           "URC_NEED_RESETUP",
-        "URC_MEETINFO_ERR",    "URC_USR_CANCEL",         "URC_DOWNLOAD_ERR",        "URC_SVR_ERR",
-        "URC_LOCAL_STATE_ERR", "URC_START_NEWUPDATE_ERR", "URC_LOCAL_UPDATE_ERR",   "URC_START_MEET_ERR",
-        "URC_LOCAL_FILE_COPY_ERR", "URC_SVR_MEET_STOPPED", "BUTT"};
+    static const char* const kNames[] = {"URC_NO_ERR",
+                                         "URC_UNKNOW_ERR",
+                                         "URC_PARAM_ERR",
+                                         "URC_NEED_RESETUP",
+                                         "URC_MEETINFO_ERR",
+                                         "URC_USR_CANCEL",
+                                         "URC_DOWNLOAD_ERR",
+                                         "URC_SVR_ERR",
+                                         "URC_LOCAL_STATE_ERR",
+                                         "URC_START_NEWUPDATE_ERR",
+                                         "URC_LOCAL_UPDATE_ERR",
+                                         "URC_START_MEET_ERR",
+                                         "URC_LOCAL_FILE_COPY_ERR",
+                                         "URC_SVR_MEET_STOPPED",
+                                         "BUTT"};
     if (code > URC_END)
         return "NewPID";
     if (code < 0)
@@ -391,10 +401,11 @@ int CUpdateThread::RunNewUpdate()
     std::string command;
     encodeCmdString(command, m_prefix, fresh.toText(-1));
     // The parameters carry the meeting key: the log gets their names only.
-    logDownLoadInfo("run new update: \"%s\" %s<%s>", path.c_str(), m_prefix.c_str(), fresh.toLogText().c_str());
+    logDownLoadInfo("run new update: \"%s\" %s<%s>", path.c_str(), m_prefix.c_str(),
+                    fresh.toLogText().c_str());
     platform::ProcessHandle process;
-    const uint32_t err =
-        platform::spawnProcess({QString::fromStdString(path), QString::fromStdString(command)}, &process, true);
+    const uint32_t err = platform::spawnProcess(
+        {QString::fromStdString(path), QString::fromStdString(command)}, &process, true);
     if (err != 0) {
         logDownLoadError("run new update failed! (errCode:%d, cmd:%s)", static_cast<int>(err), path.c_str());
         return 0;
@@ -416,8 +427,8 @@ bool CUpdateThread::DownloadItems(const std::list<SFingerItem*>& items, const st
     int index = 0;
     for (SFingerItem* item : items) {
         if (item->kind == ItemDownload || item->kind == ItemUpload)
-            files.push_back(std::make_unique<CTransferFile>(index, static_cast<SFileTransItem*>(item), localBase,
-                                                            remoteBase));
+            files.push_back(std::make_unique<CTransferFile>(index, static_cast<SFileTransItem*>(item),
+                                                            localBase, remoteBase));
         ++index;
     }
     const bool ok = MutiTransfer(files);
@@ -452,7 +463,8 @@ bool CUpdateThread::MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>
         const int64_t size = sizeOf(*file);
         const int64_t startPercent = total > 0 ? done * 100 / total : 0;
         const int64_t endPercent = total > 0 ? (done + size) * 100 / total : 100;
-        SetProgressRange(static_cast<int>(startPercent * scale) + low, static_cast<int>(endPercent * scale) + low);
+        SetProgressRange(static_cast<int>(startPercent * scale) + low,
+                         static_cast<int>(endPercent * scale) + low);
         if (!m_transfer.Start(file.get(), this)) {
             allTransferred = false;
             break;
@@ -475,7 +487,8 @@ bool CUpdateThread::MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>
     if (!allTransferred)
         return false;
     for (const auto& file : files) {
-        if (file->item->kind == ItemDownload && decoder.getDecodeState(file.get()) != CDecodeNetFileThead::Done)
+        if (file->item->kind == ItemDownload &&
+            decoder.getDecodeState(file.get()) != CDecodeNetFileThead::Done)
             return false;
     }
     return true;

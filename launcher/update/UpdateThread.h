@@ -83,8 +83,8 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
 
     // newSession: the command's program leads a session of its own (the meeting run
     // outlives the updater).
-    int runCmd(const CIniFile& description, const std::string& section, const std::string& key,
-               bool runEmpty, bool newSession = false);
+    int runCmd(const CIniFile& description, const std::string& section, const std::string& key, bool runEmpty,
+               bool newSession = false);
     // "DelayLoad" of the main description's update section, trimmed.
     std::string GetDelayLoad();
     int ExecuteJob(SFingerItem* item);

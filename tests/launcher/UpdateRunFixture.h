@@ -125,8 +125,8 @@ class UpdateRunFixture : public ::testing::Test {
             writeFileText(base + type + "/" + name, data, data.rfind("#!", 0) == 0 ? 0755 : 0644);
         for (const auto& [name, data] : lateFiles)
             writeFileText(base + "Late/" + name, data);
-        QStringList args{QString::fromStdString(srv), QString::fromStdString(version), QString::fromStdString(type),
-                         QString::fromStdString(base + type)};
+        QStringList args{QString::fromStdString(srv), QString::fromStdString(version),
+                         QString::fromStdString(type), QString::fromStdString(base + type)};
         for (const std::string& option : options)
             args << QString::fromStdString(option);
         QProcess tool;
@@ -154,7 +154,8 @@ class UpdateRunFixture : public ::testing::Test {
 
     // The web server's answer for the meeting: its parameters and the update servers
     // (none when servers is "-").
-    void scriptReply(const std::string& version, const std::string& extra = {}, const std::string& servers = {})
+    void scriptReply(const std::string& version, const std::string& extra = {},
+                     const std::string& servers = {})
     {
         reply = "-ACSSVR=1:127.0.0.1:1:2\n-MEET=77;meeting-secret\n-MEETTYPE=Meet\n-SPVER=" + version + "\n";
         if (servers != "-")
@@ -167,16 +168,16 @@ class UpdateRunFixture : public ::testing::Test {
     void scriptRawReply(const std::string& body)
     {
         stub->reset();
-        QJsonObject rule{{"path", "/servlet/getClientAccKey"},
-                         {"status", 200},
-                         {"body", QString::fromStdString(body)}};
+        QJsonObject rule{
+            {"path", "/servlet/getClientAccKey"}, {"status", 200}, {"body", QString::fromStdString(body)}};
         stub->script(QJsonDocument(rule).toJson(QJsonDocument::Compact).toStdString());
     }
 
     // The parameters a meeting link carries.
     std::string linkText(const std::string& extra = {}) const
     {
-        return "-WEBSVR=127.0.0.1:" + std::to_string(stub->ports().at(0)) + "\n-MEET=77;meeting-secret\n" + extra;
+        return "-WEBSVR=127.0.0.1:" + std::to_string(stub->ports().at(0)) + "\n-MEET=77;meeting-secret\n" +
+               extra;
     }
 
     QJsonArray requests() const

@@ -52,7 +52,8 @@ class LauncherRun : public ProgramDirTest {
             QDir(programDir.path()).mkpath(sub);
         env.insert("XDG_DATA_HOME", programDir.path() + "data");
         env.insert("XDG_CONFIG_HOME", programDir.path() + "config");
-        env.insert("ZENTOR_INSTANCE_BLOCK", QString("zt-launcher-run-%1").arg(QCoreApplication::applicationPid()));
+        env.insert("ZENTOR_INSTANCE_BLOCK",
+                   QString("zt-launcher-run-%1").arg(QCoreApplication::applicationPid()));
         return env;
     }
 

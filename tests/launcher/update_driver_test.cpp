@@ -3,9 +3,9 @@
 // second pass, the silent load of delayed modules, the refusals, the trust rule and the
 // error-log upload.
 #include "UpdateRunFixture.h"
-#include "support/WaitUntil.h"
-#include "launcher/update/UpdateThread.h"
 #include "launcher/update/UpdateState.h"
+#include "launcher/update/UpdateThread.h"
+#include "support/WaitUntil.h"
 
 #include <QUuid>
 #include <algorithm>
@@ -82,7 +82,8 @@ const std::map<std::string, std::string>& newFiles()
 TEST_F(UpdateDriverTest, VersionUpdateInstallsThenStartsTheMeetingOnItsSecondPass)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so", "--delete", "retired.txt"});
-    install("1.0.0.0", {{"libParley.so", "old library"}, {"retired.txt", "x"}, {"bin/startmeet", kStartScript}});
+    install("1.0.0.0",
+            {{"libParley.so", "old library"}, {"retired.txt", "x"}, {"bin/startmeet", kStartScript}});
     scriptReply("2.0.0.0");
 
     ASSERT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_NO_ERR) << log();
@@ -168,7 +169,8 @@ TEST_F(UpdateDriverTest, RefusalsEndTheRunWithTheirCode)
         {"description of another version", "", "2.1.0.0;2.0.0.0", URC_UNKNOW_ERR,
          "Server ver(2.0.0.0), dest ver(2.1.0.0)"},
         {"version not accepted", "", "3.0.0.0", URC_UNKNOW_ERR, "Server ver(2.0.0.0), dest ver(3.0.0.0)"},
-        {"update server not trusted", "127.0.0.2:80", "2.0.0.0", URC_PARAM_ERR, "untrusted server: 127.0.0.2"},
+        {"update server not trusted", "127.0.0.2:80", "2.0.0.0", URC_PARAM_ERR,
+         "untrusted server: 127.0.0.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +234,8 @@ TEST_F(UpdateDriverTest, RepliesOfTheWebServer)
 TEST_F(UpdateDriverTest, FailingStartCommandRemovesTheMeetingInformation)
 {
     install("2.0.0.0", {{"bin/startmeet", kStartScript}});
-    writeFileText(prog + "UpdateInfo.ini", "[VER]\nVer=2.0.0.0\nINIVer=2\n[Meet_V2]\nStartCmd=bin/startmeet 3\n");
+    writeFileText(prog + "UpdateInfo.ini",
+                  "[VER]\nVer=2.0.0.0\nINIVer=2\n[Meet_V2]\nStartCmd=bin/startmeet 3\n");
     writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
     scriptReply("2.0.0.0");
     EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_START_MEET_ERR);
@@ -254,7 +257,8 @@ TEST_F(UpdateDriverTest, UntrustedWebServerIsNeverAsked)
         {"-MEETURL=https://evil.example:" + port + "/meet/1\n-MEET=1;k\n", "evil.example"},
         {"-WEBSVR=127.0.0.1:" + port + "\n-UPDSVR=127.0.0.1:1;update.evil.example\n-MEET=1;k\n",
          "update.evil.example"},
-        {"-WEBSVR=127.0.0.1:" + port + "\n-LOGCFG=1;logs.evil.example:0:80\n-MEET=1;k\n", "logs.evil.example"},
+        {"-WEBSVR=127.0.0.1:" + port + "\n-LOGCFG=1;logs.evil.example:0:80\n-MEET=1;k\n",
+         "logs.evil.example"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -355,8 +359,9 @@ TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTailOnce)
     EXPECT_EQ(uploads.at(0).toObject().value("method").toString(), "POST");
     const std::string usrId = GetIniString("CFG", "UsrID", "", 64, prog + "UserCfg.ini");
     EXPECT_FALSE(QUuid(QString::fromStdString(usrId)).isNull()) << usrId;
-    const std::string body = inflate(
-        QByteArray::fromBase64(uploads.at(0).toObject().value("bodyBase64").toString().toLatin1()).toStdString());
+    const std::string body =
+        inflate(QByteArray::fromBase64(uploads.at(0).toObject().value("bodyBase64").toString().toLatin1())
+                    .toStdString());
     const std::string head = "--------------------\nversion:1.0.0.0;client:" + usrId;
     ASSERT_EQ(body.rfind(head, 0), 0u) << body.substr(0, 200);
     EXPECT_NE(body.find(";module:update;conferenceID:77;termID:;\n"), std::string::npos);

@@ -67,9 +67,9 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
 {
     peers::PeerProcesses peers;
     ASSERT_TRUE(peers.start());
-    for (const char* key :
-         {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL", "WEBSVR", "MEDIA_PORT",
-          "MEDIA_CONTROL_PORT", "ACSSVR", "FILE_SERVER1_PROXY", "FILE_SERVER2_PROXY", "UPDSVR", "UPDATE_ROOT"})
+    for (const char* key : {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL",
+                            "WEBSVR", "MEDIA_PORT", "MEDIA_CONTROL_PORT", "ACSSVR", "FILE_SERVER1_PROXY",
+                            "FILE_SERVER2_PROXY", "UPDSVR", "UPDATE_ROOT"})
         EXPECT_FALSE(peers.value(key).empty()) << key;
     EXPECT_EQ(peers.value("WEBSVR"), "127.0.0.1:" + peers.value("PORTAL_PORT"));
     EXPECT_EQ(peers.value("ACSSVR"),

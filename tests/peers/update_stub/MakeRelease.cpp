@@ -73,8 +73,8 @@ bool readAll(const std::string& path, std::string& data)
 }
 
 // The section's jobs for every file of folder; false when a file cannot be published.
-bool publishSection(const Options& o, const std::string& folder, const std::string& remoteDir, std::string& jobs,
-                    int& job)
+bool publishSection(const Options& o, const std::string& folder, const std::string& remoteDir,
+                    std::string& jobs, int& job)
 {
     std::vector<std::string> files;
     listFiles(folder, "", files);
@@ -92,7 +92,8 @@ bool publishSection(const Options& o, const std::string& folder, const std::stri
         makeDirs(target.substr(0, target.find_last_of('/')));
         std::ofstream(target, std::ios::binary) << sent;
         jobs += "Job_" + std::to_string(job++) + "=dlfl;" + name + ";" + std::to_string(data.size()) + ";0;" +
-                (pack ? "ZF7Z" : "") + ";" + remote + ";" + std::to_string(sent.size()) + ";MD5;" + md5 + "\n";
+                (pack ? "ZF7Z" : "") + ";" + remote + ";" + std::to_string(sent.size()) + ";MD5;" + md5 +
+                "\n";
     }
     return true;
 }
@@ -102,8 +103,9 @@ bool publishSection(const Options& o, const std::string& folder, const std::stri
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::cerr << "usage: zt_update_release <stub root> <version> <meeting type> <files folder> [--start CMD] "
-                     "[--zf7z NAME]... [--delete NAME]... [--delay TYPE]\n";
+        std::cerr
+            << "usage: zt_update_release <stub root> <version> <meeting type> <files folder> [--start CMD] "
+               "[--zf7z NAME]... [--delete NAME]... [--delay TYPE]\n";
         return 2;
     }
     Options o{argv[1], argv[2], argv[3], argv[4], {}, {}, {}, {}};
