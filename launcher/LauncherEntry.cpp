@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -328,6 +329,9 @@ std::string commandLineForLog(const std::vector<std::string>& arguments)
 
 int launcherMain(int argc, char** argv)
 {
+    // Whoever started us (a browser, an updater that has ended) may have closed the
+    // pipe behind our standard streams: a message there must not end the run.
+    std::signal(SIGPIPE, SIG_IGN);
     // The wide argument vector lives as long as the process: the library keeps it.
     static std::vector<std::wstring> wideArgs;
     static std::vector<wchar_t*> wideArgv;

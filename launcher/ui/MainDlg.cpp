@@ -6,6 +6,7 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/ui/RoundTopRegion.h"
+#include "platform/notice/UserNotice.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -109,6 +112,14 @@ CMainDlg::CMainDlg(const std::string& programDir, QWidget* parent)
     m_closeButton->setGeometry(du(236), 0, du(14), du(14));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { close(); });
     messageBox = [this](MessageKind kind, const QString& caption, const QString& text) {
+        // Without anybody to answer (no display, a terminal), the message goes to
+        // stderr and a question is answered No.
+        if (!platform::messageBoxWanted(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"),
+                                        ::isatty(2) != 0)) {
+            std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
+                         text.toLocal8Bit().constData());
+            return kind != MessageQuestion;
+        }
         QMessageBox box(kind == MessageError     ? QMessageBox::Critical
                         : kind == MessageWarning ? QMessageBox::Warning
                                                  : QMessageBox::Question,

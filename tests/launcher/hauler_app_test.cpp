@@ -98,12 +98,15 @@ TEST_F(HaulerAppTest, RefusedCommandsShowTheInvalidParameterMessageInEnglish)
         SCOPED_TRACE(c.logged);
         CHaulerApp app;
         std::vector<std::pair<std::string, std::string>> boxes;
-        app.showError = [&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); };
+        app.showError = [&](const std::string& caption, const std::string& text) {
+            boxes.emplace_back(caption, text);
+        };
         EXPECT_FALSE(app.Start(nullptr, c.command));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].first, "Error");
-        EXPECT_EQ(boxes[0].second, "Invalid parameters!\n\nYou can re-download and install and try again, if you "
-                                   "still have problems, please contact us.");
+        EXPECT_EQ(boxes[0].second,
+                  "Invalid parameters!\n\nYou can re-download and install and try again, if you "
+                  "still have problems, please contact us.");
         const QString text = log();
         EXPECT_TRUE(text.contains(c.logged)) << text.toStdString();
         EXPECT_FALSE(text.contains("secret-key"));
@@ -199,8 +202,8 @@ TEST_F(HaulerAppTest, CrashDumpEndsWithTheReportTextAndItsLength)
     const QByteArray text = bytes.mid(bytes.size() - static_cast<int>(length), static_cast<int>(length) - 4);
     EXPECT_TRUE(text.startsWith("\nException code:0x")) << text.left(40).toStdString();
     EXPECT_TRUE(text.endsWith('\0'));
-    for (const char* line : {"Module:test_launcher_hauler_app_test\n", "MeetVer:3.1.4.1\n", "DumpTime:", "PCID:\n",
-                             "ExePath:", "LastLogData:"})
+    for (const char* line : {"Module:test_launcher_hauler_app_test\n", "MeetVer:3.1.4.1\n",
+                             "DumpTime:", "PCID:\n", "ExePath:", "LastLogData:"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_TRUE(text.contains("last line before the crash"));
 }
