@@ -42,6 +42,28 @@ std::string webServerEndpoint(const std::string& webSvr, bool hasWebSvr, const s
     return hasWebSvr ? webSvr : cutAfterScheme(meetUrl);
 }
 
+MeetingInfoReply parseMeetingInfoReply(const std::string& text)
+{
+    MeetingInfoReply reply;
+    std::string head = text.substr(0, 5);
+    for (char& c : head)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (head == "erro:") {
+        const std::string rest = text.substr(5);
+        const size_t space = rest.find(' ');
+        std::string code;
+        reply.message = rest;
+        if (space != std::string::npos && space > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            code = rest.substr(0, space);
+            reply.message = rest.substr(space + 1);
+        }
+        reply.result = std::atoi(code.c_str()) == 2 ? URC_SVR_MEET_STOPPED : URC_SVR_ERR;
+        return reply;
+    }
+    reply.result = decodeCmdString(text, reply.prefix, reply.paramText) ? URC_NO_ERR : URC_MEETINFO_ERR;
+    return reply;
+}
+
 int CUpdateThread::GetMeetingInfo()
 {
     CCmdParamList& params = CCmdParamList::instance();
@@ -104,36 +126,23 @@ int CUpdateThread::ReadMeetingInfoReply()
         logDownLoadError("read meetInfo data failed! (file:%s)", path.c_str());
         return URC_DOWNLOAD_ERR;
     }
-    std::string head = text.substr(0, 5);
-    for (char& c : head)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (head == "erro:") {
-        const std::string rest = text.substr(5);
-        const size_t space = rest.find(' ');
-        std::string code;
-        std::string message = rest;
-        if (space != std::string::npos && space > 0 && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-            code = rest.substr(0, space);
-            message = rest.substr(space + 1);
-        }
-        const int result = std::atoi(code.c_str()) == 2 ? URC_SVR_MEET_STOPPED : URC_SVR_ERR;
+    const MeetingInfoReply reply = parseMeetingInfoReply(text);
+    if (reply.result == URC_SVR_MEET_STOPPED || reply.result == URC_SVR_ERR) {
         const int meetId = std::atoi(m_meetId.c_str());
-        if (result == URC_SVR_MEET_STOPPED)
+        if (reply.result == URC_SVR_MEET_STOPPED)
             logDownLoadInfo("MeetingInfo(meetid:%d), %s", meetId, text.c_str());
         else
             logDownLoadError("MeetingInfo(meetid:%d), %s", meetId, text.c_str());
         if (m_handle)
-            m_handle->SetErrorText(message);
-        return result;
+            m_handle->SetErrorText(reply.message);
+        return reply.result;
     }
-    std::string prefix;
-    std::string paramText;
-    const bool decoded = decodeCmdString(text, prefix, paramText);
-    logDownLoadDebug("MeetingInfo: %s<%s>", prefix.c_str(), paramTextForLog(paramText).c_str());
-    if (!decoded) {
+    logDownLoadDebug("MeetingInfo: %s<%s>", reply.prefix.c_str(), paramTextForLog(reply.paramText).c_str());
+    if (reply.result != URC_NO_ERR) {
         logDownLoadError("invalide meetingInfo!");
         return URC_MEETINFO_ERR;
     }
+    std::string paramText = reply.paramText;
     while (!paramText.empty() && paramText.back() == '\n')
         paramText.pop_back();
     paramText += "\n" + params.toText(4);

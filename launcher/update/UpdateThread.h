@@ -156,6 +156,17 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
 // An "https://" in front of the host stays. False (reason logged by the caller) when
 // the value has no field 1 (*error 1) or no host (*error 2).
 bool logServerEndpoint(const std::string& cfg, std::string& endpoint, int* error);
+// The web server's answer to the meeting-information request.
+struct MeetingInfoReply {
+    // URC_NO_ERR: parameters in paramText; URC_SVR_MEET_STOPPED or URC_SVR_ERR: an
+    // error reply with its message; URC_MEETINFO_ERR: neither.
+    int result = URC_MEETINFO_ERR;
+    std::string message;
+    std::string prefix;
+    std::string paramText;
+};
+MeetingInfoReply parseMeetingInfoReply(const std::string& text);
+
 // The web server's endpoint: "-WEBSVR", else "-MEETURL" cut before its first '/' after
 // any scheme; empty when neither is given.
 std::string webServerEndpoint(const std::string& webSvr, bool hasWebSvr, const std::string& meetUrl);
