@@ -162,8 +162,9 @@ TEST_F(ProgressWindowTest, ResultTextsInBothLanguages)
         CCmdParamList::instance().load(std::string("-BZTYPE=") + c.bzType + "\n");
         window->SetErrorText(c.errorText);
         const std::string expected = c.key >= 0 ? CLangText::instance().GetText(c.key) : c.expected;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(expected, c.expected);
+        }
         EXPECT_EQ(window->resultText(c.code).toStdString(), expected);
     }
     // Other spellings of the codes select English.
