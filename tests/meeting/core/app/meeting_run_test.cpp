@@ -266,7 +266,7 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey
     QFile dump(programDir.file("log/" + dumps[0]));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray body = dump.readAll();
-    EXPECT_TRUE(body.contains("\nModule:zentor\n"));
+    EXPECT_TRUE(body.contains("\nModule:ZENTORMeeting\n"));
     EXPECT_TRUE(body.contains("\nDumpTime:"));
     EXPECT_TRUE(body.contains("\nLastLogData:"));
     EXPECT_TRUE(body.contains("ZTMeeting test dump function!"));
