@@ -43,46 +43,37 @@ int CLayerDraw::mapEdge(int value, int fromStart, int fromExtent, int toStart, i
     return static_cast<int>(static_cast<long long>(toExtent) * (value - fromStart) / fromExtent) + toStart;
 }
 
-void CLayerDraw::addSolidColor(const QRect& dest, const QColor& color)
+CLayerDraw::LayerDef& CLayerDraw::append(int kind, const QRect& dest, const QRect& source)
 {
     auto layer = std::make_unique<LayerDef>();
-    layer->kind = KindSolidColor;
+    layer->kind = kind;
     layer->dest = dest;
-    layer->source = dest;
-    layer->color = color;
+    layer->source = source;
     m_layers.push_back(std::move(layer));
+    return *m_layers.back();
+}
+
+void CLayerDraw::addSolidColor(const QRect& dest, const QColor& color)
+{
+    append(KindSolidColor, dest, dest).color = color;
 }
 
 void CLayerDraw::addIcon(const QRect& dest, const QPixmap& icon)
 {
-    auto layer = std::make_unique<LayerDef>();
-    layer->kind = KindIcon;
-    layer->dest = dest;
-    layer->source = QRect(QPoint(0, 0), dest.size());
-    layer->icon = icon;
-    m_layers.push_back(std::move(layer));
+    append(KindIcon, dest, QRect(QPoint(0, 0), dest.size())).icon = icon;
 }
 
 void CLayerDraw::addGradient(const QRect& dest, const QColor& start, const QColor& end, int direction)
 {
-    auto layer = std::make_unique<LayerDef>();
-    layer->kind = KindGradient;
-    layer->dest = dest;
-    layer->source = dest;
-    layer->color = start;
-    layer->endColor = end;
-    layer->direction = direction;
-    m_layers.push_back(std::move(layer));
+    LayerDef& layer = append(KindGradient, dest, dest);
+    layer.color = start;
+    layer.endColor = end;
+    layer.direction = direction;
 }
 
 void CLayerDraw::addText(const QRect& rect, const QString& text)
 {
-    auto layer = std::make_unique<LayerDef>();
-    layer->kind = KindText;
-    layer->dest = rect;
-    layer->source = rect;
-    layer->text = text;
-    m_layers.push_back(std::move(layer));
+    append(KindText, rect, rect).text = text;
 }
 
 void CLayerDraw::clearLayers()

@@ -48,6 +48,8 @@ class CLayerDraw {
     static void gradientColorsOf(const LayerDef& layer, const QRect& part, QColor& start, QColor& end);
 
   private:
+    LayerDef& append(int kind, const QRect& dest, const QRect& source);
+
     std::vector<std::unique_ptr<LayerDef>> m_layers;
 };
 

@@ -1,6 +1,7 @@
 // The update run's application object: the command's checks and the message of a
 // refused command, the updater slot in the shared block, the meeting word and the crash
 // dump's report text.
+#include "LauncherTrace.h"
 #include "launcher/CmdParamList.h"
 #include "launcher/HaulerApp.h"
 #include "launcher/LauncherLog.h"
@@ -33,12 +34,7 @@ class HaulerAppTest : public ProgramDirTest {
         CCmdParamList::instance().clear();
         CLangText::instance().SetLanguage("en_US");
         QDir(programDir.path()).mkpath("log");
-        std::snprintf(config.mainLogPath, sizeof config.mainLogPath, "%s",
-                      programDir.file("log/ZTMeeting.log").toUtf8().constData());
-        config.mainLogLimit = 10485760;
-        std::snprintf(config.errorLogPath, sizeof config.errorLogPath, "%s",
-                      programDir.file("log/errlogs").toUtf8().constData());
-        config.errorLogLimit = 20480;
+        config = launcherTraceConfig(programDir.file("log").toStdString());
         ASSERT_TRUE(StartTrace(config));
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // once): the meeting-information request and its replies, the version update with its
 // second pass, the silent load of delayed modules, the refusals, the trust rule and the
 // error-log upload.
+#include "LauncherTrace.h"
 #include "UpdateRunFixture.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
@@ -19,12 +20,7 @@ class UpdateDriverTest : public UpdateRunFixture {
     void SetUp() override
     {
         UpdateRunFixture::SetUp();
-        TraceConfig config{};
-        std::snprintf(config.mainLogPath, sizeof config.mainLogPath, "%slog/ZTMeeting.log", prog.c_str());
-        config.mainLogLimit = 10485760;
-        std::snprintf(config.errorLogPath, sizeof config.errorLogPath, "%slog/errlogs", prog.c_str());
-        config.errorLogLimit = 20480;
-        ASSERT_TRUE(StartTrace(config));
+        ASSERT_TRUE(StartTrace(launcherTraceConfig(prog + "log")));
     }
     void TearDown() override { StopTrace(); }
 
@@ -47,12 +43,7 @@ class UpdateDriverTest : public UpdateRunFixture {
     {
         StopTrace();
         const std::string text = readFileText(prog + "log/ZTMeeting.log");
-        TraceConfig config{};
-        std::snprintf(config.mainLogPath, sizeof config.mainLogPath, "%slog/ZTMeeting.log", prog.c_str());
-        config.mainLogLimit = 10485760;
-        std::snprintf(config.errorLogPath, sizeof config.errorLogPath, "%slog/errlogs", prog.c_str());
-        config.errorLogLimit = 20480;
-        StartTrace(config);
+        StartTrace(launcherTraceConfig(prog + "log"));
         return text;
     }
 

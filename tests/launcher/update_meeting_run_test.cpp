@@ -110,22 +110,24 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     copyProgram(release);
     writeAll(release + "res/readme.txt", "version 1.0.0.2\n");
     QProcess tool;
-    tool.start(ZT_UPDATE_RELEASE, {QString::fromStdString(peers.value("UPDATE_ROOT")), "1.0.0.2", "Meet", release,
-                                   "--start", start, "--zf7z", "libParley.so", "--delete", "retired.txt"});
+    tool.start(ZT_UPDATE_RELEASE,
+               {QString::fromStdString(peers.value("UPDATE_ROOT")), "1.0.0.2", "Meet", release, "--start",
+                start, "--zf7z", "libParley.so", "--delete", "retired.txt"});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
     copyProgram(prog);
     writeAll(prog + "libParley.so", "outdated meeting library\n");
     writeAll(prog + "retired.txt", "retired\n");
-    writeAll(prog + "UpdateInfo.ini", "[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=" + start.toUtf8() + "\n");
+    writeAll(prog + "UpdateInfo.ini",
+             "[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=" + start.toUtf8() + "\n");
     writeAll(prog + "TestCfg.ini", "[CFG]\nrouterIdentity=Access/router\n");
 
     // The web server's answer: the meeting, the update servers and the version to run.
-    const std::string params = "-ACSSVR=" + peers.value("ACSSVR") + "\n-MEET=4321;s3cret-key\n-ACNT=77;1;acc;" +
-                               QByteArray("Zo\xc3\xab").toHex().toStdString() +
-                               "\n-DOMAIN=5\n-BZTYPE=0\n-MEETTYPE=Meet\n-SPVER=1.0.0.2\n-UPDSVR=" +
-                               peers.value("UPDSVR") + "\n";
+    const std::string params =
+        "-ACSSVR=" + peers.value("ACSSVR") + "\n-MEET=4321;s3cret-key\n-ACNT=77;1;acc;" +
+        QByteArray("Zo\xc3\xab").toHex().toStdString() +
+        "\n-DOMAIN=5\n-BZTYPE=0\n-MEETTYPE=Meet\n-SPVER=1.0.0.2\n-UPDSVR=" + peers.value("UPDSVR") + "\n";
     std::string reply;
     encodeCmdString(reply, "ztmt:", params);
     QProcess curl;
@@ -139,7 +141,8 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
 
     // What a web page hands over: the meeting and its web server.
     std::string link;
-    encodeCmdString(link, "ztmt:", "-WEBSVR=" + peers.value("WEBSVR") + "\n-MEET=4321;s3cret-key\n-MEETTYPE=Meet\n");
+    encodeCmdString(
+        link, "ztmt:", "-WEBSVR=" + peers.value("WEBSVR") + "\n-MEET=4321;s3cret-key\n-MEETTYPE=Meet\n");
     QProcess launcher;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("ZENTOR_PROGRAM_DIR");
