@@ -3,11 +3,14 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/invite/InviteModule.h"
+#include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -21,7 +24,10 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerMemberModule();
+    registerInviteModule();
+    registerMeetingBridgeModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.

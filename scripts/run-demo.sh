@@ -110,6 +110,7 @@ params="-ACSSVR=$(env_value ACSSVR)
 -SPVER=$new_ver
 -UPDSVR=$(env_value UPDSVR)
 -LOGCFG=1;127.0.0.1:0:$(env_value PORTAL_PORT)
+-PHONBK=$(env_value PORTAL_URL)/
 "
 if [ "${ZT_DEMO_TUNNEL:-0}" = 1 ]; then
   params="$params-TUNNEL=1
