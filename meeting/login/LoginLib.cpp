@@ -26,8 +26,6 @@ const char* const kSessionNames[] = {
     "NoticeSession",     "SyncCtrl",          "MS.ClientReport", "ScreenShareCtrl",     "AnsQuesCtrl",
 };
 
-std::atomic<bool> g_meetInfoOverride{false};
-
 bool isNetworkError(const QString& errName)
 {
     return errName == "Ice::SocketException" || errName == "Ice::TimeoutException" ||
@@ -60,7 +58,7 @@ LoginLib::~LoginLib() = default;
 
 void LoginLib::setMeetInfoOverrideEnabled(bool enabled)
 {
-    g_meetInfoOverride = enabled;
+    loginenv::setMeetInfoOverrideEnabled(enabled);
 }
 
 const char* LoginLib::sessionName(int type)
@@ -416,16 +414,7 @@ void LoginLib::onChangeMemberType(int memberID, int memberType, QString authCode
 
 void LoginLib::applyMeetInfoOverride(Conference::LoginResponse& rsp)
 {
-    // A test aid: never applied in a product run.
-    if (!g_meetInfoOverride)
-        return;
-    const QString text = getAppDataSaveFile()->getString(AppData::meetInfoList);
-    for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
-        const QStringList pair = part.split('=');
-        if (pair.size() < 2)
-            continue;
-        rsp.properties[pair[0].toLocal8Bit().toStdString()] = pair[1].toLocal8Bit().toStdString();
-    }
+    loginenv::applyMeetInfoOverride(rsp);
 }
 
 void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)

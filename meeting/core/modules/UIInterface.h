@@ -21,4 +21,12 @@ class UIInterface {
     // End the meeting for everybody.
     virtual void stopMeeting() = 0;
     virtual void leaveMeeting() = 0;
+    // Runs the library's own exit dialog of an exit type with its message; confirming it
+    // ends the meeting run.
+    virtual void runExitDlg(int type, const QString& message) {}
 };
+
+// The main window's interface while a main window exists; null otherwise.
+UIInterface* getFullMeetUi();
+// The main window records itself at construction and clears itself when it goes.
+void setFullMeetUi(UIInterface* ui);
