@@ -14,8 +14,8 @@
 #include "platform/notice/UserNotice.h"
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -258,16 +258,22 @@ std::string programLibraryPath(const std::string& name)
     if (base.empty() || base == "." || base == "..")
         return std::string();
     const std::string dir = platform::programDir();
-    if (slash != std::string::npos) {
-        // A folder given with the name must be the program directory itself.
-        char given[PATH_MAX];
-        char own[PATH_MAX];
-        const std::string folder = file.substr(0, slash + 1);
-        if (folder[0] != '/' || !realpath(folder.c_str(), given) || !realpath(dir.c_str(), own) ||
-            std::strcmp(given, own) != 0)
-            return std::string();
+    if (slash == std::string::npos)
+        return dir + base;
+    // A folder given with the name must be the program directory itself, or the folder
+    // the launcher runs from where a build tree sets the program directory elsewhere.
+    const std::string folder = file.substr(0, slash + 1);
+    char given[PATH_MAX];
+    if (folder[0] != '/' || !realpath(folder.c_str(), given))
+        return std::string();
+    const std::string exe = platform::executablePath();
+    const std::string own[] = {dir, exe.substr(0, exe.rfind('/') + 1)};
+    for (const std::string& candidate : own) {
+        char resolved[PATH_MAX];
+        if (realpath(candidate.c_str(), resolved) && std::strcmp(given, resolved) == 0)
+            return std::string(given) + "/" + base;
     }
-    return dir + base;
+    return std::string();
 }
 
 int runLdTypeMode(const LauncherArgs& args)

@@ -35,7 +35,7 @@ int selectRunMode(const LauncherArgs& args);
 int openWebEntrance();
 int runLoginMode(const LauncherArgs& args);
 // The absolute path of the library that an "-ldtype" value names, when that library
-// lies in the program directory; empty otherwise.
+// lies in the program directory (or the launcher's own folder); empty otherwise.
 std::string programLibraryPath(const std::string& name);
 int runLdTypeMode(const LauncherArgs& args);
 int runUpdateMode(void* instance, const std::string& commandLine);

@@ -6,9 +6,9 @@
 #include "meeting/login/AccessTypes.h"
 
 #include <Ice/Ice.h>
-#include <ice/Control/Conference.h>
 #include <QObject>
 #include <QString>
+#include <ice/Control/Conference.h>
 
 #include <cstdint>
 #include <string>

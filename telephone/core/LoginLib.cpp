@@ -21,9 +21,11 @@ namespace {
 
 // Session names by session type; type 5 names nothing in the console.
 const char* const kSessionNames[] = {
-    "ConferenceSession", "ConferenceSession", "IMSession",       "FileTransferSession", "WhiteBoardCtrl",
-    "",                  "BridgeCallBack",    "VideoCtrl",       "AudioCtrl",           "RollCallSession",
-    "NoticeSession",     "SyncCtrl",          "MS.ClientReport", "ScreenShareCtrl",     "AnsQuesCtrl",
+    "ConferenceSession",   "ConferenceSession", "IMSession",
+    "FileTransferSession", "WhiteBoardCtrl",    "",
+    "BridgeCallBack",      "VideoCtrl",         "AudioCtrl",
+    "RollCallSession",     "NoticeSession",     "SyncCtrl",
+    "MS.ClientReport",     "ScreenShareCtrl",   "AnsQuesCtrl",
 };
 
 constexpr int kMaxRetries = 10;
@@ -171,8 +173,8 @@ void LoginLib::connectSignals()
             queuedUnique);
     connect(&IceExceptionDeal::instance(), &IceExceptionDeal::s_iceNetworkException, this,
             &LoginLib::OnIceConnectionErr, queuedUnique);
-    connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this, &LoginLib::OnWebSvrDnsExplained,
-            Qt::UniqueConnection);
+    connect(&g_DNSExplainService, &CDNSExplainService::s_domainExplained, this,
+            &LoginLib::OnWebSvrDnsExplained, Qt::UniqueConnection);
     connect(&m_handshakeTimer, &QTimer::timeout, this, &LoginLib::OnHandShake2Ctrl, Qt::UniqueConnection);
     connect(&m_retryTimer, &QTimer::timeout, this, &LoginLib::OnTimeToRetryLogin, Qt::UniqueConnection);
     connect(&m_loginTimer, &QTimer::timeout, this, &LoginLib::OnLoginTimeout, Qt::UniqueConnection);
@@ -183,7 +185,8 @@ void LoginLib::connectSignals()
             queuedUnique);
     connect(transport, &loginenv::AccessTransport::s_DetectReFresh, this, &LoginLib::OnAcessDetectResult,
             queuedUnique);
-    connect(transport, &loginenv::AccessTransport::s_NetStateValue, this, &CLoginMgr::s_netState, queuedUnique);
+    connect(transport, &loginenv::AccessTransport::s_NetStateValue, this, &CLoginMgr::s_netState,
+            queuedUnique);
     connect(transport, &loginenv::AccessTransport::s_VocStateValue, this, &CLoginMgr::s_voiceState,
             queuedUnique);
     connect(transport, &loginenv::AccessTransport::s_AccessEvaluated, this, &LoginLib::OnAccessEvaluated,
@@ -385,13 +388,13 @@ void LoginLib::logLoginSuccess()
         termId = members->getMyTermID();
         nickname = members->getNickname(termId);
     }
-    zlog::Login.key(
-        "login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
-        "pubIP:%s, appLang:%s, %s",
-        termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(), svrTime.toUtf8().constData(),
-        m_isWifiNet ? 1 : 0, localIp.c_str(), loginenv::getMacAddr(localIp).c_str(),
-        m_access.currentAccess().publicIP.c_str(), getAppParameter()->getLanguage().toUtf8().constData(),
-        getSystemInfoText().toUtf8().constData());
+    zlog::Login.key("login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
+                    "pubIP:%s, appLang:%s, %s",
+                    termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(),
+                    svrTime.toUtf8().constData(), m_isWifiNet ? 1 : 0, localIp.c_str(),
+                    loginenv::getMacAddr(localIp).c_str(), m_access.currentAccess().publicIP.c_str(),
+                    getAppParameter()->getLanguage().toUtf8().constData(),
+                    getSystemInfoText().toUtf8().constData());
     zlog::Login.detail("%s", getDisksInfoText().toUtf8().constData());
 }
 

@@ -134,7 +134,8 @@ void LoginLib::OnAcessDetectResult(AccessDetectRsltMap value, bool isWifiNetIF, 
     const int domain = getAppParameter()->getDomain();
     if (m_loginState == LoggedIn) {
         if (m_candidates.empty()) {
-            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)", domain, servers.constData());
+            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)", domain,
+                              servers.constData());
             return;
         }
         const AccessDetectRslt* inUse = findCandidate(m_access.currentAccess().id);
@@ -207,11 +208,11 @@ void LoginLib::StartSelectAccess()
         if (publicIps.find(item) == std::string::npos)
             publicIps += item;
     }
-    m_accessM->begin_locate(params->getDomain(), params->getMeetID(), results, publicIps,
-                            getUsrID().toUtf8().toStdString(),
-                            Resm::newCallback_AccessM_locate(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::locateRsp,
-                                                             &LoginCallRsp::locateExcb),
-                            new BaseCallBackCookie(0, "AccessMLocate", 0));
+    m_accessM->begin_locate(
+        params->getDomain(), params->getMeetID(), results, publicIps, getUsrID().toUtf8().toStdString(),
+        Resm::newCallback_AccessM_locate(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::locateRsp,
+                                         &LoginCallRsp::locateExcb),
+        new BaseCallBackCookie(0, "AccessMLocate", 0));
 }
 
 void LoginLib::OnSelectAccess(int no)

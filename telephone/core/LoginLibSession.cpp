@@ -29,11 +29,11 @@ void LoginLib::OnHandShake2Ctrl()
     if (!session)
         return;
     zlog::Login.info("handShake2Ctl");
-    session->begin_keepAlive(Conference::StatusDict(),
-                             Conference::newCallback_ConferenceSession_keepAlive(
-                                 LoginCallRspPtr(&m_callRsp), &LoginCallRsp::keepAliveRsp,
-                                 &LoginCallRsp::keepAliveExcb),
-                             new BaseCallBackCookie(0, "handshake2ctl", 0));
+    session->begin_keepAlive(
+        Conference::StatusDict(),
+        Conference::newCallback_ConferenceSession_keepAlive(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::keepAliveRsp, &LoginCallRsp::keepAliveExcb),
+        new BaseCallBackCookie(0, "handshake2ctl", 0));
     setProperty("startRefresh", static_cast<uint>(loginenv::clock().tickCount()));
 }
 
@@ -123,10 +123,10 @@ void LoginLib::sendExit()
     auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(0));
     if (!session)
         return;
-    session->begin_exit("exit",
-                        Conference::newCallback_ConferenceSession_exit(LoginCallRspPtr(&m_callRsp),
-                                                                       &LoginCallRsp::exitExcb),
-                        new BaseCallBackCookie(0, "logout", 0));
+    session->begin_exit(
+        "exit",
+        Conference::newCallback_ConferenceSession_exit(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::exitExcb),
+        new BaseCallBackCookie(0, "logout", 0));
     // The request must leave before the connections close.
     QThread::msleep(static_cast<unsigned long>(loginenv::timings().exitWaitMs));
 }
@@ -146,17 +146,18 @@ void LoginLib::endMeet()
         return;
     m_stateBeforeEnd = m_loginState;
     setLoginState(EndingMeeting);
-    session->begin_endConference(Conference::newCallback_ConferenceSession_endConference(
-                                     LoginCallRspPtr(&m_callRsp), &LoginCallRsp::endConferenceRsp,
-                                     &LoginCallRsp::endConferenceExcb),
-                                 new BaseCallBackCookie(0, "endMeet", 0));
+    session->begin_endConference(
+        Conference::newCallback_ConferenceSession_endConference(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::endConferenceRsp, &LoginCallRsp::endConferenceExcb),
+        new BaseCallBackCookie(0, "endMeet", 0));
 }
 
 void LoginLib::OnEndMeetResult(bool bSuccess, QString errInfo)
 {
     if (m_loginState == LoginIdle)
         return;
-    zlog::Login.detail("OnEndMeetResult: %s!(%s)", bSuccess ? "Success" : "Failed", errInfo.toUtf8().constData());
+    zlog::Login.detail("OnEndMeetResult: %s!(%s)", bSuccess ? "Success" : "Failed",
+                       errInfo.toUtf8().constData());
     if (bSuccess)
         stopConn(2);
     else
@@ -170,10 +171,10 @@ void LoginLib::cancelAutoEnd()
     auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(1));
     if (!session)
         return;
-    session->begin_cancelAutoEnd(Conference::newCallback_ConferenceSession_cancelAutoEnd(
-                                     LoginCallRspPtr(&m_callRsp), &LoginCallRsp::cancelAutoEndRsp,
-                                     &LoginCallRsp::cancelAutoEndExcb),
-                                 new BaseCallBackCookie(0, "cancelAutoEnd", 0));
+    session->begin_cancelAutoEnd(
+        Conference::newCallback_ConferenceSession_cancelAutoEnd(
+            LoginCallRspPtr(&m_callRsp), &LoginCallRsp::cancelAutoEndRsp, &LoginCallRsp::cancelAutoEndExcb),
+        new BaseCallBackCookie(0, "cancelAutoEnd", 0));
 }
 
 void LoginLib::OnConfirmAutoEnd(int nSeconds)

@@ -87,11 +87,11 @@ void PSTN_CtrolLib::beginConference(const Conference::Contact& contact)
         emit m_rsp.s_beginConferenceFail(tr("Network exception"));
         return;
     }
-    session->begin_beginConference(contact,
-                                   Conference::newCallback_ConferenceSession_beginConference(
-                                       PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::beginConferenceRsp,
-                                       &PstnCtlRsp::beginConferenceExcb),
-                                   new BaseCallBackCookie(myTermID(), contact.phone.c_str(), 0));
+    session->begin_beginConference(
+        contact,
+        Conference::newCallback_ConferenceSession_beginConference(
+            PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::beginConferenceRsp, &PstnCtlRsp::beginConferenceExcb),
+        new BaseCallBackCookie(myTermID(), contact.phone.c_str(), 0));
 }
 
 void PSTN_CtrolLib::setPSTNHostSync(const Conference::Contact& contact)
@@ -108,11 +108,11 @@ void PSTN_CtrolLib::setPSTNHostSync(const Conference::Contact& contact)
     Conference::ContactIdType id;
     id.id = contact.id;
     id.type = contact.type;
-    session->begin_setPSTNHostActor(id,
-                                    Conference::newCallback_ConferenceSession_setPSTNHostActor(
-                                        PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::setPSTNHostRsp,
-                                        &PstnCtlRsp::setPSTNHostExcb),
-                                    new ContactCookie("setPSTNHostSync", contact));
+    session->begin_setPSTNHostActor(
+        id,
+        Conference::newCallback_ConferenceSession_setPSTNHostActor(
+            PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::setPSTNHostRsp, &PstnCtlRsp::setPSTNHostExcb),
+        new ContactCookie("setPSTNHostSync", contact));
 }
 
 void PSTN_CtrolLib::getPSTNHostSync()
@@ -124,10 +124,10 @@ void PSTN_CtrolLib::getPSTNHostSync()
         emit m_rsp.s_getPSTNHostFail();
         return;
     }
-    session->begin_getPSTNHostActor(Conference::newCallback_ConferenceSession_getPSTNHostActor(
-                                        PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::getPSTNHostRsp,
-                                        &PstnCtlRsp::getPSTNHostExcb),
-                                    new BaseCallBackCookie(myTermID(), "getPSTNHostSync", 0));
+    session->begin_getPSTNHostActor(
+        Conference::newCallback_ConferenceSession_getPSTNHostActor(
+            PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::getPSTNHostRsp, &PstnCtlRsp::getPSTNHostExcb),
+        new BaseCallBackCookie(myTermID(), "getPSTNHostSync", 0));
 }
 
 void PSTN_CtrolLib::getBalanceSync()
@@ -138,9 +138,10 @@ void PSTN_CtrolLib::getBalanceSync()
         zlog::Pstn.detail("getBalanceSync failed, no proxy!");
         return;
     }
-    session->begin_getBalance(Conference::newCallback_ConferenceSession_getBalance(
-                                  PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::getBalanceRsp, &PstnCtlRsp::getBalanceExcb),
-                              new BaseCallBackCookie(myTermID(), "getBalanceSync", 0));
+    session->begin_getBalance(
+        Conference::newCallback_ConferenceSession_getBalance(
+            PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::getBalanceRsp, &PstnCtlRsp::getBalanceExcb),
+        new BaseCallBackCookie(myTermID(), "getBalanceSync", 0));
 }
 
 void PSTN_CtrolLib::cancelCountdownSync()
@@ -152,10 +153,10 @@ void PSTN_CtrolLib::cancelCountdownSync()
         emit m_rsp.s_cancelCountdown(false);
         return;
     }
-    session->begin_cancelCountdown(Conference::newCallback_ConferenceSession_cancelCountdown(
-                                       PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::cancelCountdownRsp,
-                                       &PstnCtlRsp::cancelCountdownExcb),
-                                   new BaseCallBackCookie(myTermID(), "cancelCountdownSync", 0));
+    session->begin_cancelCountdown(
+        Conference::newCallback_ConferenceSession_cancelCountdown(
+            PstnCtlRspPtr(&m_rsp), &PstnCtlRsp::cancelCountdownRsp, &PstnCtlRsp::cancelCountdownExcb),
+        new BaseCallBackCookie(myTermID(), "cancelCountdownSync", 0));
 }
 
 void PSTN_CtrolLib::setHostPhone(const QString& phone)

@@ -39,8 +39,8 @@ void VoiceCallRsp::startRecordRsp(const BaseCallBackCookiePtr&)
     emit s_recordStateChange(true);
 }
 
-bool VoiceCallRsp::recordFailed(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie, const char* line,
-                                QString& text)
+bool VoiceCallRsp::recordFailed(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie,
+                                const char* line, QString& text)
 {
     ServerErrorView view;
     if (!viewServerError(e, &view)) {

@@ -22,8 +22,8 @@ class VoiceCallbackI : public QObject, public Conference::AudioCallback {
     void notifyVoiceHowling(Ice::Short, bool, const Ice::Current&) override {}
     void notifyVoiceNoise(Ice::Short, bool, const Ice::Current&) override {}
     // Never answered: the reply object is dropped.
-    void getRemoteAudioInfNotify_async(const Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr&, Ice::Short,
-                                       const Ice::Current&) override
+    void getRemoteAudioInfNotify_async(const Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr&,
+                                       Ice::Short, const Ice::Current&) override
     {
     }
     void remoteAudioSetNotify(Ice::Short, const Conference::remoteAudio&, const Ice::Current&) override {}

@@ -45,7 +45,8 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
 {
     connect(&m_servant, &VoiceCallbackI::s_statusUpdate, this, &VoiceCtlLib::On_StatusUpdate, kUnique);
     connect(&m_servant, &VoiceCallbackI::s_updateSpeaker, this, &VoiceCtlLib::On_UpdateSpeaker, kUnique);
-    connect(&m_servant, &VoiceCallbackI::s_updateVoiceEnergy, this, &VoiceCtlLib::On_UpdateVoiceEnergy, kUnique);
+    connect(&m_servant, &VoiceCallbackI::s_updateVoiceEnergy, this, &VoiceCtlLib::On_UpdateVoiceEnergy,
+            kUnique);
     connect(&m_servant, &VoiceCallbackI::s_closeAll, this, &VoiceCtlLib::On_closeAll, kUnique);
     connect(&m_servant, &VoiceCallbackI::s_playBackgroundMusic, this, &VoiceCtlLib::On_playBackgroundMusic,
             kUnique);
@@ -85,10 +86,11 @@ void VoiceCtlLib::setDeviceStatus(bool hasDevice)
         zlog::Audio.info("setDeviceStatus failed, no proxy!");
         return;
     }
-    audio->begin_setDeviceStatus(hasDevice,
-                                 Conference::newCallback_AudioCtrl_setDeviceStatus(
-                                     VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
-                                 new BaseCallBackCookie(myTermID(), "setDeviceStatus", 0));
+    audio->begin_setDeviceStatus(
+        hasDevice,
+        Conference::newCallback_AudioCtrl_setDeviceStatus(VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp,
+                                                          &VoiceCallRsp::genericExcb),
+        new BaseCallBackCookie(myTermID(), "setDeviceStatus", 0));
 }
 
 void VoiceCtlLib::openMic(short termId)
@@ -106,8 +108,8 @@ void VoiceCtlLib::openMic(short termId)
         return;
     }
     audio->begin_openMicEx(termId,
-                           Conference::newCallback_AudioCtrl_openMicEx(VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp,
-                                                                       &VoiceCallRsp::genericExcb),
+                           Conference::newCallback_AudioCtrl_openMicEx(
+                               VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
                            new BaseCallBackCookie(termId, "openMic", 0));
 }
 
@@ -143,8 +145,8 @@ void VoiceCtlLib::closeAllMic()
         zlog::Audio.info("closeAllMic failed, no proxy!");
         return;
     }
-    audio->begin_closeAll(Conference::newCallback_AudioCtrl_closeAll(VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp,
-                                                                     &VoiceCallRsp::genericExcb),
+    audio->begin_closeAll(Conference::newCallback_AudioCtrl_closeAll(
+                              VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
                           new BaseCallBackCookie(myTermID(), "closeMic", 0));
 }
 
@@ -156,8 +158,9 @@ void VoiceCtlLib::GetRecordState()
         zlog::Audio.info("GetRecordState failed, no proxy!");
         return;
     }
-    audio->begin_isRecording(Conference::newCallback_AudioCtrl_isRecording(
-                                 VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::isRecordingRsp, &VoiceCallRsp::genericExcb),
+    audio->begin_isRecording(Conference::newCallback_AudioCtrl_isRecording(VoiceCallRspPtr(&m_rsp),
+                                                                           &VoiceCallRsp::isRecordingRsp,
+                                                                           &VoiceCallRsp::genericExcb),
                              new BaseCallBackCookie(0, "GetRecordState", 0));
 }
 
@@ -170,8 +173,9 @@ void VoiceCtlLib::startRecord()
         emit m_rsp.s_startRecordFailed(tr("Network exception"));
         return;
     }
-    audio->begin_startRecord(Conference::newCallback_AudioCtrl_startRecord(
-                                 VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::startRecordRsp, &VoiceCallRsp::startRecordExcb),
+    audio->begin_startRecord(Conference::newCallback_AudioCtrl_startRecord(VoiceCallRspPtr(&m_rsp),
+                                                                           &VoiceCallRsp::startRecordRsp,
+                                                                           &VoiceCallRsp::startRecordExcb),
                              new BaseCallBackCookie(0, "startRecord", 0));
 }
 
@@ -184,8 +188,9 @@ void VoiceCtlLib::stopRecord()
         emit m_rsp.s_stopRecordFailed(tr("Network exception"));
         return;
     }
-    audio->begin_stopRecord(Conference::newCallback_AudioCtrl_stopRecord(
-                                VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::stopRecordRsp, &VoiceCallRsp::stopRecordExcb),
+    audio->begin_stopRecord(Conference::newCallback_AudioCtrl_stopRecord(VoiceCallRspPtr(&m_rsp),
+                                                                         &VoiceCallRsp::stopRecordRsp,
+                                                                         &VoiceCallRsp::stopRecordExcb),
                             new BaseCallBackCookie(0, "stopRecord", 0));
 }
 
@@ -209,10 +214,10 @@ void VoiceCtlLib::getPlayBGMusic()
         zlog::Audio.info("getPlayMusic failed, no proxy!");
         return;
     }
-    audio->begin_getPlayBGMusic(Conference::newCallback_AudioCtrl_getPlayBGMusic(VoiceCallRspPtr(&m_rsp),
-                                                                                 &VoiceCallRsp::getPlayBGMusicRsp,
-                                                                                 &VoiceCallRsp::getPlayBGMusicExcb),
-                                new BaseCallBackCookie(myTermID(), "getMusicLst", 0));
+    audio->begin_getPlayBGMusic(
+        Conference::newCallback_AudioCtrl_getPlayBGMusic(
+            VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::getPlayBGMusicRsp, &VoiceCallRsp::getPlayBGMusicExcb),
+        new BaseCallBackCookie(myTermID(), "getMusicLst", 0));
 }
 
 void VoiceCtlLib::startPlayMusic(const QString& name, int volume)
@@ -223,8 +228,9 @@ void VoiceCtlLib::startPlayMusic(const QString& name, int volume)
         return;
     }
     audio->begin_startBGMusic(name.toUtf8().toStdString(), volume,
-                              Conference::newCallback_AudioCtrl_startBGMusic(
-                                  VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
+                              Conference::newCallback_AudioCtrl_startBGMusic(VoiceCallRspPtr(&m_rsp),
+                                                                             &VoiceCallRsp::doneRsp,
+                                                                             &VoiceCallRsp::genericExcb),
                               new BaseCallBackCookie(myTermID(), "startPlayMusic", 0));
 }
 
@@ -233,9 +239,10 @@ void VoiceCtlLib::stopPlayMusic()
     Conference::AudioCtrlPrx audio = getAudioCtrlProxy();
     if (!audio)
         return;
-    audio->begin_stopPlayBGMusic(Conference::newCallback_AudioCtrl_stopPlayBGMusic(
-                                     VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
-                                 new BaseCallBackCookie(myTermID(), "stopPlayMusic", 0));
+    audio->begin_stopPlayBGMusic(
+        Conference::newCallback_AudioCtrl_stopPlayBGMusic(VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp,
+                                                          &VoiceCallRsp::genericExcb),
+        new BaseCallBackCookie(myTermID(), "stopPlayMusic", 0));
 }
 
 void VoiceCtlLib::getPlayMusicVolumn()
@@ -254,10 +261,11 @@ void VoiceCtlLib::setPlayMusicVolumn(int volume)
     Conference::AudioCtrlPrx audio = getAudioCtrlProxy();
     if (!audio)
         return;
-    audio->begin_setPlayBGMusicVolumn(volume,
-                                      Conference::newCallback_AudioCtrl_setPlayBGMusicVolumn(
-                                          VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
-                                      new BaseCallBackCookie(myTermID(), "setPlayMusicVolumn", 0));
+    audio->begin_setPlayBGMusicVolumn(
+        volume,
+        Conference::newCallback_AudioCtrl_setPlayBGMusicVolumn(
+            VoiceCallRspPtr(&m_rsp), &VoiceCallRsp::doneRsp, &VoiceCallRsp::genericExcb),
+        new BaseCallBackCookie(myTermID(), "setPlayMusicVolumn", 0));
 }
 
 int VoiceCtlLib::getMemberEnergy(short termId)

@@ -318,8 +318,8 @@ QString MeetingApp::getClientInfoText()
     LastLoginInfo last;
     getLastLoginInfo(last);
     return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
-           "clientIP:" + QString::fromLatin1(ip) + ";" + "module:" +
-           QString::fromLatin1(runProfile().clientModule) + ";" +
+           "clientIP:" + QString::fromLatin1(ip) + ";" +
+           "module:" + QString::fromLatin1(runProfile().clientModule) + ";" +
            QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
@@ -351,20 +351,20 @@ int MeetingApp::initLoginUi()
 void MeetingApp::serveInstanceMessages(QWidget* window, int type)
 {
     QPointer<QWidget> target(window);
-    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
-                                                          int64_t lParam) -> int64_t {
-        if (message != platform::kInstanceMessage)
-            return 0;
-        // Answered on the server's thread at once; the window is activated on its own
-        // thread, and neither needs the block's lock.
-        if (QWidget* window = target.data()) {
-            const int domain = static_cast<int>(wParam);
-            const int meetingId = static_cast<int>(lParam);
-            QMetaObject::invokeMethod(window, "activateForSecondStart", Qt::QueuedConnection, Q_ARG(int, domain),
-                                      Q_ARG(int, meetingId));
-        }
-        return kInstanceStays;
-    });
+    const uint32_t token =
+        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+            if (message != platform::kInstanceMessage)
+                return 0;
+            // Answered on the server's thread at once; the window is activated on its own
+            // thread, and neither needs the block's lock.
+            if (QWidget* window = target.data()) {
+                const int domain = static_cast<int>(wParam);
+                const int meetingId = static_cast<int>(lParam);
+                QMetaObject::invokeMethod(window, "activateForSecondStart", Qt::QueuedConnection,
+                                          Q_ARG(int, domain), Q_ARG(int, meetingId));
+            }
+            return kInstanceStays;
+        });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -417,8 +417,7 @@ int MeetingApp::initMeeting()
     }
     UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
     if (!ok) {
-        platform::tellUser(productName().toStdString(),
-                           "the meeting cannot start: " + failure.toStdString());
+        platform::tellUser(productName().toStdString(), "the meeting cannot start: " + failure.toStdString());
         return -1;
     }
     // The parameters carry the meeting key: only their names go to the log.

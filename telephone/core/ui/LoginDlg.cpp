@@ -25,8 +25,8 @@ int g_successCount = 0;
 
 // Failures a new attempt cannot cure.
 const char* const kFinalErrors[] = {
-    "Conference::ConfIdError",        "Conference::AuthError",          "Conference::NicknameError",
-    "Conference::ConferenceEndError", "Conference::PINError",           "Conference::InviteeNotFoundError",
+    "Conference::ConfIdError",          "Conference::AuthError",        "Conference::NicknameError",
+    "Conference::ConferenceEndError",   "Conference::PINError",         "Conference::InviteeNotFoundError",
     "Conference::InvalidTermTypeError", "Ice::ObjectNotExistException", "Conference::RoomLockedError",
 };
 
@@ -144,8 +144,9 @@ void LoginDlg::updateUi()
     m_reConnBtn->setVisible(!waiting);
     m_exitMeetBtn->setVisible(!waiting);
     m_title->setText(tr("Logining in the meeting room"));
-    m_labInfo->setText(waiting ? tr("Logining in the meeting room...")
-                               : tr("Logining failed(%1), %2 seconds later retry!").arg(m_lastFailure).arg(m_countdown));
+    m_labInfo->setText(
+        waiting ? tr("Logining in the meeting room...")
+                : tr("Logining failed(%1), %2 seconds later retry!").arg(m_lastFailure).arg(m_countdown));
 }
 
 void LoginDlg::OnStartLogin()

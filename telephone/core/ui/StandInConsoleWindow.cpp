@@ -51,7 +51,8 @@ StandInConsoleWindow::StandInConsoleWindow()
     if (idle.create(L"ZTMAINIDEL", true, false))
         idle.set();
     if (auto* app = qobject_cast<QMeetingApplication*>(qApp))
-        connect(app, &QMeetingApplication::s_systemAutoExit, this, &StandInConsoleWindow::slot_systemAutoExit);
+        connect(app, &QMeetingApplication::s_systemAutoExit, this,
+                &StandInConsoleWindow::slot_systemAutoExit);
     if (CLoginMgr* l = login())
         connect(l, &CLoginMgr::s_systemDropped, this, &StandInConsoleWindow::onSystemDropped);
 }
@@ -150,8 +151,8 @@ void StandInConsoleWindow::leaveMeeting()
 void StandInConsoleWindow::runExitDlg(int type, const QString& message)
 {
     // Type 6 is the failed login: a box whose confirmation ends the run.
-    QMessageBox box(QMessageBox::Warning, type == 6 ? tr("Logining failed") : windowTitle(),
-                    message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, type == 6 ? tr("Logining failed") : windowTitle(), message,
+                    QMessageBox::Ok, this);
     box.setObjectName("exitDlg");
     box.exec();
     endRun();
