@@ -65,6 +65,7 @@ StandInConsoleWindow::~StandInConsoleWindow()
 
 void StandInConsoleWindow::showSysMsg(const QString& message, uint16_t)
 {
+    zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
     m_messages->addItem(message);
     m_messages->scrollToBottom();
 }

@@ -40,7 +40,10 @@ class FakeTransport : public loginenv::AccessTransport {
             this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
         return true;
     }
-    void initAccess(const MediaAccessAddress& a, int, const std::string&) override { initIds.push_back(a.id); }
+    void initAccess(const MediaAccessAddress& a, int, const std::string&) override
+    {
+        initIds.push_back(a.id);
+    }
     void updateNickName(const std::string&) override {}
     void resetTcpToAccess(const MediaAccessAddress&) override {}
     void bindAllServerIPAddr(const std::string&) override {}
@@ -125,8 +128,14 @@ class ConsoleLoginPeers : public ::testing::Test {
     }
 
     static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
-    static TransportModule& transportModule() { return *static_cast<TransportModule*>(TransportModule::create()); }
-    static telcon::VoiceCtlLib& voice() { return *static_cast<telcon::VoiceCtlLib*>(telcon::VoiceCtlLib::instance()); }
+    static TransportModule& transportModule()
+    {
+        return *static_cast<TransportModule*>(TransportModule::create());
+    }
+    static telcon::VoiceCtlLib& voice()
+    {
+        return *static_cast<telcon::VoiceCtlLib*>(telcon::VoiceCtlLib::instance());
+    }
 
     int count(const std::string& prefix)
     {
@@ -191,8 +200,10 @@ TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
     EXPECT_EQ(seen.accessID, 1);
 
     // Each module's first requests after the response.
-    EXPECT_TRUE(waitUntil([&] { return count("getPSTNHostActor") == 1 && count("AudioCtrl.getMusicList") == 1; }))
-        << count("getPSTNHostActor") << " " << count("AudioCtrl.getMusicList");
+    EXPECT_TRUE(waitUntil([&] {
+        return count("getPSTNHostActor") == 1 && count("AudioCtrl.getMusicList") == 1;
+    })) << count("getPSTNHostActor")
+        << " " << count("AudioCtrl.getMusicList");
     EXPECT_TRUE(login().getModuleProxy(0));
     EXPECT_TRUE(login().getModuleProxy(8));
     // Session type 5 names nothing in the console; neither does anything above 14.

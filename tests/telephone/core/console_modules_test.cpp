@@ -319,7 +319,8 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     Conference::Contact invitee;
     invitee.id = 300;
     invitee.phone = "300300";
-    telcon::setPstnInvitePeers({[&] { ++inviteRequests; }, [&] { return std::vector<Conference::Contact>{invitee}; }});
+    telcon::setPstnInvitePeers(
+        {[&] { ++inviteRequests; }, [&] { return std::vector<Conference::Contact>{invitee}; }});
     QSignalSpy data(&pstn(), &VPstnCtrol::s_pstnMeetData);
     Conference::LoginResponse rsp;
     rsp.conferenceBegan = false;
