@@ -355,3 +355,49 @@ TEST_F(ConsoleLoginPeers, RecordingAnswersAndFailures)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneHost)
+{
+    loginOk();
+    auto& pstn = *static_cast<telcon::PSTN_CtrolLib*>(telcon::PSTN_CtrolLib::instance());
+    script_->configure({{"Pstn.StepMs", "10"}, {"Pstn.Outcome.8613900000002", "busy"}});
+    QSignalSpy answered(&pstn, &VPstnCtrol::s_beginConferenceRsp);
+    QSignalSpy began(&pstn, &VPstnCtrol::s_conferenceBegin);
+    QSignalSpy hostChanged(&pstn, &VPstnCtrol::s_PSTNHostChanged);
+    Conference::Contact host;
+    host.id = 501;
+    host.type = 1;
+    host.name = "Host";
+    host.phone = "8613800000001";
+    pstn.beginConference(host);
+    ASSERT_TRUE(waitUntil([&] { return !began.isEmpty(); }, 20000));
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered[0][0].value<Conference::ContactIdType>().id, 501);
+    EXPECT_EQ(answered[0][1].toString(), "8613800000001") << "the called number comes back with the answer";
+    EXPECT_TRUE(pstn.isConferenceBegan());
+    // The host entered as a telephone terminal with its number and took the role bits 4.
+    EXPECT_EQ(pstn.getPSTNHostPhone(), "8613800000001");
+    EXPECT_FALSE(hostChanged.isEmpty());
+    EXPECT_EQ(count("pstn.state 8613800000001"), 3);
+    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    ASSERT_TRUE(members);
+    MemberInfo* entered = members->findMemberByContactId(Conference::ContactIdType{501, 1});
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->member.termType, 2);
+    EXPECT_EQ(entered->member.phoneNumber, "8613800000001");
+
+    // The server asked for the host answers with it; a busy number never enters.
+    Conference::Contact busy;
+    busy.id = 502;
+    busy.type = 1;
+    busy.phone = "8613900000002";
+    Conference::ConferenceSessionPrx::uncheckedCast(login().getModuleProxy(1))
+        ->callInvite(Conference::ContactSeq{busy}, false);
+    ASSERT_TRUE(waitUntil([&] { return count("pstn.state 8613900000002") == 2; }, 20000));
+    EXPECT_EQ(script_->requests().back(), "pstn.state 8613900000002 8");
+    EXPECT_FALSE(members->findMemberByContactId(Conference::ContactIdType{502, 1}));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "Meeting.h"
 #include "MeetingRoom.h"
+#include "PstnCalls.h"
 #include "ScriptState.h"
 
 #include <ice/Control/Conference.h>
@@ -206,11 +207,12 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void setPSTNHostActor_async(ZT_CB(setPSTNHostActor), const Conference::ContactIdType& contactId,
                                 const Ice::Current&) override
     {
-        ZT_VOID_OP(setPSTNHostActor, contactId);
+        auto calls = PstnCalls::of(script_, room_);
+        ZT_ROOM_OP(setPSTNHostActor, calls->setHost(contactId), contactId);
     }
     void getPSTNHostActor_async(ZT_CB(getPSTNHostActor), const Ice::Current&) override
     {
-        ZT_RESULT_OP(getPSTNHostActor, Conference::ContactIdType());
+        ZT_RESULT_OP(getPSTNHostActor, PstnCalls::of(script_, room_)->host());
     }
     void allowDemoActor_async(ZT_CB(allowDemoActor), Ice::Short termID, bool allow,
                               const Ice::Current&) override
@@ -239,6 +241,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void addPSTNInvite_async(ZT_CB(addPSTNInvite), const Conference::ContactSeq& members, bool failedSendSms,
                              const Ice::Current&) override
     {
+        PstnCalls::of(script_, room_)->invite(members);
         ZT_RESULT_OP(addPSTNInvite, idsFor(members), members, failedSendSms);
     }
     void modifyPSTNInvitee_async(ZT_CB(modifyPSTNInvitee), Conference::INVITE_TYPE type,
@@ -254,6 +257,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void callInvite_async(ZT_CB(callInvite), const Conference::ContactSeq& members, bool failedSendSms,
                           const Ice::Current&) override
     {
+        PstnCalls::of(script_, room_)->invite(members);
         ZT_RESULT_OP(callInvite, idsFor(members), members, failedSendSms);
     }
     void emailInvite_async(ZT_CB(emailInvite), const Conference::ContactSeq& members,
@@ -269,7 +273,8 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void cancelCall_async(ZT_CB(cancelCall), const Conference::ContactIdType& contactId,
                           const Ice::Current&) override
     {
-        ZT_VOID_OP(cancelCall, contactId);
+        auto calls = PstnCalls::of(script_, room_);
+        ZT_ROOM_OP(cancelCall, calls->cancel(contactId), contactId);
     }
     void callCustomerService_async(ZT_CB(callCustomerService), const Ice::Current&) override
     {
@@ -294,7 +299,13 @@ class ConferenceSessionI : public Conference::ConferenceSession {
         Conference::ContactIdType id;
         id.id = host.id;
         id.type = host.type;
-        ZT_RESULT_OP(beginConference, id, host);
+        // Answered first; then the server calls the host and the invited numbers.
+        auto calls = PstnCalls::of(script_, room_);
+        script_->record(requestLine("beginConference", host));
+        script_->answer("Op.beginConference", cb, [cb, id, calls, host] {
+            cb->ice_response(id);
+            calls->begin(host);
+        });
     }
     void endConference_async(ZT_CB(endConference), const Ice::Current&) override
     {
