@@ -47,8 +47,9 @@ class LauncherRun : public ProgramDirTest {
     QString programLibrary(const char* stub)
     {
         const QString path = programDir.file(QFileInfo(stub).fileName());
-        if (!QFile::exists(path))
+        if (!QFile::exists(path)) {
             EXPECT_TRUE(QFile::copy(stub, path));
+        }
         return QFileInfo(path).absoluteFilePath();
     }
 

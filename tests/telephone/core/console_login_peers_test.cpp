@@ -2,6 +2,7 @@
 // control server: the resource manager's choice, the request the server sees, the
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -33,9 +34,10 @@ class FakeTransport : public loginenv::AccessTransport {
   public:
     bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool) override
     {
+        ++detections;
         AccessDetectRsltMap map;
         for (const MediaAccessAddress& a : addresses)
-            map[a.host] = {1, 10, 1, "127.0.0.1"};
+            map[a.host] = {1, a.id == 1 ? 10 : 20, 1, "127.0.0.1"};
         QMetaObject::invokeMethod(
             this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
         return true;
@@ -46,9 +48,18 @@ class FakeTransport : public loginenv::AccessTransport {
     }
     void updateNickName(const std::string&) override {}
     void resetTcpToAccess(const MediaAccessAddress&) override {}
-    void bindAllServerIPAddr(const std::string&) override {}
+    void bindAllServerIPAddr(const std::string& address) override { bound.push_back(address); }
     void setTunnelParams(const std::string&) override {}
+    // A detection refresh while logged in, with the loss of each server.
+    void refresh(int lossOfFirst, int lossOfSecond)
+    {
+        emit s_DetectReFresh({{"127.0.0.1", {lossOfFirst, 10, 1, "127.0.0.1"}},
+                              {"localhost", {lossOfSecond, 10, 1, "127.0.0.1"}}},
+                             false, "127.0.0.1");
+    }
     std::vector<int> initIds;
+    std::vector<std::string> bound;
+    int detections = 0;
 };
 
 // Module 4 as far as the login sees it: a servant to register and its line-offs.
@@ -80,7 +91,9 @@ class ConsoleLoginPeers : public ::testing::Test {
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
         MeetParamList& params = MeetParamList::instance();
-        params.setValue("-ACSSVR", QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str());
+        // Two access servers: the same router under two host names.
+        const QByteArray port = peers_->value("ROUTER_PORT").c_str();
+        params.setValue("-ACSSVR", "1:127.0.0.1:0:" + port + ";2:localhost:0:" + port);
         params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
         params.setValue("-ACNT", "77;1;acc;" + QByteArray("Console").toHex());
         params.setValue("-DOMAIN", "5");
@@ -179,7 +192,9 @@ TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
     loginOk();
     const std::vector<std::string> requests = script_->requests();
     ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "locate 5 4321 \"1:10/1;\" \"127.0.0.1;\" \"" + getUsrID().toStdString() + "\"");
+    // Both candidates, their public address once.
+    EXPECT_EQ(requests[0],
+              "locate 5 4321 \"1:10/1;2:20/1;\" \"127.0.0.1;\" \"" + getUsrID().toStdString() + "\"");
     EXPECT_EQ(transport_->initIds, std::vector<int>{1});
 
     const Conference::LoginRequest seen = script_->lastLogin();
@@ -398,6 +413,62 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     ASSERT_TRUE(waitUntil([&] { return count("pstn.state 8613900000002") == 2; }, 20000));
     EXPECT_EQ(script_->requests().back(), "pstn.state 8613900000002 8");
     EXPECT_FALSE(members->findMemberByContactId(Conference::ContactIdType{502, 1}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsoleLoginPeers, ALostConnectionDropsTheSessionAndALoginFollows)
+{
+    loginOk();
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    emit IceExceptionDeal::instance().s_iceNetworkException("connection lost");
+    ASSERT_TRUE(waitUntil([&] { return !dropped.isEmpty(); }));
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_EQ(transportModule().lineOffs, std::vector<int>{0});
+    EXPECT_FALSE(login().getModuleProxy(0));
+    EXPECT_FALSE(login().accessConnection().router());
+    // The dialog's next attempt logs in again.
+    loginOk();
+    EXPECT_EQ(script_->loginCount(), 2);
+}
+
+TEST_F(ConsoleLoginPeers, ARefreshSwitchesOnlyWhenTheServerInUseIsTwoLevelsWorse)
+{
+    loginOk();
+    ASSERT_EQ(login().getAccessId(), 1);
+    const int detections = transport_->detections;
+    // Level 1 against level 0: the session stays, nobody is asked.
+    transport_->refresh(6, 0);
+    QTest::qWait(200);
+    EXPECT_EQ(count("locate"), 1);
+    EXPECT_EQ(login().getLoginState(), 2);
+
+    // Level 4 against level 0: the resource manager is asked again and names server 2.
+    script_->configure({{"Locate.Result", "2"}});
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    transport_->refresh(25, 0);
+    ASSERT_TRUE(waitUntil([&] { return !dropped.isEmpty(); }));
+    EXPECT_EQ(count("locate"), 2);
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_TRUE(waitUntil([&] { return count("exit") == 1; }));
+    // The next login goes to the chosen server at once, without a new detection.
+    loginOk();
+    EXPECT_EQ(login().getAccessId(), 2);
+    EXPECT_EQ(transport_->detections, detections);
+    EXPECT_EQ(count("locate"), 2);
+}
+
+TEST_F(ConsoleLoginPeers, TunnelModeResolvesTheWebServersHostFirst)
+{
+    MeetParamList& params = MeetParamList::instance();
+    params.setValue("-TUNNEL", "1");
+    params.setValue("-WEBSVR", "localhost:8080;elsewhere.invalid:80");
+    transport_->bound.clear();
+    loginOk();
+    EXPECT_EQ(transport_->bound, std::vector<std::string>{"127.0.0.1"});
+    params.setValue("-TUNNEL", "0");
 }
 
 } // namespace
