@@ -12,6 +12,9 @@
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
 #   ZT_DEMO_TUNNEL    1: the run first selects its web server (the portal stub) in tunnel mode
+#   ZT_DEMO_LIBRARY   the library the launcher loads: Parley (default) or Telcon, the
+#                     telephone console (it also prints the login request the server saw
+#                     and the console's first requests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -27,6 +30,7 @@ fi
 bin=$repo/build/ci/bin
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
+library=${ZT_DEMO_LIBRARY:-Parley}
 prog=$work/program
 peers=$work/peers
 rm -rf "$work"
@@ -35,7 +39,7 @@ mkdir -p "$prog" "$peers"
 run_pid=
 cleanup() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-    (cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+    (cd "$prog" && ./zentor -ldtype=$library.dll -stop) >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
   fi
@@ -85,7 +89,7 @@ fi
 (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
 
 echo "run-demo: starting the meeting run (display $DISPLAY)"
-(cd "$prog" && exec ./zentor -ldtype=Parley.dll -start) >"$work/run.out" 2>&1 &
+(cd "$prog" && exec ./zentor -ldtype=$library.dll -start) >"$work/run.out" 2>&1 &
 run_pid=$!
 # "-stop" ends the run by a kill: no job report from this shell.
 disown "$run_pid"
@@ -131,16 +135,23 @@ if command -v import >/dev/null; then
 fi
 
 echo "---- what happened ----"
-grep -E "\[Login\] login success! termid|\[Login\] tunnel svr selected|run window:|\[Login\] connection err" "$log" || true
+grep -E "\[Login\] login success! termid|\[Login\] tunnel svr selected|run window:|sysmsg:|\[Login\] connection err" "$log" || true
 keepalives=$("$bin/zt_peer_query" "$script_proxy" count keepAlive || echo "?")
 logins=$("$bin/zt_peer_query" "$script_proxy" logins || echo "?")
 echo "control server: $logins login(s), $keepalives keep-alive(s)"
+if [ "$library" = Telcon ]; then
+  echo "the console's login request as the server received it:"
+  "$bin/zt_peer_query" "$script_proxy" lastlogin || true
+  for op in locate getInviteMembers getPSTNHostActor AudioCtrl.getMusicList; do
+    echo "  $op: $("$bin/zt_peer_query" "$script_proxy" count "$op" || echo "?")"
+  done
+fi
 [ -n "$wakeup_report" ] && echo "$wakeup_report"
 running=no
 kill -0 "$run_pid" 2>/dev/null && running=yes
 echo "meeting run still running: $running"
 
-(cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+(cd "$prog" && ./zentor -ldtype=$library.dll -stop) >/dev/null 2>&1 || true
 for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$run_pid" 2>/dev/null; then
   echo "run-demo: the meeting run did not end on -stop" >&2

@@ -11,6 +11,7 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginSteps.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -232,7 +233,6 @@ void LoginLib::StartCtrlLogin()
 Conference::LoginRequest LoginLib::makeRequest()
 {
     CAppParameter* params = getAppParameter();
-    CAppDataSaveFile* store = getAppDataSaveFile();
     LastLoginInfo last;
     getLastLoginInfo(last);
 
@@ -244,20 +244,7 @@ Conference::LoginRequest LoginLib::makeRequest()
     req.memberType = static_cast<Ice::Byte>(last.memberType);
     // The console is no participant of its own: its name is a single code-1 character.
     req.nickName = std::string(1, '\x01');
-    for (const auto& [moduleId, proxy] : m_servantProxies)
-        req.servants[getModuleCallbackName(moduleId)] = proxy;
-    const AccessDetectRslt& access = m_access.currentAccess();
-    req.accessID = access.id;
-    req.publicIP = access.publicIP;
-    req.localIP = loginenv::getLocalIPAddr();
-    req.netMask = loginenv::getNetMaskOfIp(req.localIP);
-    req.clientProps[Conference::CLINET_PCID] = getUsrID().toLocal8Bit().toStdString();
-    req.clientProps[Conference::CLINET_MACADDR] = loginenv::getMacAddr(req.localIP);
-    req.clientProps[Conference::CLINET_LANGUAGE] = store->getString(AppData::Language).toUtf8().toStdString();
-    if (m_isWifiNet)
-        req.clientProps[Conference::CLINET_ISWIFI] = "true";
-    req.clientProps[Conference::CLINET_PLATFORM] = "0";
-    req.clientProps[Conference::CLINET_PRODUCTTYPE] = m_pdType;
+    loginsteps::fillRequest(req, m_servantProxies, m_access.currentAccess(), m_isWifiNet, m_pdType);
     return req;
 }
 
@@ -333,35 +320,11 @@ void LoginLib::OnLoginSuccess(int loginID, Conference::LoginResponse rsp)
     m_serverTime = rsp.serverTime;
     m_tickAtLogin = loginenv::clock().tickCount();
 
-    CAppDataSaveFile* store = getAppDataSaveFile();
-    CAppParameter* params = getAppParameter();
-    const int meetId = params->getMeetID();
-    const int lastMeet = store->getInt(AppData::LastMeetID, 0);
-    if (lastMeet != meetId || !store->getMeetString(lastMeet, AppData::meetTag).isEmpty())
-        clearTmpDir();
-    if (!QDir().mkpath(getExeDir() + "Tmp/Prt"))
-        zlog::Login.error("create tmp/prt dir failed!");
-    store->setInt(AppData::loginID, params->getLoginID());
-    store->setInt(AppData::loginType, params->getLoginType());
     m_memberId = rsp.self.id;
-    store->setInt(AppData::memberID, rsp.self.id);
-    store->setInt(AppData::memberType, rsp.self.type);
-    store->setInt(AppData::termID, rsp.termID);
-    store->setString(AppData::meetTag, QString());
-    store->setInt(AppData::LastMeetID, meetId);
-
-    ModuleRegistry& registry = ModuleRegistry::instance();
-    const int failed = registry.reInitAll(rsp, zlog::Login);
+    loginsteps::keepIdentity(rsp);
+    const int failed = loginsteps::reInitModules(rsp);
     if (failed >= 0) {
         zlog::Login.error("Mod '%s' init failed!", getModuleName(failed));
-        // The modules before the failed one drop what they took from a login that did
-        // not happen, newest first.
-        for (auto it = registry.factories().rbegin(); it != registry.factories().rend(); ++it) {
-            if (it->first >= failed || it->first == MODULE_LOGIN)
-                continue;
-            if (CModelBase* module = getModel(it->first))
-                module->lineOff(0);
-        }
         m_sessionProxies.clear();
         fail(tr("Program initialization failed"));
         return;
@@ -380,22 +343,7 @@ void LoginLib::OnLoginSuccess(int loginID, Conference::LoginResponse rsp)
 
 void LoginLib::logLoginSuccess()
 {
-    const std::string localIp = loginenv::getLocalIPAddr();
-    const QString svrTime = QDateTime::fromSecsSinceEpoch(m_serverTime).toString("yyyy-MM-dd hh:mm:ss");
-    short termId = 0;
-    QString nickname;
-    if (auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER))) {
-        termId = members->getMyTermID();
-        nickname = members->getNickname(termId);
-    }
-    zlog::Login.key("login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
-                    "pubIP:%s, appLang:%s, %s",
-                    termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(),
-                    svrTime.toUtf8().constData(), m_isWifiNet ? 1 : 0, localIp.c_str(),
-                    loginenv::getMacAddr(localIp).c_str(), m_access.currentAccess().publicIP.c_str(),
-                    getAppParameter()->getLanguage().toUtf8().constData(),
-                    getSystemInfoText().toUtf8().constData());
-    zlog::Login.detail("%s", getDisksInfoText().toUtf8().constData());
+    loginsteps::logSummary(m_serverTime, m_isWifiNet, m_access.currentAccess().publicIP);
 }
 
 void LoginLib::OnLoginTimeout()
