@@ -13,6 +13,7 @@
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
 
+#include "support/LogCapture.h"
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -87,6 +88,7 @@ class ConsoleLoginPeers : public ::testing::Test {
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
+        log_ = new LogCapture(dir_->path());
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
@@ -121,6 +123,7 @@ class ConsoleLoginPeers : public ::testing::Test {
             ic->destroy();
         }
         delete peers_;
+        delete log_;
         delete dir_;
     }
 
@@ -179,11 +182,13 @@ class ConsoleLoginPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
+    static LogCapture* log_;
     static peers::PeerProcesses* peers_;
     static FakeTransport* transport_;
     ZtPeers::ScriptPrx script_;
 };
 TempProgramDir* ConsoleLoginPeers::dir_ = nullptr;
+LogCapture* ConsoleLoginPeers::log_ = nullptr;
 peers::PeerProcesses* ConsoleLoginPeers::peers_ = nullptr;
 FakeTransport* ConsoleLoginPeers::transport_ = nullptr;
 
@@ -469,6 +474,35 @@ TEST_F(ConsoleLoginPeers, TunnelModeResolvesTheWebServersHostFirst)
     loginOk();
     EXPECT_EQ(transport_->bound, std::vector<std::string>{"127.0.0.1"});
     params.setValue("-TUNNEL", "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsoleLoginPeers, ModulesTakeTheAnswerUpwardsAndGoOffLineDownwards)
+{
+    const QStringList reinits = {"reinit: LOGIN", "reinit: MEMBER", "reinit: INVITE", "reinit: Ferrylink",
+                                 "reinit: AUDIO"};
+    const QStringList lineOffs = {"notify AUDIO lineOff...", "notify Ferrylink lineOff...",
+                                  "notify INVITE lineOff...", "notify MEMBER lineOff..."};
+    const int before = log_->matching(reinits + lineOffs).size();
+    loginOk();
+    login().logout();
+    EXPECT_EQ(log_->matching(reinits + lineOffs).mid(before), reinits + lineOffs);
+    EXPECT_EQ(log_->count("notify LOGIN lineOff..."), 0);
+}
+
+TEST_F(ConsoleLoginPeers, AnUnansweredLoginFailsAfterItsTime)
+{
+    loginenv::timings().loginTimeoutMs = 300;
+    script_->configure({{"Login.DelayMs", "3000"}});
+    const auto [errInfo, errName] = loginFails();
+    EXPECT_EQ(errInfo, "Server no response");
+    EXPECT_EQ(login().getLoginState(), 0);
+    // The attempt's router connection is gone with it: its answer cannot open a session.
+    EXPECT_FALSE(login().accessConnection().router());
+    EXPECT_EQ(log_->count("OnLoginTimeout(curLoginID:"), 1);
 }
 
 } // namespace
