@@ -5,6 +5,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -113,6 +114,27 @@ TEST_F(ConsoleRun, RunsThatEndWithoutAMeeting)
         EXPECT_FALSE(text.contains("Create module[")) << "no meeting was started";
         EXPECT_EQ(word(1), 0u);
     }
+}
+
+TEST_F(ConsoleRun, ACrashWritesTheConsolesDumpAndRestartsThroughTheLauncher)
+{
+    // The launcher of the program directory is a stand-in that records its command line.
+    QFile standIn(programDir.file("zentor"));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
+    standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(finish(start({"-start", "-testdump"})), kFailed);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log().count("after-dump work done") == 1 &&
+                   QFile::exists(programDir.file("restarted.txt"));
+        },
+        30000, 50))
+        << log().toStdString();
+    EXPECT_EQ(QDir(programDir.file("log")).entryList({"PSTNMeeting_*.dmp"}).size(), 1);
+    EXPECT_EQ(word(1), 0u);
 }
 
 } // namespace
