@@ -418,6 +418,14 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     ASSERT_TRUE(waitUntil([&] { return count("pstn.state 8613900000002") == 2; }, 20000));
     EXPECT_EQ(script_->requests().back(), "pstn.state 8613900000002 8");
     EXPECT_FALSE(members->findMemberByContactId(Conference::ContactIdType{502, 1}));
+
+    // Hanging the host up: the call ends and the telephone terminal leaves.
+    Conference::ConferenceSessionPrx::uncheckedCast(login().getModuleProxy(1))
+        ->cancelCall(Conference::ContactIdType{501, 1});
+    EXPECT_TRUE(waitUntil([&] {
+        return !members->findMemberByContactId(Conference::ContactIdType{501, 1});
+    }));
+    EXPECT_EQ(count("pstn.state 8613800000001 4"), 1);
 }
 
 } // namespace

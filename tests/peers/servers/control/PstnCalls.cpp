@@ -88,9 +88,9 @@ void PstnCalls::cancel(const C::ContactIdType& id)
     short termID = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const C::Contact& c : invited_)
-            if (c.id == id.id)
-                contact = c;
+        auto called = called_.find(id.id);
+        if (called != called_.end())
+            contact = called->second;
         auto it = connected_.find(id.id);
         if (it != connected_.end()) {
             termID = it->second;
@@ -134,6 +134,10 @@ short PstnCalls::enter(const C::Contact& contact)
 
 bool PstnCalls::call(const C::Contact& contact, bool asHost)
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        called_[contact.id] = contact;
+    }
     const int stepMs = script_->getInt("Pstn.StepMs", 50);
     const auto pause = [stepMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stepMs)); };
     const std::string outcome = script_->get("Pstn.Outcome." + contact.phone);

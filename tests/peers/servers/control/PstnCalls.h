@@ -51,6 +51,8 @@ class PstnCalls : public std::enable_shared_from_this<PstnCalls> {
     Conference::ContactIdType host_{0, 0};
     bool began_ = false;
     std::vector<Conference::Contact> invited_;
+    // Every number called, by contact id.
+    std::map<int, Conference::Contact> called_;
     // Connected numbers by contact id: their terminal ids.
     std::map<int, short> connected_;
 };
