@@ -1,6 +1,7 @@
 // The console's modules without servers: the access ranking, the voice control's
 // table and microphone rules, the conference control's host and no-proxy rules, and the
 // login dialog's countdown and hand-over, over a login module whose state the test sets.
+#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/UIInterface.h"
@@ -420,6 +421,10 @@ TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
     ASSERT_EQ(ui.exits.size(), 1);
     EXPECT_EQ(ui.exits[0].first, 6);
     EXPECT_EQ(ui.exits[0].second, "Logining failed(Room locked)!");
+
+    // A version demand while updates at login are switched off changes nothing.
+    writeIniString("CFG", "UnupdateWhenLogin", "1", getExeDir() + "DevelopCfgs.ini");
+    dlg.slot_needUpdateClientVer("9.9.9");
 
     const int before = telcon::LoginDlg::successCount();
     dlg.OnLoginSuccess();
