@@ -3,6 +3,8 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/invite/InviteModule.h"
+#include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
@@ -21,6 +23,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerMemberModule();
+    registerInviteModule();
+    registerMeetingBridgeModule();
     registerAudioModule();
     registerMediaModule();
     registerSyncModule();

@@ -5,6 +5,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/invite/InviteModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/members/MemberModule.h"
 #include "platform/LauncherResources.h"
@@ -45,11 +46,12 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
                                                                                           : nullptr);
     MeetingApp::setRunProfile(consoleProfile());
-    // The console's six modules, in the order 0, 1, 2, 3, 8, 4. The telephone-conference
-    // control takes id 2; the invitation module joins as id 3 once it is built.
+    // The console's six modules, in the order 0, 1, 2, 3, 8, 4: the telephone-conference
+    // control takes id 2, the invitation module id 3.
     addModuleFactory(MODULE_LOGIN, &telcon::LoginLib::instance);
     registerMemberModule();
     addModuleFactory(MODULE_INVITE, &telcon::PSTN_CtrolLib::instance);
+    registerInviteModule();
     addModuleFactory(MODULE_AUDIO, &telcon::VoiceCtlLib::instance);
     registerFerrylinkModule();
     connectFerrylinkToLogin();

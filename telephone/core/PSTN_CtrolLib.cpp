@@ -1,6 +1,7 @@
 #include "telephone/core/PSTN_CtrolLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
@@ -8,15 +9,15 @@ namespace telcon {
 
 namespace {
 
-PstnInvitePeers& invitePeers()
-{
-    static PstnInvitePeers* peers = new PstnInvitePeers;
-    return *peers;
-}
-
 CMemberMgr* members()
 {
     return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+}
+
+// Module 3, the invitation module.
+CInvite* invitation()
+{
+    return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
 }
 
 CLoginMgr* login()
@@ -29,11 +30,6 @@ constexpr char kPstnHostActor = 4;
 constexpr int kTelephoneTerminal = 2;
 
 } // namespace
-
-void setPstnInvitePeers(const PstnInvitePeers& peers)
-{
-    invitePeers() = peers;
-}
 
 CModelBase* PSTN_CtrolLib::instance()
 {
@@ -60,8 +56,8 @@ bool PSTN_CtrolLib::reInit(const Conference::LoginResponse& response)
     m_conferenceBeganFlag = response.conferenceBegan;
     emit s_pstnMeetData(response.conferenceBegan, response.countdown);
     // The invitees first: answered in order, the table is filled when the host is.
-    if (invitePeers().getInviteMembers)
-        invitePeers().getInviteMembers();
+    if (CInvite* invite = invitation())
+        invite->getInviteMembers();
     getPSTNHostSync();
     return true;
 }
@@ -179,10 +175,11 @@ void PSTN_CtrolLib::slot_getPSTNHostSync(Conference::ContactIdType cID)
             }
         }
     }
-    if (invitePeers().inviteeContacts) {
-        for (const Conference::Contact& contact : invitePeers().inviteeContacts()) {
-            if (contact.id == cID.id) {
-                setHostPhone(QString::fromUtf8(contact.phone.c_str()));
+    if (CInvite* invite = invitation()) {
+        const InviteeMap& invitees = invite->getInvitees();
+        for (auto it = invitees.begin(); it != invitees.end(); ++it) {
+            if (it.value().contact.id == cID.id) {
+                setHostPhone(QString::fromUtf8(it.value().contact.phone.c_str()));
                 return;
             }
         }

@@ -6,19 +6,7 @@
 #include "meeting/core/modules/VPstnCtrol.h"
 #include "telephone/core/PstnCtlRsp.h"
 
-#include <functional>
-#include <vector>
-
 namespace telcon {
-
-// What the control asks of the invitation module (module 3): to refresh the invitee
-// table from the server, and its invitees' contacts in the table's key order. Unset
-// entries mean no invitation module.
-struct PstnInvitePeers {
-    std::function<void()> getInviteMembers;
-    std::function<std::vector<Conference::Contact>()> inviteeContacts;
-};
-void setPstnInvitePeers(const PstnInvitePeers& peers);
 
 class PSTN_CtrolLib : public VPstnCtrol {
     Q_OBJECT

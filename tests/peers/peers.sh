@@ -225,7 +225,7 @@ CFG
   fi
   local portal_env= relay_env= line
   if [ $with_portal -eq 1 ]; then
-    launch portal /usr/bin/python3 "$here/portal_stub/portal_stub.py"
+    launch portal /usr/bin/python3 "$here/portal_stub/portal_stub.py" --address-book "$here/portal_stub/address_book.json"
     line=$(wait_line "$dir/portal.log" '^PORT [0-9]+' "$last_pid" portal) || return 1
     local portal_port=${line#PORT }
     wait_port "$portal_port" "$last_pid" portal || return 1

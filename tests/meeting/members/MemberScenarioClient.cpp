@@ -19,10 +19,25 @@
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
+//   call <name> <phone> [self]     the server calls the number ("self": the own account)
+//   hangup <phone>                 the server hangs up the call of that number
+//   sms <name> <phone>             an SMS invitation
+//   wait invite <phone> <state>    the number reached that call state
+//   wait bound <nick>              a telephone member entered bound to the member
+//   bridge out <nick> <type>       a host sets the bridge's output type
+//   bridge hide <nick> on|off      a host hides or shows the bridge's floating main video
+//   bridge invite <id>             a host invites an online bridge
+//   wait bridge <nick> <type>      the bridge table shows that output type for the member
+//   wait follows yes|no            whether this client may follow the presenter's view
+// Each call state that arrives is printed as "invite: <state text>", each bridge result
+// as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/invite/InviteLib.h"
+#include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/members/MemberLib.h"
@@ -34,6 +49,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
 
@@ -75,6 +91,28 @@ class ScenarioClient : public QObject {
     {
         spyOn(login());
         spyOn(members());
+        spyOn(invite());
+        spyOn(bridges());
+        connect(bridges(), &VMeetingBridge::s_setBridgeOutTypeRslt, this,
+                [](short termID, bool ok, QString errInfo) {
+                    std::printf("bridge: output type of %d %s%s\n", termID,
+                                ok ? "set" : "failed: ", qPrintable(errInfo));
+                    std::fflush(stdout);
+                });
+        connect(bridges(), &VMeetingBridge::s_notifyBridgeOutType, this,
+                [](short termID, int type, short op) {
+                    std::printf("bridge: %d shows output type %d (by %d)\n", termID, type, op);
+                    std::fflush(stdout);
+                });
+        connect(invite(), &CInvite::s_inviteStateChanged, this,
+                [this](Conference::INVITE_TYPE, Conference::InvitedMember member) {
+                    const QString phone = QString::fromStdString(member.contact.phone);
+                    m_inviteStates[phone].append(member.state);
+                    std::printf("invite: %s\n",
+                                qPrintable(invite()->getInviteeStateText(
+                                    QString::fromStdString(member.contact.name), member.state)));
+                    std::fflush(stdout);
+                });
         connect(members(), &CMemberMgr::s_getUserStatusRsp, this,
                 [this](Conference::StringStringMap status, int valueTime, short termID) {
                     m_statusAnswers.push_back({termID, valueTime, status});
@@ -124,6 +162,8 @@ class ScenarioClient : public QObject {
   private:
     static LoginLib* login() { return static_cast<LoginLib*>(getModel(MODULE_LOGIN)); }
     static MemberLib* members() { return static_cast<MemberLib*>(getModel(MODULE_MEMBER)); }
+    static CInvite* invite() { return static_cast<CInvite*>(getModel(MODULE_PSTNCTL)); }
+    static VMeetingBridge* bridges() { return static_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE)); }
 
     void spyOn(QObject* object)
     {
@@ -211,6 +251,47 @@ class ScenarioClient : public QObject {
                 m->setNickname(id, w.value(2).toStdString());
             else
                 m->getUserStatus(id, w.value(2).toInt());
+            return true;
+        }
+        if (verb == "call" || verb == "sms") {
+            Conference::Contact contact;
+            contact.name = w.value(1).toStdString();
+            contact.phone = w.value(2).toStdString();
+            contact.type = Conference::CT_CLIENT;
+            if (w.value(3) == "self") {
+                contact.id = m->getMyContact().id;
+                contact.type = m->getMyContact().type;
+            }
+            if (verb == "call")
+                invite()->callInvite({contact}, false);
+            else
+                invite()->smsInvite({contact});
+            return true;
+        }
+        if (verb == "bridge") {
+            if (w.value(1) == "invite") {
+                bridges()->InviteBridge(w.value(2).toInt());
+                return true;
+            }
+            const short id = target(2);
+            if (id == 0)
+                return false;
+            if (w.value(1) == "out")
+                bridges()->setBridgeOutType(id, w.value(3).toInt());
+            else
+                bridges()->hideFloatMainVideo(id, w.value(3) == "on");
+            return true;
+        }
+        if (verb == "hangup") {
+            Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1));
+            if (!invitee) {
+                why = "no invitee " + w.value(1);
+                return false;
+            }
+            Conference::ContactIdType id;
+            id.id = invitee->contact.id;
+            id.type = invitee->contact.type;
+            invite()->cancelCall(id);
             return true;
         }
         if (verb == "lock") {
@@ -302,6 +383,30 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "bridge")
+            return wait(
+                [&] {
+                    const Conference::BridgeInfo* info = bridges()->getBridgeInfo(idOf(arg));
+                    return info && info->outType == w.value(2).toInt();
+                },
+                timeoutMs, why, text);
+        if (what == "follows")
+            return wait([&] { return bridges()->checkSelfBridgeState() == (arg == "yes"); }, timeoutMs, why,
+                        text);
+        if (what == "invite")
+            return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs,
+                        why, text);
+        if (what == "bound")
+            return wait(
+                [&] {
+                    const short pc = idOf(arg);
+                    for (MemberInfo* phone : members()->getMembers(false))
+                        if (pc && phone->member.termType == Conference::TERM_PHONE &&
+                            phone->member.bindID == pc)
+                            return true;
+                    return false;
+                },
+                timeoutMs, why, text);
         why = "unknown wait";
         return false;
     }
@@ -338,6 +443,7 @@ class ScenarioClient : public QObject {
     QString m_syncDir;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
+    QMap<QString, QList<int>> m_inviteStates;
 };
 
 } // namespace
@@ -348,7 +454,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"})
+    for (const char* option :
+         {"router-port", "meet", "member-id", "name", "home", "sync", "scenario", "pdtype"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -377,6 +484,12 @@ int main(int argc, char** argv)
     ModuleRegistry& registry = ModuleRegistry::instance();
     registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
     registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
+    registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
+    registry.addFactory(MODULE_BRIDGE, &MeetingBridgeLib::instance);
+    if (!parser.value("pdtype").isEmpty()) {
+        getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
+        getAppDataSaveFile()->setString(AppData::bridgeType, parser.value("pdtype"));
+    }
     registry.createAll();
 
     InstantTransport transport;

@@ -490,9 +490,9 @@ namespace {
 
 TEST_F(ConsoleLoginPeers, ModulesTakeTheAnswerUpwardsAndGoOffLineDownwards)
 {
-    const QStringList reinits = {"reinit: LOGIN", "reinit: MEMBER", "reinit: INVITE", "reinit: Ferrylink",
-                                 "reinit: AUDIO"};
-    const QStringList lineOffs = {"notify AUDIO lineOff...", "notify Ferrylink lineOff...",
+    const QStringList reinits = {"reinit: LOGIN", "reinit: MEMBER", "reinit: INVITE", "reinit: PSTNCTL",
+                                 "reinit: Ferrylink", "reinit: AUDIO"};
+    const QStringList lineOffs = {"notify AUDIO lineOff...", "notify Ferrylink lineOff...", "notify PSTNCTL lineOff...",
                                   "notify INVITE lineOff...", "notify MEMBER lineOff..."};
     const int before = log_->matching(reinits + lineOffs).size();
     loginOk();
