@@ -25,8 +25,3 @@ class UIInterface {
     // ends the meeting run.
     virtual void runExitDlg(int type, const QString& message) {}
 };
-
-// The main window's interface while a main window exists; null otherwise.
-UIInterface* getFullMeetUi();
-// The main window records itself at construction and clears itself when it goes.
-void setFullMeetUi(UIInterface* ui);

@@ -5,7 +5,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/UIInterface.h"
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/OemInfo.h"
 

@@ -44,7 +44,7 @@ StandInConsoleWindow::StandInConsoleWindow()
     m_messages->setObjectName("sysMsgList");
     layout->addWidget(m_messages);
     resize(640, 400);
-    setFullMeetUi(this);
+    fullMeetUi::setInstance(this);
 
     // A meeting run that finds this one running waits for the event.
     CNamedEvent idle;
@@ -59,8 +59,8 @@ StandInConsoleWindow::StandInConsoleWindow()
 
 StandInConsoleWindow::~StandInConsoleWindow()
 {
-    if (getFullMeetUi() == this)
-        setFullMeetUi(nullptr);
+    if (fullMeetUi::instance() == this)
+        fullMeetUi::setInstance(nullptr);
 }
 
 void StandInConsoleWindow::showSysMsg(const QString& message, uint16_t)

@@ -4,7 +4,7 @@
 // connection) and shows the exit dialog's failure box. Closing it logs out and quits.
 #pragma once
 
-#include "meeting/core/modules/UIInterface.h"
+#include "meeting/core/modules/fullMeetUi.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ class QListWidget;
 
 namespace telcon {
 
-class StandInConsoleWindow : public QWidget, public UIInterface {
+class StandInConsoleWindow : public QWidget, public fullMeetUi {
     Q_OBJECT
   public:
     StandInConsoleWindow();

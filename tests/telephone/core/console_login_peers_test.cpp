@@ -2,11 +2,13 @@
 // control server: the resource manager's choice, the request the server sees, the
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
 #include "telephone/core/LoginLib.h"
@@ -105,6 +107,7 @@ class ConsoleLoginPeers : public ::testing::Test {
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
         registry.addFactory(MODULE_INVITE, &telcon::PSTN_CtrolLib::instance);
+        registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
         registry.addFactory(MODULE_AUDIO, &telcon::VoiceCtlLib::instance);
         registry.addFactory(MODULE_FERRYLINK, &TransportModule::create);
         registry.createAll();
@@ -221,9 +224,10 @@ TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
 
     // Each module's first requests after the response.
     EXPECT_TRUE(waitUntil([&] {
-        return count("getPSTNHostActor") == 1 && count("AudioCtrl.getMusicList") == 1;
-    })) << count("getPSTNHostActor")
-        << " " << count("AudioCtrl.getMusicList");
+        return count("getInviteMembers") == 1 && count("getPSTNHostActor") == 1 &&
+               count("AudioCtrl.getMusicList") == 1;
+    })) << count("getInviteMembers")
+        << count("getPSTNHostActor") << count("AudioCtrl.getMusicList");
     EXPECT_TRUE(login().getModuleProxy(0));
     EXPECT_TRUE(login().getModuleProxy(8));
     // Session type 5 names nothing in the console; neither does anything above 14.
@@ -382,7 +386,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
 {
     loginOk();
     auto& pstn = *static_cast<telcon::PSTN_CtrolLib*>(telcon::PSTN_CtrolLib::instance());
-    script_->configure({{"Pstn.StepMs", "10"}, {"Pstn.Outcome.8613900000002", "busy"}});
+    script_->configure({{"Invite.StepMs", "10"}, {"Invite.States.8613900000002", "1,8"}});
     QSignalSpy answered(&pstn, &VPstnCtrol::s_beginConferenceRsp);
     QSignalSpy began(&pstn, &VPstnCtrol::s_conferenceBegin);
     QSignalSpy hostChanged(&pstn, &VPstnCtrol::s_PSTNHostChanged);
@@ -400,7 +404,6 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     // The host entered as a telephone terminal with its number and took the role bits 4.
     EXPECT_EQ(pstn.getPSTNHostPhone(), "8613800000001");
     EXPECT_FALSE(hostChanged.isEmpty());
-    EXPECT_EQ(count("pstn.state 8613800000001"), 3);
     auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
     ASSERT_TRUE(members);
     MemberInfo* entered = members->findMemberByContactId(Conference::ContactIdType{501, 1});
@@ -413,10 +416,20 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     busy.id = 502;
     busy.type = 1;
     busy.phone = "8613900000002";
-    Conference::ConferenceSessionPrx::uncheckedCast(login().getModuleProxy(1))
-        ->callInvite(Conference::ContactSeq{busy}, false);
-    ASSERT_TRUE(waitUntil([&] { return count("pstn.state 8613900000002") == 2; }, 20000));
-    EXPECT_EQ(script_->requests().back(), "pstn.state 8613900000002 8");
+    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    ASSERT_TRUE(invite);
+    QSignalSpy states(invite, &CInvite::s_inviteStateChanged);
+    invite->callInvite(Conference::ContactSeq{busy}, false);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QList<QVariant>& told : states) {
+                const auto member = told[1].value<Conference::InvitedMember>();
+                if (member.contact.phone == "8613900000002" && member.state == 8)
+                    return true;
+            }
+            return false;
+        },
+        20000));
     EXPECT_FALSE(members->findMemberByContactId(Conference::ContactIdType{502, 1}));
 
     // Hanging the host up: the call ends and the telephone terminal leaves.
@@ -425,7 +438,6 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     EXPECT_TRUE(waitUntil([&] {
         return !members->findMemberByContactId(Conference::ContactIdType{501, 1});
     }));
-    EXPECT_EQ(count("pstn.state 8613800000001 4"), 1);
 }
 
 } // namespace
@@ -490,10 +502,11 @@ namespace {
 
 TEST_F(ConsoleLoginPeers, ModulesTakeTheAnswerUpwardsAndGoOffLineDownwards)
 {
-    const QStringList reinits = {"reinit: LOGIN", "reinit: MEMBER", "reinit: INVITE", "reinit: PSTNCTL",
-                                 "reinit: Ferrylink", "reinit: AUDIO"};
-    const QStringList lineOffs = {"notify AUDIO lineOff...", "notify Ferrylink lineOff...", "notify PSTNCTL lineOff...",
-                                  "notify INVITE lineOff...", "notify MEMBER lineOff..."};
+    const QStringList reinits = {"reinit: LOGIN",   "reinit: MEMBER",    "reinit: INVITE",
+                                 "reinit: PSTNCTL", "reinit: Ferrylink", "reinit: AUDIO"};
+    const QStringList lineOffs = {"notify AUDIO lineOff...", "notify Ferrylink lineOff...",
+                                  "notify PSTNCTL lineOff...", "notify INVITE lineOff...",
+                                  "notify MEMBER lineOff..."};
     const int before = log_->matching(reinits + lineOffs).size();
     loginOk();
     login().logout();

@@ -2,9 +2,11 @@
 // table and microphone rules, the conference control's host and no-proxy rules, and the
 // login dialog's countdown and hand-over, over a login module whose state the test sets.
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/UIInterface.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
 #include "telephone/core/LoginLib.h"
@@ -67,7 +69,7 @@ class FakeLogin : public CLoginMgr {
 };
 
 // Records what the login dialog hands to the main window.
-class FakeMainUi : public UIInterface {
+class FakeMainUi : public fullMeetUi {
   public:
     QWidget* getMainWidget() override { return &widget; }
     void showSysMsg(const QString& message, uint16_t) override { messages.append(message); }
@@ -106,6 +108,7 @@ class ConsoleModules : public ::testing::Test {
         registry.addFactory(MODULE_LOGIN, &FakeLogin::create);
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
         registry.addFactory(MODULE_INVITE, &PSTN_CtrolLib::instance);
+        registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
         registry.addFactory(MODULE_AUDIO, &VoiceCtlLib::instance);
         registry.createAll();
         Ice::InitializationData init;
@@ -316,18 +319,20 @@ TEST_F(ConsoleModules, ConferenceControlWithoutProxyAnswersAtOnce)
 
 TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
 {
-    int inviteRequests = 0;
-    Conference::Contact invitee;
-    invitee.id = 300;
-    invitee.phone = "300300";
-    telcon::setPstnInvitePeers(
-        {[&] { ++inviteRequests; }, [&] { return std::vector<Conference::Contact>{invitee}; }});
+    // An invitee the invitation module (module 3) knows.
+    Conference::InvitedMember invitee;
+    invitee.contact.id = 300;
+    invitee.contact.phone = "300300";
+    invitee.flag = false;
+    invitee.state = 0;
+    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    ASSERT_TRUE(invite);
+    invite->updateInvitee(Conference::INV_TYPE_PSTN, invitee);
     QSignalSpy data(&pstn(), &VPstnCtrol::s_pstnMeetData);
     Conference::LoginResponse rsp;
     rsp.conferenceBegan = false;
     rsp.countdown = 45;
     pstn().reInit(rsp);
-    EXPECT_EQ(inviteRequests, 1);
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(data[0][1].toInt(), 45);
     EXPECT_TRUE(pstn().getPSTNHostPhone().isEmpty());
@@ -363,7 +368,6 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     QSignalSpy hostFailed(&pstn(), &VPstnCtrol::s_setPSTNHostFail);
     pstn().setPSTNHostSync(same);
     EXPECT_TRUE(hostFailed.isEmpty());
-    telcon::setPstnInvitePeers({});
 }
 
 TEST_F(ConsoleModules, ConferenceBeginsOnlyWhileLoggedIn)
@@ -382,7 +386,7 @@ TEST_F(ConsoleModules, ConferenceBeginsOnlyWhileLoggedIn)
 TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
 {
     FakeMainUi ui;
-    setFullMeetUi(&ui);
+    fullMeetUi::setInstance(&ui);
     telcon::LoginDlg dlg(&ui.widget);
     auto* progress = dlg.findChild<QProgressBar*>("progressBar");
     auto* reconnect = dlg.findChild<QPushButton*>("reConnBtn");
@@ -430,7 +434,7 @@ TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
     dlg.OnLoginSuccess();
     EXPECT_EQ(telcon::LoginDlg::successCount(), before + 1);
     EXPECT_EQ(ui.messages.last(), "Login in successfully!");
-    setFullMeetUi(nullptr);
+    fullMeetUi::setInstance(nullptr);
 }
 
 } // namespace

@@ -45,8 +45,8 @@ TEST_F(ConsoleRun, MeetingRunCreatesItsModulesAndAnswersASecondStart)
         if (line.contains("Create module["))
             created.append(line.mid(line.indexOf("Create module[")));
     EXPECT_EQ(created, (QStringList{"Create module[0:LOGIN]...", "Create module[1:MEMBER]...",
-                                    "Create module[2:INVITE]...", "Create module[4:Ferrylink]...",
-                                    "Create module[8:AUDIO]..."}));
+                                    "Create module[2:INVITE]...", "Create module[3:PSTNCTL]...",
+                                    "Create module[4:Ferrylink]...", "Create module[8:AUDIO]..."}));
     // Without access servers the login fails and waits to try again.
     EXPECT_TRUE(waitUntil([&] { return log().contains("LoginDlg::OnLoginFailed(bCanretry:1)"); }, 30000, 50));
 
