@@ -8,13 +8,13 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/widgets/StandardTitleBar.h"
 
-#include <QHBoxLayout>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace telcon {
 
@@ -56,8 +56,15 @@ int LoginDlg::successCount()
 }
 
 LoginDlg::LoginDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
 {
+    // Only the close button, which leaves through OnClose instead of closing the dialog.
+    auto* bar = new StandardTitleBar(this, 1);
+    bar->setIcon(OemInfo::instance().appIcon().pixmap(32, 32));
+    setTitleBar(bar, true);
+    QAbstractButton* closeBtn = bar->getButton(1);
+    if (closeBtn)
+        QObject::disconnect(closeBtn, nullptr, this, nullptr);
     setupUi();
     m_progressBar->setRange(0, 0);
     m_countdown = 0;
@@ -71,7 +78,8 @@ LoginDlg::LoginDlg(QWidget* parent)
     connect(m_reConnBtn, &QPushButton::clicked, this, &LoginDlg::OnStartLogin);
     connect(m_exitMeetBtn, &QPushButton::clicked, this, &LoginDlg::OnClose);
     connect(&m_timer, &QTimer::timeout, this, &LoginDlg::OnCounterTimeout);
-    connect(m_closeBtn, &QPushButton::clicked, this, &LoginDlg::OnClose);
+    if (closeBtn)
+        connect(closeBtn, &QAbstractButton::clicked, this, &LoginDlg::OnClose);
 }
 
 LoginDlg::~LoginDlg() = default;
@@ -84,26 +92,6 @@ CLoginMgr* LoginDlg::login() const
 void LoginDlg::setupUi()
 {
     setObjectName("LoginDlg");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The title row of a frameless dialog: icon, title, close button.
-    auto* titleBar = new QWidget(this);
-    titleBar->setObjectName("titleBar");
-    auto* titleRow = new QHBoxLayout(titleBar);
-    titleRow->setContentsMargins(6, 2, 2, 2);
-    auto* icon = new QLabel(titleBar);
-    icon->setPixmap(OemInfo::instance().appIcon().pixmap(32, 32).scaled(16, 16));
-    titleRow->addWidget(icon);
-    m_title = new QLabel(titleBar);
-    m_title->setObjectName("title");
-    titleRow->addWidget(m_title, 1);
-    m_closeBtn = new QPushButton(QStringLiteral("x"), titleBar);
-    m_closeBtn->setObjectName("closeBtn");
-    m_closeBtn->setFixedSize(22, 20);
-    titleRow->addWidget(m_closeBtn);
-    layout->addWidget(titleBar);
-
     auto* content = new QWidget(this);
     content->setObjectName("content");
     content->setWindowTitle(tr("Form"));
@@ -123,8 +111,7 @@ void LoginDlg::setupUi()
     m_exitMeetBtn = new QPushButton(tr("Leave the meeting"), content);
     m_exitMeetBtn->setObjectName("exitMeetBtn");
     m_exitMeetBtn->setGeometry(252, 46, 77, 21);
-    layout->addWidget(content);
-    setMinimumSize(424, 90);
+    setContentWidget(content, true);
 }
 
 QString LoginDlg::infoText() const
@@ -134,7 +121,7 @@ QString LoginDlg::infoText() const
 
 QString LoginDlg::titleText() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 void LoginDlg::updateUi()
@@ -143,7 +130,9 @@ void LoginDlg::updateUi()
     m_progressBar->setVisible(waiting);
     m_reConnBtn->setVisible(!waiting);
     m_exitMeetBtn->setVisible(!waiting);
-    m_title->setText(tr("Logining in the meeting room"));
+    m_titleText = tr("Logining in the meeting room");
+    if (TitleBar* bar = titleBar())
+        bar->setTitle(m_titleText);
     m_labInfo->setText(
         waiting ? tr("Logining in the meeting room...")
                 : tr("Logining failed(%1), %2 seconds later retry!").arg(m_lastFailure).arg(m_countdown));

@@ -2,12 +2,10 @@
 // why it failed and the countdown to the next attempt; offers to log in again at once
 // or to leave; failures a new attempt cannot cure go to the exit dialog. Drives the
 // login module (module 0).
-//
-// Until the shared frameless dialog base exists, this dialog draws its own frameless
-// title row (title and close button) on a plain QDialog.
 #pragma once
 
-#include <QDialog>
+#include "meeting/widgets/QNoNCDialog.h"
+
 #include <QTimer>
 
 class CLoginMgr;
@@ -17,7 +15,7 @@ class QPushButton;
 
 namespace telcon {
 
-class LoginDlg : public QDialog {
+class LoginDlg : public QNoNCDialog {
     Q_OBJECT
   public:
     // The dialog of the run, made on first use over the main window (its Qt parent).
@@ -43,17 +41,12 @@ class LoginDlg : public QDialog {
     void OnCounterTimeout();
     void slot_needUpdateClientVer(QString newVer);
 
-  protected:
-    // Esc does not close the dialog: leaving goes through its buttons.
-    void reject() override {}
-
   private:
     void setupUi();
     void updateUi();
     CLoginMgr* login() const;
 
-    QLabel* m_title = nullptr;
-    QPushButton* m_closeBtn = nullptr;
+    QString m_titleText;
     QLabel* m_labInfo = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QPushButton* m_reConnBtn = nullptr;
