@@ -3,6 +3,7 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/FilesModule.h"
 #include "meeting/invite/InviteModule.h"
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
@@ -10,6 +11,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -26,7 +28,9 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerInviteModule();
     registerMeetingBridgeModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
+    registerFilesModules();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

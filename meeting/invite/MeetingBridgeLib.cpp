@@ -55,11 +55,12 @@ MeetingBridgeLib::MeetingBridgeLib(const BridgePeers& peers) : m_peers(peers), m
             Qt::QueuedConnection);
     connect(rsp, &MeetingBridgeRsp::s_hideFloatMainVideoRslt, this, &VMeetingBridge::s_hideFloatMainVideo,
             Qt::QueuedConnection);
-    connect(rsp, &MeetingBridgeRsp::s_InviteRslt, this, &MeetingBridgeLib::slot_InviteRslt, Qt::QueuedConnection);
-    connect(rsp, &MeetingBridgeRsp::s_getOnlineBridgeSuccess, this, &MeetingBridgeLib::slot_getOnlineBridgeSuccess,
+    connect(rsp, &MeetingBridgeRsp::s_InviteRslt, this, &MeetingBridgeLib::slot_InviteRslt,
             Qt::QueuedConnection);
-    connect(rsp, &MeetingBridgeRsp::s_getOnlineBridgefailed, this, &MeetingBridgeLib::slot_getOnlineBridgeFailed,
-            Qt::QueuedConnection);
+    connect(rsp, &MeetingBridgeRsp::s_getOnlineBridgeSuccess, this,
+            &MeetingBridgeLib::slot_getOnlineBridgeSuccess, Qt::QueuedConnection);
+    connect(rsp, &MeetingBridgeRsp::s_getOnlineBridgefailed, this,
+            &MeetingBridgeLib::slot_getOnlineBridgeFailed, Qt::QueuedConnection);
     connect(rsp, &MeetingBridgeRsp::s_getBridgeStatus, this, &MeetingBridgeLib::slot_getBridgeStatus,
             Qt::QueuedConnection);
     connect(rsp, &MeetingBridgeRsp::s_getInvitedBridges, this, &MeetingBridgeLib::slot_getInvitedBridges,
@@ -116,9 +117,10 @@ void MeetingBridgeLib::getBridgeInfo_sync()
         zlog::Member.req(LogDetail, "getBridgeInfo_sync failed, no proxy!");
         return;
     }
-    prx->begin_getBridgeStatus(C::newCallback_MeetBridge_getBridgeStatus(m_rsp, &MeetingBridgeRsp::getBridgeStatusResp,
-                                                                         &MeetingBridgeRsp::reportExcb),
-                               new BaseCallBackCookie(0, "getBridgeInfo_sync", 0));
+    prx->begin_getBridgeStatus(
+        C::newCallback_MeetBridge_getBridgeStatus(m_rsp, &MeetingBridgeRsp::getBridgeStatusResp,
+                                                  &MeetingBridgeRsp::reportExcb),
+        new BaseCallBackCookie(0, "getBridgeInfo_sync", 0));
 }
 
 void MeetingBridgeLib::setBridgeOutType_Impl(short termID, int type)
@@ -131,7 +133,8 @@ void MeetingBridgeLib::setBridgeOutType_Impl(short termID, int type)
         return;
     }
     prx->begin_setOutPutType(termID, type,
-                             C::newCallback_MeetBridge_setOutPutType(m_rsp, &MeetingBridgeRsp::setOutPutTypeResp,
+                             C::newCallback_MeetBridge_setOutPutType(m_rsp,
+                                                                     &MeetingBridgeRsp::setOutPutTypeResp,
                                                                      &MeetingBridgeRsp::setOutPutTypeExcb),
                              new BaseCallBackCookie(termID, "setBridgeOutType", 0));
 }
@@ -170,11 +173,11 @@ void MeetingBridgeLib::hideFloatMainVideo(short termID, bool bHide)
         emit m_rsp->s_hideFloatMainVideoRslt(termID, false, tr("Network exception"));
         return;
     }
-    prx->begin_hideFloatMainVideo(termID, bHide,
-                                  C::newCallback_MeetBridge_hideFloatMainVideo(
-                                      m_rsp, &MeetingBridgeRsp::hideFloatMainVideoResp,
-                                      &MeetingBridgeRsp::hideFloatMainVideoExcb),
-                                  new BaseCallBackCookie(termID, "hideFloatMainVideo", 0));
+    prx->begin_hideFloatMainVideo(
+        termID, bHide,
+        C::newCallback_MeetBridge_hideFloatMainVideo(m_rsp, &MeetingBridgeRsp::hideFloatMainVideoResp,
+                                                     &MeetingBridgeRsp::hideFloatMainVideoExcb),
+        new BaseCallBackCookie(termID, "hideFloatMainVideo", 0));
 }
 
 void MeetingBridgeLib::InviteBridge(int bridgeID)
@@ -186,10 +189,10 @@ void MeetingBridgeLib::InviteBridge(int bridgeID)
         emit m_rsp->s_InviteRslt(bridgeID, false, tr("Network exception"));
         return;
     }
-    prx->begin_Invite(bridgeID,
-                      C::newCallback_MeetBridge_Invite(m_rsp, &MeetingBridgeRsp::InviteResp,
-                                                       &MeetingBridgeRsp::InviteExcb),
-                      new BaseCallBackCookie(0, "InviteBridge", bridgeID));
+    prx->begin_Invite(
+        bridgeID,
+        C::newCallback_MeetBridge_Invite(m_rsp, &MeetingBridgeRsp::InviteResp, &MeetingBridgeRsp::InviteExcb),
+        new BaseCallBackCookie(0, "InviteBridge", bridgeID));
 }
 
 void MeetingBridgeLib::getOnlineBridge()
@@ -201,12 +204,13 @@ void MeetingBridgeLib::getOnlineBridge()
         emit m_rsp->s_getOnlineBridgefailed(tr("Network exception"));
         return;
     }
-    prx->begin_GetInviteList(C::newCallback_MeetBridge_GetInviteList(m_rsp, &MeetingBridgeRsp::GetInviteListResp,
-                                                                     &MeetingBridgeRsp::reportExcb),
+    prx->begin_GetInviteList(C::newCallback_MeetBridge_GetInviteList(
+                                 m_rsp, &MeetingBridgeRsp::GetInviteListResp, &MeetingBridgeRsp::reportExcb),
                              new BaseCallBackCookie(0, "GetInviteList", 0));
-    prx->begin_getOnlineBridge(C::newCallback_MeetBridge_getOnlineBridge(m_rsp, &MeetingBridgeRsp::getOnlineBridgeResp,
-                                                                         &MeetingBridgeRsp::getOnlineBridgeExcb),
-                               new BaseCallBackCookie(0, "getOnlineBridge", 0));
+    prx->begin_getOnlineBridge(
+        C::newCallback_MeetBridge_getOnlineBridge(m_rsp, &MeetingBridgeRsp::getOnlineBridgeResp,
+                                                  &MeetingBridgeRsp::getOnlineBridgeExcb),
+        new BaseCallBackCookie(0, "getOnlineBridge", 0));
 }
 
 C::BridgeInfo* MeetingBridgeLib::getBridgeInfo(short termID)
@@ -286,9 +290,10 @@ void MeetingBridgeLib::slot_getOnlineBridgeSuccess(C::OnlineBridgeSeq bridges)
         m_onlineIndex[info.bridgeID] = record.get();
         m_records.push_back(std::move(record));
     }
-    std::stable_sort(m_online.begin(), m_online.end(), [](const OnlineBridgeRecord* a, const OnlineBridgeRecord* b) {
-        return std::strcmp(a->sortKey.constData(), b->sortKey.constData()) < 0;
-    });
+    std::stable_sort(m_online.begin(), m_online.end(),
+                     [](const OnlineBridgeRecord* a, const OnlineBridgeRecord* b) {
+                         return std::strcmp(a->sortKey.constData(), b->sortKey.constData()) < 0;
+                     });
     emit s_getOnlineBridgeRslt(true, QString());
 }
 
@@ -303,8 +308,8 @@ void MeetingBridgeLib::slot_entered(short termID, bool)
         return;
     MemberInfo* m = m_peers.members->getMemberInfo(termID);
     m_bridges[termID] = showingTheMeeting();
-    zlog::Member.detail("Bridge(termID:%d, name:%s, bridgeID:%d) entered!", termID, m->member.nickname.c_str(),
-                        m->member.contactId.id);
+    zlog::Member.detail("Bridge(termID:%d, name:%s, bridgeID:%d) entered!", termID,
+                        m->member.nickname.c_str(), m->member.contactId.id);
     emit s_bridgeEntered(m->member.contactId.id);
 }
 

@@ -11,7 +11,8 @@ QString failureText(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie
 {
     IceExceptionDeal::dealExceptionNotify(e, MODULE_BRIDGE, cookie->tag.c_str());
     QString text;
-    if (!IceExceptionDeal::getExceptionText(text, e, IceExceptionDeal::ServerErrors | IceExceptionDeal::IceErrors))
+    if (!IceExceptionDeal::getExceptionText(text, e,
+                                            IceExceptionDeal::ServerErrors | IceExceptionDeal::IceErrors))
         text.clear();
     return text;
 }
@@ -51,7 +52,8 @@ void MeetingBridgeRsp::InviteExcb(const Ice::Exception& e, const BaseCallBackCoo
     emit s_InviteRslt(cookie->value, false, failureText(e, cookie));
 }
 
-void MeetingBridgeRsp::getBridgeStatusResp(const Conference::BridgeInfoMap& info, const BaseCallBackCookiePtr& cookie)
+void MeetingBridgeRsp::getBridgeStatusResp(const Conference::BridgeInfoMap& info,
+                                           const BaseCallBackCookiePtr& cookie)
 {
     zlog::Member.rsp(LogDetail, "%s", cookie->tag.c_str());
     emit s_getBridgeStatus(info);

@@ -43,8 +43,10 @@ class MeetBridgeCallback : public QObject, public Conference::MeetBridgeCallback
   public:
     MeetBridgeCallback();
 
-    void notifySetOutPutType(Ice::Short termId, Ice::Int outType, Ice::Short oprId, const Ice::Current&) override;
-    void notifyHideFloatMainVideo(Ice::Short termId, bool bHide, Ice::Short oprId, const Ice::Current&) override;
+    void notifySetOutPutType(Ice::Short termId, Ice::Int outType, Ice::Short oprId,
+                             const Ice::Current&) override;
+    void notifyHideFloatMainVideo(Ice::Short termId, bool bHide, Ice::Short oprId,
+                                  const Ice::Current&) override;
 
   signals:
     void s_notifySetOutPutType(short termId, int brigeOutType, short operId);

@@ -4,7 +4,10 @@
 // folder). At a "print" step it prints its member table in the test server's format.
 //
 //   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
-//                    --sync DIR --scenario FILE
+//                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
+//
+// With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
+// through the relay and the video module, and takes the video steps of VideoSteps.h.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
@@ -36,11 +39,17 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
+#include "meeting/login/LoginModule.h"
 #include "meeting/members/MemberLib.h"
+#include "meeting/members/MemberModule.h"
+#include "meeting/video/VideoModule.h"
+
+#include "VideoSteps.h"
 
 #include "support/WaitUntil.h"
 
@@ -87,7 +96,13 @@ struct StatusAnswer {
 
 class ScenarioClient : public QObject {
   public:
-    ScenarioClient(QString syncDir) : m_syncDir(std::move(syncDir))
+    ScenarioClient(QString syncDir, QString pictureDir)
+        : m_syncDir(std::move(syncDir)),
+          m_video(
+              std::move(pictureDir), [this](const QString& nick) { return idOf(nick); },
+              [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                  return wait(c, ms, why, what);
+              })
     {
         spyOn(login());
         spyOn(members());
@@ -314,6 +329,9 @@ class ScenarioClient : public QObject {
         }
         if (verb == "wait")
             return waitStep(w.mid(1), timeoutMs, why);
+        bool ok = false;
+        if (m_video.step(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -407,6 +425,9 @@ class ScenarioClient : public QObject {
                     return false;
                 },
                 timeoutMs, why, text);
+        bool ok = false;
+        if (m_video.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -441,6 +462,7 @@ class ScenarioClient : public QObject {
     }
 
     QString m_syncDir;
+    VideoSteps m_video;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -454,8 +476,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    for (const char* option :
-         {"router-port", "meet", "member-id", "name", "home", "sync", "scenario", "pdtype"})
+    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario",
+                               "pdtype", "acssvr", "pictures"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -474,7 +496,9 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     MeetParamList& params = MeetParamList::instance();
-    params.setValue("-ACSSVR", "1:127.0.0.1:0:" + parser.value("router-port").toUtf8());
+    const bool withMedia = !parser.value("acssvr").isEmpty();
+    params.setValue("-ACSSVR", withMedia ? parser.value("acssvr").toUtf8()
+                                         : "1:127.0.0.1:0:" + parser.value("router-port").toUtf8());
     params.setValue("-MEET", parser.value("meet").toUtf8() + ";key");
     params.setValue("-ACNT",
                     parser.value("member-id").toUtf8() + ";1;acc;" + parser.value("name").toUtf8().toHex());
@@ -482,18 +506,28 @@ int main(int argc, char** argv)
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
 
     ModuleRegistry& registry = ModuleRegistry::instance();
-    registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
-    registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
     registry.addFactory(MODULE_BRIDGE, &MeetingBridgeLib::instance);
     if (!parser.value("pdtype").isEmpty()) {
         getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
         getAppDataSaveFile()->setString(AppData::bridgeType, parser.value("pdtype"));
     }
-    registry.createAll();
-
     InstantTransport transport;
-    loginenv::setTransport(&transport);
+    if (withMedia) {
+        // As the meeting run: path detection and the media link go to the relay, and the
+        // server allocates this client's streams through the transport's servant.
+        registerFerrylinkModule();
+        registerLoginModule();
+        registerMemberModule();
+        registerVideoModule();
+        registerModuleFactories(registry);
+    } else {
+        registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
+        registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
+    }
+    registry.createAll();
+    if (!withMedia)
+        loginenv::setTransport(&transport);
     Ice::InitializationData init;
     init.properties = Ice::createProperties();
     loginenv::IceSeam::applyClientProperties(init.properties);
@@ -501,7 +535,9 @@ int main(int argc, char** argv)
 
     int rc = 0;
     {
-        ScenarioClient client(QDir(parser.value("sync")).absolutePath());
+        const QString pictures =
+            parser.value("pictures").isEmpty() ? parser.value("home") : parser.value("pictures");
+        ScenarioClient client(QDir(parser.value("sync")).absolutePath(), QDir(pictures).absolutePath());
         rc = client.run(parser.value("scenario"));
     }
     if (static_cast<LoginLib*>(getModel(MODULE_LOGIN))->getLoginState() != CLoginMgr::LoginIdle)

@@ -94,7 +94,8 @@ void enterInvitedBridge(const MeetingRoomPtr& room, const BridgeStatePtr& state,
 
 class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
   public:
-    MeetBridgeI(const MeetingPtr& meeting, short self, const BridgeStatePtr& state, const MeetingRoomPtr& room)
+    MeetBridgeI(const MeetingPtr& meeting, short self, const BridgeStatePtr& state,
+                const MeetingRoomPtr& room)
         : RuleServant(meeting, self, "MeetBridge", std::begin(kBridgeRules), std::end(kBridgeRules),
                       state->mutex),
           s_(state), room_(room)
@@ -167,7 +168,8 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
                     const Conference::OnlineBridgeInfo bridge = *found;
                     const int delayMs = script->getInt("Bridge.InviteEnterMs", 0);
                     out.add([script, room, state, bridge, delayMs] {
-                        script->later(delayMs, [room, state, bridge] { enterInvitedBridge(room, state, bridge); });
+                        script->later(delayMs,
+                                      [room, state, bridge] { enterInvitedBridge(room, state, bridge); });
                     });
                 }
                 return done(cb);
