@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
 #include "pulse/PulseBackend.h"
+#include "support/ThreadWakeUps.h"
 
 #include <pulse/simple.h>
 
@@ -105,4 +106,45 @@ TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
         heard = rmsDbfs(block) > -30 && std::abs(frequency - 1000.0) < 20.0;
     }
     EXPECT_TRUE(heard) << "last block " << rmsDbfs(block) << " dBFS at " << frequency << " Hz";
+}
+
+TEST_F(PulseEngine, IdleEngineSleepsAndWakesForTheMicrophoneAndForFrames)
+{
+    // Switched off and muted, with nothing to play: a meeting while nobody speaks.
+    engine->setMicMute(true);
+    ASSERT_TRUE(engine->start());
+    ASSERT_TRUE(waitUntil([&] { return !engine->captureActive() && !engine->playoutActive(); }, 20000));
+    EXPECT_TRUE(engine->isStarted());
+    // Whether threads wake on their own can only be seen over a stretch of time; a slow
+    // machine makes the count smaller, never larger. Engines that kept their devices
+    // running woke more than 200 times in it (two 20 ms threads and the sound server
+    // connections behind them).
+    const zttest::WakeUpSnapshot before = zttest::otherThreadsWakeUps();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(zttest::otherThreadsWakeUpsSince(before), 10u);
+
+    // The microphone opens as soon as it is switched on, and frames looped back wake
+    // the speaker.
+    PulseTone tone("mic_feed", 1000);
+    ASSERT_TRUE(tone.ok());
+    PulseStream monitor = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
+    ASSERT_TRUE(monitor);
+    callback.onFrame = [&](const char* data, int len) { engine->playFrame(data, len); };
+    engine->setMicState(true);
+    engine->setMicMute(false);
+    ASSERT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
+    EXPECT_TRUE(engine->captureActive());
+    std::vector<short> block(kRate / 5);
+    bool heard = false;
+    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
+        ASSERT_TRUE(listen(monitor, block));
+        heard = rmsDbfs(block) > -30 && std::abs(toneFrequency(block) - 1000.0) < 20.0;
+    }
+    EXPECT_TRUE(heard);
+
+    // Switched off again, both go back to sleep once the last frame has played out.
+    engine->setMicState(false);
+    engine->setMicMute(true);
+    EXPECT_TRUE(waitUntil([&] { return !engine->captureActive() && !engine->playoutActive(); }, 20000));
+    EXPECT_TRUE(engine->isStarted());
 }

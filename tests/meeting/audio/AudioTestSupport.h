@@ -169,6 +169,7 @@ class FakeEngine : public CVoiceEng {
         started = false;
         log("stop");
     }
+    void setEchoDelayForRun(int d) override { log("setEchoDelayForRun " + std::to_string(d)); }
 };
 
 // The member table with the member module's rules that the audio module relies on: the
