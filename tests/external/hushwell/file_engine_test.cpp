@@ -131,6 +131,23 @@ TEST(FileEngine, StoredDataIsWrittenAndTakenBackAtTheNextStart)
     }
 }
 
+TEST(FileEngine, DelayForThisRunIsUsedButNotHandedOutToKeep)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Silence));
+    rig.engine.setEchoDelay(120);
+    struct Case {
+        int wantedMs;
+        int inForceMs;
+    };
+    for (const Case c :
+         {Case{300, 300}, Case{0, 0}, Case{5000, kEchoDelayMaxMs}, Case{-4, kEchoDelayMinMs}}) {
+        rig.engine.setEchoDelayForRun(c.wantedMs);
+        EXPECT_EQ(rig.engine.getEchoDelay(), c.inForceMs) << c.wantedMs;
+    }
+    std::lock_guard<std::mutex> lock(rig.callback.mu);
+    EXPECT_EQ(rig.callback.saved["echoDelayMs"], "120") << "the next start takes the kept value";
+}
+
 TEST(FileEngine, FramesFlowOnlyWhileTheMicrophoneIsOnAndNotMuted)
 {
     EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 440));
