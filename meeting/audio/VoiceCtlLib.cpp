@@ -95,6 +95,9 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     m_engine->getPlaybackDevices(m_spkNames);
     m_engine->refresh();
     m_processor.init();
+    // The engine keeps its microphone closed while muted: tell it before the devices
+    // start, so a meeting entered with the microphone off captures nothing.
+    updateMicMute();
     m_cfg = UserAudioCfg();
     setUserAudioCfg(loadUserAudioCfg());
     m_energies.clear();
