@@ -33,7 +33,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
         "Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr");
     qRegisterMetaType<std::string>("std::string");
 
-    m_micEnergyTimer.setInterval(200);
+    m_micEnergyTimer.setInterval(kEnergyPollMs);
     m_deviceCheckTimer.setInterval(2000);
     m_speakerTimer.setInterval(1000);
     connect(&m_micEnergyTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeGetSelfMicEnergy);
@@ -300,6 +300,8 @@ void VoiceCtlLib::SetMicState(bool on)
     m_flags.micOn.store(on);
     zlog::Audio.info("SetMicState(%d)", on);
     updateMicMute();
+    if (on && m_micEnergyTimer.isActive())
+        m_micEnergyTimer.start(kEnergyPollMs);
 }
 
 void VoiceCtlLib::updateMicMute()
