@@ -189,8 +189,8 @@ void KMediaDecoderH264::slot_reportSpeed()
     m_stat.getSpeed(info.pps, info.bps);
     info.crf = static_cast<short>(m_lastCrf);
     emit s_speedStatic(info);
-    // One report without film (its figures fall to 0) ends the reports until film comes.
-    if (m_samplesSinceReport == 0 && QThread::currentThread() == &m_thread)
+    // A report of no film at all ends the reports until film comes again.
+    if (m_samplesSinceReport == 0 && info.pps == 0 && info.bps == 0 && QThread::currentThread() == &m_thread)
         m_reportTimer->stop();
     m_samplesSinceReport = 0;
 }
