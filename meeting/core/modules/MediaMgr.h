@@ -16,7 +16,7 @@
 
 // One picture handed out by the media decoders. Empty data means no picture.
 struct MediaFrame {
-    int format = 0; // libavutil pixel format: 0 planar YUV 4:2:0, 30 BGRA
+    int format = 0; // libavutil pixel format: AV_PIX_FMT_YUV420P (0) or AV_PIX_FMT_BGRA
     QByteArray data;
     uint32_t width = 0;
     uint32_t height = 0;
