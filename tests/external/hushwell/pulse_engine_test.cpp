@@ -47,6 +47,23 @@ class PulseEngine : public ::testing::Test {
         return int(names.indexOf(description));
     }
 
+    // Listens at a sink's monitor, 200 ms at a time, until the tone is heard (20 s at most);
+    // last tells what the last block held.
+    static bool hearTone(const PulseStream& monitor, double hz, std::string& last)
+    {
+        std::vector<short> block(kRate / 5);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!listen(monitor, block))
+                return false;
+            const double frequency = toneFrequency(block);
+            last = "last block " + std::to_string(rmsDbfs(block)) + " dBFS at " + std::to_string(frequency) +
+                   " Hz";
+            if (rmsDbfs(block) > -30 && std::abs(frequency - hz) < 20.0)
+                return true;
+        }
+        return false;
+    }
+
     RecordingCallback callback;
     std::unique_ptr<VoiceEngine> engine;
 };
@@ -97,15 +114,8 @@ TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
     ASSERT_TRUE(engine->start());
 
     // The sink's monitor hears the tone once frames come round.
-    std::vector<short> block(kRate / 5);
-    bool heard = false;
-    double frequency = 0;
-    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
-        ASSERT_TRUE(listen(monitor, block));
-        frequency = toneFrequency(block);
-        heard = rmsDbfs(block) > -30 && std::abs(frequency - 1000.0) < 20.0;
-    }
-    EXPECT_TRUE(heard) << "last block " << rmsDbfs(block) << " dBFS at " << frequency << " Hz";
+    std::string last;
+    EXPECT_TRUE(hearTone(monitor, 1000.0, last)) << last;
 }
 
 TEST_F(PulseEngine, IdleEngineSleepsAndWakesForTheMicrophoneAndForFrames)
@@ -134,13 +144,8 @@ TEST_F(PulseEngine, IdleEngineSleepsAndWakesForTheMicrophoneAndForFrames)
     engine->setMicMute(false);
     ASSERT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
     EXPECT_TRUE(engine->captureActive());
-    std::vector<short> block(kRate / 5);
-    bool heard = false;
-    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
-        ASSERT_TRUE(listen(monitor, block));
-        heard = rmsDbfs(block) > -30 && std::abs(toneFrequency(block) - 1000.0) < 20.0;
-    }
-    EXPECT_TRUE(heard);
+    std::string last;
+    EXPECT_TRUE(hearTone(monitor, 1000.0, last)) << last;
 
     // Switched off again, both go back to sleep once the last frame has played out.
     engine->setMicState(false);
