@@ -483,20 +483,20 @@ bool VoiceEngine::waitForUse(bool capture, int waitMs)
     return m_running.load();
 }
 
-std::unique_ptr<CaptureStream> VoiceEngine::openCaptureStream()
+std::unique_ptr<CaptureStream> VoiceEngine::openCaptureStream(bool quiet)
 {
     std::string error;
     std::unique_ptr<CaptureStream> stream = m_runBackend->openCapture(m_micId, error);
-    if (!stream)
+    if (!stream && !quiet)
         log(3, "capture device %s: %s", m_micId.c_str(), error.c_str());
     return stream;
 }
 
-std::unique_ptr<PlaybackStream> VoiceEngine::openPlaybackStream()
+std::unique_ptr<PlaybackStream> VoiceEngine::openPlaybackStream(bool quiet)
 {
     std::string error;
     std::unique_ptr<PlaybackStream> stream = m_runBackend->openPlayback(m_spkId, error);
-    if (!stream)
+    if (!stream && !quiet)
         log(3, "playback device %s: %s", m_spkId.c_str(), error.c_str());
     return stream;
 }
@@ -532,8 +532,8 @@ bool VoiceEngine::startLocked()
     }
     // Both devices are opened once so that a start without any usable device fails;
     // the threads close what they have no use for.
-    std::unique_ptr<CaptureStream> capture = openCaptureStream();
-    std::unique_ptr<PlaybackStream> playback = openPlaybackStream();
+    std::unique_ptr<CaptureStream> capture = openCaptureStream(false);
+    std::unique_ptr<PlaybackStream> playback = openPlaybackStream(false);
     if (!capture && !playback)
         return false;
     m_streamLatencyMs.store((capture ? capture->latencyMs() : 0) + (playback ? playback->latencyMs() : 0));
@@ -590,7 +590,7 @@ void VoiceEngine::captureLoop(std::unique_ptr<CaptureStream> stream)
             // A device that failed before is tried again only after a pause.
             if (failed && !waitForUse(true, kReopenDelayMs))
                 break;
-            stream = openCaptureStream();
+            stream = openCaptureStream(failed);
             failed = !stream;
             keepCapture(stream.get());
             continue;
@@ -676,7 +676,7 @@ void VoiceEngine::playoutLoop(std::unique_ptr<PlaybackStream> stream)
         if (!stream) {
             if (failed && !waitForUse(false, kReopenDelayMs))
                 break;
-            stream = openPlaybackStream();
+            stream = openPlaybackStream(failed);
             failed = !stream;
             keepPlayback(stream.get());
             continue;

@@ -108,8 +108,9 @@ class VoiceEngine : public CVoiceEng {
     // Sleeps until the thread has a use for its stream, for at most waitMs (< 0: no
     // limit); false when the engine stops.
     bool waitForUse(bool capture, int waitMs);
-    std::unique_ptr<CaptureStream> openCaptureStream();
-    std::unique_ptr<PlaybackStream> openPlaybackStream();
+    // quiet: a device that failed before is not reported again.
+    std::unique_ptr<CaptureStream> openCaptureStream(bool quiet);
+    std::unique_ptr<PlaybackStream> openPlaybackStream(bool quiet);
     void keepCapture(CaptureStream* stream);
     void keepPlayback(PlaybackStream* stream);
     void saveData(const std::string& key, const std::string& value);
