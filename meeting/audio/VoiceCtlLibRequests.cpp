@@ -199,7 +199,7 @@ void VoiceCtlLib::On_playBackgroundMusic(short id, bool bPlay)
 void VoiceCtlLib::slot_getRemoteAudioInfNotify(Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr cb,
                                                short)
 {
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info = Conference::remoteAudioInf();
     QStringList mics;
     QStringList spks;
     getAudioDevices(mics, spks);

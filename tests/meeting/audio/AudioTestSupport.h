@@ -265,7 +265,7 @@ class RecordingAudioCtrl : public Ice::BlobjectAsync {
         else if (current.operation == "getPlayBGMusicVolumn")
             out.write(Ice::Int(42));
         else if (current.operation == "getRemoteAudioInf") {
-            Conference::remoteAudioInf info;
+            Conference::remoteAudioInf info = Conference::remoteAudioInf();
             info.inputDevices = {"Far Mic"};
             out.write(info);
         }

@@ -155,7 +155,7 @@ TEST_F(AudioConfiguration, RemoteOrderIsAppliedAndStored)
     for (const Case& c : cases) {
         rig.speakerMuted = c.muted;
         rig.speakerVolume = -1;
-        Conference::remoteAudio order;
+        Conference::remoteAudio order = Conference::remoteAudio();
         order.inputDevice = "USB Headset Mic";
         order.outputDevice = "Speakers";
         order.bMicBoost = false;
