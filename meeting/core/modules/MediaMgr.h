@@ -28,7 +28,9 @@ class MediaMgr : public CModelBase {
     Q_OBJECT
   public:
     enum STOP_REASON { STOP_NORMAL = 0, STOP_FINISHED = 1, STOP_ERROR = 2 };
-    enum VDefinition_TYPE { VDEF_LD = 0, VDEF_SD = 1, VDEF_HD = 2, VDEF_UD = 3 };
+    // Levels come from the server and settings too: any int is a valid value (the users map
+    // the ones outside the four to the default level).
+    enum VDefinition_TYPE : int { VDEF_LD = 0, VDEF_SD = 1, VDEF_HD = 2, VDEF_UD = 3 };
 
     virtual void startPlayMedia(const QString& file) = 0;
     virtual void closeMedia() = 0;
