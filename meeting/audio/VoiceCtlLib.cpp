@@ -68,7 +68,16 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
             m_preferredNames << name;
 }
 
-VoiceCtlLib::~VoiceCtlLib() = default;
+VoiceCtlLib::~VoiceCtlLib()
+{
+    // The response object and the servant are kept from Ice's frees while the module
+    // lives; with the module gone, whoever holds the last reference (this module, or a
+    // request still on its way) frees them. They tell the module nothing any more.
+    for (QObject* object : {static_cast<QObject*>(m_rsp.get()), static_cast<QObject*>(m_servant.get())})
+        disconnect(object, nullptr, this, nullptr);
+    m_rsp->__setNoDelete(false);
+    m_servant->__setNoDelete(false);
+}
 
 void VoiceCtlLib::setProgramPeers(AudioPeers peers)
 {
