@@ -3,11 +3,15 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/FilesModule.h"
+#include "meeting/invite/InviteModule.h"
+#include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -21,8 +25,12 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFerrylinkModule();
     registerLoginModule();
     registerMemberModule();
+    registerInviteModule();
+    registerMeetingBridgeModule();
     registerAudioModule();
+    registerVideoModule();
     registerMediaModule();
+    registerFilesModules();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

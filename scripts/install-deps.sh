@@ -43,6 +43,8 @@ packages=(
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
   # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
   libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
+  # camera arrival and removal: the udev monitor of the video module
+  libudev-dev
   # screen codec and capture: libjpeg-turbo, zlib; X11 grabs through XShm, XRandR monitors,
   # the XFixes cursor; XTest, XDamage and Composite for the capture tests' X server
   libjpeg62-turbo-dev zlib1g-dev libxext-dev libxfixes-dev libxrandr-dev libxdamage-dev libxcomposite-dev

@@ -76,6 +76,7 @@ params="-ACSSVR=$(env_value ACSSVR)
 -ACNT=77;1;demo;$nick
 -DOMAIN=5
 -BZTYPE=0
+-PHONBK=$(env_value PORTAL_URL)/
 "
 if [ "${ZT_DEMO_TUNNEL:-0}" = 1 ]; then
   params="$params-TUNNEL=1

@@ -2,7 +2,7 @@
 // the first link answering with status 200 goes to the user; the rest are dropped.
 #pragma once
 
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 
 #include <QList>
 #include <QObject>

@@ -46,10 +46,10 @@ void KVideoDecoderH264::start()
 
 void KVideoDecoderH264::quitAndWait()
 {
-    if (m_thread.isRunning()) {
-        m_thread.quit();
-        m_thread.wait();
-    }
+    // Not "isRunning": a thread asked to quit before is not running while it finishes,
+    // and its finish closes the codec; waiting covers that stage too.
+    m_thread.quit();
+    m_thread.wait();
 }
 
 bool KVideoDecoderH264::openCodec()

@@ -27,6 +27,8 @@ class KVideoDecoderH264 : public QObject {
 
     // Starts the decoder's thread, which opens the codec.
     void start();
+    // Asks the thread to end without waiting for it.
+    void requestQuit() { m_thread.quit(); }
     // Ends the thread and waits for it; the codec is closed.
     void quitAndWait();
     // Without a thread: opens the codec on the caller's thread, which then calls the

@@ -37,7 +37,7 @@ struct InOutDeleter {
 // testsrc2 at one size and pixel format, pulled through a buffersink.
 class TestSource {
   public:
-    bool open(int width, int height, const char* pixFmt)
+    bool open(const char* pattern, int width, int height, const char* pixFmt)
     {
         m_graph.reset(avfilter_graph_alloc());
         if (!m_graph)
@@ -53,7 +53,7 @@ class TestSource {
         inputs->pad_idx = 0;
         inputs->next = nullptr;
         char desc[160];
-        std::snprintf(desc, sizeof desc, "testsrc2=size=%dx%d:rate=%d,format=%s", width, height,
+        std::snprintf(desc, sizeof desc, "%s=size=%dx%d:rate=%d,format=%s", pattern, width, height,
                       KVideoInputDeviceSynthetic::kFps, pixFmt);
         AVFilterInOut* in = inputs.release();
         AVFilterInOut* out = nullptr;
@@ -76,11 +76,11 @@ class TestSource {
 // The source's frames as a camera sends them: YUYV bytes, or one JPEG per frame.
 class SampleMaker {
   public:
-    bool open(const FrameInfo& f)
+    bool open(const char* pattern, const FrameInfo& f)
     {
         m_mjpeg = f.pixelFormat == AV_PIX_FMT_YUVJ420P;
         // testsrc2 draws planar formats itself; YUYV is packed from them by libyuv.
-        if (!m_source.open(f.width, f.height, m_mjpeg ? "yuvj422p" : "yuv422p"))
+        if (!m_source.open(pattern, f.width, f.height, m_mjpeg ? "yuvj422p" : "yuv422p"))
             return false;
         if (!m_mjpeg)
             return true;
@@ -151,8 +151,44 @@ Capabilities KVideoInputDeviceSynthetic::syntheticCapabilities()
     return caps;
 }
 
-KVideoInputDeviceSynthetic::KVideoInputDeviceSynthetic(CAppDataSaveFile* settings)
-    : KCaptureDeviceBase(settings)
+QString KVideoInputDeviceSynthetic::deviceName(int n)
+{
+    return n <= 1 ? QStringLiteral("Synthetic camera") : QStringLiteral("Synthetic camera %1").arg(n);
+}
+
+QString KVideoInputDeviceSynthetic::devicePath(int n)
+{
+    return n <= 1 ? QStringLiteral("synthetic:camera") : QStringLiteral("synthetic:camera%1").arg(n);
+}
+
+int KVideoInputDeviceSynthetic::numberOf(const QString& id)
+{
+    static const QString kName = QStringLiteral("Synthetic camera");
+    static const QString kPath = QStringLiteral("synthetic:camera");
+    QString rest;
+    if (id.startsWith(kPath))
+        rest = id.mid(kPath.size());
+    else if (id.startsWith(kName))
+        rest = id.mid(kName.size()).trimmed();
+    else
+        return 0;
+    if (rest.isEmpty())
+        return 1;
+    bool ok = false;
+    const int n = rest.toInt(&ok);
+    return ok && n >= 2 && QString::number(n) == rest ? n : 0;
+}
+
+const char* KVideoInputDeviceSynthetic::patternOf(int n)
+{
+    static const char* const kPatterns[] = {"testsrc2",  "smptehdbars", "rgbtestsrc", "testsrc",
+                                            "smptebars", "pal100bars",  "yuvtestsrc", "pal75bars"};
+    const int count = static_cast<int>(sizeof kPatterns / sizeof kPatterns[0]);
+    return kPatterns[(n < 1 ? 0 : n - 1) % count];
+}
+
+KVideoInputDeviceSynthetic::KVideoInputDeviceSynthetic(CAppDataSaveFile* settings, int number)
+    : KCaptureDeviceBase(settings), m_number(number < 1 ? 1 : number)
 {
     m_caps = syntheticCapabilities();
 }
@@ -187,7 +223,7 @@ bool KVideoInputDeviceSynthetic::streamStart(const FrameInfo& format)
 void KVideoInputDeviceSynthetic::produce(FrameInfo format)
 {
     SampleMaker maker;
-    if (!maker.open(format)) {
+    if (!maker.open(patternOf(m_number), format)) {
         zlog::Video.warning("synthetic camera cannot make %s", format.text().toUtf8().constData());
         std::lock_guard<std::mutex> lock(m_mutex);
         m_failed = true;
@@ -263,5 +299,5 @@ void KVideoInputDeviceSynthetic::streamStop()
 
 QString KVideoInputDeviceSynthetic::streamDescription()
 {
-    return QStringLiteral("%1 frames:%2").arg(devicePath()).arg(m_produced.load());
+    return QStringLiteral("%1 frames:%2").arg(devicePath(m_number)).arg(m_produced.load());
 }

@@ -1,9 +1,10 @@
-// The synthetic camera: a real picture source (libavfilter's "testsrc2") on its own
+// A synthetic camera: a real picture source (a libavfilter test pattern, its own for each
+// camera number) on its own
 // 30 fps clock, offering YUYV and MJPG from 640x480 to 1920x1080, for tests, benchmarks
 // and machines without a camera. The first second's pictures are made as they are due
 // and then replayed in a loop, so that, like a real camera, the source costs the
 // capturing process next to nothing. Listed only when "TestCfg.ini" asks for it (section
-// "CFG", key "syntheticCamera" = 1).
+// "CFG", key "syntheticCamera" = the number of synthetic cameras).
 #pragma once
 
 #include "meeting/video/KCaptureDeviceBase.h"
@@ -20,11 +21,17 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
   public:
     static constexpr int kFps = 30;
     static constexpr size_t kLoopFrames = kFps;
-    static QString deviceName() { return QStringLiteral("Synthetic camera"); }
-    static QString devicePath() { return QStringLiteral("synthetic:camera"); }
+    // Camera n (from 1) of the synthetic cameras "TestCfg.ini" asks for: the first is
+    // "Synthetic camera" at "synthetic:camera", the others carry their number.
+    static QString deviceName(int n = 1);
+    static QString devicePath(int n = 1);
+    // The camera number of a synthetic camera's name or path; 0 for any other text.
+    static int numberOf(const QString& id);
+    // The libavfilter source that draws camera n: each camera has its own pattern.
+    static const char* patternOf(int n);
     static Capabilities syntheticCapabilities();
 
-    explicit KVideoInputDeviceSynthetic(CAppDataSaveFile* settings = nullptr);
+    explicit KVideoInputDeviceSynthetic(CAppDataSaveFile* settings = nullptr, int number = 1);
     ~KVideoInputDeviceSynthetic() override;
 
     void Close() override;
@@ -53,4 +60,5 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
     size_t m_newest = 0;                      // guarded by m_mutex
     std::atomic<uint64_t> m_produced{0};
     bool m_failed = false;
+    int m_number = 1;
 };

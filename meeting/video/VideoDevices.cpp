@@ -19,14 +19,11 @@ platform::V4l2Io& ioOf(const VideoDeviceContext& ctx)
     return ctx.io ? *ctx.io : platform::systemV4l2Io();
 }
 
-bool syntheticEnabled(const VideoDeviceContext& ctx)
+// How many synthetic cameras the test settings ask for.
+int syntheticCount(const VideoDeviceContext& ctx)
 {
-    return storeOf(ctx)->getInt(AppData::syntheticCamera, 0) == 1;
-}
-
-bool isSynthetic(const QString& id)
-{
-    return id == KVideoInputDeviceSynthetic::deviceName() || id == KVideoInputDeviceSynthetic::devicePath();
+    const int n = storeOf(ctx)->getInt(AppData::syntheticCamera, 0);
+    return n < 0 ? 0 : (n > kMaxSyntheticCameras ? kMaxSyntheticCameras : n);
 }
 
 } // namespace
@@ -36,15 +33,16 @@ bool listVideoDevices(QList<QPair<QString, QString>>& out, const VideoDeviceCont
     int before = out.size();
     for (const V4l2Node& node : listV4l2Cameras(ioOf(ctx)))
         out.append({node.name, node.path});
-    if (syntheticEnabled(ctx))
-        out.append({KVideoInputDeviceSynthetic::deviceName(), KVideoInputDeviceSynthetic::devicePath()});
+    const int synthetic = syntheticCount(ctx);
+    for (int n = 1; n <= synthetic; ++n)
+        out.append({KVideoInputDeviceSynthetic::deviceName(n), KVideoInputDeviceSynthetic::devicePath(n)});
     return out.size() > before;
 }
 
 KVideoInputDevice* createVideoInputDevice(const QString& id, const VideoDeviceContext& ctx)
 {
-    if (isSynthetic(id))
-        return syntheticEnabled(ctx) ? new KVideoInputDeviceSynthetic(ctx.settings) : nullptr;
+    if (const int n = KVideoInputDeviceSynthetic::numberOf(id))
+        return n <= syntheticCount(ctx) ? new KVideoInputDeviceSynthetic(ctx.settings, n) : nullptr;
     return KVideoInputDeviceV4l2::open(id, ioOf(ctx), ctx.settings);
 }
 

@@ -1,6 +1,6 @@
-// The cameras of the machine: the V4L2 capture nodes, and the synthetic camera when the
-// test settings ask for it ("TestCfg.ini", key "syntheticCamera" = 1). A camera is named
-// by its name or its device path.
+// The cameras of the machine: the V4L2 capture nodes, and the synthetic cameras the test
+// settings ask for ("TestCfg.ini", key "syntheticCamera" = how many, each with its own
+// pattern). A camera is named by its name or its device path.
 #pragma once
 
 #include "meeting/video/CameraFormats.h"
@@ -14,6 +14,8 @@ class KVideoInputDevice;
 namespace platform {
 class V4l2Io;
 }
+
+constexpr int kMaxSyntheticCameras = 16;
 
 struct VideoDeviceContext {
     CAppDataSaveFile* settings = nullptr; // null: the process's store

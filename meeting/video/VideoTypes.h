@@ -2,6 +2,7 @@
 // module.
 #pragma once
 
+#include "meeting/core/modules/VideoFrameData.h"
 #include "meeting/core/modules/VideoStreamStatic.h"
 
 #include <QByteArray>
@@ -14,17 +15,6 @@ enum VDefinition_TYPE { VDEF_NORMAL = 0, VDEF_HD = 1, VDEF_FULLHD = 2 };
 
 // Row of a quality table, 0 (smallest) to 6; 7 marks "none yet".
 enum VIDEO_LV_TYPE { VLV_0 = 0, VLV_1, VLV_2, VLV_3, VLV_4, VLV_5, VLV_6, VLV_NONE };
-
-// One picture. format is a libavutil AVPixelFormat value; an empty data array means the
-// record holds no picture; timeMs is milliseconds since the epoch when it was stored.
-struct VideoFrameData {
-    int format = -1;
-    QByteArray data;
-    int width = 0;
-    int height = 0;
-    int definition = VDEF_NORMAL;
-    qint64 timeMs = 0;
-};
 
 // One row of the quality table. preset serves a machine with one processor, preset2 one
 // with more.
@@ -40,7 +30,6 @@ struct VideoQualityDef {
     QString preset2;
 };
 
-Q_DECLARE_METATYPE(VideoFrameData)
 Q_DECLARE_METATYPE(VideoQualityDef)
 Q_DECLARE_METATYPE(VIDEO_LV_TYPE)
 Q_DECLARE_METATYPE(VDefinition_TYPE)

@@ -5,6 +5,27 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <cctype>
+
+namespace {
+
+// The object name as a URL path and query: characters a URL cannot carry are escaped,
+// and escapes the caller already made ("%26") pass unchanged, as WinHTTP leaves them.
+QByteArray encodeObjectName(const QString& object)
+{
+    const QByteArray utf8 = object.toUtf8();
+    QByteArray out;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const bool escaped = utf8[i] == '%' && i + 2 < utf8.size() &&
+                             isxdigit(static_cast<unsigned char>(utf8[i + 1])) &&
+                             isxdigit(static_cast<unsigned char>(utf8[i + 2]));
+        out += escaped ? QByteArray(1, '%') : QByteArray(1, utf8[i]).toPercentEncoding("/?&=:;,+@!$'()*[]~");
+    }
+    return out;
+}
+
+} // namespace
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -868,7 +889,7 @@ DWORD ZT_WinHttpRequest::open(const QString& verb, const QString& objectName,
                      .arg(state->secure ? QLatin1String("https") : QLatin1String("http"), host)
                      .arg(connectionState->port)
                      .toUtf8() +
-                 QUrl::toPercentEncoding(object, "/?&=:;,+%@!$'()*[]~");
+                 encodeObjectName(object);
     m_connection = connection;
     setHandle(std::move(state));
     setTimeouts(20000, 20000, 20000, 20000);

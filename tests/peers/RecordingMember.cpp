@@ -512,6 +512,7 @@ Conference::LoginResponse RecordingMember::login(int meetID, const Conference::M
     req.memberType = 1;
     req.nickName = nickname_;
     req.servants = extra;
+    req.clientProps = clientProps;
     // A servant the caller brings replaces the recording one of that name.
     auto add = [this, &req](const char* name, const Ice::ObjectPtr& servant) {
         if (!req.servants.count(name))

@@ -86,7 +86,8 @@ class RecordingMember {
     template <class Prx> Prx as(const std::string& name) const { return Prx::uncheckedCast(session(name)); }
     Ice::ObjectPrx session(const std::string& name) const;
 
-    Conference::VideoDeviceList cameras; // what the member answers when asked for its cameras
+    Conference::VideoDeviceList cameras;     // what the member answers when asked for its cameras
+    Conference::StringStringMap clientProps; // sent with the login ("client_pdType" ...)
 
   private:
     Ice::CommunicatorPtr communicator_;

@@ -236,9 +236,11 @@ TEST_F(ContentProtocolsPeers, ABridgesOutputTypeReachesEveryone)
     bridges(*alice_)->setOutPutType(r, 4);
     EXPECT_TRUE(allReceived("MeetBridgeCallback.notifySetOutPutType " + std::to_string(r) + " 4 1"));
     EXPECT_EQ(bridges(*carol_)->getBridgeStatus().at(r).outType, 4);
-    bridges(*room)->hideFloatMainVideo(r, true); // the bridge itself
+    // Only a host changes a bridge, not even the bridge itself.
+    EXPECT_THROW(bridges(*room)->hideFloatMainVideo(r, true), Conference::NotPermitError);
+    bridges(*alice_)->hideFloatMainVideo(r, true);
     EXPECT_TRUE(allReceived("MeetBridgeCallback.notifyHideFloatMainVideo " + std::to_string(r) + " true " +
-                            std::to_string(r)));
+                            std::to_string(alice_->termID())));
     EXPECT_THROW(bridges(*bob_)->setOutPutType(r, 5), Conference::NotPermitError);
     EXPECT_THROW(bridges(*alice_)->setOutPutType(r, 6), Common::ConferenceError);
     EXPECT_THROW(bridges(*alice_)->setOutPutType(bob_->termID(), 4), Common::ConferenceError); // not a bridge

@@ -139,7 +139,11 @@ void show(QAction* action, bool visible, bool enabled)
 ActionMgr& ActionMgr::instance()
 {
     // Never destroyed: its actions sit in menus until the process is terminated.
-    static ActionMgr* mgr = new ActionMgr;
+    static ActionMgr* mgr = [] {
+        auto* made = new ActionMgr;
+        ActionSource::setCurrent(made);
+        return made;
+    }();
     return *mgr;
 }
 

@@ -3,6 +3,8 @@
 // it; the manager recomputes its visibility and enabled state then. GUI thread only.
 #pragma once
 
+#include "meeting/core/modules/ActionSource.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -101,7 +103,7 @@ enum ActionId {
     ACT_COUNT = 80
 };
 
-class ActionMgr : public QObject {
+class ActionMgr : public QObject, public ActionSource {
     Q_OBJECT
   public:
     // The terminal id that stands for the own terminal in getMemberAction.
@@ -122,10 +124,10 @@ class ActionMgr : public QObject {
     void setContext(const ActionContext* context) { m_context = context; }
 
     void initActions();
-    QAction* getAction(int id);
-    QAction* getMemberAction(int id, uint16_t termId);
+    QAction* getAction(int id) override;
+    QAction* getMemberAction(int id, uint16_t termId) override;
     bool addMemberAction(QWidget* menu, int id, uint16_t termId, bool onlyVisible);
-    void updateAllActions();
+    void updateAllActions() override;
     void setManagerMode(int mode) { m_managerMode = mode; }
 
     // The action table as built by the first initActions (empty before).

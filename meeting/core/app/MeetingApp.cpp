@@ -1,4 +1,5 @@
 #include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/app/AppFont.h"
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/app/ActionMgr.h"
@@ -209,7 +210,7 @@ int MeetingApp::init(int argc, wchar_t** argv)
     if (qss.open(QIODevice::ReadOnly))
         style = qss.readAll();
     m_app->setStyleSheet(QString::fromUtf8(style + editionStyle));
-    m_app->setFont(QFont(tr("Simsun"), 9));
+    applyProgramFont(*m_app);
     if (!QResource::registerResource("Res/Parley.rcc"))
         zlog::Main.error("registerResource Err!");
     if (!communicatorMgr.init())

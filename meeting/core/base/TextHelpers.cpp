@@ -230,3 +230,10 @@ QByteArray redactSecret(const QByteArray& value)
 {
     return QByteArray("<redacted ") + QByteArray::number(value.size()) + " bytes>";
 }
+
+QString escapeRichText(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    return escaped;
+}

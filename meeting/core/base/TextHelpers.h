@@ -27,3 +27,8 @@ int copyString(char* dst, const char* src, int size);
 
 // What a log line shows in place of a secret: never the value, only its length.
 QByteArray redactSecret(const QByteArray& value);
+
+// Text from other members or from servers (nicknames, notices, messages) made safe for
+// a label or document that interprets rich text: every markup character, the single
+// quote included, becomes an entity, so the text shows literally and carries no link.
+QString escapeRichText(const QString& text);

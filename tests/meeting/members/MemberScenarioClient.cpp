@@ -4,7 +4,10 @@
 // folder). At a "print" step it prints its member table in the test server's format.
 //
 //   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
-//                    --sync DIR --scenario FILE
+//                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
+//
+// With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
+// through the relay and the video module, and takes the video steps of VideoSteps.h.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
@@ -19,13 +22,34 @@
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
+//   call <name> <phone> [self]     the server calls the number ("self": the own account)
+//   hangup <phone>                 the server hangs up the call of that number
+//   sms <name> <phone>             an SMS invitation
+//   wait invite <phone> <state>    the number reached that call state
+//   wait bound <nick>              a telephone member entered bound to the member
+//   bridge out <nick> <type>       a host sets the bridge's output type
+//   bridge hide <nick> on|off      a host hides or shows the bridge's floating main video
+//   bridge invite <id>             a host invites an online bridge
+//   wait bridge <nick> <type>      the bridge table shows that output type for the member
+//   wait follows yes|no            whether this client may follow the presenter's view
+// Each call state that arrives is printed as "invite: <state text>", each bridge result
+// as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/invite/InviteLib.h"
+#include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
+#include "meeting/login/LoginModule.h"
 #include "meeting/members/MemberLib.h"
+#include "meeting/members/MemberModule.h"
+#include "meeting/video/VideoModule.h"
+
+#include "VideoSteps.h"
 
 #include "support/WaitUntil.h"
 
@@ -34,6 +58,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
 
@@ -71,10 +96,38 @@ struct StatusAnswer {
 
 class ScenarioClient : public QObject {
   public:
-    ScenarioClient(QString syncDir) : m_syncDir(std::move(syncDir))
+    ScenarioClient(QString syncDir, QString pictureDir)
+        : m_syncDir(std::move(syncDir)),
+          m_video(
+              std::move(pictureDir), [this](const QString& nick) { return idOf(nick); },
+              [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                  return wait(c, ms, why, what);
+              })
     {
         spyOn(login());
         spyOn(members());
+        spyOn(invite());
+        spyOn(bridges());
+        connect(bridges(), &VMeetingBridge::s_setBridgeOutTypeRslt, this,
+                [](short termID, bool ok, QString errInfo) {
+                    std::printf("bridge: output type of %d %s%s\n", termID,
+                                ok ? "set" : "failed: ", qPrintable(errInfo));
+                    std::fflush(stdout);
+                });
+        connect(bridges(), &VMeetingBridge::s_notifyBridgeOutType, this,
+                [](short termID, int type, short op) {
+                    std::printf("bridge: %d shows output type %d (by %d)\n", termID, type, op);
+                    std::fflush(stdout);
+                });
+        connect(invite(), &CInvite::s_inviteStateChanged, this,
+                [this](Conference::INVITE_TYPE, Conference::InvitedMember member) {
+                    const QString phone = QString::fromStdString(member.contact.phone);
+                    m_inviteStates[phone].append(member.state);
+                    std::printf("invite: %s\n",
+                                qPrintable(invite()->getInviteeStateText(
+                                    QString::fromStdString(member.contact.name), member.state)));
+                    std::fflush(stdout);
+                });
         connect(members(), &CMemberMgr::s_getUserStatusRsp, this,
                 [this](Conference::StringStringMap status, int valueTime, short termID) {
                     m_statusAnswers.push_back({termID, valueTime, status});
@@ -124,6 +177,8 @@ class ScenarioClient : public QObject {
   private:
     static LoginLib* login() { return static_cast<LoginLib*>(getModel(MODULE_LOGIN)); }
     static MemberLib* members() { return static_cast<MemberLib*>(getModel(MODULE_MEMBER)); }
+    static CInvite* invite() { return static_cast<CInvite*>(getModel(MODULE_PSTNCTL)); }
+    static VMeetingBridge* bridges() { return static_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE)); }
 
     void spyOn(QObject* object)
     {
@@ -213,6 +268,47 @@ class ScenarioClient : public QObject {
                 m->getUserStatus(id, w.value(2).toInt());
             return true;
         }
+        if (verb == "call" || verb == "sms") {
+            Conference::Contact contact;
+            contact.name = w.value(1).toStdString();
+            contact.phone = w.value(2).toStdString();
+            contact.type = Conference::CT_CLIENT;
+            if (w.value(3) == "self") {
+                contact.id = m->getMyContact().id;
+                contact.type = m->getMyContact().type;
+            }
+            if (verb == "call")
+                invite()->callInvite({contact}, false);
+            else
+                invite()->smsInvite({contact});
+            return true;
+        }
+        if (verb == "bridge") {
+            if (w.value(1) == "invite") {
+                bridges()->InviteBridge(w.value(2).toInt());
+                return true;
+            }
+            const short id = target(2);
+            if (id == 0)
+                return false;
+            if (w.value(1) == "out")
+                bridges()->setBridgeOutType(id, w.value(3).toInt());
+            else
+                bridges()->hideFloatMainVideo(id, w.value(3) == "on");
+            return true;
+        }
+        if (verb == "hangup") {
+            Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1));
+            if (!invitee) {
+                why = "no invitee " + w.value(1);
+                return false;
+            }
+            Conference::ContactIdType id;
+            id.id = invitee->contact.id;
+            id.type = invitee->contact.type;
+            invite()->cancelCall(id);
+            return true;
+        }
         if (verb == "lock") {
             m->lockRoom(w.value(1) == "on");
             return true;
@@ -233,6 +329,9 @@ class ScenarioClient : public QObject {
         }
         if (verb == "wait")
             return waitStep(w.mid(1), timeoutMs, why);
+        bool ok = false;
+        if (m_video.step(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -302,6 +401,33 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "bridge")
+            return wait(
+                [&] {
+                    const Conference::BridgeInfo* info = bridges()->getBridgeInfo(idOf(arg));
+                    return info && info->outType == w.value(2).toInt();
+                },
+                timeoutMs, why, text);
+        if (what == "follows")
+            return wait([&] { return bridges()->checkSelfBridgeState() == (arg == "yes"); }, timeoutMs, why,
+                        text);
+        if (what == "invite")
+            return wait([&] { return m_inviteStates.value(arg).contains(w.value(2).toInt()); }, timeoutMs,
+                        why, text);
+        if (what == "bound")
+            return wait(
+                [&] {
+                    const short pc = idOf(arg);
+                    for (MemberInfo* phone : members()->getMembers(false))
+                        if (pc && phone->member.termType == Conference::TERM_PHONE &&
+                            phone->member.bindID == pc)
+                            return true;
+                    return false;
+                },
+                timeoutMs, why, text);
+        bool ok = false;
+        if (m_video.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -336,8 +462,10 @@ class ScenarioClient : public QObject {
     }
 
     QString m_syncDir;
+    VideoSteps m_video;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
+    QMap<QString, QList<int>> m_inviteStates;
 };
 
 } // namespace
@@ -348,7 +476,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"})
+    for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario",
+                               "pdtype", "acssvr", "pictures"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -367,7 +496,9 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     MeetParamList& params = MeetParamList::instance();
-    params.setValue("-ACSSVR", "1:127.0.0.1:0:" + parser.value("router-port").toUtf8());
+    const bool withMedia = !parser.value("acssvr").isEmpty();
+    params.setValue("-ACSSVR", withMedia ? parser.value("acssvr").toUtf8()
+                                         : "1:127.0.0.1:0:" + parser.value("router-port").toUtf8());
     params.setValue("-MEET", parser.value("meet").toUtf8() + ";key");
     params.setValue("-ACNT",
                     parser.value("member-id").toUtf8() + ";1;acc;" + parser.value("name").toUtf8().toHex());
@@ -375,12 +506,28 @@ int main(int argc, char** argv)
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
 
     ModuleRegistry& registry = ModuleRegistry::instance();
-    registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
-    registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
-    registry.createAll();
-
+    registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
+    registry.addFactory(MODULE_BRIDGE, &MeetingBridgeLib::instance);
+    if (!parser.value("pdtype").isEmpty()) {
+        getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
+        getAppDataSaveFile()->setString(AppData::bridgeType, parser.value("pdtype"));
+    }
     InstantTransport transport;
-    loginenv::setTransport(&transport);
+    if (withMedia) {
+        // As the meeting run: path detection and the media link go to the relay, and the
+        // server allocates this client's streams through the transport's servant.
+        registerFerrylinkModule();
+        registerLoginModule();
+        registerMemberModule();
+        registerVideoModule();
+        registerModuleFactories(registry);
+    } else {
+        registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
+        registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
+    }
+    registry.createAll();
+    if (!withMedia)
+        loginenv::setTransport(&transport);
     Ice::InitializationData init;
     init.properties = Ice::createProperties();
     loginenv::IceSeam::applyClientProperties(init.properties);
@@ -388,7 +535,9 @@ int main(int argc, char** argv)
 
     int rc = 0;
     {
-        ScenarioClient client(QDir(parser.value("sync")).absolutePath());
+        const QString pictures =
+            parser.value("pictures").isEmpty() ? parser.value("home") : parser.value("pictures");
+        ScenarioClient client(QDir(parser.value("sync")).absolutePath(), QDir(pictures).absolutePath());
         rc = client.run(parser.value("scenario"));
     }
     if (static_cast<LoginLib*>(getModel(MODULE_LOGIN))->getLoginState() != CLoginMgr::LoginIdle)

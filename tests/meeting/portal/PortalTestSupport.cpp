@@ -8,13 +8,16 @@
 #include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 
-PortalStub::PortalStub()
+PortalStub::PortalStub(const QStringList& extraArguments)
 {
     m_process.setProgram(QStringLiteral(PORTAL_STUB_PYTHON));
-    m_process.setArguments({QStringLiteral(PORTAL_STUB_SCRIPT)});
+    m_process.setArguments(QStringList{QStringLiteral(PORTAL_STUB_SCRIPT)} + extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -82,6 +85,14 @@ void PortalStub::script(const QString& path, const Reply& reply)
     control(QStringLiteral("/__stub/script"), QJsonDocument(rule).toJson(QJsonDocument::Compact));
 }
 
+void PortalStub::addressBookAnswer(int status, int errCode)
+{
+    QJsonObject answer;
+    answer.insert(QStringLiteral("status"), status);
+    answer.insert(QStringLiteral("errCode"), errCode);
+    control(QStringLiteral("/__stub/addressbook"), QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
 void PortalStub::script(const QString& path, int status, const QByteArray& body, int times)
 {
     Reply reply;
@@ -147,6 +158,19 @@ void ScriptedResolver::answer(const Pending& pending)
 quint32 loopbackAddress()
 {
     return htonl(INADDR_LOOPBACK);
+}
+
+int closedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t length = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(fd);
+    return ntohs(addr.sin_port);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // resolver and an environment with in-memory INI files.
 #pragma once
 
-#include "meeting/portal/PortalEnvironment.h"
+#include "meeting/core/http/PortalEnvironment.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -16,7 +16,8 @@
 // The portal stub on a free loopback port, ended with the object.
 class PortalStub {
   public:
-    PortalStub();
+    // extraArguments go to the stub (e.g. "--address-book", <file>).
+    explicit PortalStub(const QStringList& extraArguments = QStringList());
     ~PortalStub();
     bool isRunning() const { return m_port != 0; }
     int port() const { return m_port; }
@@ -37,6 +38,8 @@ class PortalStub {
     QJsonArray requests() const;
     QJsonArray requests(const QString& path) const;
     void reset();
+    // The address-book paths answer with this HTTP status and "errCode".
+    void addressBookAnswer(int status, int errCode);
 
   private:
     QByteArray control(const QString& path, const QByteArray& body) const;
@@ -67,6 +70,8 @@ class ScriptedResolver : public PortalResolver {
 
 // 127.0.0.1 in network order.
 quint32 loopbackAddress();
+// A loopback port nothing listens on.
+int closedLoopbackPort();
 
 class TestPortalEnvironment : public PortalEnvironment {
   public:

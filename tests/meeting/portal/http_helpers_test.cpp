@@ -2,7 +2,7 @@
 // JSON helpers.
 #include "PortalTestSupport.h"
 
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 #include "support/LogCapture.h"
 
 #include <QTemporaryDir>

@@ -1,29 +1,12 @@
 // The link worker and the HTTP link against the local portal stub.
 #include "PortalTestSupport.h"
 
-#include "meeting/portal/HttpLink.h"
+#include "meeting/core/http/HttpLink.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// A loopback port nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t length = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 struct Answer {
     QString reqID;
@@ -142,7 +125,7 @@ TEST_F(HttpLinkTest, BodiesAndStatusesReachTheCaller)
 
 TEST_F(HttpLinkTest, RefusedConnectionFailsWithCannotConnect)
 {
-    auto l = link(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+    auto l = link(QStringLiteral("127.0.0.1:%1").arg(closedLoopbackPort()));
     ASSERT_TRUE(l);
     Answers answers(l.get());
     l->postRequest("r", "/x", "{}");

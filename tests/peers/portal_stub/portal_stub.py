@@ -18,6 +18,13 @@ larger than the body, then the connection closes), "chunked-cut" (chunked, close
 before the last chunk), "close" (closes without any answer).
 "gapMs" pauses between the chunks of the chunked modes.
 Unscripted paths answer 200 with {"RspCode":0,"RspDesc":"success"}.
+
+Address book: with --address-book <file> (a JSON object whose "groups", "his" and "add"
+members are the replies' contents), unscripted GET "/groups", GET "/his" and POST
+"/add" answer from it with "errCode" 0 ("/add" echoes the posted contact).
+  POST /__stub/addressbook {"status": 500, "errCode": -2} answers them with that
+                         HTTP status and "errCode" from then on ({} restores 200 and 0).
+Recorded requests carry their query text as "query".
 """
 import argparse
 import json
@@ -37,11 +44,14 @@ class State:
         self.lock = threading.Lock()
         self.rules = {}
         self.requests = []
+        self.address_book = {}
+        self.book_answer = {}
 
     def reset(self):
         with self.lock:
             self.rules.clear()
             self.requests.clear()
+            self.book_answer = {}
 
     def add_rule(self, rule):
         with self.lock:
@@ -145,13 +155,15 @@ class Connection(socketserver.BaseRequestHandler):
             body = self.read_exact(length) if length else b""
         if body is None:
             return False
-        path = target.split("?", 1)[0]
+        path, _, query = target.partition("?")
         if path.startswith("/__stub/"):
             return self.control(method, path, body)
-        STATE.record({"method": method, "path": path, "headers": headers,
+        STATE.record({"method": method, "path": path, "query": query, "headers": headers,
                       "body": body.decode("utf-8", "replace")})
         self.method, self.path, self.headers = method, path, headers
         rule = STATE.take_rule(path)
+        if rule.get("unscripted") and path in ("/groups", "/his", "/add") and STATE.address_book:
+            rule = self.address_book_rule(path, body)
         delay = rule.get("delayMs", 0)
         if delay:
             time.sleep(delay / 1000.0)
@@ -164,9 +176,29 @@ class Connection(socketserver.BaseRequestHandler):
         if path == "/__stub/reset" and method == "POST":
             STATE.reset()
             return self.send(200, b"{}")
+        if path == "/__stub/addressbook" and method == "POST":
+            with STATE.lock:
+                STATE.book_answer = json.loads(body.decode("utf-8") or "{}")
+            return self.send(200, b"{}")
         if path == "/__stub/requests":
             return self.send(200, json.dumps(STATE.recorded()).encode("utf-8"))
         return self.send(404, b"{}")
+
+    def address_book_rule(self, path, body):
+        with STATE.lock:
+            book = STATE.address_book
+            answer = dict(STATE.book_answer)
+        reply = {"errCode": answer.get("errCode", 0)}
+        if path == "/groups":
+            reply["data"] = book.get("groups", [])
+        elif path == "/his":
+            reply["meetList"] = book.get("his", [])
+        else:
+            try:
+                reply.update(json.loads(body.decode("utf-8")))
+            except ValueError:
+                reply["errCode"] = 1
+        return {"status": answer.get("status", 200), "body": json.dumps(reply, ensure_ascii=False)}
 
     def send(self, status, body, extra=None, length=None):
         head = "HTTP/1.1 %d %s\r\n" % (status, "OK" if status == 200 else "Status")
@@ -213,7 +245,11 @@ class Server(socketserver.ThreadingTCPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--address-book", default="")
     args = parser.parse_args()
+    if args.address_book:
+        with open(args.address_book, encoding="utf-8") as data:
+            STATE.address_book = json.load(data)
     server = Server(("127.0.0.1", args.port), Connection)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()

@@ -3,8 +3,8 @@
 // parse must not fail unsafely, and the log form must carry no secret value: a JSON
 // body keeps its structure with every secret value redacted, anything else shows only
 // its length and a short prefix.
+#include "meeting/core/http/HttpLink.h"
 #include "meeting/portal/HttpCmdMgr.h"
-#include "meeting/portal/HttpLink.h"
 
 #include "fuzz/FuzzQtApp.h"
 

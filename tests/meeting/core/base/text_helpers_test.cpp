@@ -184,3 +184,19 @@ TEST(TextHelpersTest, RedactSecretNeverShowsTheValue)
     EXPECT_EQ(shown, "<redacted 10 bytes>");
     EXPECT_EQ(redactSecret(QByteArray()), "<redacted 0 bytes>");
 }
+
+TEST(TextHelpersTest, EscapeRichTextLeavesNoMarkupOrLink)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain name", "plain name"},
+        {"<a href='http://x'>click</a>", "&lt;a href=&#39;http://x&#39;&gt;click&lt;/a&gt;"},
+        {"Tom & \"Jerry\"", "Tom &amp; &quot;Jerry&quot;"},
+        {"it's", "it&#39;s"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeRichText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}

@@ -6,8 +6,10 @@
 // encoder took, at the encoder's size, same preset, tune and crf), measured in the same
 // run, and the ratio of the two.
 //   video_bench [--seconds S] [--fps N] [--png FILE]
+//   video_bench --receive N [--seconds S]   the receiving side with N streams
 // The receiver process (started by the bench itself): video_bench --receiver PORT [--png FILE]
 #include "Tessel.h"
+#include "bench/receive_bench.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
 #include "meeting/video/KCapTask.h"
@@ -429,11 +431,16 @@ int main(int argc, char** argv)
     int fps = 30;
     std::string png;
     int receiverPort = 0;
+    int receiveStreams = 0;
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--seconds")
+        if (a == "--seconds") {
             seconds = std::atof(next());
+            secondsGiven = true;
+        } else if (a == "--receive")
+            receiveStreams = std::atoi(next());
         else if (a == "--fps")
             fps = std::atoi(next());
         else if (a == "--png")
@@ -441,13 +448,15 @@ int main(int argc, char** argv)
         else if (a == "--receiver")
             receiverPort = std::atoi(next());
         else {
-            std::fprintf(stderr, "usage: video_bench [--seconds S] [--fps N] [--png FILE]\n");
+            std::fprintf(stderr, "usage: video_bench [--seconds S] [--fps N] [--png FILE] | --receive N\n");
             return 2;
         }
     }
     if (receiverPort > 0)
         return runReceiver(argc, argv, static_cast<unsigned short>(receiverPort),
                            QString::fromStdString(png));
+    if (receiveStreams > 0)
+        return runReceiveBench(argc, argv, receiveStreams, secondsGiven && seconds > 0 ? seconds : 10);
     if (seconds <= 0 || fps <= 0 || fps > 30) {
         std::fprintf(stderr, "video_bench: --seconds must be positive and --fps 1 to 30\n");
         return 2;

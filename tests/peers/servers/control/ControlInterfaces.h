@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Meeting.h"
+#include "MeetingRoom.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ void addIMInterface(Meeting& meeting);
 void addQuestionInterface(Meeting& meeting);
 void addNoticeInterface(Meeting& meeting);
 void addRollCallInterface(Meeting& meeting);
-void addMeetBridgeInterface(Meeting& meeting);
+// room: where an invited bridge enters as a member.
+void addMeetBridgeInterface(Meeting& meeting, const MeetingRoomPtr& room);
 
 } // namespace peers

@@ -118,8 +118,20 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.category = "session" + std::to_string(++sessions_);
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
+    Conference::ContactIdType account;
+    account.id = rsp.self.id;
+    account.type = rsp.self.type;
+    room_->setAccount(termID, account);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
-    const Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
+    Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
+    // The others learn the product type from the member's properties; a bridge terminal
+    // carries its bridge id (its account) as a contact of type 1.
+    self.properties = request.clientProps;
+    const auto pdType = request.clientProps.find(Conference::CLINET_PRODUCTTYPE);
+    if (pdType != request.clientProps.end() && (pdType->second == "2" || pdType->second == "3")) {
+        self.contactId.id = rsp.self.id;
+        self.contactId.type = 1;
+    }
     rsp.members.push_back(self);
     for (const std::string& other : splitList(script_->get("Login.Others"))) {
         const auto colon = other.find(':');
@@ -398,11 +410,11 @@ int main(int argc, char* argv[])
         peers::addQuestionInterface(*meeting);
         peers::addNoticeInterface(*meeting);
         peers::addRollCallInterface(*meeting);
-        peers::addMeetBridgeInterface(*meeting);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Control");
         peers::MeetingRoomPtr room = new peers::MeetingRoom(
             communicator->getProperties()->getPropertyAsIntWithDefault("Room.CallbackTimeoutMs", 5000));
+        peers::addMeetBridgeInterface(*meeting, room);
         // Roles the member requests move are the roles the other interfaces' rules check.
         room->setActorHook([meeting](short termID, Ice::Byte actor) { meeting->setActor(termID, actor); });
         adapter->addServantLocator(

@@ -1,8 +1,15 @@
 // Meeting bridges as the control server keeps them: the bridge terminals in the meeting
-// (members the script names "Bridge.Member.<member id>=<bridge id>") with their output
-// state, the bridges online (script "Bridge.Online" = "id|name|meeting|owner|subject;..."),
-// and the bridges invited. A bridge terminal's state is changed by a host, a presenter
-// or the bridge itself, and every member hears of it.
+// (members the script names "Bridge.Member.<member id>=<bridge id>", and every member
+// that logs in with product type "2" or "3") with their output state, the bridges online
+// (script "Bridge.Online" = "id|name|meeting|owner|subject;..."), and the bridges invited.
+// An accepted invitation enters the bridge as a member after "Bridge.InviteEnterMs"
+// when "Bridge.InviteEnters" is 1.
+//
+// Who may do what:
+//   setOutPutType, hideFloatMainVideo   hosts only; every member hears of the change
+//   Invite                              hosts only; the bridge must be online
+//   getBridgeStatus, getOnlineBridge,
+//   GetInviteList                       anyone
 #include "ControlInterfaces.h"
 #include "RuleServant.h"
 
@@ -19,13 +26,11 @@ namespace {
 constexpr unsigned kTheBridge = kCreator;
 
 const Rule kBridgeRules[] = {
-    {"setOutPutType", kHost | kPresenter | kTheBridge, Audience::All,
-     "only a host, a presenter or the bridge itself sets its output"},
-    {"hideFloatMainVideo", kHost | kPresenter | kTheBridge, Audience::All,
-     "only a host, a presenter or the bridge itself hides its main video"},
+    {"setOutPutType", kHost, Audience::All, "only a host sets a bridge's output"},
+    {"hideFloatMainVideo", kHost, Audience::All, "only a host hides a bridge's main video"},
     {"getBridgeStatus", kAnyone, Audience::None, ""},
     {"getOnlineBridge", kAnyone, Audience::None, ""},
-    {"Invite", kHost | kPresenter, Audience::None, "only a presenter or a host invites a bridge"},
+    {"Invite", kHost, Audience::None, "only a host invites a bridge"},
     {"GetInviteList", kAnyone, Audience::None, ""},
 };
 
@@ -57,12 +62,43 @@ Conference::OnlineBridgeSeq onlineBridges(const ScriptStatePtr& script)
     return out;
 }
 
+bool isBridgeProduct(const Conference::StringStringMap& properties)
+{
+    const auto it = properties.find(Conference::CLINET_PRODUCTTYPE);
+    return it != properties.end() && (it->second == "2" || it->second == "3");
+}
+
+// The invited bridge enters as a member of its own: contact type 1 with its id.
+void enterInvitedBridge(const MeetingRoomPtr& room, const BridgeStatePtr& state,
+                        const Conference::OnlineBridgeInfo& bridge)
+{
+    Conference::Member m;
+    m.termID = room->freeTermID(200);
+    m.bindID = 0;
+    m.termType = Conference::TERM_PC;
+    m.nickname = bridge.name;
+    m.actor = Conference::NORMAL_AT;
+    m.audioStatus = Conference::AS_CLOSED;
+    m.videoStatus = Conference::VS_NODEVICE;
+    m.enableVideo = false;
+    m.contactId.id = bridge.bridgeID;
+    m.contactId.type = 1;
+    m.properties[Conference::CLINET_PRODUCTTYPE] = "2";
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->terminals[m.termID] = Conference::BridgeInfo{Conference::BOT_MEETING, false};
+    }
+    room->addScripted(m);
+    room->announce(m);
+}
+
 class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
   public:
-    MeetBridgeI(const MeetingPtr& meeting, short self, const BridgeStatePtr& state)
+    MeetBridgeI(const MeetingPtr& meeting, short self, const BridgeStatePtr& state,
+                const MeetingRoomPtr& room)
         : RuleServant(meeting, self, "MeetBridge", std::begin(kBridgeRules), std::end(kBridgeRules),
                       state->mutex),
-          s_(state)
+          s_(state), room_(room)
     {
     }
 
@@ -118,13 +154,24 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
         const Conference::OnlineBridgeSeq online = onlineBridges(meeting_->script());
         serve(
             this, "Invite", cb,
-            [this, cb, bridgeID, online](Outbox&) {
-                bool found = false;
+            [this, cb, bridgeID, online](Outbox& out) {
+                const Conference::OnlineBridgeInfo* found = nullptr;
                 for (const auto& b : online)
-                    found = found || b.bridgeID == bridgeID;
+                    found = b.bridgeID == bridgeID ? &b : found;
                 if (!found)
                     throw conflict("the bridge is not online");
                 s_->invited.insert(bridgeID);
+                const ScriptStatePtr script = meeting_->script();
+                if (script->getInt("Bridge.InviteEnters", 0) != 0) {
+                    MeetingRoomPtr room = room_;
+                    BridgeStatePtr state = s_;
+                    const Conference::OnlineBridgeInfo bridge = *found;
+                    const int delayMs = script->getInt("Bridge.InviteEnterMs", 0);
+                    out.add([script, room, state, bridge, delayMs] {
+                        script->later(delayMs,
+                                      [room, state, bridge] { enterInvitedBridge(room, state, bridge); });
+                    });
+                }
                 return done(cb);
             },
             bridgeID);
@@ -154,20 +201,24 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
     }
 
     BridgeStatePtr s_;
+    MeetingRoomPtr room_;
 };
 
 } // namespace
 
-void addMeetBridgeInterface(Meeting& meeting)
+void addMeetBridgeInterface(Meeting& meeting, const MeetingRoomPtr& room)
 {
     MeetingPtr m(&meeting);
     BridgeStatePtr state = std::make_shared<BridgeState>();
     meeting.addInterface(
-        "BridgeCallBack", [m, state](short termID) { return new MeetBridgeI(m, termID, state); },
-        [m, state](Conference::LoginResponse&, short termID) {
+        "BridgeCallBack", [m, state, room](short termID) { return new MeetBridgeI(m, termID, state, room); },
+        [m, state](Conference::LoginResponse& rsp, short termID) {
             // A bridge terminal enters the table showing the meeting, its video not hidden.
             const int memberID = m->member(termID).memberID;
-            if (m->script()->get("Bridge.Member." + std::to_string(memberID)).empty())
+            bool product = false;
+            for (const Conference::Member& member : rsp.members)
+                product = product || (member.termID == termID && isBridgeProduct(member.properties));
+            if (!product && m->script()->get("Bridge.Member." + std::to_string(memberID)).empty())
                 return;
             std::lock_guard<std::mutex> lock(state->mutex);
             state->terminals[termID] = Conference::BridgeInfo{Conference::BOT_MEETING, false};

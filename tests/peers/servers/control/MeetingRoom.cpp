@@ -190,6 +190,8 @@ void MeetingRoom::reset()
     locked_ = false;
     option_ = 0;
     agenda_.clear();
+    accounts_.clear();
+    invitees_.clear();
 }
 
 void MeetingRoom::drain()
@@ -388,6 +390,135 @@ void MeetingRoom::relayStatus(short op, short target, int valueTime,
             done(nullptr);
         }
     });
+}
+
+void MeetingRoom::setAccount(short termID, const C::ContactIdType& account)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_[termID] = account;
+}
+
+void MeetingRoom::storeInvitees(C::INVITE_TYPE type, const C::ContactSeq& contacts, int state)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const C::Contact& contact : contacts) {
+        C::InvitedMember& entry = invitees_[type][contact.phone];
+        entry.contact = contact;
+        entry.flag = false;
+        entry.state = state;
+    }
+}
+
+C::InvitedMembersDict MeetingRoom::invitees() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    C::InvitedMembersDict out;
+    for (const auto& [type, byPhone] : invitees_) {
+        C::InvitedMembers& list = out[static_cast<C::INVITE_TYPE>(type)];
+        for (const auto& [phone, entry] : byPhone)
+            list.push_back(entry);
+    }
+    return out;
+}
+
+bool MeetingRoom::findInvitee(const C::ContactIdType& id, C::InvitedMember& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [type, byPhone] : invitees_)
+        for (const auto& [phone, entry] : byPhone)
+            if (entry.contact.id == id.id && entry.contact.type == id.type) {
+                out = entry;
+                return true;
+            }
+    return false;
+}
+
+void MeetingRoom::removeInvitee(C::INVITE_TYPE type, const std::string& phone)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = invitees_.find(type);
+    if (it != invitees_.end())
+        it->second.erase(phone);
+}
+
+bool MeetingRoom::renameInvitee(C::INVITE_TYPE type, const C::Contact& contact)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = invitees_.find(type);
+    if (it == invitees_.end())
+        return false;
+    auto entry = it->second.find(contact.phone);
+    if (entry == it->second.end())
+        return false;
+    entry->second.contact.name = contact.name;
+    return true;
+}
+
+void MeetingRoom::inviteState(C::INVITE_TYPE type, const C::Contact& contact, int state)
+{
+    C::InvitedMember member;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        C::InvitedMember& entry = invitees_[type][contact.phone];
+        entry.contact = contact;
+        entry.state = state;
+        member = entry;
+    }
+    callClients(0,
+                [type, member](const C::ConferenceCallbackPrx& c) { c->inviteStateChanged(type, member); });
+}
+
+short MeetingRoom::enterPhone(const C::Contact& contact)
+{
+    C::Member phone;
+    phone.bindID = 0;
+    phone.termType = C::TERM_PHONE;
+    phone.nickname = contact.name.empty() ? contact.phone : contact.name;
+    phone.actor = C::NORMAL_AT;
+    phone.audioStatus = C::AS_OPENED;
+    phone.videoStatus = C::VS_NODEVICE;
+    phone.enableVideo = false;
+    phone.contactId.id = contact.id;
+    phone.contactId.type = contact.type;
+    phone.phoneNumber = contact.phone;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        short id = 100;
+        while (seats_.count(id))
+            ++id;
+        phone.termID = id;
+        for (const auto& [termID, account] : accounts_) {
+            auto seat = seats_.find(termID);
+            if (seat != seats_.end() && account.id == contact.id && account.type == contact.type) {
+                phone.bindID = termID;
+                seat->second.member.bindID = phone.termID;
+                break;
+            }
+        }
+        seats_.emplace(phone.termID, Seat{phone, nullptr});
+    }
+    callClients(0, [phone](const C::ConferenceCallbackPrx& c) { c->entered(phone); });
+    return phone.termID;
+}
+
+void MeetingRoom::hangUp(short op, const C::ContactIdType& id)
+{
+    C::InvitedMember entry;
+    if (findInvitee(id, entry))
+        inviteState(C::INV_TYPE_PSTN, entry.contact, C::PSTN_HUNG);
+    short phoneTerm = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [termID, seat] : seats_)
+            if (seat.member.termType == C::TERM_PHONE && seat.member.contactId.id == id.id &&
+                seat.member.contactId.type == id.type)
+                phoneTerm = termID;
+        for (auto& [termID, seat] : seats_)
+            if (phoneTerm != 0 && seat.member.bindID == phoneTerm)
+                seat.member.bindID = 0;
+    }
+    if (phoneTerm != 0)
+        remove(op, phoneTerm, C::LEFT_REASON_EXIT);
 }
 
 } // namespace peers

@@ -68,6 +68,25 @@ class MeetingRoom : public IceUtil::Shared {
     void relayStatus(short op, short target, int valueTime,
                      const std::function<void(const Conference::StringStringMap*)>& done);
 
+    // The telephone side. The account contact a client logged in with: a call to that
+    // contact enters a telephone member bound to the client.
+    void setAccount(short termID, const Conference::ContactIdType& account);
+    // Stores the invitees (one per number) with the state, replacing the same numbers.
+    void storeInvitees(Conference::INVITE_TYPE type, const Conference::ContactSeq& contacts, int state);
+    Conference::InvitedMembersDict invitees() const;
+    // The invitee with that contact id and type, if any.
+    bool findInvitee(const Conference::ContactIdType& id, Conference::InvitedMember& out) const;
+    void removeInvitee(Conference::INVITE_TYPE type, const std::string& phone);
+    // False when the number is no invitee of that type.
+    bool renameInvitee(Conference::INVITE_TYPE type, const Conference::Contact& contact);
+    // Stores the state and tells every client with inviteStateChanged.
+    void inviteState(Conference::INVITE_TYPE type, const Conference::Contact& contact, int state);
+    // The called contact enters as a telephone member (bound to the client whose
+    // account it is); returns its terminal id.
+    short enterPhone(const Conference::Contact& contact);
+    // Hangs up the call of that contact: state 4 to every client, its member leaves.
+    void hangUp(short op, const Conference::ContactIdType& id);
+
     // Runs call on the call-back thread with the proxy of every client (termID 0) or of
     // one; a client that cannot be reached is skipped. Returns the number of clients.
     size_t callClients(short termID,
@@ -94,6 +113,9 @@ class MeetingRoom : public IceUtil::Shared {
     int option_ = 0;
     std::string agenda_;
     std::function<void(short, Ice::Byte)> actorHook_;
+    std::map<short, Conference::ContactIdType> accounts_;
+    // By invite type, then by number.
+    std::map<int, std::map<std::string, Conference::InvitedMember>> invitees_;
 
     std::mutex queueMutex_;
     std::condition_variable queueReady_;

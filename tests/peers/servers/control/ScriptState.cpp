@@ -125,6 +125,15 @@ void ScriptState::answer(const std::string& scope, const AnyAmdPtr& cb, const st
     respond(scope, cb, ok);
 }
 
+void ScriptState::later(int delayMs, const std::function<void()>& job)
+{
+    if (delayMs <= 0) {
+        job();
+        return;
+    }
+    timer_->schedule(new DelayedAnswer(job), IceUtil::Time::milliSeconds(delayMs));
+}
+
 void ScriptState::respond(const std::string& scope, const AnyAmdPtr& cb, const std::function<void()>& ok)
 {
     const std::string name = get(scope + ".Exception");

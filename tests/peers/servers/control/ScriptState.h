@@ -41,6 +41,9 @@ class ScriptState : public IceUtil::Shared {
     // The same for a synchronous dispatch: throws the scripted exception or returns.
     void answerSync(const std::string& scope);
 
+    // Runs job on the timer thread after delayMs (at once, on this thread, for 0 or less).
+    void later(int delayMs, const std::function<void()>& job);
+
     void addLogin(const Conference::LoginRequest& request, const Ice::Identity& room);
     int loginCount() const;
     Conference::LoginRequest lastLogin() const;

@@ -225,36 +225,49 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     {
         ZT_ROOM_OP(setAssistantActor, room_->setAssistant(termID_, termID, assistant), termID, assistant);
     }
+    // The telephone side: the server's invitee lists, scripted call states, telephone
+    // members entering on a connected call.
     void getInviteMembers_async(ZT_CB(getInviteMembers), const Ice::Current&) override
     {
-        ZT_RESULT_OP(getInviteMembers, Conference::InvitedMembersDict());
+        ZT_RESULT_OP(getInviteMembers, room_->invitees());
     }
     void getSelfInviteInfo_async(ZT_CB(getSelfInviteInfo), const Ice::Current&) override
     {
         Conference::InvitedMember self;
         self.flag = false;
         self.state = script_->getInt("Op.getSelfInviteInfo.Result", Conference::INVITE_PREPARE);
+        Conference::ContactIdType account;
+        account.id = script_->lastLogin().memberID;
+        account.type = script_->lastLogin().memberType;
+        Conference::InvitedMember listed;
+        if (room_->findInvitee(account, listed))
+            self = listed;
         ZT_RESULT_OP(getSelfInviteInfo, self);
     }
     void addPSTNInvite_async(ZT_CB(addPSTNInvite), const Conference::ContactSeq& members, bool failedSendSms,
                              const Ice::Current&) override
     {
-        ZT_RESULT_OP(addPSTNInvite, idsFor(members), members, failedSendSms);
+        script_->record(requestLine("addPSTNInvite", members, failedSendSms));
+        answerInvite("Op.addPSTNInvite", cb, members, Conference::INV_TYPE_PSTN, nullptr);
     }
     void modifyPSTNInvitee_async(ZT_CB(modifyPSTNInvitee), Conference::INVITE_TYPE type,
                                  const Conference::Contact& invitee, const Ice::Current&) override
     {
-        ZT_VOID_OP(modifyPSTNInvitee, type, invitee);
+        ZT_ROOM_OP(modifyPSTNInvitee, room_->renameInvitee(type, invitee), type, invitee);
     }
     void smsInvite_async(ZT_CB(smsInvite), const Conference::ContactSeq& members,
                          const Ice::Current&) override
     {
-        ZT_RESULT_OP(smsInvite, idsFor(members), members);
+        script_->record(requestLine("smsInvite", members));
+        answerInvite("Op.smsInvite", cb, members, Conference::INV_TYPE_SMS,
+                     [this](const Conference::Contact& c) { sendSms(c); });
     }
     void callInvite_async(ZT_CB(callInvite), const Conference::ContactSeq& members, bool failedSendSms,
                           const Ice::Current&) override
     {
-        ZT_RESULT_OP(callInvite, idsFor(members), members, failedSendSms);
+        script_->record(requestLine("callInvite", members, failedSendSms));
+        answerInvite("Op.callInvite", cb, members, Conference::INV_TYPE_PSTN,
+                     [this](const Conference::Contact& c) { placeCall(c, 0); });
     }
     void emailInvite_async(ZT_CB(emailInvite), const Conference::ContactSeq& members,
                            const Ice::Current&) override
@@ -264,12 +277,12 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void removeInvitee_async(ZT_CB(removeInvitee), Conference::INVITE_TYPE type,
                              const Conference::Contact& invitee, const Ice::Current&) override
     {
-        ZT_VOID_OP(removeInvitee, type, invitee);
+        ZT_ROOM_OP(removeInvitee, room_->removeInvitee(type, invitee.phone), type, invitee);
     }
     void cancelCall_async(ZT_CB(cancelCall), const Conference::ContactIdType& contactId,
                           const Ice::Current&) override
     {
-        ZT_VOID_OP(cancelCall, contactId);
+        ZT_ROOM_OP(cancelCall, room_->hangUp(termID_, contactId), contactId);
     }
     void callCustomerService_async(ZT_CB(callCustomerService), const Ice::Current&) override
     {
@@ -365,18 +378,73 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 #undef ZT_ROOM_OP
 
   private:
-    // One id per contact, in request order, as the invitation module pairs them.
+    // One id per contact, in request order, as the invitation module pairs them;
+    // "Op.InviteIdCount" answers with fewer or more.
     Conference::ContactIdSeq idsFor(const Conference::ContactSeq& members) const
     {
         Conference::ContactIdSeq ids;
         int next = script_->getInt("Op.InviteFirstId", 1000);
-        for (const auto& m : members) {
+        const int count = script_->getInt("Op.InviteIdCount", static_cast<int>(members.size()));
+        for (int i = 0; i < count; ++i) {
             Conference::ContactIdType id;
-            id.id = m.id != 0 ? m.id : next++;
-            id.type = m.type;
+            const bool own = i < static_cast<int>(members.size());
+            id.id = own && members[i].id != 0 ? members[i].id : next++;
+            id.type = own ? members[i].type : Conference::CT_CLIENT;
             ids.push_back(id);
         }
         return ids;
+    }
+
+    // An invitation's answer; once it succeeded the invitees are listed in state 0 and
+    // each one's calls or messages start.
+    template <class Callback>
+    void answerInvite(const std::string& scope, const Callback& amd, const Conference::ContactSeq& members,
+                      Conference::INVITE_TYPE type,
+                      const std::function<void(const Conference::Contact&)>& start)
+    {
+        const Conference::ContactIdSeq ids = idsFor(members);
+        Conference::ContactSeq listed = members;
+        for (size_t i = 0; i < listed.size() && i < ids.size(); ++i)
+            listed[i].id = ids[i].id;
+        MeetingRoomPtr room = room_;
+        script_->answer(scope, amd, [amd, ids, listed, type, room, start] {
+            amd->ice_response(ids);
+            room->storeInvitees(type, listed, Conference::INVITE_PREPARE);
+            if (start)
+                for (const Conference::Contact& c : listed)
+                    start(c);
+        });
+    }
+
+    // The call's states, "Invite.States.<number>" or "Invite.States" (default 1,2,3),
+    // one every "Invite.StepMs"; at 3 the number enters as a telephone member.
+    void placeCall(const Conference::Contact& contact, size_t step)
+    {
+        std::string states = script_->get("Invite.States." + contact.phone);
+        if (states.empty())
+            states = script_->get("Invite.States", "1,2,3");
+        const std::vector<std::string> list = splitList(states);
+        if (step >= list.size())
+            return;
+        const int state = std::atoi(list[step].c_str());
+        ScriptStatePtr script = script_;
+        MeetingRoomPtr room = room_;
+        ConferenceSessionI* self = this;
+        Ice::ObjectPtr keep(this);
+        script_->later(script_->getInt("Invite.StepMs", 0), [=] {
+            (void)keep;
+            room->inviteState(Conference::INV_TYPE_PSTN, contact, state);
+            if (state == Conference::PSTN_CONNECTED)
+                room->enterPhone(contact);
+            self->placeCall(contact, step + 1);
+        });
+    }
+
+    // An SMS reports 1 (sent), or "Invite.SmsState.<number>".
+    void sendSms(const Conference::Contact& contact)
+    {
+        room_->inviteState(Conference::INV_TYPE_SMS, contact,
+                           script_->getInt("Invite.SmsState." + contact.phone, 1));
     }
 
     ScriptStatePtr script_;

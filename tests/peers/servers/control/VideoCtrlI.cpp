@@ -455,8 +455,11 @@ void addVideoInterface(Meeting& meeting)
             rsp.videoWallAllowed = state->wallAllowed;
             for (Conference::Member& member : rsp.members) {
                 auto it = state->members.find(member.termID);
-                if (it == state->members.end())
+                if (it == state->members.end()) {
+                    // Video is enabled until someone disables it.
+                    member.enableVideo = MemberVideo().enabled;
                     continue;
+                }
                 member.videoStatus = it->second.status;
                 member.enableVideo = it->second.enabled;
                 member.properties[Conference::MINFO_CAMERACOUNT] = std::to_string(it->second.cameras);

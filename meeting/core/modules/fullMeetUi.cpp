@@ -1,0 +1,29 @@
+#include "meeting/core/modules/fullMeetUi.h"
+
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+
+namespace {
+fullMeetUi* g_ui = nullptr;
+}
+
+fullMeetUi* fullMeetUi::instance()
+{
+    return g_ui;
+}
+
+void fullMeetUi::setInstance(fullMeetUi* ui)
+{
+    g_ui = ui;
+}
+
+QString fullMeetUi::getLastSavePath()
+{
+    // Paths keep "/" on this platform (every folder helper hands them out that way), so
+    // the remembered folder is only given its closing separator.
+    QString path = getAppDataSaveFile()->getString(AppData::lastSavePath);
+    if (path.isEmpty())
+        path = getDocumentsDir();
+    addPathSeparator(path);
+    return path;
+}

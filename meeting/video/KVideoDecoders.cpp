@@ -1,0 +1,242 @@
+#include "meeting/video/KVideoDecoders.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/video/KVideoDecoderH264.h"
+#include "meeting/video/VideoPacket.h"
+#include "meeting/video/VideoTypes.h"
+
+#include <QDateTime>
+
+KVideoDecoders::KVideoDecoders(VideoDecodersEnv env) : m_env(std::move(env))
+{
+    registerVideoMetaTypes();
+    if (!m_env.nowMs)
+        m_env.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    if (!m_env.setReceiver)
+        m_env.setReceiver = [](FLKVideoCallback* cb) { ::FLKSetVideoCallback(cb); };
+    m_env.setReceiver(this);
+    connect(&m_idleTimer, &QTimer::timeout, this, &KVideoDecoders::ss_rmUnusedDecoder);
+    m_idleTimer.start(kIdleCheckMs);
+}
+
+KVideoDecoders::~KVideoDecoders()
+{
+    m_env.setReceiver(nullptr);
+    m_idleTimer.stop();
+    // Owners stop the decoders first; whatever is left must not outlive its table.
+    std::vector<KVideoDecoderH264*> left;
+    for (auto& [term, cameras] : m_table)
+        for (auto& [number, decoder] : cameras)
+            left.push_back(decoder);
+    m_table.clear();
+    stopAll(left);
+}
+
+void KVideoDecoders::OnRecvData(unsigned short termId, const unsigned char* data, unsigned len)
+{
+    if (len > static_cast<unsigned>(INT32_MAX))
+        return;
+    recvData(static_cast<short>(termId),
+             QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
+}
+
+void KVideoDecoders::recvData(short termId, const QByteArray& packet)
+{
+    VideoPacketHeader h;
+    if (!videopacket::read(reinterpret_cast<const uint8_t*>(packet.constData()),
+                           static_cast<size_t>(packet.size()), h))
+        return;
+    const int number = h.devID;
+    {
+        QReadLocker lock(&m_lock);
+        auto sender = m_table.find(termId);
+        if (sender != m_table.end()) {
+            auto it = sender->second.find(number);
+            if (it != sender->second.end()) {
+                emit it->second->s_recvData(packet);
+                return;
+            }
+        }
+    }
+    QString nickname;
+    if (!admit(termId, nickname))
+        return;
+    zlog::Video.detail("create decoder: %d(%s), camid:%d-%d", termId, nickname.toLocal8Bit().constData(),
+                       h.camID, number);
+    auto* decoder = new KVideoDecoderH264(termId, number, m_env.settings);
+    connect(decoder, &KVideoDecoderH264::s_decoded, this, &KVideoDecoders::s_decoded);
+    connect(decoder, &KVideoDecoderH264::s_camIDChanged, this, &KVideoDecoders::ss_camIDChanged);
+    connect(decoder, &KVideoDecoderH264::s_speedStatic, this, &KVideoDecoders::s_speedStatic);
+    QWriteLocker lock(&m_lock);
+    // Another thread may have made the decoder since the read lock was let go: one
+    // decoder per stream, the first one stays.
+    KVideoDecoderH264*& slot = m_table[termId][number];
+    if (slot) {
+        delete decoder;
+        emit slot->s_recvData(packet);
+        return;
+    }
+    slot = decoder;
+    decoder->start();
+    emit decoder->s_recvData(packet);
+}
+
+bool KVideoDecoders::admit(short termId, QString& nickname)
+{
+    std::lock_guard<std::mutex> lock(m_sendersMutex);
+    auto it = m_senders.find(termId);
+    if (it != m_senders.end()) {
+        nickname = it.value();
+        return true;
+    }
+    if (m_env.acceptAnySender)
+        return true;
+    if (!m_refused.contains(termId)) {
+        m_refused.insert(termId);
+        zlog::Video.warning("video of unknown terminal %d dropped", termId);
+    }
+    return false;
+}
+
+QString KVideoDecoders::nicknameOf(short termId)
+{
+    std::lock_guard<std::mutex> lock(m_sendersMutex);
+    return m_senders.value(termId);
+}
+
+void KVideoDecoders::setSender(short termId, const QString& nickname)
+{
+    std::lock_guard<std::mutex> lock(m_sendersMutex);
+    m_senders[termId] = nickname;
+    m_refused.remove(termId);
+}
+
+void KVideoDecoders::removeSender(short termId)
+{
+    std::lock_guard<std::mutex> lock(m_sendersMutex);
+    m_senders.remove(termId);
+}
+
+void KVideoDecoders::clearSenders()
+{
+    std::lock_guard<std::mutex> lock(m_sendersMutex);
+    m_senders.clear();
+    m_refused.clear();
+}
+
+bool KVideoDecoders::getVideoFrame(short termId, qint8 camId, VideoFrameData& frame)
+{
+    QReadLocker lock(&m_lock);
+    auto sender = m_table.find(termId);
+    if (sender == m_table.end())
+        return false;
+    for (auto& [number, decoder] : sender->second)
+        if (decoder->camId() == camId)
+            return decoder->takeDecodedFrame(frame);
+    return false;
+}
+
+void KVideoDecoders::stopAll(std::vector<KVideoDecoderH264*>& decoders)
+{
+    // Every thread is asked first, so they wind down together.
+    for (KVideoDecoderH264* d : decoders)
+        d->requestQuit();
+    for (KVideoDecoderH264* d : decoders) {
+        d->quitAndWait();
+        // The thread has ended: nothing of the decoder runs any more.
+        delete d;
+    }
+    decoders.clear();
+}
+
+void KVideoDecoders::DeleteDecoder(short termId)
+{
+    zlog::Video.detail("DeleteDecoder: %d(%s)", termId, nicknameOf(termId).toLocal8Bit().constData());
+    QWriteLocker lock(&m_lock);
+    auto sender = m_table.find(termId);
+    if (sender == m_table.end())
+        return;
+    std::vector<KVideoDecoderH264*> gone;
+    for (auto& [number, decoder] : sender->second)
+        gone.push_back(decoder);
+    m_table.erase(sender);
+    stopAll(gone);
+}
+
+void KVideoDecoders::DeleteAllDecoder()
+{
+    zlog::Video.detail("DeleteAllDecoder...");
+    QWriteLocker lock(&m_lock);
+    std::vector<KVideoDecoderH264*> gone;
+    for (auto& [term, cameras] : m_table)
+        for (auto& [number, decoder] : cameras)
+            gone.push_back(decoder);
+    m_table.clear();
+    stopAll(gone);
+    zlog::Video.detail("DeleteAllDecoder...finished");
+}
+
+void KVideoDecoders::ss_camIDChanged(short termID, qint8 devID, qint8, qint8 newCamID)
+{
+    QWriteLocker lock(&m_lock);
+    auto sender = m_table.find(termID);
+    if (sender == m_table.end())
+        return;
+    for (auto& [number, decoder] : sender->second) {
+        if (number == devID)
+            continue;
+        if (decoder->camId() == newCamID) {
+            emit decoder->s_clearCamID();
+            return;
+        }
+    }
+}
+
+void KVideoDecoders::ss_rmUnusedDecoder()
+{
+    const qint64 now = m_env.nowMs();
+    QWriteLocker lock(&m_lock);
+    std::vector<KVideoDecoderH264*> gone;
+    for (auto& [term, cameras] : m_table) {
+        for (auto it = cameras.begin(); it != cameras.end();) {
+            const qint64 last = it->second->lastReceiveTime();
+            if (last > 0 && now - last >= kIdleLimitMs) {
+                gone.push_back(it->second);
+                it = cameras.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    stopAll(gone);
+}
+
+int KVideoDecoders::decoderCount()
+{
+    QReadLocker lock(&m_lock);
+    int n = 0;
+    for (auto& [term, cameras] : m_table)
+        n += static_cast<int>(cameras.size());
+    return n;
+}
+
+QList<int> KVideoDecoders::decoderNumbers(short termId)
+{
+    QReadLocker lock(&m_lock);
+    QList<int> out;
+    auto sender = m_table.find(termId);
+    if (sender != m_table.end())
+        for (auto& [number, decoder] : sender->second)
+            out << number;
+    return out;
+}
+
+KVideoDecoderH264* KVideoDecoders::decoderOf(short termId, int camNumber)
+{
+    QReadLocker lock(&m_lock);
+    auto sender = m_table.find(termId);
+    if (sender == m_table.end())
+        return nullptr;
+    auto it = sender->second.find(camNumber);
+    return it == sender->second.end() ? nullptr : it->second;
+}

@@ -1,0 +1,31 @@
+#include "meeting/video/VideoModule.h"
+
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/base/KSpeedStatic.h"
+#include "meeting/core/base/SystemInfo.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/video/KVideoMgr.h"
+
+void registerVideoModule()
+{
+    VideoPeers peers;
+    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.videoProxy = [] {
+        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        return login ? login->getModuleProxy(MODULE_VIDEO) : Ice::ObjectPrx();
+    };
+    peers.tickMs = &KSpeedStatic::systemTick;
+    peers.sysCpuUsage = [] { return CCpuUsage::instance()->sysCpuUsage(); };
+    peers.appCpuUsage = [] { return CCpuUsage::instance()->appCpuUsage(); };
+    peers.businessType = [] { return UIBusinessMgr::instance().businessType(); };
+    peers.processorCount = [] {
+        QList<CpuInfo> cpus;
+        getCpuInfoList(cpus);
+        return static_cast<int>(cpus.size());
+    };
+    peers.watchEnv.testCfgPath = getExeDir() + "TestCfg.ini";
+    KVideoMgr::setProgramPeers(std::move(peers));
+    addModuleFactory(MODULE_VIDEO, &KVideoMgr::instance);
+}

@@ -1,0 +1,36 @@
+// A checkable push button used as a closable tab: its close cross shows while the tab
+// is checked or hovered, and it never looks pressed.
+#pragma once
+
+#include <QPushButton>
+
+class QToolButton;
+
+class QTabItemBtn : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit QTabItemBtn(QWidget* parent = nullptr);
+    void setCloseEnabled(bool enabled);
+    QToolButton* closeButton() const { return m_closeBtn; }
+
+  signals:
+    void tabItemClose();
+    void tabItemContextMenu(QContextMenuEvent* event);
+
+  protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+  private slots:
+    void onCloseBtnClick();
+    void onCheckStateChange(bool checked);
+
+  private:
+    void updateCloseButton();
+
+    QToolButton* m_closeBtn;
+    bool m_hovered = false;
+};

@@ -1,0 +1,4 @@
+// The pictures of the shared widgets (":/Res/..."), registered once per process.
+#pragma once
+
+void ensureWidgetResources();

@@ -1,0 +1,28 @@
+#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "support/TempProgramDir.h"
+
+#include <gtest/gtest.h>
+
+// The process-wide settings store reads the program directory of its first use: one
+// test covers every case.
+TEST(FullMeetUi, LastSavePathAlwaysEndsWithASeparator)
+{
+    TempProgramDir programDir;
+    CAppDataSaveFile* settings = getAppDataSaveFile();
+    const struct {
+        const char* stored;
+        QString expected;
+    } cases[] = {
+        {"/data/meetings", QStringLiteral("/data/meetings/")},
+        {"/data/meetings/", QStringLiteral("/data/meetings/")},
+        {"", getDocumentsDir()},
+    };
+    for (const auto& c : cases) {
+        settings->setString(AppData::lastSavePath, QString::fromLatin1(c.stored));
+        EXPECT_EQ(fullMeetUi::getLastSavePath(), c.expected) << c.stored;
+    }
+    EXPECT_TRUE(fullMeetUi::getLastSavePath().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(fullMeetUi::instance(), nullptr) << "no main window in this process";
+}

@@ -1,0 +1,160 @@
+// Receiving remote video: which packets make decoders, which senders may, when silent
+// decoders go, how two cameras of one sender share out the UI ids, and that two threads
+// racing with a stream's first packets still make one decoder.
+#include "VideoModuleTestSupport.h"
+#include "VideoTestSupport.h"
+#include "meeting/video/KVideoDecoderH264.h"
+#include "meeting/video/KVideoDecoders.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace videotest;
+
+namespace {
+
+VideoDecodersEnv quietEnv(std::atomic<qint64>* offsetMs = nullptr)
+{
+    VideoDecodersEnv env;
+    env.setReceiver = [](FLKVideoCallback*) {};
+    if (offsetMs)
+        env.nowMs = [offsetMs] { return QDateTime::currentMSecsSinceEpoch() + offsetMs->load(); };
+    return env;
+}
+
+QByteArray header(int camNumber, int uiId, uint16_t sn = 0, bool key = true, int extra = 8)
+{
+    VideoPacketHeader h;
+    h.devID = camNumber;
+    h.camID = uiId;
+    h.sn = sn;
+    h.key = key;
+    return packet(h, QByteArray(extra, '\x01'));
+}
+
+} // namespace
+
+TEST(VideoDecoders, PacketsMakeOneDecoderPerSenderAndCameraNumber)
+{
+    LogCapture log(videomodtest::programDir());
+    KVideoDecoders decoders(quietEnv());
+    decoders.setSender(5, "Eve");
+    decoders.setSender(6, "Fay");
+    struct Case {
+        const char* what;
+        short term;
+        QByteArray packet;
+        int decoders; // in all, afterwards
+    };
+    const Case cases[] = {
+        {"7 bytes", 5, QByteArray(7, '\0'), 0},
+        {"8 bytes: a header alone makes the decoder", 5, header(0, 1, 0, true, 0), 1},
+        {"same stream", 5, header(0, 1, 1, false), 1},
+        {"second camera number", 5, header(1, 2), 2},
+        {"same number, other sender", 6, header(1, 1), 3},
+        {"unknown sender", 9, header(0, 1), 3},
+        {"unknown sender again", 9, header(2, 1), 3},
+    };
+    for (const Case& c : cases) {
+        decoders.recvData(c.term, c.packet);
+        EXPECT_EQ(decoders.decoderCount(), c.decoders) << c.what;
+    }
+    EXPECT_EQ(decoders.decoderNumbers(5), (QList<int>{0, 1}));
+    EXPECT_EQ(log.count("create decoder: 5(Eve), camid:2-1"), 1);
+    EXPECT_EQ(log.count("video of unknown terminal 9 dropped"), 1) << "logged once per terminal";
+    decoders.DeleteDecoder(5);
+    EXPECT_EQ(decoders.decoderCount(), 1);
+    decoders.DeleteDecoder(42);
+    EXPECT_EQ(log.count("DeleteDecoder: 42()"), 1);
+    decoders.DeleteAllDecoder();
+    EXPECT_EQ(decoders.decoderCount(), 0);
+}
+
+TEST(VideoDecoders, SilentDecodersGoAfterFiveSecondsAndComeBackWithTheNextPacket)
+{
+    LogCapture log(videomodtest::programDir());
+    std::atomic<qint64> offset{0};
+    KVideoDecoders decoders(quietEnv(&offset));
+    decoders.setSender(5, "Eve");
+    decoders.recvData(5, header(3, 1));
+    ASSERT_EQ(decoders.decoderCount(), 1);
+    KVideoDecoderH264* first = decoders.decoderOf(5, 3);
+    const qint64 last = first->lastReceiveTime();
+    offset = last - QDateTime::currentMSecsSinceEpoch() + KVideoDecoders::kIdleLimitMs - 100;
+    decoders.ss_rmUnusedDecoder();
+    EXPECT_EQ(decoders.decoderCount(), 1) << "4.9 s of silence";
+    offset = last - QDateTime::currentMSecsSinceEpoch() + KVideoDecoders::kIdleLimitMs;
+    decoders.ss_rmUnusedDecoder();
+    EXPECT_EQ(decoders.decoderCount(), 0) << "5 s of silence";
+    const int before = log.count("create decoder: 5(Eve), camid:1-3");
+    decoders.recvData(5, header(3, 1));
+    EXPECT_EQ(decoders.decoderCount(), 1);
+    EXPECT_EQ(log.count("create decoder: 5(Eve), camid:1-3"), before + 1);
+    decoders.DeleteAllDecoder();
+}
+
+TEST(VideoDecoders, ANewClaimOfAUiIdClearsTheOtherCameraOfTheSameSenderOnly)
+{
+    KVideoDecoders decoders(quietEnv());
+    decoders.setSender(5, "Eve");
+    decoders.setSender(6, "Fay");
+    decoders.recvData(5, header(0, 2));
+    decoders.recvData(6, header(0, 2));
+    ASSERT_TRUE(waitUntil(
+        [&] { return decoders.decoderOf(5, 0)->camId() == 2 && decoders.decoderOf(6, 0)->camId() == 2; }));
+    decoders.recvData(5, header(1, 2));
+    EXPECT_TRUE(waitUntil([&] { return decoders.decoderOf(5, 0)->camId() == 0; }));
+    EXPECT_EQ(decoders.decoderOf(5, 1)->camId(), 2);
+    EXPECT_EQ(decoders.decoderOf(6, 0)->camId(), 2);
+    decoders.DeleteAllDecoder();
+}
+
+TEST(VideoDecoders, FirstPacketsFromTwoThreadsMakeOneDecoder)
+{
+    for (int round = 0; round < 20; ++round) {
+        KVideoDecoders decoders(quietEnv());
+        decoders.setSender(5, "Eve");
+        std::atomic<bool> go{false};
+        auto feed = [&] {
+            while (!go.load()) {
+            }
+            for (int i = 0; i < 5; ++i)
+                decoders.recvData(5, header(4, 1, static_cast<uint16_t>(i)));
+        };
+        std::thread a(feed), b(feed);
+        go = true;
+        a.join();
+        b.join();
+        EXPECT_EQ(decoders.decoderCount(), 1) << round;
+        decoders.DeleteAllDecoder();
+    }
+}
+
+TEST(VideoDecoders, DecodedPicturesAreFetchedByUiIdOnce)
+{
+    initCoder();
+    KVideoDecoders decoders(quietEnv());
+    decoders.setSender(5, "Eve");
+    QSignalSpy decoded(&decoders, &KVideoDecoders::s_decoded);
+    const std::vector<QByteArray> frames = h264Frames(3, {0});
+    for (int i = 0; i < 3; ++i) {
+        VideoPacketHeader h;
+        h.devID = 2;
+        h.camID = 1;
+        h.sn = static_cast<uint16_t>(i);
+        h.key = i == 0;
+        decoders.recvData(5, packet(h, frames[static_cast<size_t>(i)]));
+    }
+    ASSERT_TRUE(waitUntil([&] { return decoded.count() >= 3; }));
+    EXPECT_EQ(decoded[0][0].toInt(), 5);
+    EXPECT_EQ(decoded[0][1].toInt(), 1);
+    VideoFrameData frame;
+    EXPECT_FALSE(decoders.getVideoFrame(5, 2, frame)) << "asked by the camera number, not the UI id";
+    EXPECT_TRUE(decoders.getVideoFrame(5, 1, frame));
+    EXPECT_EQ(frame.width, 160);
+    EXPECT_FALSE(decoders.getVideoFrame(5, 1, frame)) << "no new picture";
+    decoders.DeleteAllDecoder();
+}

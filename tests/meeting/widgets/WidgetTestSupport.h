@@ -1,0 +1,30 @@
+// Small helpers of the shared-widget tests.
+#pragma once
+
+#include "support/WaitUntil.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+// Shows a window and waits until the platform has really put it on screen.
+inline bool showAndWait(QWidget* w)
+{
+    w->show();
+    return waitUntil([w] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); },
+                     10000);
+}
+
+// Presses the left button at from, moves to to with the button held and, unless told
+// otherwise, releases there.
+inline void dragWidget(QWidget* w, const QPoint& from, const QPoint& to, bool release = true)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    if (release)
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}

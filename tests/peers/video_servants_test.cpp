@@ -1,0 +1,218 @@
+// The test control server's video servants, end to end through the real glacier2router
+// with two logged-in terminals, a host and an attendee: roles decide who may open or
+// switch another's camera, opening and watching reach the member concerned, and a camera
+// list is asked of the member's own client.
+#include "PeerProcesses.h"
+#include "support/WaitUntil.h"
+
+#include <Glacier2/Router.h>
+#include <Ice/Ice.h>
+#include <gtest/gtest.h>
+
+#include <ice/Control/Conference.h>
+#include <ice/Control/Video.h>
+#include <tests/peers/slice/PeerScript.h>
+
+#include <mutex>
+
+namespace {
+
+class VideoCallbackI : public Conference::VideoCallback {
+  public:
+    bool saw(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
+    }
+
+    void notifyAllowVideoWall(bool b, Ice::Short opId, const Ice::Current&) override
+    {
+        add("notifyAllowVideoWall " + flag(b) + " " + std::to_string(opId));
+    }
+    void updateStatus(Ice::Short termId, Conference::VSTATUS vs, Ice::Short opId,
+                      const Ice::Current&) override
+    {
+        add("updateStatus " + std::to_string(termId) + " " + std::to_string(int(vs)) + " " +
+            std::to_string(opId));
+    }
+    void notifyOpenVideo(Ice::Short opId, const Ice::Current&) override
+    {
+        add("notifyOpenVideo " + std::to_string(opId));
+    }
+    void startVideoByManager(const Ice::Current&) override { add("startVideoByManager"); }
+    void notifyEnableVideo(Ice::Short, bool, Ice::Short, const Ice::Current&) override {}
+    void updateFocusWindow(Conference::WINDOW_MODE, Ice::Short, const Ice::Current&) override {}
+    void updateVLayout(Conference::VIDEOLAYOUTMODE, Ice::Short, const Ice::Current&) override {}
+    void enableUpload(bool bUpload, const Ice::Current&) override { add("enableUpload " + flag(bUpload)); }
+    void generateIFrame(const Ice::Current&) override {}
+    void notifyRefuseOpenVideo(Ice::Short, const Ice::Current&) override {}
+    void getVideoDeviceList_async(const Conference::AMD_VideoCallback_getVideoDeviceListPtr& cb,
+                                  const Ice::Current&) override
+    {
+        add("getVideoDeviceList");
+        cb->ice_response({{"Desk Cam", "cam:0"}});
+    }
+    void setCamera(const Conference::VideoDeviceInfo& dev, Ice::Short opId, const Ice::Current&) override
+    {
+        add("setCamera " + dev.devID + " " + std::to_string(opId));
+    }
+    void setCameraById(Ice::Short termID, Ice::Short camID, Ice::Short opId, const Ice::Current&) override
+    {
+        add("setCameraById " + std::to_string(termID) + " " + std::to_string(camID) + " " +
+            std::to_string(opId));
+    }
+    void notifyVideoPolling(Ice::Short opId, bool bStart, Ice::Int interval, const Ice::Current&) override
+    {
+        add("notifyVideoPolling " + std::to_string(opId) + " " + flag(bStart) + " " +
+            std::to_string(interval));
+    }
+    void notifyPollingVideo(Ice::Short, const Ice::StringSeq&, const Ice::Current&) override {}
+    void notifyCameraNumberNumber(Ice::Short ncount, Ice::Short termId, const Ice::Current&) override
+    {
+        add("notifyCameraNumberNumber " + std::to_string(ncount) + " " + std::to_string(termId));
+    }
+    void notifyMultiCameras(bool, Ice::Short, const Ice::Current&) override {}
+
+  private:
+    static std::string flag(bool b) { return b ? "true" : "false"; }
+    void add(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(call);
+    }
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+typedef IceUtil::Handle<VideoCallbackI> VideoCallbackIPtr;
+
+struct Terminal {
+    Ice::CommunicatorPtr communicator;
+    VideoCallbackIPtr callback = new VideoCallbackI();
+    Conference::VideoCtrlPrx video;
+
+    void login(const std::string& routerProxy, const std::string& nickname)
+    {
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        init.properties->setProperty("Ice.Default.Router", routerProxy);
+        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
+        init.properties->setProperty("CallbackAdapter.Endpoints", "");
+        communicator = Ice::initialize(init);
+        auto router = Glacier2::RouterPrx::checkedCast(communicator->getDefaultRouter());
+        router->createSession(nickname, "secret");
+        Ice::ObjectAdapterPtr adapter =
+            communicator->createObjectAdapterWithRouter("CallbackAdapter", router);
+        Ice::Identity id;
+        id.category = router->getCategoryForClient();
+        id.name = "VideoCallback";
+        Conference::LoginRequest request;
+        request.meetID = 12345;
+        request.nickName = nickname;
+        request.servants["VideoCallback"] = adapter->add(callback, id);
+        adapter->activate();
+        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
+            communicator->stringToProxy("c12345/ConferenceRoom @ c12345-ReplicaConfCtrlAdapters"));
+        Conference::LoginResponse rsp = room->login(request);
+        video = Conference::VideoCtrlPrx::uncheckedCast(rsp.sessions["VideoCtrl"]);
+    }
+    ~Terminal()
+    {
+        if (communicator)
+            communicator->destroy();
+    }
+};
+
+class VideoServants : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        peers_ = new peers::PeerProcesses();
+        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        delete peers_;
+        peers_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(peers_, nullptr);
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        scriptCommunicator_ = Ice::initialize(init);
+        script_ = ZtPeers::ScriptPrx::uncheckedCast(
+            scriptCommunicator_->stringToProxy(peers_->value("SCRIPT_PROXY")));
+        script_->reset();
+        script_->configure({{"Login.TermID", "1"}, {"Login.Actor", "2"}});
+        host_.login(peers_->value("ROUTER_PROXY"), "Hal");
+        script_->configure({{"Login.TermID", "2"}, {"Login.Actor", "0"}});
+        attendee_.login(peers_->value("ROUTER_PROXY"), "Ada");
+        ASSERT_TRUE(host_.video && attendee_.video);
+    }
+    void TearDown() override
+    {
+        if (scriptCommunicator_)
+            scriptCommunicator_->destroy();
+    }
+    bool recorded(const std::string& line)
+    {
+        const auto requests = script_->requests();
+        return std::find(requests.begin(), requests.end(), line) != requests.end();
+    }
+
+    static peers::PeerProcesses* peers_;
+    Ice::CommunicatorPtr scriptCommunicator_;
+    ZtPeers::ScriptPrx script_;
+    Terminal host_;
+    Terminal attendee_;
+};
+
+peers::PeerProcesses* VideoServants::peers_ = nullptr;
+
+} // namespace
+
+TEST_F(VideoServants, OnlyPresentersAndHostsOpenOrSwitchAnothersCamera)
+{
+    attendee_.video->setDeviceStatus(true);
+    ASSERT_TRUE(waitUntil([&] { return host_.callback->saw("updateStatus 2 2 2"); }));
+
+    // Refused for the attendee, whatever the target.
+    EXPECT_THROW(attendee_.video->startVideoEx(1), Common::ConferenceError);
+    EXPECT_THROW(attendee_.video->setCameraById(1, 1), Common::ConferenceError);
+    EXPECT_THROW(attendee_.video->setCamera(1, {"Cam", "cam:1"}), Common::ConferenceError);
+
+    // The host opens the attendee's closed camera; the attendee hears of it first.
+    host_.video->startVideoEx(2);
+    EXPECT_TRUE(waitUntil([&] {
+        return attendee_.callback->saw("startVideoByManager") &&
+               attendee_.callback->saw("updateStatus 2 3 1") && host_.callback->saw("updateStatus 2 3 1");
+    }));
+    EXPECT_THROW(host_.video->startVideoEx(2), Common::ConferenceError) << "no closed camera left to open";
+
+    host_.video->setCameraById(2, 2);
+    EXPECT_TRUE(waitUntil([&] { return attendee_.callback->saw("setCameraById 2 2 1"); }));
+    EXPECT_TRUE(recorded("VideoCtrl.startVideoEx 1 2"));
+}
+
+TEST_F(VideoServants, WatchingDrivesTheUploadAndCameraListsComeFromTheMember)
+{
+    attendee_.video->setDeviceStatus(true);
+    host_.video->startVideoEx(2);
+    host_.video->batchSubscribeVideo({2}, true);
+    EXPECT_TRUE(waitUntil([&] { return attendee_.callback->saw("enableUpload true"); }));
+    host_.video->batchSubscribeVideo({2}, false);
+    EXPECT_TRUE(waitUntil([&] { return attendee_.callback->saw("enableUpload false"); }));
+
+    const Conference::VideoDeviceList list = host_.video->getVideoDeviceList(2);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].devID, "cam:0");
+    EXPECT_TRUE(attendee_.callback->saw("getVideoDeviceList"));
+
+    attendee_.video->setCameraNumberNumber(2);
+    EXPECT_TRUE(waitUntil([&] { return host_.callback->saw("notifyCameraNumberNumber 2 2"); }));
+    EXPECT_TRUE(recorded("VideoCtrl.setCameraNumberNumber 2 2"));
+    host_.video->setVideoPolling(true, 30);
+    EXPECT_TRUE(waitUntil([&] { return attendee_.callback->saw("notifyVideoPolling 1 true 30"); }));
+}
