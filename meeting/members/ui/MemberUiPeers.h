@@ -1,0 +1,14 @@
+// How the member widgets reach the member module: the registry's module 1 in a run, a
+// table of the test's own making in tests.
+#pragma once
+
+class CMemberMgr;
+
+namespace memberui {
+
+// The member module, or null while none exists.
+CMemberMgr* members();
+// Replaces the lookup (null restores the registry's module).
+void setMembersForTest(CMemberMgr* members);
+
+} // namespace memberui
