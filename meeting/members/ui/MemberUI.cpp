@@ -249,7 +249,7 @@ void MemberUI::initContextMenu()
 void MemberUI::initFinishSlot()
 {
     initVideoTab();
-    m_phoneCount = 0;
+    m_phones.clear();
     m_list->beginUpdate();
     m_list->clearMembers();
     if (CMemberMgr* m = mgr()) {
@@ -287,10 +287,17 @@ void MemberUI::addMember(MemberInfo* info, int kind)
     if (!info || !m || m_list->rowOfTerm(info->member.termID, false) >= 0)
         return;
     const Conference::Member& mem = info->member;
+    // A telephone already merged into its computer's row: the member module announces
+    // an entry both as entered and as became visible.
+    if (mem.termType == Conference::TERM_PHONE && mem.bindID != 0) {
+        MemberInfo* pc = m->getMemberInfo(mem.bindID);
+        if (pc && pc->member.bindID == mem.termID && m_list->rowOfTerm(pc->member.termID, false) >= 0)
+            return;
+    }
     const QString meeting = UIBusinessMgr::instance().meetingText();
-    if (mem.termType == Conference::TERM_PHONE) {
-        ++m_phoneCount;
-        if (m_phoneCount > 3 && m->isHost()) {
+    if (mem.termType == Conference::TERM_PHONE && !m_phones.contains(mem.termID)) {
+        m_phones.insert(mem.termID);
+        if (m_phones.size() > 3 && m->isHost()) {
             const std::string hotline = [&] {
                 auto it = m->getMeetingProperties().find("hotline");
                 return it == m->getMeetingProperties().end() ? std::string() : it->second;
@@ -431,8 +438,7 @@ void MemberUI::removeMember(short termID, int kind)
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return;
-    if (info->member.termType == Conference::TERM_PHONE)
-        --m_phoneCount;
+    m_phones.remove(termID);
     const QString nick = QString::fromStdString(info->member.nickname);
     const QString meeting = UIBusinessMgr::instance().meetingText();
     MemberInfo* partner = unbindMember(info);

@@ -9,6 +9,7 @@
 #include "meeting/widgets/CToolTip.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,7 +33,7 @@ class MemberUI : public QWidget {
     bool isListMode() const { return m_listMode; }
     MemberList* memberList() const { return m_list; }
     QTabBar* tabBar() const { return m_tabBar; }
-    int phoneMemberCount() const { return m_phoneCount; }
+    int phoneMemberCount() const { return int(m_phones.size()); }
     bool isHostPresent() const;
     void onPhoneAction(short termID);
 
@@ -136,7 +137,9 @@ class MemberUI : public QWidget {
     bool m_videoTab = false;
     bool m_listMode = false;
     int m_lastVoiceLevel = 10;
-    int m_phoneCount = 0;
+    // Telephone members in the panel, listed alone or merged into a computer's row; a
+    // set, as a telephone comes back through addMember when its computer leaves.
+    QSet<short> m_phones;
     QTimer m_lossTimer;
     // The howling and noise notices.
     CToolTip m_toolTip;

@@ -9,6 +9,16 @@
 
 #include <gtest/gtest.h>
 
+// The member module with its call-back entries open to the tests.
+class ScriptedMemberLib : public MemberLib {
+  public:
+    using MemberLib::actorChangedSyncSlot;
+    using MemberLib::enteredSyncSlot;
+    using MemberLib::leftSyncSlot;
+    using MemberLib::MemberLib;
+    using MemberLib::nicknameChangedSyncSlot;
+};
+
 class MemberUiTest : public ProgramDirTest {
   protected:
     MemberUiTest() : lib(peers()) { memberui::setMembersForTest(&lib); }
@@ -38,5 +48,5 @@ class MemberUiTest : public ProgramDirTest {
         return m;
     }
 
-    MemberLib lib;
+    ScriptedMemberLib lib;
 };
