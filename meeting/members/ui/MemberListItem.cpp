@@ -31,8 +31,20 @@ QWidget* memberListWidget(QWidget* item)
 
 void fillMemberActions(QMenu* menu, short termID)
 {
-    for (int id = 0; id <= ACT_MEMBER_LAST; ++id)
-        ActionMgr::instance().addMemberAction(menu, id, uint16_t(termID), true);
+    CMemberMgr* m = memberui::members();
+    if (!m || !m->getMemberInfo(termID))
+        return;
+    // The bridge actions lead the menu of a meeting bridge and appear on no other.
+    const std::string pdType = m->getMemberProperty(termID, "client_pdType", nullptr);
+    const bool bridge = pdType == "2" || pdType == "3";
+    ActionMgr& am = ActionMgr::instance();
+    if (bridge) {
+        for (int id = ACT_WATCH_BRIDGE; id <= ACT_HIDE_FLOAT_VIDEO; ++id)
+            am.addMemberAction(menu, id, uint16_t(termID), true);
+        menu->addSeparator();
+    }
+    for (int id = 0; id < ACT_WATCH_BRIDGE; ++id)
+        am.addMemberAction(menu, id, uint16_t(termID), true);
 }
 
 QMemberMenu::QMemberMenu(QWidget* parent) : QMenu(parent)

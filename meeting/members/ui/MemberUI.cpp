@@ -9,6 +9,7 @@
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/members/ui/MemberActionContext.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -145,6 +146,11 @@ void MemberUI::initListTabBar()
     m_tabBar->setFocusPolicy(Qt::NoFocus);
     m_tabBar->setObjectName("listModeTabBar");
     m_tabBar->setFixedWidth(50);
+    // The bar is sized to its tab texts; scroll arrows would hide the count.
+    m_tabBar->setUsesScrollButtons(false);
+    m_tabBar->setExpanding(false);
+    m_tabBar->setElideMode(Qt::ElideNone);
+    m_tabBar->setStyleSheet("QTabBar::tab { padding: 1px 2px; }");
     m_tabBar->addTab(tr("List") + "(0)");
     m_toolLayout->insertWidget(0, m_tabBar, 0, Qt::AlignBottom);
     connect(m_tabBar, &QTabBar::currentChanged, this, &MemberUI::listMode);
@@ -152,9 +158,10 @@ void MemberUI::initListTabBar()
 
 void MemberUI::initConnections()
 {
+    ActionMgr& am = ActionMgr::instance();
+    am.setContext(&MemberActionContext::instance());
     m_actions = new QActionGroup(this);
     m_actions->setExclusive(false);
-    ActionMgr& am = ActionMgr::instance();
     const int memberIds1[] = {0, 3, 4, 1, 2, 5, 6, 7};
     const int memberIds2[] = {8, 9, 10, 12, 13, 14};
     const int memberIds3[] = {20, 21, 22, 19, 24, 25, 26, 18, 11};
