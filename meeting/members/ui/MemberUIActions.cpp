@@ -10,6 +10,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/userStatusWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -254,9 +255,11 @@ void MemberUI::onTriggered(QAction* action)
         else
             zlog::Member.info("hang-up of %d: the telephone module is not available here", int(t));
         break;
-    case 24:
     case 25:
     case 26:
+        userStatusWidget::showStatus(this, t);
+        break;
+    case 24:
     case 32:
     case 34:
     case 35:
