@@ -13,6 +13,8 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/VoiceProblemReport.h"
+#include "meeting/members/ui/comboxModWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/popMenuCtrl.h"
 
@@ -99,8 +101,7 @@ MemberUI::MemberUI(QWidget* parent) : QWidget(parent)
     findBox->addWidget(m_findBtn);
     m_toolLayout->addWidget(m_findWid);
     m_toolLayout->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    // The speak-mode selector's place.
-    m_comboTMod = new QWidget(m_toolWidget);
+    m_comboTMod = new comboxModWidget(m_toolWidget);
     m_comboTMod->setObjectName("comboTMod");
     m_comboTMod->setFixedSize(115, 17);
     m_toolLayout->addWidget(m_comboTMod);
@@ -130,6 +131,7 @@ MemberUI::MemberUI(QWidget* parent) : QWidget(parent)
     initConnections();
     initContextMenu();
     listMode(0);
+    m_voiceReport = new VoiceProblemReport(this);
     m_toolTip.setFixedSize(180, 50);
 }
 
@@ -235,7 +237,7 @@ void MemberUI::initConnections()
         connect(m, &CMemberMgr::s_memberVisibleChanged, this,
                 qOverload<MembersMap>(&MemberUI::slot_memberVisibleChanged));
     }
-    if (auto* audio = dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO))) {
+    if (AudioMgr* audio = memberui::audio()) {
         connect(audio, &AudioMgr::s_inputEnergyUpdate, this, &MemberUI::inputEnergyUpdateSlot);
         connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
         connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
@@ -266,11 +268,13 @@ void MemberUI::initFinishSlot()
     }
     m_list->endUpdate();
     emitTitleChanged();
+    m_voiceReport->start(m_comboTMod);
 }
 
 void MemberUI::systemDroppedSlot()
 {
     emitTitleChanged();
+    m_voiceReport->stop();
 }
 
 void MemberUI::enteredSlot(short terminalId, bool reEnter)
@@ -649,8 +653,13 @@ void MemberUI::vocStateSlot(int level)
 void MemberUI::loginStateChanged()
 {
     auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-    if (login && login->getLoginState() == CLoginMgr::LoggedIn)
+    const int state = login ? login->getLoginState() : -1;
+    if (state == 0 || state == 1) {
+        m_comboTMod->stop();
+    } else if (state == CLoginMgr::LoggedIn) {
         vocStateSlot(10);
+        m_comboTMod->start();
+    }
 }
 
 void MemberUI::slot_hideSoundBar()

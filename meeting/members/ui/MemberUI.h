@@ -22,6 +22,8 @@ class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class VoiceProblemReport;
+class comboxModWidget;
 
 class MemberUI : public QWidget {
     Q_OBJECT
@@ -33,6 +35,8 @@ class MemberUI : public QWidget {
     bool isListMode() const { return m_listMode; }
     MemberList* memberList() const { return m_list; }
     QTabBar* tabBar() const { return m_tabBar; }
+    comboxModWidget* speakModeSelector() const { return m_comboTMod; }
+    VoiceProblemReport* voiceProblemReport() const { return m_voiceReport; }
     int phoneMemberCount() const { return int(m_phones.size()); }
     bool isHostPresent() const;
     void onPhoneAction(short termID);
@@ -128,7 +132,8 @@ class MemberUI : public QWidget {
     QHBoxLayout* m_toolLayout;
     QWidget* m_findWid;
     QToolButton* m_findBtn;
-    QWidget* m_comboTMod;
+    comboxModWidget* m_comboTMod;
+    VoiceProblemReport* m_voiceReport;
     QStackedWidget* m_stw;
     QActionGroup* m_actions = nullptr;
     MemberList* m_list;

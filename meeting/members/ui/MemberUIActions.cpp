@@ -31,7 +31,7 @@ CMemberMgr* mgr()
 
 AudioMgr* audio()
 {
-    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+    return memberui::audio();
 }
 
 VideoMgr* video()

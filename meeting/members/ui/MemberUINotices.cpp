@@ -7,6 +7,7 @@
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/VoiceProblemReport.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -241,7 +242,7 @@ void MemberUI::audioStatusSlot(short operId, short termId, Conference::ASTATUS o
     if (newState == 3 && m->isHost()) {
         const int c = speakingCount(m);
         if ((g_lastSpeakingCount < 4 && c >= 4) || (g_lastSpeakingCount < 8 && c >= 8))
-            zlog::Member.info("%d members speak or ask to speak", c);
+            m_voiceReport->showMicCrowdDlg();
         g_lastSpeakingCount = c;
     }
 }

@@ -1,11 +1,13 @@
 #include "meeting/members/ui/MemberUiPeers.h"
 
+#include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 namespace {
 CMemberMgr* g_override = nullptr;
-}
+AudioMgr* g_audio = nullptr;
+} // namespace
 
 namespace memberui {
 
@@ -19,6 +21,18 @@ CMemberMgr* members()
 void setMembersForTest(CMemberMgr* members)
 {
     g_override = members;
+}
+
+AudioMgr* audio()
+{
+    if (g_audio)
+        return g_audio;
+    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+}
+
+void setAudioForTest(AudioMgr* audio)
+{
+    g_audio = audio;
 }
 
 } // namespace memberui

@@ -2,6 +2,7 @@
 // table of the test's own making in tests.
 #pragma once
 
+class AudioMgr;
 class CMemberMgr;
 
 namespace memberui {
@@ -10,5 +11,8 @@ namespace memberui {
 CMemberMgr* members();
 // Replaces the lookup (null restores the registry's module).
 void setMembersForTest(CMemberMgr* members);
+// The audio module, or null while none exists; likewise replaceable.
+AudioMgr* audio();
+void setAudioForTest(AudioMgr* audio);
 
 } // namespace memberui
