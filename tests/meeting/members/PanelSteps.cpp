@@ -5,6 +5,7 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/manageBtnsWidget.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -54,6 +55,11 @@ void create()
     box->setContentsMargins(0, 0, 0, 0);
     g_panel = new MemberUI(g_window);
     box->addWidget(g_panel);
+    // As the right-bar member item: the buttons follow the panel's title changes.
+    auto* buttons = new manageBtnsWidget(g_window);
+    buttons->setFixedHeight(26);
+    box->addWidget(buttons);
+    QObject::connect(g_panel, &MemberUI::s_memberTitleChanged, buttons, &manageBtnsWidget::updateButtons);
     MemberUI::setSystemMessageSink([](const QString& text, short id) {
         std::printf("notice: %s\n", qPrintable(text));
         std::fflush(stdout);
