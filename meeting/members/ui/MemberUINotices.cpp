@@ -283,11 +283,7 @@ void MemberUI::voiceWarning(short termId, const QString& text)
     auto* btn = list ? qobject_cast<QToolButton*>(list->rowPart(list->rowOfTerm(termId), 3)) : nullptr;
     if (!btn)
         return;
-    ToolTipParam style = m_toolTip.styleInfo();
-    style.showTime = 2500;
-    style.arrowSize = QSize(20, 10);
-    m_toolTip.setStyleInfo(style);
-    m_toolTip.showNear(btn, text);
+    memberui::showShortTip(m_toolTip, btn, text);
     systemMessage(text, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/widgets/CToolTip.h"
 
 namespace {
 CMemberMgr* g_override = nullptr;
@@ -33,6 +34,17 @@ AudioMgr* audio()
 void setAudioForTest(AudioMgr* audio)
 {
     g_audio = audio;
+}
+
+void showShortTip(CToolTip& tip, QWidget* anchor, const QString& text)
+{
+    if (!anchor)
+        return;
+    ToolTipParam style = tip.styleInfo();
+    style.showTime = 2500;
+    style.arrowSize = QSize(20, 10);
+    tip.setStyleInfo(style);
+    tip.showNear(anchor, text);
 }
 
 } // namespace memberui

@@ -3,6 +3,9 @@
 #pragma once
 
 class AudioMgr;
+class CToolTip;
+class QString;
+class QWidget;
 class CMemberMgr;
 
 namespace memberui {
@@ -14,5 +17,9 @@ void setMembersForTest(CMemberMgr* members);
 // The audio module, or null while none exists; likewise replaceable.
 AudioMgr* audio();
 void setAudioForTest(AudioMgr* audio);
+
+// Shows a short warning at a widget with the tip's look made brief: 2.5 s, a small
+// arrow. Nothing without an anchor.
+void showShortTip(CToolTip& tip, QWidget* anchor, const QString& text);
 
 } // namespace memberui

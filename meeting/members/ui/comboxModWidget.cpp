@@ -247,13 +247,7 @@ void comboxModWidget::slot_MicLevelTimeout()
 
 void comboxModWidget::showTip(QWidget* anchor, const QString& text)
 {
-    if (!anchor)
-        return;
-    ToolTipParam style = m_tip.styleInfo();
-    style.showTime = 2500;
-    style.arrowSize = QSize(20, 10);
-    m_tip.setStyleInfo(style);
-    m_tip.showNear(anchor, text);
+    memberui::showShortTip(m_tip, anchor, text);
 }
 
 void comboxModWidget::onVoiceDetected()
