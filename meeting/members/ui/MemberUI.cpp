@@ -9,6 +9,7 @@
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/core/transport/FlkFacade.h"
 #include "meeting/members/ui/MemberActionContext.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
@@ -639,6 +640,17 @@ void MemberUI::slot_overTime()
         m_lossTimer.stop();
         return;
     }
+    int receiveLoss = 0;
+    int sendLoss = 0;
+    FLKGetAudioLostRate(receiveLoss, sendLoss);
+    if (receiveLoss < 21)
+        return;
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    if (!pop || pop->isItemEnabled(45))
+        return;
+    PopupInfoDat dat(this, 45, true);
+    dat.setShowTime(15);
+    pop->popInfo(dat);
 }
 
 void MemberUI::vocStateSlot(int level)

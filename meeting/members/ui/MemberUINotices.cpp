@@ -5,7 +5,11 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VideoMgr.h"
+#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/core/transport/FlkFacade.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/VoiceProblemReport.h"
 #include "meeting/widgets/CToolTip.h"
@@ -103,8 +107,14 @@ void MemberUI::nicknameChangedSlot(short operID, short terminalId, std::string o
     if (!info)
         return;
     m_list->refreshNameOfTerm(terminalId);
-    if (terminalId == m->getMyTermID())
+    if (terminalId == m->getMyTermID()) {
+        // The media transport and the start parameters carry the own name too.
+        const QString nick = QString::fromStdString(info->member.nickname);
+        FLKUpdateNickName(nick.toLocal8Bit().toStdString());
+        if (CAppParameter* params = getAppParameter())
+            params->setNickName(nick);
         emitTitleChanged();
+    }
     if (info->member.termType == Conference::TERM_PHONE && info->member.bindID != 0)
         return;
     const QString oldNick = QString::fromStdString(oldName);
@@ -149,6 +159,13 @@ void MemberUI::videoStatusSlot(short operId, short termId, Conference::VSTATUS o
         break;
     case 3:
         text = tr("%1 opened the camera.").arg(n);
+        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO))) {
+            WINDOW_MODE mode{};
+            short focus = 0;
+            video->getFocusWindow(mode, focus);
+            if (focus != 0 && focus == m->getMyTermID())
+                m_lossTimer.start(2000);
+        }
         break;
     case 4:
         text = tr("%1 requests for open the camera.").arg(n);
