@@ -39,6 +39,28 @@ QString value(const Conference::StringStringMap& map, const char* key)
 
 // ---- quality word and delays ----
 
+QStringList delayRowsOf(const QString& delayInfo)
+{
+    QStringList rows;
+    const QJsonDocument doc = QJsonDocument::fromJson(delayInfo.toUtf8());
+    if (!doc.isArray())
+        return rows;
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        const QString time = QDateTime::fromSecsSinceEpoch(qint64(o.value("time").toDouble()), Qt::UTC)
+                                 .toLocalTime()
+                                 .toString("hh:mm:ss");
+        const int delay = o.value("delay").toInt();
+        if (delay < 0)
+            rows << userStatusWidget::tr("%1 time out!").arg(time);
+        else if (delay <= 16)
+            rows << userStatusWidget::tr("%1 delay <10ms").arg(time);
+        else
+            rows << userStatusWidget::tr("%1 delay =%2ms").arg(time).arg(delay);
+    }
+    return rows;
+}
+
 userUpingPage::userUpingPage(QWidget* parent) : QFrame(parent)
 {
     setFixedSize(230, 185);
@@ -87,22 +109,8 @@ void userUpingPage::addInfo(int score, const QString& delayInfo)
         m_title->setText(word);
         m_title->setStyleSheet(style);
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(delayInfo.toUtf8());
-    if (!doc.isArray())
-        return;
-    for (const QJsonValue& v : doc.array()) {
-        const QJsonObject o = v.toObject();
-        const QString time = QDateTime::fromSecsSinceEpoch(qint64(o.value("time").toDouble()), Qt::UTC)
-                                 .toLocalTime()
-                                 .toString("hh:mm:ss");
-        const int delay = o.value("delay").toInt();
-        if (delay < 0)
-            appendRow(userStatusWidget::tr("%1 time out!").arg(time));
-        else if (delay <= 16)
-            appendRow(userStatusWidget::tr("%1 delay <10ms").arg(time));
-        else
-            appendRow(userStatusWidget::tr("%1 delay =%2ms").arg(time).arg(delay));
-    }
+    for (const QString& row : delayRowsOf(delayInfo))
+        appendRow(row);
 }
 
 void userUpingPage::addText(const QString& text)

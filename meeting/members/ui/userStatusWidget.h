@@ -6,6 +6,7 @@
 #include "meeting/widgets/QNoNCDialog.h"
 
 #include <QFrame>
+#include <QStringList>
 #include <QTimer>
 
 #include <ice/Control/Conference.h>
@@ -14,6 +15,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+
+// The rows of a status report's delay list: a JSON list of {"time", "delay"} objects from
+// the member's client; anything else gives no rows.
+QStringList delayRowsOf(const QString& delayInfo);
 
 class userUpingPage : public QFrame {
   public:
