@@ -3,6 +3,7 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/widgets/PopupInfoControl.h"
 
 #include "MemberUiFixture.h"
 
@@ -200,6 +201,34 @@ TEST_F(MemberPanel, AudioAndCameraNotices)
     EXPECT_EQ(messages.last(), "\"Me\" closed \"Amy\"'s camera.");
     panel.videoStatusSlot(2, 2, Conference::VS_NODEVICE, Conference::VS_CLOSED);
     EXPECT_EQ(messages.last(), "\"Amy\" insert a camera device.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemberPanel, EntranceToneHelpWhenTheListGrowsToTen)
+{
+    Conference::MemberSeq members;
+    for (short id = 1; id <= 9; ++id)
+        members.push_back(member(id, "m" + std::to_string(id), id == 1 ? Conference::HOST_AT : 0));
+    login(1, members, 0x80);
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    ASSERT_NE(pop, nullptr);
+    pop->init();
+    int asked = 0;
+    const QMetaObject::Connection spy = QObject::connect(
+        pop, &PopupInfoMgr::s_updatePopInfo, [&](PopupInfoDat& d) { asked += d.type == 51 ? 1 : 0; });
+    MemberUI panel;
+    panel.show();
+    panel.initFinishSlot();
+    EXPECT_EQ(asked, 0);
+    lib.enteredSyncSlot(member(10, "m10"));
+    EXPECT_EQ(asked, 1);
+    // Shrinking below ten asks nothing.
+    lib.leftSyncSlot(0, 10, "cat", "");
+    EXPECT_EQ(asked, 1);
+    QObject::disconnect(spy);
 }
 
 } // namespace
