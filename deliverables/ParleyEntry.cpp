@@ -7,6 +7,7 @@
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
+#include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
@@ -30,6 +31,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoModule();
     registerMediaModule();
     registerSyncModule();
+    registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

@@ -3,6 +3,7 @@
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/base/AudioDeviceControl.h"
@@ -309,24 +310,22 @@ int MeetingApp::initLoginUi()
     return 0;
 }
 
-void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
+void MeetingApp::serveInstanceMessages(QObject* window, std::function<void(int64_t, int64_t)> onSecondStart,
+                                       int type)
 {
-    QPointer<PlaceholderRunWindow> target(window);
-    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
-                                                          int64_t lParam) -> int64_t {
-        if (message != platform::kInstanceMessage)
-            return 0;
-        // Answered on the server's thread at once; the window is activated on its own
-        // thread, and neither needs the block's lock.
-        if (PlaceholderRunWindow* window = target.data()) {
-            const int domain = static_cast<int>(wParam);
-            const int meetingId = static_cast<int>(lParam);
-            QMetaObject::invokeMethod(
-                window, [window, domain, meetingId] { window->activateForSecondStart(domain, meetingId); },
-                Qt::QueuedConnection);
-        }
-        return kInstanceStays;
-    });
+    QPointer<QObject> target(window);
+    const uint32_t token = m_messageServer.start(
+        [target, onSecondStart](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+            if (message != platform::kInstanceMessage)
+                return 0;
+            // Answered on the server's thread at once; the window comes forward on its own
+            // thread, and neither needs the block's lock.
+            if (QObject* window = target.data())
+                QMetaObject::invokeMethod(
+                    window, [onSecondStart, wParam, lParam] { onSecondStart(wParam, lParam); },
+                    Qt::QueuedConnection);
+            return kInstanceStays;
+        });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -336,9 +335,9 @@ void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 
 int MeetingApp::execLoginUi()
 {
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
-    serveInstanceMessages(window, RunTypeManager);
+    auto* window = new PlaceholderRunWindow(OemInfo::instance().productName());
+    serveInstanceMessages(
+        window, [window](int64_t, int64_t) { window->activateForSecondStart(); }, RunTypeManager);
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
     bool ok = false;
@@ -416,17 +415,22 @@ int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
     CCpuUsage::instance()->start();
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
-                                 getAppParameter()->getMeetID());
-    serveInstanceMessages(window, RunTypeMeeting);
-    window->show();
-    window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    MeetingRunWindowFactory factory = meetingRunWindowFactory();
+    MeetingRunWindow* window = factory ? factory() : nullptr;
+    if (!window) {
+        zlog::Main.error("no main window for the meeting run!");
+        return -1;
+    }
+    QWidget* widget = window->runWidget();
+    serveInstanceMessages(
+        widget, [window](int64_t domain, int64_t meetingId) { window->onSecondStart(domain, meetingId); },
+        RunTypeMeeting);
+    window->startRun();
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");
     m_messageServer.stop();
-    delete window;
+    delete widget;
     QMonitorExitThread::instance()->cancelExit();
     emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(3000);

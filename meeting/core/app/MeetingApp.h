@@ -22,11 +22,11 @@
 #include <QStringList>
 #include <QTranslator>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
 class QMeetingApplication;
-class PlaceholderRunWindow;
 class MeetParamList;
 
 enum MeetingRunType { RunTypeMeeting = 0, RunTypeManager = 1 };
@@ -45,6 +45,10 @@ enum MeetingOption {
 constexpr int64_t kInstanceStays = 0x11110001;
 // The running instance is ending: wait up to 2 s, then end it.
 constexpr int64_t kInstanceEnding = 0x11110002;
+
+// Copies src to dst when dst is missing or differs from src in size or modification
+// time; a differing dst is replaced. False when a needed copy failed (logged).
+bool copyRuntimeToPlugins(const QString& src, const QString& dst);
 
 class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     Q_OBJECT
@@ -96,6 +100,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     static QString getExeName();
     static QString launcherPath();
     static const char* instanceTypeName(int type);
+    // The exit watchdog: ends the process after ms unless cancelled first.
+    static void exitProcessAfter(int ms);
+    static void cancelExitWatchdog();
 
     void GetDumpFileName(wchar_t* path) override;
     void GetDumpAppendInfo(QByteArray& text) override;
@@ -144,7 +151,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void runAfterDump();
     // Whether the arguments start the follow-up run of a crash dump.
     static bool isRunAfterDump(int argc, wchar_t** argv);
-    void serveInstanceMessages(PlaceholderRunWindow* window, int type);
+    void serveInstanceMessages(QObject* window, std::function<void(int64_t, int64_t)> onSecondStart,
+                               int type);
     static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
 
     void* m_exe = nullptr;

@@ -2,7 +2,6 @@
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/FileHelpers.h"
