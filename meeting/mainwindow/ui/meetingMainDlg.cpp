@@ -232,8 +232,12 @@ void meetingMainDlg::connectModules()
             ExitDlg::getDlgInfo(6, info);
             const QString reason = errName.isEmpty() ? errInfo : QString("%1 (%2)").arg(errInfo, errName);
             zlog::Main.error("login failed: %s", reason.toUtf8().constData());
-            ZTMsgBox::showMessageBox(nullptr, ZTMsgBox::Critical, info.title, info.message + reason,
-                                     ZTMsgBox::Ok, ZTMsgBox::Ok, -1);
+            ZTMsgBox box(nullptr);
+            box.setIcon(ZTMsgBox::Critical);
+            box.setText(info.title, info.message + reason);
+            box.setWindowTitle(info.title);
+            box.setStandardButtons(ZTMsgBox::Ok);
+            box.exec();
             stopApp(false);
         });
     }
@@ -622,7 +626,14 @@ void meetingMainDlg::slot_DoLogin()
 void meetingMainDlg::showMainWindow()
 {
     emit s_start2Show();
+    // The frameless base places a maximised window itself; it learns the restored
+    // geometry when it maximises a shown window.
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    if (maximised)
+        setWindowState(windowState() & ~Qt::WindowMaximized);
     show();
+    if (maximised)
+        QMetaObject::invokeMethod(this, "OnMaxBtnClicked", Qt::DirectConnection);
 }
 
 void meetingMainDlg::ss_loginSuccess()
