@@ -88,6 +88,13 @@ QString pageTitle(int kind)
 
 constexpr int meetingMainDlg::kPageKinds[];
 
+QRect meetingMainDlg::restoredGeometry(const QRect& area)
+{
+    const QSize size(area.width() * 5 / 6, area.height() * 5 / 6);
+    return QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
+                 size);
+}
+
 meetingMainDlg* meetingMainDlg::instance()
 {
     return g_mainDlg;
@@ -110,9 +117,7 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
 
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size(area.width() * 5 / 6, area.height() * 5 / 6);
-    resize(size);
-    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    setGeometry(restoredGeometry(area));
     setMinimumSize(800, 600);
 
     m_titleBar = new CMainTitleBar(this, 7);
@@ -158,6 +163,9 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     m_tabButtons->setExclusive(true);
     for (int kind : kPageKinds)
         createPage(kind);
+    // The vote has a tab but no page; its button waits for the vote feature.
+    if (QToolButton* vote = m_titleBar->createTabButton(9))
+        vote->hide();
     ActionMgr::instance().updateAllActions();
     for (int slot = 0; slot < CMainTitleBar::kSlotCount; ++slot) {
         QToolButton* button = m_titleBar->tabButton(slot);

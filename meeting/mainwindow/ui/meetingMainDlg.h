@@ -98,6 +98,8 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     QToolButton* followButton() const { return m_followBtn; }
     Conference::TabID lastMainTab() const { return m_lastMainTab; }
 
+    // Five sixths of the work area, centred in it.
+    static QRect restoredGeometry(const QRect& area);
     // Whether the run's machine is too weak: fewer than two processors or below 800 MiB.
     static bool isMachineTooWeak(int processorCount, uint64_t totalPhysicalMiB);
 
