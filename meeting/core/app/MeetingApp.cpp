@@ -6,6 +6,7 @@
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
@@ -33,8 +34,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QResource>
+#include <QScreen>
 #include <QThread>
 #include <cerrno>
 #include <climits>
@@ -415,6 +418,8 @@ int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
     CCpuUsage::instance()->start();
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
     MeetingRunWindowFactory factory = meetingRunWindowFactory();
     MeetingRunWindow* window = factory ? factory() : nullptr;
     if (!window) {

@@ -160,13 +160,15 @@ void AutoExitMeetConfirmDlg::showDialog()
         return;
     auto* dlg = new AutoExitMeetConfirmDlg(mainWidget());
     dlg->exec();
+    // A countdown that ran out stays, hidden, so that no second one opens in this run.
+    if (!dlg->m_expired)
+        delete dlg;
 }
 
 AutoExitMeetConfirmDlg::AutoExitMeetConfirmDlg(QWidget* parent)
     : QNoNCDialog(parent, countdownFlags()), m_ui(new Ui_AutoExitMeetConfirmDlg)
 {
     g_exitDlg = this;
-    setAttribute(Qt::WA_DeleteOnClose);
     setTitleBar(new StandardTitleBar(this, 0), false);
     auto* content = new QWidget(this);
     m_ui->setupUi(content);
@@ -213,6 +215,7 @@ void AutoExitMeetConfirmDlg::OnCoutDown()
         return;
     zlog::Main.info("Auto exit meet!");
     m_timer.stop();
+    m_expired = true;
     // Hidden, not closed: the pointer stays, so no second countdown opens after this.
     hide();
     if (mainEnv().logout)

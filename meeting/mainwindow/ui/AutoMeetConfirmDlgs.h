@@ -60,5 +60,6 @@ class AutoExitMeetConfirmDlg : public QNoNCDialog {
   private:
     Ui_AutoExitMeetConfirmDlg* m_ui;
     int m_remaining = 120;
+    bool m_expired = false;
     QTimer m_timer;
 };

@@ -3,6 +3,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -15,9 +16,11 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/VideosTabPage.h"
 #include "meeting/widgets/CToolTip.h"
@@ -91,8 +94,9 @@ constexpr int meetingMainDlg::kPageKinds[];
 QRect meetingMainDlg::restoredGeometry(const QRect& area)
 {
     const QSize size(area.width() * 5 / 6, area.height() * 5 / 6);
-    return QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
-                 size);
+    return QRect(
+        QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
+        size);
 }
 
 meetingMainDlg* meetingMainDlg::instance()
@@ -141,11 +145,16 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     m_clientArea->setObjectName("MainDlgClientArea");
     m_clientArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_contentLayout->addWidget(m_clientArea);
-    // The right bar's panels come with the member list and chat; until then it is the
-    // stand-in column they will fill.
-    m_rightBar = new QWidget(content);
-    m_rightBar->setObjectName("PlaceholderRightBar");
-    m_rightBar->setFixedWidth(qMax(1, (screen ? screen->geometry().width() : 1250) * 24 / 100));
+    m_rightBar = new RightBar(content);
+    // The member list and the main video join their items with their features; the
+    // stand-ins keep the items' places.
+    for (int id : {RightBar::MainVideoItem, RightBar::MemberItem}) {
+        auto* standIn = new QWidget;
+        standIn->setObjectName(id == RightBar::MemberItem ? "PlaceholderRightBarMemberItem"
+                                                          : "PlaceholderRightBarMainVideoItem");
+        m_rightBar->getItem(id)->setContentWidget(standIn);
+    }
+    m_rightBar->getItem(RightBar::ChatItem)->setContentWidget(ChatAnswerUi::instance(nullptr, true));
     m_contentLayout->addWidget(m_rightBar);
     setContentWidget(content, true);
     m_clientLayout = new QVBoxLayout(m_clientArea);
@@ -324,8 +333,14 @@ void meetingMainDlg::createPage(int kind)
     case 1:
         page = new PlaceholderInfoPage(this);
         break;
+    case 7:
+        page = new MeidaTabPage(this);
+        break;
     case 8:
         page = new VideosTabPage(this);
+        break;
+    case 11:
+        page = new QATabPage(this);
         break;
     default:
         page = new PlaceholderTabPage(kind, pageTitle(kind), this);
@@ -430,6 +445,7 @@ void meetingMainDlg::showPage(const Conference::TabID& mainId)
     const Conference::TabID previous = m_lastMainTab;
     m_lastMainTab = mainId;
     emit s_tabVisibleChanged(previous, mainId);
+    m_rightBar->updateItemVisible();
 }
 
 void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference::TabID& subId)
@@ -449,8 +465,10 @@ void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference:
     }
     const Conference::TabID previous = m_lastMainTab;
     setLastTabs(mainId, subId);
-    if (!sameTab(previous, mainId))
+    if (!sameTab(previous, mainId)) {
         emit s_tabVisibleChanged(previous, mainId);
+        m_rightBar->updateItemVisible();
+    }
 }
 
 void meetingMainDlg::clickBackToLastTab()
@@ -539,6 +557,8 @@ void meetingMainDlg::On_BusinessChanged()
     } else {
         setTabVisible(7, business.businessType() != 1 && !isPlainAttendee());
     }
+    m_rightBar->updateBarVisible();
+    m_rightBar->updateItemVisible();
 }
 
 bool meetingMainDlg::isPlainAttendee() const
@@ -634,6 +654,7 @@ void meetingMainDlg::slot_DoLogin()
 void meetingMainDlg::showMainWindow()
 {
     emit s_start2Show();
+    m_rightBar->updateBarVisible();
     // The frameless base places a maximised window itself; it learns the restored
     // geometry when it maximises a shown window.
     const bool maximised = windowState() & Qt::WindowMaximized;
@@ -642,6 +663,7 @@ void meetingMainDlg::showMainWindow()
     show();
     if (maximised)
         QMetaObject::invokeMethod(this, "OnMaxBtnClicked", Qt::DirectConnection);
+    m_rightBar->updateItemVisible();
 }
 
 void meetingMainDlg::ss_loginSuccess()

@@ -32,6 +32,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class RightBar;
 
 class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunWindow {
     Q_OBJECT
@@ -82,6 +83,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     CMainTitleBar* mainTitleBar() const { return m_titleBar; }
     PlaceholderStatusBar* statusBar() const { return m_statusBar; }
     QStackedWidget* pages() const { return m_pages; }
+    RightBar* rightBar() const { return m_rightBar; }
     CTabPageBase* currentPage() const;
     CTabPageBase* findPageByAction(QAction* action) const;
     CTabPageBase* findPageByTabId(const Conference::TabID& mainId) const;
@@ -195,7 +197,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     QHBoxLayout* m_contentLayout = nullptr;
     QWidget* m_clientArea = nullptr;
     QVBoxLayout* m_clientLayout = nullptr;
-    QWidget* m_rightBar = nullptr;
+    RightBar* m_rightBar = nullptr;
     QActionGroup* m_pageActions = nullptr;
     QButtonGroup* m_tabButtons = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -2,6 +2,7 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
@@ -247,9 +248,10 @@ void meetingMainDlg::slot_notifyBridgeOutType(short termId, int type, short)
         onSyncWithDemo();
 }
 
-void meetingMainDlg::slot_notifyHideFloatMainVideo(short, bool, short)
+void meetingMainDlg::slot_notifyHideFloatMainVideo(short termId, bool, short)
 {
-    // The right bar's main video item comes with the video panels.
+    if (mainEnv().myTermId && termId == mainEnv().myTermId())
+        m_rightBar->updateItemVisible();
 }
 
 void meetingMainDlg::slot_SyncTimerOut()

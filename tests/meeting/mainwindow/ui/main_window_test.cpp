@@ -3,7 +3,10 @@
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/forms/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
+#include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
+#include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
@@ -45,7 +48,10 @@ class FakeSync : public SyncMgr {
     }
     Conference::SYNCMODE getSyncMode() override { return Conference::SYNCMODE(mode); }
     bool isCurrentFullScreen() override { return full; }
-    void setCurrentTab(const Conference::TabID& m, const Conference::TabID& s) override { sent.append({m, s}); }
+    void setCurrentTab(const Conference::TabID& m, const Conference::TabID& s) override
+    {
+        sent.append({m, s});
+    }
     void setCurrentFullScreen(bool) override {}
     void setCurrentSyncMode(Conference::SYNCMODE sm) override { mode = static_cast<int>(sm); }
     Conference::TabID saveLastTabValue() override { return {}; }
@@ -188,9 +194,9 @@ TEST_F(MainWindowTest, PagesTitleButtonsAndStartState)
         const char* name;
         int actionId;
     } buttons[] = {{0, "BTN_WB", ACT_PAGE_WHITEBOARD}, {1, "BTN_DOC", ACT_PAGE_DOCUMENTS},
-                   {2, "BTN_SCREEN", ACT_PAGE_SCREEN},  {3, "BTN_MEDIA", ACT_PAGE_MEDIA},
-                   {4, "BTN_VEDIOS", ACT_PAGE_VIDEOS},  {5, "BTN_VOTE", ACT_PAGE_VOTE},
-                   {7, "BTN_ANSWERS", ACT_ANSWERS},     {8, "BTN_FILESHARE", ACT_NET_DISK},
+                   {2, "BTN_SCREEN", ACT_PAGE_SCREEN}, {3, "BTN_MEDIA", ACT_PAGE_MEDIA},
+                   {4, "BTN_VEDIOS", ACT_PAGE_VIDEOS}, {5, "BTN_VOTE", ACT_PAGE_VOTE},
+                   {7, "BTN_ANSWERS", ACT_ANSWERS},    {8, "BTN_FILESHARE", ACT_NET_DISK},
                    {9, "BTN_MEETINFO", ACT_INFO}};
     CMainTitleBar* bar = window->mainTitleBar();
     for (const auto& b : buttons) {
@@ -359,8 +365,8 @@ TEST_F(MainWindowTest, ExitDialogTextsAndHeights)
         {1, 0, "End the Meeting", "Are you sure, you wanna end this Meeting?", 150, true},
         {2, 0, "The Meeting is alread over", "The Meeting is ended by \"Alice\".", 150, false},
         {3, 0, "Leave the Meeting", "You have been invited out the Meeting.", 148, false},
-        {5, 0, "Leave the Meeting", "Sorry, there is not enough seats, please contact the Host of the Meeting!", 148,
-         false},
+        {5, 0, "Leave the Meeting",
+         "Sorry, there is not enough seats, please contact the Host of the Meeting!", 148, false},
         {6, 0, "Logining failed", "Reason:", 148, false},
         {7, 0, "Leave the Meeting",
          "As long time with no operation,  your program has been disconnected with the Meeting!", 150, false},
@@ -402,6 +408,87 @@ TEST_F(MainWindowTest, BridgeTerminalConfirmsLeavingByItself)
     window->ss_loginSuccess();
     window->ss_beenKickout(1, "seat");
     EXPECT_EQ(logouts, 1) << "the dialog confirmed itself and left";
+}
+
+TEST(CountdownText, MinutesOnlyWhenThereAreAny)
+{
+    EXPECT_EQ(countdownTimeText(125), "2 minutes5 seconds");
+    EXPECT_EQ(countdownTimeText(59), "59 seconds");
+    EXPECT_EQ(countdownTimeText(0), "0 seconds");
+}
+
+TEST_F(MainWindowTest, AutomaticEndCountdownByRole)
+{
+    build();
+    const struct {
+        unsigned char actor;
+        int seconds;
+        bool opens;
+        bool hostButtons;
+    } cases[] = {{2, 125, true, true}, {0, 125, false, false}, {0, 60, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "actor " << int(c.actor) << ", " << c.seconds << " s");
+        actor = c.actor;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            AutoStopMeetConfirmDlg* dlg = AutoStopMeetConfirmDlg::current();
+            if (!dlg)
+                return;
+            opened = true;
+            EXPECT_EQ(dlg->form()->cancelBtn->isVisibleTo(dlg), c.hostButtons);
+            EXPECT_EQ(dlg->form()->stopMeetBtn->isVisibleTo(dlg), c.hostButtons);
+            EXPECT_EQ(dlg->form()->leftMeetBtn->isVisibleTo(dlg), !c.hostButtons);
+            const QString text = dlg->form()->label_time->text();
+            EXPECT_TRUE(
+                text.startsWith(QString("Due to a long time only you in the Meeting, %1 later the Meeting "
+                                        "will be over! ")
+                                    .arg(countdownTimeText(c.seconds))))
+                << text.toStdString();
+            EXPECT_EQ(text.contains("only the Host role"), !c.hostButtons);
+            // A repeated request only resets the count.
+            AutoStopMeetConfirmDlg::showCountdown(7);
+            EXPECT_EQ(dlg->remaining(), 7);
+            dlg->close();
+        });
+        AutoStopMeetConfirmDlg::showCountdown(c.seconds);
+        // A check queued for a dialog that never opened runs now, not in the next case.
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_TRUE(waitUntil([] { return AutoStopMeetConfirmDlg::current() == nullptr; }));
+    }
+}
+
+TEST_F(MainWindowTest, AutomaticExitRunsOutIntoLeaving)
+{
+    build();
+    window->ss_loginSuccess();
+    QString exitTitle;
+    QTimer::singleShot(0, [&] {
+        AutoExitMeetConfirmDlg* dlg = AutoExitMeetConfirmDlg::current();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Countdown to exit");
+        dlg->OnCoutDown();
+        EXPECT_EQ(dlg->form()->label_time->text(), "As a long time with no operation,\"2 minutes0 seconds\" "
+                                                   "later the Meeting will exit automatically!");
+        // The last seconds: the next tick logs out and shows why.
+        while (dlg->remaining() > 0)
+            dlg->OnCoutDown();
+        QTimer::singleShot(0, [&] {
+            waitUntil([] { return activeModal<ExitDlg>() != nullptr; }, 10000);
+            if (ExitDlg* exitDlg = activeModal<ExitDlg>()) {
+                exitTitle = exitDlg->windowTitle();
+                exitDlg->form()->cancelBtn->hide();
+                exitDlg->done(QDialog::Rejected);
+            }
+        });
+        dlg->OnCoutDown();
+    });
+    window->slot_systemAutoExit();
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(exitTitle, "Leave the Meeting");
+    EXPECT_NE(AutoExitMeetConfirmDlg::current(), nullptr) << "hidden, not closed: no second countdown";
+    window->slot_systemAutoExit();
+    EXPECT_FALSE(AutoExitMeetConfirmDlg::current()->isVisible());
 }
 
 TEST(MainMenuLabels, SplitNearTheMiddle)
