@@ -1,18 +1,47 @@
-// A stand-in window for the manager run until its login and meeting-list window
-// exists: it only says which run this is, so that the run's life cycle (show, event
-// loop, exit code, answers to a second start) is complete.
+// A stand-in main window for a run whose real window does not exist yet: it only says
+// which run this is, so that the run's life cycle (show, event loop, exit code,
+// answers to a second start) is complete. To be replaced by the run's real window.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class CLoginMgr;
+
+class QLabel;
 
 class PlaceholderRunWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit PlaceholderRunWindow(const QString& product);
+    enum class Run { Manager, Meeting };
 
-    // A second start asked for this run: bring the window to the front.
-    void activateForSecondStart();
+    PlaceholderRunWindow(Run run, const QString& product, int meetingId);
+
+    Run run() const { return m_run; }
+    // A second start asked for this run: bring the window to the front, noting a
+    // request for another meeting.
+    Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
+    // Starts the login of module 0 and shows its state in plain words; a dropped
+    // connection starts it again. No-op without a login module.
+    void startLogin(CLoginMgr* login);
+    QString loginText() const;
+
+  private:
+    void onLoginSuccess();
+    void onLoginFailed(QString errInfo, QString errName);
+    void onSystemDropped();
+    void onMeetStoped();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Shown and logged.
+    void showLoginText(const QString& text);
+
+    Run m_run;
+    int m_meetingId;
+    QLabel* m_notice;
+    QLabel* m_login = nullptr;
+    QPointer<CLoginMgr> m_loginModule;
 };
