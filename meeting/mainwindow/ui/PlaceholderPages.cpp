@@ -89,8 +89,8 @@ PlaceholderStatusBar::PlaceholderStatusBar(QWidget* parent) : QWidget(parent)
     m_view = new QPlainTextEdit(this);
     m_view->setObjectName("sysMsgView");
     m_view->setReadOnly(true);
-    m_view->setMaximumHeight(90);
     layout->addWidget(m_view);
+    setFixedHeight(90);
 }
 
 void PlaceholderStatusBar::addSysMsg(const QString& text)
