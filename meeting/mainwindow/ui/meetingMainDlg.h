@@ -97,6 +97,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     bool isFullScreenFollowsSync() const { return m_fullScreenFollowsSync; }
     bool fullScreenState() const { return m_fullScreen; }
     QTimer* syncIdleTimer() const { return m_syncIdleTimer; }
+    QTimer* adviceTimer() const { return m_adviceTimer; }
     QToolButton* followButton() const { return m_followBtn; }
     Conference::TabID lastMainTab() const { return m_lastMainTab; }
 

@@ -120,8 +120,8 @@ class MainWindowTest : public ::testing::Test {
         env.meetStopedOperName = [this] { return stopOper; };
         env.isPdType2 = [this] { return bridge; };
         env.isPdType3 = [] { return false; };
-        env.isWifi = [] { return false; };
-        env.netState = [] { return 10; };
+        env.isWifi = [this] { return wifi; };
+        env.netState = [this] { return netState; };
         env.audioDevices = [](QStringList&, QStringList&) {};
         env.isMemberTypeChanged = [] { return false; };
         env.startLogin = [] {};
@@ -159,6 +159,8 @@ class MainWindowTest : public ::testing::Test {
     unsigned char actor = 0;
     bool sharing = false;
     bool bridge = false;
+    bool wifi = false;
+    int netState = 10;
     qint64 idleMs = 0;
     int logouts = 0;
     int endMeets = 0;
@@ -408,6 +410,38 @@ TEST_F(MainWindowTest, BridgeTerminalConfirmsLeavingByItself)
     window->ss_loginSuccess();
     window->ss_beenKickout(1, "seat");
     EXPECT_EQ(logouts, 1) << "the dialog confirmed itself and left";
+}
+
+TEST_F(MainWindowTest, WifiAdviceAtMostThreeTimesTenMinutesApart)
+{
+    build();
+    QTimer* timer = window->adviceTimer();
+    // A wired network: nothing, the timer keeps its pace.
+    timer->start(10000);
+    window->slot_PopWifiNet();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    // Wireless but good: look again in 10 s.
+    wifi = true;
+    window->slot_PopWifiNet();
+    EXPECT_EQ(timer->interval(), 10000);
+    // Wireless and weak: advice, then 600 s until the next; after the third, no more.
+    netState = 6;
+    for (int i = 0; i < 2; ++i) {
+        window->slot_PopWifiNet();
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 600000);
+    }
+    window->slot_PopWifiNet();
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, ActivityIsReportedOnlyWhenItChanges)
+{
+    build();
+    window->reportAppStatus();
+    window->reportAppStatus();
+    EXPECT_EQ(appStatus, QList<bool>({false})) << "no active window in the test";
 }
 
 TEST(CountdownText, MinutesOnlyWhenThereAreAny)
