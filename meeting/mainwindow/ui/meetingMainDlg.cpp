@@ -430,25 +430,15 @@ void meetingMainDlg::setLastTabs(const Conference::TabID& mainId, const Conferen
 
 void meetingMainDlg::showPage(const Conference::TabID& mainId)
 {
-    CTabPageBase* page = findPageByTabId(mainId);
-    if (!page)
-        return;
-    if (QFullScreen::instance()->fullScreenWidget())
-        QFullScreen::instance()->exitFullScreen();
-    m_pages->setCurrentWidget(page);
-    page->setFullScreen(m_fullScreen);
-    QAction* action = page->titleAction();
-    if (action && !action->isChecked()) {
-        action->setProperty(kFromClick, false);
-        action->setChecked(true);
-    }
-    const Conference::TabID previous = m_lastMainTab;
-    m_lastMainTab = mainId;
-    emit s_tabVisibleChanged(previous, mainId);
-    m_rightBar->updateItemVisible();
+    presentPage(mainId, nullptr);
 }
 
 void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference::TabID& subId)
+{
+    presentPage(mainId, &subId);
+}
+
+void meetingMainDlg::presentPage(const Conference::TabID& mainId, const Conference::TabID* subId)
 {
     CTabPageBase* page = findPageByTabId(mainId);
     if (!page)
@@ -456,7 +446,8 @@ void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference:
     if (QFullScreen::instance()->fullScreenWidget())
         QFullScreen::instance()->exitFullScreen();
     m_pages->setCurrentWidget(page);
-    page->setCurrentSubPage(subId);
+    if (subId)
+        page->setCurrentSubPage(*subId);
     page->setFullScreen(m_fullScreen);
     QAction* action = page->titleAction();
     if (action && !action->isChecked()) {
@@ -464,8 +455,12 @@ void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference:
         action->setChecked(true);
     }
     const Conference::TabID previous = m_lastMainTab;
-    setLastTabs(mainId, subId);
-    if (!sameTab(previous, mainId)) {
+    if (subId)
+        setLastTabs(mainId, *subId);
+    else
+        m_lastMainTab = mainId;
+    // With a sub-page only a change of the main page is announced.
+    if (!subId || !sameTab(previous, mainId)) {
         emit s_tabVisibleChanged(previous, mainId);
         m_rightBar->updateItemVisible();
     }

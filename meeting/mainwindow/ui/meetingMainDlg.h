@@ -180,6 +180,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     void connectModules();
     void connectActions();
     void setLastTabs(const Conference::TabID& mainId, const Conference::TabID& subId);
+    void presentPage(const Conference::TabID& mainId, const Conference::TabID* subId);
     void resetAllPages();
     void updateSyncButton();
     void applySyncMode(Conference::SYNCMODE sm, short opId);
