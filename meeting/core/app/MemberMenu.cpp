@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
+#include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 
 #include <QAction>
@@ -73,7 +74,10 @@ void addBridgeMemberActions(QMenu* menu, const MemberInfo& member)
     Conference::BridgeInfo* bridge = bridges ? bridges->getBridgeInfo(termId) : nullptr;
     if (!bridge)
         return;
-    const bool sharing = g_sharer && g_sharer(termId);
+    bool sharing = g_sharer && g_sharer(termId);
+    if (!g_sharer)
+        if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
+            sharing = screen->isSharing() && screen->getSharerID() == termId;
     addChecked(menu, ACT_BRIDGE_SCREEN_SHARE, termId, bridge->outType == 5 && sharing);
     if (pdTypeIs2(member)) {
         addChecked(menu, ACT_OUTPUT_TO_BRIDGE, termId, bridge->outType == 0);

@@ -5,8 +5,8 @@
 class QMenu;
 struct MemberInfo;
 
-// Whether a terminal shares its screen right now; the screen-sharing module answers
-// once it is in the run (nobody shares before).
+// Whether a terminal shares its screen right now; by default the screen-sharing module
+// answers.
 using ScreenSharerQuery = bool (*)(short termId);
 void setScreenSharerQuery(ScreenSharerQuery query);
 

@@ -8,6 +8,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
+#include "meeting/core/modules/VScreenShare.h"
 
 #include <QGuiApplication>
 
@@ -110,8 +111,10 @@ MainWindowEnv MainWindowEnv::modules()
         auto* bridge = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
         return !bridge || bridge->checkSelfBridgeState();
     };
-    // The screen-sharing module is not in the run yet: nobody shares.
-    env.isSharingScreen = [] { return false; };
+    env.isSharingScreen = [] {
+        auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+        return screen && screen->isSharing();
+    };
     env.idleMs = [] { return systemIdleMs(); };
     return env;
 }

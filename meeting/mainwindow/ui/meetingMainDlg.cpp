@@ -11,6 +11,7 @@
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
+#include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -284,9 +285,11 @@ void meetingMainDlg::connectModules()
         connect(bridge, &VMeetingBridge::s_notifyHideFloatMainVideo, this,
                 &meetingMainDlg::slot_notifyHideFloatMainVideo);
     }
+    if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
+        connect(screen, &VScreenShare::s_notifyStopScreenShare, this,
+                &meetingMainDlg::ss_notifyStopScreenShare);
     connect(QFullScreen::instance(), &QFullScreen::s_exitClicked, this, &meetingMainDlg::onUIExitFullScreen);
-    // Screen sharing, file transfer and notices join the run with their modules; their
-    // slots are ready.
+    // File transfer and notices join the run with their modules; their slots are ready.
 }
 
 void meetingMainDlg::connectActions()
