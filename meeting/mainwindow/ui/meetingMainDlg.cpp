@@ -653,6 +653,11 @@ void meetingMainDlg::showMainWindow()
 {
     emit s_start2Show();
     m_rightBar->updateBarVisible();
+    // Shown once; the login progress dialog and the first login may both ask.
+    if (isVisible()) {
+        m_rightBar->updateItemVisible();
+        return;
+    }
     // The frameless base places a maximised window itself; it learns the restored
     // geometry when it maximises a shown window.
     const bool maximised = windowState() & Qt::WindowMaximized;
