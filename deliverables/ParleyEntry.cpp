@@ -10,6 +10,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/portal/ui/PortalUi.h"
 #include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
@@ -32,6 +33,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
+    // The manager run's window, the meeting login dialog and the language dialog.
+    registerPortalUi();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -13,6 +13,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/RunWindows.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -309,21 +310,20 @@ int MeetingApp::initLoginUi()
     return 0;
 }
 
-void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
+void MeetingApp::serveInstanceMessages(QObject* target, std::function<void(int, int)> activate, int type)
 {
-    QPointer<PlaceholderRunWindow> target(window);
-    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
-                                                          int64_t lParam) -> int64_t {
+    QPointer<QObject> guarded(target);
+    const uint32_t token = m_messageServer.start([guarded, activate](uint32_t message, int64_t wParam,
+                                                                     int64_t lParam) -> int64_t {
         if (message != platform::kInstanceMessage)
             return 0;
         // Answered on the server's thread at once; the window is activated on its own
         // thread, and neither needs the block's lock.
-        if (PlaceholderRunWindow* window = target.data()) {
+        if (QObject* window = guarded.data()) {
             const int domain = static_cast<int>(wParam);
             const int meetingId = static_cast<int>(lParam);
             QMetaObject::invokeMethod(
-                window, [window, domain, meetingId] { window->activateForSecondStart(domain, meetingId); },
-                Qt::QueuedConnection);
+                window, [activate, domain, meetingId] { activate(domain, meetingId); }, Qt::QueuedConnection);
         }
         return kInstanceStays;
     });
@@ -336,9 +336,25 @@ void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 
 int MeetingApp::execLoginUi()
 {
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
-    serveInstanceMessages(window, RunTypeManager);
+    // The portal's window when the library carries it, else the stand-in.
+    PlaceholderRunWindow* placeholder = nullptr;
+    QWidget* window = nullptr;
+    if (ManagerWindowFactory factory = managerWindowFactory()) {
+        ManagerRunWindow* managerWindow = factory();
+        window = managerWindow->widget();
+        serveInstanceMessages(
+            window, [managerWindow](int, int) { managerWindow->showAndActivate(); }, RunTypeManager);
+    } else {
+        placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager,
+                                               OemInfo::instance().productName(), 0);
+        window = placeholder;
+        serveInstanceMessages(
+            placeholder,
+            [placeholder](int domain, int meetingId) {
+                placeholder->activateForSecondStart(domain, meetingId);
+            },
+            RunTypeManager);
+    }
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
     bool ok = false;
@@ -348,7 +364,7 @@ int MeetingApp::execLoginUi()
     m_loopEnded = true;
     zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
     m_messageServer.stop();
-    delete window;
+    delete placeholder;
     emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(2000);
     return 0;
@@ -419,7 +435,9 @@ int MeetingApp::execMeeting()
     auto* window =
         new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
                                  getAppParameter()->getMeetID());
-    serveInstanceMessages(window, RunTypeMeeting);
+    serveInstanceMessages(
+        window, [window](int domain, int meetingId) { window->activateForSecondStart(domain, meetingId); },
+        RunTypeMeeting);
     window->show();
     window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
     const int r = QApplication::exec();

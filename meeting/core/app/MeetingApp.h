@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -144,7 +145,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void runAfterDump();
     // Whether the arguments start the follow-up run of a crash dump.
     static bool isRunAfterDump(int argc, wchar_t** argv);
-    void serveInstanceMessages(PlaceholderRunWindow* window, int type);
+    // Answers message 1424 at once and runs activate(domain, meetingId) on the target's
+    // thread while the target lives.
+    void serveInstanceMessages(QObject* target, std::function<void(int, int)> activate, int type);
     static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
 
     void* m_exe = nullptr;
