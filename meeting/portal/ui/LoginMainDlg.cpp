@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +72,8 @@ LoginMainDlg::LoginMainDlg(QWidget* parent)
     m_advBtn->setObjectName("login_advbtn");
     m_advBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_advBtn->setToolTip(tr("Advanced Settings"));
+    m_advBtn->setAutoRaise(true);
+    m_advBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(m_advBtn, &QToolButton::clicked, this, &LoginMainDlg::slot_advSetting);
     titleBar->addRightWidget(m_advBtn);
     const OemInfo& oem = OemInfo::instance();
