@@ -302,8 +302,8 @@ void LoginUI::restoreLoginState(bool autoLogin)
         if (autoLogin && !m_accounts.isEmpty())
             QTimer::singleShot(300, this, &LoginUI::slot_LoginClicked);
     } else if (autoLogin && !loadRecentMeetings().isEmpty()) {
+        // Becoming current loads the history.
         m_tabs->setCurrentIndex(0);
-        slot_currentChanged(0);
     }
 }
 

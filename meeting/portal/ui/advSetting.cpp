@@ -26,7 +26,9 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <cstdlib>
+#include <utility>
 
 netSetCombox::netSetCombox(QWidget* parent) : QComboBox(parent)
 {
@@ -297,9 +299,10 @@ void advSetting::slot_proxyTest()
 void advSetting::slot_connectRslt(uint32_t errcode)
 {
     setEnabled(true);
-    if (m_test_connector) {
-        m_test_connector->deleteLater();
-        m_test_connector = nullptr;
+    if (TcpConnector* finished = std::exchange(m_test_connector, nullptr)) {
+        // The connector waits for its own thread when destroyed: it goes on this thread,
+        // after the slot that delivered its answer.
+        QTimer::singleShot(0, this, [finished] { delete finished; });
     }
     if (errcode != 0) {
         zlog::Main.detail("ProxyTest failed! (err:%d)", static_cast<int>(errcode));

@@ -107,7 +107,8 @@ TEST_F(AdvancedSettings, ProxyTestAgainstOpenAndClosedPorts)
     const struct {
         quint16 port;
         const char* title;
-    } cases[] = {{open.serverPort(), "The test is successful"}, {closedPort, "Test fails"}};
+    } cases[] = {{open.serverPort(), "Successful communication with the proxy server!"},
+                 {closedPort, "Unable to connect to the proxy server!"}};
     for (const auto& c : cases) {
         advSetting dialog(nullptr);
         dialog.proxyType()->setCurrentIndex(2);
@@ -115,7 +116,8 @@ TEST_F(AdvancedSettings, ProxyTestAgainstOpenAndClosedPorts)
         dialog.portEdit()->setText(QString::number(c.port));
         QString title;
         onNextModal([&title](QWidget* modal) {
-            title = modal->windowTitle();
+            if (auto* box = qobject_cast<ZTMsgBox*>(modal))
+                title = box->messageLabel()->text();
             modal->close();
         });
         dialog.slot_proxyTest();

@@ -72,6 +72,7 @@ TEST(MeetingTable, MeetingListRowsSortAndHideScale)
     EXPECT_TRUE(cellLabel(table, 0, 4)->text().contains("Unstart"));
     EXPECT_EQ(table.item(1, 3)->text(), "4");
     EXPECT_TRUE(cellLabel(table, 1, 4)->text().contains("Enter"));
+    table.adjustColumnWidths();
     EXPECT_FALSE(table.isColumnHidden(3));
     EXPECT_EQ(table.columnWidth(1), 640 - 380);
 
@@ -227,7 +228,8 @@ TEST_F(PortalWindow, RestoreAndRememberAccounts)
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::autoLogin, -1), 0);
 
     // A new name typed over a remembered account's placeholder sends the placeholder's digest.
-    page.accountBox()->setCurrentIndex(1);
+    page.accountBox()->setCurrentIndex(page.accountBox()->findText("a"));
+    ASSERT_EQ(page.passwordEdit()->text(), LoginUI::pswdPlaceholder);
     page.accountBox()->setEditText("carol");
     page.slot_LoginClicked();
     ASSERT_EQ(started.count(), 2);
