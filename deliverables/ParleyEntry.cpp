@@ -3,6 +3,7 @@
 #include "meeting/audio/AudioModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/FilesModule.h"
 #include "meeting/invite/InviteModule.h"
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
@@ -30,6 +31,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerAudioModule();
     registerVideoModule();
     registerMediaModule();
+    registerFilesModules();
     registerSyncModule();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -229,6 +230,34 @@ bool replaceFile(const std::string& path, const std::string& data)
     return ok;
 }
 
+// Replaces a small file that is rewritten very often, without forcing it to disk: the
+// new content goes to a side file that then trades places with the old one in one step
+// (renameat2 RENAME_EXCHANGE), so readers see the old or the new content, never a torn
+// one. A plain rename over an existing file would be as atomic, but ext4 then writes the
+// new file's data back at once (auto_da_alloc), which costs milliseconds per rewrite.
+bool swapInFile(const std::string& path, const std::string& data)
+{
+    const std::string side = path + ".new";
+    ::unlink(side.c_str());
+    const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = platform::writeAll(fd, data.data(), data.size()) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && existed && ::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(side.c_str());
+        return true;
+    }
+    // No file to trade with (or a file system without exchange): an ordinary rename.
+    ok = ok && ::rename(side.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(side.c_str());
+    return ok;
+}
+
 bool hasLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -325,6 +354,28 @@ bool IniFile::writeString(std::string_view section, std::string_view key, const 
         // New keys go after the section's last non-blank line, keeping blank separators.
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), parseLine(newRaw));
     });
+}
+
+bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
+{
+    std::string data;
+    for (const IniSection& section : sections) {
+        const std::string_view name = trim(section.name);
+        if (hasLineBreak(name) || name.find(']') != std::string_view::npos)
+            return false;
+        data += "[" + std::string(name) + "]\n";
+        for (const auto& [rawKey, value] : section.entries) {
+            const std::string_view key = trim(rawKey);
+            if (hasLineBreak(key) || key.find('=') != std::string_view::npos || key.empty() ||
+                key.front() == '[' || hasLineBreak(value))
+                return false;
+            data += std::string(key) + "=" + value + "\n";
+        }
+    }
+    FileLock lock(m_path);
+    if (!lock.locked())
+        return false;
+    return flush ? replaceFile(m_path, data) : swapInFile(m_path, data);
 }
 
 bool IniFile::deleteSection(std::string_view section)

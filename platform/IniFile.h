@@ -20,9 +20,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// One section of a whole-file write: its name and its keys with their values, in order.
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
 
 class IniFile {
   public:
@@ -58,6 +65,14 @@ class IniFile {
     // NUL. Returns the bytes written without the final NUL; when the buffer is too
     // small the text is cut and the result is size - 2.
     size_t readSection(std::string_view section, char* buffer, size_t size) const;
+
+    // Replaces the whole file with these sections in one atomic step, under the lock.
+    // flush unset skips forcing the data to disk (and the side file "<file>.new" trades
+    // places with the file): for a file rewritten many times a second whose loss after a
+    // power cut only costs a restart of the work it records.
+    // False, with the file unchanged, when a name or value cannot be carried or the file
+    // cannot be written.
+    bool replaceAll(const std::vector<IniSection>& sections, bool flush = true);
 
     // Names of the sections in file order, each once.
     std::vector<std::string> sectionNames() const;

@@ -25,6 +25,19 @@ std::string shellQuoted(const std::string& s)
 
 } // namespace
 
+std::map<std::string, std::string> readPeersEnv(const std::string& dir)
+{
+    std::map<std::string, std::string> env;
+    std::ifstream in(dir + "/peers.env");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos)
+            env[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return env;
+}
+
 bool PeerProcesses::start(const std::string& scenarioFile, unsigned extras)
 {
     // The ports are chosen free just before the servers bind them; another test starting
@@ -47,13 +60,7 @@ bool PeerProcesses::start(const std::string& scenarioFile, unsigned extras)
             dir_.clear();
             continue;
         }
-        std::ifstream in(dir_ + "/peers.env");
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos)
-                env_[line.substr(0, eq)] = line.substr(eq + 1);
-        }
+        env_ = readPeersEnv(dir_);
         return !env_.empty();
     }
     return false;

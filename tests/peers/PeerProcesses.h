@@ -6,6 +6,9 @@
 
 namespace peers {
 
+// The KEY=VALUE lines of a peers folder's env file ("<dir>/peers.env").
+std::map<std::string, std::string> readPeersEnv(const std::string& dir);
+
 class PeerProcesses {
   public:
     // The servers beyond the Ice ones (locator, control, log, router), which always run.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
 # start: a locator, the test control server, the log server, a glacier2router, the portal
-# stub (the web server), the media relay (the access server's media side) and two file
-# servers (each with its folder under <dir>, reached without the router).
+# stub (the web server), the update-server stub (two ports serving <dir>/updates), the
+# media relay (the access server's media side) and the file servers (each with its folder
+# under <dir>, reached without the router).
 #
 #   peers.sh start [--no-portal] [--no-relay] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
@@ -16,6 +17,9 @@
 # env file) with, per client c, a speaker sink "spk_c" and a virtual microphone "mic_c"
 # fed through the sink "mic_feed_c", each sink kept busy by a silent stream (an idle null
 # sink runs in 2-second blocks).
+# ZT_PEERS_FILE_SERVERS sets how many file servers run (default 2); with
+# ZT_PEERS_FS_SHARED=1 they share one folder, as real servers synchronise their stores.
+# Each reads scripted faults from <dir>/fileserver<n>.faults (see file_server/main.cpp).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -163,14 +167,21 @@ start_all() {
     echo "peers: /usr/bin/python3 missing (or --no-portal)" >&2
     return 1
   fi
-  read -r locator_port control_port log_port router_port router_server_port fs1_port fs2_port \
-    < <("$bin/zt_peer_locator" --free-ports 7)
+  local fs_count=${ZT_PEERS_FILE_SERVERS:-2}
+  local ports
+  read -r -a ports < <("$bin/zt_peer_locator" --free-ports $((5 + fs_count)))
+  local locator_port=${ports[0]} control_port=${ports[1]} log_port=${ports[2]} router_port=${ports[3]}
+  local router_server_port=${ports[4]}
+  local fs_ports=("${ports[@]:5}")
   : >"$pidfile"
 
   # The key with which the control server vouches for members at the file servers; kept
   # in a file only the owner reads, never on a command line.
   (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/fileserver.key")
-  local file_servers="FSWorker:tcp -h $host -p $fs1_port;FSWorker:tcp -h $host -p $fs2_port"
+  local file_servers="" p
+  for p in "${fs_ports[@]}"; do
+    file_servers+="${file_servers:+;}FSWorker:tcp -h $host -p $p"
+  done
 
   local common="--Ice.Default.EncodingVersion=1.0 --Ice.MessageSizeMax=10240 --Ice.Warn.Connections=0"
   local locator="Locator:tcp -h $host -p $locator_port"
@@ -187,16 +198,22 @@ start_all() {
     "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
   wait_port "$control_port" "$last_pid" control || return 1
 
-  local n port
-  for n in 1 2; do
-    port=$fs1_port
-    [ $n -eq 2 ] && port=$fs2_port
-    mkdir -p "$dir/fileserver$n"
+  local n port folder fs_env=""
+  for ((n = 1; n <= fs_count; n++)); do
+    port=${fs_ports[$((n - 1))]}
+    folder=$dir/fileserver$n
+    [ "${ZT_PEERS_FS_SHARED:-0}" = 1 ] && folder=$dir/fileserver
+    mkdir -p "$folder"
+    : >"$dir/fileserver$n.faults"
     launch fileserver$n "$bin/zt_peer_fileserver" $common \
-      "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$dir/fileserver$n" \
-      "--FileServer.KeyFile=$dir/fileserver.key" \
+      "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$folder" \
+      "--FileServer.KeyFile=$dir/fileserver.key" "--FileServer.FaultFile=$dir/fileserver$n.faults" \
+      "--FileServer.SharedStore=${ZT_PEERS_FS_SHARED:-0}" \
       "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}"
     wait_port "$port" "$last_pid" fileserver$n || return 1
+    fs_env+="FILE_SERVER${n}_PROXY=FSWorker:tcp -h $host -p $port
+FILE_SERVER${n}_FAULTS=$dir/fileserver$n.faults
+"
   done
 
   mkdir -p "$dir/logserver"
@@ -232,6 +249,18 @@ CFG
     portal_env="PORTAL_PORT=$portal_port
 PORTAL_URL=http://$host:$portal_port
 WEBSVR=$host:$portal_port"
+    # The update servers: the releases zt_update_release lays out below <dir>/updates.
+    mkdir -p "$dir/updates"
+    launch update /usr/bin/python3 "$here/update_stub/update_stub.py" --root "$dir/updates" --ports 2 --detached
+    wait_line "$dir/update.log" '^READY' "$last_pid" update >/dev/null || return 1
+    local update_ports
+    update_ports=$(sed -n 's/^PORT //p' "$dir/update.log" | head -2 | tr '\n' ' ')
+    local p1 p2
+    read -r p1 p2 <<<"$update_ports"
+    wait_port "$p1" "$last_pid" update || return 1
+    portal_env="$portal_env
+UPDATE_ROOT=$dir/updates
+UPDSVR=$host:$p1;$host:$p2"
   fi
   if [ $with_relay -eq 1 ]; then
     launch relay "$bin/media_relay"
@@ -261,8 +290,9 @@ SCRIPT_PROXY=Script:tcp -h $host -p $control_port
 LOG_PROXY=Log/ClientLogServer:tcp -h $host -p $log_port
 LOG_DIR=$dir/logserver
 PULSE_SERVER=$pulse_server
-FILE_SERVER1_PROXY=FSWorker:tcp -h $host -p $fs1_port
-FILE_SERVER2_PROXY=FSWorker:tcp -h $host -p $fs2_port
+FILE_SERVERS=$fs_count
+FILE_SERVER_KEY_FILE=$dir/fileserver.key
+${fs_env%$'\n'}
 ENV
   [ -n "$portal_env" ] && echo "$portal_env" >>"$dir/peers.env"
   [ -n "$relay_env" ] && echo "$relay_env" >>"$dir/peers.env"

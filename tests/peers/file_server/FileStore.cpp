@@ -54,7 +54,8 @@ std::string md5OfFile(const std::string& path)
     return out;
 }
 
-FileStore::FileStore(const std::string& folder, long long quotaKiB) : folder_(folder), quotaKiB_(quotaKiB)
+FileStore::FileStore(const std::string& folder, long long quotaKiB, bool shared)
+    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared)
 {
     fs::create_directories(folder_);
 }
@@ -103,7 +104,86 @@ void FileStore::forget(const Key& key)
     pushes_.erase(it->second.pushid);
     std::error_code ec;
     fs::remove(pathOf(key, it->second.finished), ec);
+    fs::remove(pathOf(key, true) + ".meta", ec);
+    fs::remove(pathOf(key, false) + ".meta", ec);
     records_.erase(it);
+}
+
+void FileStore::writeMeta(const Key& key, const Record& r) const
+{
+    if (!shared_)
+        return;
+    const std::string path = pathOf(key, r.finished) + ".meta";
+    {
+        std::ofstream out(path + ".tmp", std::ios::trunc);
+        out << r.md5 << "\n" << r.size << "\n" << r.srcSize << "\n" << r.modifyTime << "\n";
+    }
+    std::error_code ec;
+    fs::rename(path + ".tmp", path, ec);
+}
+
+void FileStore::syncFinished(const Key& key)
+{
+    if (!shared_)
+        return;
+    auto it = records_.find(key);
+    const std::string path = pathOf(key, true);
+    std::error_code ec;
+    if (it != records_.end()) {
+        if (it->second.finished && !fs::exists(path, ec))
+            records_.erase(it);
+        else if (!it->second.finished && fs::exists(path, ec))
+            records_.erase(it); // another server finished it
+        else
+            return;
+    }
+    // A finished file, else an upload another server keeps in part.
+    const bool finished = fs::exists(path + ".meta", ec);
+    const std::string dataPath = finished ? path : pathOf(key, false);
+    std::ifstream meta(dataPath + ".meta");
+    Record r;
+    if (!meta || !fs::exists(dataPath, ec))
+        return;
+    std::getline(meta, r.md5);
+    std::string line;
+    std::getline(meta, line);
+    r.size = std::atoll(line.c_str());
+    std::getline(meta, line);
+    r.srcSize = std::atoll(line.c_str());
+    std::getline(meta, r.modifyTime);
+    if (!finished) {
+        r.stored = fileSize(dataPath);
+        records_[key] = r;
+        return;
+    }
+    if (fileSize(path) != r.size)
+        return;
+    r.stored = r.size;
+    r.finished = true;
+    records_[key] = r;
+}
+
+void FileStore::syncAllFinished(long long meetID, int type)
+{
+    if (!shared_)
+        return;
+    std::error_code ec;
+    const fs::path base = fs::path(folder_) / std::to_string(meetID) / std::to_string(type);
+    for (const auto& owner : fs::directory_iterator(base, ec)) {
+        const fs::path files = owner.path() / "files";
+        for (const auto& entry : fs::directory_iterator(files, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".meta") == 0)
+                syncFinished(Key{meetID, type, static_cast<short>(std::atoi(owner.path().filename().c_str())),
+                                 name.substr(0, name.size() - 5)});
+        }
+    }
+    for (auto it = records_.begin(); it != records_.end();) {
+        const Key key = it->first;
+        ++it;
+        if (std::get<0>(key) == meetID && std::get<1>(key) == type)
+            syncFinished(key);
+    }
 }
 
 FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
@@ -117,6 +197,7 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
         throw fsError(FileServer::FS_BAD_SIZE, "negative size");
     std::lock_guard<std::mutex> lock(mutex_);
     const Key key{caller.meetID, request.fileType, request.ownerId, request.fileName};
+    syncFinished(key);
     auto it = records_.find(key);
     if (it != records_.end() && it->second.finished)
         throw fsError(FileServer::FS_FILE_ALREADY_EXISTS, "the file is stored already");
@@ -134,9 +215,12 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
         fresh.srcSize = request.srcSize;
         fs::create_directories(folderOf(key, false));
         std::ofstream(pathOf(key, false), std::ios::binary | std::ios::trunc);
+        writeMeta(key, fresh);
         it = records_.emplace(key, fresh).first;
     }
     Record& r = it->second;
+    if (shared_)
+        r.stored = fileSize(pathOf(key, false)); // another server may have gone on with it
     pushes_.erase(r.pushid);
     r.pushid = "push-" + std::to_string(++nextPush_);
     pushes_[r.pushid] = key;
@@ -189,6 +273,9 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     fs::create_directories(folderOf(key, true));
     fs::rename(pathOf(key, false), pathOf(key, true));
     r.finished = true;
+    writeMeta(key, r);
+    std::error_code ec;
+    fs::remove(pathOf(key, false) + ".meta", ec);
     pushes_.erase(r.pushid);
     r.pushid.clear();
 }
@@ -207,6 +294,7 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
         throw fsError(FileServer::FS_BAD_FILE_NAME, "a file name is a bare name");
     std::lock_guard<std::mutex> lock(mutex_);
     const Key key{caller.meetID, request.fileType, request.ownerId, request.fileName};
+    syncFinished(key);
     auto it = records_.find(key);
     if (it == records_.end() || !it->second.finished ||
         (!request.md5.empty() && request.md5 != it->second.md5))
@@ -247,6 +335,7 @@ FileServer::UserFileInfoSeq FileStore::queryFileInfoMany(const FileCaller& calle
     std::lock_guard<std::mutex> lock(mutex_);
     FileServer::UserFileInfoSeq out;
     for (const auto& q : requests) {
+        syncFinished(Key{caller.meetID, q.fileType, q.ownerId, q.fileName});
         auto it = records_.find(Key{caller.meetID, q.fileType, q.ownerId, q.fileName});
         if (it == records_.end())
             continue;
@@ -260,6 +349,7 @@ FileServer::UserFileInfoSeq FileStore::queryFileInfoMany(const FileCaller& calle
 FileServer::ListResponse FileStore::list(const FileCaller& caller)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    syncAllFinished(caller.meetID, FileServer::FT_SHARE_FILE);
     FileServer::ListResponse rsp;
     rsp.extra = 0;
     std::map<short, FileServer::FileInfoSeq> byOwner;
@@ -289,6 +379,7 @@ void FileStore::delFile(const FileCaller& caller, const FileServer::DelRequest& 
         throw fsError(FileServer::FS_BAD_FILE_NAME, "a file name is a bare name");
     std::lock_guard<std::mutex> lock(mutex_);
     const Key key{caller.meetID, request.fileType, request.ownerId, request.fileName};
+    syncFinished(key);
     if (records_.find(key) == records_.end())
         throw fsError(FileServer::FS_FILE_NOT_FOUND, "no such file");
     if (request.ownerId != caller.termID && !caller.host)
@@ -305,6 +396,7 @@ std::string FileStore::finishedPath(const FileCaller& caller, short ownerID, Fil
         throw fsError(FileServer::FS_NO_RIGHT, "only the owner or a host converts a file");
     std::lock_guard<std::mutex> lock(mutex_);
     const Key key{caller.meetID, type, ownerID, name};
+    syncFinished(key);
     auto it = records_.find(key);
     if (it == records_.end() || !it->second.finished || (!md5.empty() && md5 != it->second.md5))
         throw fsError(FileServer::FS_FILE_NOT_FOUND, "no such finished file");
@@ -323,6 +415,7 @@ void FileStore::addFinished(long long meetID, FileServer::FileType type, short o
     r.finished = true;
     fs::create_directories(folderOf(key, true));
     fs::rename(sourcePath, pathOf(key, true));
+    writeMeta(key, r);
     records_[key] = r;
 }
 

@@ -27,7 +27,9 @@ class FileStore {
     // The largest block a pull answers.
     static constexpr long long kMaxPullBytes = 1 << 20;
 
-    FileStore(const std::string& folder, long long quotaKiB);
+    // shared: other servers use the same folder (as real servers synchronise their
+    // stores), so finished files are also looked up on disk.
+    FileStore(const std::string& folder, long long quotaKiB, bool shared = false);
 
     FileServer::BeginPushResponse beginPush(const FileCaller& caller,
                                             const FileServer::BeginPushRequest& request);
@@ -73,9 +75,14 @@ class FileStore {
     Record& pushed(const FileCaller& caller, const std::string& pushid, Key& key);
     long long usedBytes() const;
     void forget(const Key& key);
+    // Shared store: takes up a file another server finished, drops one it deleted.
+    void syncFinished(const Key& key);
+    void syncAllFinished(long long meetID, int type);
+    void writeMeta(const Key& key, const Record& r) const;
 
     const std::string folder_;
     const long long quotaKiB_;
+    const bool shared_;
     std::mutex mutex_;
     std::map<Key, Record> records_;
     std::map<std::string, Key> pushes_;

@@ -4,7 +4,15 @@
 //
 // Settings (Ice properties): FileServer.Endpoints, FileServer.Folder (its files),
 // FileServer.KeyFile (the key shared with the control server), FileServer.QuotaKiB (default 1 GiB),
-// FileServer.SessionTimeoutMs (default 60000).
+// FileServer.SessionTimeoutMs (default 60000), FileServer.SharedStore (1: other servers
+// work in the same folder), FileServer.FaultFile (scripted faults, read at every request).
+//
+// A fault file holds lines "<operation> <action> [<number> [<times>]]"; a line with a
+// positive <times> applies that many times, otherwise always. Actions: "silence" (the
+// request is never answered), "error" (FSExcept with the code <number>), for pullData
+// "short" (only the first <number> bytes) and "long" (one byte more than asked), for
+// queryFileInfoMany "unfinished" (every file reads as not finished), for login4Client
+// "null" (no session proxy).
 #include "Converter.h"
 #include "FileStore.h"
 #include "tests/peers/servers/FileServerTicket.h"
@@ -15,8 +23,10 @@
 #include <ice/FileServer/FSWorker.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 namespace peers {
 
@@ -79,6 +89,68 @@ class Sessions : public IceUtil::TimerTask {
 };
 typedef IceUtil::Handle<Sessions> SessionsPtr;
 
+struct Fault {
+    std::string action;
+    long long number = 0;
+};
+
+class Faults {
+  public:
+    explicit Faults(std::string path) : path_(std::move(path)) {}
+
+    bool take(const std::string& op, Fault& out)
+    {
+        if (path_.empty())
+            return false;
+        std::ifstream in(path_);
+        std::string line;
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string name;
+            Fault f;
+            long long times = 0;
+            if (!(words >> name >> f.action) || name != op)
+                continue;
+            words >> f.number >> times;
+            if (times > 0 && used_[line] >= times)
+                continue;
+            ++used_[line];
+            out = f;
+            return true;
+        }
+        return false;
+    }
+    // Keeps a request that is never to be answered alive until the server ends.
+    void hold(const IceUtil::Handle<Ice::AMDCallback>& cb)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.push_back(cb);
+    }
+
+  private:
+    const std::string path_;
+    std::mutex mutex_;
+    std::map<std::string, long long> used_;
+    std::vector<IceUtil::Handle<Ice::AMDCallback>> held_;
+};
+
+// Applies a scripted silence or refusal; other actions are the operation's to apply.
+template <class Cb> bool scripted(Faults& faults, const Cb& cb, const std::string& op, Fault& f)
+{
+    if (!faults.take(op, f))
+        return false;
+    if (f.action == "silence") {
+        faults.hold(cb);
+        return true;
+    }
+    if (f.action == "error") {
+        cb->ice_exception(fsError(static_cast<FileServer::FSError>(f.number), "scripted refusal"));
+        return true;
+    }
+    return false;
+}
+
 // Runs a request against the store, answering its call-back with the result or the refusal.
 template <class Cb, class Fn> void answer(const Cb& cb, Fn fn)
 {
@@ -93,8 +165,9 @@ template <class Cb, class Fn> void answer(const Cb& cb, Fn fn)
 
 class FSClientI : public FileServer::FSClient {
   public:
-    FSClientI(FileStore& store, Converter& converter, const SessionsPtr& sessions, const FileCaller& caller)
-        : store_(store), converter_(converter), sessions_(sessions), caller_(caller)
+    FSClientI(FileStore& store, Converter& converter, const SessionsPtr& sessions, const FileCaller& caller,
+              Faults& faults)
+        : store_(store), converter_(converter), sessions_(sessions), caller_(caller), faults_(faults)
     {
     }
 
@@ -102,6 +175,10 @@ class FSClientI : public FileServer::FSClient {
     void destroy(const Ice::Current& c) override { sessions_->drop(c.id); }
 
 #define ZT_CB(op) const FileServer::AMD_FSClient_##op##Ptr& cb
+#define ZT_SCRIPTED(op)                                                                                      \
+    Fault fault;                                                                                             \
+    if (scripted(faults_, cb, #op, fault))                                                                   \
+        return;
     void queryFileInfo_async(ZT_CB(queryFileInfo), const FileServer::QueryFileInfoRequest& r,
                              const Ice::Current& c) override
     {
@@ -112,27 +189,38 @@ class FSClientI : public FileServer::FSClient {
                                  const Ice::Current& c) override
     {
         sessions_->touch(c.id);
-        answer(cb, [&] { cb->ice_response(store_.queryFileInfoMany(caller_, r)); });
+        ZT_SCRIPTED(queryFileInfoMany)
+        answer(cb, [&] {
+            FileServer::UserFileInfoSeq files = store_.queryFileInfoMany(caller_, r);
+            if (fault.action == "unfinished")
+                for (auto& f : files)
+                    f.fstatus = FileServer::FILE_UNFINISHED;
+            cb->ice_response(files);
+        });
     }
     void list_async(ZT_CB(list), const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(list)
         answer(cb, [&] { cb->ice_response(store_.list(caller_)); });
     }
     void stat_async(ZT_CB(stat), const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(stat)
         answer(cb, [&] { cb->ice_response(store_.stat()); });
     }
     void beginPush_async(ZT_CB(beginPush), const FileServer::BeginPushRequest& r,
                          const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(beginPush)
         answer(cb, [&] { cb->ice_response(store_.beginPush(caller_, r)); });
     }
     void cancelPush_async(ZT_CB(cancelPush), const std::string& pushid, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(cancelPush)
         answer(cb, [&] {
             store_.cancelPush(caller_, pushid);
             cb->ice_response();
@@ -141,6 +229,7 @@ class FSClientI : public FileServer::FSClient {
     void pushData_async(ZT_CB(pushData), const FileServer::PushDataRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(pushData)
         answer(cb, [&] {
             store_.pushData(caller_, r);
             cb->ice_response();
@@ -149,6 +238,7 @@ class FSClientI : public FileServer::FSClient {
     void endPush_async(ZT_CB(endPush), const std::string& pushid, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(endPush)
         answer(cb, [&] {
             store_.endPush(caller_, pushid);
             cb->ice_response();
@@ -157,11 +247,20 @@ class FSClientI : public FileServer::FSClient {
     void pullData_async(ZT_CB(pullData), const FileServer::PullDataRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
-        answer(cb, [&] { cb->ice_response(store_.pullData(caller_, r)); });
+        ZT_SCRIPTED(pullData)
+        answer(cb, [&] {
+            FileServer::DataSeq data = store_.pullData(caller_, r);
+            if (fault.action == "short" && static_cast<long long>(data.size()) > fault.number)
+                data.resize(static_cast<size_t>(std::max(0LL, fault.number)));
+            else if (fault.action == "long")
+                data.push_back(0);
+            cb->ice_response(data);
+        });
     }
     void delFile_async(ZT_CB(delFile), const FileServer::DelRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        ZT_SCRIPTED(delFile)
         answer(cb, [&] {
             store_.delFile(caller_, r);
             cb->ice_response();
@@ -183,6 +282,7 @@ class FSClientI : public FileServer::FSClient {
             cb->ice_response(state, result);
         });
     }
+#undef ZT_SCRIPTED
 #undef ZT_CB
 
   private:
@@ -190,6 +290,7 @@ class FSClientI : public FileServer::FSClient {
     Converter& converter_;
     SessionsPtr sessions_;
     const FileCaller caller_;
+    Faults& faults_;
 };
 
 // A synchronising peer's session: records what it is told and serves stored files by
@@ -259,8 +360,9 @@ class FSSyncI : public FileServer::FSSync {
 class FSWorkerI : public FileServer::FSWorker {
   public:
     FSWorkerI(FileStore& store, Converter& converter, const SessionsPtr& sessions, const std::string& key,
-              int timeoutMs)
-        : store_(store), converter_(converter), sessions_(sessions), key_(key), timeoutMs_(timeoutMs)
+              int timeoutMs, Faults& faults)
+        : store_(store), converter_(converter), sessions_(sessions), key_(key), timeoutMs_(timeoutMs),
+          faults_(faults)
     {
     }
     Ice::Int getSessionTimeout(const Ice::Current&) override { return timeoutMs_; }
@@ -278,9 +380,16 @@ class FSWorkerI : public FileServer::FSWorker {
     FileServer::FSClientPrx login4Client(const FileServer::LoginRequest& r, const Ice::Current&) override
     {
         const FileCaller caller = admit(r);
+        Fault fault;
+        if (faults_.take("login4Client", fault)) {
+            if (fault.action == "null")
+                return FileServer::FSClientPrx();
+            if (fault.action == "error")
+                throw fsError(static_cast<FileServer::FSError>(fault.number), "scripted refusal");
+        }
         Ice::Identity id;
         return FileServer::FSClientPrx::uncheckedCast(
-            sessions_->add(new FSClientI(store_, converter_, sessions_, caller), id));
+            sessions_->add(new FSClientI(store_, converter_, sessions_, caller, faults_), id));
     }
     FileServer::FSSyncPrx login4Sync(const FileServer::LoginRequest& r, const Ice::Current&) override
     {
@@ -321,6 +430,7 @@ class FSWorkerI : public FileServer::FSWorker {
     SessionsPtr sessions_;
     const std::string key_;
     const int timeoutMs_;
+    Faults& faults_;
     std::mutex mutex_;
     std::mt19937_64 random_{std::random_device{}()};
     std::map<std::string, short> challenges_;
@@ -346,14 +456,16 @@ int main(int argc, char* argv[])
         }
         const int timeoutMs = props->getPropertyAsIntWithDefault("FileServer.SessionTimeoutMs", 60000);
         peers::FileStore store(folder,
-                               std::stoll(props->getPropertyWithDefault("FileServer.QuotaKiB", "1048576")));
+                               std::stoll(props->getPropertyWithDefault("FileServer.QuotaKiB", "1048576")),
+                               props->getPropertyAsInt("FileServer.SharedStore") > 0);
+        peers::Faults faults(props->getProperty("FileServer.FaultFile"));
         peers::Converter converter(store);
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("FileServer");
         peers::SessionsPtr sessions = new peers::Sessions(adapter, timeoutMs);
         IceUtil::TimerPtr timer = new IceUtil::Timer();
         timer->scheduleRepeated(sessions, IceUtil::Time::milliSeconds(std::max(50, timeoutMs / 4)));
-        adapter->add(new peers::FSWorkerI(store, converter, sessions, key, timeoutMs),
+        adapter->add(new peers::FSWorkerI(store, converter, sessions, key, timeoutMs, faults),
                      Ice::stringToIdentity("FSWorker"));
         adapter->activate();
         std::cout << "file server ready" << std::endl;

@@ -12,6 +12,7 @@
 // The walk starts from a clean meeting: it resets the control server's script.
 // Exit code 1 when a step fails or a call-back does not arrive.
 #include "tests/peers/FileServerClient.h"
+#include "tests/peers/PeerProcesses.h"
 #include "tests/peers/RecordingMember.h"
 
 #include <ice/Control/FileTransferNotify.h>
@@ -28,19 +29,6 @@
 #include <map>
 
 namespace {
-
-std::map<std::string, std::string> readEnv(const std::string& path)
-{
-    std::map<std::string, std::string> env;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos)
-            env[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return env;
-}
 
 void print(peers::RecordingMember& m, const std::string& who)
 {
@@ -177,7 +165,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: zt_peer_walk <peers dir> [--upload FILE] [--convert DOC.pdf]\n";
         return 2;
     }
-    std::map<std::string, std::string> env = readEnv(std::string(argv[1]) + "/peers.env");
+    std::map<std::string, std::string> env = peers::readPeersEnv(argv[1]);
     if (env["ROUTER_PROXY"].empty() || env["SCRIPT_PROXY"].empty()) {
         std::cerr << "zt_peer_walk: no peers.env in " << argv[1] << " (run peers.sh start first)\n";
         return 1;

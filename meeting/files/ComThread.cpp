@@ -1,0 +1,371 @@
+#include "meeting/files/ComThread.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/files/Md5Stream.h"
+#include "meeting/files/TransferPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+struct Deflater {
+    z_stream zs{};
+    bool ready = false;
+    Deflater() { ready = deflateInit(&zs, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+};
+
+struct Inflater {
+    z_stream zs{};
+    bool ready = false;
+    Inflater() { ready = inflateInit(&zs) == Z_OK; }
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&zs);
+    }
+};
+
+// Streams src into out as one zlib stream; false on a read, write or zlib failure.
+bool deflateInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>* stop)
+{
+    Deflater d;
+    if (!d.ready)
+        return false;
+    std::vector<char> in(ComThread::kPieceBytes);
+    std::vector<unsigned char> buf(ComThread::kPieceBytes);
+    const qint64 expected = src.size();
+    qint64 readTotal = 0;
+    int flush = Z_NO_FLUSH;
+    do {
+        if (stopped(stop))
+            return false;
+        const qint64 n = src.read(in.data(), static_cast<qint64>(in.size()));
+        if (n < 0)
+            return false;
+        readTotal += n;
+        flush = (n == 0 || src.atEnd()) ? Z_FINISH : Z_NO_FLUSH;
+        d.zs.next_in = reinterpret_cast<Bytef*>(in.data());
+        d.zs.avail_in = static_cast<uInt>(n);
+        do {
+            d.zs.next_out = buf.data();
+            d.zs.avail_out = static_cast<uInt>(buf.size());
+            if (deflate(&d.zs, flush) == Z_STREAM_ERROR)
+                return false;
+            const qint64 produced = static_cast<qint64>(buf.size() - d.zs.avail_out);
+            if (out.write(reinterpret_cast<const char*>(buf.data()), produced) != produced)
+                return false;
+            md5.add(buf.data(), static_cast<size_t>(produced));
+        } while (d.zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    return readTotal == expected;
+}
+
+// Copies src into out whole; false on a short read or a failed write.
+bool copyInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>* stop)
+{
+    std::vector<char> in(ComThread::kPieceBytes);
+    const qint64 expected = src.size();
+    qint64 total = 0;
+    for (;;) {
+        if (stopped(stop))
+            return false;
+        const qint64 n = src.read(in.data(), static_cast<qint64>(in.size()));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(in.data(), n) != n)
+            return false;
+        md5.add(in.data(), static_cast<size_t>(n));
+        total += n;
+    }
+    return total == expected;
+}
+
+} // namespace
+
+ComThread::ComThread()
+{
+    qRegisterMetaType<ComThread::CmpressData>("ComThread::CmpressData");
+    qRegisterMetaType<ComThread::UncmpressData>("ComThread::UncmpressData");
+    qRegisterMetaType<TransFileID>("TransFileID");
+    connect(this, &ComThread::s_fileCmpress, this, &ComThread::slot_fileCmpress);
+    connect(this, &ComThread::s_fileUncompress, this, &ComThread::slot_fileUncompress);
+    moveToThread(this);
+}
+
+ComThread::~ComThread()
+{
+    stop();
+}
+
+void ComThread::stop()
+{
+    m_stop = true;
+    quit();
+    wait();
+}
+
+void ComThread::run()
+{
+    exec();
+}
+
+bool ComThread::isArchiveName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("rar") || suffix == QLatin1String("zip") ||
+           suffix == QLatin1String("iso") || suffix == QLatin1String("7z") || suffix == QLatin1String("cab");
+}
+
+bool ComThread::probeCompressible(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        zlog::FileTran.error("open file(%s) failed! (err:%d)", path.toUtf8().constData(),
+                             static_cast<int>(file.error()));
+        return false;
+    }
+    const qint64 size = file.size();
+    QByteArray sample(3 * kProbeSliceBytes + 1, '\0');
+    const qint64 offsets[3] = {0, size / 2, size - kProbeSliceBytes};
+    for (int i = 0; i < 3; ++i) {
+        if (!file.seek(offsets[i]))
+            return false;
+        file.read(sample.data() + i * kProbeSliceBytes, kProbeSliceBytes);
+    }
+    uLongf outSize = 309248;
+    std::vector<Bytef> out(outSize);
+    if (compress(out.data(), &outSize, reinterpret_cast<const Bytef*>(sample.constData()),
+                 static_cast<uLong>(sample.size())) != Z_OK)
+        return false;
+    return outSize <= static_cast<uLongf>(kProbeCompressLimitBytes);
+}
+
+QString ComThread::md5OfFile(const QString& path, const std::atomic<bool>* stop)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    Md5Stream md5;
+    std::vector<char> piece(kPieceBytes);
+    const qint64 expected = file.size();
+    qint64 total = 0;
+    for (;;) {
+        if (stopped(stop))
+            return QString();
+        const qint64 n = file.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (n < 0)
+            return QString();
+        if (n == 0)
+            break;
+        md5.add(piece.data(), static_cast<size_t>(n));
+        total += n;
+    }
+    return total == expected ? md5.hexDigest() : QString();
+}
+
+bool ComThread::CmpFile(const QString& path, qint64 size, const QString& md5)
+{
+    QFileInfo info(path);
+    if (!info.exists() || info.size() != size) {
+        zlog::FileTran.error("CmpFile(%s): size:%lld != %lld", path.toUtf8().constData(),
+                             static_cast<long long>(info.exists() ? info.size() : -1),
+                             static_cast<long long>(size));
+        return false;
+    }
+    const QString actual = md5OfFile(path);
+    if (actual.isEmpty() || actual != md5) {
+        zlog::FileTran.error("CmpFile(%s): fileMD5:%s != dstMD5:%s", path.toUtf8().constData(),
+                             actual.toUtf8().constData(), md5.toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const std::atomic<bool>* stop,
+                                 QString* md5Hex)
+{
+    Md5Stream md5;
+    QFile::remove(dst);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 srcSize = in.size();
+    bool compressIt = !isArchiveName(src);
+    if (compressIt && srcSize >= kProbeThresholdBytes)
+        compressIt = probeCompressible(src);
+    if (compressIt) {
+        QFile out(dst);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const bool ok = deflateInto(in, out, md5, stop);
+        out.close();
+        // A stream that is not smaller is dropped: the receiver tells a stream from a plain
+        // copy only by comparing sizes, and a larger copy gains nothing.
+        if (ok && out.error() == QFileDevice::NoError && QFileInfo(dst).size() < srcSize) {
+            if (md5Hex)
+                *md5Hex = md5.hexDigest();
+            return true;
+        }
+        md5.hexDigest(); // starts the digest again for the plain copy
+        if (!ok)
+            zlog::FileTran.error("cmpress file(%s) failed! (err:%d)", src.toUtf8().constData(), -1);
+        QFile::remove(dst);
+        if (!in.seek(0))
+            return false;
+    }
+    QFile out(dst);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = copyInto(in, out, md5, stop);
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError) {
+        QFile::remove(dst);
+        return false;
+    }
+    if (md5Hex)
+        *md5Hex = md5.hexDigest();
+    return true;
+}
+
+bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString& dst, qint64 origSize,
+                                    const std::atomic<bool>* stop)
+{
+    if (kind == 2) {
+        // rename() replaces an existing destination in one step.
+        if (QFile::exists(dst) && QFileInfo(dst).isDir())
+            return false;
+        if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+            return true;
+        // Another file system: copy through a temporary name beside the destination.
+        QFile in(src);
+        QSaveFile out(dst);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return false;
+        std::vector<char> piece(kPieceBytes);
+        for (;;) {
+            if (stopped(stop)) {
+                out.cancelWriting();
+                return false;
+            }
+            const qint64 n = in.read(piece.data(), static_cast<qint64>(piece.size()));
+            if (n < 0 || (n > 0 && out.write(piece.data(), n) != n)) {
+                out.cancelWriting();
+                return false;
+            }
+            if (n == 0)
+                break;
+        }
+        if (!out.commit())
+            return false;
+        QFile::remove(src);
+        return true;
+    }
+    if (kind != 1)
+        return false;
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(dst);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    Inflater inf;
+    if (!inf.ready) {
+        out.cancelWriting();
+        return false;
+    }
+    std::vector<unsigned char> piece(kPieceBytes);
+    std::vector<unsigned char> buf(kPieceBytes);
+    qint64 produced = 0;
+    int rc = Z_OK;
+    bool failed = false;
+    while (rc != Z_STREAM_END && !failed) {
+        if (stopped(stop)) {
+            failed = true;
+            break;
+        }
+        const qint64 n = in.read(reinterpret_cast<char*>(piece.data()), static_cast<qint64>(piece.size()));
+        if (n <= 0) {
+            failed = true; // the stream ends before its end mark
+            break;
+        }
+        inf.zs.next_in = piece.data();
+        inf.zs.avail_in = static_cast<uInt>(n);
+        do {
+            inf.zs.next_out = buf.data();
+            inf.zs.avail_out = static_cast<uInt>(buf.size());
+            rc = inflate(&inf.zs, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+                failed = true;
+                break;
+            }
+            const qint64 got = static_cast<qint64>(buf.size() - inf.zs.avail_out);
+            // The reported source size bounds what a stream may expand to.
+            if (produced + got > origSize) {
+                failed = true;
+                break;
+            }
+            if (got > 0 && out.write(reinterpret_cast<const char*>(buf.data()), got) != got) {
+                failed = true;
+                break;
+            }
+            produced += got;
+        } while (inf.zs.avail_out == 0 && rc != Z_STREAM_END);
+    }
+    if (failed || produced != origSize) {
+        zlog::FileTran.error("uncompress failed! file:%s, err:%d", src.toUtf8().constData(), rc);
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+void ComThread::slot_fileCmpress(ComThread::CmpressData data)
+{
+    zlog::FileTran.detail("start compress, fileID:%s", data.fileID.toString().constData());
+    const QString dst = transferCopyPath(data.fileID, data.srcFile);
+    // The copy is hashed as it is written: the bytes hashed are the bytes pushed.
+    QString md5;
+    if (!makeTransferCopy(data.srcFile, dst, &m_stop, &md5)) {
+        zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 0,
+                             data.fileID.toString().constData());
+        QFile::remove(dst);
+        emit s_compressFailed(data.fileID);
+        return;
+    }
+    if (md5.isEmpty()) {
+        zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 1,
+                             data.fileID.toString().constData());
+        QFile::remove(dst);
+        emit s_compressFailed(data.fileID);
+        return;
+    }
+    emit s_compressSuccess(data.fileID, dst, md5);
+}
+
+void ComThread::slot_fileUncompress(ComThread::UncmpressData data)
+{
+    if (CmpFile(data.srcFile, data.fileSize, data.md5) &&
+        restoreTransferCopy(data.kind, data.srcFile, data.dstFile, data.origSize, &m_stop))
+        emit s_uncompressSuccess(data.fileID);
+    else
+        emit s_uncompressFailed(data.fileID);
+}

@@ -1,0 +1,78 @@
+// One download: the partial file in the transfer folder, the byte ranges still to
+// fetch and in flight, and the state file beside it from which a later task for the
+// same transfer and destination resumes. Sizes and offsets are 64-bit. GUI thread only.
+#pragma once
+
+#include "meeting/core/modules/TransFileID.h"
+
+#include <ice/FileServer/FSCommon.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <set>
+
+struct DownBlock {
+    qint64 startPos = 0;
+    qint64 len = 0;
+    bool operator==(const DownBlock& o) const { return startPos == o.startPos && len == o.len; }
+};
+
+// What a state file holds; the reader's result.
+struct DownState {
+    qint64 fileSize = 0;
+    QString md5;
+    qint64 downSize = 0;
+    QList<DownBlock> blocks;
+};
+
+// Reads a state file through the INI layer; false when it is unusable: another version,
+// no positive size, a range without two numbers or outside the file, or ranges that do
+// not add up with the downloaded size to the file size.
+bool readDownStateFile(const QString& cfgPath, DownState& out);
+
+class DownTask {
+  public:
+    enum DownState_ : int {
+        New = 0,
+        NotOnServer = 1,
+        Asking = 2,
+        Downloading = 3,
+        Restoring = 4,
+        Restored = 5,
+    };
+
+    DownTask(const TransFileID& fileID, const QString& dst);
+
+    void reset();
+    void removeStateFiles();
+    // Takes up the state file of an earlier task of the same transfer and destination,
+    // or starts empty (removing unusable files).
+    void restoreState();
+    bool readStateFile();
+    bool writeStateFile();
+    // Keeps a restored state only when the size and MD5 match and both files exist.
+    void adoptFileInfo(qint64 fileSize, qint64 origSize, int kind, const QString& md5);
+    // {0, -1} when nothing is left.
+    DownBlock nextBlock(qint64 maxLen);
+    bool writeBlock(const FileServer::DataSeq& data, qint64 startPos);
+    // Settles a requested range: done bytes count, the rest goes back to the front.
+    void blockDone(const DownBlock& block, qint64 doneBytes);
+    bool allBlocksDone() const { return pendingBlocks.isEmpty() && leftBlocks.isEmpty(); }
+
+    TransFileID fileID;
+    std::set<QObject*> receivers;
+    QString md5;
+    qint64 origSize = 0;
+    qint64 fileSize = 0;
+    int kind = 0;
+    int downState = New;
+    bool paused = false;
+    qint64 downSize = 0;
+    QString dstFile;
+    QString tdFile;
+    QString cfgFile;
+    QList<DownBlock> pendingBlocks;
+    QList<DownBlock> leftBlocks;
+};

@@ -1,0 +1,11 @@
+#include "meeting/files/FilesModule.h"
+
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/files/FileCtlLib.h"
+#include "meeting/files/ShareFile.h"
+
+void registerFilesModules()
+{
+    addModuleFactory(MODULE_FILE_TRANS_NOTIFY, &FileCtlLib::instance);
+    addModuleFactory(MODULE_FILE_TRANSFER, &ShareFile::instance);
+}

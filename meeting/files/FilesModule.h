@@ -1,0 +1,5 @@
+// Adds the factories of the file-notice module (10) and the transfer engine (11) to the
+// registry; the meeting library calls it before the run creates the modules.
+#pragma once
+
+void registerFilesModules();

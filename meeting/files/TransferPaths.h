@@ -1,0 +1,16 @@
+// Where transfer files live: the folder "Tmp/Share/" of the program directory holds
+// upload copies (".cld"), partial downloads (".td") and their state files (".td.cfg").
+// Each name carries the file's name and a tag made from the transfer id and the path,
+// so two transfers of equal names never share a file and a transfer finds its own
+// files again in a later run.
+#pragma once
+
+#include "meeting/core/modules/TransFileID.h"
+
+#include <QString>
+
+// With a trailing "/"; made with its parents when missing.
+QString transferFolder();
+// folder + "<name>.<tag>" where the tag is 16 hexadecimal digits.
+QString transferBaseName(const TransFileID& fileID, const QString& path);
+QString transferCopyPath(const TransFileID& fileID, const QString& srcFile);

@@ -1,0 +1,359 @@
+// The transfer engine against three local test file servers that share one store:
+// logins, uploads with refusals and stored copies, downloads from all servers with
+// scripted short, long and silent answers, listing and deletion, and a full disk.
+#include "FileEngineHarness.h"
+
+#include "tests/peers/PeerProcesses.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator gen(seed);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(gen.generate() & 0xFF);
+    return bytes;
+}
+
+class TransferEngineTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("ZT_PEERS_FILE_SERVERS", "3");
+        qputenv("ZT_PEERS_FS_SHARED", "1");
+        s_peers = new peers::PeerProcesses;
+        ASSERT_TRUE(s_peers->start(std::string(), peers::PeerProcesses::NoExtras));
+        s_communicator = makeClientCommunicator();
+        FileEngineHarness::useShortTimings();
+    }
+    static void TearDownTestSuite()
+    {
+        s_communicator->destroy();
+        s_communicator = nullptr;
+        delete s_peers;
+        s_peers = nullptr;
+    }
+    void SetUp() override
+    {
+        for (int n = 1; n <= 3; ++n)
+            script(n, "");
+    }
+
+    std::unique_ptr<FileEngineHarness> member(short termId, qint64 freeBytes = -1)
+    {
+        FileEngineOptions options;
+        options.termId = termId;
+        options.meetId = s_meetId;
+        options.freeBytes = freeBytes;
+        auto harness = std::make_unique<FileEngineHarness>(s_communicator, fileServerProxies(s_peers->dir()),
+                                                           fileServerKey(s_peers->dir()), options);
+        EXPECT_TRUE(harness->start());
+        return harness;
+    }
+    // Scripted faults of server n (1 to 3); an empty text clears them.
+    static void script(int n, const std::string& lines)
+    {
+        std::ofstream(s_peers->dir() + "/fileserver" + std::to_string(n) + ".faults", std::ios::trunc)
+            << lines;
+    }
+    QString writeSource(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.file(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool upload(FileEngineHarness& who, const TransFileID& id, const QString& path, TransferRecorder& rec)
+    {
+        who.engine().sendFile(&rec, id, path, 0);
+        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
+               rec.finishes == 1;
+    }
+    bool download(FileEngineHarness& who, const TransFileID& id, const QString& dst, TransferRecorder& rec)
+    {
+        who.engine().getFile(&rec, id, dst, 0);
+        return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
+               rec.finishes == 1;
+    }
+
+    static peers::PeerProcesses* s_peers;
+    static Ice::CommunicatorPtr s_communicator;
+    static long long s_meetId;
+    TempProgramDir m_dir;
+};
+
+peers::PeerProcesses* TransferEngineTest::s_peers = nullptr;
+Ice::CommunicatorPtr TransferEngineTest::s_communicator;
+long long TransferEngineTest::s_meetId = 4242;
+
+TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
+{
+    LogCapture log(m_dir.path());
+    auto alice = member(7);
+    auto bob = member(8);
+    EXPECT_EQ(alice->loggedInCount(), 3);
+
+    const QByteArray bytes = randomBytes(300000, 1);
+    TransferRecorder up;
+    const TransFileID upId(7, "report.bin", 0, 0);
+    ASSERT_TRUE(upload(*alice, upId, writeSource("report.bin", bytes), up));
+    EXPECT_EQ(up.finishSize, 300000); // random bytes do not compress: a plain copy
+    EXPECT_EQ(up.finishMd5, md5OfBytes(bytes));
+    EXPECT_EQ(up.progress.back(), 100);
+    ASSERT_EQ(alice->notifier().finished.size(), 1u);
+    EXPECT_EQ(alice->notifier().finished[0].second, QStringLiteral("report.bin"));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file("report.bin"))); // the source stays
+
+    TransferRecorder down;
+    const QString dst = m_dir.file("got/report.bin");
+    QDir().mkpath(m_dir.file("got"));
+    ASSERT_TRUE(download(*bob, TransFileID(7, "report.bin", 0, 1), dst, down));
+    EXPECT_EQ(readAll(dst), bytes);
+    EXPECT_EQ(down.progress.size(), 8u); // one event per block of at most 40960 bytes
+    EXPECT_EQ(down.progress.back(), 100);
+
+    // Every logged-in server served blocks.
+    std::set<QString> servers;
+    for (const QString& line : log.lines())
+        if (line.contains("slot_pullDataRsp...") && line.contains("report.bin"))
+            servers.insert(line.section("fs(", 1).section(')', 0, 0));
+    EXPECT_EQ(servers.size(), 3u);
+    // Nothing is left in the transfer folder.
+    EXPECT_TRUE(QDir(m_dir.file("Tmp/Share")).entryList(QDir::Files).isEmpty());
+}
+
+// Scripted faults on one server of three; the download still ends with the same bytes.
+TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
+{
+    auto alice = member(7);
+    const QByteArray bytes = randomBytes(200000, 2);
+    TransferRecorder up;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "faults.bin", 0, 0), writeSource("faults.bin", bytes), up));
+
+    const struct {
+        const char* name;
+        const char* faults;
+    } cases[] = {
+        {"short answers settle what came", "pullData short 1000 3\n"},
+        {"a longer answer is a server failure", "pullData long 0 2\n"},
+        {"a refusal puts the range back", "pullData error 19 2\n"},
+        {"a silent server is left", "pullData silence 0 1\n"},
+        {"a file not yet finished is asked again", "queryFileInfoMany unfinished 0 3\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script(1, c.faults);
+        auto bob = member(8);
+        TransferRecorder down;
+        const QString dst = m_dir.file(QStringLiteral("case%1.bin").arg(n++));
+        ASSERT_TRUE(download(*bob, TransFileID(7, "faults.bin", 0, 1), dst, down));
+        EXPECT_EQ(readAll(dst), bytes);
+        EXPECT_EQ(down.progress.back(), 100);
+        script(1, "");
+    }
+}
+
+TEST_F(TransferEngineTest, UploadRefusalsAreRetriedThenFail)
+{
+    auto alice = member(7);
+    const QByteArray bytes = randomBytes(30000, 3);
+    {
+        SCOPED_TRACE("two refusals, then the upload goes on from the server's copy");
+        for (int n = 1; n <= 3; ++n)
+            script(n, "pushData error 17 2\n");
+        TransferRecorder rec;
+        ASSERT_TRUE(upload(*alice, TransFileID(7, "retry.bin", 0, 0), writeSource("retry.bin", bytes), rec));
+        EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
+    }
+    {
+        SCOPED_TRACE("the sixth refusal in a row fails the upload");
+        for (int n = 1; n <= 3; ++n)
+            script(n, "beginPush error 16\n");
+        TransferRecorder rec;
+        const QString path = writeSource("refused.bin", bytes);
+        alice->engine().sendFile(&rec, TransFileID(7, "refused.bin", 0, 0), path, 0);
+        ASSERT_TRUE(waitUntil([&] { return !rec.failures.empty(); }, 60000));
+        EXPECT_EQ(rec.failures[0], QStringLiteral("Failed to upload! (FSErr:16,scripted refusal)"));
+        EXPECT_EQ(rec.finishes, 0);
+        EXPECT_TRUE(alice->engine().upQueue(0).isEmpty());
+        EXPECT_EQ(readAll(path), bytes); // the source is never touched
+    }
+}
+
+TEST_F(TransferEngineTest, StoredFileOfTheSameNameIsCheckedBeforeItCounts)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    const QByteArray first = randomBytes(50000, 4);
+    TransferRecorder a;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), writeSource("same.bin", first), a));
+
+    {
+        SCOPED_TRACE("the same bytes again: the stored file is this upload");
+        TransferRecorder again;
+        ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), m_dir.file("same.bin"), again));
+        EXPECT_EQ(again.finishMd5, md5OfBytes(first));
+    }
+    {
+        SCOPED_TRACE("other bytes under that name replace the stored file");
+        const QByteArray second = randomBytes(60000, 5);
+        TransferRecorder other;
+        ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), writeSource("same.bin", second), other));
+        EXPECT_EQ(other.finishMd5, md5OfBytes(second));
+        TransferRecorder down;
+        ASSERT_TRUE(download(*bob, TransFileID(7, "same.bin", 0, 1), m_dir.file("same-got.bin"), down));
+        EXPECT_EQ(readAll(m_dir.file("same-got.bin")), second);
+    }
+}
+
+TEST_F(TransferEngineTest, CancelledUploadLeavesTheSourceAndNoCopy)
+{
+    auto alice = member(7);
+    for (int n = 1; n <= 3; ++n)
+        script(n, "pushData silence\n");
+    const QByteArray bytes = randomBytes(100000, 6);
+    const QString path = writeSource("cancel.bin", bytes);
+    TransferRecorder rec;
+    const TransFileID id(7, "cancel.bin", 0, 0);
+    alice->engine().sendFile(&rec, id, path, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& q = alice->engine().upQueue(1);
+        return !q.isEmpty() && q.first()->ready;
+    }));
+    const QString copy = alice->engine().upQueue(1).first()->srcFile;
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    alice->engine().cancelFile(&rec, id);
+    EXPECT_TRUE(alice->engine().upQueue(1).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(readAll(path), bytes);
+}
+
+TEST_F(TransferEngineTest, DownloadLargerThanTheFreeRoomFails)
+{
+    auto alice = member(7);
+    TransferRecorder up;
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "big.bin", 0, 0), writeSource("big.bin", randomBytes(80000, 7)), up));
+    auto bob = member(8, 1000);
+    QSignalSpy full(&bob->engine(), &CFileTransfer::s_diskFull);
+    TransferRecorder down;
+    EXPECT_FALSE(download(*bob, TransFileID(7, "big.bin", 0, 1), m_dir.file("big-got.bin"), down));
+    ASSERT_EQ(down.failures.size(), 1u);
+    EXPECT_EQ(full.count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file("big-got.bin")));
+}
+
+TEST_F(TransferEngineTest, ListsMergeAndDeletionIsNoticedOnce)
+{
+    auto alice = member(7);
+    TransferRecorder up;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "listed.bin", 0, 0),
+                       writeSource("listed.bin", randomBytes(1000, 8)), up));
+    QSignalSpy lists(&alice->engine(), &CFileTransfer::s_listFileUpdate);
+    QSignalSpy stats(&alice->engine(), &CFileTransfer::s_statFileServer);
+    alice->engine().listFile();
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 3; }));
+    const auto files = lists.last().at(0).value<FileServer::UserFileSeq>();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].ownerId, 7);
+    int listed = 0;
+    for (const auto& f : files[0].files)
+        listed += f.fileName == "listed.bin" ? 1 : 0;
+    EXPECT_EQ(listed, 1); // three servers list it, the merged list holds it once
+    EXPECT_GT(stats.last().at(0).value<FileServer::StatResponse>().totalSpace, 0);
+
+    alice->engine().delFile(TransFileID(7, "listed.bin", 0, 0));
+    ASSERT_TRUE(waitUntil([&] { return alice->notifier().deleted.size() == 1; }));
+    EXPECT_EQ(alice->notifier().deleted[0].second, QStringLiteral("listed.bin"));
+}
+
+TEST_F(TransferEngineTest, LoginWithoutSessionIsAConnectionError)
+{
+    script(1, "login4Client null 0 1\n");
+    LogCapture log(m_dir.path());
+    auto carol = member(9); // logs in to all three in the end: the retry follows the failure
+    EXPECT_EQ(carol->loggedInCount(), 3);
+    EXPECT_FALSE(log.lines().filter("login answered no proxy!").isEmpty());
+}
+
+TEST_F(TransferEngineTest, NewServerListReplacesEveryConnection)
+{
+    auto alice = member(7);
+    QSignalSpy closed(alice->engine().connectMgr(), &FileConnectMgr::s_disConnected);
+    alice->engine().slot_endpointChanged({alice->servers().at(2)});
+    EXPECT_EQ(closed.count(), 3); // ids 0, 1 and 2
+    ASSERT_TRUE(waitUntil([&] { return alice->loggedInCount() == 1; }));
+    EXPECT_EQ(alice->engine().connectMgr()->connections().begin()->first, 3);
+    const QByteArray bytes = randomBytes(90000, 10);
+    TransferRecorder up;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "moved.bin", 0, 0), writeSource("moved.bin", bytes), up));
+    EXPECT_EQ(up.finishSvrId, 3);
+}
+
+TEST_F(TransferEngineTest, StalledUploadMovesToAnotherServer)
+{
+    auto alice = member(7);
+    const QByteArray bytes = randomBytes(4000000, 11);
+    TransferRecorder rec;
+    alice->engine().sendFile(&rec, TransFileID(7, "stall.bin", 0, 0), writeSource("stall.bin", bytes), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& q = alice->engine().upQueue(0);
+        return !q.isEmpty() && !q.first()->pushId.empty();
+    }));
+    const int bound = alice->engine().upQueue(0).first()->svrId;
+    // The bound server falls silent and refuses every new login.
+    script(bound + 1, "pushData silence\nlogin4Client error 3\n");
+    ASSERT_TRUE(waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000));
+    ASSERT_EQ(rec.finishes, 1);
+    EXPECT_NE(rec.finishSvrId, bound);
+    EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
+}
+
+TEST_F(TransferEngineTest, EmptyFileTravelsAndFinishesAtOnce)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    TransferRecorder up;
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "empty.txt", 0, 0), writeSource("empty.txt", QByteArray()), up));
+    EXPECT_EQ(up.finishSize, 0);
+    TransferRecorder down;
+    ASSERT_TRUE(download(*bob, TransFileID(7, "empty.txt", 0, 1), m_dir.file("empty-got.txt"), down));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file("empty-got.txt")));
+    EXPECT_EQ(QFileInfo(m_dir.file("empty-got.txt")).size(), 0);
+}
+
+TEST_F(TransferEngineTest, RefusedNamesFailAtOnce)
+{
+    auto alice = member(7);
+    for (const char* name : {"", ".", "..", "a/b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        TransferRecorder rec;
+        alice->engine().getFile(&rec, TransFileID(7, QString::fromUtf8(name), 0, 1), m_dir.file("x"), 0);
+        alice->engine().sendFile(&rec, TransFileID(7, QString::fromUtf8(name), 0, 0), m_dir.file("x"), 0);
+        ASSERT_TRUE(waitUntil([&] { return rec.failures.size() == 2; }));
+        EXPECT_TRUE(alice->engine().downQueue(2).isEmpty());
+        EXPECT_TRUE(alice->engine().upQueue(0).isEmpty());
+    }
+}
+
+} // namespace
