@@ -71,7 +71,14 @@ void PlaceholderRunWindow::startLogin(CLoginMgr* login)
     if (MeetingLoginStarter starter = meetingLoginStarter()) {
         // After the window is up, as the main window does it.
         QMetaObject::invokeMethod(
-            this, [this, starter] { starter(this, MeetingLoginProfile(), false); }, Qt::QueuedConnection);
+            this,
+            [this, starter] {
+                // This window stays usable: closing it leaves the meeting at any time.
+                MeetingLoginProfile profile;
+                profile.modal = false;
+                starter(this, profile, false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     // After the window is up, as the login dialog does it.

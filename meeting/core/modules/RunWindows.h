@@ -46,6 +46,9 @@ struct MeetingLoginProfile {
     bool bridgeNoRetry = true;
     // A later success shows the main window again (a console without a hidden window).
     bool showOnEverySuccess = false;
+    // The first login holds the other windows until it ends; a window that stays usable
+    // meanwhile (a stand-in) asks for a modeless dialog.
+    bool modal = true;
 };
 
 // Starts (or joins) the login dialog: silent false shows it, true keeps it hidden.

@@ -12,6 +12,7 @@
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QPointer>
 
 namespace {
@@ -54,7 +55,7 @@ void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfi
 {
     LoginDlg* dialog = instance(host, profile);
     // The first login holds the user until it ends; a re-login runs behind the window.
-    dialog->setWindowModality(silent ? Qt::NonModal : Qt::ApplicationModal);
+    dialog->setWindowModality(silent || !profile.modal ? Qt::NonModal : Qt::ApplicationModal);
     dialog->startLogin(silent && profile.allowSilent);
 }
 
@@ -98,7 +99,7 @@ LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginPr
     m_ui->progressBar->setRange(0, 0);
     m_countdown = 0;
     if (m_login) {
-        connect(m_login, &CLoginMgr::s_loginSuccess, this, &LoginDlg::OnLoginSuccess);
+        connect(m_login, &CLoginMgr::s_loginSuccess, this, &LoginDlg::OnLoginSuccess, Qt::QueuedConnection);
         connect(m_login, &CLoginMgr::s_loginFailed, this, &LoginDlg::OnLoginFailed);
         connect(m_login, &CLoginMgr::s_needUpdateClientVer, this, &LoginDlg::slot_needUpdateClientVer);
     }
@@ -108,6 +109,14 @@ LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginPr
     connect(&m_counterTimer, &QTimer::timeout, this, &LoginDlg::OnCounterTimeout);
     m_silenceTimer.setSingleShot(true);
     connect(&m_silenceTimer, &QTimer::timeout, this, &LoginDlg::OnSilenceTimeout);
+}
+
+void LoginDlg::closeEvent(QCloseEvent* event)
+{
+    // A closed dialog waits for its deletion; the next login gets a fresh one at once.
+    if (g_dialog == this)
+        g_dialog = nullptr;
+    QNoNCDialog::closeEvent(event);
 }
 
 LoginDlg::~LoginDlg()
@@ -152,6 +161,8 @@ void LoginDlg::startLogin(bool silent)
         m_silenceTimer.start(m_profile.silenceMs);
     } else {
         show();
+        if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+            move(owner->geometry().center() - rect().center());
     }
     OnStartLogin();
 }
@@ -202,6 +213,7 @@ void LoginDlg::OnLoginFailed(const QString& str, const QString& errname)
     }
     emit logRWTF::instance()->s_lastErrRep();
     if (retry) {
+        zlog::Main.detail("LoginDlg::OnLoginFailed, retry in %d s", m_profile.retrySeconds);
         m_lastError = str;
         sysMsg(tr("Logining failed(%1), %2 seconds later retry!").arg(str).arg(m_profile.retrySeconds));
         m_countdown = static_cast<unsigned>(m_profile.retrySeconds);

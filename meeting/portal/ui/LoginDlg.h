@@ -49,6 +49,9 @@ class LoginDlg : public QNoNCDialog {
     void slot_needUpdateClientVer(const QString& newVer);
     void OnSilenceTimeout();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void updateUi();
     void sysMsg(const QString& text);

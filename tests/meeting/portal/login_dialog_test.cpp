@@ -114,10 +114,14 @@ TEST_F(LoginDialog, RetryableFailureCountsDownAndTriesAgain)
 
 TEST_F(LoginDialog, NoRetryNamesEndTheRun)
 {
-    const char* names[] = {"Conference::ConfIdError",        "Conference::AuthError",
-                           "Conference::NicknameError",      "Conference::ConferenceEndError",
-                           "Conference::PINError",           "Conference::InviteeNotFoundError",
-                           "Conference::InvalidTermTypeError", "Ice::ObjectNotExistException",
+    const char* names[] = {"Conference::ConfIdError",
+                           "Conference::AuthError",
+                           "Conference::NicknameError",
+                           "Conference::ConferenceEndError",
+                           "Conference::PINError",
+                           "Conference::InviteeNotFoundError",
+                           "Conference::InvalidTermTypeError",
+                           "Ice::ObjectNotExistException",
                            "Conference::RoomLockedError"};
     for (const char* name : names) {
         ASSERT_TRUE(LoginDlg::isNoRetryError(name));
@@ -162,6 +166,9 @@ TEST_F(LoginDialog, SuccessShowsTheMainWindowOnceAndSilentModeShowsItself)
     EXPECT_FALSE(dialog->isVisible());
     dialog->OnLoginFailed("lost", "Ice::ConnectionLostException");
     EXPECT_TRUE(host.messages.filter("seconds later retry").isEmpty()) << "hidden: no system messages";
+    const int starts = login.starts;
+    ASSERT_TRUE(waitUntil([&] { return login.starts > starts; }, 30000, 10))
+        << "hidden, it still tries again";
     ASSERT_TRUE(waitUntil([&] { return dialog && dialog->isVisible(); }, 30000, 10));
     EXPECT_FALSE(host.messages.filter("disconnect for exception").isEmpty());
     dialog->OnLoginSuccess();
