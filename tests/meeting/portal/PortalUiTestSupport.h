@@ -33,8 +33,8 @@ inline void clearPortalSettings()
     CAppDataSaveFile* store = getAppDataSaveFile();
     for (int id : {AppData::loginUsers, AppData::meetList, AppData::bridgeType, AppData::cfgMeetSvr})
         store->setCString(id, nullptr);
-    for (int id : {AppData::autoLogin, AppData::showMgrInSysTray, AppData::isMeetingBridge, AppData::useCfgMeetSvr,
-                   AppData::netProtocol})
+    for (int id : {AppData::autoLogin, AppData::showMgrInSysTray, AppData::isMeetingBridge,
+                   AppData::useCfgMeetSvr, AppData::netProtocol})
         store->setCString(id, nullptr);
 }
 
@@ -62,7 +62,9 @@ inline bool writeLauncherStandIn(const QString& path, const QString& record)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"%1\"\n").arg(record).toUtf8());
+    file.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"%1\"\n")
+                   .arg(record)
+                   .toUtf8());
     file.close();
     return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

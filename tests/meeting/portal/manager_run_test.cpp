@@ -73,7 +73,8 @@ class ManagerRun : public ProgramDirTest, public MeetingRunHarness {
         }
         QFile standIn(programDir.file("zentor"));
         ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
-        standIn.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/argv.txt\"\n");
+        standIn.write(
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/argv.txt\"\n");
         standIn.close();
         standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -100,14 +101,20 @@ class ManagerRun : public ProgramDirTest, public MeetingRunHarness {
     {
         const int now = static_cast<int>(QDateTime::currentSecsSinceEpoch());
         QJsonArray list;
-        list.append(QJsonObject{{"ID", 1001}, {"StartTime", now}, {"NeedPswd", 0}, {"MeetStatus", 1},
-                                {"Subject", "Weekly"}, {"HostName", "Ann"}, {"MemberCount", 3}});
+        list.append(QJsonObject{{"ID", 1001},
+                                {"StartTime", now},
+                                {"NeedPswd", 0},
+                                {"MeetStatus", 1},
+                                {"Subject", "Weekly"},
+                                {"HostName", "Ann"},
+                                {"MemberCount", 3}});
         QJsonObject login{{"RspCode", 0},
                           {"AccountInfo", QJsonObject{{"NickName", "<b>Mallory</b>"}, {"Role", 1}}},
                           {"MeetList", list}};
         stub.script("/servlet/ClientLogin", 200, QJsonDocument(login).toJson(QJsonDocument::Compact));
-        stub.script("/servlet/GetInvitedMeets", 200,
-                    QJsonDocument(QJsonObject{{"RspCode", 0}, {"MeetList", list}}).toJson(QJsonDocument::Compact));
+        stub.script(
+            "/servlet/GetInvitedMeets", 200,
+            QJsonDocument(QJsonObject{{"RspCode", 0}, {"MeetList", list}}).toJson(QJsonDocument::Compact));
         stub.script("/servlet/ClientStartMeet", 200,
                     QJsonDocument(QJsonObject{{"RspCode", 0}, {"ZTMTStr", QString::fromUtf8(blob)}})
                         .toJson(QJsonDocument::Compact));

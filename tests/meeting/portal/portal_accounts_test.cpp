@@ -49,8 +49,10 @@ TEST(PortalAccounts, LoginUsersParseAndFormat)
 TEST(PortalAccounts, RememberingPutsTheAccountFirstOnce)
 {
     const QList<SavedAccount> stored{{"a", "da"}, {"b", ""}, {"c", "dc"}};
-    EXPECT_EQ(portal::rememberAccount(stored, {"b", "db"}), (QList<SavedAccount>{{"b", "db"}, {"a", "da"}, {"c", "dc"}}));
-    EXPECT_EQ(portal::rememberAccount(stored, {"a", ""}), (QList<SavedAccount>{{"a", ""}, {"b", ""}, {"c", "dc"}}));
+    EXPECT_EQ(portal::rememberAccount(stored, {"b", "db"}),
+              (QList<SavedAccount>{{"b", "db"}, {"a", "da"}, {"c", "dc"}}));
+    EXPECT_EQ(portal::rememberAccount(stored, {"a", ""}),
+              (QList<SavedAccount>{{"a", ""}, {"b", ""}, {"c", "dc"}}));
     EXPECT_EQ(portal::rememberAccount({}, {"n", "dn"}), (QList<SavedAccount>{{"n", "dn"}}));
 }
 
@@ -60,7 +62,8 @@ TEST(PortalAccounts, LongAccountListSurvivesTheStore)
     CAppDataSaveFileI store(dir.path() + "/");
     QList<SavedAccount> accounts;
     for (int i = 0; i < 80; ++i)
-        accounts.append({QString("user%1@example.org").arg(i), i % 3 ? portal::passwordDigest(QString::number(i)) : ""});
+        accounts.append(
+            {QString("user%1@example.org").arg(i), i % 3 ? portal::passwordDigest(QString::number(i)) : ""});
     const QString text = portal::formatLoginUsers(accounts);
     ASSERT_GT(text.toUtf8().size(), 2047);
     store.setString(AppData::loginUsers, text);
@@ -72,7 +75,8 @@ TEST(PortalAccounts, LongAccountListSurvivesTheStore)
 TEST(PortalAccounts, OnlyAWellFormedBlobStartsTheLauncher)
 {
     const QString launcher = "/opt/prog dir/zentor";
-    EXPECT_EQ(portal::meetingStartArguments(launcher, "ztmt:QUJDRA=="), (QStringList{launcher, "ztmt:QUJDRA=="}));
+    EXPECT_EQ(portal::meetingStartArguments(launcher, "ztmt:QUJDRA=="),
+              (QStringList{launcher, "ztmt:QUJDRA=="}));
     EXPECT_EQ(portal::meetingStartArguments(launcher, "ZTMTx1-2:QUJD+/=="),
               (QStringList{launcher, "ZTMTx1-2:QUJD+/=="}));
     for (const char* hostile : {"", "ztmt:", "ztmt:QUJD RA==", "ztmt:QUJD\" -stop", "-stop", "ztmt:abc -stop",
@@ -94,7 +98,8 @@ TEST(PortalAccounts, AutostartEntryQuotesTheLauncher)
 {
     const QByteArray entry = portal::autostartEntry("Zentor", "/home/u/my \"prog\"/$x/zentor");
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(entry.contains("\nExec=\"/home/u/my \\\\\"prog\\\\\"/\\\\$x/zentor\"\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("\nExec=\"/home/u/my \\\\\"prog\\\\\"/\\\\$x/zentor\"\n"))
+        << entry.constData();
     EXPECT_TRUE(entry.contains("\nName=Zentor\n"));
     qputenv("XDG_CONFIG_HOME", "/tmp/cfg-x");
     EXPECT_EQ(portal::autostartFile("Zentor"), "/tmp/cfg-x/autostart/Zentor.desktop");

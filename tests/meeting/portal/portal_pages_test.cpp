@@ -23,8 +23,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,15 +166,33 @@ class PortalWindow : public ::testing::Test {
     void scriptLogin(const QString& nickName, int role = 1)
     {
         const int now = static_cast<int>(QDateTime::currentSecsSinceEpoch());
-        QJsonObject account{{"MemberID", 7}, {"MemberType", 1}, {"NickName", nickName}, {"Role", role},
+        QJsonObject account{{"MemberID", 7},
+                            {"MemberType", 1},
+                            {"NickName", nickName},
+                            {"Role", role},
                             {"PhoneNumber", "13800000000"}};
         QJsonArray list;
-        list.append(QJsonObject{{"ID", 1001}, {"StartTime", now - 60}, {"NeedPswd", 0}, {"MeetStatus", 1},
-                                {"Subject", "Weekly"}, {"HostName", "Ann"}, {"MemberCount", 3}});
-        list.append(QJsonObject{{"ID", 1002}, {"StartTime", now}, {"NeedPswd", 1}, {"MeetStatus", 1},
-                                {"Subject", "Board"}, {"HostName", "Bob"}, {"MemberCount", 2}});
-        list.append(QJsonObject{{"ID", 1003}, {"StartTime", now}, {"NeedPswd", 0}, {"MeetStatus", 3},
-                                {"Subject", "Gone"}, {"HostName", "Cy"}, {"MemberCount", 0}});
+        list.append(QJsonObject{{"ID", 1001},
+                                {"StartTime", now - 60},
+                                {"NeedPswd", 0},
+                                {"MeetStatus", 1},
+                                {"Subject", "Weekly"},
+                                {"HostName", "Ann"},
+                                {"MemberCount", 3}});
+        list.append(QJsonObject{{"ID", 1002},
+                                {"StartTime", now},
+                                {"NeedPswd", 1},
+                                {"MeetStatus", 1},
+                                {"Subject", "Board"},
+                                {"HostName", "Bob"},
+                                {"MemberCount", 2}});
+        list.append(QJsonObject{{"ID", 1003},
+                                {"StartTime", now},
+                                {"NeedPswd", 0},
+                                {"MeetStatus", 3},
+                                {"Subject", "Gone"},
+                                {"HostName", "Cy"},
+                                {"MemberCount", 0}});
         QJsonObject reply{{"RspCode", 0}, {"AccountInfo", account}, {"MeetList", list}};
         stub.script("/servlet/ClientLogin", 200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
     }
@@ -182,11 +200,12 @@ class PortalWindow : public ::testing::Test {
     // Remembered account with a digest and auto-login on: the window logs in by itself.
     loginMeetingInf* loginToList()
     {
-        getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("secret") + ";");
+        getAppDataSaveFile()->setString(AppData::loginUsers,
+                                        "alice," + portal::passwordDigest("secret") + ";");
         LoginMainDlg* window = LoginMainDlg::instance();
         window->show();
-        EXPECT_TRUE(waitUntil([&] { return qobject_cast<loginMeetingInf*>(window->currentPage()) != nullptr; },
-                              30000, 10));
+        EXPECT_TRUE(waitUntil(
+            [&] { return qobject_cast<loginMeetingInf*>(window->currentPage()) != nullptr; }, 30000, 10));
         return qobject_cast<loginMeetingInf*>(window->currentPage());
     }
 
@@ -260,7 +279,8 @@ TEST_F(PortalWindow, HistoryAsksForAtMostTwentyMeetings)
     EXPECT_EQ(page.tabWidget()->currentIndex(), 0);
     ASSERT_TRUE(waitUntil([&] { return stub.requests("/servlet/HistoryMeeting").size() == 1; }, 30000, 10));
     const QJsonObject body =
-        QJsonDocument::fromJson(stub.requests("/servlet/HistoryMeeting")[0].toObject()["body"].toString().toUtf8())
+        QJsonDocument::fromJson(
+            stub.requests("/servlet/HistoryMeeting")[0].toObject()["body"].toString().toUtf8())
             .object();
     EXPECT_EQ(body["HistoryMeetingList"].toArray().size(), 20);
 }
@@ -289,7 +309,8 @@ TEST_F(PortalWindow, AutoLoginListsAndEnterStartsTheLauncherWithTheBlob)
     ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
     EXPECT_EQ(launched(), (QStringList{"ztmt:QUJDRA=="})) << "one argument: the blob";
     const QJsonObject body =
-        QJsonDocument::fromJson(stub.requests("/servlet/ClientStartMeet")[0].toObject()["body"].toString().toUtf8())
+        QJsonDocument::fromJson(
+            stub.requests("/servlet/ClientStartMeet")[0].toObject()["body"].toString().toUtf8())
             .object();
     EXPECT_EQ(body["MeetID"].toInt(), 1002);
     EXPECT_EQ(body["MeetPswd"].toString(), portal::passwordDigest("door"));
@@ -336,7 +357,8 @@ TEST_F(PortalWindow, PasswordNeededResendsTheSameStartAndCancelFreesThePage)
     ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
     const QJsonArray starts = stub.requests("/servlet/ClientStartMeet");
     ASSERT_EQ(starts.size(), 3);
-    const QJsonObject last = QJsonDocument::fromJson(starts[2].toObject()["body"].toString().toUtf8()).object();
+    const QJsonObject last =
+        QJsonDocument::fromJson(starts[2].toObject()["body"].toString().toUtf8()).object();
     EXPECT_EQ(last["MeetID"].toInt(), 1001);
     EXPECT_EQ(last["MeetPswd"].toString(), portal::passwordDigest("pw"));
     EXPECT_TRUE(stub.requests("/servlet/joinconference").isEmpty()) << "a start never becomes a link join";
@@ -360,7 +382,8 @@ TEST_F(PortalWindow, LoginFailureShowsTheBoxAndReturnsToTheLoginPage)
     window->show();
     ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 30000, 10));
     EXPECT_FALSE(shown.contains("<a href")) << shown.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<LoginUI*>(window->currentPage()) != nullptr; }, 30000, 10));
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<LoginUI*>(window->currentPage()) != nullptr; }, 30000, 10));
     EXPECT_FALSE(window->canCreateMeet());
 }
 
