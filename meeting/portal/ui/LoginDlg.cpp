@@ -12,6 +12,7 @@
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
 
@@ -99,7 +100,7 @@ LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginPr
     m_ui->progressBar->setRange(0, 0);
     m_countdown = 0;
     if (m_login) {
-        connect(m_login, &CLoginMgr::s_loginSuccess, this, &LoginDlg::OnLoginSuccess, Qt::QueuedConnection);
+        connect(m_login, &CLoginMgr::s_loginSuccess, this, &LoginDlg::OnLoginSuccess);
         connect(m_login, &CLoginMgr::s_loginFailed, this, &LoginDlg::OnLoginFailed);
         connect(m_login, &CLoginMgr::s_needUpdateClientVer, this, &LoginDlg::slot_needUpdateClientVer);
     }
@@ -192,7 +193,11 @@ void LoginDlg::OnCounterTimeout()
 void LoginDlg::OnLoginSuccess()
 {
     noteMeetingLoginSuccess();
-    zlog::Main.info("%s", MeetingApp::instance().getClientInfoText().toLocal8Bit().constData());
+    // Logged after the login module has written its own lines about the success; the
+    // dialog itself closes now, so that a drop right after the login finds no open one.
+    QTimer::singleShot(0, qApp, [] {
+        zlog::Main.info("%s", MeetingApp::instance().getClientInfoText().toLocal8Bit().constData());
+    });
     sysMsg(tr("Login in successfully!"));
     m_silenceTimer.stop();
     if ((meetingLoginSuccessCount() == 1 || m_profile.showOnEverySuccess) && m_host)

@@ -288,15 +288,21 @@ void loginMeetingInf::slot_reFreshExe(const QString& errDesc, const QVariant&)
     zlog::MainLogin.detail("slot_reFreshExe. (%s)", errDesc.toLocal8Bit().constData());
 }
 
+bool loginMeetingInf::mayCreate()
+{
+    if (LoginMainDlg::instance()->canCreateMeet())
+        return true;
+    ZTMsgBox::warning(this, tr("Tip"),
+                      tr("Sorry, but you don't have the right to create a new %1!")
+                          .arg(UIBusinessMgr::instance().meetingText()),
+                      ZTMsgBox::Ok, 0, -1);
+    return false;
+}
+
 void loginMeetingInf::slot_createNetMeet()
 {
-    const QString meeting = UIBusinessMgr::instance().meetingText();
-    if (!LoginMainDlg::instance()->canCreateMeet()) {
-        ZTMsgBox::warning(this, tr("Tip"),
-                          tr("Sorry, but you don't have the right to create a new %1!").arg(meeting),
-                          ZTMsgBox::Ok, 0, -1);
+    if (!mayCreate())
         return;
-    }
     createNetMeet dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -306,13 +312,8 @@ void loginMeetingInf::slot_createNetMeet()
 
 void loginMeetingInf::slot_createPstnMeet()
 {
-    const QString meeting = UIBusinessMgr::instance().meetingText();
-    if (!LoginMainDlg::instance()->canCreateMeet()) {
-        ZTMsgBox::warning(this, tr("Tip"),
-                          tr("Sorry, but you don't have the right to create a new %1!").arg(meeting),
-                          ZTMsgBox::Ok, 0, -1);
+    if (!mayCreate())
         return;
-    }
     createPstnMeet dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -63,6 +63,8 @@ class loginMeetingInf : public QWidget {
     void slot_bridgeHandShakeRslt(bool bSuccess, const QVariant& cookie);
 
   private:
+    // False (after telling the user) when the account may not create meetings.
+    bool mayCreate();
     void startMeeting(int meetId);
     void sendStart(int meetId, const QString& meetPswd);
     const httpCmdMgr::MeetInfo* findMeeting(int meetId) const;
