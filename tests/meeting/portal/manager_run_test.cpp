@@ -8,6 +8,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <cstring>
@@ -71,7 +72,8 @@ class ManagerRun : public ProgramDirTest, public MeetingRunHarness {
             windowManager.start(openbox, {"--sm-disable"});
             windowManager.waitForStarted(10000);
         }
-        QFile standIn(programDir.file("zentor"));
+        // The meeting run starts the launcher of the program directory under its own name.
+        QFile standIn(programDir.file(QFileInfo(ZT_LAUNCHER_EXE).fileName()));
         ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
         standIn.write(
             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/argv.txt\"\n");
