@@ -12,6 +12,8 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
+#include "meeting/screenshare/ScreenShareModule.h"
+#include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
@@ -33,6 +35,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerSyncModule();
+    registerScreenShareModule();
+    registerMeetRecord();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     // The manager run's window, the meeting login dialog and the language dialog.

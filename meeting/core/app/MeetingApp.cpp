@@ -64,7 +64,44 @@ QString autostartFolder()
 
 } // namespace
 
+namespace {
+
+MeetingRunProfile& profileStore()
+{
+    static MeetingRunProfile* profile = new MeetingRunProfile;
+    return *profile;
+}
+
+} // namespace
+
 MeetingApp::MeetingApp() = default;
+
+void MeetingApp::setRunProfile(const MeetingRunProfile& profile)
+{
+    profileStore() = profile;
+}
+
+const MeetingRunProfile& MeetingApp::runProfile()
+{
+    return profileStore();
+}
+
+QString MeetingApp::productName()
+{
+    if (runProfile().productFromTitle) {
+        const QString title = OemInfo::instance().loadResString(1004);
+        if (!title.isEmpty())
+            return title;
+    }
+    return OemInfo::instance().productName();
+}
+
+bool MeetingApp::restartsAfterDump(int nowSeconds, int lastDumpSeconds, bool loopEnded)
+{
+    if (runProfile().restartOnlyWhileLooping && loopEnded)
+        return false;
+    return nowSeconds - lastDumpSeconds >= kRestartGuardSeconds;
+}
 
 MeetingApp::~MeetingApp()
 {
@@ -162,13 +199,14 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setQuitOnLastWindowClosed(false);
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
+    m_app->setWheelIsInput(runProfile().wheelIsInput);
     // Told once, on whichever thread wrote; the box comes up on the GUI thread.
     setSettingsWriteFailureHandler([] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
                 platform::tellUser(
-                    OemInfo::instance().productName().toStdString(),
+                    productName().toStdString(),
                     "settings cannot be saved: the program folder cannot be written, so changes "
                     "are lost when the program ends");
             },
@@ -206,13 +244,14 @@ int MeetingApp::init(int argc, wchar_t** argv)
             zlog::Main.warning("OEM rcc registerResource Err!");
         }
     }
+    const QString resources = runProfile().resourceName;
     QByteArray style;
-    QFile qss("./Res/Parley.qss");
+    QFile qss("./Res/" + resources + ".qss");
     if (qss.open(QIODevice::ReadOnly))
         style = qss.readAll();
     m_app->setStyleSheet(QString::fromUtf8(style + editionStyle));
     applyProgramFont(*m_app);
-    if (!QResource::registerResource("Res/Parley.rcc"))
+    if (!QResource::registerResource("Res/" + resources + ".rcc"))
         zlog::Main.error("registerResource Err!");
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");
@@ -236,7 +275,7 @@ int MeetingApp::installTranslations(const QString& language, const QString& fold
     m_appTranslator = std::make_unique<QTranslator>();
     const std::pair<QTranslator*, QString> files[] = {
         {m_qtTranslator.get(), folder + "qt_" + language + ".qm"},
-        {m_appTranslator.get(), folder + "Parley_" + language + ".qm"},
+        {m_appTranslator.get(), folder + runProfile().resourceName + "_" + language + ".qm"},
     };
     QStringList missing;
     for (const auto& [translator, file] : files) {
@@ -268,7 +307,7 @@ bool MeetingApp::initLog()
     const int maxLog = getAppDataSaveFile()->getInt(AppData::MaxLogSize, 0);
     ztLogSetSizeLimit(ZTLOG_MAIN_LOG, maxLog > 0 ? maxLog : 5242880);
     ztLogSetSizeLimit(ZTLOG_ERROR_LOG, 20480);
-    zlog::Main.info("---------- pc-meeting running... (%s, pid:%d)----------",
+    zlog::Main.info("---------- %s running... (%s, pid:%d)----------", runProfile().banner.constData(),
                     OemInfo::instance().oemId().toUtf8().constData(), static_cast<int>(getpid()));
     zlog::Main.info("%s", getSystemInfoText().toUtf8().constData());
     return true;
@@ -281,7 +320,8 @@ QString MeetingApp::getClientInfoText()
     LastLoginInfo last;
     getLastLoginInfo(last);
     return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
-           "clientIP:" + QString::fromLatin1(ip) + ";" + "module:netmeet;" +
+           "clientIP:" + QString::fromLatin1(ip) + ";" +
+           "module:" + QString::fromLatin1(runProfile().clientModule) + ";" +
            QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
@@ -310,23 +350,23 @@ int MeetingApp::initLoginUi()
     return 0;
 }
 
-void MeetingApp::serveInstanceMessages(QObject* target, std::function<void(int, int)> activate, int type)
+void MeetingApp::serveInstanceMessages(QWidget* window, int type)
 {
-    QPointer<QObject> guarded(target);
-    const uint32_t token = m_messageServer.start([guarded, activate](uint32_t message, int64_t wParam,
-                                                                     int64_t lParam) -> int64_t {
-        if (message != platform::kInstanceMessage)
-            return 0;
-        // Answered on the server's thread at once; the window is activated on its own
-        // thread, and neither needs the block's lock.
-        if (QObject* window = guarded.data()) {
-            const int domain = static_cast<int>(wParam);
-            const int meetingId = static_cast<int>(lParam);
-            QMetaObject::invokeMethod(
-                window, [activate, domain, meetingId] { activate(domain, meetingId); }, Qt::QueuedConnection);
-        }
-        return kInstanceStays;
-    });
+    QPointer<QWidget> target(window);
+    const uint32_t token =
+        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+            if (message != platform::kInstanceMessage)
+                return 0;
+            // Answered on the server's thread at once; the window is activated on its own
+            // thread, and neither needs the block's lock.
+            if (QWidget* window = target.data()) {
+                const int domain = static_cast<int>(wParam);
+                const int meetingId = static_cast<int>(lParam);
+                QMetaObject::invokeMethod(window, "activateForSecondStart", Qt::QueuedConnection,
+                                          Q_ARG(int, domain), Q_ARG(int, meetingId));
+            }
+            return kInstanceStays;
+        });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -336,25 +376,22 @@ void MeetingApp::serveInstanceMessages(QObject* target, std::function<void(int, 
 
 int MeetingApp::execLoginUi()
 {
+    if (!runProfile().managerWindow) {
+        // A library without a manager window only hands in the last error log.
+        emit logRWTF::instance()->s_lastErrRep();
+        QThread::msleep(2000);
+        return 0;
+    }
     // The portal's window when the library carries it, else the stand-in.
     PlaceholderRunWindow* placeholder = nullptr;
     QWidget* window = nullptr;
     if (ManagerWindowFactory factory = managerWindowFactory()) {
-        ManagerRunWindow* managerWindow = factory();
-        window = managerWindow->widget();
-        serveInstanceMessages(
-            window, [managerWindow](int, int) { managerWindow->showAndActivate(); }, RunTypeManager);
+        window = factory()->widget();
     } else {
-        placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager,
-                                               OemInfo::instance().productName(), 0);
+        placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
         window = placeholder;
-        serveInstanceMessages(
-            placeholder,
-            [placeholder](int domain, int meetingId) {
-                placeholder->activateForSecondStart(domain, meetingId);
-            },
-            RunTypeManager);
     }
+    serveInstanceMessages(window, RunTypeManager);
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
     bool ok = false;
@@ -384,14 +421,13 @@ int MeetingApp::initMeeting()
     }
     if (!hasOption(OPT_START)) {
         zlog::Main.error("ZTMeeting unknow param run type!");
-        platform::tellUser(OemInfo::instance().productName().toStdString(),
+        platform::tellUser(productName().toStdString(),
                            "unknown command line for the meeting library (expected -start or -loginui)");
         return -1;
     }
     UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
     if (!ok) {
-        platform::tellUser(OemInfo::instance().productName().toStdString(),
-                           "the meeting cannot start: " + failure.toStdString());
+        platform::tellUser(productName().toStdString(), "the meeting cannot start: " + failure.toStdString());
         return -1;
     }
     // The parameters carry the meeting key: only their names go to the log.
@@ -405,8 +441,9 @@ int MeetingApp::initMeeting()
         idle.close();
         return -1;
     }
+    const bool extras = runProfile().meetingExtras;
     const QString shortcut = autostartFolder() + OemInfo::instance().productName() + ".desktop";
-    if (QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
+    if (extras && QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
         zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
         RunMeetMgrApp();
     }
@@ -414,9 +451,11 @@ int MeetingApp::initMeeting()
     startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
-    ActionMgr::instance().initActions();
-    // The engine keeps no state worth a full handle: the low bits identify the library.
-    runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
+    if (extras) {
+        ActionMgr::instance().initActions();
+        // The engine keeps no state worth a full handle: the low bits identify the library.
+        runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
+    }
     CreateAllModels();
     QByteArray logCfg;
     if (params.getValue("-LOGCFG", logCfg)) {
@@ -424,7 +463,8 @@ int MeetingApp::initMeeting()
         if (fields.size() > 1)
             logRWTF::instance()->setLogServer(fields[1]);
     }
-    SysStateRestorer::instance();
+    if (extras)
+        SysStateRestorer::instance();
     return 0;
 }
 
@@ -432,14 +472,22 @@ int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
     CCpuUsage::instance()->start();
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
-                                 getAppParameter()->getMeetID());
-    serveInstanceMessages(
-        window, [window](int domain, int meetingId) { window->activateForSecondStart(domain, meetingId); },
-        RunTypeMeeting);
-    window->show();
-    window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    const MeetingRunProfile& profile = runProfile();
+    QWidget* window = nullptr;
+    if (profile.createMeetingWindow) {
+        window = profile.createMeetingWindow();
+        serveInstanceMessages(window, RunTypeMeeting);
+        window->show();
+        if (profile.startMeetingWindow)
+            profile.startMeetingWindow(window);
+    } else {
+        auto* standIn = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(),
+                                                 getAppParameter()->getMeetID());
+        window = standIn;
+        serveInstanceMessages(window, RunTypeMeeting);
+        window->show();
+        standIn->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    }
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");

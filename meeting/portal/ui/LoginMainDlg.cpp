@@ -276,6 +276,11 @@ void LoginMainDlg::showAndActivate()
         list->slot_refresh();
 }
 
+void LoginMainDlg::activateForSecondStart(int, int)
+{
+    showAndActivate();
+}
+
 void LoginMainDlg::refreshShowHideText()
 {
     if (m_showHide)

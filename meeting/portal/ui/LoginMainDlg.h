@@ -44,6 +44,8 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     // ManagerRunWindow
     QWidget* widget() override { return this; }
     void showAndActivate() override;
+    // Message 1424 of a second manager start.
+    Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
 
   public slots:
     void slot_advSetting();
