@@ -25,8 +25,8 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <utility>
 
