@@ -109,9 +109,13 @@ class MemberDlgTest : public ProgramDirTest {
     }
     ~MemberDlgTest() override
     {
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &mainUi.main && w != &parent)
-                delete w;
+                windows << w;
+        // Deleting a window also deletes the windows it owns.
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fullMeetUi::setInstance(nullptr);
         memberdlg::setModulesForTest({});
