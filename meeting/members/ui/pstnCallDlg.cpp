@@ -6,6 +6,7 @@
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
+#include "meeting/members/ui/PstnStateBox.h"
 #include "meeting/members/ui/pstnInfoPage.h"
 #include "meeting/members/ui/pstnSelPage.h"
 #include "meeting/widgets/CToolTip.h"
@@ -49,22 +50,8 @@ pstnSuccessPage::pstnSuccessPage(QWidget* parent) : QWidget(parent)
     resize(499, 366);
     auto* layout = new QVBoxLayout(this);
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    auto* box = new QGroupBox(this);
-    box->setObjectName(QStringLiteral("groupBox"));
-    box->setFixedHeight(75);
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, QColor(QStringLiteral("lightyellow")));
-    box->setPalette(pal);
-    auto* boxLayout = new QVBoxLayout(box);
-    m_state = new QLabel(QStringLiteral("Info"), box);
-    m_state->setObjectName(QStringLiteral("pstnInfoState"));
-    m_state->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPointSize(14);
-    m_state->setFont(font);
-    boxLayout->addWidget(m_state);
-    layout->addWidget(box);
+    m_state = memberdlg::makePstnStateBox(this);
+    layout->addWidget(m_state->parentWidget());
     auto* note = new QLabel(tr("  You can now close this dialog box does not affect the call."), this);
     note->setObjectName(QStringLiteral("label"));
     layout->addWidget(note);

@@ -9,6 +9,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
+#include "meeting/members/ui/PstnStateBox.h"
 #include "meeting/members/ui/pstnCallDlg.h"
 
 #include <QGroupBox>
@@ -77,24 +78,11 @@ void pstnInfoPage::buildForm()
     layout->setSpacing(6);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    auto* box = new QGroupBox(this);
-    box->setObjectName(QStringLiteral("groupBox"));
-    box->setFixedHeight(75);
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, QColor(QStringLiteral("lightyellow")));
-    box->setPalette(pal);
-    auto* boxLayout = new QVBoxLayout(box);
+    m_state = memberdlg::makePstnStateBox(this);
+    auto* box = m_state->parentWidget();
+    auto* boxLayout = static_cast<QVBoxLayout*>(box->layout());
     boxLayout->setSpacing(0);
     boxLayout->setContentsMargins(11, 11, 11, 11);
-    m_state = new QLabel(QStringLiteral("Info"), box);
-    m_state->setObjectName(QStringLiteral("pstnInfoState"));
-    // Numbers are shown as they were typed or received: never rich text.
-    m_state->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPointSize(14);
-    m_state->setFont(font);
-    boxLayout->addWidget(m_state);
     m_link = new QLabel(QStringLiteral("call"), box);
     m_link->setObjectName(QStringLiteral("label_link"));
     m_link->setFixedHeight(16);

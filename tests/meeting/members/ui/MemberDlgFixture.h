@@ -14,6 +14,7 @@
 #include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -156,6 +157,14 @@ class MemberDlgTest : public ProgramDirTest {
     }
 
     static QString text(QWidget* w, const char* name) { return child<QLabel>(w, name)->text(); }
+
+    static QStringList items(QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
 
     // Runs action while a timer answers the first modal box it opens; returns the box's
     // message, empty when none opened.

@@ -126,8 +126,9 @@ TEST_F(PstnCallDlgTest, ChecksBeforeACallStarts)
         EXPECT_EQ(onPage(d, d->infoPage()), started) << c.what;
         EXPECT_EQ(invite.calls.size(), started ? 1u : 0u) << c.what;
         const QString refusal = QString::fromUtf8(c.refusal);
-        if (!started && refusal != "tooltip" && refusal != "help")
+        if (!started && refusal != "tooltip" && refusal != "help") {
             EXPECT_TRUE(shown.contains(refusal)) << c.what << ": " << shown.toStdString();
+        }
         delete d;
     }
 }

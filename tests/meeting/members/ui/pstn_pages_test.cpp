@@ -14,14 +14,6 @@
 
 namespace {
 
-QStringList items(QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 class PstnPagesTest : public MemberDlgTest {
   protected:
     void loginWith(int ownAudio, int otherAudio, const std::string& otherPhone = "",
@@ -132,11 +124,13 @@ TEST_F(PstnPagesTest, DisplayModesFollowTheTerminalAndItsAudio)
             EXPECT_TRUE(text(d, "label_10").startsWith("Note: Currently you are muted"));
             EXPECT_TRUE(child<QWidget>(d, "widget_callout_set")->isHidden());
         }
-        if (c.mode == 3)
+        if (c.mode == 3) {
             EXPECT_EQ(note.toStdString(), "Note : The current user is muted,if  you wish to talk you must "
                                           "request after this connected");
-        if (c.mode == 2)
+        }
+        if (c.mode == 2) {
             EXPECT_EQ(text(d, "label_4"), "The user's phone number:");
+        }
     }
     UIBusinessMgr::instance().setBusinessType(0);
 

@@ -54,14 +54,6 @@ Conference::remoteAudioInf answer(Conference::deviceLst in, Conference::deviceLs
     return a;
 }
 
-QStringList items(QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 class RemoteSettingDlgTest : public MemberDlgTest {
   protected:
     RemoteSettingDlgTest()
