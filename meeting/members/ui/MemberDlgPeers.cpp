@@ -7,6 +7,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/members/ui/MemberUiPeers.h"
 
 namespace {
 memberdlg::TestModules g_override;
@@ -18,7 +19,7 @@ CMemberMgr* members()
 {
     if (g_override.members)
         return g_override.members;
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return memberui::members();
 }
 
 CInvite* invite()
@@ -32,7 +33,7 @@ AudioMgr* audio()
 {
     if (g_override.audio)
         return g_override.audio;
-    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+    return memberui::audio();
 }
 
 VideoMgr* video()
