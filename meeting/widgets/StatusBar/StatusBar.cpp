@@ -26,7 +26,8 @@ StatusBar::StatusBar(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_history = new SysInfoHistoryWighet(this);
     m_history->hide();
-    connect(&UIBusinessMgr::instance(), &UIBusinessMgr::s_BusinessChanged, this, &StatusBar::slot_BusinessChanged);
+    connect(&UIBusinessMgr::instance(), &UIBusinessMgr::s_BusinessChanged, this,
+            &StatusBar::slot_BusinessChanged);
     if (auto* login = dynamic_cast<CLoginMgr*>(ModuleRegistry::instance().model(MODULE_LOGIN)))
         connect(login, &CLoginMgr::s_loginSuccess, this, &StatusBar::slot_BusinessChanged);
     hide();

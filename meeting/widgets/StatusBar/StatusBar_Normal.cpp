@@ -244,23 +244,27 @@ QString StatusBar_Normal::knockMessage(const Conference::Contact& knocker, const
             tr("The %1 has been locked, '%2' entered the %3 failed!").arg(meeting, name, meeting);
         pop.type = kRoomLockedKind;
         pop.setAnchor(m_unlock, false, QRect(-1, -1, -1, -1));
-        pop.setText(tr("The %1 has been locked, '%2' entered the %3 failed!").arg(meeting, shownName, meeting));
+        pop.setText(
+            tr("The %1 has been locked, '%2' entered the %3 failed!").arg(meeting, shownName, meeting));
         return message;
     }
     if (reason == "seat_less") {
         pop.type = kSeatLessKind;
-        pop.setText(tr("<html><body>There is not enough seats <a href=\"%1\">Details</a> , '%2' entered the %3 "
-                       "failed!</body></html>")
-                        .arg("http://" + OemInfo::instance().getUrl(6), shownName, meeting));
+        pop.setText(
+            tr("<html><body>There is not enough seats <a href=\"%1\">Details</a> , '%2' entered the %3 "
+               "failed!</body></html>")
+                .arg("http://" + OemInfo::instance().getUrl(6), shownName, meeting));
         return tr("There is not enough seats, '%1' entered the %2 failed!").arg(name, meeting);
     }
     if (reason == "balance_less") {
         pop.type = kBalanceLessKind;
         pop.setShowTime(20);
-        pop.setText(tr("<html><body>There is not enough seats and Enterprise has insufficient account balance <a "
-                       "href=\"http://%1\">Recharge</a> , '%2' entered the %3 failed!</body></html>")
-                        .arg(OemInfo::instance().getUrl(5), shownName, meeting));
-        return tr("There is not enough seats and Enterprise has insufficient account balance, '%1' entered the %2 "
+        pop.setText(
+            tr("<html><body>There is not enough seats and Enterprise has insufficient account balance <a "
+               "href=\"http://%1\">Recharge</a> , '%2' entered the %3 failed!</body></html>")
+                .arg(OemInfo::instance().getUrl(5), shownName, meeting));
+        return tr("There is not enough seats and Enterprise has insufficient account balance, '%1' entered "
+                  "the %2 "
                   "failed!")
             .arg(name, meeting);
     }

@@ -120,8 +120,9 @@ void StatusBar_Teach1V1::init()
     row->addItem(new QSpacerItem(97, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto* tools = new QHBoxLayout;
     tools->setSpacing(2);
-    for (QWidget* w : {static_cast<QWidget*>(m_record), static_cast<QWidget*>(m_chat),
-                       static_cast<QWidget*>(m_system), static_cast<QWidget*>(m_more), static_cast<QWidget*>(m_exit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_record), static_cast<QWidget*>(m_chat), static_cast<QWidget*>(m_system),
+          static_cast<QWidget*>(m_more), static_cast<QWidget*>(m_exit)})
         tools->addWidget(w);
     row->addLayout(tools);
 

@@ -13,7 +13,8 @@ constexpr int kCutShortQueue = 3;
 } // namespace
 
 SysInfoWidget::SysInfoWidget(QWidget* parent)
-    : QWidget(parent), m_lineHeight(QFontMetrics(font()).height()), m_up(":/Res/up.png"), m_down(":/Res/down.png")
+    : QWidget(parent), m_lineHeight(QFontMetrics(font()).height()), m_up(":/Res/up.png"),
+      m_down(":/Res/down.png")
 {
     setMouseTracking(true);
     connect(&m_timer, &QTimer::timeout, this, &SysInfoWidget::slot_scrollTxt);

@@ -46,7 +46,8 @@ UPingStatePage::Sources UPingStatePage::runSources()
     return s;
 }
 
-UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources) : QFrame(anchor), m_sources(std::move(sources))
+UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
+    : QFrame(anchor), m_sources(std::move(sources))
 {
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setObjectName("UPingStatePage");

@@ -58,11 +58,11 @@ TEST(NetStatePage, RatingTextAndColourByLevel)
         int level;
         const char* text;
         const char* style;
-    } cases[] = {{10, "Network is great", blue},     {9, "Network is good", blue},
-                 {8, "Network is midding", orange},  {7, "Network is midding", orange},
-                 {6, "Network is poor", red},        {5, "Network is poor", red},
-                 {4, "Network is unusable", red},    {0, "Network is unusable", red},
-                 {-1, "Network is unusable", red},   {11, "Network is unusable", blue}};
+    } cases[] = {{10, "Network is great", blue},    {9, "Network is good", blue},
+                 {8, "Network is midding", orange}, {7, "Network is midding", orange},
+                 {6, "Network is poor", red},       {5, "Network is poor", red},
+                 {4, "Network is unusable", red},   {0, "Network is unusable", red},
+                 {-1, "Network is unusable", red},  {11, "Network is unusable", blue}};
     PageFixture f;
     EXPECT_EQ(f.page->stateLabel()->text(), "Network is great");
     for (const Case& c : cases) {
@@ -222,7 +222,8 @@ TEST(NetSignal, PaintsOnlyTheLitBars)
         w.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
         const int lit = w.level() * 5;
         EXPECT_EQ(shot.pixel(2, 15), full.pixel(2, 15)) << score;
-        EXPECT_EQ(shot.pixel(lastBarBase), lit > lastBarBase.x() ? full.pixel(lastBarBase) : empty.pixel(lastBarBase))
+        EXPECT_EQ(shot.pixel(lastBarBase),
+                  lit > lastBarBase.x() ? full.pixel(lastBarBase) : empty.pixel(lastBarBase))
             << score;
     }
 }
