@@ -97,8 +97,8 @@ std::unique_ptr<ScreenPixels> grabShm(Display* dpy, int x, int y, int width, int
 {
     const int screen = DefaultScreen(dpy);
     XShmSegmentInfo info{};
-    XImage* image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)), ZPixmap,
-                                    nullptr, &info, unsigned(width), unsigned(height));
+    XImage* image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)),
+                                    ZPixmap, nullptr, &info, unsigned(width), unsigned(height));
     if (!image)
         return nullptr;
     // Only a tightly packed 32-bit image can be handed out as it is.
@@ -115,7 +115,8 @@ std::unique_ptr<ScreenPixels> grabShm(Display* dpy, int x, int y, int width, int
         if (XShmAttach(dpy, &info)) {
             XSync(dpy, False);
             const bool attached = lastGrabError() == 0;
-            const bool grabbed = attached && XShmGetImage(dpy, RootWindow(dpy, screen), image, x, y, AllPlanes) &&
+            const bool grabbed = attached &&
+                                 XShmGetImage(dpy, RootWindow(dpy, screen), image, x, y, AllPlanes) &&
                                  (XSync(dpy, False), lastGrabError() == 0);
             if (attached) {
                 XShmDetach(dpy, &info);
@@ -142,8 +143,8 @@ std::unique_ptr<ScreenPixels> grabShm(Display* dpy, int x, int y, int width, int
 std::unique_ptr<ScreenPixels> grabPlain(Display* dpy, int x, int y, int width, int height)
 {
     lastGrabError() = 0;
-    XImage* image =
-        XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), x, y, unsigned(width),
+                              unsigned(height), AllPlanes, ZPixmap);
     XSync(dpy, False);
     if (!image)
         return nullptr;

@@ -38,10 +38,10 @@ std::array<QRectF, 8> CCatchArea::handleRects() const
     const qreal s = kHandleSize;
     const qreal midX = b.left() + (b.width() - s) / 2;
     const qreal midY = b.top() + (b.height() - s) / 2;
-    return {QRectF(b.left(), b.top(), s, s),          QRectF(b.left(), b.bottom() - s, s, s),
-            QRectF(b.right() - s, b.top(), s, s),     QRectF(b.right() - s, b.bottom() - s, s, s),
-            QRectF(midX, b.top(), s, s),              QRectF(midX, b.bottom() - s, s, s),
-            QRectF(b.left(), midY, s, s),             QRectF(b.right() - s, midY, s, s)};
+    return {QRectF(b.left(), b.top(), s, s),      QRectF(b.left(), b.bottom() - s, s, s),
+            QRectF(b.right() - s, b.top(), s, s), QRectF(b.right() - s, b.bottom() - s, s, s),
+            QRectF(midX, b.top(), s, s),          QRectF(midX, b.bottom() - s, s, s),
+            QRectF(b.left(), midY, s, s),         QRectF(b.right() - s, midY, s, s)};
 }
 
 int CCatchArea::hitTest(const QPointF& p) const
@@ -55,10 +55,9 @@ int CCatchArea::hitTest(const QPointF& p) const
 
 Qt::CursorShape CCatchArea::cursorFor(int hit)
 {
-    static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeBDiagCursor,
-                                             Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeVerCursor,
-                                             Qt::SizeHorCursor,   Qt::SizeHorCursor,   Qt::SizeAllCursor,
-                                             Qt::ArrowCursor};
+    static const Qt::CursorShape shapes[] = {
+        Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeVerCursor,   Qt::SizeHorCursor,   Qt::SizeHorCursor,   Qt::SizeAllCursor,   Qt::ArrowCursor};
     return hit >= 0 && hit <= kIdle ? shapes[hit] : Qt::ArrowCursor;
 }
 
@@ -123,15 +122,32 @@ void CCatchArea::resizeTo(const QPointF& p)
     qreal top = m_pressSelection.top();
     qreal bottom = m_pressSelection.bottom();
     switch (m_state) {
-    case 0: left = p.x(), top = p.y(); break;
-    case 1: bottom = p.y(), left = p.x(); break;
-    case 2: top = p.y(), right = p.x(); break;
-    case 3: right = p.x(), bottom = p.y(); break;
-    case 4: top = p.y(); break;
-    case 5: bottom = p.y(); break;
-    case 6: left = p.x(); break;
-    case 7: right = p.x(); break;
-    default: break;
+    case 0:
+        left = p.x(), top = p.y();
+        break;
+    case 1:
+        bottom = p.y(), left = p.x();
+        break;
+    case 2:
+        top = p.y(), right = p.x();
+        break;
+    case 3:
+        right = p.x(), bottom = p.y();
+        break;
+    case 4:
+        top = p.y();
+        break;
+    case 5:
+        bottom = p.y();
+        break;
+    case 6:
+        left = p.x();
+        break;
+    case 7:
+        right = p.x();
+        break;
+    default:
+        break;
     }
     // A handle dragged across the opposite side turns the selection over.
     if (left > right)

@@ -54,7 +54,8 @@ CCatchDialog::CCatchDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(par
                           QImage::Format_RGB32);
         m_dimmedBytes = QByteArray(reinterpret_cast<const char*>(m_pixels->bits()),
                                    qsizetype(m_pixels->bytesPerLine()) * m_pixels->height());
-        darkenPixels(reinterpret_cast<uint8_t*>(m_dimmedBytes.data()), size_t(m_dimmedBytes.size()), kDimPercent);
+        darkenPixels(reinterpret_cast<uint8_t*>(m_dimmedBytes.data()), size_t(m_dimmedBytes.size()),
+                     kDimPercent);
         m_dimmed = QImage(reinterpret_cast<const uchar*>(m_dimmedBytes.constData()), m_pixels->width(),
                           m_pixels->height(), m_pixels->bytesPerLine(), QImage::Format_RGB32);
     }

@@ -51,8 +51,8 @@ void CMousePointView::paintEvent(QPaintEvent*)
     p.fillRect(info, QColor(0, 0, 0, 150));
     p.setPen(Qt::white);
     p.drawText(info, Qt::AlignLeft | Qt::AlignVCenter,
-               QString::asprintf(" Size:%dx%d\n RGB:%d,%d,%d", m_selection.width(), m_selection.height(), pixel.red(),
-                                 pixel.green(), pixel.blue()));
+               QString::asprintf(" Size:%dx%d\n RGB:%d,%d,%d", m_selection.width(), m_selection.height(),
+                                 pixel.red(), pixel.green(), pixel.blue()));
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, info.right(), info.bottom());
