@@ -11,6 +11,8 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/screenshare/ScreenShareModule.h"
+#include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
@@ -32,6 +34,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerSyncModule();
+    registerScreenShareModule();
+    registerMeetRecord();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

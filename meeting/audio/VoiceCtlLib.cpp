@@ -4,6 +4,8 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
+#include <vector>
+
 namespace {
 
 const char* stateName(int state)
@@ -78,8 +80,11 @@ void VoiceCtlLib::setProgramPeers(AudioPeers peers)
 CModelBase* VoiceCtlLib::instance()
 {
     // Lives until the process ends: the engine and the transport call into it.
-    static VoiceCtlLib* module =
-        new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
+    static VoiceCtlLib* module = [] {
+        auto* created = new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
+        created->processor().setRecorderInputs(RecorderInputs::forRecorder(meetRecordInstance()));
+        return created;
+    }();
     return module;
 }
 
