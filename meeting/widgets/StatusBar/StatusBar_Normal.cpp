@@ -16,6 +16,7 @@
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
+#include "meeting/widgets/StatusBar/bgMusicPage.h"
 #include "meeting/widgets/SyncModebtn.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ StatusBar_Normal::StatusBar_Normal(QWidget* parent, Qt::WindowFlags f) : QWidget
 
     m_vLine1 = verticalLine(frame, "vLine1");
     m_vLine1->setMinimumSize(3, 0);
-    m_bgMusic = new QWidget(frame);
+    m_bgMusic = new bgMusicPage(frame);
     m_bgMusic->setObjectName("bgMusic");
     m_bgMusic->setMinimumWidth(10);
     auto* vLine2 = verticalLine(frame, "vLine2");
