@@ -14,6 +14,7 @@
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
+#include "meeting/widgets/StatusBar/RecordPage.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/StatusBar/bgMusicPage.h"
@@ -116,7 +117,7 @@ StatusBar_Normal::StatusBar_Normal(QWidget* parent, Qt::WindowFlags f) : QWidget
     m_bgMusic->setObjectName("bgMusic");
     m_bgMusic->setMinimumWidth(10);
     auto* vLine2 = verticalLine(frame, "vLine2");
-    m_recordBar = new QWidget(frame);
+    m_recordBar = new RecordPage(frame);
     m_recordBar->setObjectName("recordBar");
     auto* vLine22 = verticalLine(frame, "vLine2_2");
 
@@ -158,6 +159,7 @@ StatusBar_Normal::StatusBar_Normal(QWidget* parent, Qt::WindowFlags f) : QWidget
     m_mainMenu->setIcon(QIcon(OemInfo::instance().appPixmap(32, 32)));
     connect(m_mainMenu, &QToolButton::toggled, this, &StatusBar_Normal::onClickMainMenu);
 
+    RecordPage::applyBarStyle(m_recordBar, false);
     netStateSlot(flk ? flk->getNetState() : -1);
     m_syncModeBtn = new SyncModebtn(m_syncMode);
 

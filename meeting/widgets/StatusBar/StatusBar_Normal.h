@@ -14,6 +14,7 @@ class NetSignalWidget;
 class PopupInfoDat;
 class QFrame;
 class QToolButton;
+class RecordPage;
 class SyncModebtn;
 class SysInfoHistoryWighet;
 class SysInfoWidget;
@@ -39,6 +40,7 @@ class StatusBar_Normal : public QWidget {
     UPingStatePage* netPage() const { return m_netPage; }
     QWidget* bgMusicArea() const { return m_bgMusic; }
     QFrame* bgMusicLine() const { return m_vLine1; }
+    RecordPage* recordBar() const { return m_recordBar; }
 
   public slots:
     void netStateSlot(int level);
@@ -55,7 +57,7 @@ class StatusBar_Normal : public QWidget {
     QToolButton* m_syncMode = nullptr;
     QFrame* m_vLine1 = nullptr;
     QWidget* m_bgMusic = nullptr;
-    QWidget* m_recordBar = nullptr;
+    RecordPage* m_recordBar = nullptr;
     QWidget* m_netStatePage = nullptr;
     NetSignalWidget* m_signal = nullptr;
     UPingStatePage* m_netPage = nullptr;

@@ -9,6 +9,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/ObjectGuard.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
+#include "meeting/widgets/StatusBar/RecordPage.h"
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 
@@ -91,12 +92,14 @@ void StatusBar_Teach1V1::init()
 
     m_video = barButton(this, "ST1v1_video", tr("Open video"), ":/Res/openCamera32.png");
     m_voice = barButton(this, "ST1v1_voice", tr("Open voice"), ":/Res/closeMic32.png");
-    m_record = new QWidget(this);
+    m_record = new RecordPage(this);
     m_record->setObjectName("ST1v1_record");
+    m_record->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_record->setMinimumWidth(85);
     m_chat = barButton(this, "ST1v1_chat", tr("Chat"), ":/Res/questions32.png");
     if (OemInfo::instance().oemId() == "MOLVEK")
         m_chat->setText(tr("Chat"));
+    RecordPage::applyBarStyle(m_record, true);
     m_system = barButton(this, "ST1v1_system", tr("System set"), ":/Res/systemSetting.png");
     m_more = barButton(this, "ST1v1_more", tr("More"), ":/Res/more32.png");
     m_more->setPopupMode(QToolButton::InstantPopup);

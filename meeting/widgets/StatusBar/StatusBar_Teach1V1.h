@@ -9,6 +9,7 @@ class NetSignalWidget;
 class QLabel;
 class QMenu;
 class QToolButton;
+class RecordPage;
 class UPingStatePage;
 
 class StatusBar_Teach1V1 : public QFrame {
@@ -23,6 +24,7 @@ class StatusBar_Teach1V1 : public QFrame {
     QLabel* subjectLabel() const { return m_subject; }
     NetSignalWidget* signalIcon() const { return m_signal; }
     const QTimer& clockTimer() const { return m_clockTimer; }
+    RecordPage* recordBar() const { return m_record; }
 
   public slots:
     void netStateSlot(int level);
@@ -42,7 +44,7 @@ class StatusBar_Teach1V1 : public QFrame {
     QLabel* m_subject = nullptr;
     QToolButton* m_video = nullptr;
     QToolButton* m_voice = nullptr;
-    QWidget* m_record = nullptr;
+    RecordPage* m_record = nullptr;
     QToolButton* m_chat = nullptr;
     QToolButton* m_system = nullptr;
     QToolButton* m_more = nullptr;
