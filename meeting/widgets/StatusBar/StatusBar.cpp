@@ -5,10 +5,12 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/StatusBar/RecordPage.h"
 #include "meeting/widgets/StatusBar/StatusBar_Normal.h"
 #include "meeting/widgets/StatusBar/StatusBar_Teach1V1.h"
 #include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
 
+#include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,4 +92,24 @@ void StatusBar::updateSyncMode(uchar actorFlags)
     normal->syncModeButton()->setEnabled(actorFlags & (kPresenterBit | kHostBit));
     if (KFloatBar* floatBar = KFloatBar::instance())
         floatBar->setItemVisible(kFollowItem, !(actorFlags & kPresenterBit) && !education);
+}
+
+QStringList StatusBar::sysMsgs() const
+{
+    QStringList lines;
+    const QListWidget* list = m_history->list();
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text().mid(QStringLiteral("[hh:mm:ss]").size());
+    return lines;
+}
+
+void StatusBar::slot_AppStart2Quit()
+{
+    RecordPage* strip = nullptr;
+    if (auto* normal = qobject_cast<StatusBar_Normal*>(m_bar))
+        strip = normal->recordBar();
+    else if (auto* classBar = qobject_cast<StatusBar_Teach1V1*>(m_bar))
+        strip = classBar->recordBar();
+    if (strip)
+        strip->slot_AppStart2Quit();
 }

@@ -24,9 +24,13 @@ class StatusBar : public QWidget {
     static int wantedKind();
     void setKind(int kind);
     QWidget* barOfKind(int kind) const;
+    // The messages kept in the history, oldest first, without their time.
+    QStringList sysMsgs() const;
 
   public slots:
     void slot_BusinessChanged();
+    // The program begins to quit: the recording strip of the bar finishes its recording.
+    void slot_AppStart2Quit();
 
   private:
     QVBoxLayout* m_layout = nullptr;

@@ -176,6 +176,13 @@ StatusBar_Normal::StatusBar_Normal(QWidget* parent, Qt::WindowFlags f) : QWidget
             connect(unlock, &QAction::changed, this, &StatusBar_Normal::slot_UnlockActionChanged);
 }
 
+StatusBar_Normal::~StatusBar_Normal()
+{
+    // The sync-mode driver has no parent and listens to the run's actions: it goes first,
+    // while the button it drives still exists.
+    delete m_syncModeBtn;
+}
+
 void StatusBar_Normal::setHistory(SysInfoHistoryWighet* history)
 {
     m_ticker->setHistory(history);

@@ -24,6 +24,7 @@ class StatusBar_Normal : public QWidget {
     Q_OBJECT
   public:
     explicit StatusBar_Normal(QWidget* parent = nullptr, Qt::WindowFlags f = {});
+    ~StatusBar_Normal() override;
 
     void setHistory(SysInfoHistoryWighet* history);
     void showSysMsg(const QString& text);
