@@ -684,6 +684,9 @@ void meetingMainDlg::ss_loginSuccess()
         UIBusinessMgr::instance().setSelfFlags(mainEnv().myActor());
     resetAllPages();
     m_activityTimer->start(kActivityMs);
+    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+        zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
+                        login->getMeetID());
     if (firstLogin)
         showMainWindow();
 }
@@ -783,6 +786,7 @@ void meetingMainDlg::showSysMsg(const QString& message, uint16_t termId)
         return;
     if (termId != 0 && !(mainEnv().isMemberVisible && mainEnv().isMemberVisible(static_cast<short>(termId))))
         return;
+    zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
     m_statusBar->showSysMsg(message);
 }
 
