@@ -120,7 +120,16 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
     s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
     s.login = [] { return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)); };
     s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
-    s.invite = [] { return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL)); };
+    s.loginState = [] {
+        CLoginMgr* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
+    };
+    s.callCustomerService = [] {
+        CInvite* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+        if (invite)
+            invite->callCustomerService();
+        return invite != nullptr;
+    };
     s.meetId = [] { return getAppParameter()->getMeetID(); };
     s.tickMs = [] {
         static QElapsedTimer clock = [] {
@@ -255,8 +264,7 @@ bool ConfInfoPage::isHost() const
 
 bool ConfInfoPage::isLoggedIn() const
 {
-    CLoginMgr* login = m_services.login();
-    return login && login->getLoginState() == CLoginMgr::LoggedIn;
+    return m_services.loginState() == CLoginMgr::LoggedIn;
 }
 
 void ConfInfoPage::getInfoSlot()
@@ -358,8 +366,10 @@ void ConfInfoPage::ensureButtonPicture(const QString& name, const QString& text)
 
 void ConfInfoPage::ensureBarcodePicture()
 {
-    if (m_pictures.contains(kBarcodePic))
+    // Made again when another login brings another barcode.
+    if (m_pictures.contains(kBarcodePic) && m_barcodeSource == m_rows[7].second)
         return;
+    m_barcodeSource = m_rows[7].second;
     QImage image;
     const QByteArray png = QByteArray::fromBase64(m_rows[7].second.toLocal8Bit());
     if (!image.loadFromData(png, "PNG")) {
@@ -647,8 +657,7 @@ void ConfInfoPage::anchorClickedSlot(const QUrl& url)
                 .arg(meeting, meeting);
         if (!m_services.confirm(this, text))
             return;
-        if (CInvite* invite = m_services.invite()) {
-            invite->callCustomerService();
+        if (m_services.callCustomerService()) {
             m_serviceCalled = true;
             m_lastServiceCallMs = m_services.tickMs();
         } else {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class CInvite;
 class CLoginMgr;
 class CMemberMgr;
 class PopupInfoDat;
@@ -26,9 +25,12 @@ class ConfInfoPage : public CTabPageBase {
     // Where the page reads the meeting; the program's modules by default.
     struct Services {
         std::function<CMemberMgr*()> members;
+        // Whose login success refreshes the page; null leaves it to the caller.
         std::function<CLoginMgr*()> login;
+        std::function<int()> loginState;
         std::function<SyncMgr*()> sync;
-        std::function<CInvite*()> invite;
+        // Asks customer service into the meeting; false when no invitation module exists.
+        std::function<bool()> callCustomerService;
         std::function<int()> meetId;
         // A monotonic clock in ms for the customer-service throttle.
         std::function<qint64()> tickMs;
@@ -101,6 +103,7 @@ class ConfInfoPage : public CTabPageBase {
     qint64 m_lastServiceCallMs = 0;
     bool m_serviceCalled = false;
     QHash<QString, QImage> m_pictures;
+    QString m_barcodeSource;
     bool m_attendeeMayPresent = true;
     QString m_textParagraph;
     QString m_emptyParagraph;
