@@ -21,6 +21,8 @@ class fullMeetUi : public UIInterface {
     // user's documents folder; always ends with a separator.
     static QString getLastSavePath();
 
+    virtual void setSyncWithDemo(bool) {}
+
     // Saves the meeting's boards, documents, chat and questions into the save folder, with
     // a modal progress dialog over `progressParent`.
     virtual void saveMeetingFiles(QWidget* progressParent) {}
