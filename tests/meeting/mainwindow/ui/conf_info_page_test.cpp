@@ -1,12 +1,10 @@
 // The meeting information page on the real member module, filled from a login answer:
 // the facts a host and an attendee see, the agenda as shown and as submitted, the
 // customer-service call throttle, the invitation on the clipboard and the roles table.
-#include "../../members/MemberTestData.h"
+#include "PageTestSupport.h"
 #include "meeting/core/base/TextHelpers.h"
-#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
-#include "meeting/members/MemberLib.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>
@@ -20,57 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TestMembers : public MemberLib {
-  public:
-    TestMembers() : MemberLib(peers()) {}
-    using MemberLib::actorChangedSyncSlot;
-    QStringList submitted;
-    void setMeetAgend(const QString& agenda) override { submitted << agenda; }
-
-    static MemberPeers peers()
-    {
-        MemberPeers p;
-        p.loginState = [] { return 2; };
-        p.sessionProxy = [] { return Ice::ObjectPrx(); };
-        p.callbackCategory = [] { return std::string(); };
-        p.isWifi = [] { return false; };
-        p.netState = [] { return 8; };
-        p.updateTermNum = [](int) {};
-        return p;
-    }
-};
-
-class FakeSync : public SyncMgr {
-  public:
-    Conference::SYNCMODE mode = Conference::SYNCMODE(1);
-    int getModuleId() override { return 5; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    bool isFreeMode() override { return false; }
-    void getCurrentTab(Conference::TabID&, Conference::TabID&) override {}
-    Conference::SYNCMODE getSyncMode() override { return mode; }
-    bool isCurrentFullScreen() override { return false; }
-    void setCurrentTab(const Conference::TabID&, const Conference::TabID&) override {}
-    void setCurrentFullScreen(bool) override {}
-    void setCurrentSyncMode(Conference::SYNCMODE) override {}
-    Conference::TabID saveLastTabValue() override { return {}; }
-    Conference::TabID getFixedTabId(int kind) override
-    {
-        return {static_cast<short>(0xFFFF), static_cast<short>(kind)};
-    }
-};
-
-class FakeUi : public fullMeetUi {
-  public:
-    QWidget window;
-    QStringList messages;
-    QWidget* getMainWidget() override { return &window; }
-    void showSysMsg(const QString& message, uint16_t) override { messages << message; }
-    void stopMeeting() override {}
-    void leaveMeeting() override {}
-};
 
 std::string pngBase64()
 {
@@ -98,11 +45,7 @@ class ConfInfoPageTest : public ::testing::Test {
     // Logs in as terminal 1 with the given roles, then builds the page as the window does.
     void login(Ice::Byte actor, Conference::StringStringMap props = {}, std::vector<Ice::Byte> rights = {})
     {
-        Conference::Member self = membertest::member(1, "me", actor);
-        self.rights = rights;
-        Conference::LoginResponse rsp = membertest::loginResponse(1, {self, membertest::member(2, "other")});
-        rsp.properties = props;
-        ASSERT_TRUE(members.reInit(rsp));
+        ASSERT_TRUE(members.loginAs(actor, props, rights));
         ConfInfoPage::Services s;
         s.members = [this] { return &members; };
         s.login = [] { return nullptr; };
