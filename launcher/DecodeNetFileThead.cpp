@@ -1,11 +1,13 @@
 #include "launcher/DecodeNetFileThead.h"
 
 #include "launcher/LauncherLog.h"
+#include "launcher/SysUtils.h"
 #include "launcher/Zf7z.h"
 #include "launcher/update/UpdateItems.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -62,13 +64,23 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
     bool ok = false;
     long long code = 0;
     if (item.zipType == ZipNone) {
-        ok = writePlainFile(partPath, task->content);
+        ok = item.privateFile ? writePrivateFile(partPath, task->content)
+                              : writePlainFile(partPath, task->content);
         code = errno;
     } else if (item.zipType == ZipZf7z) {
         code = zf7zUnpackToFile(task->content, partPath, item.size >= 0 ? item.size : -1);
         ok = code > 0;
     } else {
         code = 87;
+    }
+    if (ok && !item.privateFile) {
+        // The description says nothing of modes: a program must stay startable.
+        char head[4] = {};
+        FILE* written = std::fopen(partPath.c_str(), "rb");
+        const size_t n = written ? std::fread(head, 1, sizeof head, written) : 0;
+        if (written)
+            std::fclose(written);
+        ::chmod(partPath.c_str(), downloadedFileMode(std::string(head, n)));
     }
     if (!ok) {
         logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s",

@@ -107,7 +107,7 @@ std::string acceptedProgramPath(const std::string& programDir, const std::string
 }
 
 int runJobCommand(const std::string& programDir, const std::string& command, const std::string& waitMode,
-                  uint32_t* exitCode)
+                  uint32_t* exitCode, bool newSession)
 {
     if (exitCode)
         *exitCode = 0;
@@ -129,7 +129,7 @@ int runJobCommand(const std::string& programDir, const std::string& command, con
     if (waitEvent)
         event.create(QString::fromStdString(waitMode.substr(5)).toStdWString().c_str(), true, false);
     platform::ProcessHandle process;
-    const uint32_t started = platform::spawnProcess(argv, &process);
+    const uint32_t started = platform::spawnProcess(argv, &process, newSession);
     if (started != 0)
         return static_cast<int>(started);
     if (waitEvent && event.isValid()) {

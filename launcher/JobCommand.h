@@ -21,8 +21,9 @@ bool splitCommand(const std::string& command, std::string& program, std::vector<
 // file inside programDir reached without a symbolic link; it is started by argument
 // vector (no shell, no PATH). 0 on start, else an errno (EPERM for a refused program).
 // exitCode: the program's exit code for "WAITEXIT" and "WAIT_<event>", 0 otherwise.
+// newSession: the program leads its own session (a meeting outlives the updater).
 int runJobCommand(const std::string& programDir, const std::string& command, const std::string& waitMode,
-                  uint32_t* exitCode);
+                  uint32_t* exitCode, bool newSession = false);
 // The program's full path when it is acceptable, else empty.
 std::string acceptedProgramPath(const std::string& programDir, const std::string& program);
 

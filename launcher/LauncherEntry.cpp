@@ -11,10 +11,12 @@
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
+#include "platform/UrlScheme.h"
 #include "platform/notice/UserNotice.h"
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -172,9 +174,32 @@ int classifyCommandLine(const std::string& commandLine)
     return isUpdateCommand(lower) ? RunModeUpdate : RunModeLibrary;
 }
 
+bool keepZtmtRegistration()
+{
+    // Always the installation's own launcher: a copy in "UpdateVer/" is gone after the
+    // update that started it.
+    const std::string program = getModulePath();
+    const std::string path = launcherProgramDir() + program.substr(program.find_last_of('/') + 1);
+    const QString wanted = platform::desktopExecForProgram(QString::fromStdString(path));
+    if (platform::registeredZtmtExec() == wanted)
+        return true;
+    const int err = platform::registerZtmtHandler(QString::fromStdString(path));
+    if (err != 0) {
+        logAgentMainWarn("ztmt handler not registered! (err:%d)", err);
+        return false;
+    }
+    logAgentMainInfo("ztmt handler registered: %s", path.c_str());
+    return true;
+}
+
 int selectRunMode(const LauncherArgs& args)
 {
-    switch (classifyCommandLine(args.commandLine)) {
+    const int mode = classifyCommandLine(args.commandLine);
+    // The runs a user or a web page starts keep "ztmt:" links pointing at this
+    // installation; the library runs (started by the meeting library) leave it alone.
+    if (mode != RunModeLibrary)
+        keepZtmtRegistration();
+    switch (mode) {
     case RunModeUpdate: {
         // A browser hands over whatever a page put in its link: only a well-formed meeting
         // blob goes on to the update run.
@@ -276,16 +301,6 @@ int runLdTypeMode(const LauncherArgs& args)
     return callInit(library, args);
 }
 
-int runUpdateMode(void* instance, const std::string& commandLine)
-{
-    (void)instance;
-    (void)commandLine;
-    // This build carries no updater: the meeting cannot be brought up to date here.
-    logAgentMainError("update run is not available in this build! (command refused)");
-    tellUser("meetings cannot be started from a web link with this installation");
-    return -1;
-}
-
 std::string commandLineForLog(const std::vector<std::string>& arguments)
 {
     static const char* const kPlainKeys[] = {"-start",   "-stop",     "-ldtype",   "-entrance",
@@ -314,6 +329,9 @@ std::string commandLineForLog(const std::vector<std::string>& arguments)
 
 int launcherMain(int argc, char** argv)
 {
+    // Whoever started us (a browser, an updater that has ended) may have closed the
+    // pipe behind our standard streams: a message there must not end the run.
+    std::signal(SIGPIPE, SIG_IGN);
     // The wide argument vector lives as long as the process: the library keeps it.
     static std::vector<std::wstring> wideArgs;
     static std::vector<wchar_t*> wideArgv;

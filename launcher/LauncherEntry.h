@@ -32,6 +32,9 @@ std::string launcherProgramDir();
 bool setupLauncherLog();
 int classifyCommandLine(const std::string& commandLine);
 int selectRunMode(const LauncherArgs& args);
+// Makes this installation's launcher the desktop's handler of "ztmt:" links when it is
+// not already; false when the desktop tools refuse.
+bool keepZtmtRegistration();
 int openWebEntrance();
 int runLoginMode(const LauncherArgs& args);
 int runLdTypeMode(const LauncherArgs& args);

@@ -1,12 +1,15 @@
 #include "launcher/SysUtils.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/ProgramDir.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #ifndef ZT_LAUNCHER_VERSION
@@ -84,4 +87,36 @@ std::string unixTimeToText(int64_t seconds)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
+}
+
+bool writePrivateFile(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool written =
+        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && platform::writeAll(fd, bytes.data(), bytes.size());
+    const int err = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
+        errno = written ? errno : err;
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+unsigned downloadedFileMode(const std::string& firstBytes)
+{
+    const bool program = firstBytes.compare(0, 4,
+                                            "\x7f"
+                                            "ELF") == 0 ||
+                         firstBytes.compare(0, 2, "#!") == 0;
+    return program ? 0755 : 0644;
 }

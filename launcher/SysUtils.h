@@ -20,3 +20,10 @@ int64_t fileTimeToUnix(uint64_t fileTime);
 uint64_t unixToFileTime(int64_t seconds);
 // Local time "%04d-%02d-%02d %02d:%02d:%02d".
 std::string unixTimeToText(int64_t seconds);
+
+// Replaces path with bytes as one step (a temporary file beside it, then a rename),
+// readable and writable by the owner only; a link at path is replaced, never followed.
+bool writePrivateFile(const std::string& path, const std::string& bytes);
+// The mode a downloaded file gets: programs (an ELF image or a "#!" script) are
+// executable, everything else is not.
+unsigned downloadedFileMode(const std::string& firstBytes);

@@ -59,14 +59,14 @@ bool processEnded(pid_t pid)
 
 } // namespace
 
-uint32_t spawnProcess(const QStringList& args, ProcessHandle* process)
+uint32_t spawnProcess(const QStringList& args, ProcessHandle* process, bool newSession)
 {
     std::vector<std::string> argv;
     argv.reserve(static_cast<size_t>(args.size()));
     for (const QString& arg : args)
         argv.push_back(arg.toStdString());
     pid_t pid = 0;
-    const int rc = spawnArgv(argv, &pid);
+    const int rc = spawnArgv(argv, &pid, newSession);
     if (rc != 0)
         return static_cast<uint32_t>(rc);
     ProcessHandle handle{pid};

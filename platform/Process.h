@@ -20,7 +20,7 @@ struct ProcessHandle {
 // (128 + signal number when a signal ended it).
 // Starts args[0] (searched in PATH unless it holds a '/') with exactly these arguments,
 // no shell. Without a handle to fill the child is reaped in the background once it ends.
-uint32_t spawnProcess(const QStringList& args, ProcessHandle* process);
+uint32_t spawnProcess(const QStringList& args, ProcessHandle* process, bool newSession = false);
 
 bool waitProcess(ProcessHandle& process, uint32_t timeoutMs, uint32_t* exitCode);
 void closeProcessHandle(ProcessHandle& process);

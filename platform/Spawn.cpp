@@ -22,7 +22,7 @@ uint32_t exitCodeOf(int status)
 }
 } // namespace
 
-int spawnArgv(const std::vector<std::string>& argv, pid_t* pid)
+int spawnArgv(const std::vector<std::string>& argv, pid_t* pid, bool newSession)
 {
     if (argv.empty() || argv.front().empty())
         return ENOENT;
@@ -32,7 +32,12 @@ int spawnArgv(const std::vector<std::string>& argv, pid_t* pid)
         pointers.push_back(const_cast<char*>(arg.c_str()));
     pointers.push_back(nullptr);
     pid_t child = 0;
-    const int rc = posix_spawnp(&child, pointers[0], nullptr, nullptr, pointers.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (newSession)
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const int rc = posix_spawnp(&child, pointers[0], nullptr, &attributes, pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (rc != 0)
         return rc;
     if (pid)

@@ -12,7 +12,9 @@ namespace platform {
 
 // Starts argv[0] (looked up in PATH when it holds no "/") with the arguments as
 // given and this process's environment. 0 and the child's pid, or the errno.
-int spawnArgv(const std::vector<std::string>& argv, pid_t* pid);
+// newSession: the child leads a session of its own, so it outlives this process's
+// session and process group.
+int spawnArgv(const std::vector<std::string>& argv, pid_t* pid, bool newSession = false);
 
 // Waits for a child started here; true and its exit code when it ended in time
 // (128 + signal number when a signal ended it). timeoutMs 0xFFFFFFFF waits forever.

@@ -32,6 +32,8 @@ packages=(
   libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang
   # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
   xdg-utils desktop-file-utils
+  # the progress window's Chinese texts
+  fonts-wqy-microhei
   # virtual printer: the print service (tests run a private cupsd), its client tools,
   # libcups, and poppler and libpng for the backend's pages
   cups cups-daemon cups-client libcups2-dev libpoppler-cpp-dev libpng-dev

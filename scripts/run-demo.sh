@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, starts the local test servers with one
-# command (router, locator, control and log servers, portal stub, media relay), then starts
-# the meeting run
-# through the launcher under Xvfb with a "meetinfo" pointing at them. The run logs in
+# command (router, locator, control and log servers, portal stub, update-server stub,
+# media relay), lays out a newer release on the update stub and an older installation,
+# then opens a "ztmt:" meeting link under Xvfb as a web page would: the launcher updates
+# the installation under its progress window and starts the meeting run. The run logs in
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
 # (when ImageMagick's `import` exists), prints the login line of the program log, the
 # keep-alive count the control server saw and how often the idle run's threads woke up
@@ -35,7 +36,7 @@ mkdir -p "$prog" "$peers"
 run_pid=
 cleanup() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-    (cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+    (cd "$prog" && ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
   fi
@@ -66,16 +67,49 @@ script_proxy=$(env_value SCRIPT_PROXY)
 echo "run-demo: router on 127.0.0.1:$router_port, media relay on 127.0.0.1:$(env_value MEDIA_PORT)," \
   "portal stub on $(env_value WEBSVR)"
 
-# The program directory: the launcher, the meeting library and the libraries beside it.
-cp "$bin/zentor" "$bin"/lib*.so "$prog/"
-# The stock router answers under its instance name.
+# A desktop home of the demo's own: the "ztmt:" registration goes there, never into the
+# user's own desktop settings.
+export XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+export ZENTOR_URL_OPENER=/bin/true
+
+# The release on the update servers (version 1.0.0.2): the launcher, the meeting library
+# (packed) and the libraries beside it, a new sub-folder, and a file it retires.
+old_ver=1.0.0.1
+new_ver=1.0.0.2
+release=$work/release/Meet
+mkdir -p "$release/res" "$work/release/MeetLate"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$release/"
+printf 'Zentor meeting %s\n' "$new_ver" >"$release/res/readme.txt"
+printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
+"$bin/zt_update_release" "$(env_value UPDATE_ROOT)" "$new_ver" Meet "$release" \
+  --start "ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE" --zf7z libParley.so --delete retired.txt \
+  --delay MeetLate >/dev/null
+
+# The older installation: the launcher and the libraries of the build, an outdated
+# meeting library, a file the new version retires.
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+printf 'outdated meeting library\n' >"$prog/libParley.so"
+printf 'retired\n' >"$prog/retired.txt"
+printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
+  "$old_ver" >"$prog/UpdateInfo.ini"
+# The stock router answers under its instance name; the log stays at detail level.
 printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
+printf '[CFG]\nLanguage=en_US\n' >"$prog/UserCfg.ini"
+
+# The web server's answer to the meeting link: the meeting's parameters, the update
+# servers and the version to run.
 nick=$(printf 'Demo user' | od -An -tx1 | tr -d ' \n')
 params="-ACSSVR=$(env_value ACSSVR)
 -MEET=4321;demo-key
 -ACNT=77;1;demo;$nick
 -DOMAIN=5
 -BZTYPE=0
+-MEETTYPE=Meet
+-SPVER=$new_ver
+-UPDSVR=$(env_value UPDSVR)
+-LOGCFG=1;127.0.0.1:0:$(env_value PORTAL_PORT)
 -PHONBK=$(env_value PORTAL_URL)/
 "
 if [ "${ZT_DEMO_TUNNEL:-0}" = 1 ]; then
@@ -83,13 +117,50 @@ if [ "${ZT_DEMO_TUNNEL:-0}" = 1 ]; then
 -WEBSVR=$(env_value WEBSVR)
 "
 fi
-(umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
+reply="ztmt:$(printf '%s' "$params" | base64 -w0)"
+python3 - "$(env_value PORTAL_PORT)" "$reply" <<'PY'
+import json, sys, urllib.request
+rule = {"path": "/servlet/getClientAccKey", "status": 200, "body": sys.argv[2]}
+urllib.request.urlopen(urllib.request.Request("http://127.0.0.1:%s/__stub/script" % sys.argv[1],
+                                              data=json.dumps(rule).encode(), method="POST")).read()
+PY
 
-echo "run-demo: starting the meeting run (display $DISPLAY)"
-(cd "$prog" && exec ./zentor -ldtype=Parley.dll -start) >"$work/run.out" 2>&1 &
-run_pid=$!
-# "-stop" ends the run by a kill: no job report from this shell.
-disown "$run_pid"
+# The first start of the launcher makes it the desktop's handler of "ztmt:" links.
+(cd "$prog" && ./ZENTORMeeting) >/dev/null 2>&1 || true
+echo "run-demo: ztmt: links open $(xdg-mime query default x-scheme-handler/ztmt)"
+
+# What a web page hands the browser: the meeting and its web server.
+link="ztmt:$(printf -- '-WEBSVR=%s\n-MEET=4321;demo-key\n-MEETTYPE=Meet\n-UPTP=0\n' "$(env_value WEBSVR)" | base64 -w0)"
+echo "run-demo: opening the meeting link (display $DISPLAY)"
+xdg-open "$link" >"$work/xdg-open.out" 2>&1 &
+# The progress window while the update runs.
+for _ in $(seq 1 100); do
+  grep -q "Querying\|update file path" "$prog/log/ZTMeeting.log" 2>/dev/null && break
+  sleep 0.05
+done
+if command -v import >/dev/null; then
+  import -window root "$work/update-window.png" 2>/dev/null && echo "run-demo: screenshot $work/update-window.png"
+fi
+for _ in $(seq 1 600); do
+  grep -q "Update Process exit(" "$prog/log/ZTMeeting.log" 2>/dev/null && break
+  sleep 0.1
+done
+echo "---- update run ----"
+grep -E "mainDir ver|Server ver|files has been completed|run new update|Start main exe|Update Process exit|untrusted|failed" \
+  "$prog/log/ZTMeeting.log" | sed 's/^\[[^]]*\]//' || true
+echo "installed version: $(sed -n 's/^Ver=//p' "$prog/UpdateInfo.ini" | head -1); res/readme.txt: $(cat "$prog/res/readme.txt" 2>/dev/null)"
+[ -e "$prog/retired.txt" ] && echo "run-demo: retired.txt was not deleted" >&2
+if grep -q "demo-key" "$prog"/log/* 2>/dev/null; then
+  echo "run-demo: a log holds the meeting key" >&2
+  exit 1
+fi
+
+for _ in $(seq 1 100); do
+  run_pid=$(pgrep -f -- "^$prog/ZENTORMeeting -ldtype=Parley.dll -start" | head -1 || true)
+  [ -n "$run_pid" ] && break
+  sleep 0.1
+done
+[ -n "$run_pid" ] || echo "run-demo: the meeting run did not start" >&2
 log=$prog/log/ZTMeeting.log
 
 logged_in=0
@@ -141,7 +212,7 @@ running=no
 kill -0 "$run_pid" 2>/dev/null && running=yes
 echo "meeting run still running: $running"
 
-(cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+(cd "$prog" && ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
 for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$run_pid" 2>/dev/null; then
   echo "run-demo: the meeting run did not end on -stop" >&2

@@ -108,6 +108,12 @@ bool CThread::Resume()
     return true;
 }
 
+bool CThread::IsSuspended() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_suspended;
+}
+
 bool CThread::waitWhileSuspended()
 {
     std::unique_lock<std::mutex> lock(m_lock);

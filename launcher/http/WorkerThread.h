@@ -31,6 +31,8 @@ class CThread {
     // does so between messages).
     bool Suspend();
     bool Resume();
+    // Whether a suspension is in force (the thread pauses at its next check).
+    bool IsSuspended() const;
     int GetExitCode() const;
     bool IsRunning() const;
     int state() const;

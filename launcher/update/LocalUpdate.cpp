@@ -36,19 +36,13 @@ std::string relativeTo(const std::string& folder, const std::string& path)
 
 } // namespace
 
-CUpdateThread::CUpdateThread(std::string programDir) : m_programDir(std::move(programDir))
-{
-    if (!m_programDir.empty() && m_programDir.back() != '/')
-        m_programDir += '/';
-}
-
 std::string CUpdateThread::updateDir(int updateType) const
 {
     return m_programDir + (updateType == 0 ? "UpdateVer/" : "UpdateModule/");
 }
 
 int CUpdateThread::runCmd(const CIniFile& description, const std::string& section, const std::string& key,
-                          bool runEmpty)
+                          bool runEmpty, bool newSession)
 {
     std::string command = trimmed(description.GetString(section, key, "", 512));
     logDownLoadInfo("runCmd: [%s]%s=%s", section.c_str(), key.c_str(), command.c_str());
@@ -70,7 +64,7 @@ int CUpdateThread::runCmd(const CIniFile& description, const std::string& sectio
         }
     }
     uint32_t exitCode = 0;
-    const int error = runJobCommand(m_programDir, command, flags.waitMode, &exitCode);
+    const int error = runJobCommand(m_programDir, command, flags.waitMode, &exitCode, newSession);
     if (error != 0) {
         logDownLoadError("run exe failed! (errCode:%d, cmd:%s)", error, command.c_str());
         // A program the description may not run is a failed command, not a system error.

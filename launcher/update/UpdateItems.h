@@ -35,6 +35,8 @@ struct SFileTransItem : SFileItem {
     {
     }
     std::string postBody;
+    // Written readable by the owner only (a reply that holds the meeting key).
+    bool privateFile = false;
 };
 
 struct SFingerDelItem : SFingerItem {

@@ -3,6 +3,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -42,10 +43,24 @@ class LauncherRun : public ProgramDirTest {
 
     void installManagerLibrary() { ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("libParley.so"))); }
 
+    // The runs register the "ztmt:" handler: in a desktop home of the test's own, and
+    // with an updater slot of their own.
+    QProcessEnvironment isolatedEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* sub : {"data", "config"})
+            QDir(programDir.path()).mkpath(sub);
+        env.insert("XDG_DATA_HOME", programDir.path() + "data");
+        env.insert("XDG_CONFIG_HOME", programDir.path() + "config");
+        env.insert("ZENTOR_INSTANCE_BLOCK",
+                   QString("zt-launcher-run-%1").arg(QCoreApplication::applicationPid()));
+        return env;
+    }
+
     RunResult run(const QStringList& args)
     {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = isolatedEnvironment();
         env.insert("ZENTOR_PROGRAM_DIR", programDir.path());
         env.insert("ZENTOR_URL_OPENER", programDir.file("opener.sh"));
         process.setProcessEnvironment(env);
@@ -182,7 +197,7 @@ TEST_F(LauncherRun, LibraryRunFailures)
     }
 }
 
-TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
+TEST_F(LauncherRun, UndecodableUpdateCommandIsRefusedWithoutLoggingTheBlob)
 {
     for (const QString& command :
          {QString("ZTMT:c2VjcmV0LWtleQ=="), "ztmt" + QString(28, 'y') + ":c2VjcmV0LWtleQ=="}) {
@@ -191,7 +206,7 @@ TEST_F(LauncherRun, UpdateCommandIsRefusedWithoutLoggingTheBlob)
         const RunResult r = run({command});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.log.contains("do update!")) << r.log.toStdString();
-        EXPECT_TRUE(r.log.contains("update run is not available in this build!"));
+        EXPECT_TRUE(r.log.contains("unknow decode cmdstr!")) << r.log.toStdString();
         EXPECT_FALSE(r.log.contains("c2VjcmV0LWtleQ"));
         EXPECT_TRUE(r.initArgs.isEmpty());
     }
@@ -276,7 +291,7 @@ TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)
     setStartType("1");
     installManagerLibrary();
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = isolatedEnvironment();
     env.insert("ZENTOR_PROGRAM_DIR", programDir.path() + "UpdateVer/");
     process.setProcessEnvironment(env);
     process.start(ZT_LAUNCHER_EXE, {});

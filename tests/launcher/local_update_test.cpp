@@ -267,13 +267,14 @@ TEST_F(LocalUpdateTest, StateAndUpdaterChecks)
         auto thread = makeThread();
         EXPECT_EQ(thread->LocalVerUpdate(), c.result) << c.state;
     }
-    // The updater itself among the changed files, run from the program directory.
+    // The updater itself among the changed files, run from the program directory: the
+    // hand-over finds no new updater in the update folder.
     writeFile(stage + "Update.State", "[Meet]\nState=2\n");
     auto thread = makeThread();
     auto* updater = new SFileTransItem("zentorprepair", false);
     std::unique_ptr<SFileTransItem> owned(updater);
     thread->updateList().push_back(updater);
-    EXPECT_EQ(thread->LocalVerUpdate(), 9);
+    EXPECT_EQ(thread->LocalVerUpdate(), 1);
     expectUntouched();
 }
 

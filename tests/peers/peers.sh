@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
 # start: a locator, the test control server, the log server, a glacier2router, the portal
-# stub (the web server), the media relay (the access server's media side) and the file
-# servers (each with its folder under <dir>, reached without the router).
+# stub (the web server), the update-server stub (two ports serving <dir>/updates), the
+# media relay (the access server's media side) and the file servers (each with its folder
+# under <dir>, reached without the router).
 #
 #   peers.sh start [--no-portal] [--no-relay] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
@@ -248,6 +249,18 @@ CFG
     portal_env="PORTAL_PORT=$portal_port
 PORTAL_URL=http://$host:$portal_port
 WEBSVR=$host:$portal_port"
+    # The update servers: the releases zt_update_release lays out below <dir>/updates.
+    mkdir -p "$dir/updates"
+    launch update /usr/bin/python3 "$here/update_stub/update_stub.py" --root "$dir/updates" --ports 2 --detached
+    wait_line "$dir/update.log" '^READY' "$last_pid" update >/dev/null || return 1
+    local update_ports
+    update_ports=$(sed -n 's/^PORT //p' "$dir/update.log" | head -2 | tr '\n' ' ')
+    local p1 p2
+    read -r p1 p2 <<<"$update_ports"
+    wait_port "$p1" "$last_pid" update || return 1
+    portal_env="$portal_env
+UPDATE_ROOT=$dir/updates
+UPDSVR=$host:$p1;$host:$p2"
   fi
   if [ $with_relay -eq 1 ]; then
     launch relay "$bin/media_relay"

@@ -67,9 +67,9 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
 {
     peers::PeerProcesses peers;
     ASSERT_TRUE(peers.start());
-    for (const char* key :
-         {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL", "WEBSVR", "MEDIA_PORT",
-          "MEDIA_CONTROL_PORT", "ACSSVR", "FILE_SERVER1_PROXY", "FILE_SERVER2_PROXY"})
+    for (const char* key : {"ROUTER_PROXY", "SCRIPT_PROXY", "LOG_PROXY", "LOCATOR_PROXY", "PORTAL_URL",
+                            "WEBSVR", "MEDIA_PORT", "MEDIA_CONTROL_PORT", "ACSSVR", "FILE_SERVER1_PROXY",
+                            "FILE_SERVER2_PROXY", "UPDSVR", "UPDATE_ROOT"})
         EXPECT_FALSE(peers.value(key).empty()) << key;
     EXPECT_EQ(peers.value("WEBSVR"), "127.0.0.1:" + peers.value("PORTAL_PORT"));
     EXPECT_EQ(peers.value("ACSSVR"),
@@ -82,9 +82,21 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
     EXPECT_NE(ping.find(" 200"), std::string::npos) << ping;
     EXPECT_EQ(peers.relayCommand("PING"), "OK");
 
+    // The update servers serve what is laid out below UPDATE_ROOT, on both ports.
+    std::ofstream(peers.value("UPDATE_ROOT") + "/probe.txt") << "release";
+    const std::string updateServers = peers.value("UPDSVR");
+    const size_t split = updateServers.find(';');
+    ASSERT_NE(split, std::string::npos) << updateServers;
+    for (const std::string& endpoint : {updateServers.substr(0, split), updateServers.substr(split + 1)}) {
+        ASSERT_EQ(endpoint.rfind("127.0.0.1:", 0), 0u) << endpoint;
+        const std::string got =
+            firstLine(endpoint.substr(10), "GET /probe.txt HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_NE(got.find(" 200"), std::string::npos) << endpoint << ": " << got;
+    }
+
     const std::vector<Recorded> servers = recordedProcesses(peers.dir());
-    EXPECT_EQ(servers.size(), 9u)
-        << "locator, control, two file servers, log server, router, portal, relay, watcher";
+    EXPECT_EQ(servers.size(), 10u)
+        << "locator, control, two file servers, log server, router, portal, update stub, relay, watcher";
     for (const Recorded& r : servers)
         EXPECT_TRUE(running(r)) << r.exe;
     peers.stop();

@@ -10,7 +10,8 @@ paths under /__stub/ script the replies and read back what was received:
                          "times" absent: the rule stays; otherwise it answers that many
                          requests. Rules of one path answer in the order scripted.
   GET  /__stub/requests  JSON array of the requests received (control paths left out):
-                         {"method", "path", "headers" (lower-case names), "body"}
+                         {"method", "path", "headers" (lower-case names), "body",
+                          "bodyBase64" (the bytes as sent)}
   POST /__stub/reset     forgets every rule and every recorded request
 
 Modes: "normal" (Content-Length), "chunked" (7-byte chunks), "short" (Content-Length
@@ -27,6 +28,7 @@ members are the replies' contents), unscripted GET "/groups", GET "/his" and POS
 Recorded requests carry their query text as "query".
 """
 import argparse
+import base64
 import json
 import socket
 import socketserver
@@ -159,7 +161,8 @@ class Connection(socketserver.BaseRequestHandler):
         if path.startswith("/__stub/"):
             return self.control(method, path, body)
         STATE.record({"method": method, "path": path, "query": query, "headers": headers,
-                      "body": body.decode("utf-8", "replace")})
+                      "body": body.decode("utf-8", "replace"),
+                      "bodyBase64": base64.b64encode(body).decode("ascii")})
         self.method, self.path, self.headers = method, path, headers
         rule = STATE.take_rule(path)
         if rule.get("unscripted") and path in ("/groups", "/his", "/add") and STATE.address_book:

@@ -3,7 +3,8 @@
 
 Serves the files below --root on one or more loopback ports (--ports N) and, with
 --tls-cert and --tls-key, on one https port. Prints "PORT <n>" for each plain port and
-"HTTPS <n>" for the https one, then "READY". Scripting and recording are the portal
+"HTTPS <n>" for the https one, then "READY". It ends when its standard input closes,
+or, with --detached, only when it is killed. Scripting and recording are the portal
 stub's (/__stub/script, /__stub/requests with the "port" each request came in on,
 /__stub/reset); a scripted rule without "fault" answers as the portal stub does, which
 is how POST answers are scripted.
@@ -22,6 +23,7 @@ across its keep-alive requests. A rule with "fault" changes how a file is served
 """
 import argparse
 import os
+import signal
 import socket
 import socketserver
 import ssl
@@ -142,6 +144,7 @@ def main():
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
+    parser.add_argument("--detached", action="store_true")
     args = parser.parse_args()
     OPTIONS.root = os.path.abspath(args.root)
     OPTIONS.throttle = args.throttle
@@ -161,9 +164,13 @@ def main():
     for thread in threads:
         thread.start()
     try:
+        if args.detached:
+            signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+            while True:
+                signal.pause()
         # Ends with its parent: the test closes our standard input.
         sys.stdin.read()
-    except KeyboardInterrupt:
+    except (KeyboardInterrupt, SystemExit):
         pass
     for server in servers:
         server.shutdown()

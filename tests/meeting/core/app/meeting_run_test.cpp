@@ -231,7 +231,7 @@ TEST_F(MeetingRun, MeetingRunRefusals)
 TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey)
 {
     // The launcher of the program directory is a stand-in that records its command line.
-    QFile standIn(programDir.file("zentor"));
+    QFile standIn(programDir.file("ZENTORMeeting"));
     ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
     standIn.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
     standIn.close();
@@ -266,7 +266,7 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey
     QFile dump(programDir.file("log/" + dumps[0]));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray body = dump.readAll();
-    EXPECT_TRUE(body.contains("\nModule:zentor\n"));
+    EXPECT_TRUE(body.contains("\nModule:ZENTORMeeting\n"));
     EXPECT_TRUE(body.contains("\nDumpTime:"));
     EXPECT_TRUE(body.contains("\nLastLogData:"));
     EXPECT_TRUE(body.contains("ZTMeeting test dump function!"));

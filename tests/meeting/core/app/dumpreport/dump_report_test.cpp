@@ -89,7 +89,7 @@ class DumpReport : public ProgramDirTest, public MeetingRunHarness {
 
         // The restart after the crash goes to the launcher of the program directory: a
         // stand-in that only records it, so that the next run is the one this test starts.
-        QFile standIn(programDir.file("zentor"));
+        QFile standIn(programDir.file("ZENTORMeeting"));
         ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
         standIn.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
         standIn.close();

@@ -1,0 +1,411 @@
+// The update thread against the update-server stub (web server and update servers at
+// once): the meeting-information request and its replies, the version update with its
+// second pass, the silent load of delayed modules, the refusals, the trust rule and the
+// error-log upload.
+#include "LauncherTrace.h"
+#include "UpdateRunFixture.h"
+#include "launcher/update/UpdateState.h"
+#include "launcher/update/UpdateThread.h"
+#include "support/WaitUntil.h"
+
+#include <QUuid>
+#include <algorithm>
+#include <set>
+#include <zlib.h>
+
+namespace {
+
+class UpdateDriverTest : public UpdateRunFixture {
+  protected:
+    void SetUp() override
+    {
+        UpdateRunFixture::SetUp();
+        ASSERT_TRUE(StartTrace(launcherTraceConfig(prog + "log")));
+    }
+    void TearDown() override { StopTrace(); }
+
+    // The run on this thread with the link's parameters; its result.
+    int runUpdate(const std::string& link, CUpdateThread* custom = nullptr)
+    {
+        CCmdParamList::instance().load(link);
+        std::unique_ptr<CUpdateThread> owned;
+        CUpdateThread* thread = custom;
+        if (!thread) {
+            owned = std::make_unique<CUpdateThread>(prog);
+            thread = owned.get();
+        }
+        thread->setHandle(&handle);
+        thread->setTrustedServers(CTrustedServers::forProgram(prog));
+        return thread->RunUpdate();
+    }
+
+    std::string log()
+    {
+        StopTrace();
+        const std::string text = readFileText(prog + "log/ZTMeeting.log");
+        StartTrace(launcherTraceConfig(prog + "log"));
+        return text;
+    }
+
+    // The start command's record, once it is there (the updater does not wait for it).
+    std::string started(const std::string& expected = "started \n") const
+    {
+        waitUntil([&] { return readFileText(prog + "started.txt") == expected; }, 10000);
+        return readFileText(prog + "started.txt");
+    }
+
+    RecordingHandle handle;
+};
+
+// The release most cases use: version 2.0.0.0 with a packed and a plain file, one in a
+// new sub-folder, the start command, and a file it retires.
+const std::map<std::string, std::string>& newFiles()
+{
+    static const std::map<std::string, std::string> files = {
+        {"libParley.so", std::string(300000, 'P') + "meeting library 2"},
+        {"app.dat", "application data 2\n"},
+        {"res/fresh/readme.txt", "new folder\n"},
+        {"bin/startmeet", UpdateRunFixture::kStartScript},
+    };
+    return files;
+}
+
+TEST_F(UpdateDriverTest, VersionUpdateInstallsThenStartsTheMeetingOnItsSecondPass)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so", "--delete", "retired.txt"});
+    install("1.0.0.0",
+            {{"libParley.so", "old library"}, {"retired.txt", "x"}, {"bin/startmeet", kStartScript}});
+    scriptReply("2.0.0.0");
+
+    ASSERT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_NO_ERR) << log();
+    for (const auto& [name, data] : newFiles())
+        EXPECT_EQ(readFileText(prog + name), data) << name;
+    EXPECT_FALSE(pathExists(prog + "retired.txt"));
+    EXPECT_NE(readFileText(prog + "UpdateInfo.ini").find("Ver=2.0.0.0"), std::string::npos);
+    EXPECT_EQ(started(), "started \n");
+    const std::string text = log();
+    EXPECT_NE(text.find("mainDir ver[1.0.0.0]: Uncompatible"), std::string::npos);
+    EXPECT_NE(text.find("Force ver update finished"), std::string::npos);
+    EXPECT_NE(text.find("mainDir ver[2.0.0.0]: NewVer"), std::string::npos);
+    // The bar stays within its scale and reached the meeting's start.
+    ASSERT_FALSE(handle.progress.empty());
+    EXPECT_LE(*std::max_element(handle.progress.begin(), handle.progress.end()), 100);
+    EXPECT_GE(*std::min_element(handle.progress.begin(), handle.progress.end()), 0);
+    EXPECT_NE(std::find(handle.progress.begin(), handle.progress.end(), 90), handle.progress.end());
+    // "meetinfo": the meeting's parameters of classes 1 and 2, for the owner only; the
+    // launcher's own (class 4) stay out.
+    struct stat st {};
+    ASSERT_EQ(::stat((prog + "meetinfo").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string prefix;
+    std::string written;
+    ASSERT_TRUE(decodeCmdString(readFileText(prog + "meetinfo"), prefix, written));
+    EXPECT_EQ(prefix, "ztmt:");
+    for (const char* key : {"-MEET=77;meeting-secret", "-ACSSVR=", "-UPDSVR=", "-SPVER=2.0.0.0"})
+        EXPECT_NE(written.find(key), std::string::npos) << key;
+    for (const char* key : {"-UPTP", "-SLIC", "-DIR", "-MTDMP"})
+        EXPECT_EQ(written.find(key), std::string::npos) << key;
+    EXPECT_EQ(text.find("meeting-secret"), std::string::npos);
+    EXPECT_FALSE(pathExists(prog + "UpdateVer/meetinfo"));
+}
+
+TEST_F(UpdateDriverTest, UpToDateInstallStartsAtOnceAndLoadsDelayedFilesSilently)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart, "--delay", "Late"}, "Meet",
+            {{"late/one.bin", std::string(200000, 'L')}, {"two.txt", "late two\n"}});
+    install("2.0.0.0", newFiles());
+    scriptReply("2.0.0.0");
+
+    ASSERT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_NO_ERR) << log();
+    EXPECT_EQ(started(), "started \n");
+    // Started between 90 and 100, then hidden; the delayed files wait in the module folder.
+    ASSERT_FALSE(handle.progress.empty());
+    EXPECT_EQ(handle.progress.front(), 0);
+    EXPECT_NE(std::find(handle.progress.begin(), handle.progress.end(), 90), handle.progress.end());
+    EXPECT_EQ(handle.shows, std::vector<int>{0});
+    EXPECT_EQ(readFileText(prog + "UpdateModule/two.txt"), "late two\n");
+    EXPECT_EQ(readFileText(prog + "UpdateModule/late/one.bin"), std::string(200000, 'L'));
+    EXPECT_FALSE(pathExists(prog + "two.txt"));
+    // One connection per server: each delayed file is asked for whole, never split
+    // into blocks among more connections.
+    std::set<std::string> files;
+    for (const QJsonValue& r : requests()) {
+        const QJsonObject request = r.toObject();
+        const std::string path = request.value("path").toString().toStdString();
+        if (path.find("/Win32/") == std::string::npos || path.find("UpdateInfo") != std::string::npos)
+            continue;
+        files.insert(path);
+        EXPECT_FALSE(request.value("headers").toObject().contains("range")) << path;
+    }
+    EXPECT_EQ(files.size(), 2u);
+}
+
+TEST_F(UpdateDriverTest, RefusalsEndTheRunWithTheirCode)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    // A description whose version is not the one asked for, at the asked version's path.
+    QDir().mkpath(QString::fromStdString(srv + "Update/2.1.0.0/Win32"));
+    std::string other = descriptionOf("2.0.0.0");
+    writeFileText(srv + "Update/2.1.0.0/Win32/UpdateInfo.ini.2.1.0.0", other);
+    QDir().mkpath(QString::fromStdString(srv + "Update/3.0.0.0/Win32"));
+    writeFileText(srv + "Update/3.0.0.0/Win32/UpdateInfo.ini.3.0.0.0", other);
+    const struct {
+        const char* what;
+        std::string servers;
+        std::string spver;
+        int result;
+        const char* logged;
+    } cases[] = {
+        {"no update servers", "-", "2.0.0.0", URC_PARAM_ERR, "No file server!"},
+        {"description of another version", "", "2.1.0.0;2.0.0.0", URC_UNKNOW_ERR,
+         "Server ver(2.0.0.0), dest ver(2.1.0.0)"},
+        {"version not accepted", "", "3.0.0.0", URC_UNKNOW_ERR, "Server ver(2.0.0.0), dest ver(3.0.0.0)"},
+        {"update server not trusted", "127.0.0.2:80", "2.0.0.0", URC_PARAM_ERR,
+         "untrusted server: 127.0.0.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmdParamList::instance().clear();
+        install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+        scriptReply(c.spver, {}, c.servers);
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), c.result);
+        EXPECT_NE(log().find(c.logged), std::string::npos) << c.logged;
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
+}
+
+TEST_F(UpdateDriverTest, OnlyStartMeetStartsWithoutLookingAtFiles)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
+    scriptReply("2.0.0.0");
+    EXPECT_EQ(runUpdate(linkText()), URC_NO_ERR);
+    EXPECT_EQ(started(), "started \n");
+    EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/servlet/getClientAccKey"});
+    EXPECT_NE(log().find("OnlyStartMeet mod..."), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, RepliesOfTheWebServer)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
+    const struct {
+        std::string body;
+        int result;
+        const char* errorText;
+    } cases[] = {
+        {"ERRO:2 the meeting is over", URC_SVR_MEET_STOPPED, "the meeting is over"},
+        {"erro:busy", URC_SVR_ERR, "busy"},
+        {"erro:12", URC_SVR_ERR, "12"},
+        {"erro:7 try later", URC_SVR_ERR, "try later"},
+        {"ztmt:@@not-base64@@", URC_MEETINFO_ERR, ""},
+        {blobOf("-MEET=1\nno equals sign\n"), URC_MEETINFO_ERR, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        handle.error.clear();
+        scriptRawReply(c.body);
+        EXPECT_EQ(runUpdate(linkText()), c.result);
+        EXPECT_EQ(handle.error, c.errorText);
+        EXPECT_EQ(handle.finished, c.result);
+        // The reply stays for a look, readable by the owner only.
+        struct stat st {};
+        ASSERT_EQ(::stat((prog + "UpdateVer/meetinfo").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+
+    // The reply may not change how the updater itself runs (class 4 stays).
+    scriptRawReply(blobOf("-ACSSVR=1:h:1:2\n-MEET=77;k\n-MEETTYPE=Meet\n-SPVER=2.0.0.0\n-UPTP=1\n-UPDSVR=" +
+                          stub->endpoints(1) + "\n"));
+    EXPECT_EQ(runUpdate(linkText("-UPTP=0\n")), URC_NO_ERR);
+    EXPECT_EQ(CCmdParamList::instance().getUpdateType(), 0);
+}
+
+TEST_F(UpdateDriverTest, FailingStartCommandRemovesTheMeetingInformation)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    writeFileText(prog + "UpdateInfo.ini",
+                  "[VER]\nVer=2.0.0.0\nINIVer=2\n[Meet_V2]\nStartCmd=bin/startmeet 3\n");
+    writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
+    scriptReply("2.0.0.0");
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_START_MEET_ERR);
+    EXPECT_EQ(started("started 3\n"), "started 3\n");
+    EXPECT_FALSE(pathExists(prog + "meetinfo"));
+    EXPECT_NE(log().find("Start main exe failed! (errCode:3)"), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, UntrustedWebServerIsNeverAsked)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    scriptReply("2.0.0.0");
+    const std::string port = std::to_string(stub->ports().at(0));
+    const struct {
+        std::string link;
+        const char* host;
+    } cases[] = {
+        {"-WEBSVR=127.0.0.2:" + port + "\n-MEET=1;k\n", "127.0.0.2"},
+        {"-MEETURL=https://evil.example:" + port + "/meet/1\n-MEET=1;k\n", "evil.example"},
+        {"-WEBSVR=127.0.0.1:" + port + "\n-UPDSVR=127.0.0.1:1;update.evil.example\n-MEET=1;k\n",
+         "update.evil.example"},
+        {"-WEBSVR=127.0.0.1:" + port + "\n-LOGCFG=1;logs.evil.example:0:80\n-MEET=1;k\n",
+         "logs.evil.example"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        scriptReply("2.0.0.0");
+        CCmdParamList::instance().clear();
+        EXPECT_EQ(runUpdate(c.link), URC_PARAM_ERR);
+        EXPECT_NE(log().find(std::string("untrusted server: ") + c.host), std::string::npos);
+        EXPECT_EQ(requests().size(), 0);
+    }
+    // A host the user trusts in the settings is asked.
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=localhost;127.0.0.2\n");
+    scriptReply("2.0.0.0");
+    writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
+    CCmdParamList::instance().clear();
+    EXPECT_EQ(runUpdate("-WEBSVR=localhost:" + port + "\n-MEET=1;k\n"), URC_NO_ERR);
+}
+
+TEST(EndpointText, WebAndLogServerTables)
+{
+    const struct {
+        std::string webSvr;
+        bool hasWebSvr;
+        std::string meetUrl;
+        std::string endpoint;
+    } web[] = {
+        {"host:81/base", true, "ignored/x", "host:81/base"},
+        {"", false, "portal.example:8080/meeting/7", "portal.example:8080"},
+        {"", false, "/meeting/7", "/meeting/7"},
+        {"", false, "https://portal.example/meeting/7", "https://portal.example"},
+        {"", false, "http://portal.example:81", "http://portal.example:81"},
+        {"", false, "", ""},
+    };
+    for (const auto& c : web)
+        EXPECT_EQ(webServerEndpoint(c.webSvr, c.hasWebSvr, c.meetUrl), c.endpoint) << c.meetUrl;
+
+    const struct {
+        std::string cfg;
+        bool ok;
+        std::string endpoint;
+        int error;
+    } logs[] = {
+        {"1;logs.example:4061:8080", true, "logs.example:8080/logsvr/reporterr", 0},
+        {"1;logs.example:8080", true, "logs.example:80/logsvr/reporterr", 0},
+        {"1;logs.example::", true, "logs.example:80/logsvr/reporterr", 0},
+        {"1;https://logs.example:4061:8443;x", true, "https://logs.example:8443/logsvr/reporterr", 0},
+        {"1", false, "", 1},
+        {"", false, "", 1},
+        {"1;:4061:80", false, "", 2},
+    };
+    for (const auto& c : logs) {
+        std::string endpoint;
+        int error = 0;
+        EXPECT_EQ(logServerEndpoint(c.cfg, endpoint, &error), c.ok) << c.cfg;
+        EXPECT_EQ(endpoint, c.endpoint) << c.cfg;
+        EXPECT_EQ(error, c.error) << c.cfg;
+    }
+}
+
+TEST(UrcNames, NamesAndFailures)
+{
+    EXPECT_STREQ(GetUrcName(0), "URC_NO_ERR");
+    EXPECT_STREQ(GetUrcName(13), "URC_SVR_MEET_STOPPED");
+    EXPECT_STREQ(GetUrcName(14), "BUTT");
+    EXPECT_STREQ(GetUrcName(15), "NewPID");
+    for (int code : {-1, 1, 2, 6, 12, 14})
+        EXPECT_TRUE(IsUpdateFailure(code)) << code;
+    for (int code : {0, 13, 15, 4242})
+        EXPECT_FALSE(IsUpdateFailure(code)) << code;
+}
+
+std::string inflate(const std::string& packed)
+{
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   packed.size()) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTail)
+{
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    const std::string logCfg = "-LOGCFG=1;127.0.0.1:4061:" + std::to_string(stub->ports().at(1)) + "\n";
+    // 1: the server offers another version. The body is the head line and the error log's tail.
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    QDir().mkpath(QString::fromStdString(srv + "Update/3.0.0.0/Win32"));
+    writeFileText(srv + "Update/3.0.0.0/Win32/UpdateInfo.ini.3.0.0.0", descriptionOf("2.0.0.0"));
+    scriptReply("3.0.0.0", logCfg);
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_UNKNOW_ERR);
+    QJsonArray uploads;
+    for (const QJsonValue& r : requests()) {
+        if (r.toObject().value("path").toString() == "/logsvr/reporterr")
+            uploads.append(r);
+    }
+    // The engine may post again after a connection fails; every post carries the report.
+    ASSERT_GE(uploads.size(), 1);
+    for (const QJsonValue& upload : uploads)
+        EXPECT_EQ(upload.toObject().value("bodyBase64"), uploads.at(0).toObject().value("bodyBase64"));
+    EXPECT_EQ(uploads.at(0).toObject().value("method").toString(), "POST");
+    const std::string usrId = GetIniString("CFG", "UsrID", "", 64, prog + "UserCfg.ini");
+    EXPECT_FALSE(QUuid(QString::fromStdString(usrId)).isNull()) << usrId;
+    const std::string body =
+        inflate(QByteArray::fromBase64(uploads.at(0).toObject().value("bodyBase64").toString().toLatin1())
+                    .toStdString());
+    const std::string head = "--------------------\nversion:1.0.0.0;client:" + usrId;
+    ASSERT_EQ(body.rfind(head, 0), 0u) << body.substr(0, 200);
+    EXPECT_NE(body.find(";module:update;conferenceID:77;termID:;\n"), std::string::npos);
+    EXPECT_NE(body.find("Server ver(2.0.0.0), dest ver(3.0.0.0)"), std::string::npos);
+    EXPECT_FALSE(pathExists(prog + "log/errlogs"));
+
+    // The next failure uses the same id; a meeting that is over sends nothing.
+    scriptRawReply("erro:2 over");
+    CCmdParamList::instance().load(logCfg);
+    EXPECT_EQ(runUpdate(linkText(logCfg)), URC_SVR_MEET_STOPPED);
+    EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/servlet/getClientAccKey"});
+    EXPECT_EQ(GetIniString("CFG", "UsrID", "", 64, prog + "UserCfg.ini"), usrId);
+}
+
+// An update thread whose hand-over to a new updater is recorded, not carried out.
+class HandOverThread : public CUpdateThread {
+  public:
+    using CUpdateThread::CUpdateThread;
+    int RunNewUpdate() override
+    {
+        ++handOvers;
+        return 4242;
+    }
+    int handOvers = 0;
+};
+
+TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
+{
+    std::map<std::string, std::string> files = newFiles();
+    files["ZENTORMeeting"] = "#!/bin/sh\necho new updater\n";
+    publish("2.0.0.0", files, {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    scriptReply("2.0.0.0");
+    HandOverThread first(prog);
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n"), &first), 4242);
+    EXPECT_EQ(first.handOvers, 1);
+    EXPECT_EQ(readFileText(prog + "UpdateVer/ZENTORMeeting"), files["ZENTORMeeting"]);
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+
+    // The copy in the update folder ("-DIR" 1) finishes the update and starts the meeting.
+    scriptReply("2.0.0.0");
+    CCmdParamList::instance().clear();
+    HandOverThread second(prog);
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n-DIR=1\n"), &second), URC_NO_ERR) << log();
+    EXPECT_EQ(second.handOvers, 0);
+    EXPECT_EQ(readFileText(prog + "ZENTORMeeting"), files["ZENTORMeeting"]);
+    EXPECT_EQ(started(), "started \n");
+    // The updater was not fetched a second time.
+    for (const std::string& path : requestedPaths())
+        EXPECT_EQ(path.find("ZENTORMeeting"), std::string::npos) << path;
+}
+
+} // namespace

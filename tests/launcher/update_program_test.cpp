@@ -1,0 +1,171 @@
+// The update run of the launcher program itself, against the update-server stub: the
+// hand-over to a newer updater, a run killed in the middle of its downloads, two
+// updaters started at once, and the "ztmt:" registration every such run keeps.
+#include "UpdateRunFixture.h"
+#include "platform/UrlScheme.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <csignal>
+
+namespace {
+
+class UpdateProgramTest : public UpdateRunFixture {
+  protected:
+    void SetUp() override
+    {
+        UpdateRunFixture::SetUp();
+        launcher = readFileText(ZT_LAUNCHER_EXE);
+        ASSERT_FALSE(launcher.empty());
+        writeFileText(prog + "ZENTORMeeting", launcher, 0755);
+        for (const char* sub : {"xdg/data", "xdg/config", "xdg/sysdata"})
+            QDir().mkpath(QString::fromStdString(root + sub));
+        // The desktop tools read these; the user's own association is never touched.
+        setenv("XDG_DATA_HOME", (root + "xdg/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "xdg/config").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root + "xdg/sysdata").c_str(), 1);
+        for (const char* name :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "ZENTOR_PROGRAM_DIR"})
+            unsetenv(name);
+        setenv("ZENTOR_INSTANCE_BLOCK",
+               ("zt-update-program-" + std::to_string(QCoreApplication::applicationPid())).c_str(), 1);
+    }
+
+    // Starts the launcher of the installation (or another copy) with one argument.
+    std::unique_ptr<QProcess> start(const std::string& argument, const std::string& program = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process->setWorkingDirectory(QString::fromStdString(root));
+        process->start(QString::fromStdString(program.empty() ? prog + "ZENTORMeeting" : program),
+                       {QString::fromStdString(argument)});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    int finish(QProcess& process)
+    {
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
+    }
+
+    std::string log() const { return readFileText(prog + "log/ZTMeeting.log"); }
+    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+
+    std::string launcher;
+};
+
+const std::map<std::string, std::string> kFiles = {
+    {"libParley.so", std::string(150000, 'p') + "2"},  {"data/one.bin", std::string(150000, '1')},
+    {"data/two.bin", std::string(150000, '2')},        {"data/three.bin", std::string(150000, '3')},
+    {"bin/startmeet", UpdateRunFixture::kStartScript},
+};
+
+TEST_F(UpdateProgramTest, ChangedUpdaterTakesOverFromItsUpdateFolderCopy)
+{
+    std::map<std::string, std::string> files = kFiles;
+    // A newer launcher: the same program with other bytes at its end.
+    files["ZENTORMeeting"] = launcher + std::string(64, '\0') + "newer";
+    publish("2.0.0.0", files, {"--start", kStart, "--zf7z", "libParley.so", "--delete", "retired.txt"});
+    install("1.0.0.0", {{"retired.txt", "x"}});
+    scriptReply("2.0.0.0");
+    auto first = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    // A hand-over ends with 15: an exit status cannot carry the new updater's id.
+    EXPECT_EQ(finish(*first), 15) << log();
+    ASSERT_TRUE(waitUntil([&] { return logged("Update Process exit(0)!"); }, 60000, 50)) << log();
+    EXPECT_TRUE(logged("start a new update to continue! (pid:"));
+    EXPECT_TRUE(logged("run new update success!"));
+    ASSERT_TRUE(waitUntil([&] { return pathExists(prog + "started.txt"); }, 10000, 20));
+    EXPECT_EQ(readFileText(prog + "ZENTORMeeting"), files["ZENTORMeeting"]);
+    EXPECT_EQ(readFileText(prog + "libParley.so"), files["libParley.so"]);
+    EXPECT_FALSE(pathExists(prog + "retired.txt"));
+    EXPECT_FALSE(pathExists(prog + "UpdateVer/ZENTORMeeting"));
+    EXPECT_EQ(log().find("meeting-secret"), std::string::npos);
+}
+
+TEST_F(UpdateProgramTest, RunKilledDuringDownloadsFetchesOnlyWhatIsMissingNext)
+{
+    // Slow servers, so that the run is killed with some files staged and some not.
+    stub = std::make_unique<UpdateStub>(srv, 2, 200000);
+    ASSERT_TRUE(stub->isRunning());
+    publish("2.0.0.0", kFiles, {"--start", kStart});
+    install("1.0.0.0", {});
+    scriptReply("2.0.0.0");
+    auto first = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return pathExists(prog + "UpdateVer/data/one.bin") || pathExists(prog + "UpdateVer/data/two.bin");
+        },
+        60000, 5));
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    first->waitForFinished(10000);
+    std::vector<std::string> staged;
+    for (const auto& [name, data] : kFiles) {
+        if (readFileText(prog + "UpdateVer/" + name) == data)
+            staged.push_back(name);
+    }
+    ASSERT_FALSE(staged.empty());
+    ASSERT_LT(staged.size(), kFiles.size());
+
+    scriptReply("2.0.0.0");
+    auto second = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    EXPECT_EQ(finish(*second), 0) << log();
+    for (const auto& [name, data] : kFiles)
+        EXPECT_EQ(readFileText(prog + name), data) << name;
+    for (const std::string& path : requestedPaths()) {
+        for (const std::string& name : staged)
+            EXPECT_EQ(path.find(name), std::string::npos) << name << " fetched again";
+    }
+}
+
+TEST_F(UpdateProgramTest, SecondUpdaterEndsTheFirstAndCarriesOn)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
+    scriptReply("2.0.0.0");
+    // The first updater waits for its answer; the second gets one at once.
+    stub->reset();
+    stub->script(
+        "{\"path\":\"/servlet/getClientAccKey\",\"delayMs\":30000,\"times\":1,\"body\":\"erro:1 late\"}");
+    stub->script(QJsonDocument(QJsonObject{{"path", "/servlet/getClientAccKey"},
+                                           {"body", QString::fromStdString(blobOf(reply))}})
+                     .toJson(QJsonDocument::Compact)
+                     .toStdString());
+    auto first = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    ASSERT_TRUE(waitUntil([&] { return logged("Get meettinginfo param"); }, 30000, 10)) << log();
+    const auto firstPid = static_cast<int>(first->processId());
+    // The meeting library restarts the update after a crash with "-MTDMP" 1.
+    auto second = start(blobOf(linkText("-MEETTYPE=Meet\n-MTDMP=1\n")));
+    EXPECT_EQ(finish(*first), -1000) << "ended by the second updater";
+    EXPECT_EQ(finish(*second), 0) << log();
+    EXPECT_TRUE(logged("CHaulerApp: kill pre-FileUpdate pid:" + std::to_string(firstPid)));
+    EXPECT_TRUE(logged("RestartMeeting after dump"));
+    ASSERT_TRUE(waitUntil([&] { return readFileText(prog + "started.txt") == "started \n"; }, 10000, 20));
+}
+
+TEST_F(UpdateProgramTest, EveryRunKeepsTheLinkHandlerOnTheInstallationsLauncher)
+{
+    const auto registered = [] {
+        const QString exec = platform::registeredZtmtExec();
+        return exec.left(exec.indexOf(" %")).toStdString();
+    };
+    // A stale entry of an older place is replaced.
+    writeFileText(root + "xdg/data/applications/" + platform::ztmtDesktopFileName().toStdString(),
+                  "[Desktop Entry]\nType=Application\nName=old\nExec=/opt/old/ZENTORMeeting %u\n"
+                  "MimeType=x-scheme-handler/ztmt;\n");
+    // A refused command still keeps the registration.
+    auto run = start("ztmt:QUJD");
+    EXPECT_EQ(finish(*run), 255);
+    EXPECT_EQ(registered(), prog + "ZENTORMeeting");
+    // A copy in the update folder registers the installation's launcher, not itself.
+    writeFileText(prog + "UpdateVer/ZENTORMeeting", launcher, 0755);
+    ::unlink((root + "xdg/data/applications/" + platform::ztmtDesktopFileName().toStdString()).c_str());
+    auto copy = start("ztmt:QUJD", prog + "UpdateVer/ZENTORMeeting");
+    EXPECT_EQ(finish(*copy), 255);
+    EXPECT_EQ(registered(), prog + "ZENTORMeeting");
+}
+
+} // namespace
