@@ -29,6 +29,8 @@ class CAppDataSaveFile {
     // Empty gives def; text that is not a decimal number gives 0.
     virtual int getMeetInt(int meetId, int id, int def) = 0;
     virtual int getInt(int id, int def) = 0;
+    // Like getString, but def when the key is absent (an empty value stays empty).
+    virtual QString getStringOr(int id, const QString& def) = 0;
     virtual ~CAppDataSaveFile() = default;
 };
 
@@ -47,6 +49,7 @@ class CAppDataSaveFileI : public CAppDataSaveFile {
     QString getString(int id) override;
     int getMeetInt(int meetId, int id, int def) override;
     int getInt(int id, int def) override;
+    QString getStringOr(int id, const QString& def) override;
 
     // Removes meetings whose "meetTime" is more than 30 days old, and the oldest one
     // when more than 20 remain, each with its section.
