@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -274,6 +275,32 @@ LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv)
     return map;
 }
 
+std::string programLibraryPath(const std::string& name)
+{
+    const std::string file = platform::libraryFileName(name);
+    const size_t slash = file.rfind('/');
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..")
+        return std::string();
+    const std::string dir = platform::programDir();
+    if (slash == std::string::npos)
+        return dir + base;
+    // A folder given with the name must be the program directory itself, or the folder
+    // the launcher runs from where a build tree sets the program directory elsewhere.
+    const std::string folder = file.substr(0, slash + 1);
+    char given[PATH_MAX];
+    if (folder[0] != '/' || !realpath(folder.c_str(), given))
+        return std::string();
+    const std::string exe = platform::executablePath();
+    const std::string own[] = {dir, exe.substr(0, exe.rfind('/') + 1)};
+    for (const std::string& candidate : own) {
+        char resolved[PATH_MAX];
+        if (realpath(candidate.c_str(), resolved) && std::strcmp(given, resolved) == 0)
+            return std::string(given) + "/" + base;
+    }
+    return std::string();
+}
+
 int runLdTypeMode(const LauncherArgs& args)
 {
     const LaunchArgMap map = buildLaunchArgMap(args.argc, args.argv);
@@ -284,8 +311,17 @@ int runLdTypeMode(const LauncherArgs& args)
                  "options");
         return -1;
     }
+    // A library from anywhere else would run its code in this process: only the program
+    // directory's own libraries are loaded, and always by their absolute path.
+    const std::string path = ldtype->second.empty() ? std::string() : programLibraryPath(ldtype->second);
+    if (!ldtype->second.empty() && path.empty()) {
+        logAgentMainError("LoadLibrary refused! (file:%s, not a library of the program folder)",
+                          ldtype->second.c_str());
+        tellUser("the program library must lie in the program folder: " + ldtype->second);
+        return -1;
+    }
     platform::SharedLibrary library;
-    if (!library.load(ldtype->second)) {
+    if (!library.load(path)) {
         if (map.count("-stop") != 0) {
             // Stopping a library that is not there is no error.
             logAgentMainInfo("LoadLibrary failed! (err:%d, file:%s)", library.errorCode(),

@@ -37,6 +37,9 @@ int selectRunMode(const LauncherArgs& args);
 bool keepZtmtRegistration();
 int openWebEntrance();
 int runLoginMode(const LauncherArgs& args);
+// The absolute path of the library that an "-ldtype" value names, when that library
+// lies in the program directory (or the launcher's own folder); empty otherwise.
+std::string programLibraryPath(const std::string& name);
 int runLdTypeMode(const LauncherArgs& args);
 int runUpdateMode(void* instance, const std::string& commandLine);
 LaunchArgMap buildLaunchArgMap(int argc, wchar_t** argv);

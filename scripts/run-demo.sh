@@ -13,6 +13,9 @@
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
 #   ZT_DEMO_TUNNEL    1: the run first selects its web server (the portal stub) in tunnel mode
+#   ZT_DEMO_LIBRARY   the library the launcher loads: Parley (default) or Telcon, the
+#                     telephone console (it also prints the login request the server saw
+#                     and the console's first requests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -28,6 +31,7 @@ fi
 bin=$repo/build/ci/bin
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
+library=${ZT_DEMO_LIBRARY:-Parley}
 prog=$work/program
 peers=$work/peers
 rm -rf "$work"
@@ -36,7 +40,7 @@ mkdir -p "$prog" "$peers"
 run_pid=
 cleanup() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-    (cd "$prog" && ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+    (cd "$prog" && ./ZENTORMeeting -ldtype=$library.dll -stop) >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
   fi
@@ -125,6 +129,7 @@ urllib.request.urlopen(urllib.request.Request("http://127.0.0.1:%s/__stub/script
                                               data=json.dumps(rule).encode(), method="POST")).read()
 PY
 
+if [ "$library" = Parley ]; then
 # The first start of the launcher makes it the desktop's handler of "ztmt:" links.
 (cd "$prog" && ./ZENTORMeeting) >/dev/null 2>&1 || true
 echo "run-demo: ztmt: links open $(xdg-mime query default x-scheme-handler/ztmt)"
@@ -161,6 +166,15 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$run_pid" ] || echo "run-demo: the meeting run did not start" >&2
+else
+  # The telephone console is not started through a meeting link.
+  (umask 077 && printf '%s' "$reply" >"$prog/meetinfo")
+echo "run-demo: starting the meeting run (display $DISPLAY)"
+(cd "$prog" && exec ./ZENTORMeeting -ldtype=$library.dll -start) >"$work/run.out" 2>&1 &
+run_pid=$!
+# "-stop" ends the run by a kill: no job report from this shell.
+disown "$run_pid"
+fi
 log=$prog/log/ZTMeeting.log
 
 logged_in=0
@@ -203,16 +217,23 @@ if command -v import >/dev/null; then
 fi
 
 echo "---- what happened ----"
-grep -E "\[Login\] login success! termid|\[Login\] tunnel svr selected|run window:|\[Login\] connection err" "$log" || true
+grep -E "\[Login\] login success! termid|\[Login\] tunnel svr selected|run window:|sysmsg:|\[Login\] connection err" "$log" || true
 keepalives=$("$bin/zt_peer_query" "$script_proxy" count keepAlive || echo "?")
 logins=$("$bin/zt_peer_query" "$script_proxy" logins || echo "?")
 echo "control server: $logins login(s), $keepalives keep-alive(s)"
+if [ "$library" = Telcon ]; then
+  echo "the console's login request as the server received it:"
+  "$bin/zt_peer_query" "$script_proxy" lastlogin || true
+  for op in locate getInviteMembers getPSTNHostActor AudioCtrl.getMusicList; do
+    echo "  $op: $("$bin/zt_peer_query" "$script_proxy" count "$op" || echo "?")"
+  done
+fi
 [ -n "$wakeup_report" ] && echo "$wakeup_report"
 running=no
 kill -0 "$run_pid" 2>/dev/null && running=yes
 echo "meeting run still running: $running"
 
-(cd "$prog" && ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+(cd "$prog" && ./ZENTORMeeting -ldtype=$library.dll -stop) >/dev/null 2>&1 || true
 for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$run_pid" 2>/dev/null; then
   echo "run-demo: the meeting run did not end on -stop" >&2

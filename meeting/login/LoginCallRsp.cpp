@@ -108,3 +108,14 @@ void LoginCallRsp::cancelAutoEndExcb(const Ice::Exception& e, const BaseCallBack
     IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, cookie ? cookie->tag.c_str() : "");
     emit s_cancelAutoEndEx(userText(e));
 }
+
+void LoginCallRsp::locateRsp(Ice::Int accessId, const BaseCallBackCookiePtr&)
+{
+    emit s_AccessMLocateRsp(accessId);
+}
+
+void LoginCallRsp::locateExcb(const Ice::Exception& e, const BaseCallBackCookiePtr&)
+{
+    IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, "AccessMlocate");
+    emit s_AccessMLocateRsp(-1);
+}

@@ -26,6 +26,9 @@ class LoginCallRsp : public QObject, public IceUtil::Shared {
     void endConferenceExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie);
     void cancelAutoEndRsp(const BaseCallBackCookiePtr& cookie);
     void cancelAutoEndExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie);
+    // The resource manager's choice of access server.
+    void locateRsp(Ice::Int accessId, const BaseCallBackCookiePtr& cookie);
+    void locateExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie);
 
     // The type name of an exception as Ice prints it, e.g. "Conference::AuthError".
     static QString exceptionName(const Ice::Exception& e);
@@ -41,5 +44,7 @@ class LoginCallRsp : public QObject, public IceUtil::Shared {
     void s_endMeetResult(bool bSuccess, QString errInfo);
     void s_KeepAliveResult(QString errInfo);
     void s_cancelAutoEndEx(QString errInfo);
+    // The access id the resource manager chose; -1 when the request failed.
+    void s_AccessMLocateRsp(int no);
 };
 typedef IceUtil::Handle<LoginCallRsp> LoginCallRspPtr;

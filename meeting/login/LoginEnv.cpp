@@ -6,6 +6,7 @@
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
 #include "platform/SteadyClock.h"
 
@@ -72,6 +73,8 @@ class FlkIncTransport : public AccessTransport {
 };
 
 AccessTransport* g_transport = nullptr;
+
+std::atomic<bool> g_meetInfoOverride{false};
 
 } // namespace
 
@@ -213,6 +216,24 @@ std::string getMacAddr(const std::string& ip)
 {
     char buf[32] = {};
     return ::getMacAddr(ip.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+void setMeetInfoOverrideEnabled(bool enabled)
+{
+    g_meetInfoOverride = enabled;
+}
+
+void applyMeetInfoOverride(Conference::LoginResponse& rsp)
+{
+    if (!g_meetInfoOverride)
+        return;
+    const QString text = getAppDataSaveFile()->getString(AppData::meetInfoList);
+    for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
+        const QStringList pair = part.split('=');
+        if (pair.size() < 2)
+            continue;
+        rsp.properties[pair[0].toLocal8Bit().toStdString()] = pair[1].toLocal8Bit().toStdString();
+    }
 }
 
 std::string routerIdentityText(int accessId)

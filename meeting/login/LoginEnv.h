@@ -8,6 +8,7 @@
 #include <Ice/Ice.h>
 #include <QObject>
 #include <QString>
+#include <ice/Control/Conference.h>
 
 #include <cstdint>
 #include <string>
@@ -94,5 +95,10 @@ std::string getMacAddr(const std::string& ip);
 // "CFG" of "TestCfg.ini") names it: without "/" it is the name under category
 // "s<id>" (default "Access"), with "/" it is the whole identity.
 std::string routerIdentityText(int accessId);
+
+// The meeting properties of setting "meetInfoList" ("key=value;..."), laid over a login
+// response before any module sees it: a test aid, applied only once a test enabled it.
+void setMeetInfoOverrideEnabled(bool enabled);
+void applyMeetInfoOverride(Conference::LoginResponse& rsp);
 
 } // namespace loginenv

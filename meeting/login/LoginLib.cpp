@@ -11,6 +11,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginSteps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,8 +26,6 @@ const char* const kSessionNames[] = {
     "MediaCtrl",         "BridgeCallBack",    "VideoCtrl",       "AudioCtrl",           "RollCallSession",
     "NoticeSession",     "SyncCtrl",          "MS.ClientReport", "ScreenShareCtrl",     "AnsQuesCtrl",
 };
-
-std::atomic<bool> g_meetInfoOverride{false};
 
 bool isNetworkError(const QString& errName)
 {
@@ -60,7 +59,7 @@ LoginLib::~LoginLib() = default;
 
 void LoginLib::setMeetInfoOverrideEnabled(bool enabled)
 {
-    g_meetInfoOverride = enabled;
+    loginenv::setMeetInfoOverrideEnabled(enabled);
 }
 
 const char* LoginLib::sessionName(int type)
@@ -316,7 +315,6 @@ void LoginLib::StartCtrlLogin()
 Conference::LoginRequest LoginLib::makeRequest()
 {
     CAppParameter* params = getAppParameter();
-    CAppDataSaveFile* store = getAppDataSaveFile();
     LastLoginInfo last;
     getLastLoginInfo(last);
 
@@ -341,21 +339,8 @@ Conference::LoginRequest LoginLib::makeRequest()
                      req.meetID, req.memberID, req.memberType, req.termID,
                      params->getNickName().toUtf8().constData(), m_pdType.c_str());
 
-    for (const auto& [moduleId, proxy] : m_servantProxies)
-        req.servants[getModuleCallbackName(moduleId)] = proxy;
-    const AccessDetectRslt& access = m_accessConnection.currentAccess();
-    req.accessID = access.id;
-    req.publicIP = access.publicIP;
-    req.localIP = loginenv::getLocalIPAddr();
-    req.netMask = loginenv::getNetMaskOfIp(req.localIP);
-
-    req.clientProps[Conference::CLINET_PCID] = getUsrID().toLocal8Bit().toStdString();
-    req.clientProps[Conference::CLINET_MACADDR] = loginenv::getMacAddr(req.localIP);
-    req.clientProps[Conference::CLINET_LANGUAGE] = store->getString(AppData::Language).toUtf8().toStdString();
-    if (m_accessConnection.isWifi())
-        req.clientProps[Conference::CLINET_ISWIFI] = "true";
-    req.clientProps[Conference::CLINET_PLATFORM] = "0";
-    req.clientProps[Conference::CLINET_PRODUCTTYPE] = m_pdType;
+    loginsteps::fillRequest(req, m_servantProxies, m_accessConnection.currentAccess(),
+                            m_accessConnection.isWifi(), m_pdType);
     return req;
 }
 
@@ -416,16 +401,7 @@ void LoginLib::onChangeMemberType(int memberID, int memberType, QString authCode
 
 void LoginLib::applyMeetInfoOverride(Conference::LoginResponse& rsp)
 {
-    // A test aid: never applied in a product run.
-    if (!g_meetInfoOverride)
-        return;
-    const QString text = getAppDataSaveFile()->getString(AppData::meetInfoList);
-    for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
-        const QStringList pair = part.split('=');
-        if (pair.size() < 2)
-            continue;
-        rsp.properties[pair[0].toLocal8Bit().toStdString()] = pair[1].toLocal8Bit().toStdString();
-    }
+    loginenv::applyMeetInfoOverride(rsp);
 }
 
 void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
@@ -436,39 +412,13 @@ void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
     m_svrTime = rsp.serverTime;
     m_loginTick = loginenv::clock().tickCount();
 
-    CAppDataSaveFile* store = getAppDataSaveFile();
-    CAppParameter* params = getAppParameter();
-    const int meetId = params->getMeetID();
-    const int lastMeet = store->getInt(AppData::LastMeetID, 0);
-    if (lastMeet != meetId || !store->getMeetString(lastMeet, AppData::meetTag).isEmpty())
-        clearTmpDir();
-    if (!QDir().mkpath(getExeDir() + "Tmp/Prt"))
-        zlog::Login.error("create tmp/prt dir failed!");
-
     const QString nickname = QString::fromStdString(rsp.self.name);
-    params->setNickName(nickname);
+    getAppParameter()->setNickName(nickname);
     loginenv::transport()->updateNickName(nickname.toLocal8Bit().toStdString());
-
-    store->setInt(AppData::loginID, params->getLoginID());
-    store->setInt(AppData::loginType, params->getLoginType());
     m_memberId = rsp.self.id;
-    store->setInt(AppData::memberID, rsp.self.id);
-    store->setInt(AppData::memberType, rsp.self.type);
-    store->setInt(AppData::termID, rsp.termID);
-    store->setString(AppData::meetTag, QString());
-    store->setInt(AppData::LastMeetID, meetId);
+    loginsteps::keepIdentity(rsp);
 
-    ModuleRegistry& registry = ModuleRegistry::instance();
-    const int failed = registry.reInitAll(rsp, zlog::Login);
-    if (failed >= 0) {
-        // Undo what the modules before the failed one took from this response, so that
-        // none of them holds a session of a login that did not happen.
-        for (auto it = registry.factories().rbegin(); it != registry.factories().rend(); ++it) {
-            if (it->first >= failed || it->first == MODULE_LOGIN)
-                continue;
-            if (CModelBase* module = getModel(it->first))
-                module->lineOff(0);
-        }
+    if (loginsteps::reInitModules(rsp) >= 0) {
         m_sessionProxies.clear();
         OnLoginFailed(tr("Program initialization failed"), QString());
         return;
@@ -485,22 +435,7 @@ void LoginLib::OnLoginSuccess(Conference::LoginResponse rsp)
 
 void LoginLib::logLoginSummary()
 {
-    const std::string localIp = loginenv::getLocalIPAddr();
-    const QString svrTime = QDateTime::fromSecsSinceEpoch(m_svrTime).toString("yyyy-MM-dd hh:mm:ss");
-    short termId = 0;
-    QString nickname = getAppParameter()->getNickName();
-    if (auto* members = dynamic_cast<LoginMemberView*>(getModel(MODULE_MEMBER))) {
-        termId = members->getMyTermID();
-        nickname = members->getNickname(termId);
-    }
-    zlog::Login.key(
-        "login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
-        "pubIP:%s, appLang:%s, %s",
-        termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(), svrTime.toUtf8().constData(),
-        isWifi() ? 1 : 0, localIp.c_str(), loginenv::getMacAddr(localIp).c_str(),
-        m_accessConnection.currentAccess().publicIP.c_str(),
-        getAppParameter()->getLanguage().toUtf8().constData(), getSystemInfoText().toUtf8().constData());
-    zlog::Login.detail("%s", getDisksInfoText().toUtf8().constData());
+    loginsteps::logSummary(m_svrTime, isWifi(), m_accessConnection.currentAccess().publicIP);
 }
 
 void LoginLib::OnLoginFailed(QString errInfo)

@@ -18,7 +18,11 @@ CLoginMgr* loginModule()
 void registerLoginModule()
 {
     addModuleFactory(MODULE_LOGIN, &LoginLib::instance);
+    connectFerrylinkToLogin();
+}
 
+void connectFerrylinkToLogin()
+{
     FlkIncPeers peers;
     // Written by the login before the modules are re-initialised from its response.
     peers.selfTermId = [] { return static_cast<short>(getAppDataSaveFile()->getInt(AppData::termID, 0)); };

@@ -4,3 +4,6 @@
 
 // Call before the run creates its modules.
 void registerLoginModule();
+// Lets the media transport (module 4) learn the login's facts through the registry,
+// whichever login module the library registers; registerLoginModule does it too.
+void connectFerrylinkToLogin();

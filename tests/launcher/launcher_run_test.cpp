@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ class LauncherRun : public ProgramDirTest {
         env.insert("ZENTOR_INSTANCE_BLOCK",
                    QString("zt-launcher-run-%1").arg(QCoreApplication::applicationPid()));
         return env;
+    }
+
+    // A stand-in library copied into the program directory; its absolute path there.
+    QString programLibrary(const char* stub)
+    {
+        const QString path = programDir.file(QFileInfo(stub).fileName());
+        if (!QFile::exists(path)) {
+            EXPECT_TRUE(QFile::copy(stub, path));
+        }
+        return QFileInfo(path).absoluteFilePath();
     }
 
     RunResult run(const QStringList& args)
@@ -156,7 +167,7 @@ TEST_F(LauncherRun, ManagerRunWithoutLibraryEndsWithMinusOne)
 
 TEST_F(LauncherRun, LibraryRunPassesTheWholeCommandLine)
 {
-    const QString ldtype = QString("-ldtype=") + ZT_STUB_INIT;
+    const QString ldtype = "-ldtype=" + programLibrary(ZT_STUB_INIT);
     const RunResult r = run({"-start", ldtype, "-x=a=b", "plain"});
     EXPECT_EQ(r.exitCode, 42);
     EXPECT_EQ(r.initArgs, "handle=set\nargc=5\n-start\n" + ldtype + "\n-x=a=b\nplain\n");
@@ -182,8 +193,15 @@ TEST_F(LauncherRun, LibraryRunFailures)
         {{"-ldtype=Missing.dll", "-start"}, kFailed, "[ERR][AgentMain"},
         {{"-ldtype=Missing.dll", "-stop"}, 0, "LoadLibrary failed! (err:2, file:Missing.dll)"},
         {{"-ldtype=", "-start"}, kFailed, "LoadLibrary failed! (err:2, file:)"},
-        {{QString("-ldtype=") + ZT_STUB_NOINIT}, kFailed, "GetProcAddress for Init failed! (err:2)"},
-        {{QString("-LDTYPE=") + ZT_STUB_INIT}, kFailed, "unknow ldtype!"},
+        {{"-ldtype=" + programLibrary(ZT_STUB_NOINIT)}, kFailed, "GetProcAddress for Init failed! (err:2)"},
+        {{"-LDTYPE=" + programLibrary(ZT_STUB_INIT)}, kFailed, "unknow ldtype!"},
+        // Only the program directory's own libraries are loaded.
+        {{QString("-ldtype=") + ZT_STUB_INIT, "-start"}, kFailed, "LoadLibrary refused! (file:"},
+        {{QString("-ldtype=") + ZT_STUB_INIT, "-stop"}, kFailed, "not a library of the program folder"},
+        {{"-ldtype=./" + QFileInfo(ZT_STUB_INIT).fileName(), "-start"}, kFailed, "LoadLibrary refused!"},
+        {{"-ldtype=" + programDir.file("../") + QFileInfo(ZT_STUB_INIT).fileName()},
+         kFailed,
+         "LoadLibrary refused!"},
         {{"\"ztmt:abc"}, kFailed, "unknow ldtype!"},
         {{"ztmt" + QString(29, 'x') + ":abc"}, kFailed, "unknow ldtype!"},
     };

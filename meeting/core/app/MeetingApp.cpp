@@ -63,7 +63,44 @@ QString autostartFolder()
 
 } // namespace
 
+namespace {
+
+MeetingRunProfile& profileStore()
+{
+    static MeetingRunProfile* profile = new MeetingRunProfile;
+    return *profile;
+}
+
+} // namespace
+
 MeetingApp::MeetingApp() = default;
+
+void MeetingApp::setRunProfile(const MeetingRunProfile& profile)
+{
+    profileStore() = profile;
+}
+
+const MeetingRunProfile& MeetingApp::runProfile()
+{
+    return profileStore();
+}
+
+QString MeetingApp::productName()
+{
+    if (runProfile().productFromTitle) {
+        const QString title = OemInfo::instance().loadResString(1004);
+        if (!title.isEmpty())
+            return title;
+    }
+    return OemInfo::instance().productName();
+}
+
+bool MeetingApp::restartsAfterDump(int nowSeconds, int lastDumpSeconds, bool loopEnded)
+{
+    if (runProfile().restartOnlyWhileLooping && loopEnded)
+        return false;
+    return nowSeconds - lastDumpSeconds >= kRestartGuardSeconds;
+}
 
 MeetingApp::~MeetingApp()
 {
@@ -161,13 +198,14 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setQuitOnLastWindowClosed(false);
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
+    m_app->setWheelIsInput(runProfile().wheelIsInput);
     // Told once, on whichever thread wrote; the box comes up on the GUI thread.
     setSettingsWriteFailureHandler([] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
                 platform::tellUser(
-                    OemInfo::instance().productName().toStdString(),
+                    productName().toStdString(),
                     "settings cannot be saved: the program folder cannot be written, so changes "
                     "are lost when the program ends");
             },
@@ -205,13 +243,14 @@ int MeetingApp::init(int argc, wchar_t** argv)
             zlog::Main.warning("OEM rcc registerResource Err!");
         }
     }
+    const QString resources = runProfile().resourceName;
     QByteArray style;
-    QFile qss("./Res/Parley.qss");
+    QFile qss("./Res/" + resources + ".qss");
     if (qss.open(QIODevice::ReadOnly))
         style = qss.readAll();
     m_app->setStyleSheet(QString::fromUtf8(style + editionStyle));
     applyProgramFont(*m_app);
-    if (!QResource::registerResource("Res/Parley.rcc"))
+    if (!QResource::registerResource("Res/" + resources + ".rcc"))
         zlog::Main.error("registerResource Err!");
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");
@@ -235,7 +274,7 @@ int MeetingApp::installTranslations(const QString& language, const QString& fold
     m_appTranslator = std::make_unique<QTranslator>();
     const std::pair<QTranslator*, QString> files[] = {
         {m_qtTranslator.get(), folder + "qt_" + language + ".qm"},
-        {m_appTranslator.get(), folder + "Parley_" + language + ".qm"},
+        {m_appTranslator.get(), folder + runProfile().resourceName + "_" + language + ".qm"},
     };
     QStringList missing;
     for (const auto& [translator, file] : files) {
@@ -267,7 +306,7 @@ bool MeetingApp::initLog()
     const int maxLog = getAppDataSaveFile()->getInt(AppData::MaxLogSize, 0);
     ztLogSetSizeLimit(ZTLOG_MAIN_LOG, maxLog > 0 ? maxLog : 5242880);
     ztLogSetSizeLimit(ZTLOG_ERROR_LOG, 20480);
-    zlog::Main.info("---------- pc-meeting running... (%s, pid:%d)----------",
+    zlog::Main.info("---------- %s running... (%s, pid:%d)----------", runProfile().banner.constData(),
                     OemInfo::instance().oemId().toUtf8().constData(), static_cast<int>(getpid()));
     zlog::Main.info("%s", getSystemInfoText().toUtf8().constData());
     return true;
@@ -280,7 +319,8 @@ QString MeetingApp::getClientInfoText()
     LastLoginInfo last;
     getLastLoginInfo(last);
     return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
-           "clientIP:" + QString::fromLatin1(ip) + ";" + "module:netmeet;" +
+           "clientIP:" + QString::fromLatin1(ip) + ";" +
+           "module:" + QString::fromLatin1(runProfile().clientModule) + ";" +
            QString("conferenceID:%1;").arg(last.meetId) + QString("termID:%1;").arg(last.termId);
 }
 
@@ -309,24 +349,23 @@ int MeetingApp::initLoginUi()
     return 0;
 }
 
-void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
+void MeetingApp::serveInstanceMessages(QWidget* window, int type)
 {
-    QPointer<PlaceholderRunWindow> target(window);
-    const uint32_t token = m_messageServer.start([target](uint32_t message, int64_t wParam,
-                                                          int64_t lParam) -> int64_t {
-        if (message != platform::kInstanceMessage)
-            return 0;
-        // Answered on the server's thread at once; the window is activated on its own
-        // thread, and neither needs the block's lock.
-        if (PlaceholderRunWindow* window = target.data()) {
-            const int domain = static_cast<int>(wParam);
-            const int meetingId = static_cast<int>(lParam);
-            QMetaObject::invokeMethod(
-                window, [window, domain, meetingId] { window->activateForSecondStart(domain, meetingId); },
-                Qt::QueuedConnection);
-        }
-        return kInstanceStays;
-    });
+    QPointer<QWidget> target(window);
+    const uint32_t token =
+        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+            if (message != platform::kInstanceMessage)
+                return 0;
+            // Answered on the server's thread at once; the window is activated on its own
+            // thread, and neither needs the block's lock.
+            if (QWidget* window = target.data()) {
+                const int domain = static_cast<int>(wParam);
+                const int meetingId = static_cast<int>(lParam);
+                QMetaObject::invokeMethod(window, "activateForSecondStart", Qt::QueuedConnection,
+                                          Q_ARG(int, domain), Q_ARG(int, meetingId));
+            }
+            return kInstanceStays;
+        });
     // A run that several-instance mode let through without recording it leaves the
     // recorded instance's words alone.
     CShareMemLocker lock(m_block);
@@ -336,8 +375,13 @@ void MeetingApp::serveInstanceMessages(PlaceholderRunWindow* window, int type)
 
 int MeetingApp::execLoginUi()
 {
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, OemInfo::instance().productName(), 0);
+    if (!runProfile().managerWindow) {
+        // A library without a manager window only hands in the last error log.
+        emit logRWTF::instance()->s_lastErrRep();
+        QThread::msleep(2000);
+        return 0;
+    }
+    auto* window = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
     serveInstanceMessages(window, RunTypeManager);
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
@@ -368,14 +412,13 @@ int MeetingApp::initMeeting()
     }
     if (!hasOption(OPT_START)) {
         zlog::Main.error("ZTMeeting unknow param run type!");
-        platform::tellUser(OemInfo::instance().productName().toStdString(),
+        platform::tellUser(productName().toStdString(),
                            "unknown command line for the meeting library (expected -start or -loginui)");
         return -1;
     }
     UIBusinessMgr::instance().setBusinessType(params.getIntValue("-BZTYPE"));
     if (!ok) {
-        platform::tellUser(OemInfo::instance().productName().toStdString(),
-                           "the meeting cannot start: " + failure.toStdString());
+        platform::tellUser(productName().toStdString(), "the meeting cannot start: " + failure.toStdString());
         return -1;
     }
     // The parameters carry the meeting key: only their names go to the log.
@@ -389,8 +432,9 @@ int MeetingApp::initMeeting()
         idle.close();
         return -1;
     }
+    const bool extras = runProfile().meetingExtras;
     const QString shortcut = autostartFolder() + OemInfo::instance().productName() + ".desktop";
-    if (QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
+    if (extras && QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
         zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
         RunMeetMgrApp();
     }
@@ -398,9 +442,11 @@ int MeetingApp::initMeeting()
     startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
-    ActionMgr::instance().initActions();
-    // The engine keeps no state worth a full handle: the low bits identify the library.
-    runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
+    if (extras) {
+        ActionMgr::instance().initActions();
+        // The engine keeps no state worth a full handle: the low bits identify the library.
+        runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
+    }
     CreateAllModels();
     QByteArray logCfg;
     if (params.getValue("-LOGCFG", logCfg)) {
@@ -408,7 +454,8 @@ int MeetingApp::initMeeting()
         if (fields.size() > 1)
             logRWTF::instance()->setLogServer(fields[1]);
     }
-    SysStateRestorer::instance();
+    if (extras)
+        SysStateRestorer::instance();
     return 0;
 }
 
@@ -416,12 +463,22 @@ int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
     CCpuUsage::instance()->start();
-    auto* window =
-        new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, OemInfo::instance().productName(),
-                                 getAppParameter()->getMeetID());
-    serveInstanceMessages(window, RunTypeMeeting);
-    window->show();
-    window->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    const MeetingRunProfile& profile = runProfile();
+    QWidget* window = nullptr;
+    if (profile.createMeetingWindow) {
+        window = profile.createMeetingWindow();
+        serveInstanceMessages(window, RunTypeMeeting);
+        window->show();
+        if (profile.startMeetingWindow)
+            profile.startMeetingWindow(window);
+    } else {
+        auto* standIn = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(),
+                                                 getAppParameter()->getMeetID());
+        window = standIn;
+        serveInstanceMessages(window, RunTypeMeeting);
+        window->show();
+        standIn->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    }
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");

@@ -22,12 +22,46 @@
 #include <QStringList>
 #include <QTranslator>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
 class QMeetingApplication;
-class PlaceholderRunWindow;
+class QWidget;
 class MeetParamList;
+
+// What a library that runs on this application object makes of its runs. The meeting
+// library keeps the defaults; the telephone console hands its own before the run.
+struct MeetingRunProfile {
+    // Translations "<name>_<language>.qm", style sheet "<name>.qss", resources "<name>.rcc"
+    // in "Res/".
+    QString resourceName = QStringLiteral("Parley");
+    // Crash dumps "log/<dumpName>_<time>.dmp".
+    QByteArray dumpName = "DuzAzuderi";
+    // "---------- <banner> running..." and "module:<clientModule>;" of the report text.
+    QByteArray banner = "pc-meeting";
+    QByteArray clientModule = "netmeet";
+    // The product name of texts shown to the user: string resource 1004 (the product
+    // title) instead of 1000.
+    bool productFromTitle = false;
+    // The manager run shows a window and runs an event loop; without, it only claims
+    // its slot, reports the error log and ends after 2 s.
+    bool managerWindow = true;
+    // The meeting run's own set-up beside the modules: the voice engine, the action
+    // table, the system-state restorer and a manager run started beside it.
+    bool meetingExtras = true;
+    // A crash restarts the run only while its event loop had not ended; without, any
+    // crash more than 60 s after the previous one restarts it.
+    bool restartOnlyWhileLooping = true;
+    // Whether turning the mouse wheel counts as input for the inactivity timer.
+    bool wheelIsInput = true;
+    // The meeting run's main window, made after the modules and shown by the run; it
+    // starts the first login from startMeetingWindow. Null: the stand-in window of the
+    // core. The window may declare the invokable activateForSecondStart(int, int),
+    // which a second start calls.
+    std::function<QWidget*()> createMeetingWindow;
+    std::function<void(QWidget*)> startMeetingWindow;
+};
 
 enum MeetingRunType { RunTypeMeeting = 0, RunTypeManager = 1 };
 
@@ -53,6 +87,15 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     ~MeetingApp() override;
 
     static MeetingApp& instance();
+
+    // Before run(); the profile stays for the whole process.
+    static void setRunProfile(const MeetingRunProfile& profile);
+    static const MeetingRunProfile& runProfile();
+    // The product name that texts shown to the user carry.
+    static QString productName();
+    // Whether a crash dump written at nowSeconds restarts the run, given the time of the
+    // previous dump and whether the crashed run's event loop had ended.
+    static bool restartsAfterDump(int nowSeconds, int lastDumpSeconds, bool loopEnded);
 
     // The whole run; ends the process.
     [[noreturn]] void run(void* exe, void* lib, int argc, wchar_t** argv);
@@ -144,7 +187,7 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void runAfterDump();
     // Whether the arguments start the follow-up run of a crash dump.
     static bool isRunAfterDump(int argc, wchar_t** argv);
-    void serveInstanceMessages(PlaceholderRunWindow* window, int type);
+    void serveInstanceMessages(QWidget* window, int type);
     static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
 
     void* m_exe = nullptr;

@@ -61,6 +61,7 @@ struct DumpPreparation {
     char mainLogPath[PATH_MAX];
     char helperExe[PATH_MAX];
     char helperLib[PATH_MAX];
+    char dumpName[64];
     long utcOffsetSeconds;
     std::atomic<QByteArray*> reportHead{nullptr}; // Module, MeetVer, ExeLastModied lines
     std::atomic<QByteArray*> reportTail{nullptr}; // MeetID ... Client lines
@@ -167,6 +168,7 @@ void MeetingApp::prepareDumpPaths()
     std::snprintf(g_dump.helperExe, sizeof g_dump.helperExe, "%s", platform::executablePath().c_str());
     std::snprintf(g_dump.helperLib, sizeof g_dump.helperLib, "%s",
                   thisLibraryPath().toLocal8Bit().constData());
+    std::snprintf(g_dump.dumpName, sizeof g_dump.dumpName, "%s", runProfile().dumpName.constData());
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
@@ -208,7 +210,8 @@ void MeetingApp::GetDumpFileName(wchar_t* path)
     const CivilTime t = localNowSafe();
     char name[PATH_MAX + 64];
     size_t n = copySafe(name, sizeof name, 0, g_dump.logDir);
-    n = copySafe(name, sizeof name, n, "DuzAzuderi_");
+    n = copySafe(name, sizeof name, n, g_dump.dumpName);
+    n = copySafe(name, sizeof name, n, "_");
     n += decimalSafe(name + n, t.year, 4);
     n += decimalSafe(name + n, t.month, 2);
     n += decimalSafe(name + n, t.day, 2);
@@ -395,7 +398,7 @@ void MeetingApp::runAfterDump()
     const int last = store->getInt(AppData::LastDmpTime, 0);
     const int now = static_cast<int>(time(nullptr));
     store->setInt(AppData::LastDmpTime, now);
-    if (!loopEnded && now - last >= kRestartGuardSeconds) {
+    if (restartsAfterDump(now, last, loopEnded)) {
         carryOutRestart(restartPlan(prefix, params, true), getExeDir(), params, prefix);
     } else {
         zlog::Main.info("no restart after dump (previous dump %d s ago, loop ended:%d)", now - last,

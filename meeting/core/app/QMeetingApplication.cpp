@@ -29,7 +29,10 @@ QMeetingApplication::QMeetingApplication(int& argc, char** argv)
 
 bool QMeetingApplication::notify(QObject* receiver, QEvent* event)
 {
-    switch (event->type()) {
+    QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && !m_wheelIsInput)
+        type = QEvent::None;
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::KeyPress:

@@ -21,6 +21,8 @@ class QMeetingApplication : public QApplication {
     uint32_t lastActivityTick() const { return m_lastActivityTick; }
     uint32_t lastInputTick() const { return m_lastInputTick; }
     QTimer* inactivityTimer() const { return m_inactivityTimer; }
+    // Whether turning the mouse wheel counts as input (on by default).
+    void setWheelIsInput(bool counts) { m_wheelIsInput = counts; }
 
     static constexpr int kInactivityMs = 21600000;
     // Milliseconds since system start, as the ticks count.
@@ -35,6 +37,7 @@ class QMeetingApplication : public QApplication {
     uint32_t m_lastActivityTick;
     uint32_t m_lastInputTick;
     QTimer* m_inactivityTimer;
+    bool m_wheelIsInput = true;
 };
 
 // Ends the process when its shutdown hangs: armed with a time, it terminates the

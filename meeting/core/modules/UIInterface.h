@@ -21,4 +21,7 @@ class UIInterface {
     // End the meeting for everybody.
     virtual void stopMeeting() = 0;
     virtual void leaveMeeting() = 0;
+    // Runs the library's own exit dialog of an exit type with its message; confirming it
+    // ends the meeting run.
+    virtual void runExitDlg(int type, const QString& message) {}
 };

@@ -3,6 +3,8 @@
 //   zt_peer_query "<script proxy>" count <prefix>  recorded requests starting with prefix
 //   zt_peer_query "<script proxy>" requests        every recorded request, one a line
 //   zt_peer_query "<script proxy>" members         the meeting's member table
+//   zt_peer_query "<script proxy>" lastlogin       the latest login request (nickname bytes,
+//                                                  client properties, servant names)
 //   zt_peer_query "<script proxy>" callback <op> [args...]  a call-back to the latest login
 //                                                  (e.g. exeCmd sysstatus); prints its answer
 // Exit code 1 when the server cannot be reached.
@@ -16,7 +18,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
-        std::cerr << "usage: zt_peer_query <script proxy> logins|count <prefix>|requests|members\n";
+        std::cerr << "usage: zt_peer_query <script proxy> logins|lastlogin|count <prefix>|requests|members\n";
         return 2;
     }
     try {
@@ -47,6 +49,18 @@ int main(int argc, char** argv)
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";
+        } else if (what == "lastlogin") {
+            // The latest login request as the server received it: the nickname's bytes in
+            // hexadecimal, the client properties and the call-back servants' names.
+            const Conference::LoginRequest login = script->lastLogin();
+            std::cout << "meetID " << login.meetID << "\nnickName(hex)";
+            for (unsigned char c : login.nickName)
+                std::cout << " " << std::hex << static_cast<int>(c) << std::dec;
+            std::cout << "\n";
+            for (const auto& [key, value] : login.clientProps)
+                std::cout << key << "=" << value << "\n";
+            for (const auto& [name, proxy] : login.servants)
+                std::cout << "servant " << name << "\n";
         } else if (what == "members") {
             std::cout << script->roomMembers();
         } else {

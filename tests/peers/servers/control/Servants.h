@@ -3,6 +3,7 @@
 
 #include "Meeting.h"
 #include "MeetingRoom.h"
+#include "PstnCalls.h"
 #include "ScriptState.h"
 
 #include <ice/Control/Conference.h>
@@ -206,11 +207,12 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void setPSTNHostActor_async(ZT_CB(setPSTNHostActor), const Conference::ContactIdType& contactId,
                                 const Ice::Current&) override
     {
-        ZT_VOID_OP(setPSTNHostActor, contactId);
+        auto conference = PstnCalls::of(room_);
+        ZT_ROOM_OP(setPSTNHostActor, conference->setHost(contactId), contactId);
     }
     void getPSTNHostActor_async(ZT_CB(getPSTNHostActor), const Ice::Current&) override
     {
-        ZT_RESULT_OP(getPSTNHostActor, Conference::ContactIdType());
+        ZT_RESULT_OP(getPSTNHostActor, PstnCalls::of(room_)->host());
     }
     void allowDemoActor_async(ZT_CB(allowDemoActor), Ice::Short termID, bool allow,
                               const Ice::Current&) override
@@ -307,7 +309,20 @@ class ConferenceSessionI : public Conference::ConferenceSession {
         Conference::ContactIdType id;
         id.id = host.id;
         id.type = host.type;
-        ZT_RESULT_OP(beginConference, id, host);
+        // Answered first; then the server calls the host and, once the host is
+        // connected, begins the conference and calls the numbers invited by telephone.
+        auto conference = PstnCalls::of(room_);
+        script_->record(requestLine("beginConference", host));
+        ConferenceSessionI* self = this;
+        Ice::ObjectPtr keep(this);
+        script_->answer("Op.beginConference", cb, [cb, id, conference, host, self, keep] {
+            cb->ice_response(id);
+            conference->beginWith(host);
+            self->placeCall(host, 0, [conference, self, keep](short termID) {
+                for (const Conference::Contact& next : conference->hostConnected(termID))
+                    self->placeCall(next, 0);
+            });
+        });
     }
     void endConference_async(ZT_CB(endConference), const Ice::Current&) override
     {
@@ -418,7 +433,9 @@ class ConferenceSessionI : public Conference::ConferenceSession {
 
     // The call's states, "Invite.States.<number>" or "Invite.States" (default 1,2,3),
     // one every "Invite.StepMs"; at 3 the number enters as a telephone member.
-    void placeCall(const Conference::Contact& contact, size_t step)
+    // connected, when given, is told the terminal id of the number once it entered.
+    void placeCall(const Conference::Contact& contact, size_t step,
+                   const std::function<void(short termID)>& connected = nullptr)
     {
         std::string states = script_->get("Invite.States." + contact.phone);
         if (states.empty())
@@ -434,9 +451,12 @@ class ConferenceSessionI : public Conference::ConferenceSession {
         script_->later(script_->getInt("Invite.StepMs", 0), [=] {
             (void)keep;
             room->inviteState(Conference::INV_TYPE_PSTN, contact, state);
-            if (state == Conference::PSTN_CONNECTED)
-                room->enterPhone(contact);
-            self->placeCall(contact, step + 1);
+            if (state == Conference::PSTN_CONNECTED) {
+                const short termID = room->enterPhone(contact);
+                if (connected)
+                    connected(termID);
+            }
+            self->placeCall(contact, step + 1, connected);
         });
     }
 
