@@ -31,8 +31,10 @@ std::string decimal(long long value)
 
 StatusReportSources StatusReportSources::program()
 {
+    // The machine figures are the ones the remote commands read.
+    const ExeCmdServices machine = ExeCmdServices::program();
     StatusReportSources s;
-    s.osName = &getOSName;
+    s.osName = machine.osName;
     s.connectionType = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getAccessExtraValue() : 0;
@@ -55,18 +57,10 @@ StatusReportSources StatusReportSources::program()
         FlkInc* flk = transportModule();
         return flk ? flk->getNetState() : -1;
     };
-    s.cpus = [] {
-        QList<CpuInfo> list;
-        getCpuInfoList(list);
-        return list;
-    };
-    s.sysCpuUsage = [] { return CCpuUsage::instance()->sysCpuUsage(); };
-    s.appCpuUsage = [] { return CCpuUsage::instance()->appCpuUsage(); };
-    s.memory = [] {
-        MemInfo info;
-        getMemoryInfo(info);
-        return info;
-    };
+    s.cpus = machine.cpus;
+    s.sysCpuUsage = machine.sysCpuUsage;
+    s.appCpuUsage = machine.appCpuUsage;
+    s.memory = machine.memory;
     return s;
 }
 

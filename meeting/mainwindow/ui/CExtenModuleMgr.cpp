@@ -122,38 +122,32 @@ void CExtenModuleMgr::slot_StartInstallModule(EX_MODULE_DEF type, QString jobDes
 
 bool CExtenModuleMgr::runSetupCmd()
 {
-    const QByteArray cmd = QStringLiteral("\"%1\" -setup").arg(m_program).toLocal8Bit();
     // Run as root only what root alone could have put there.
     const QString refusal = elevationRefusal(m_program);
     if (!refusal.isEmpty()) {
-        zlog::Main.error("runSetupCmd refused: %s (cmd:%s)", refusal.toLocal8Bit().constData(),
-                         cmd.constData());
+        zlog::Main.error("runSetupCmd refused: %s (cmd:\"%s\" -setup)", refusal.toLocal8Bit().constData(),
+                         m_program.toLocal8Bit().constData());
         return false;
     }
-    uint32_t exitCode = 0;
-    const uint32_t err = runProcessAndWait(&exitCode, cmd.constData(), 0, true);
-    if (err != 0) {
-        zlog::Main.error("runSetupCmd failed! (err:%u)(cmd:%s)", err, cmd.constData());
-        return false;
-    }
-    if (exitCode != 0) {
-        zlog::Main.info("runSetupCmd return:%u! (cmd:%s)", exitCode, cmd.constData());
-        return false;
-    }
-    return true;
+    return runPrinterManager("-setup", true, "runSetupCmd");
 }
 
 bool CExtenModuleMgr::runCheckCmd()
 {
-    const QByteArray cmd = QStringLiteral("\"%1\" -check").arg(m_program).toLocal8Bit();
+    return runPrinterManager("-check", false, "runCheckCmd");
+}
+
+bool CExtenModuleMgr::runPrinterManager(const char* option, bool elevated, const char* what)
+{
+    const QByteArray cmd = QStringLiteral("\"%1\" %2").arg(m_program, QLatin1String(option)).toLocal8Bit();
     uint32_t exitCode = 0;
-    const uint32_t err = runProcessAndWait(&exitCode, cmd.constData(), 0, false);
+    const uint32_t err = runProcessAndWait(&exitCode, cmd.constData(), 0, elevated);
     if (err != 0) {
-        zlog::Main.error("runCheckCmd failed! (err:%u)(cmd:%s)", err, cmd.constData());
+        zlog::Main.error("%s failed! (err:%u)(cmd:%s)", what, err, cmd.constData());
         return false;
     }
     if (exitCode != 0) {
-        zlog::Main.info("runCheckCmd return:%u! (cmd:%s)", exitCode, cmd.constData());
+        zlog::Main.info("%s return:%u! (cmd:%s)", what, exitCode, cmd.constData());
         return false;
     }
     return true;

@@ -35,6 +35,8 @@ class CExtenModuleMgr : public ExtenModuleMgr {
     void slot_StartInstallModule(EX_MODULE_DEF type, QString jobDesc);
 
   private:
+    bool runPrinterManager(const char* option, bool elevated, const char* what);
+
     QThread m_thread;
     QString m_jobDesc;
     int m_type = 0;
