@@ -294,6 +294,8 @@ void ConfInfoPage::getInfoSlot()
     if (!subject.isEmpty()) {
         if (fullMeetUi* ui = getFullMeetUi(); ui && ui->getMainWidget())
             ui->getMainWidget()->setWindowTitle(subject);
+        // Another member's text: shown as written, never as markup.
+        m_ui->confInfoLable1->setTextFormat(Qt::PlainText);
         m_ui->confInfoLable1->setText(subject);
     }
     if (m_pendingEdit.isEmpty())

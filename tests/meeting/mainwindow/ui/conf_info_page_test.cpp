@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,9 @@ TEST_F(ConfInfoPageTest, HostSeesTheMeetingFactsAndTheyAreKeptAsText)
     EXPECT_EQ(page->getInfoValue(8), "Budget <b>review</b>");
     EXPECT_EQ(page->getInfoValue(10), "");
     EXPECT_EQ(ui.window.windowTitle(), "Budget <b>review</b>");
+    auto* subject = page->findChild<QLabel*>("confInfoLable1");
+    EXPECT_EQ(subject->text(), "Budget <b>review</b>");
+    EXPECT_EQ(subject->textFormat(), Qt::PlainText);
 
     const QString html = page->infoHtml();
     EXPECT_TRUE(html.contains(">s3cret<")) << "the host password row";
