@@ -8,9 +8,12 @@
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
+#include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/screenshare/ScreenShareModule.h"
+#include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
 #include "platform/LauncherResources.h"
 
@@ -32,6 +35,9 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerSyncModule();
+    registerScreenShareModule();
+    registerMeetRecord();
+    registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

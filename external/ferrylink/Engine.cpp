@@ -1138,6 +1138,9 @@ bool FLKInstance::Impl::sendFrame(Kind kind, const unsigned char* data, unsigned
     TimePoint now = Clock::now();
     for (const udp::endpoint* to : lanTargets)
         queueLanFrame(kind, data, size, flags, frameSeq, *to);
+    // A screen I-frame for everybody also serves the LAN terminals that asked for one.
+    if (kind == Kind::Screen && key)
+        m_lanIFrameRequesters.clear();
     if (toRelay && m_link)
         m_link->queueFrame(kind, m_selfTerm, frameSeq, flags, data, size, now);
     schedulePump();
@@ -1197,7 +1200,8 @@ unsigned FLKInstance::Impl::screenIFrameRequestsFromLan(std::list<unsigned>& ids
         ids.push_back(id);
         ++n;
     }
-    m_lanIFrameRequesters.clear();
+    // The requesters stay until an I-frame went to them: the sender asks once to learn
+    // that someone waits and again, with the frame ready, to learn where to send it.
     return n;
 }
 
@@ -1212,6 +1216,7 @@ void FLKInstance::Impl::sendScreenIFrameToLan(const std::list<unsigned>& ids, co
     uint8_t flags = wire::FrameKey | wire::FrameReplay;
     uint32_t frameSeq = m_frameSeq[static_cast<size_t>(Kind::Screen)];
     for (unsigned id : ids) {
+        m_lanIFrameRequesters.erase(static_cast<unsigned short>(id & 0xFFFF));
         if (const udp::endpoint* to = m_lanTerms.addressOf(static_cast<int16_t>(id & 0xFFFF)))
             queueLanFrame(Kind::Screen, data, size, flags, frameSeq, *to);
     }

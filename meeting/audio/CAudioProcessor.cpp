@@ -22,6 +22,35 @@ int settingNumber(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The engine's 48 kHz to the recorder's 16 kHz: the mean of every three samples.
+std::vector<short> toRecorderRate(const short* samples, int count)
+{
+    std::vector<short> out(static_cast<size_t>(count / 3));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<short>((samples[3 * i] + samples[3 * i + 1] + samples[3 * i + 2]) / 3);
+    return out;
+}
+
+} // namespace
+
+RecorderInputs RecorderInputs::forRecorder(MeetRecord* recorder)
+{
+    RecorderInputs inputs;
+    if (!recorder)
+        return inputs;
+    inputs.localAudio = [recorder](const short* samples, int count) {
+        const std::vector<short> pcm = toRecorderRate(samples, count);
+        recorder->appendMicAudio(pcm.data(), static_cast<int>(pcm.size() * 2));
+    };
+    inputs.remoteAudio = [recorder](const short* samples, int count) {
+        const std::vector<short> pcm = toRecorderRate(samples, count);
+        recorder->appendSpeakerAudio(pcm.data(), static_cast<int>(pcm.size() * 2));
+    };
+    return inputs;
+}
+
 AudioTransport AudioTransport::mediaTransport()
 {
     AudioTransport transport;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "meeting/core/modules/CModelBase.h" // std::string as a Qt meta-type
+#include "meeting/core/modules/MeetRecord.h"
 #include "meeting/core/transport/FlkFacade.h"
 
 #include "VoiceEng.h"
@@ -42,6 +43,10 @@ struct AudioTransport {
 struct RecorderInputs {
     std::function<void(const short* samples, int count)> localAudio;
     std::function<void(const short* samples, int count)> remoteAudio;
+
+    // The engine's 48 kHz samples handed to the recorder at its 16 kHz; empty inputs
+    // without a recorder.
+    static RecorderInputs forRecorder(MeetRecord* recorder);
 };
 
 class CAudioProcessor : public QObject, public CVoiceEngCallBack, public FLKAudioCallback {

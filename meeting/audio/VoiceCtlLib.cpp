@@ -4,6 +4,8 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
+#include <vector>
+
 namespace {
 
 const char* stateName(int state)
@@ -33,7 +35,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
         "Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr");
     qRegisterMetaType<std::string>("std::string");
 
-    m_micEnergyTimer.setInterval(200);
+    m_micEnergyTimer.setInterval(kEnergyPollMs);
     m_deviceCheckTimer.setInterval(2000);
     m_speakerTimer.setInterval(1000);
     connect(&m_micEnergyTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeGetSelfMicEnergy);
@@ -68,7 +70,16 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
             m_preferredNames << name;
 }
 
-VoiceCtlLib::~VoiceCtlLib() = default;
+VoiceCtlLib::~VoiceCtlLib()
+{
+    // The response object and the servant are kept from Ice's frees while the module
+    // lives; with the module gone, whoever holds the last reference (this module, or a
+    // request still on its way) frees them. They tell the module nothing any more.
+    for (QObject* object : {static_cast<QObject*>(m_rsp.get()), static_cast<QObject*>(m_servant.get())})
+        disconnect(object, nullptr, this, nullptr);
+    m_rsp->__setNoDelete(false);
+    m_servant->__setNoDelete(false);
+}
 
 void VoiceCtlLib::setProgramPeers(AudioPeers peers)
 {
@@ -78,8 +89,11 @@ void VoiceCtlLib::setProgramPeers(AudioPeers peers)
 CModelBase* VoiceCtlLib::instance()
 {
     // Lives until the process ends: the engine and the transport call into it.
-    static VoiceCtlLib* module =
-        new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
+    static VoiceCtlLib* module = [] {
+        auto* created = new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
+        created->processor().setRecorderInputs(RecorderInputs::forRecorder(meetRecordInstance()));
+        return created;
+    }();
     return module;
 }
 
@@ -95,6 +109,9 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     m_engine->getPlaybackDevices(m_spkNames);
     m_engine->refresh();
     m_processor.init();
+    // The engine keeps its microphone closed while muted: tell it before the devices
+    // start, so a meeting entered with the microphone off captures nothing.
+    updateMicMute();
     m_cfg = UserAudioCfg();
     setUserAudioCfg(loadUserAudioCfg());
     m_energies.clear();
@@ -297,6 +314,8 @@ void VoiceCtlLib::SetMicState(bool on)
     m_flags.micOn.store(on);
     zlog::Audio.info("SetMicState(%d)", on);
     updateMicMute();
+    if (on && m_micEnergyTimer.isActive())
+        m_micEnergyTimer.start(kEnergyPollMs);
 }
 
 void VoiceCtlLib::updateMicMute()

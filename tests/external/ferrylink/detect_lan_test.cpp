@@ -159,9 +159,16 @@ TEST_F(LanThrough, MediaGoesDirectlyWhenTheInternetPathIsOff)
     std::list<unsigned> ids;
     ASSERT_TRUE(waitUntil([&] { return a.GetScreenIFrameRequestFromLanTerm(ids) > 0; }));
     ASSERT_EQ(ids, std::list<unsigned>{2});
+    // Reading leaves the request in place: the sender reads again once the frame is ready,
+    // and only the frame sent to the terminal serves it.
+    std::list<unsigned> again;
+    EXPECT_EQ(a.GetScreenIFrameRequestFromLanTerm(again), 1u);
+    EXPECT_EQ(again, std::list<unsigned>{2});
     auto iframe = pattern(7000, 99);
     a.SendScreenIFrameToLanTerm(ids, iframe.data(), 7000);
     EXPECT_TRUE(waitUntil([&] { return lastIs(iframe); }));
+    std::list<unsigned> served;
+    EXPECT_EQ(a.GetScreenIFrameRequestFromLanTerm(served), 0u);
 }
 
 TEST_F(LanThrough, LanDetectReportsTheTerminalsThatAnswer)

@@ -118,6 +118,52 @@ TEST_F(AudioBridge, RecorderHearsZerosWhileTheMicrophoneIsNotLive)
     EXPECT_EQ(remote, pcm);
 }
 
+namespace {
+
+// A recorder that keeps what the bridge hands it.
+class HeardRecorder : public MeetRecord {
+  public:
+    RECORD_STATE getRecordState() override { return RS_RECORDING; }
+    bool initRecord(const MeetRecordParam&) override { return true; }
+    void SetScreenShare(bool) override {}
+    bool startRecord() override { return true; }
+    void stopRecord(bool) override {}
+    bool waitRecordEnd(int) override { return true; }
+    void SetPause(bool) override {}
+    void appendInsertedSequence(const QImage&, int) override {}
+    void appendMicAudio(const short* samples, int byteCount) override
+    {
+        mic.assign(samples, samples + byteCount / 2);
+    }
+    void appendSpeakerAudio(const short* samples, int byteCount) override
+    {
+        speaker.assign(samples, samples + byteCount / 2);
+    }
+    int64_t recordFileSize() override { return 0; }
+    int recordedSeconds() override { return 0; }
+    std::vector<short> mic, speaker;
+};
+
+} // namespace
+
+TEST_F(AudioBridge, TheRecorderGetsBothSidesAtSixteenKilohertz)
+{
+    CAudioProcessor bridge(&engine, flags, transport);
+    HeardRecorder recorder;
+    bridge.setRecorderInputs(RecorderInputs::forRecorder(&recorder));
+    flags.micOn = true;
+    std::vector<short> pcm(960);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = short(i % 3 == 0 ? 300 : 0) + short(i / 3);
+    bridge.onCapturePcm(pcm.data(), int(pcm.size()));
+    bridge.onPlaybackPcm(pcm.data(), int(pcm.size()));
+    ASSERT_EQ(recorder.mic.size(), 320u) << "20 ms at 16 kHz";
+    EXPECT_EQ(recorder.mic[0], 100);
+    EXPECT_EQ(recorder.mic[10], 110);
+    EXPECT_EQ(recorder.speaker, recorder.mic);
+    EXPECT_FALSE(RecorderInputs::forRecorder(nullptr).localAudio) << "no recorder, no input";
+}
+
 TEST_F(AudioBridge, EngineOptionsComeFromTheTestSettings)
 {
     struct Case {

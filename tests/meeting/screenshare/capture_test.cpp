@@ -5,15 +5,16 @@
 
 #include <QSignalSpy>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
-
+// The Ice headers behind the module's interface come before Xlib's macros.
 #include "meeting/screenshare/CScreenInfo.h"
 #include "meeting/screenshare/CatchThread.h"
 #include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "support/WaitUntil.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 const uint32_t kBackground = (141u << 16) | (180u << 8) | 226u;

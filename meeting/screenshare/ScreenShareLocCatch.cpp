@@ -1,0 +1,215 @@
+#include "meeting/screenshare/ScreenShareLocCatch.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/screenshare/ScreenShareLocCtrl.h"
+#include "meeting/screenshare/codec/ScreenFrame.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int kFirstAskMs = 600;
+constexpr int kBusyRetryMs = 50;
+constexpr unsigned kMaxBacklogBytes = 10240;
+constexpr int64_t kIFrameGapMs = 3000;
+constexpr int64_t kEmptyFrameEveryMs = 5000;
+constexpr int kFrameEveryMs = 125;
+constexpr int kPausedEveryMs = 333;
+constexpr int64_t kRateWindowMs = 5000;
+
+} // namespace
+
+ScreenShareLocCatch::ScreenShareLocCatch(ScreenTransport transport, std::function<short()> ownTermId,
+                                         ScreenShareLocCtrl* executor, bool captureThread)
+    : QObject(nullptr), m_transport(std::move(transport)), m_ownTermId(std::move(ownTermId)),
+      m_executor(executor), m_useCaptureThread(captureThread)
+{
+    // Named for the system's thread lists.
+    m_catchThread.setObjectName("ScreenCatch");
+    m_catchTimer.setSingleShot(true);
+    connect(&m_catchTimer, &QTimer::timeout, this, &ScreenShareLocCatch::slot_OnTimerCatchOneFrame);
+    connect(&m_catchThread, &CatchThread::s_CatchFailed, this, &ScreenShareLocCatch::s_LocCatchFailed);
+    connect(&m_catchThread, &CatchThread::s_CatchRsp, this, &ScreenShareLocCatch::slot_OnCatchRsp);
+    connect(&m_catchThread, &CatchThread::s_ReCodecRsp, this, &ScreenShareLocCatch::slot_ReCodecRsp);
+    connect(&m_catchThread, &CatchThread::s_GetSrcImgRsp, this, &ScreenShareLocCatch::s_GetSrcPic);
+}
+
+ScreenShareLocCatch::~ScreenShareLocCatch()
+{
+    if (m_state != Stopped)
+        stop();
+}
+
+void ScreenShareLocCatch::setCatchCfg(const VScreenShare::SSCFG& cfg)
+{
+    m_catchCfg = cfg;
+    emit m_catchThread.s_CatchCfg(m_ownTermId ? m_ownTermId() : 0, m_catchCfg);
+    if (m_executor)
+        emit m_executor->s_SetShareCfg(m_catchCfg);
+}
+
+void ScreenShareLocCatch::start()
+{
+    if (m_state != Stopped) {
+        zlog::ScreenShr.info("ScreenShare locCtrl is started!");
+        return;
+    }
+    const int64_t now = m_transport.tickMs();
+    m_lastIFrameTime = now;
+    m_lastIFrameSN = 0;
+    m_lastSendTime = 0;
+    m_state = Running;
+    m_curSN = 1;
+    m_iFramePending = true;
+    clearDesktopPicture();
+    m_sendStats.clear();
+    if (m_useCaptureThread)
+        m_catchThread.start();
+    emit m_catchThread.s_CatchCfg(m_ownTermId ? m_ownTermId() : 0, m_catchCfg);
+    m_catchTimer.start(kFirstAskMs);
+    m_lastAskTime = 0;
+    if (m_executor) {
+        m_executor->start(m_catchCfg.monitorIndex);
+        emit m_executor->s_SetShareCfg(m_catchCfg);
+        emit m_executor->s_SetController(0);
+    }
+}
+
+void ScreenShareLocCatch::stop()
+{
+    zlog::ScreenShr.info("stopping local ctrl...");
+    if (m_catchThread.isRunning())
+        m_catchThread.stop();
+    m_catchTimer.stop();
+    restoreDesktopPicture();
+    m_state = Stopped;
+    if (m_executor)
+        m_executor->stop();
+}
+
+void ScreenShareLocCatch::SetPause(bool pause)
+{
+    if (m_state == Stopped) {
+        zlog::ScreenShr.info("ScreenShare catch not started, SetPause(%d) is ignored!", pause);
+        return;
+    }
+    zlog::ScreenShr.info("ScreenShare SetPause(%d)!", pause);
+    m_state = pause ? Paused : Running;
+}
+
+void ScreenShareLocCatch::getSrcPic()
+{
+    emit m_catchThread.s_GetSrcImg();
+}
+
+// X11 has no portable call that hides the desktop picture and gives it back: the picture
+// stays, and the restorer is not told of a change that did not happen.
+void ScreenShareLocCatch::clearDesktopPicture() {}
+void ScreenShareLocCatch::restoreDesktopPicture() {}
+
+void ScreenShareLocCatch::slot_OnTimerCatchOneFrame()
+{
+    if (m_state == Stopped)
+        return;
+    if (!m_transport.sendIsReady() || m_transport.sendingSize() > kMaxBacklogBytes) {
+        m_catchTimer.start(kBusyRetryMs);
+        return;
+    }
+    const int64_t now = m_transport.tickMs();
+    if (m_transport.iFrameRequestCheck() && !m_iFramePending && now - m_lastIFrameTime > kIFrameGapMs) {
+        zlog::ScreenShr.info("Make Iframe for flk, lastIFrameTime:%d, curTime:%d", int(m_lastIFrameTime),
+                             int(now));
+        m_iFramePending = true;
+    }
+    updateRates(now);
+    m_lastAskTime = now;
+    SCDoCatch job;
+    job.catchNew = m_state == Running;
+    job.sn = m_curSN;
+    job.iFrame = m_iFramePending;
+    emit m_catchThread.s_Docatch(job);
+    m_iFramePending = false;
+    zlog::ScreenShr.detail("Ask one frame: sn:%u, Iframe:%d", job.sn, job.iFrame);
+}
+
+void ScreenShareLocCatch::slot_OnCatchRsp(QByteArray catchData)
+{
+    screenframe::FrameHeader header;
+    const bool readable = screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()),
+                                                  uint32_t(catchData.size()), header);
+    if (m_state == Stopped) {
+        zlog::ScreenShr.info("recv catchRsp sn=%u, but allready stopped!", header.sn);
+        return;
+    }
+    if (!readable || header.sn != m_curSN) {
+        zlog::ScreenShr.info("recv catchRsp sn=%u, but current sn=%u, give up!", header.sn, m_curSN);
+        return;
+    }
+    const int64_t now = m_transport.tickMs();
+    m_sendStats.append(qMakePair(now, int(catchData.size())));
+    if (header.payloadBytes != 0 || now - m_lastSendTime > kEmptyFrameEveryMs) {
+        m_lastSendTime = now;
+        if (m_transport.send(reinterpret_cast<const uint8_t*>(catchData.constData()),
+                             unsigned(catchData.size()), header.iFrame)) {
+            m_curSN = nextSN(m_curSN);
+            if (header.iFrame) {
+                m_lastIFrameTime = now;
+                m_lastIFrameSN = header.sn;
+            }
+        } else {
+            zlog::ScreenShr.info("Send(sn=%u) failed!, lastIFramSN=%u, lastIFrameTime=%d, curTime=%d",
+                                 header.sn, m_lastIFrameSN, int(m_lastIFrameTime), int(now));
+            m_iFramePending = true;
+        }
+    }
+    int nextMs = kPausedEveryMs;
+    if (m_state != Paused) {
+        nextMs = int(kFrameEveryMs - (now - m_lastAskTime));
+        if (nextMs < 0)
+            nextMs = 10;
+    }
+    m_catchTimer.start(nextMs);
+
+    std::list<unsigned> waiting;
+    if (m_transport.lanIFrameRequests(waiting) > 0 && !header.iFrame) {
+        if (m_catchCfg.imageMode == 1) {
+            m_iFramePending = true;
+        } else {
+            zlog::ScreenShr.info("FLKGetScreenIFrameRequest in...");
+            emit m_catchThread.s_ReCodec();
+        }
+    }
+}
+
+void ScreenShareLocCatch::slot_ReCodecRsp(QByteArray catchData)
+{
+    std::list<unsigned> waiting;
+    m_transport.lanIFrameRequests(waiting);
+    if (waiting.empty())
+        return;
+    screenframe::FrameHeader header;
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()),
+                            uint32_t(catchData.size()), header);
+    QString to;
+    for (unsigned id : waiting)
+        to += QString("%1,").arg(id);
+    std::list<unsigned> copy = waiting;
+    m_transport.sendToLan(copy, reinterpret_cast<const uint8_t*>(catchData.constData()),
+                          unsigned(catchData.size()));
+    zlog::ScreenShr.info("FLKSendScreenIFrame(sn:%u) to:%s", header.sn, to.toUtf8().constData());
+}
+
+void ScreenShareLocCatch::updateRates(int64_t now)
+{
+    int dropped = 0;
+    while (!m_sendStats.isEmpty() && m_sendStats.front().first < now - kRateWindowMs) {
+        m_sendStats.removeFirst();
+        ++dropped;
+    }
+    if (dropped == 0)
+        return;
+    int64_t bytes = 0;
+    for (const auto& entry : m_sendStats)
+        bytes += entry.second;
+    emit s_frameRate(float(m_sendStats.size() / 5.0), float(bytes / 1024.0 / 5));
+}

@@ -1,0 +1,277 @@
+#include "meeting/screenshare/ScreenShareLocCtrl.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/screenshare/CScreenInfo.h"
+#include "meeting/screenshare/ScreenCtrlMsg.h"
+#include "platform/SteadyClock.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include <stdlib.h>
+
+namespace {
+
+constexpr int kCheckMs = 100;
+constexpr int kMoveThresholdPx = 8;
+constexpr int64_t kResumeMs = 2000;
+
+} // namespace
+
+ScreenCtrlPorts ScreenCtrlPorts::system()
+{
+    ScreenCtrlPorts ports;
+    ports.makeInjector = [] { return makeXTestInjector(); };
+    ports.monitorRect = [](int index) {
+        CScreenInfo grabber;
+        if (!grabber.SelectMonitor(index))
+            return QRect();
+        const ScreenRect r = grabber.MonitorRect();
+        return QRect(r.left, r.top, r.Width(), r.Height());
+    };
+    ports.tickMs = [] { return platform::steadyClockMs(); };
+    ports.doubleClickMs = [] {
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return app ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 400;
+    };
+    return ports;
+}
+
+ScreenShareLocCtrl::ScreenShareLocCtrl(ScreenCtrlPorts ports) : m_ports(std::move(ports))
+{
+    qRegisterMetaType<VScreenShare::SSCFG>("VScreenShare::SSCFG");
+    moveToThread(this);
+    m_mouseTimer.moveToThread(this);
+    m_mouseTimer.setInterval(kCheckMs);
+}
+
+ScreenShareLocCtrl::~ScreenShareLocCtrl()
+{
+    if (isRunning())
+        stop();
+}
+
+ScreenShareLocCtrl& ScreenShareLocCtrl::instance()
+{
+    static ScreenShareLocCtrl executor(ScreenCtrlPorts::system());
+    return executor;
+}
+
+void ScreenShareLocCtrl::start(int monitorIndex)
+{
+    if (isRunning())
+        return;
+    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(&m_mouseTimer, &QTimer::timeout, this, &ScreenShareLocCtrl::slot_CheckLocalMouseMove, unique);
+    connect(this, &ScreenShareLocCtrl::s_SetController, this, &ScreenShareLocCtrl::slot_SetController,
+            unique);
+    connect(this, &ScreenShareLocCtrl::s_HandCtlMsg, this, &ScreenShareLocCtrl::slot_HandCtlMsg, unique);
+    connect(this, &ScreenShareLocCtrl::s_SetShareCfg, this, &ScreenShareLocCtrl::slot_SetShareCfg, unique);
+    m_monitorIndex = monitorIndex;
+    m_doubleClickMs = m_ports.doubleClickMs ? m_ports.doubleClickMs() : 400;
+    QThread::start(QThread::InheritPriority);
+}
+
+void ScreenShareLocCtrl::stop()
+{
+    quit();
+    wait();
+}
+
+void ScreenShareLocCtrl::run()
+{
+    // The display connection belongs to this thread.
+    m_injector = m_ports.makeInjector ? m_ports.makeInjector() : nullptr;
+    if (m_injector && !m_injector->open()) {
+        zlog::ScreenShr.error("ScreenShareLocCtrl: no input display!");
+        m_injector.reset();
+    }
+    readMonitor();
+    exec();
+    m_mouseTimer.stop();
+    m_controller = 0;
+    m_injector.reset();
+}
+
+void ScreenShareLocCtrl::slot_SetController(short controller)
+{
+    m_controller = controller;
+    m_lastMoveTime = 0;
+    m_paused = false;
+    m_lastDownTime = 0;
+    m_lastPos = QPoint(-1, -1);
+    m_pointerDropLogged = false;
+    m_keyDropLogged = false;
+    int x = 0, y = 0;
+    if (m_injector && m_injector->pointer(x, y))
+        m_lastPos = QPoint(x, y);
+    m_mouseTimer.start(kCheckMs);
+}
+
+void ScreenShareLocCtrl::slot_SetShareCfg(VScreenShare::SSCFG cfg)
+{
+    m_cfg = cfg;
+    readMonitor();
+}
+
+void ScreenShareLocCtrl::readMonitor()
+{
+    m_monitor = m_ports.monitorRect ? m_ports.monitorRect(m_monitorIndex) : QRect();
+}
+
+void ScreenShareLocCtrl::slot_HandCtlMsg(short operID, QByteArray msg)
+{
+    if (msg.isEmpty())
+        return;
+    // Nobody controls until this sharer gives control; id 0 is nobody.
+    if (m_controller == 0 || operID != m_controller) {
+        zlog::ScreenShr.info("ScreenShareLocCtrl operid:%d, controller:%d!", operID, m_controller);
+        return;
+    }
+    if (m_paused) {
+        zlog::ScreenShr.info("ScreenShareLocCtrl msg giverup, (paused)");
+        return;
+    }
+    const uint8_t kind = uint8_t(msg[0]);
+    if (kind == ScreenCtrlMsg::KeyKind)
+        DoKeyEvent(msg);
+    else if (kind == ScreenCtrlMsg::MouseKind)
+        DoMouseEvent(msg);
+}
+
+QRegion ScreenShareLocCtrl::shareRegion()
+{
+    const QRect monitor = m_monitor;
+    if (monitor.isEmpty())
+        return QRegion();
+    QRegion parts;
+    for (const QRect& area : m_cfg.areaRects)
+        parts += area;
+    QSet<VScreenShare::WindowHandle> windows = m_cfg.shareWindows;
+    for (auto it = m_cfg.shareProcesses.cbegin(); it != m_cfg.shareProcesses.cend(); ++it)
+        windows.insert(it.value());
+    if (m_injector) {
+        for (VScreenShare::WindowHandle window : windows) {
+            QRect rect;
+            if (m_injector->windowRect(window, rect))
+                parts += rect;
+        }
+    }
+    const bool whole = m_cfg.areaRects.isEmpty() && windows.isEmpty();
+    return whole ? QRegion(monitor) : parts.intersected(monitor);
+}
+
+void ScreenShareLocCtrl::logDropOnce(bool& logged, const char* text)
+{
+    if (logged)
+        return;
+    logged = true;
+    zlog::ScreenShr.warning("%s", text);
+}
+
+void ScreenShareLocCtrl::DoKeyEvent(const QByteArray& msg)
+{
+    ScreenCtrlMsg::Message m;
+    if (ScreenCtrlMsg::parse(msg, m) != ScreenCtrlMsg::Parsed::Key) {
+        zlog::ScreenShr.error("DoKeyEvent: Invalide key msg size(%d)!", int(msg.size()));
+        return;
+    }
+    const char* upDown = m.up ? "UP" : "DOWN";
+    QRect focus;
+    if (!m_injector || !m_injector->focusRect(focus) || !shareRegion().contains(focus.center())) {
+        logDropOnce(m_keyDropLogged, "DoKeyEvent: the focus lies outside the share, keys dropped");
+        return;
+    }
+    const unsigned long keysym = ScreenCtrlMsg::keysymOf(m.virtualKey, m.extended);
+    if (keysym == 0 || !m_injector->key(keysym, !m.up))
+        zlog::ScreenShr.error("DoKeyEvent: (%d, %s) failed! (err:0x%x)", m.virtualKey, upDown,
+                              keysym == 0 ? 1 : 0);
+}
+
+void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
+{
+    ScreenCtrlMsg::Message m;
+    if (ScreenCtrlMsg::parse(msg, m) != ScreenCtrlMsg::Parsed::Mouse) {
+        zlog::ScreenShr.error("DoMouseEvent: Invalide mouse msg size(%d)!", int(msg.size()));
+        return;
+    }
+    const QPoint target = m_monitor.topLeft() + QPoint(m.x, m.y);
+    if (!m_injector || !shareRegion().contains(target)) {
+        logDropOnce(m_pointerDropLogged, "DoMouseEvent: the pointer lies outside the share, input dropped");
+        return;
+    }
+    int button = 0;
+    switch (m.button) {
+    case ScreenCtrlMsg::NoButton:
+        break;
+    case ScreenCtrlMsg::LeftButton:
+        button = InputInjector::Left;
+        break;
+    case ScreenCtrlMsg::MiddleButton:
+        button = InputInjector::Middle;
+        break;
+    case ScreenCtrlMsg::RightButton:
+        button = InputInjector::Right;
+        break;
+    case ScreenCtrlMsg::Wheel:
+        button = m.action == ScreenCtrlMsg::Up ? InputInjector::WheelDown : InputInjector::WheelUp;
+        break;
+    case ScreenCtrlMsg::ExtraButton:
+        button = InputInjector::Extra;
+        break;
+    default:
+        zlog::ScreenShr.error("DoMouseEvent: Err mouse key: %d", m.button);
+        break;
+    }
+    zlog::ScreenShr.info("DoMouseEvent: %s(x:%d,y:%d)",
+                         ScreenCtrlMsg::mouseText(m.action, m.button).toUtf8().constData(), m.x, m.y);
+    const int64_t now = m_ports.tickMs();
+    const bool wheel = button == InputInjector::WheelUp || button == InputInjector::WheelDown;
+    const bool press = m.action != ScreenCtrlMsg::Up;
+    bool ok = m_injector->moveTo(target.x(), target.y());
+    if (ok && button && !wheel && m.action == ScreenCtrlMsg::DoubleClick) {
+        const int64_t past = now - m_lastDownTime;
+        if (past > m_doubleClickMs) {
+            zlog::ScreenShr.info("DoMouseEvent: create a clickMsg! (sysDBClickTime:%d, clickPastTime:%d)",
+                                 m_doubleClickMs, int(past));
+            ok = m_injector->button(button, true) && m_injector->button(button, false);
+        }
+    }
+    if (m.action == ScreenCtrlMsg::Down)
+        m_lastDownTime = now;
+    if (ok && button) {
+        // A wheel notch is a press and a release of its button.
+        ok = wheel ? m_injector->button(button, true) && m_injector->button(button, false)
+                   : (m.action == ScreenCtrlMsg::Move || m_injector->button(button, press));
+    }
+    if (ok)
+        m_lastPos = target;
+    else
+        zlog::ScreenShr.error("DoMouseEvent: SimulateMouseEvent failed! (err:0x%x)", 0);
+}
+
+void ScreenShareLocCtrl::slot_CheckLocalMouseMove()
+{
+    int x = 0, y = 0;
+    if (!m_injector || !m_injector->pointer(x, y))
+        return;
+    const QPoint pos(x, y);
+    const int64_t now = m_ports.tickMs();
+    // Before the first reading there is nothing to compare with.
+    const bool known = m_lastPos != QPoint(-1, -1);
+    if (known && (abs(pos.x() - m_lastPos.x()) > kMoveThresholdPx ||
+                  abs(pos.y() - m_lastPos.y()) > kMoveThresholdPx)) {
+        m_lastMoveTime = now;
+        if (!m_paused) {
+            zlog::ScreenShr.info("pause remoteCtrl, lastPos:%d-%d, curPos:%d-%d", m_lastPos.x(),
+                                 m_lastPos.y(), pos.x(), pos.y());
+            m_paused = true;
+            emit s_pauseRemote(true);
+        }
+    } else if (m_paused && now - m_lastMoveTime > kResumeMs) {
+        zlog::ScreenShr.info("pause remoteCtrl finished!");
+        m_paused = false;
+        emit s_pauseRemote(false);
+    }
+    m_lastPos = pos;
+}

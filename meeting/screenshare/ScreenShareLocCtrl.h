@@ -1,0 +1,85 @@
+// The sharer's remote-control executor: replays the controller's mouse and key messages
+// as system input on a thread of its own, and pauses remote control while the sharer moves
+// the local mouse. Input runs only for the controller this sharer granted, only inside
+// the part of the screen the capture shares, and keys only while the focused window lies
+// in it. One process-wide object; tests build their own on a recording injector.
+#pragma once
+
+#include "meeting/core/modules/VScreenShare.h"
+#include "platform/input/InputInjector.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <stdint.h>
+
+struct ScreenCtrlPorts {
+    std::function<std::unique_ptr<InputInjector>()> makeInjector;
+    // The monitor of an index in the grabber's order, in root pixels.
+    std::function<QRect(int monitorIndex)> monitorRect;
+    std::function<int64_t()> tickMs;
+    std::function<int()> doubleClickMs;
+
+    static ScreenCtrlPorts system();
+};
+
+class ScreenShareLocCtrl : public QThread {
+    Q_OBJECT
+  public:
+    explicit ScreenShareLocCtrl(ScreenCtrlPorts ports);
+    ~ScreenShareLocCtrl() override;
+
+    static ScreenShareLocCtrl& instance();
+
+    // Nothing when the thread runs already (the index stays).
+    void start(int monitorIndex);
+    // Waits for the thread without a limit.
+    void stop();
+
+  signals:
+    void s_SetController(short controller);
+    void s_HandCtlMsg(short operID, QByteArray msg);
+    // The part of the screen the capture shares.
+    void s_SetShareCfg(VScreenShare::SSCFG cfg);
+    void s_pauseRemote(bool bPause);
+
+  public slots:
+    void slot_SetController(short controller);
+    void slot_HandCtlMsg(short operID, QByteArray msg);
+    void slot_SetShareCfg(VScreenShare::SSCFG cfg);
+    void slot_CheckLocalMouseMove();
+
+  protected:
+    void run() override;
+
+  private:
+    void DoKeyEvent(const QByteArray& msg);
+    void DoMouseEvent(const QByteArray& msg);
+    QRegion shareRegion();
+    // The shared monitor, read when the thread starts and when the configuration changes:
+    // looking it up costs a display connection.
+    void readMonitor();
+    // Drops outside the share are logged once per controller.
+    void logDropOnce(bool& logged, const char* text);
+
+    ScreenCtrlPorts m_ports;
+    std::unique_ptr<InputInjector> m_injector;
+    QTimer m_mouseTimer;
+    int m_monitorIndex = -1;
+    short m_controller = 0;
+    bool m_paused = false;
+    QPoint m_lastPos{-1, -1};
+    int64_t m_lastMoveTime = 0;
+    int64_t m_lastDownTime = 0;
+    int m_doubleClickMs = 400;
+    VScreenShare::SSCFG m_cfg;
+    QRect m_monitor;
+    bool m_pointerDropLogged = false;
+    bool m_keyDropLogged = false;
+};

@@ -1,0 +1,166 @@
+// The remote-control executor on a recording injector: what each message replays, who
+// may send them, where they may land, and the pause while the sharer moves the mouse.
+#include "meeting/screenshare/ScreenCtrlMsg.h"
+#include "meeting/screenshare/ScreenShareLocCtrl.h"
+#include "platform/input/RecordingInjector.h"
+#include "support/WaitUntil.h"
+
+#include <QSignalSpy>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+const QRect kMonitor(100, 50, 800, 600);
+constexpr short kController = 7;
+
+class Executor : public ::testing::Test {
+  protected:
+    Executor() : shared(std::make_shared<RecordingInjector::Shared>())
+    {
+        shared->x = 500;
+        shared->y = 400;
+        shared->focus = QRect(200, 100, 300, 200);
+        ScreenCtrlPorts ports;
+        ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(shared); };
+        ports.monitorRect = [](int) { return kMonitor; };
+        ports.tickMs = [this] { return now.load(); };
+        ports.doubleClickMs = [] { return 400; };
+        executor = std::make_unique<ScreenShareLocCtrl>(ports);
+        executor->start(0);
+        emit executor->s_SetController(kController);
+    }
+    ~Executor() override { executor->stop(); }
+
+    QStringList events()
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        return shared->events;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->events.clear();
+    }
+    // Sends msg, then a marker that is always replayed: once the marker shows, msg has
+    // been handled; returns what msg replayed.
+    QStringList replay(const QByteArray& msg, short from = kController)
+    {
+        clear();
+        emit executor->s_HandCtlMsg(from, msg);
+        emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(0, 0, 799, 599));
+        EXPECT_TRUE(waitUntil([&] { return events().contains("move 899,649"); }));
+        QStringList got = events();
+        got.removeAll("move 899,649");
+        return got;
+    }
+
+    std::shared_ptr<RecordingInjector::Shared> shared;
+    std::atomic<int64_t> now{100000};
+    std::unique_ptr<ScreenShareLocCtrl> executor;
+};
+
+} // namespace
+
+TEST_F(Executor, MouseMessagesReplayAtTheMonitorsOriginPlusTheirPosition)
+{
+    struct Case {
+        int action, button;
+        QStringList want;
+    } cases[] = {
+        {0, 0, {"move 110,70"}},
+        {1, 1, {"move 110,70", "button 1 down"}},
+        {2, 1, {"move 110,70", "button 1 up"}},
+        {1, 2, {"move 110,70", "button 2 down"}},
+        {1, 3, {"move 110,70", "button 3 down"}},
+        {1, 4, {"move 110,70", "button 4 down", "button 4 up"}},
+        {2, 4, {"move 110,70", "button 5 down", "button 5 up"}},
+        {1, 5, {"move 110,70", "button 8 down"}},
+        {1, 9, {"move 110,70"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replay(ScreenCtrlMsg::mouse(c.action, c.button, 10, 20)), c.want)
+            << c.action << "/" << c.button;
+}
+
+TEST_F(Executor, ADoubleClickLongAfterTheLastPressBecomesDownUpDown)
+{
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(3, 1, 10, 20)),
+              (QStringList{"move 110,70", "button 1 down", "button 1 up", "button 1 down"}));
+    replay(ScreenCtrlMsg::mouse(1, 1, 10, 20));
+    now += 100;
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(3, 1, 10, 20)), (QStringList{"move 110,70", "button 1 down"}));
+}
+
+TEST_F(Executor, KeysShortMessagesOtherSendersAndOtherKindsAreTreatedApart)
+{
+    struct Case {
+        QByteArray msg;
+        short from;
+        QStringList want;
+    } cases[] = {
+        {ScreenCtrlMsg::key(false, 'A', false), kController, {QString("key 0x%1 down").arg(XK_a, 0, 16)}},
+        {ScreenCtrlMsg::key(true, 0x10, false), kController, {QString("key 0x%1 up").arg(XK_Shift_L, 0, 16)}},
+        {ScreenCtrlMsg::key(false, 'A', false).left(3), kController, {}},
+        {ScreenCtrlMsg::mouse(1, 1, 10, 20).left(5), kController, {}},
+        {ScreenCtrlMsg::mouse(1, 1, 10, 20), 8, {}},
+        {QByteArray(6, '\2'), kController, {}},
+        {QByteArray(), kController, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replay(c.msg, c.from), c.want) << c.msg.toHex().constData() << " from " << c.from;
+}
+
+TEST_F(Executor, NothingRunsBeforeControlIsGivenOrAfterItIsReleased)
+{
+    emit executor->s_SetController(0);
+    clear();
+    emit executor->s_HandCtlMsg(0, ScreenCtrlMsg::mouse(1, 1, 10, 20));
+    emit executor->s_SetController(kController);
+    EXPECT_TRUE(replay(ScreenCtrlMsg::mouse(0, 0, 1, 1)).contains("move 101,51"));
+    EXPECT_FALSE(events().contains("button 1 down"));
+}
+
+TEST_F(Executor, InputOutsideTheSharedPartIsRefused)
+{
+    VScreenShare::SSCFG cfg;
+    cfg.areaRects << QRect(100, 50, 300, 200);
+    // The marker lands at the far corner of the monitor, outside the area: share it too.
+    cfg.areaRects << QRect(890, 640, 10, 10);
+    emit executor->s_SetShareCfg(cfg);
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 1, 10, 20)), (QStringList{"move 110,70", "button 1 down"}));
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 1, 400, 300)), QStringList());
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->focus = QRect(600, 400, 200, 100);
+    }
+    EXPECT_EQ(replay(ScreenCtrlMsg::key(false, 'A', false)), QStringList());
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->hasFocus = false;
+        shared->focus = QRect(100, 50, 50, 50);
+    }
+    EXPECT_EQ(replay(ScreenCtrlMsg::key(false, 'A', false)), QStringList());
+}
+
+TEST_F(Executor, MovingTheLocalMouseByNinePixelsPausesRemoteControlForTwoSeconds)
+{
+    QSignalSpy pauses(executor.get(), &ScreenShareLocCtrl::s_pauseRemote);
+    // A replayed move is not the sharer's own.
+    replay(ScreenCtrlMsg::mouse(0, 0, 300, 300));
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->x += 9;
+    }
+    ASSERT_TRUE(waitUntil([&] { return pauses.count() == 1; }));
+    EXPECT_TRUE(pauses[0][0].toBool());
+    clear();
+    emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(1, 1, 10, 20));
+    now += 2001;
+    ASSERT_TRUE(waitUntil([&] { return pauses.count() == 2; }));
+    EXPECT_FALSE(pauses[1][0].toBool());
+    EXPECT_FALSE(events().contains("button 1 down")) << "dropped while paused";
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 1, 10, 20)), (QStringList{"move 110,70", "button 1 down"}));
+}
