@@ -59,11 +59,8 @@ QString tr(const char* text)
     return QCoreApplication::translate("ConfInfoPage", text);
 }
 
-QString meetingProperty(CMemberMgr* members, const char* key)
+QString meetingProperty(const Conference::StringStringMap& props, const char* key)
 {
-    if (!members)
-        return {};
-    const Conference::StringStringMap& props = members->getMeetingProperties();
     const auto it = props.find(key);
     return it == props.end() ? QString() : QString::fromStdString(it->second);
 }
@@ -118,6 +115,10 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
 {
     Services s;
     s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.properties = [] {
+        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        return members ? members->getMeetingProperties() : Conference::StringStringMap();
+    };
     s.login = [] { return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)); };
     s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
     s.loginState = [] {
@@ -270,18 +271,20 @@ bool ConfInfoPage::isLoggedIn() const
 void ConfInfoPage::getInfoSlot()
 {
     CMemberMgr* members = m_services.members();
+    const Conference::StringStringMap props =
+        m_services.properties ? m_services.properties() : Conference::StringStringMap();
     m_rows[0].second = QString::number(m_services.meetId());
     m_rows[4].second = members && members->isRoomLocked() ? tr("Locked") : tr("Unlocked");
-    const QString hostPassword = meetingProperty(members, "hostpwd");
+    const QString hostPassword = meetingProperty(props, "hostpwd");
     m_rows[3].second = hostPassword;
-    m_rows[2].second = orNone(meetingProperty(members, "confpwd"));
-    QString start = utcToLocalTimeText(meetingProperty(members, "scheduletime"));
+    m_rows[2].second = orNone(meetingProperty(props, "confpwd"));
+    QString start = utcToLocalTimeText(meetingProperty(props, "scheduletime"));
     m_rows[1].second = start.remove(16, 3);
-    m_rows[kSubjectRow].second = meetingProperty(members, "subject");
-    m_rows[6].second = meetingProperty(members, "url");
-    m_rows[7].second = meetingProperty(members, "urlpic");
-    m_rows[5].second = isWelmo() ? tr("support@welmo.com") : orNone(meetingProperty(members, "hotline"));
-    m_rows[kAgendaRow].second = meetingProperty(members, "agenda");
+    m_rows[kSubjectRow].second = meetingProperty(props, "subject");
+    m_rows[6].second = meetingProperty(props, "url");
+    m_rows[7].second = meetingProperty(props, "urlpic");
+    m_rows[5].second = isWelmo() ? tr("support@welmo.com") : orNone(meetingProperty(props, "hotline"));
+    m_rows[kAgendaRow].second = meetingProperty(props, "agenda");
 
     // Kept as written: the portal's history request sends it back; never logged.
     if (!hostPassword.isEmpty())

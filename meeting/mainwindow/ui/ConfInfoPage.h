@@ -25,6 +25,8 @@ class ConfInfoPage : public CTabPageBase {
     // Where the page reads the meeting; the program's modules by default.
     struct Services {
         std::function<CMemberMgr*()> members;
+        // The meeting's properties ("subject", "agenda" ...); the member module's by default.
+        std::function<Conference::StringStringMap()> properties;
         // Whose login success refreshes the page; null leaves it to the caller.
         std::function<CLoginMgr*()> login;
         std::function<int()> loginState;

@@ -37,7 +37,7 @@ DualDisplayMgr_impl::DualDisplayMgr_impl(QObject* parent) : DualDisplayMgr(paren
     qRegisterMetaType<DualDisplayMgr::DUALDISPLAY_ITEM>("DUALDISPLAY_ITEM");
     // The display must give its content back before the main window starts to quit.
     if (QWidget* main = mainWidget(); main && main->metaObject()->indexOfSignal("s_AppStart2Quit()") >= 0)
-        connect(main, SIGNAL(s_AppStart2Quit()), this, SLOT(ss_AppStart2Quit()));
+        connect(main, SIGNAL(s_AppStart2Quit()), this, SLOT(ss_AppStart2Quit()), Qt::UniqueConnection);
 }
 
 DualDisplayMgr_impl::~DualDisplayMgr_impl()

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 
@@ -24,25 +22,6 @@ class PlaceholderTabPage : public CTabPageBase {
 
   private:
     int m_kind;
-};
-
-// The meeting-information page's stand-in: the start time and the subject, the two
-// rows the save folders are named after, read from the meeting properties.
-class PlaceholderInfoPage : public PlaceholderTabPage {
-    Q_OBJECT
-  public:
-    // The meeting property of a key; the member module's by default.
-    using PropertySource = std::function<QString(const std::string&)>;
-    static void setPropertySource(PropertySource source);
-
-    explicit PlaceholderInfoPage(QWidget* parent);
-
-    // Row 1 "yyyy-MM-dd hh:mm" (local time), row 8 the subject; other rows are empty.
-    QString getInfoValue(int row) const;
-    void resetPage() override;
-
-  private:
-    QLabel* m_text;
 };
 
 // The status bar's stand-in: the system messages as plain text lines.

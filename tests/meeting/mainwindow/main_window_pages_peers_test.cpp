@@ -48,6 +48,7 @@ struct Client {
         ASSERT_TRUE(members->reInit(member->login(kMeeting, {{"ConferenceCallback", servant}})));
         ConfInfoPage::Services s = ConfInfoPage::Services::program();
         s.members = [this] { return members.get(); };
+        s.properties = [this] { return members->getMeetingProperties(); };
         s.login = [] { return nullptr; };
         s.loginState = [] { return 2; };
         s.sync = [] { return nullptr; };

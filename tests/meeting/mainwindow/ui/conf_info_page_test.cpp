@@ -49,6 +49,7 @@ class ConfInfoPageTest : public ::testing::Test {
         ASSERT_TRUE(members.loginAs(actor, props, rights));
         ConfInfoPage::Services s;
         s.members = [this] { return &members; };
+        s.properties = [this] { return members.getMeetingProperties(); };
         s.login = [] { return nullptr; };
         s.loginState = [] { return 2; };
         s.sync = [this] { return &sync; };
