@@ -725,6 +725,9 @@ void meetingMainDlg::ss_loginSuccess()
     if (auto* info = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1))))
         info->initFinishSlot();
     m_activityTimer->start(kActivityMs);
+    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+        zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
+                        login->getMeetID());
     if (firstLogin) {
         showMainWindow();
         // The page chosen for the second monitor comes back with the meeting.
@@ -830,6 +833,7 @@ void meetingMainDlg::showSysMsg(const QString& message, uint16_t termId)
         return;
     if (termId != 0 && !(mainEnv().isMemberVisible && mainEnv().isMemberVisible(static_cast<short>(termId))))
         return;
+    zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
     m_statusBar->addSysMsg(message);
 }
 
