@@ -11,10 +11,10 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
