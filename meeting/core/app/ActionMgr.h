@@ -129,8 +129,9 @@ class ActionMgr : public QObject, public ActionSource {
     bool addMemberAction(QWidget* menu, int id, uint16_t termId, bool onlyVisible);
     void updateAllActions() override;
     void setManagerMode(int mode) { m_managerMode = mode; }
-    // The service mode (a non-zero manager mode) also shows maintenance rows in dialogs.
-    bool isServiceMode() const { return m_managerMode != 0; }
+    // Maintenance functions for the support staff; once on, on for the run.
+    bool isServiceMode() const { return m_serviceMode; }
+    void setServiceMode(bool on) { m_serviceMode = on; }
 
     // The action table as built by the first initActions (empty before).
     const std::vector<ActionDef>& actionTable() const { return m_table; }
@@ -146,4 +147,5 @@ class ActionMgr : public QObject, public ActionSource {
     std::array<QAction*, ACT_COUNT> m_actions{};
     std::vector<ActionDef> m_table;
     int m_managerMode = 0;
+    bool m_serviceMode = false;
 };

@@ -117,7 +117,9 @@
     X(2037, disableSIGProxy, Int)                                                                            \
     X(2038, HQDN3D, Text)                                                                                    \
     /* 1: the synthetic test camera is listed and can be opened */                                           \
-    X(2039, syntheticCamera, Int)
+    X(2039, syntheticCamera, Int)                                                                            \
+    /* the code that switches the service mode on in the about box; empty: no entry */                       \
+    X(2040, serviceAccessCode, Text)
 
 // Setting ids by key name: AppData::meetKey == 17.
 namespace AppData {

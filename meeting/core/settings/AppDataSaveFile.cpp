@@ -199,6 +199,20 @@ QString CAppDataSaveFileI::getString(int id)
     return getMeetString(m_currentMeetId, id);
 }
 
+QString CAppDataSaveFileI::getStringOr(int id, const QString& def)
+{
+    const char* key = AppData::keyOf(id);
+    if (!key)
+        return def;
+    // A default no written value can hold tells an absent key from an empty one.
+    static const char kAbsent[] = "\x01";
+    char buffer[kValueBufferBytes];
+    const size_t n = platform::IniFile(fileOf(id))
+                         .readString(sectionOf(m_currentMeetId, id), key, kAbsent, buffer, sizeof buffer);
+    const std::string value(buffer, n);
+    return value == kAbsent ? def : QString::fromStdString(value);
+}
+
 int CAppDataSaveFileI::getMeetInt(int meetId, int id, int def)
 {
     return strToInt(getMeetString(meetId, id), def);

@@ -32,6 +32,8 @@ class CAppDataSaveFile {
     // The whole value of a setting outside the meeting sections, for lists that may grow
     // past the usual read limit.
     virtual QString getWholeString(int id) { return getString(id); }
+    // Like getString, but def when the key is absent (an empty value stays empty).
+    virtual QString getStringOr(int id, const QString& def) = 0;
     virtual ~CAppDataSaveFile() = default;
 };
 
@@ -51,6 +53,7 @@ class CAppDataSaveFileI : public CAppDataSaveFile {
     int getMeetInt(int meetId, int id, int def) override;
     int getInt(int id, int def) override;
     QString getWholeString(int id) override;
+    QString getStringOr(int id, const QString& def) override;
 
     // Removes meetings whose "meetTime" is more than 30 days old, and the oldest one
     // when more than 20 remain, each with its section.

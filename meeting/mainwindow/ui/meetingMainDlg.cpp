@@ -1,6 +1,7 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/BandwidthPrograms.h"
 #include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/app/RightBar.h"
@@ -16,14 +17,22 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/StatusReport.h"
+#include "meeting/mainwindow/ui/CExtenModuleMgr.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
+#include "meeting/mainwindow/ui/ConfInfoPage.h"
+#include "meeting/mainwindow/ui/DocsMgrWidget.h"
+#include "meeting/mainwindow/ui/DualDisplayMgr_impl.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
+#include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/VideosTabPage.h"
+#include "meeting/mainwindow/ui/about.h"
+#include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PopupInfoControl.h"
@@ -190,6 +199,11 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     showPage(fixedTab(1));
 
     connectModules();
+    // The second monitor gives its page back before the window starts to quit.
+    connect(this, &meetingMainDlg::s_AppStart2Quit, DualDisplayMgr_impl::instance(),
+            &DualDisplayMgr_impl::ss_AppStart2Quit, Qt::UniqueConnection);
+    // The board controller asks it for the virtual printer.
+    CExtenModuleMgr::instance();
     connectActions();
     showSysMsg(tr("The %1 program start successfully!").arg(UIBusinessMgr::instance().meetingText()), 0);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -245,10 +259,10 @@ void meetingMainDlg::connectModules()
         connect(login, &CLoginMgr::s_beenKickout, this, &meetingMainDlg::ss_beenKickout);
         connect(login, &CLoginMgr::s_confirmAutoEnd, this,
                 qOverload<int>(&meetingMainDlg::ss_confirmAutoEnd));
-        // Until the login progress dialog shows the failure of the first login, the
-        // window says why and ends the run.
+        // Without the login progress dialog (which shows the failure itself), the window
+        // says why the first login failed and ends the run.
         connect(login, &CLoginMgr::s_loginFailed, this, [this](QString errInfo, QString errName) {
-            if (m_loggedInOnce)
+            if (m_loggedInOnce || meetingLoginStarter())
                 return;
             DlgInfo info;
             ExitDlg::getDlgInfo(6, info);
@@ -266,6 +280,9 @@ void meetingMainDlg::connectModules()
     if (auto* flk = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
         connect(flk, &FlkInc::s_locWiFiDetectBad, this, &meetingMainDlg::ss_locWiFiDetectBad);
     if (auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER))) {
+        // The control server's status requests and remote commands.
+        auto* answers = new StatusReportResponder(StatusReportSources::program(), this);
+        answers->connectMembers(members);
         connect(members, qOverload<>(&CMemberMgr::s_rightChanged), this, &meetingMainDlg::ss_rightChanged);
         connect(members, &CMemberMgr::s_actorTypeChanged, this, &meetingMainDlg::ss_actorTypeChanged);
         // The member module hands the own role to the business words and the menus.
@@ -337,9 +354,28 @@ void meetingMainDlg::createPage(int kind)
     QToolButton* button = m_titleBar->createTabButton(kind);
     CTabPageBase* page = nullptr;
     switch (kind) {
-    case 1:
-        page = new PlaceholderInfoPage(this);
+    case 1: {
+        ConfInfoPage::Services services = ConfInfoPage::Services::program();
+        services.properties = [] {
+            return mainEnv().meetingProperties ? mainEnv().meetingProperties()
+                                               : Conference::StringStringMap();
+        };
+        services.loginState = [] { return mainEnv().loginState ? mainEnv().loginState() : 0; };
+        // The window hands its login success on (ss_loginSuccess).
+        services.login = [] { return nullptr; };
+        page = new ConfInfoPage(this, services);
         break;
+    }
+    case 2:
+        page = new DocsMgrWidget(this, DocsMgrWidget::WhiteboardPage);
+        break;
+    case 4: {
+        auto* docs = new DocsMgrWidget(this, DocsMgrWidget::DocumentPage);
+        connect(docs, &DocsMgrWidget::s_showBoard, this, [this] { showPage(fixedTab(4)); });
+        connect(docs, &DocsMgrWidget::s_setForceMode, this, &meetingMainDlg::ss_setForceMode);
+        page = docs;
+        break;
+    }
     case 7:
         page = new MeidaTabPage(this);
         break;
@@ -603,23 +639,32 @@ void meetingMainDlg::onSavePath()
 
 void meetingMainDlg::onLanguageSetting()
 {
-    // The language dialog comes with the portal's windows.
-    zlog::Main.info("language setting is not available in this run");
+    if (LanguageDialogRunner run = languageDialogRunner())
+        run(this);
+    else
+        zlog::Main.info("language setting is not available in this run");
 }
 
 void meetingMainDlg::onAbout()
 {
-    zlog::Main.info("about dialog is not available in this run");
+    about* box = about::instance(this);
+    box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 void meetingMainDlg::onHelpErrReport()
 {
-    zlog::Main.info("problem report dialog is not available in this run");
+    HelpErrReportDlag* dialog = HelpErrReportDlag::instance(this);
+    dialog->show();
+    dialog->raise();
 }
 
 void meetingMainDlg::onMusicSetting()
 {
-    zlog::Main.info("background music dialog is not available in this run");
+    bgMusicUi* dialog = bgMusicUi::instance(this);
+    dialog->show();
+    dialog->raise();
 }
 
 void meetingMainDlg::slot_updatePopInfo(PopupInfoDat&) {}
@@ -648,9 +693,27 @@ void meetingMainDlg::reportAppStatus()
 
 void meetingMainDlg::slot_DoLogin()
 {
-    // The login progress dialog takes this over when it joins the run.
+    // The login progress dialog drives the login and shows this window on the first
+    // success; without it the window starts the login itself.
+    if (MeetingLoginStarter start = meetingLoginStarter()) {
+        start(this, MeetingLoginProfile(), false);
+        return;
+    }
     if (mainEnv().startLogin)
         QTimer::singleShot(0, this, [] { mainEnv().startLogin(); });
+}
+
+void meetingMainDlg::showLoginFailedExit(const QString& message, bool showSaveDocuments, int autoConfirmMs)
+{
+    DlgInfo info;
+    ExitDlg::getDlgInfo(6, info);
+    info.message = message;
+    info.showSave = showSaveDocuments ? 1 : 0;
+    ExitDlg dialog(info, this);
+    if (autoConfirmMs > 0)
+        QTimer::singleShot(autoConfirmMs, &dialog,
+                           [&dialog] { QMetaObject::invokeMethod(&dialog, "slot_OkBtn"); });
+    dialog.exec();
 }
 
 void meetingMainDlg::showMainWindow()
@@ -683,12 +746,20 @@ void meetingMainDlg::ss_loginSuccess()
     if (mainEnv().myActor)
         UIBusinessMgr::instance().setSelfFlags(mainEnv().myActor());
     resetAllPages();
+    if (auto* info = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1))))
+        info->initFinishSlot();
     m_activityTimer->start(kActivityMs);
     if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
         zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
                         login->getMeetID());
-    if (firstLogin)
+    if (firstLogin) {
         showMainWindow();
+        // The page chosen for the second monitor comes back with the meeting.
+        DualDisplayMgr_impl* dual = DualDisplayMgr_impl::instance();
+        if (const int item = dual->getCurrentItem())
+            dual->startDualDisplay(item);
+        QTimer::singleShot(0, this, [] { checkBandwidthPrograms(); });
+    }
 }
 
 void meetingMainDlg::resetAllPages()
@@ -724,6 +795,12 @@ void meetingMainDlg::ss_systemDropped()
     emit logRWTF::instance()->s_lastErrRep();
     ActionMgr::instance().updateAllActions();
     m_activityTimer->stop();
+    zlog::Main.info("main window: the connection to the meeting was lost, logging in again");
+    // After a drop the login dialog first tries again out of sight.
+    if (MeetingLoginStarter start = meetingLoginStarter()) {
+        start(this, MeetingLoginProfile(), true);
+        return;
+    }
     slot_DoLogin();
 }
 
@@ -815,7 +892,7 @@ QString meetingMainDlg::getSavePath(int kind)
 
 QString meetingMainDlg::getMeetSubjectForFile()
 {
-    auto* page = qobject_cast<PlaceholderInfoPage*>(findPageByTabId(fixedTab(1)));
+    auto* page = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1)));
     ZT_ASSERT_LOG(page != nullptr);
     if (!page)
         return "/";

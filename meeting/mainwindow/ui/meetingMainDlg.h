@@ -4,6 +4,8 @@
 // out of the meeting. Modules reach it only through fullMeetUi.
 #pragma once
 
+#include "meeting/core/modules/RunWindows.h"
+
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -34,7 +36,10 @@ class QToolButton;
 class QVBoxLayout;
 class RightBar;
 
-class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunWindow {
+class meetingMainDlg : public QNoNCDialog,
+                       public fullMeetUi,
+                       public MeetingRunWindow,
+                       public MeetingLoginHost {
     Q_OBJECT
   public:
     // Page kinds in the order the window creates their pages.
@@ -72,7 +77,6 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
 
     // The first successful login shows the window; the login progress dialog calls it.
     void showMainWindow();
-    void showOnFirstLogin() { showMainWindow(); }
     // Before the first login: warns about a weak machine, then logs in.
     void checkMachineAndLogin();
 
@@ -94,6 +98,13 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     void showPage(const Conference::TabID& mainId, const Conference::TabID& subId);
     void setPageFullScreen(QWidget* page, bool full);
     bool hasLoggedIn() const { return m_loggedInOnce; }
+
+    // The login progress dialog's host.
+    QWidget* mainDialog() override { return this; }
+    void showSysMsg(const QString& message) override { showSysMsg(message, 0); }
+    void showOnFirstLogin() override { showMainWindow(); }
+    void closeMainDialog() override { close(); }
+    void showLoginFailedExit(const QString& message, bool showSaveDocuments, int autoConfirmMs) override;
     bool isFullScreenFollowsSync() const { return m_fullScreenFollowsSync; }
     bool fullScreenState() const { return m_fullScreen; }
     QTimer* syncIdleTimer() const { return m_syncIdleTimer; }

@@ -1,5 +1,7 @@
 #include "meeting/portal/ui/LoginDlg.h"
 
+#include <QTimer>
+
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
@@ -118,6 +120,12 @@ void LoginDlg::closeEvent(QCloseEvent* event)
     if (g_dialog == this)
         g_dialog = nullptr;
     QNoNCDialog::closeEvent(event);
+    // The user closing the dialog before the meeting was ever entered leaves, as "Leave"
+    // does: the main window is still hidden, and nothing else could end the run.
+    if (event->spontaneous() && m_host && meetingLoginSuccessCount() == 0) {
+        MeetingLoginHost* host = m_host;
+        QTimer::singleShot(0, [host] { host->closeMainDialog(); });
+    }
 }
 
 LoginDlg::~LoginDlg()

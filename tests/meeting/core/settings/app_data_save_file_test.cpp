@@ -48,7 +48,7 @@ class AppDataSaveFileTest : public ProgramDirTest {
 
 TEST(AppDataIds, TableHoldsEveryId)
 {
-    EXPECT_EQ(AppData::settingCount(), 110);
+    EXPECT_EQ(AppData::settingCount(), 111);
     struct Case {
         int id;
         const char* key;
@@ -65,12 +65,13 @@ TEST(AppDataIds, TableHoldsEveryId)
         {2027, "foceTCP", AppData::Type::Int},
         {2038, "HQDN3D", AppData::Type::Text},
         {2039, "syntheticCamera", AppData::Type::Int},
+        {2040, "serviceAccessCode", AppData::Type::Text},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(AppData::keyOf(c.id), c.key) << c.id;
         EXPECT_EQ(AppData::typeOf(c.id), c.type) << c.id;
     }
-    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2040})
+    for (int id : {-1, 1, 9, 30, 999, 1049, 1999, 2041})
         EXPECT_EQ(AppData::keyOf(id), nullptr) << id;
     EXPECT_EQ(AppData::cfgProxy, 1028);
 }
@@ -103,7 +104,7 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
     }
 
     // Ids without a key are neither written nor read.
-    for (int id : {5, 30, 1049, 2040}) {
+    for (int id : {5, 30, 1049, 2041}) {
         store.setInt(id, 9);
         EXPECT_EQ(store.getInt(id, 4), 4) << id;
     }
@@ -390,3 +391,14 @@ TEST_F(AppDataSaveFileTest, ProcessWideStoreLivesInTheProgramDirectory)
 }
 
 } // namespace
+
+TEST_F(AppDataSaveFileTest, AnAbsentTextTakesTheDefaultAnEmptyOneStaysEmpty)
+{
+    EXPECT_EQ(store.getStringOr(AppData::serviceAccessCode, "CODE"), "CODE");
+    store.setString(AppData::serviceAccessCode, "");
+    EXPECT_EQ(store.getStringOr(AppData::serviceAccessCode, "CODE"), "");
+    store.setString(AppData::serviceAccessCode, "other");
+    EXPECT_EQ(store.getStringOr(AppData::serviceAccessCode, "CODE"), "other");
+    store.setCString(AppData::serviceAccessCode, nullptr);
+    EXPECT_EQ(store.getStringOr(AppData::serviceAccessCode, "CODE"), "CODE");
+}

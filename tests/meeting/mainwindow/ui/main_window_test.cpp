@@ -131,19 +131,11 @@ class MainWindowTest : public ::testing::Test {
         env.isSharingScreen = [this] { return sharing; };
         env.idleMs = [this] { return idleMs; };
         MainWindowEnv::set(env);
-        PlaceholderInfoPage::setPropertySource([this](const std::string& key) {
-            const auto it = props.find(key);
-            return it == props.end() ? QString() : QString::fromStdString(it->second);
-        });
         UIBusinessMgr::instance().setBusinessType(0);
         UIBusinessMgr::instance().setSelfFlags(0);
     }
 
-    void TearDown() override
-    {
-        delete window;
-        PlaceholderInfoPage::setPropertySource({});
-    }
+    void TearDown() override { delete window; }
 
     meetingMainDlg* build()
     {
@@ -279,6 +271,8 @@ TEST_F(MainWindowTest, SavePathIsNamedAfterTheMeetingAndCreated)
     props["scheduletime"] = "2014-05-06 12:00:00";
     props["subject"] = "Plan: Q3/Q4";
     build();
+    // The information page takes the meeting's facts at the login.
+    window->ss_loginSuccess();
     const QString path = window->getSavePath(2);
     EXPECT_EQ(path, root.path() + "/20140506_Plan Q3Q4/Docs/");
     EXPECT_TRUE(QDir(path).exists());

@@ -63,7 +63,7 @@ class RemoteSettingDlgTest : public MemberDlgTest {
         memberdlg::setModulesForTest(modules);
         login(1, {membertest::member(1, "host", Conference::HOST_AT), membertest::member(7, "target")});
     }
-    ~RemoteSettingDlgTest() override { ActionMgr::instance().setManagerMode(0); }
+    ~RemoteSettingDlgTest() override { ActionMgr::instance().setServiceMode(false); }
 
     remoteSettingDlg* open()
     {
@@ -150,7 +150,7 @@ TEST_F(RemoteSettingDlgTest, ServiceModeShowsEchoDelayAndDeviceType)
         int sent;
     } cases[] = {{false, " 120 ", 0}, {true, " 120 ", 120}, {true, "abc", 0}};
     for (const auto& c : cases) {
-        ActionMgr::instance().setManagerMode(c.service ? 1 : 0);
+        ActionMgr::instance().setServiceMode(c.service);
         remoteSettingDlg* d = open();
         EXPECT_EQ(child<QLineEdit>(d, "lineEdit_delay")->isHidden(), !c.service);
         EXPECT_EQ(child<QWidget>(d, "widget_7")->isHidden(), !c.service);
