@@ -11,6 +11,7 @@
 #include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/members/ui/MemberPanelRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
@@ -38,6 +39,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
+    registerMemberPanel();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

@@ -10,6 +10,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
@@ -160,10 +161,18 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     // The member list and the main video join their items with their features; the
     // stand-ins keep the items' places.
     for (int id : {RightBar::MainVideoItem, RightBar::MemberItem}) {
-        auto* standIn = new QWidget;
-        standIn->setObjectName(id == RightBar::MemberItem ? "PlaceholderRightBarMemberItem"
-                                                          : "PlaceholderRightBarMainVideoItem");
-        m_rightBar->getItem(id)->setContentWidget(standIn);
+        QWidget* item = nullptr;
+        if (id == RightBar::MemberItem && MemberPanelSource::instance())
+            item = MemberPanelSource::instance()->createMemberPanel(
+                nullptr, [this](const QString& text, short termId) {
+                    showSysMsg(text, static_cast<uint16_t>(termId));
+                });
+        if (!item) {
+            item = new QWidget;
+            item->setObjectName(id == RightBar::MemberItem ? "PlaceholderRightBarMemberItem"
+                                                           : "PlaceholderRightBarMainVideoItem");
+        }
+        m_rightBar->getItem(id)->setContentWidget(item);
     }
     m_rightBar->getItem(RightBar::ChatItem)->setContentWidget(ChatAnswerUi::instance(nullptr, true));
     m_contentLayout->addWidget(m_rightBar);

@@ -1,0 +1,4 @@
+// Makes the member panel available to the main window's right bar.
+#pragma once
+
+void registerMemberPanel();
