@@ -485,6 +485,7 @@ void VoiceEngine::captureLoop(CaptureStream* stream)
     OpusFrameEncoder encoder;
     std::vector<int16_t> frame(kFrameSamples);
     std::vector<int16_t> media(kFrameSamples);
+    std::vector<int16_t> mediaOnly(kFrameSamples);
     std::vector<uint8_t> packet(kMaxOpusPacketBytes);
     std::vector<uint8_t> out;
     while (m_running.load()) {
@@ -496,6 +497,7 @@ void VoiceEngine::captureLoop(CaptureStream* stream)
         m_lastCaptureMs.store(nowMs());
         m_problems.onCapture(analyseFrame(frame.data(), kFrameSamples));
         m_tx.processCapture(frame.data(), getEchoDelay());
+        bool mediaPlaying = false;
         {
             std::lock_guard<std::mutex> lock(m_mediaMu);
             if (m_media) {
@@ -503,16 +505,24 @@ void VoiceEngine::captureLoop(CaptureStream* stream)
                 const int filled =
                     std::clamp(m_media->readPcm(media.data(), kFrameSamples), 0, kFrameSamples);
                 addScaled(frame.data(), media.data(), kFrameSamples, m_mediaVolume.load());
+                mediaPlaying = filled > 0;
+                if (mediaPlaying) {
+                    std::fill(mediaOnly.begin(), mediaOnly.end(), int16_t(0));
+                    addScaled(mediaOnly.data(), media.data(), kFrameSamples, m_mediaVolume.load());
+                }
                 if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit)
                     m_mediaLocal.insert(m_mediaLocal.end(), media.begin(), media.end());
             }
         }
         m_inputEnergy.store(energyLevel(frame.data(), kFrameSamples));
-        const bool send = m_micOn.load() && !m_micMute.load();
+        // A played file reaches the others also while the microphone is closed; then
+        // without the microphone's sound.
+        const bool micOpen = m_micOn.load() && !m_micMute.load();
         int packetBytes = 0;
-        if (send) {
+        if (micOpen || mediaPlaying) {
             encoder.setDtx(m_dtx.load());
-            packetBytes = encoder.encode(frame.data(), packet.data(), static_cast<int>(packet.size()));
+            packetBytes = encoder.encode(micOpen ? frame.data() : mediaOnly.data(), packet.data(),
+                                         static_cast<int>(packet.size()));
             if (packetBytes > 0)
                 writeFrame(FrameHeader{m_streamId, m_sequence, m_timestamp}, packet.data(),
                            static_cast<size_t>(packetBytes), out);
