@@ -3,6 +3,7 @@
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,18 @@
 namespace {
 
 constexpr unsigned long kThreadStopWaitMs = 10000;
+
+// The service of this process while it exists, for the application's end.
+Doc2Emf* s_liveService = nullptr;
+
+// The threads lay out text and pictures with Qt's per-thread caches, which live in Qt's
+// global data: they must end with the application object, before that data is torn down
+// at exit (a thread ending later leaves its caches behind, or touches freed data).
+void stopServiceAtApplicationEnd()
+{
+    if (s_liveService)
+        s_liveService->stopThreads();
+}
 
 void removeFiles(const QStringList& files)
 {
@@ -37,9 +50,19 @@ Doc2Emf::Doc2Emf(QObject* parent) : PagemillCtrl(parent)
     connect(&m_emfDeal, &EmfDeal::s_EmfEncodeProcess, this, &Doc2Emf::slot_covDoc2EmfProgress);
     connect(&m_emfDeal, &EmfDeal::s_EmfEncodeFinished, this, &Doc2Emf::slot_EmfEncodeFinished);
     connect(&m_emfDeal, &EmfDeal::s_EmfEncodeFailed, this, &Doc2Emf::slot_EmfEncodeFailed);
+    s_liveService = this;
+    qAddPostRoutine(stopServiceAtApplicationEnd);
 }
 
 Doc2Emf::~Doc2Emf()
+{
+    qRemovePostRoutine(stopServiceAtApplicationEnd);
+    if (s_liveService == this)
+        s_liveService = nullptr;
+    stopThreads();
+}
+
+void Doc2Emf::stopThreads()
 {
     // An orderly stop: the running route sees the cancel flag at its next page.
     m_worker.cancel();

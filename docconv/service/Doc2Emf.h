@@ -24,6 +24,8 @@ class Doc2Emf : public PagemillCtrl {
 
     // The folder result files are written to.
     static QString resultFolder();
+    // Stops both threads; they are not restarted (at the application's end).
+    void stopThreads();
 
   protected slots:
     void slot_covDoc2EmfProgress(const QString& fileName, const QString& info);

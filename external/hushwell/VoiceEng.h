@@ -126,6 +126,9 @@ class HUSHWELL_API CVoiceEng {
     // Opens the devices and starts the threads; true when already started.
     virtual bool start() = 0;
     virtual void stop() = 0;
+    // The echo delay for this run only (the remote diagnostic commands): the same range as
+    // setEchoDelay, but the value is not handed out to be kept for the next start.
+    virtual void setEchoDelayForRun(int delayMs) = 0;
     virtual ~CVoiceEng() = default;
 };
 

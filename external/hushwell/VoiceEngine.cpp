@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <pthread.h>
 #include <random>
 
 namespace hushwell {
@@ -14,6 +15,11 @@ namespace {
 
 constexpr size_t kMediaLocalLimit = 10 * kFrameSamples;
 constexpr int64_t kCaptureStallMs = 2000;
+// The speaker stays open this long after its last sound: speech pauses and DTX gaps
+// would otherwise close and reopen it between words.
+constexpr int64_t kPlayoutHangoverMs = 3000;
+// A device that failed is tried again after this long, while it is wanted.
+constexpr int kReopenDelayMs = 2000;
 
 int64_t nowMs()
 {
@@ -208,6 +214,7 @@ int VoiceEngine::getPlayVolume()
 void VoiceEngine::setMicMute(bool mute)
 {
     m_micMute.store(mute);
+    wakeThreads();
 }
 bool VoiceEngine::getMicMute()
 {
@@ -278,6 +285,11 @@ void VoiceEngine::setEchoDelay(int delayMs)
     saveData("echoDelayMs", std::to_string(value));
 }
 
+void VoiceEngine::setEchoDelayForRun(int delayMs)
+{
+    m_echoDelayMs.store(std::clamp(delayMs, kEchoDelayMinMs, kEchoDelayMaxMs));
+}
+
 int VoiceEngine::getEchoDelay()
 {
     const int stored = m_echoDelayMs.load();
@@ -311,8 +323,12 @@ int VoiceEngine::transportQuery(int)
 
 void VoiceEngine::playFrame(const char* data, int len)
 {
-    if (data && len > 0)
-        m_mixer.push(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(len));
+    if (!data || len <= 0)
+        return;
+    m_mixer.push(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(len));
+    m_playDemandMs.store(nowMs());
+    if (!m_playoutActive.load())
+        wakeThreads();
 }
 
 void VoiceEngine::setCallBack(CVoiceEngCallBack* callBack)
@@ -338,6 +354,8 @@ bool VoiceEngine::playFile(const char* path, int repeat)
     m_file.swap(samples);
     m_filePos = 0;
     m_fileRepeat = repeat != 0;
+    m_fileActive.store(true);
+    wakeThreads();
     return true;
 }
 
@@ -352,6 +370,7 @@ void VoiceEngine::stopFile()
     std::lock_guard<std::mutex> lock(m_fileMu);
     m_file.clear();
     m_filePos = 0;
+    m_fileActive.store(false);
 }
 
 void VoiceEngine::setMediaSource(CVoiceMediaSource* source)
@@ -359,6 +378,8 @@ void VoiceEngine::setMediaSource(CVoiceMediaSource* source)
     std::lock_guard<std::mutex> lock(m_mediaMu);
     m_media = source;
     m_mediaLocal.clear();
+    m_mediaSet.store(source != nullptr);
+    wakeThreads();
 }
 
 CVoiceMediaSource* VoiceEngine::getMediaSource()
@@ -389,7 +410,8 @@ bool VoiceEngine::checkProblem()
     bool stalled = false;
     {
         std::lock_guard<std::mutex> run(m_runMu);
-        stalled = m_running.load() && m_capture && nowMs() - m_lastCaptureMs.load() > kCaptureStallMs;
+        stalled =
+            m_running.load() && m_captureActive.load() && nowMs() - m_lastCaptureMs.load() > kCaptureStallMs;
     }
     return isHowling() || isNoisy() || stalled;
 }
@@ -397,6 +419,7 @@ bool VoiceEngine::checkProblem()
 void VoiceEngine::setMicState(bool on)
 {
     m_micOn.store(on);
+    wakeThreads();
 }
 void VoiceEngine::setLogLevel(int level)
 {
@@ -427,164 +450,302 @@ void VoiceEngine::stop()
     stopLocked();
 }
 
+bool VoiceEngine::captureWanted() const
+{
+    return m_micOn.load() || !m_micMute.load() || m_mediaSet.load();
+}
+
+bool VoiceEngine::playoutWanted() const
+{
+    return m_fileActive.load() || nowMs() - m_playDemandMs.load() < kPlayoutHangoverMs;
+}
+
+void VoiceEngine::wakeThreads()
+{
+    // A thread about to sleep checks its use under m_useMu, so taking it here means
+    // the thread either sees the new use or is already waiting for this notice.
+    if (m_sleepers.load() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_useMu);
+    m_useCv.notify_all();
+}
+
+bool VoiceEngine::waitForUse(bool capture, int waitMs)
+{
+    auto ready = [&] { return !m_running.load() || (capture ? captureWanted() : playoutWanted()); };
+    std::unique_lock<std::mutex> lock(m_useMu);
+    ++m_sleepers;
+    if (waitMs < 0)
+        m_useCv.wait(lock, ready);
+    else
+        m_useCv.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return !m_running.load(); });
+    --m_sleepers;
+    return m_running.load();
+}
+
+std::unique_ptr<CaptureStream> VoiceEngine::openCaptureStream(bool quiet)
+{
+    std::string error;
+    std::unique_ptr<CaptureStream> stream = m_runBackend->openCapture(m_micId, error);
+    if (!stream && !quiet)
+        log(3, "capture device %s: %s", m_micId.c_str(), error.c_str());
+    return stream;
+}
+
+std::unique_ptr<PlaybackStream> VoiceEngine::openPlaybackStream(bool quiet)
+{
+    std::string error;
+    std::unique_ptr<PlaybackStream> stream = m_runBackend->openPlayback(m_spkId, error);
+    if (!stream && !quiet)
+        log(3, "playback device %s: %s", m_spkId.c_str(), error.c_str());
+    return stream;
+}
+
+void VoiceEngine::keepCapture(CaptureStream* stream)
+{
+    std::lock_guard<std::mutex> lock(m_streamMu);
+    m_capture = stream;
+    // A stop that came while the stream was opened had nothing to interrupt.
+    if (stream && !m_running.load())
+        stream->interrupt();
+}
+
+void VoiceEngine::keepPlayback(PlaybackStream* stream)
+{
+    std::lock_guard<std::mutex> lock(m_streamMu);
+    m_playback = stream;
+    if (stream && !m_running.load())
+        stream->interrupt();
+}
+
 bool VoiceEngine::startLocked()
 {
-    std::shared_ptr<AudioBackend> backend;
-    std::string micId;
-    std::string spkId;
     {
         std::lock_guard<std::mutex> lock(m_mu);
-        backend = m_backend;
-        micId = m_micIndex < 0 ? std::string() : m_mics[m_micIndex].id;
-        spkId = m_spkIndex < 0 ? std::string() : m_spks[m_spkIndex].id;
+        m_runBackend = m_backend;
+        m_micId = m_micIndex < 0 ? std::string() : m_mics[m_micIndex].id;
+        m_spkId = m_spkIndex < 0 ? std::string() : m_spks[m_spkIndex].id;
     }
-    if (!backend) {
+    if (!m_runBackend) {
         log(3, "start before init");
         return false;
     }
-    std::string error;
-    m_capture = backend->openCapture(micId, error);
-    if (!m_capture)
-        log(3, "capture device %s: %s", micId.c_str(), error.c_str());
-    m_playback = backend->openPlayback(spkId, error);
-    if (!m_playback)
-        log(3, "playback device %s: %s", spkId.c_str(), error.c_str());
-    if (!m_capture && !m_playback)
+    // Both devices are opened once so that a start without any usable device fails;
+    // the threads close what they have no use for.
+    std::unique_ptr<CaptureStream> capture = openCaptureStream(false);
+    std::unique_ptr<PlaybackStream> playback = openPlaybackStream(false);
+    if (!capture && !playback)
         return false;
-    m_streamLatencyMs.store((m_capture ? m_capture->latencyMs() : 0) +
-                            (m_playback ? m_playback->latencyMs() : 0));
+    m_streamLatencyMs.store((capture ? capture->latencyMs() : 0) + (playback ? playback->latencyMs() : 0));
     m_problems.reset();
     m_lastCaptureMs.store(nowMs());
     m_running.store(true);
-    if (m_capture)
-        m_captureThread = std::thread([this, stream = m_capture.get()] { captureLoop(stream); });
-    if (m_playback)
-        m_playoutThread = std::thread([this, stream = m_playback.get()] { playoutLoop(stream); });
+    m_captureThread =
+        std::thread([this, stream = std::move(capture)]() mutable { captureLoop(std::move(stream)); });
+    m_playoutThread =
+        std::thread([this, stream = std::move(playback)]() mutable { playoutLoop(std::move(stream)); });
     return true;
 }
 
 void VoiceEngine::stopLocked()
 {
-    m_running.store(false);
-    if (m_capture)
-        m_capture->interrupt();
-    if (m_playback)
-        m_playback->interrupt();
+    {
+        std::lock_guard<std::mutex> lock(m_useMu);
+        m_running.store(false);
+        m_useCv.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_streamMu);
+        if (m_capture)
+            m_capture->interrupt();
+        if (m_playback)
+            m_playback->interrupt();
+    }
     if (m_captureThread.joinable())
         m_captureThread.join();
     if (m_playoutThread.joinable())
         m_playoutThread.join();
-    m_capture.reset();
-    m_playback.reset();
     m_inputEnergy.store(0);
     m_outputEnergy.store(0);
 }
 
-void VoiceEngine::captureLoop(CaptureStream* stream)
+void VoiceEngine::captureLoop(std::unique_ptr<CaptureStream> stream)
 {
+    pthread_setname_np(pthread_self(), "hw-capture");
     OpusFrameEncoder encoder;
-    std::vector<int16_t> frame(kFrameSamples);
-    std::vector<int16_t> media(kFrameSamples);
-    std::vector<int16_t> mediaOnly(kFrameSamples);
-    std::vector<uint8_t> packet(kMaxOpusPacketBytes);
-    std::vector<uint8_t> out;
+    bool failed = !stream;
     while (m_running.load()) {
-        if (!stream->read(frame.data(), kFrameSamples)) {
-            if (m_running.load())
-                log(3, "capture stopped delivering");
-            break;
+        if (!captureWanted()) {
+            keepCapture(nullptr);
+            stream.reset();
+            m_captureActive.store(false);
+            m_inputEnergy.store(0);
+            if (!waitForUse(true, -1))
+                break;
+            continue;
         }
-        m_lastCaptureMs.store(nowMs());
-        m_problems.onCapture(analyseFrame(frame.data(), kFrameSamples));
-        m_tx.processCapture(frame.data(), getEchoDelay());
-        bool mediaPlaying = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mediaMu);
-            if (m_media) {
-                std::fill(media.begin(), media.end(), int16_t(0));
-                const int filled =
-                    std::clamp(m_media->readPcm(media.data(), kFrameSamples), 0, kFrameSamples);
-                addScaled(frame.data(), media.data(), kFrameSamples, m_mediaVolume.load());
-                mediaPlaying = filled > 0;
-                if (mediaPlaying) {
-                    std::fill(mediaOnly.begin(), mediaOnly.end(), int16_t(0));
-                    addScaled(mediaOnly.data(), media.data(), kFrameSamples, m_mediaVolume.load());
-                }
-                if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit)
-                    m_mediaLocal.insert(m_mediaLocal.end(), media.begin(), media.end());
-            }
+        if (!m_captureActive.exchange(true))
+            m_lastCaptureMs.store(nowMs());
+        if (!stream) {
+            // A device that failed before is tried again only after a pause.
+            if (failed && !waitForUse(true, kReopenDelayMs))
+                break;
+            stream = openCaptureStream(failed);
+            failed = !stream;
+            keepCapture(stream.get());
+            continue;
         }
-        m_inputEnergy.store(energyLevel(frame.data(), kFrameSamples));
-        // A played file reaches the others also while the microphone is closed; then
-        // without the microphone's sound.
-        const bool micOpen = m_micOn.load() && !m_micMute.load();
-        int packetBytes = 0;
-        if (micOpen || mediaPlaying) {
-            encoder.setDtx(m_dtx.load());
-            packetBytes = encoder.encode(micOpen ? frame.data() : mediaOnly.data(), packet.data(),
-                                         static_cast<int>(packet.size()));
-            if (packetBytes > 0)
-                writeFrame(FrameHeader{m_streamId, m_sequence, m_timestamp}, packet.data(),
-                           static_cast<size_t>(packetBytes), out);
-        }
-        ++m_sequence;
-        m_timestamp += kFrameSamples;
-        std::lock_guard<std::mutex> lock(m_callbackMu);
-        if (m_callback) {
-            m_callback->onCapturePcm(frame.data(), kFrameSamples);
-            if (packetBytes > 0) {
-                m_callback->onEncodedFrame(reinterpret_cast<const char*>(out.data()),
-                                           static_cast<int>(out.size()));
-                ++m_encodedFrames;
-            }
+        if (!captureFrame(*stream, encoder)) {
+            if (!m_running.load())
+                break;
+            log(3, "capture stopped delivering");
+            keepCapture(nullptr);
+            stream.reset();
+            failed = true;
         }
     }
+    keepCapture(nullptr);
+    m_captureActive.store(false);
 }
 
-void VoiceEngine::playoutLoop(PlaybackStream* stream)
+bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
 {
-    std::vector<int16_t> frame(kFrameSamples);
-    std::vector<int16_t> extra(kFrameSamples);
-    while (m_running.load()) {
-        m_mixer.mix(frame.data());
-        {
-            std::lock_guard<std::mutex> lock(m_fileMu);
-            std::fill(extra.begin(), extra.end(), int16_t(0));
-            for (int i = 0; i < kFrameSamples && m_filePos < m_file.size(); ++i) {
-                extra[i] = m_file[m_filePos++];
-                if (m_filePos == m_file.size() && m_fileRepeat)
-                    m_filePos = 0;
+    int16_t frame[kFrameSamples];
+    int16_t media[kFrameSamples];
+    int16_t mediaOnly[kFrameSamples];
+    uint8_t packet[kMaxOpusPacketBytes];
+    if (!stream.read(frame, kFrameSamples))
+        return false;
+    m_lastCaptureMs.store(nowMs());
+    m_problems.onCapture(analyseFrame(frame, kFrameSamples));
+    m_tx.processCapture(frame, getEchoDelay());
+    bool mediaPlaying = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mediaMu);
+        if (m_media) {
+            std::fill(std::begin(media), std::end(media), int16_t(0));
+            const int filled = std::clamp(m_media->readPcm(media, kFrameSamples), 0, kFrameSamples);
+            addScaled(frame, media, kFrameSamples, m_mediaVolume.load());
+            mediaPlaying = filled > 0;
+            if (mediaPlaying) {
+                std::fill(std::begin(mediaOnly), std::end(mediaOnly), int16_t(0));
+                addScaled(mediaOnly, media, kFrameSamples, m_mediaVolume.load());
             }
-        }
-        addScaled(frame.data(), extra.data(), kFrameSamples, 255);
-        {
-            std::lock_guard<std::mutex> lock(m_mediaMu);
-            if (m_mediaLocal.size() >= static_cast<size_t>(kFrameSamples)) {
-                std::copy(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples, extra.begin());
-                m_mediaLocal.erase(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples);
-                addScaled(frame.data(), extra.data(), kFrameSamples, m_mediaVolume.load());
+            if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit) {
+                m_mediaLocal.insert(m_mediaLocal.end(), std::begin(media), std::end(media));
+                m_playDemandMs.store(nowMs());
             }
-        }
-        if (m_rxActive.load())
-            m_rx.processCapture(frame.data(), 0);
-        const int volume = m_playVolume.load();
-        if (volume != 255)
-            for (int16_t& sample : frame)
-                sample = static_cast<int16_t>(sample * volume / 255);
-        m_outputEnergy.store(energyLevel(frame.data(), kFrameSamples));
-        m_tx.processRender(frame.data());
-        m_problems.onRender(analyseFrame(frame.data(), kFrameSamples));
-        {
-            std::lock_guard<std::mutex> lock(m_callbackMu);
-            if (m_callback)
-                m_callback->onPlaybackPcm(frame.data(), kFrameSamples);
-        }
-        if (!stream->write(frame.data(), kFrameSamples)) {
-            if (m_running.load())
-                log(3, "playback stopped taking samples");
-            break;
         }
     }
+    if (!m_playoutActive.load() && playoutWanted())
+        wakeThreads();
+    m_inputEnergy.store(energyLevel(frame, kFrameSamples));
+    // A played file reaches the others also while the microphone is closed; then
+    // without the microphone's sound.
+    const bool micOpen = m_micOn.load() && !m_micMute.load();
+    int packetBytes = 0;
+    if (micOpen || mediaPlaying) {
+        encoder.setDtx(m_dtx.load());
+        packetBytes = encoder.encode(micOpen ? frame : mediaOnly, packet, static_cast<int>(sizeof packet));
+        if (packetBytes > 0)
+            writeFrame(FrameHeader{m_streamId, m_sequence, m_timestamp}, packet,
+                       static_cast<size_t>(packetBytes), m_encodedOut);
+    }
+    ++m_sequence;
+    m_timestamp += kFrameSamples;
+    std::lock_guard<std::mutex> lock(m_callbackMu);
+    if (m_callback) {
+        m_callback->onCapturePcm(frame, kFrameSamples);
+        if (packetBytes > 0) {
+            m_callback->onEncodedFrame(reinterpret_cast<const char*>(m_encodedOut.data()),
+                                       static_cast<int>(m_encodedOut.size()));
+            ++m_encodedFrames;
+        }
+    }
+    return true;
+}
+
+void VoiceEngine::playoutLoop(std::unique_ptr<PlaybackStream> stream)
+{
+    pthread_setname_np(pthread_self(), "hw-playout");
+    bool failed = !stream;
+    while (m_running.load()) {
+        if (!playoutWanted()) {
+            keepPlayback(nullptr);
+            stream.reset();
+            m_playoutActive.store(false);
+            m_outputEnergy.store(0);
+            // Whoever spoke fell silent seconds ago: the next frame primes afresh.
+            m_mixer.clear();
+            if (!waitForUse(false, -1))
+                break;
+            continue;
+        }
+        m_playoutActive.store(true);
+        if (!stream) {
+            if (failed && !waitForUse(false, kReopenDelayMs))
+                break;
+            stream = openPlaybackStream(failed);
+            failed = !stream;
+            keepPlayback(stream.get());
+            continue;
+        }
+        if (!playoutFrame(*stream)) {
+            if (!m_running.load())
+                break;
+            log(3, "playback stopped taking samples");
+            keepPlayback(nullptr);
+            stream.reset();
+            failed = true;
+        }
+    }
+    keepPlayback(nullptr);
+    m_playoutActive.store(false);
+}
+
+bool VoiceEngine::playoutFrame(PlaybackStream& stream)
+{
+    int16_t frame[kFrameSamples];
+    int16_t extra[kFrameSamples];
+    m_mixer.mix(frame);
+    {
+        std::lock_guard<std::mutex> lock(m_fileMu);
+        std::fill(std::begin(extra), std::end(extra), int16_t(0));
+        for (int i = 0; i < kFrameSamples && m_filePos < m_file.size(); ++i) {
+            extra[i] = m_file[m_filePos++];
+            if (m_filePos == m_file.size() && m_fileRepeat)
+                m_filePos = 0;
+        }
+        if (m_fileActive.load() && m_filePos >= m_file.size()) {
+            // The file's end counts as its last sound: the speaker stays open a little.
+            m_fileActive.store(false);
+            m_playDemandMs.store(nowMs());
+        }
+    }
+    addScaled(frame, extra, kFrameSamples, 255);
+    {
+        std::lock_guard<std::mutex> lock(m_mediaMu);
+        if (m_mediaLocal.size() >= static_cast<size_t>(kFrameSamples)) {
+            std::copy(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples, extra);
+            m_mediaLocal.erase(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples);
+            addScaled(frame, extra, kFrameSamples, m_mediaVolume.load());
+        }
+    }
+    if (m_rxActive.load())
+        m_rx.processCapture(frame, 0);
+    const int volume = m_playVolume.load();
+    if (volume != 255)
+        for (int16_t& sample : frame)
+            sample = static_cast<int16_t>(sample * volume / 255);
+    m_outputEnergy.store(energyLevel(frame, kFrameSamples));
+    m_tx.processRender(frame);
+    m_problems.onRender(analyseFrame(frame, kFrameSamples));
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMu);
+        if (m_callback)
+            m_callback->onPlaybackPcm(frame, kFrameSamples);
+    }
+    return stream.write(frame, kFrameSamples);
 }
 
 } // namespace hushwell

@@ -3,6 +3,12 @@
 // paced by its blocking device stream. Tests build their own engines on a backend of
 // their choice; the program uses the one GetVoiceEng returns.
 //
+// A started engine keeps a device stream open only while it has a use for it, so an
+// idle meeting costs no wake-ups: the microphone while it is switched on, not muted or
+// a media source is set; the speaker while frames arrive (and a few seconds after the
+// last one, through the pauses of speech), a file plays or media sound waits. Without
+// a use a thread closes its stream and sleeps until one comes.
+//
 // Data kept through onSaveData and handed back to init: "captureDevice" and
 // "playbackDevice" (the backend's device ids, so a choice survives the lists changing
 // order; empty for the default) and "echoDelayMs".
@@ -16,6 +22,7 @@
 #include "VoiceProcessing.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -77,13 +84,35 @@ class VoiceEngine : public CVoiceEng {
     bool start() override;
     void stop() override;
 
+    // Sets the echo delay for this run only: nothing is handed to onSaveData, so the
+    // next start takes the stored value again.
+    void setEchoDelayForRun(int delayMs) override;
+
     std::string backendName();
+    // Whether a device stream is open (or being reopened after a failure) right now.
+    bool captureActive() const { return m_captureActive.load(); }
+    bool playoutActive() const { return m_playoutActive.load(); }
     // Frames handed to onEncodedFrame since construction.
     int64_t encodedFrames() const { return m_encodedFrames.load(); }
 
   private:
-    void captureLoop(CaptureStream* stream);
-    void playoutLoop(PlaybackStream* stream);
+    void captureLoop(std::unique_ptr<CaptureStream> stream);
+    void playoutLoop(std::unique_ptr<PlaybackStream> stream);
+    // One frame each; false when the stream failed.
+    bool captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder);
+    bool playoutFrame(PlaybackStream& stream);
+    bool captureWanted() const;
+    bool playoutWanted() const;
+    // Wakes a sleeping capture or playout thread to look at its use again.
+    void wakeThreads();
+    // Sleeps until the thread has a use for its stream, for at most waitMs (< 0: no
+    // limit); false when the engine stops.
+    bool waitForUse(bool capture, int waitMs);
+    // quiet: a device that failed before is not reported again.
+    std::unique_ptr<CaptureStream> openCaptureStream(bool quiet);
+    std::unique_ptr<PlaybackStream> openPlaybackStream(bool quiet);
+    void keepCapture(CaptureStream* stream);
+    void keepPlayback(PlaybackStream* stream);
     void saveData(const std::string& key, const std::string& value);
     void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void stopLocked();
@@ -138,15 +167,32 @@ class VoiceEngine : public CVoiceEng {
     CVoiceMediaSource* m_media = nullptr;
     std::deque<int16_t> m_mediaLocal;
 
+    std::atomic<bool> m_mediaSet{false};
+    std::atomic<bool> m_fileActive{false};
+    // When the speaker last had something to play, ms on the steady clock.
+    std::atomic<int64_t> m_playDemandMs{0};
+
     std::mutex m_runMu;
     std::atomic<bool> m_running{false};
-    std::unique_ptr<CaptureStream> m_capture;
-    std::unique_ptr<PlaybackStream> m_playback;
+    std::atomic<bool> m_captureActive{false};
+    std::atomic<bool> m_playoutActive{false};
+    // The threads sleep on m_useCv while they have no use for their streams.
+    std::mutex m_useMu;
+    std::condition_variable m_useCv;
+    std::atomic<int> m_sleepers{0};
+    // The streams the threads hold, so that stop can interrupt a blocked call.
+    std::mutex m_streamMu;
+    CaptureStream* m_capture = nullptr;
+    PlaybackStream* m_playback = nullptr;
+    std::shared_ptr<AudioBackend> m_runBackend;
+    std::string m_micId;
+    std::string m_spkId;
     std::thread m_captureThread;
     std::thread m_playoutThread;
     uint32_t m_streamId = 0;
     uint16_t m_sequence = 0;
     uint32_t m_timestamp = 0;
+    std::vector<uint8_t> m_encodedOut;
 };
 
 } // namespace hushwell

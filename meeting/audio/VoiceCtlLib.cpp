@@ -35,7 +35,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
         "Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr");
     qRegisterMetaType<std::string>("std::string");
 
-    m_micEnergyTimer.setInterval(200);
+    m_micEnergyTimer.setInterval(kEnergyPollMs);
     m_deviceCheckTimer.setInterval(2000);
     m_speakerTimer.setInterval(1000);
     connect(&m_micEnergyTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeGetSelfMicEnergy);
@@ -70,7 +70,16 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
             m_preferredNames << name;
 }
 
-VoiceCtlLib::~VoiceCtlLib() = default;
+VoiceCtlLib::~VoiceCtlLib()
+{
+    // The response object and the servant are kept from Ice's frees while the module
+    // lives; with the module gone, whoever holds the last reference (this module, or a
+    // request still on its way) frees them. They tell the module nothing any more.
+    for (QObject* object : {static_cast<QObject*>(m_rsp.get()), static_cast<QObject*>(m_servant.get())})
+        disconnect(object, nullptr, this, nullptr);
+    m_rsp->__setNoDelete(false);
+    m_servant->__setNoDelete(false);
+}
 
 void VoiceCtlLib::setProgramPeers(AudioPeers peers)
 {
@@ -100,6 +109,9 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     m_engine->getPlaybackDevices(m_spkNames);
     m_engine->refresh();
     m_processor.init();
+    // The engine keeps its microphone closed while muted: tell it before the devices
+    // start, so a meeting entered with the microphone off captures nothing.
+    updateMicMute();
     m_cfg = UserAudioCfg();
     setUserAudioCfg(loadUserAudioCfg());
     m_energies.clear();
@@ -302,6 +314,8 @@ void VoiceCtlLib::SetMicState(bool on)
     m_flags.micOn.store(on);
     zlog::Audio.info("SetMicState(%d)", on);
     updateMicMute();
+    if (on && m_micEnergyTimer.isActive())
+        m_micEnergyTimer.start(kEnergyPollMs);
 }
 
 void VoiceCtlLib::updateMicMute()

@@ -88,6 +88,7 @@ class VoiceCtlLib : public AudioMgr {
 
     CAudioProcessor& processor() { return m_processor; }
     short currentSpeaker() const { return m_currentSpeaker; }
+    int energyPollMs() const { return m_micEnergyTimer.interval(); }
 
   public slots:
     void On_OpenMicErr(short id, QString errReason);
@@ -123,6 +124,11 @@ class VoiceCtlLib : public AudioMgr {
     void choosePreferredDevices(UserAudioCfg& cfg);
     bool isPreferredDevice(const QString& name) const;
     void resetEngDevice(const QString& micName, const QString& spkName);
+
+    // How often the own levels are read: while the microphone is open or sound plays,
+    // and while neither.
+    static constexpr int kEnergyPollMs = 200;
+    static constexpr int kQuietEnergyPollMs = 1000;
 
     CVoiceEng* m_engine;
     AudioPeers m_peers;

@@ -67,8 +67,14 @@ short VoiceCtlLib::getLoudestMember()
 
 void VoiceCtlLib::OnTimeGetSelfMicEnergy()
 {
-    emit s_outputEnergyUpdate(m_engine->getOutputEnergy());
+    const int output = m_engine->getOutputEnergy();
+    emit s_outputEnergyUpdate(output);
     updateMemberEnergy(myTermId(), getMyMicLevel());
+    // With the microphone closed and the speaker silent the levels stay 0: look once a
+    // second only, so an idle meeting does not wake five times a second. Opening the
+    // microphone brings the quick pace back at once, sound within a second.
+    const bool quiet = !m_flags.micOn.load() && output == 0;
+    m_micEnergyTimer.setInterval(quiet ? kQuietEnergyPollMs : kEnergyPollMs);
 }
 
 void VoiceCtlLib::On_UpdateVoiceEnergy(Conference::TerminalEnergy energys)
@@ -193,7 +199,7 @@ void VoiceCtlLib::On_playBackgroundMusic(short id, bool bPlay)
 void VoiceCtlLib::slot_getRemoteAudioInfNotify(Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr cb,
                                                short)
 {
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info = Conference::remoteAudioInf();
     QStringList mics;
     QStringList spks;
     getAudioDevices(mics, spks);

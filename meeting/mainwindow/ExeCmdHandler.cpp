@@ -183,7 +183,8 @@ QString ExeCmdHandler::runCmd(const Cmd& cmd, const QStringList& args)
         if (!engine)
             return QStringLiteral("[%1] set failed!").arg(cmd.name);
         const int old = engine->getEchoDelay();
-        engine->setEchoDelay(value);
+        // For this run only: the delay the engine keeps for later starts stays the user's.
+        engine->setEchoDelayForRun(value);
         zlog::Main.info("remote cmd %s: echo delay %d -> %d", qPrintable(cmd.name), old, value);
         return QStringLiteral("[%1] success! new value:%2").arg(cmd.name).arg(value);
     }

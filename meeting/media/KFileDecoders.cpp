@@ -253,7 +253,7 @@ void KFileDecoders::queueSoundPicture()
     const int width = image.width();
     const int height = image.height();
     MediaFrame rgb;
-    rgb.format = 30;
+    rgb.format = AV_PIX_FMT_BGRA;
     rgb.data = QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
     rgb.width = uint32_t(width);
     rgb.height = uint32_t(height);
@@ -261,7 +261,7 @@ void KFileDecoders::queueSoundPicture()
     MediaFrame yuv = rgb;
     yuv.format = 0;
     yuv.data = QByteArray(getPicSize(0, width, height), Qt::Uninitialized);
-    if (fmtCov(30, reinterpret_cast<const uint8_t*>(rgb.data.constData()), 0,
+    if (fmtCov(AV_PIX_FMT_BGRA, reinterpret_cast<const uint8_t*>(rgb.data.constData()), 0,
                reinterpret_cast<uint8_t*>(yuv.data.data()), width, height, false))
         insertFrame(m_yuvFrames, m_yuvMutex, yuv);
 }
@@ -333,9 +333,9 @@ int KFileDecoders::decodeVideo(AVPacket* packet)
         insertFrame(m_yuvFrames, m_yuvMutex, yuv);
         if (!yuv.data.isEmpty()) {
             MediaFrame rgb = yuv;
-            rgb.format = 30;
-            rgb.data = QByteArray(getPicSize(30, width, height), Qt::Uninitialized);
-            if (fmtCov(0, reinterpret_cast<const uint8_t*>(yuv.data.constData()), 30,
+            rgb.format = AV_PIX_FMT_BGRA;
+            rgb.data = QByteArray(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
+            if (fmtCov(0, reinterpret_cast<const uint8_t*>(yuv.data.constData()), AV_PIX_FMT_BGRA,
                        reinterpret_cast<uint8_t*>(rgb.data.data()), width, height, false))
                 insertFrame(m_rgbFrames, m_rgbMutex, rgb);
         }

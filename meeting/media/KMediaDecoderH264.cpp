@@ -61,8 +61,6 @@ bool KMediaDecoderH264::openCodec()
         zlog::Media.error("open film decoder failed!");
         return false;
     }
-    if (QThread::currentThread() == &m_thread)
-        m_reportTimer->start();
     return true;
 }
 
@@ -112,6 +110,10 @@ void KMediaDecoderH264::slot_recvData(short termID, QByteArray vdata)
     m_refusedSenders.clear();
     m_senderId = termID;
     m_stat.addSample(vdata.size());
+    ++m_samplesSinceReport;
+    // Figures are reported while film arrives; an idle meeting is not woken for them.
+    if (QThread::currentThread() == &m_thread && !m_reportTimer->isActive())
+        m_reportTimer->start();
     if (!m_handle || vdata.size() <= 8)
         return;
     FilmHeader header;
@@ -187,4 +189,8 @@ void KMediaDecoderH264::slot_reportSpeed()
     m_stat.getSpeed(info.pps, info.bps);
     info.crf = static_cast<short>(m_lastCrf);
     emit s_speedStatic(info);
+    // A report of no film at all ends the reports until film comes again.
+    if (m_samplesSinceReport == 0 && info.pps == 0 && info.bps == 0 && QThread::currentThread() == &m_thread)
+        m_reportTimer->stop();
+    m_samplesSinceReport = 0;
 }

@@ -80,4 +80,5 @@ class KMediaDecoderH264 : public QObject {
     MediaFrame m_frame;
 
     KSpeedStatic m_stat;
+    int m_samplesSinceReport = 0;
 };

@@ -69,6 +69,11 @@ popMenuCtrl* popMenuCtrl::menuFor(short termId)
     return g_current && g_current->m_termId == termId ? g_current : nullptr;
 }
 
+popMenuCtrl* popMenuCtrl::current()
+{
+    return g_current;
+}
+
 void popMenuCtrl::closeMenuFor(short termId)
 {
     if (popMenuCtrl* menu = menuFor(termId))

@@ -17,6 +17,8 @@ class popMenuCtrl : public QMenu {
     static popMenuCtrl* showMenu(short termId, const QList<QAction*>& actions, QWidget* owner, bool allowMore,
                                  int kind);
     static popMenuCtrl* menuFor(short termId);
+    // The shown menu of any member, or null.
+    static popMenuCtrl* current();
     static void closeMenuFor(short termId);
     static void closeCurrent();
     static void disableAutoMenu();

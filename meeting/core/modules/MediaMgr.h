@@ -16,7 +16,7 @@
 
 // One picture handed out by the media decoders. Empty data means no picture.
 struct MediaFrame {
-    int format = 0; // libavutil pixel format: 0 planar YUV 4:2:0, 30 BGRA
+    int format = 0; // libavutil pixel format: AV_PIX_FMT_YUV420P (0) or AV_PIX_FMT_BGRA
     QByteArray data;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -28,7 +28,9 @@ class MediaMgr : public CModelBase {
     Q_OBJECT
   public:
     enum STOP_REASON { STOP_NORMAL = 0, STOP_FINISHED = 1, STOP_ERROR = 2 };
-    enum VDefinition_TYPE { VDEF_LD = 0, VDEF_SD = 1, VDEF_HD = 2, VDEF_UD = 3 };
+    // Levels come from the server and settings too: any int is a valid value (the users map
+    // the ones outside the four to the default level).
+    enum VDefinition_TYPE : int { VDEF_LD = 0, VDEF_SD = 1, VDEF_HD = 2, VDEF_UD = 3 };
 
     virtual void startPlayMedia(const QString& file) = 0;
     virtual void closeMedia() = 0;

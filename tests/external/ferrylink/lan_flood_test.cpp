@@ -6,6 +6,15 @@
 
 #include <fstream>
 
+// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB before reuse,
+// so resident memory would measure the quarantine, not the transport: this test runs
+// without one (the sanitizer still checks every access and leak). Only the sanitizer's
+// run time reads this function.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=0";
+}
+
 namespace {
 
 using namespace flktest;

@@ -132,6 +132,23 @@ TEST(FileEngine, StoredDataIsWrittenAndTakenBackAtTheNextStart)
     }
 }
 
+TEST(FileEngine, DelayForThisRunIsUsedButNotHandedOutToKeep)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Silence));
+    rig.engine.setEchoDelay(120);
+    struct Case {
+        int wantedMs;
+        int inForceMs;
+    };
+    for (const Case c :
+         {Case{300, 300}, Case{0, 0}, Case{5000, kEchoDelayMaxMs}, Case{-4, kEchoDelayMinMs}}) {
+        rig.engine.setEchoDelayForRun(c.wantedMs);
+        EXPECT_EQ(rig.engine.getEchoDelay(), c.inForceMs) << c.wantedMs;
+    }
+    std::lock_guard<std::mutex> lock(rig.callback.mu);
+    EXPECT_EQ(rig.callback.saved["echoDelayMs"], "120") << "the next start takes the kept value";
+}
+
 TEST(FileEngine, FramesFlowOnlyWhileTheMicrophoneIsOnAndNotMuted)
 {
     EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 440));
@@ -341,4 +358,49 @@ TEST(FileEngine, DeviceListsAndSwitchingWhileRunning)
     EXPECT_EQ(rig.engine.getPlaybackDevice(), -1);
     rig.engine.stop();
     EXPECT_FALSE(rig.engine.isStarted());
+}
+
+// A started engine holds a device only while it has a use for it: the microphone while it
+// is switched on or unmuted (or media sound is mixed in), the speaker while something
+// plays and a few seconds after.
+TEST(FileEngine, DevicesAreOpenOnlyWhileInUse)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone));
+    rig.engine.setMicMute(true);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !rig.engine.captureActive() && !rig.engine.playoutActive(); }));
+    EXPECT_TRUE(rig.engine.isStarted());
+    EXPECT_FALSE(rig.engine.checkProblem()) << "a closed microphone is no stalled one";
+
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+        std::function<void()> end;
+        bool capture;
+    };
+    ToneSource source;
+    const Case cases[] = {
+        {"microphone switched on", [&] { rig.engine.setMicState(true); },
+         [&] { rig.engine.setMicState(false); }, true},
+        {"unmuted (the microphone test)", [&] { rig.engine.setMicMute(false); },
+         [&] { rig.engine.setMicMute(true); }, true},
+        {"media sound", [&] { rig.engine.setMediaSource(&source); },
+         [&] { rig.engine.setMediaSource(nullptr); }, true},
+        {"a file on the speaker",
+         [&] { rig.engine.playFile(rig.writeWav(toneSamples(500, 0.3, kRate / 10)).c_str(), 0); }, [] {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t before = rig.backend->position();
+        c.use();
+        if (c.capture) {
+            EXPECT_TRUE(waitUntil([&] { return rig.engine.captureActive(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return rig.backend->position() > before + kRate / 10; }))
+            << "the device clock runs while a stream is open";
+        c.end();
+        EXPECT_TRUE(
+            waitUntil([&] { return !rig.engine.captureActive() && !rig.engine.playoutActive(); }, 20000));
+    }
 }

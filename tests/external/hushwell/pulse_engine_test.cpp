@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
 #include "pulse/PulseBackend.h"
+#include "support/ThreadWakeUps.h"
 
 #include <pulse/simple.h>
 
@@ -44,6 +45,23 @@ class PulseEngine : public ::testing::Test {
         QStringList names;
         capture ? engine->getCaptureDevices(names) : engine->getPlaybackDevices(names);
         return int(names.indexOf(description));
+    }
+
+    // Listens at a sink's monitor, 200 ms at a time, until the tone is heard (20 s at most);
+    // last tells what the last block held.
+    static bool hearTone(const PulseStream& monitor, double hz, std::string& last)
+    {
+        std::vector<short> block(kRate / 5);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!listen(monitor, block))
+                return false;
+            const double frequency = toneFrequency(block);
+            last = "last block " + std::to_string(rmsDbfs(block)) + " dBFS at " + std::to_string(frequency) +
+                   " Hz";
+            if (rmsDbfs(block) > -30 && std::abs(frequency - hz) < 20.0)
+                return true;
+        }
+        return false;
     }
 
     RecordingCallback callback;
@@ -96,13 +114,42 @@ TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
     ASSERT_TRUE(engine->start());
 
     // The sink's monitor hears the tone once frames come round.
-    std::vector<short> block(kRate / 5);
-    bool heard = false;
-    double frequency = 0;
-    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
-        ASSERT_TRUE(listen(monitor, block));
-        frequency = toneFrequency(block);
-        heard = rmsDbfs(block) > -30 && std::abs(frequency - 1000.0) < 20.0;
-    }
-    EXPECT_TRUE(heard) << "last block " << rmsDbfs(block) << " dBFS at " << frequency << " Hz";
+    std::string last;
+    EXPECT_TRUE(hearTone(monitor, 1000.0, last)) << last;
+}
+
+TEST_F(PulseEngine, IdleEngineSleepsAndWakesForTheMicrophoneAndForFrames)
+{
+    // Switched off and muted, with nothing to play: a meeting while nobody speaks.
+    engine->setMicMute(true);
+    ASSERT_TRUE(engine->start());
+    ASSERT_TRUE(waitUntil([&] { return !engine->captureActive() && !engine->playoutActive(); }, 20000));
+    EXPECT_TRUE(engine->isStarted());
+    // Whether threads wake on their own can only be seen over a stretch of time; a slow
+    // machine makes the count smaller, never larger. Engines that kept their devices
+    // running woke more than 200 times in it (two 20 ms threads and the sound server
+    // connections behind them).
+    const zttest::WakeUpSnapshot before = zttest::otherThreadsWakeUps();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(zttest::otherThreadsWakeUpsSince(before), 10u);
+
+    // The microphone opens as soon as it is switched on, and frames looped back wake
+    // the speaker.
+    PulseTone tone("mic_feed", 1000);
+    ASSERT_TRUE(tone.ok());
+    PulseStream monitor = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
+    ASSERT_TRUE(monitor);
+    callback.onFrame = [&](const char* data, int len) { engine->playFrame(data, len); };
+    engine->setMicState(true);
+    engine->setMicMute(false);
+    ASSERT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
+    EXPECT_TRUE(engine->captureActive());
+    std::string last;
+    EXPECT_TRUE(hearTone(monitor, 1000.0, last)) << last;
+
+    // Switched off again, both go back to sleep once the last frame has played out.
+    engine->setMicState(false);
+    engine->setMicMute(true);
+    EXPECT_TRUE(waitUntil([&] { return !engine->captureActive() && !engine->playoutActive(); }, 20000));
+    EXPECT_TRUE(engine->isStarted());
 }

@@ -169,6 +169,7 @@ class FakeEngine : public CVoiceEng {
         started = false;
         log("stop");
     }
+    void setEchoDelayForRun(int d) override { log("setEchoDelayForRun " + std::to_string(d)); }
 };
 
 // The member table with the member module's rules that the audio module relies on: the
@@ -264,7 +265,7 @@ class RecordingAudioCtrl : public Ice::BlobjectAsync {
         else if (current.operation == "getPlayBGMusicVolumn")
             out.write(Ice::Int(42));
         else if (current.operation == "getRemoteAudioInf") {
-            Conference::remoteAudioInf info;
+            Conference::remoteAudioInf info = Conference::remoteAudioInf();
             info.inputDevices = {"Far Mic"};
             out.write(info);
         }

@@ -155,7 +155,7 @@ TEST_F(AudioConfiguration, RemoteOrderIsAppliedAndStored)
     for (const Case& c : cases) {
         rig.speakerMuted = c.muted;
         rig.speakerVolume = -1;
-        Conference::remoteAudio order;
+        Conference::remoteAudio order = Conference::remoteAudio();
         order.inputDevice = "USB Headset Mic";
         order.outputDevice = "Speakers";
         order.bMicBoost = false;
@@ -255,6 +255,35 @@ TEST_F(AudioConfiguration, OwnLevelIsShownOnlyWhileTheMicrophoneReallySends)
         EXPECT_EQ(rig.module->getMyMicLevel(), c.shown) << c.what;
         rig.module->setMicTestState(0);
     }
+}
+
+// An idle meeting reads its levels once a second; an open microphone or sound on the
+// speaker brings back five reads a second.
+TEST_F(AudioConfiguration, LevelsAreReadQuicklyOnlyWhileTheMicrophoneIsOpenOrSoundPlays)
+{
+    rig.build();
+    rig.module->reInit(Conference::LoginResponse());
+    struct Step {
+        const char* what;
+        bool micOn;
+        int outputEnergy;
+        int pollMs;
+    };
+    const Step steps[] = {
+        {"idle", false, 0, 1000},         {"sound on the speaker", false, 4, 200},
+        {"silent again", false, 0, 1000}, {"microphone open", true, 0, 200},
+        {"closed again", false, 0, 1000},
+    };
+    for (const Step& step : steps) {
+        rig.module->On_StatusUpdate(1, 1, step.micOn ? Conference::AS_OPENED : Conference::AS_CLOSED);
+        rig.engine.outputEnergy = step.outputEnergy;
+        rig.module->OnTimeGetSelfMicEnergy();
+        EXPECT_EQ(rig.module->energyPollMs(), step.pollMs) << step.what;
+    }
+    rig.module->OnTimeGetSelfMicEnergy();
+    rig.module->On_StatusUpdate(1, 1, Conference::AS_OPENED);
+    EXPECT_EQ(rig.module->energyPollMs(), 200) << "opening the microphone does not wait for the next read";
+    rig.module->lineOff(0);
 }
 
 TEST_F(AudioConfiguration, MusicAndRemoteQuestionsRelayTheirAnswers)

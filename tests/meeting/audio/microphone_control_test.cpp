@@ -3,6 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,4 +223,19 @@ TEST_F(MicrophoneControl, ServerCallsArriveThroughTheServantOnTheGuiThread)
     EXPECT_EQ(info.setting.echoDelay, 80);
     EXPECT_EQ(info.setting.volume, 150);
     ice->destroy();
+}
+
+// The engine keeps its microphone device closed while muted, so a login with the
+// microphone closed must mute it before the engine starts.
+TEST_F(MicrophoneControl, LoginMutesTheEngineBeforeStartingItWhileTheMicrophoneIsClosed)
+{
+    rig.engine.take();
+    rig.module->reInit(Conference::LoginResponse());
+    const std::vector<std::string> calls = rig.engine.take();
+    const auto start = std::find(calls.begin(), calls.end(), "start");
+    ASSERT_NE(start, calls.end()) << ::testing::PrintToString(calls);
+    const auto mute = std::find(calls.begin(), start, "setMicMute 1");
+    EXPECT_NE(mute, start) << "muted before the first start: " << ::testing::PrintToString(calls);
+    EXPECT_EQ(std::find(mute, calls.end(), "setMicMute 0"), calls.end());
+    rig.module->lineOff(0);
 }

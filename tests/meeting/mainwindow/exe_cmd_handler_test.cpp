@@ -20,6 +20,7 @@ class ModeEngine : public FakeEngine {
     int delayMs = 80;
     bool refuse = false;
     int setterCalls = 0;
+    std::vector<int> savedDelays; // handed to the engine's store for later starts
 
     void setEcMode(bool enable, int mode) override
     {
@@ -36,6 +37,12 @@ class ModeEngine : public FakeEngine {
     }
     int getNsMode() override { return ns; }
     void setEchoDelay(int d) override
+    {
+        ++setterCalls;
+        delayMs = d;
+        savedDelays.push_back(d);
+    }
+    void setEchoDelayForRun(int d) override
     {
         ++setterCalls;
         delayMs = d;
@@ -210,6 +217,14 @@ TEST(ExeCmdHandler, ASettingCommandChangesOnlyItsValue)
         EXPECT_EQ(cfgAfter.spkName, cfgBefore.spkName);
         EXPECT_EQ(cfgAfter.micAgc, cfgBefore.micAgc);
     }
+}
+
+TEST(ExeCmdHandler, TheAudioDelayChangesForThisRunOnly)
+{
+    Interpreter in;
+    EXPECT_EQ(in.run("setadelay 300"), "[setadelay] success! new value:300");
+    EXPECT_EQ(in.run("getadelay"), "[getadelay] 300");
+    EXPECT_TRUE(in.engine.savedDelays.empty()) << "the next start would take the remote value";
 }
 
 TEST(ExeCmdHandler, RemoteChangesAreLoggedWithOldAndNewValue)

@@ -195,7 +195,7 @@ TEST_F(FileDecoderTest, SoundIs16kMonoAndItsPullsDriveThePictures)
     EXPECT_NEAR(double(clock), 1400, 200);
     MediaFrame rgb;
     ASSERT_TRUE(waitUntil([&] { return d->getRGBFrame(rgb); }));
-    EXPECT_EQ(rgb.format, 30);
+    EXPECT_EQ(rgb.format, AV_PIX_FMT_BGRA);
     EXPECT_EQ(rgb.width, 160u);
     EXPECT_EQ(rgb.pts, int(d->clockMs()));
     // Decoding catches up with the clock within a few ticks.
@@ -333,3 +333,51 @@ TEST_F(FileDecoderTest, SoundOnlyFilesShowTheSoundPictureAndPlayTheLastStream)
 }
 
 } // namespace
+
+// A sound file with cover art shows the cover (not the sound picture) for the whole
+// playback, a seek included, while its sound drives the clock.
+TEST_F(FileDecoderTest, CoverArtIsTheStillPictureOfASoundFile)
+{
+    ClipSpec spec;
+    spec.video = false;
+    spec.cover = true;
+    spec.seconds = 4;
+    const QString path = clip("cover.m4a", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return !opened->isEmpty(); }));
+    EXPECT_EQ(opened->at(0).at(1).toSize(), QSize(spec.width, spec.height));
+    ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+
+    // The cover's pixels: red 200, green its column, blue 40 (BGRA in memory).
+    auto isCover = [&](const MediaFrame& f) {
+        if (f.width != uint32_t(spec.width) || f.height != uint32_t(spec.height) ||
+            f.format != AV_PIX_FMT_BGRA)
+            return false;
+        const int x = 100;
+        const int y = spec.height / 2;
+        const auto* p = reinterpret_cast<const uchar*>(f.data.constData()) + (y * spec.width + x) * 4;
+        return std::abs(p[0] - 40) <= 8 && std::abs(p[1] - x) <= 8 && std::abs(p[2] - 200) <= 8;
+    };
+    std::vector<short> pcm;
+    pull(*d, 1000, &pcm);
+    ASSERT_GT(pcm.size(), 8000u);
+    EXPECT_NEAR(toneHz(std::vector<short>(pcm.begin() + 1600, pcm.end())), 1000, 30);
+    EXPECT_NEAR(double(d->clockMs()), 900, 200) << "the sound drives the clock";
+    MediaFrame f;
+    ASSERT_TRUE(waitUntil([&] { return d->getRGBFrame(f); }));
+    EXPECT_TRUE(isCover(f)) << f.width << "x" << f.height << " format " << f.format;
+
+    emit d->s_setPlayPos(2);
+    ASSERT_TRUE(waitUntil([&] { return pull(*d, 10) > 0 && d->clockMs() >= 2000; }));
+    MediaFrame after;
+    ASSERT_TRUE(waitUntil([&] { return d->getRGBFrame(after); }));
+    EXPECT_TRUE(isCover(after)) << "the cover stays after a seek";
+    MediaFrame yuv;
+    EXPECT_TRUE(d->getYUVFrame(yuv));
+    EXPECT_EQ(yuv.data.size(), spec.width * spec.height * 3 / 2);
+
+    pull(*d, 4000);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+}

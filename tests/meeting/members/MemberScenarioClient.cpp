@@ -57,6 +57,10 @@
 
 #include "MediaSteps.h"
 #include "VideoSteps.h"
+#ifdef ZT_MEMBER_PANEL
+#include "PanelSteps.h"
+#include <QApplication>
+#endif
 
 #include "support/WaitUntil.h"
 
@@ -242,6 +246,16 @@ class ScenarioClient : public QObject {
                 why = "no member " + w.value(i);
             return id;
         };
+#ifdef ZT_MEMBER_PANEL
+        bool panelOk = false;
+        if (panelsteps::step(
+                w, timeoutMs, why,
+                [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                    return wait(c, ms, why, what);
+                },
+                panelOk))
+            return panelOk;
+#endif
         if (verb == "login") {
             login()->startLogin();
             return wait([] { return login()->getLoginState() == CLoginMgr::LoggedIn; }, timeoutMs, why,
@@ -509,7 +523,11 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/data").constData(), 1);
 
+#ifdef ZT_MEMBER_PANEL
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     MeetParamList& params = MeetParamList::instance();
     const bool withMedia = !parser.value("acssvr").isEmpty();
     params.setValue("-ACSSVR", withMedia ? parser.value("acssvr").toUtf8()
@@ -545,6 +563,9 @@ int main(int argc, char** argv)
     if (withMedia)
         runVoiceEngineInit(0);
     registry.createAll();
+#ifdef ZT_MEMBER_PANEL
+    panelsteps::create();
+#endif
     if (!withMedia)
         loginenv::setTransport(&transport);
     Ice::InitializationData init;

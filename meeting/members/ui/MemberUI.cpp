@@ -1,0 +1,707 @@
+#include "meeting/members/ui/MemberUI.h"
+
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/PhoneNumber.h"
+#include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VideoMgr.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/core/transport/FlkFacade.h"
+#include "meeting/members/ui/MemberActionContext.h"
+#include "meeting/members/ui/MemberListItem.h"
+#include "meeting/members/ui/MemberListModel.h"
+#include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/VoiceProblemReport.h"
+#include "meeting/members/ui/comboxModWidget.h"
+#include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/popMenuCtrl.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+MemberUI::MessageSink g_sink;
+
+CMemberMgr* mgr()
+{
+    return memberui::members();
+}
+
+bool strToBool(const QString& s, bool def)
+{
+    const QString t = s.trimmed().toLower();
+    if (t == "1" || t == "true" || t == "yes")
+        return true;
+    if (t == "0" || t == "false" || t == "no")
+        return false;
+    return def;
+}
+
+} // namespace
+
+void MemberUI::setSystemMessageSink(MessageSink sink)
+{
+    g_sink = std::move(sink);
+}
+
+void MemberUI::systemMessage(const QString& text, short termID)
+{
+    if (text.isEmpty())
+        return;
+    if (g_sink)
+        g_sink(text, termID);
+    else
+        zlog::Member.info("system message (%d): %s", int(termID), text.toUtf8().constData());
+}
+
+MemberUI::MemberUI(QWidget* parent) : QWidget(parent)
+{
+    m_lossTimer.setInterval(2000);
+    setObjectName("MemberClass");
+    resize(354, 284);
+    setLayoutDirection(Qt::LeftToRight);
+
+    auto* vbox = new QVBoxLayout(this);
+    vbox->setObjectName("verticalLayout");
+    vbox->setSpacing(0);
+    vbox->setContentsMargins(0, 0, 0, 0);
+    m_toolWidget = new QWidget(this);
+    m_toolWidget->setObjectName("toolWidget");
+    m_toolLayout = new QHBoxLayout(m_toolWidget);
+    m_toolLayout->setObjectName("horizontalLayout");
+    m_toolLayout->setSpacing(0);
+    m_toolLayout->setContentsMargins(0, 0, 0, 0);
+    m_toolLayout->addSpacerItem(new QSpacerItem(5, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_findWid = new QWidget(m_toolWidget);
+    m_findWid->setObjectName("find_wid");
+    m_findWid->setMinimumSize(21, 21);
+    m_findWid->setMaximumWidth(22);
+    auto* findBox = new QVBoxLayout(m_findWid);
+    findBox->setObjectName("verticalLayout_3");
+    findBox->setSpacing(0);
+    findBox->setContentsMargins(0, 0, 0, 2);
+    findBox->addSpacerItem(new QSpacerItem(20, 2, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_findBtn = new QToolButton(m_findWid);
+    m_findBtn->setObjectName("find_btn");
+    m_findBtn->setFixedSize(16, 16);
+    m_findBtn->setIcon(QIcon(":/Res/find.png"));
+    m_findBtn->setIconSize(QSize(16, 16));
+    m_findBtn->setAutoRaise(true);
+    m_findBtn->setToolTip(tr("search the member"));
+    findBox->addWidget(m_findBtn);
+    m_toolLayout->addWidget(m_findWid);
+    m_toolLayout->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_comboTMod = new comboxModWidget(m_toolWidget);
+    m_comboTMod->setObjectName("comboTMod");
+    m_comboTMod->setFixedSize(115, 17);
+    m_toolLayout->addWidget(m_comboTMod);
+    m_toolLayout->addSpacerItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    vbox->addWidget(m_toolWidget);
+    m_stw = new QStackedWidget(this);
+    m_stw->setObjectName("stw");
+    m_stw->setMinimumHeight(48);
+    vbox->addWidget(m_stw);
+
+    m_list = new MemberList(this);
+    m_list->setObjectName("member_table");
+    m_stw->addWidget(m_list);
+    m_noticeLabel = new QLabel(this);
+    m_noticeLabel->setObjectName("member_widget");
+    m_noticeLabel->setText(tr("please view the video on video wall"));
+    m_noticeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_noticeLabel->setWordWrap(true);
+    m_stw->addWidget(m_noticeLabel);
+
+    m_toolWidget->setMinimumHeight(24);
+    m_toolWidget->setMaximumHeight(24);
+    m_findWid->setMinimumHeight(24);
+    m_findWid->setMaximumHeight(24);
+
+    initListTabBar();
+    initConnections();
+    initContextMenu();
+    listMode(0);
+    m_voiceReport = new VoiceProblemReport(this);
+    m_toolTip.setFixedSize(180, 50);
+}
+
+MemberUI::~MemberUI() = default;
+
+void MemberUI::emitTitleChanged()
+{
+    emit s_memberTitleChanged(m_listMode);
+}
+
+void MemberUI::initListTabBar()
+{
+    m_tabBar = new QTabBar(this);
+    m_tabBar->setFocusPolicy(Qt::NoFocus);
+    m_tabBar->setObjectName("listModeTabBar");
+    m_tabBar->setFixedWidth(50);
+    // The bar is sized to its tab texts; scroll arrows would hide the count.
+    m_tabBar->setUsesScrollButtons(false);
+    m_tabBar->setExpanding(false);
+    m_tabBar->setElideMode(Qt::ElideNone);
+    m_tabBar->setStyleSheet("QTabBar::tab { padding: 1px 2px; }");
+    m_tabBar->addTab(tr("List") + "(0)");
+    m_toolLayout->insertWidget(0, m_tabBar, 0, Qt::AlignBottom);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &MemberUI::listMode);
+}
+
+void MemberUI::initConnections()
+{
+    ActionMgr& am = ActionMgr::instance();
+    am.setContext(&MemberActionContext::instance());
+    m_actions = new QActionGroup(this);
+    m_actions->setExclusive(false);
+    const int memberIds1[] = {0, 3, 4, 1, 2, 5, 6, 7};
+    const int memberIds2[] = {8, 9, 10, 12, 13, 14};
+    const int memberIds3[] = {20, 21, 22, 19, 24, 25, 26, 18, 11};
+    const int memberIds4[] = {27, 28, 29, 30};
+    auto addMember = [&](int id) {
+        if (QAction* a = am.getMemberAction(id, ActionMgr::OwnTerminal))
+            m_actions->addAction(a);
+    };
+    auto addMeeting = [&](int id) {
+        if (QAction* a = am.getAction(id))
+            m_actions->addAction(a);
+    };
+    for (int id : memberIds1)
+        addMember(id);
+    addMeeting(31);
+    for (int id : memberIds2)
+        addMember(id);
+    addMeeting(32);
+    addMeeting(33);
+    for (int id : memberIds3)
+        addMember(id);
+    for (int id : {34, 35, 36, 71, 72})
+        addMeeting(id);
+    for (int id : memberIds4)
+        addMember(id);
+    connect(m_actions, &QActionGroup::triggered, this, &MemberUI::onTriggered);
+    m_findBtn->hide();
+
+    connect(m_list, &MemberList::s_audioClicked, this, &MemberUI::audioBtnClick);
+    connect(m_list, &MemberList::s_videoClicked, this, &MemberUI::videoBtnClick);
+    connect(m_list->verticalHeader(), &QHeaderView::sectionCountChanged, this, &MemberUI::memberCountChanged);
+    connect(m_findBtn, &QToolButton::clicked, this, &MemberUI::findBtnClick);
+    connect(&m_lossTimer, &QTimer::timeout, this, &MemberUI::slot_overTime);
+
+    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+        connect(login, &CLoginMgr::s_loginSuccess, this, &MemberUI::initFinishSlot);
+        connect(login, &CLoginMgr::s_systemDropped, this, &MemberUI::systemDroppedSlot);
+        connect(login, &CLoginMgr::s_voiceState, this, &MemberUI::vocStateSlot);
+        connect(login, &CLoginMgr::s_loginStateChanged, this, &MemberUI::loginStateChanged);
+    }
+    if (CMemberMgr* m = mgr()) {
+        connect(m, &CMemberMgr::s_entered, this, &MemberUI::enteredSlot);
+        connect(m, &CMemberMgr::s_left, this, &MemberUI::leftSlot);
+        connect(m, qOverload<RIGHTS_SET>(&CMemberMgr::s_rightChanged), this, &MemberUI::rightChangedSlot);
+        connect(m, &CMemberMgr::s_actorTypeChanged, this, &MemberUI::actorTypeChangedSlot);
+        connect(m, &CMemberMgr::s_memberActorChanged, this, &MemberUI::memberActorChangedSlot);
+        connect(m, &CMemberMgr::s_allAudioClose, this, &MemberUI::allAudioCloseSlot);
+        connect(m, &CMemberMgr::s_nicknameChanged, this, &MemberUI::nicknameChangedSlot);
+        connect(m, &CMemberMgr::s_videoStatus, this, &MemberUI::videoStatusSlot);
+        connect(m, &CMemberMgr::s_audioStatus, this, &MemberUI::audioStatusSlot);
+        connect(m, &CMemberMgr::s_setDemoFail, this, &MemberUI::setDemoFailSlot);
+        connect(m, &CMemberMgr::s_setHostFail, this, &MemberUI::setHostFailSlot);
+        connect(m, &CMemberMgr::s_setAssistantFail, this, &MemberUI::setAssistantFailSlot);
+        connect(m, &CMemberMgr::s_setOptionFail, this, &MemberUI::setOptionFailSlot);
+        connect(m, &CMemberMgr::s_setNicknameFail, this, &MemberUI::setNicknameFailSlot);
+        connect(m, &CMemberMgr::s_lockRoomFail, this, &MemberUI::lockRoomFailSlot);
+        connect(m, &CMemberMgr::s_setRightsFail, this, &MemberUI::setRightsFailSlot);
+        connect(m, &CMemberMgr::s_kickoutFail, this, &MemberUI::kickoutFailSlot);
+        connect(m, &CMemberMgr::s_roomStateChanged, this, &MemberUI::roomStateChangeSlot);
+        connect(m, &CMemberMgr::s_setPSTNNumber, this, &MemberUI::setPSTNNumRsp);
+        connect(m, &CMemberMgr::s_notifyNetDetectResults, this, &MemberUI::slot_notifyNetDetectResults);
+        connect(m, &CMemberMgr::s_bindSuccess, this, &MemberUI::slot_hideSoundBar);
+        connect(m, &CMemberMgr::s_unbindSuccess, this, &MemberUI::slot_showSoundBar);
+        connect(m, &CMemberMgr::s_applyDemo, this, &MemberUI::slot_applyDemo);
+        connect(m, &CMemberMgr::s_applyPresenterReject, this, &MemberUI::slot_appPreRejected);
+        connect(m, &CMemberMgr::s_applyDemoFailed, this, &MemberUI::slot_applyDemoExc);
+        connect(m, &CMemberMgr::s_allowDemoEx, this, &MemberUI::slot_allowDemoExc);
+        connect(m, qOverload<int>(&CMemberMgr::s_serverNotifyUpdate), this,
+                &MemberUI::slot_serverNotifyUpdate);
+        connect(m, &CMemberMgr::s_updateAppStatus, this, &MemberUI::slot_updateAppStatus);
+        connect(m, &CMemberMgr::s_memberVisibleChanged, this,
+                qOverload<MembersMap>(&MemberUI::slot_memberVisibleChanged));
+    }
+    if (AudioMgr* audio = memberui::audio()) {
+        connect(audio, &AudioMgr::s_inputEnergyUpdate, this, &MemberUI::inputEnergyUpdateSlot);
+        connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
+        connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
+    }
+    if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+        connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
+                Qt::UniqueConnection);
+}
+
+void MemberUI::initContextMenu()
+{
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &MemberUI::contextMenuSlot);
+}
+
+// ---- filling and upkeep ----
+
+void MemberUI::initFinishSlot()
+{
+    initVideoTab();
+    m_phones.clear();
+    m_list->beginUpdate();
+    m_list->clearMembers();
+    if (CMemberMgr* m = mgr()) {
+        const MembersMap members = m->getMembers(true);
+        for (MemberInfo* info : members)
+            addMember(info, 0);
+    }
+    m_list->endUpdate();
+    emitTitleChanged();
+    m_voiceReport->start(m_comboTMod);
+}
+
+void MemberUI::systemDroppedSlot()
+{
+    emitTitleChanged();
+    m_voiceReport->stop();
+}
+
+void MemberUI::enteredSlot(short terminalId, bool reEnter)
+{
+    CMemberMgr* m = mgr();
+    MemberInfo* info = m ? m->getMemberInfo(terminalId) : nullptr;
+    if (!info) {
+        zlog::Member.warning("enteredSlot:Menber %d not find.", int(terminalId));
+        return;
+    }
+    if (!m->isMemberVisible(terminalId, true))
+        return;
+    m_list->beginUpdate();
+    addMember(info, reEnter ? 2 : 1);
+    m_list->endUpdate();
+}
+
+void MemberUI::addMember(MemberInfo* info, int kind)
+{
+    CMemberMgr* m = mgr();
+    if (!info || !m || m_list->rowOfTerm(info->member.termID, false) >= 0)
+        return;
+    const Conference::Member& mem = info->member;
+    // A telephone already merged into its computer's row: the member module announces
+    // an entry both as entered and as became visible.
+    if (mem.termType == Conference::TERM_PHONE && mem.bindID != 0) {
+        MemberInfo* pc = m->getMemberInfo(mem.bindID);
+        if (pc && pc->member.bindID == mem.termID && m_list->rowOfTerm(pc->member.termID, false) >= 0)
+            return;
+    }
+    const QString meeting = UIBusinessMgr::instance().meetingText();
+    if (mem.termType == Conference::TERM_PHONE && !m_phones.contains(mem.termID)) {
+        m_phones.insert(mem.termID);
+        if (m_phones.size() > 3 && m->isHost()) {
+            const std::string hotline = [&] {
+                auto it = m->getMeetingProperties().find("hotline");
+                return it == m->getMeetingProperties().end() ? std::string() : it->second;
+            }();
+            popNotice(36,
+                      tr("<html><body>If all attendees use phones, you can use our telephone conferencing "
+                         "soft, which "
+                         "is more convenient, detailed consultation<a href=\"%1\"> %2</a></body></html>")
+                          .arg(OemInfo::instance().webHost().toHtmlEscaped(),
+                               QString::fromStdString(hotline).toHtmlEscaped()),
+                      -1);
+        }
+    }
+    const QString nick = QString::fromStdString(mem.nickname);
+    const QString entered = kind == 2 ? tr("Re-logined to this") : tr("Joined the");
+    if (!canBind(info)) {
+        m->setBindID(mem.termID, 0);
+        m_list->addMember(info, kind != 0);
+        if (mem.termID == m->getMyTermID())
+            emitTitleChanged();
+        if (kind == 1 || kind == 2) {
+            if (mem.termType == Conference::TERM_PHONE)
+                systemMessage(tr("\"%1\"(%2) %3%4.")
+                                  .arg(nick, normalizedPhoneNumber(QString::fromStdString(mem.phoneNumber)),
+                                       entered, meeting),
+                              mem.termID);
+            else
+                systemMessage(tr("\"%1\" %2%3.").arg(nick, entered, meeting), mem.termID);
+        }
+        return;
+    }
+    bindMember(info);
+    if (kind == 1 || kind == 2) {
+        MemberInfo* partner = m->getMemberInfo(info->member.bindID);
+        if (!partner)
+            return;
+        if (mem.termType == Conference::TERM_PC) {
+            systemMessage(
+                tr("\"%1\" %2 %3, voice on \"%4\".")
+                    .arg(nick, kind == 1 ? tr("'s pc joined the") : tr("re-logined to this"), meeting,
+                         normalizedPhoneNumber(QString::fromStdString(partner->member.phoneNumber))),
+                mem.termID);
+        } else {
+            systemMessage(tr("\"%1\"'s voice has been switched to \"%2\".")
+                              .arg(QString::fromStdString(partner->member.nickname),
+                                   normalizedPhoneNumber(QString::fromStdString(mem.phoneNumber))),
+                          mem.termID);
+        }
+    }
+}
+
+bool MemberUI::canBind(MemberInfo* info)
+{
+    CMemberMgr* m = mgr();
+    const Conference::Member& mem = info->member;
+    if (mem.bindID == 0 || !m)
+        return false;
+    MemberInfo* p = m->getMemberInfo(mem.bindID);
+    const QByteArray nick = QString::fromStdString(mem.nickname).toLocal8Bit();
+    if (!p) {
+        zlog::Member.info("Member %s(%d) not find bind member %d.", nick.constData(), int(mem.termID),
+                          int(mem.bindID));
+        return false;
+    }
+    if (p->member.bindID != 0 && p->member.bindID != mem.termID) {
+        zlog::Member.error("Member %s(%d) bind member %d(bindID:%d) fail.", nick.constData(), int(mem.termID),
+                           int(mem.bindID), int(p->member.bindID));
+        return false;
+    }
+    if (p->member.bindID == mem.termID)
+        zlog::Member.warning("Member %s(%d) already bind to %d(bindID:%d).", nick.constData(),
+                             int(mem.termID), int(mem.bindID), int(p->member.bindID));
+    if ((mem.termType == Conference::TERM_PC && p->member.termType == Conference::TERM_PHONE) ||
+        (mem.termType == Conference::TERM_PHONE && p->member.termType == Conference::TERM_PC))
+        return true;
+    zlog::Member.error("member:%s(%d)(termType:%d) bind %s(%d)(termType:%d) failed!", nick.constData(),
+                       int(mem.termID), int(mem.termType),
+                       QString::fromStdString(p->member.nickname).toLocal8Bit().constData(),
+                       int(p->member.termID), int(p->member.termType));
+    return false;
+}
+
+void MemberUI::bindMember(MemberInfo* info)
+{
+    CMemberMgr* m = mgr();
+    const short id = info->member.termID;
+    const short bound = info->member.bindID;
+    m->setBindID(id, bound);
+    m->setBindID(bound, id);
+    MemberInfo* partner = m->getMemberInfo(bound);
+    MemberInfo* pc = info->member.termType == Conference::TERM_PC ? info : partner;
+    MemberInfo* phone = pc == info ? partner : info;
+    if (phone && pc && int(phone->member.audioStatus) == 0)
+        phone->member.audioStatus = pc->member.audioStatus;
+    if (pc == info) {
+        m_list->removeMember(bound);
+        m_list->addMember(info, false);
+    } else if (pc) {
+        m_list->refreshIconOfTerm(pc->member.termID);
+        m_list->refreshAudioOfTerm(pc->member.termID, false);
+        m_list->refreshCallOfTerm(pc->member.termID);
+    }
+    zlog::Member.info("member %s(%d) bind %s(%d) success.",
+                      QString::fromStdString(info->member.nickname).toLocal8Bit().constData(), int(id),
+                      partner ? QString::fromStdString(partner->member.nickname).toLocal8Bit().constData()
+                              : "",
+                      int(bound));
+    if (id == m->getMyTermID() || bound == m->getMyTermID())
+        emitTitleChanged();
+    m->bindMembers(id, bound);
+}
+
+void MemberUI::leftSlot(short, Conference::Member member, std::string reason)
+{
+    CMemberMgr* m = mgr();
+    if (reason == "balance_less" && m) {
+        MemberInfo* own = m->getMemberInfo(m->getMyTermID());
+        if (own && (own->member.actor & Conference::HOST_AT) && !member.phoneNumber.empty()) {
+            QString p = QString::fromStdString(member.phoneNumber);
+            if (!member.nickname.empty())
+                p += "(" + QString::fromStdString(member.nickname) + ")";
+            popNotice(50,
+                      tr("<html><body>Enterprise has insufficient account balance, %1 has been hung up!<a "
+                         "href=\"http://%2\">Recharge</a></body></html>")
+                          .arg(p.toHtmlEscaped(), OemInfo::instance().getUrl(5).toHtmlEscaped()),
+                      20);
+            systemMessage(tr("Enterprise has insufficient account balance, %1 has been hung up!").arg(p), 0);
+        }
+    }
+    m_list->beginUpdate();
+    removeMember(member.termID, reason == "reenter" ? 2 : 1);
+    m_list->endUpdate();
+}
+
+void MemberUI::removeMember(short termID, int kind)
+{
+    CMemberMgr* m = mgr();
+    MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
+    if (!info)
+        return;
+    m_phones.remove(termID);
+    const QString nick = QString::fromStdString(info->member.nickname);
+    const QString meeting = UIBusinessMgr::instance().meetingText();
+    MemberInfo* partner = unbindMember(info);
+    if (partner && kind == 1) {
+        if (info->member.termType == Conference::TERM_PC)
+            systemMessage(
+                tr("\"%1\"'s pc left the %2, he (she) will join this %3 by \"%4\".")
+                    .arg(nick, meeting, meeting,
+                         normalizedPhoneNumber(QString::fromStdString(partner->member.phoneNumber))),
+                termID);
+        else
+            systemMessage(tr("\"%1\"'s voice has been switched to computer headsets.")
+                              .arg(QString::fromStdString(partner->member.nickname)),
+                          termID);
+        return;
+    }
+    m_list->removeMember(termID);
+    if (kind == 1) {
+        if (info->member.termType == Conference::TERM_PC)
+            systemMessage(tr("\"%1\" left this %2.").arg(nick, meeting), termID);
+        else
+            systemMessage(tr("\"%1(%2)\" left this %3.")
+                              .arg(nick,
+                                   normalizedPhoneNumber(QString::fromStdString(info->member.phoneNumber)),
+                                   meeting),
+                          termID);
+    }
+}
+
+MemberInfo* MemberUI::unbindMember(MemberInfo* info)
+{
+    CMemberMgr* m = mgr();
+    const short bound = info->member.bindID;
+    if (bound == 0)
+        return nullptr;
+    MemberInfo* partner = m->getMemberInfo(bound);
+    if (!partner)
+        return nullptr;
+    const short id = info->member.termID;
+    m->setBindID(id, 0);
+    m->setBindID(partner->member.termID, 0);
+    if (info->member.termType == Conference::TERM_PC) {
+        m_list->removeMember(id);
+        if (m->isMemberVisible(partner->member.termID, false))
+            addMember(partner, 0);
+    } else {
+        m_list->refreshIconOfTerm(partner->member.termID);
+        m_list->refreshAudioOfTerm(partner->member.termID, false);
+        m_list->refreshCallOfTerm(partner->member.termID);
+        if (id == m->getMyTermID() || partner->member.termID == m->getMyTermID())
+            emitTitleChanged();
+    }
+    m->unbindMember(bound);
+    zlog::Member.info("member %s(%d) unBind %s(%d) success.",
+                      QString::fromStdString(info->member.nickname).toLocal8Bit().constData(), int(id),
+                      QString::fromStdString(partner->member.nickname).toLocal8Bit().constData(),
+                      int(partner->member.termID));
+    return partner;
+}
+
+void MemberUI::slot_memberVisibleChanged(MembersMap mv)
+{
+    m_list->beginUpdate();
+    for (MemberInfo* info : mv) {
+        if (info)
+            slot_memberVisibleChanged(info->member.termID, info->visible);
+    }
+    m_list->endUpdate();
+}
+
+void MemberUI::slot_memberVisibleChanged(short terminalId, bool visible)
+{
+    const int row = m_list->rowOfTerm(terminalId, false);
+    CMemberMgr* m = mgr();
+    if (visible && row < 0) {
+        if (MemberInfo* info = m ? m->getMemberInfo(terminalId) : nullptr)
+            addMember(info, 0);
+    } else if (!visible && row >= 0) {
+        removeMember(terminalId, 0);
+    }
+}
+
+void MemberUI::actorTypeChangedSlot(short terminalId, char, char)
+{
+    m_list->refreshTerm(terminalId);
+    CMemberMgr* m = mgr();
+    if (m && terminalId == m->getMyTermID()) {
+        m_list->refreshVisibleAudioAndCall();
+        m_list->refreshVisibleVideo();
+        m_list->refreshVisibleIcons();
+        emitTitleChanged();
+    }
+}
+
+// ---- list modes, tabs, count, search ----
+
+void MemberUI::listMode(int lm)
+{
+    if (lm == 0) {
+        m_stw->setCurrentWidget(m_list);
+        m_listMode = false;
+        m_findBtn->show();
+    } else if (lm == 1) {
+        m_findBtn->hide();
+        m_listMode = true;
+        // The thumbnails live on the video wall here; the notice points there.
+        m_stw->setCurrentWidget(m_noticeLabel);
+    }
+    emitTitleChanged();
+}
+
+void MemberUI::initVideoTab()
+{
+    CMemberMgr* m = mgr();
+    m_videoTab = m && strToBool(m->getMeetingProperty("vlist"), false);
+    if (UIBusinessMgr::instance().businessType() == 1)
+        m_videoTab = false;
+    if (m_videoTab && m_tabBar->count() == 1) {
+        m_tabBar->addTab(tr("Video"));
+        m_tabBar->setFixedWidth(90);
+        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+            connect(video, &VideoMgr::s_allowVideoWall, this, &MemberUI::slot_videoWallStart,
+                    Qt::UniqueConnection);
+    }
+}
+
+void MemberUI::slot_videoWallStart(bool bStart)
+{
+    if (m_tabBar->currentIndex() != 1)
+        return;
+    m_stw->setCurrentWidget(m_noticeLabel);
+    (void)bStart;
+}
+
+void MemberUI::memberCountChanged(int oldCount, int newCount)
+{
+    if (!MemberList::instance() || newCount == 0)
+        return;
+    const int digits = QString::number(newCount).size();
+    m_tabBar->setFixedWidth(40 + 8 * digits + (m_tabBar->count() > 1 ? 40 : 0));
+    m_tabBar->setTabText(0, QString("%1(%2)").arg(tr("List")).arg(newCount));
+    CMemberMgr* m = mgr();
+    if (m && m->isHost() && (m->getOption() & 0x80) &&
+        ((oldCount < 10 && newCount >= 10) || (oldCount < 20 && newCount >= 20))) {
+        if (PopupInfoControl* pop = PopupInfoControl::instance())
+            pop->makePopInfo(51);
+    }
+}
+
+void MemberUI::findBtnClick()
+{
+    // The member search dialog belongs to the main window; without it the button
+    // selects nothing.
+    zlog::Member.info("member search is not available in this window");
+}
+
+void MemberUI::findFinishedSlot(short terminalId)
+{
+    m_list->selectTerm(terminalId);
+}
+
+// ---- watchers ----
+
+void MemberUI::inputEnergyUpdateSlot(short termId, int, int newLevel)
+{
+    m_list->setAudioLevelOfTerm(termId, newLevel);
+}
+
+void MemberUI::slot_notifyNetDetectResults(short termId, int level, bool wifi)
+{
+    m_list->setNetStateOfTerm(termId, level, wifi);
+}
+
+void MemberUI::focusWindowChangedSlot(short id)
+{
+    CMemberMgr* m = mgr();
+    if (m && id == m->getMyTermID() && int(m->getVideoStatus(id)) == 3)
+        m_lossTimer.start(2000);
+    else
+        m_lossTimer.stop();
+}
+
+void MemberUI::slot_overTime()
+{
+    CMemberMgr* m = mgr();
+    if (!m || int(m->getVideoStatus(m->getMyTermID())) != 3) {
+        m_lossTimer.stop();
+        return;
+    }
+    int receiveLoss = 0;
+    int sendLoss = 0;
+    FLKGetAudioLostRate(receiveLoss, sendLoss);
+    if (receiveLoss < 21)
+        return;
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    if (!pop || pop->isItemEnabled(45))
+        return;
+    PopupInfoDat dat(this, 45, true);
+    dat.setShowTime(15);
+    pop->popInfo(dat);
+}
+
+void MemberUI::vocStateSlot(int level)
+{
+    if (m_lastVoiceLevel <= 5 && level <= 5) {
+        if (PopupInfoControl* pop = PopupInfoControl::instance())
+            pop->makePopInfo(12);
+    }
+    m_lastVoiceLevel = level;
+}
+
+void MemberUI::loginStateChanged()
+{
+    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    const int state = login ? login->getLoginState() : -1;
+    if (state == 0 || state == 1) {
+        m_comboTMod->stop();
+    } else if (state == CLoginMgr::LoggedIn) {
+        vocStateSlot(10);
+        m_comboTMod->start();
+    }
+}
+
+void MemberUI::slot_hideSoundBar()
+{
+    m_comboTMod->hide();
+}
+
+void MemberUI::slot_showSoundBar()
+{
+    m_comboTMod->show();
+}
+
+void MemberUI::slot_applyDemo(short terminalId)
+{
+    zlog::Member.info("presenter application of %d: the application dialog is not available",
+                      int(terminalId));
+}
+
+void MemberUI::slot_serverNotifyUpdate(int id)
+{
+    zlog::Member.info("server notice %d: the notice dialog is not available", id);
+}
+
+void MemberUI::slot_updateAppStatus(Ice::ShortSeq active, Ice::ShortSeq inactive)
+{
+    CMemberMgr* m = mgr();
+    if (!m || !(m->getMyActor() & (Conference::DEMO_AT | Conference::HOST_AT)))
+        return;
+    for (short id : active)
+        m_list->setActiveIconOfTerm(id, true);
+    for (short id : inactive)
+        m_list->setActiveIconOfTerm(id, false);
+}

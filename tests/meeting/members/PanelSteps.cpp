@@ -1,0 +1,130 @@
+#include "PanelSteps.h"
+
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/members/ui/MemberList.h"
+#include "meeting/members/ui/MemberListItem.h"
+#include "meeting/members/ui/MemberListModel.h"
+#include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/manageBtnsWidget.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace panelsteps {
+
+namespace {
+
+QWidget* g_window = nullptr;
+MemberUI* g_panel = nullptr;
+
+QStringList shownNames()
+{
+    QStringList names;
+    MemberList* list = g_panel->memberList();
+    for (int r = 0; r < list->memberModel()->rowCount(); ++r) {
+        MemberListItem* item = list->rowWidget(r);
+        names << (item ? item->nameText() : QString("?"));
+    }
+    return names;
+}
+
+short rowTerm(const QString& nick)
+{
+    MemberList* list = g_panel->memberList();
+    for (int r = 0; r < list->memberModel()->rowCount(); ++r) {
+        MemberListItem* item = list->rowWidget(r);
+        if (item && item->nameText().section('(', 0, 0) == nick)
+            return item->termID();
+    }
+    return 0;
+}
+
+} // namespace
+
+void create()
+{
+    ActionMgr::instance().initActions();
+    g_window = new QWidget;
+    g_window->setWindowTitle("Members");
+    auto* box = new QVBoxLayout(g_window);
+    box->setContentsMargins(0, 0, 0, 0);
+    g_panel = new MemberUI(g_window);
+    box->addWidget(g_panel);
+    // As the right-bar member item: the buttons follow the panel's title changes.
+    auto* buttons = new manageBtnsWidget(g_window);
+    buttons->setFixedHeight(26);
+    box->addWidget(buttons);
+    QObject::connect(g_panel, &MemberUI::s_memberTitleChanged, buttons, &manageBtnsWidget::updateButtons);
+    MemberUI::setSystemMessageSink([](const QString& text, short id) {
+        std::printf("notice: %s\n", qPrintable(text));
+        std::fflush(stdout);
+    });
+    g_window->resize(260, 360);
+    g_window->show();
+}
+
+bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait, bool& ok)
+{
+    if (w.value(0) != "panel" || !g_panel)
+        return false;
+    const QString what = w.value(1);
+    ok = false;
+    if (what == "shot") {
+        QApplication::processEvents();
+        ok = g_window->grab().save(w.value(2));
+        if (!ok)
+            why = "cannot save " + w.value(2);
+    } else if (what == "rows") {
+        const QStringList want = w.value(2).split(',');
+        ok = wait([&] { return shownNames() == want; }, timeoutMs, why, "rows " + w.value(2));
+        if (!ok)
+            why += " (shown: " + shownNames().join(',') + ")";
+    } else if (what == "menu") {
+        const short id = rowTerm(w.value(2));
+        if (!id) {
+            why = "no row of " + w.value(2);
+            return true;
+        }
+        QMenu menu;
+        fillMemberActions(&menu, id);
+        QStringList texts;
+        for (QAction* a : menu.actions())
+            texts << a->text();
+        std::printf("menu %s: %s\n", qPrintable(w.value(2)), qPrintable(texts.join(" | ")));
+        std::fflush(stdout);
+        ok = !texts.isEmpty();
+    } else if (what == "rename") {
+        // The user picks "Change nickname" on the own row and types the new name.
+        const QString newName = w.value(2);
+        auto* typist = new QTimer;
+        QObject::connect(typist, &QTimer::timeout, [typist, newName] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QInputDialog*>(top); box && box->isVisible()) {
+                    box->setTextValue(newName);
+                    box->accept();
+                    typist->deleteLater();
+                    return;
+                }
+            }
+        });
+        typist->start(20);
+        const short own = g_panel->memberList()->termIdOfRow(0);
+        QAction* action = ActionMgr::instance().getMemberAction(ACT_CHANGE_NICKNAME, uint16_t(own));
+        if (!action || !action->isVisible() || !action->isEnabled()) {
+            why = "no enabled \"Change nickname\" action";
+            return true;
+        }
+        action->trigger();
+        ok = wait([&] { return rowTerm(newName) == own; }, timeoutMs, why, "the new name on the own row");
+    } else {
+        why = "unknown panel step";
+    }
+    return true;
+}
+
+} // namespace panelsteps

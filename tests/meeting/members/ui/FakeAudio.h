@@ -1,0 +1,47 @@
+// An audio module that remembers what it was told and answers what the test sets.
+#pragma once
+
+#include "meeting/core/modules/AudioMgr.h"
+
+#include <vector>
+
+class FakeAudio : public AudioMgr {
+  public:
+    int getModuleId() override { return 8; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    void getAudioDevices(QStringList&, QStringList&) override {}
+    void setUserAudioCfg(const UserAudioCfg&) override {}
+    void getUserAudioCfg(UserAudioCfg&) override {}
+    void setDeviceStatus(bool) override {}
+    void openMic(short termId) override { opened.push_back(termId); }
+    void closeMicEx(short termId) override { closed.push_back(termId); }
+    bool getMicState() override { return false; }
+    void setF2Model(bool on) override { f2Model = on; }
+    bool getF2Model() override { return f2Model; }
+    void setF2Press(bool pressed) override { f2Press = pressed; }
+    bool getF2Press() override { return f2Press; }
+    void setMicTestState(int state) override { micTest = state; }
+    int getMicTestState() override { return micTest; }
+    int getInputEnergy() override { return inputEnergy; }
+    int getMemberEnergy(short) override { return 0; }
+    int getMyMicLevel() override { return micLevel; }
+    short getLoudestMember() override { return 0; }
+    void closeAllMic() override {}
+    bool isRecording() override { return false; }
+    void startRecord() override {}
+    void stopRecord() override {}
+    void voiceHowling(bool on) override { howlingReports += on ? 1 : 0; }
+    void voiceNoise(bool on) override { noiseReports += on ? 1 : 0; }
+
+    bool f2Model = false;
+    bool f2Press = false;
+    int micTest = 0;
+    int inputEnergy = 0;
+    int micLevel = 0;
+    int howlingReports = 0;
+    int noiseReports = 0;
+    std::vector<short> opened;
+    std::vector<short> closed;
+};

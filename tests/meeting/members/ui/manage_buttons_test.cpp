@@ -1,0 +1,105 @@
+// The buttons beside the member list by own role and audio state, and the mute prompt.
+#include "meeting/members/ui/MutePrompt.h"
+#include "meeting/members/ui/manageBtnsWidget.h"
+
+#include "FakeAudio.h"
+#include "MemberUiFixture.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+using membertest::member;
+
+namespace {
+
+class ManageButtons : public MemberUiTest {
+  protected:
+    void SetUp() override { memberui::setAudioForTest(&audio); }
+    void TearDown() override { memberui::setAudioForTest(nullptr); }
+    FakeAudio audio;
+};
+
+TEST_F(ManageButtons, VisibilityByRole)
+{
+    struct Case {
+        const char* name;
+        Ice::Byte actor;
+        bool micAllowed;
+        bool manage, invite, pstn, ask;
+    };
+    const Case cases[] = {
+        {"host", Conference::HOST_AT, true, true, true, false, false},
+        {"presenter", Conference::DEMO_AT, true, true, false, true, false},
+        {"assistant", Conference::ASSISTANT_AT, true, true, false, true, false},
+        {"attendee with the flag", 0, true, false, false, true, true},
+        {"attendee without the flag", 0, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        login(1, {member(1, "Me", c.actor)});
+        manageBtnsWidget w;
+        w.updateButtons(c.micAllowed);
+        EXPECT_EQ(!w.button("conf_control_btn")->isHidden(), c.manage) << c.name;
+        EXPECT_EQ(!w.button("invite_btn")->isHidden(), c.invite) << c.name;
+        EXPECT_EQ(!w.button("pstn_control_btn")->isHidden(), c.pstn) << c.name;
+        EXPECT_EQ(!w.button("ask_speak_btn")->isHidden(), c.ask) << c.name;
+    }
+}
+
+TEST_F(ManageButtons, MicrophoneButtonFollowsTheOwnVoice)
+{
+    struct Case {
+        int status;
+        const char* text;
+        bool enabled;
+        bool opens;
+    };
+    const Case cases[] = {
+        {2, "Req. mic", true, true},
+        {3, "Close mic", true, false},
+        {4, "Cancel", true, false},
+        {1, "Req. mic", false, false},
+    };
+    for (const Case& c : cases) {
+        login(1, {withAudio(member(1, "Me"), c.status)});
+        manageBtnsWidget w;
+        w.updateButtons(true);
+        QToolButton* ask = w.button("ask_speak_btn");
+        EXPECT_EQ(ask->text(), c.text) << c.status;
+        EXPECT_EQ(ask->isEnabled(), c.enabled) << c.status;
+        audio.opened.clear();
+        audio.closed.clear();
+        QMetaObject::invokeMethod(&w, "askSpeakClicked");
+        EXPECT_EQ(audio.opened.size(), c.opens ? 1u : 0u) << c.status;
+        EXPECT_EQ(audio.closed.size(), c.opens ? 0u : 1u) << c.status;
+    }
+    // No record at all: the buttons go, the clicks do nothing.
+    login(1, {member(1, "Me")});
+    memberui::setMembersForTest(nullptr);
+    manageBtnsWidget w;
+    w.updateButtons(true);
+    EXPECT_TRUE(w.button("ask_speak_btn")->isHidden());
+    memberui::setMembersForTest(&lib);
+}
+
+TEST_F(ManageButtons, BoundComputerOffersHangUp)
+{
+    Conference::Member me = member(1, "Me");
+    me.bindID = 2;
+    login(1, {me, member(2, "Me phone", 0, Conference::TERM_PHONE)});
+    manageBtnsWidget w;
+    w.updateButtons(true);
+    EXPECT_EQ(w.button("pstn_control_btn")->text(), "Hang up");
+}
+
+TEST_F(ManageButtons, MutePromptIsOneDialog)
+{
+    MutePrompt* first = MutePrompt::instance("mic-a", nullptr);
+    EXPECT_EQ(MutePrompt::instance("mic-b", nullptr), first);
+    EXPECT_EQ(first->deviceName(), "mic-a");
+    first->show();
+    first->cancelButton()->click();
+    EXPECT_FALSE(first->isVisible());
+    delete first;
+}
+
+} // namespace

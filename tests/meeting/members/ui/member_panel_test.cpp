@@ -1,0 +1,234 @@
+// The member panel: filling after a login, the count tab, entries and departures with
+// computer-telephone binding, role changes, notices, and the nickname rules.
+#include "meeting/members/ui/MemberListItem.h"
+#include "meeting/members/ui/MemberListModel.h"
+#include "meeting/members/ui/MemberUI.h"
+#include "meeting/widgets/PopupInfoControl.h"
+
+#include "MemberUiFixture.h"
+
+#include <QTabBar>
+
+using membertest::member;
+
+namespace {
+
+class MemberPanel : public MemberUiTest {
+  protected:
+    MemberPanel()
+    {
+        MemberUI::setSystemMessageSink([this](const QString& text, short id) { messages << text; });
+    }
+    ~MemberPanel() override { MemberUI::setSystemMessageSink(nullptr); }
+
+    std::vector<short> rows(MemberUI& panel)
+    {
+        std::vector<short> ids;
+        MemberList* list = panel.memberList();
+        for (int r = 0; r < list->memberModel()->rowCount(); ++r)
+            ids.push_back(list->termIdOfRow(r));
+        return ids;
+    }
+
+    QStringList messages;
+};
+
+TEST_F(MemberPanel, CountTabAfterLogin)
+{
+    struct Case {
+        const char* vlist;
+        int members;
+        QString text;
+        int width;
+    };
+    const Case cases[] = {
+        {"false", 12, "List(12)", 56},
+        {"true", 12, "List(12)", 96},
+        {"false", 9, "List(9)", 48},
+    };
+    for (const Case& c : cases) {
+        Conference::MemberSeq members;
+        for (short id = 1; id <= c.members; ++id)
+            members.push_back(member(id, "m" + std::to_string(id)));
+        Conference::LoginResponse rsp = membertest::loginResponse(1, members);
+        rsp.properties["vlist"] = c.vlist;
+        ASSERT_TRUE(lib.reInit(rsp));
+        MemberUI panel;
+        panel.resize(260, 400);
+        panel.show();
+        panel.initFinishSlot();
+        EXPECT_EQ(panel.tabBar()->tabText(0), c.text) << c.vlist;
+        EXPECT_EQ(panel.tabBar()->width(), c.width) << c.vlist;
+        EXPECT_EQ(panel.tabBar()->count(), std::string(c.vlist) == "true" ? 2 : 1);
+    }
+}
+
+TEST_F(MemberPanel, EntriesDeparturesAndBinding)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT), member(2, "Pat")});
+    MemberUI panel;
+    panel.resize(260, 400);
+    panel.show();
+    panel.initFinishSlot();
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 2}));
+
+    // Pat's telephone joins, bound to Pat's computer: no row of its own.
+    Conference::Member phone = member(3, "Pat phone", 0, Conference::TERM_PHONE);
+    phone.phoneNumber = "13800000000";
+    phone.bindID = 2;
+    lib.enteredSyncSlot(phone);
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 2}));
+    EXPECT_EQ(lib.getMemberInfo(2)->member.bindID, 3);
+    EXPECT_EQ(panel.memberList()->rowOfTerm(3), panel.memberList()->rowOfTerm(2));
+    EXPECT_EQ(panel.phoneMemberCount(), 1);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), "\"Pat\"'s voice has been switched to \"13800000000\".");
+
+    // The computer leaves: the telephone gets its row, and the notice says so.
+    lib.leftSyncSlot(0, 2, "cat", "");
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 3}));
+    EXPECT_EQ(messages.last(),
+              "\"Pat\"'s pc left the Meeting, he (she) will join this Meeting by \"13800000000\".");
+
+    // A member bound to one of its own kind stays alone.
+    Conference::Member odd = member(4, "Odd", 0, Conference::TERM_PHONE);
+    odd.bindID = 3;
+    lib.enteredSyncSlot(odd);
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 4, 3}));
+    EXPECT_EQ(lib.getMemberInfo(4)->member.bindID, 0);
+
+    // Leaving to re-enter gives no leave notice.
+    const int before = messages.size();
+    lib.leftSyncSlot(0, 4, "cat", "reenter");
+    EXPECT_EQ(messages.size(), before);
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 3}));
+    lib.leftSyncSlot(0, 3, "cat", "");
+    EXPECT_EQ(messages.last(), "\"Pat phone(13800000000)\" left this Meeting.");
+    EXPECT_EQ(panel.phoneMemberCount(), 0);
+}
+
+TEST_F(MemberPanel, RoleAndNameChangesReorderAndRelabel)
+{
+    login(1, {member(1, "Me"), member(2, "Amy"), member(3, "Zed")});
+    MemberUI panel;
+    panel.resize(260, 400);
+    panel.show();
+    panel.initFinishSlot();
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 2, 3}));
+
+    lib.actorChangedSyncSlot(2, 3, char(Conference::HOST_AT));
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 3, 2}));
+    EXPECT_EQ(panel.memberList()->rowWidgetOfTerm(3)->nameText(), "Zed(Host)");
+    EXPECT_TRUE(messages.contains("\"Amy\" grants \"Host\" role to \"Zed\"."));
+
+    lib.nicknameChangedSyncSlot(1, 1, "Newname");
+    EXPECT_EQ(panel.memberList()->rowWidgetOfTerm(1)->nameText(), "Newname");
+    EXPECT_EQ(messages.last(), "The nickname of \"Me\" has been changed to \"Newname\".");
+    lib.nicknameChangedSyncSlot(3, 2, "<b>Al</b>");
+    EXPECT_EQ(messages.last(), "\"Zed\" has changed the nickname of \"Amy\" to \"<b>Al</b>\".");
+}
+
+TEST_F(MemberPanel, NicknameRules)
+{
+    const QStringList taken = {"Me", "Bob"};
+    struct Case {
+        QString typed;
+        QString problem;
+        bool unchanged;
+        QString cleaned;
+    };
+    const QString thirty(30, 'x');
+    const Case cases[] = {
+        {"  Ann ", "", false, "Ann"},
+        {"$A$nn$", "", false, "Ann"},
+        {"   ", "Nickname cannot be empty.", false, ""},
+        {"$$", "Nickname cannot be empty.", false, ""},
+        {"Me", "", true, "Me"},
+        {"ME", "The nickname already exists.", false, "ME"},
+        {"bob", "The nickname already exists.", false, "bob"},
+        {thirty, "", false, thirty},
+        {thirty + "y", "Nicknames cannot exceed 30 characters in length.", false, thirty + "y"},
+        {"$" + thirty + "$", "", false, thirty},
+    };
+    for (const Case& c : cases) {
+        QString cleaned;
+        bool unchanged = false;
+        EXPECT_EQ(MemberUI::checkNickname(c.typed, "Me", taken, &cleaned, &unchanged), c.problem)
+            << c.typed.toStdString();
+        EXPECT_EQ(unchanged, c.unchanged) << c.typed.toStdString();
+        EXPECT_EQ(cleaned, c.cleaned) << c.typed.toStdString();
+    }
+}
+
+TEST_F(MemberPanel, AudioAndCameraNotices)
+{
+    login(1, {withAudio(member(1, "Me", Conference::HOST_AT), 2), withAudio(member(2, "Amy"), 2)});
+    MemberUI panel;
+    panel.show();
+    panel.initFinishSlot();
+    int needDeal = 0;
+    QObject::connect(&panel, &MemberUI::s_memberEventNeedDeal, [&] { ++needDeal; });
+    struct Case {
+        short oper;
+        int oldState;
+        int newState;
+        bool mute;
+        const char* text; // empty: no new message
+    };
+    const Case cases[] = {
+        {2, 2, 4, false, "\"Amy\" is requesting for speaking."},
+        {1, 4, 2, false, "\"Me\" rejected the \"Amy\"'s requesting for speaking."},
+        {2, 2, 3, false, "\"Amy\"'s microphone has been opened. "},
+        {1, 3, 2, false, "\"Me\" closed \"Amy\"'s microphone."},
+        {1, 2, 3, true, ""},
+        {2, 3, 0, false, "\"Amy\"'s voice devices are not available."},
+    };
+    for (const Case& c : cases) {
+        const int before = messages.size();
+        lib.getMemberInfo(2)->member.audioStatus = Conference::ASTATUS(c.newState);
+        panel.audioStatusSlot(c.oper, 2, Conference::ASTATUS(c.oldState), Conference::ASTATUS(c.newState),
+                              c.mute);
+        if (*c.text) {
+            ASSERT_EQ(messages.size(), before + 1) << c.text;
+            EXPECT_EQ(messages.last(), c.text);
+        } else {
+            EXPECT_EQ(messages.size(), before);
+        }
+    }
+    EXPECT_EQ(needDeal, 1);
+
+    panel.videoStatusSlot(1, 2, Conference::VS_OPENED, Conference::VS_CLOSED);
+    EXPECT_EQ(messages.last(), "\"Me\" closed \"Amy\"'s camera.");
+    panel.videoStatusSlot(2, 2, Conference::VS_NODEVICE, Conference::VS_CLOSED);
+    EXPECT_EQ(messages.last(), "\"Amy\" insert a camera device.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemberPanel, EntranceToneHelpWhenTheListGrowsToTen)
+{
+    Conference::MemberSeq members;
+    for (short id = 1; id <= 9; ++id)
+        members.push_back(member(id, "m" + std::to_string(id), id == 1 ? Conference::HOST_AT : 0));
+    login(1, members, 0x80);
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    ASSERT_NE(pop, nullptr);
+    pop->init();
+    int asked = 0;
+    const QMetaObject::Connection spy = QObject::connect(
+        pop, &PopupInfoMgr::s_updatePopInfo, [&](PopupInfoDat& d) { asked += d.type == 51 ? 1 : 0; });
+    MemberUI panel;
+    panel.show();
+    panel.initFinishSlot();
+    EXPECT_EQ(asked, 0);
+    lib.enteredSyncSlot(member(10, "m10"));
+    EXPECT_EQ(asked, 1);
+    // Shrinking below ten asks nothing.
+    lib.leftSyncSlot(0, 10, "cat", "");
+    EXPECT_EQ(asked, 1);
+    QObject::disconnect(spy);
+}
+
+} // namespace
