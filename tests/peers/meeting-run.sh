@@ -12,7 +12,35 @@
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
 
+#   meeting_run_need_display REPO SCRIPT ARGS...
+#       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
+#   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
+#       starts the peers in DIR (media relay, control server scenario, a sound server with
+#       a speaker and virtual microphone per client; they stop when the caller ends) and
+#       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
+
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+meeting_run_need_display() {
+  local repo=$1
+  shift
+  if [ -z "${DISPLAY:-}" ] && [ "${ZT_RUN_INSIDE_TEST_ENV:-}" != 1 ]; then
+    ZT_RUN_INSIDE_TEST_ENV=1 exec bash "$repo/scripts/with-test-env.sh" bash "$@"
+  fi
+}
+
+peers_start_with_sound() {
+  local repo=$1 bin=$2 dir=$3 scenario=$4 clients=$5
+  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$scenario \
+    "$repo/tests/peers/peers.sh" start "$dir" >/dev/null || { echo "peers did not start" >&2; return 1; }
+  local env=$dir/peers.env
+  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$env")
+  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$env")
+  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$env")
+  PULSE=$(sed -n 's/^PULSE_SERVER=//p' "$env")
+  [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
+  [ -n "$PULSE" ] || { echo "the sound server did not start" >&2; return 1; }
+}
 
 meeting_run_start() {
   local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6

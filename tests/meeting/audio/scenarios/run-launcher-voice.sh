@@ -15,11 +15,9 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
-if [ -z "${DISPLAY:-}" ] && [ "${ZT_VOICE_INSIDE:-}" != 1 ]; then
-  ZT_VOICE_INSIDE=1 exec bash "$repo/scripts/with-test-env.sh" bash "$0" "$build"
-fi
-bin=$build/bin
 . "$repo/tests/peers/meeting-run.sh"
+meeting_run_need_display "$repo" "$0" "$build"
+bin=$build/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-voice-XXXXXX")
 mkdir -p "$work/sync" "$work/host"
 meet=4331
@@ -36,18 +34,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ZT_PEERS_AUDIO_CLIENTS="ann bob" ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-env_value() { sed -n "s/^$1=//p" "$work/peers/peers.env"; }
-ACSSVR=$(env_value ACSSVR)
-pulse=$(env_value PULSE_SERVER)
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
-[ -n "$pulse" ] || { echo "the sound server did not start" >&2; exit 1; }
+peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
 
 quiet=(nsMode=-1 rxNsMode=-1)
-PULSE_SERVER=$pulse PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
+PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
   meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet "${quiet[@]}"
-PULSE_SERVER=$pulse PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
+PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
   meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet "${quiet[@]}"
 rc=0
 for run in ann bob; do
@@ -56,13 +48,13 @@ done
 
 if [ $rc -eq 0 ]; then
   # The host needs no sound of its own.
-  env -u PULSE_SERVER HUSHWELL_BACKEND=file "$bin/zt_member_client" --router-port "$(env_value ROUTER_PORT)" \
+  env -u PULSE_SERVER HUSHWELL_BACKEND=file "$bin/zt_member_client" --router-port "$ROUTER_PORT" \
     --acssvr "$ACSSVR" --meet $meet --member-id 103 --name Host --home "$work/host" --sync "$work/sync" \
     --scenario "$here/host.scenario" >"$work/host.out" 2>"$work/host.err" &
   host_pid=$!
   # A minute of tone into Ann's virtual microphone.
   sox -n -r 48000 -c 1 -b 16 "$work/tone.wav" synth 60 sine 1000 vol 0.5
-  paplay --server="$pulse" --latency-msec=20 -d mic_feed_ann "$work/tone.wav" &
+  paplay --server="$PULSE" --latency-msec=20 -d mic_feed_ann "$work/tone.wav" &
   tone_pid=$!
   waited() {
     for _ in $(seq 1 1200); do
@@ -74,10 +66,10 @@ if [ $rc -eq 0 ]; then
     return 1
   }
   if waited mic-open; then
-    sound_wait_tone "$pulse" spk_bob.monitor 1000 2 30 || rc=1
+    sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 30 || rc=1
     touch "$work/sync/measured"
     if waited mic-closed; then
-      sound_wait_silence "$pulse" spk_bob.monitor 30 || rc=1
+      sound_wait_silence "$PULSE" spk_bob.monitor 30 || rc=1
     else
       echo "the host did not close Ann's microphone" >&2
       rc=1

@@ -19,11 +19,9 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
-if [ -z "${DISPLAY:-}" ] && [ "${ZT_MEDIA_INSIDE:-}" != 1 ]; then
-  ZT_MEDIA_INSIDE=1 exec bash "$repo/scripts/with-test-env.sh" bash "$0" "$build"
-fi
-bin=$build/bin
 . "$repo/tests/peers/meeting-run.sh"
+meeting_run_need_display "$repo" "$0" "$build"
+bin=$build/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-media-XXXXXX")
 pictures=$work/pictures
 mkdir -p "$work/sync" "$pictures"
@@ -46,16 +44,10 @@ ffmpeg -v error -f lavfi -i testsrc=size=1280x720:rate=25 -f lavfi -i sine=frequ
   -t 20 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -ac 2 "$pictures/clip.mp4" ||
   { echo "ffmpeg could not make the clip" >&2; exit 1; }
 
-ZT_PEERS_AUDIO_CLIENTS="ann bob" ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-env_value() { sed -n "s/^$1=//p" "$work/peers/peers.env"; }
-ACSSVR=$(env_value ACSSVR)
-pulse=$(env_value PULSE_SERVER)
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
-[ -n "$pulse" ] || { echo "the sound server did not start" >&2; exit 1; }
+peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
 
 rc=0
-PULSE_SERVER=$pulse PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
+PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
   meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet nsMode=-1 rxNsMode=-1
 meeting_run_wait_login "$work/bob" 90 || { echo "Bob's run did not log in" >&2; exit 1; }
 bob_log=$(meeting_run_log "$work/bob")
@@ -63,13 +55,13 @@ bob_log=$(meeting_run_log "$work/bob")
 client() { # name member-id scenario [environment...]
   local name=$1 id=$2 scenario=$3
   shift 3
-  env "$@" "$bin/zt_member_client" --router-port "$(env_value ROUTER_PORT)" --acssvr "$ACSSVR" --meet $meet \
+  env "$@" "$bin/zt_member_client" --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet \
     --member-id "$id" --name "$name" --home "$work/home-$name" --sync "$work/sync" --pictures "$pictures" \
     --scenario "$here/$scenario" >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 }
 # Ann's sound goes through her own devices; Cy needs none.
-client Ann 101 ann.scenario PULSE_SERVER="$pulse" PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann
+client Ann 101 ann.scenario PULSE_SERVER="$PULSE" PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann
 client Cy 103 cy.scenario -u PULSE_SERVER HUSHWELL_BACKEND=file
 
 waited() { # mark [seconds]
@@ -83,7 +75,7 @@ waited() { # mark [seconds]
 
 if waited playing 120; then
   start=$(date +%s.%N)
-  sound_wait_tone "$pulse" spk_bob.monitor 1000 2 20 || fail "no 1 kHz tone on Bob's speaker"
+  sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 20 || fail "no 1 kHz tone on Bob's speaker"
   counted=
   for _ in $(seq 1 600); do
     counted=$(grep -m1 "decoded 200 frames, termID:" "$bob_log" 2>/dev/null) && break
@@ -118,7 +110,7 @@ fi
 waited cy-done 60 || fail "Cy did not see the playback stop"
 waited stopped 60 || fail "Ann did not stop the playback"
 
-"$bin/zt_peer_query" "$(env_value SCRIPT_PROXY)" requests >"$work/requests"
+"$bin/zt_peer_query" "$SCRIPT_PROXY" requests >"$work/requests"
 touch "$work/sync/quit"
 for pid in "${pids[@]}"; do wait "$pid" || fail "a scenario client failed"; done
 pids=()
