@@ -8,6 +8,7 @@
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
+#include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
+    registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     Dl_info self{};

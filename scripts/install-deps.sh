@@ -49,7 +49,7 @@ packages=(
   libudev-dev
   # screen codec and capture: libjpeg-turbo, zlib; X11 grabs through XShm, XRandR monitors,
   # the XFixes cursor; XTest, XDamage and Composite for the capture tests' X server
-  libjpeg62-turbo-dev zlib1g-dev libxext-dev libxfixes-dev libxrandr-dev libxdamage-dev libxcomposite-dev
+  libjpeg62-turbo-dev zlib1g-dev libxext-dev libxss-dev libxfixes-dev libxrandr-dev libxdamage-dev libxcomposite-dev
   libxtst-dev
   # local meeting recording: the MP4 muxer and native AAC with its sample conversion
   libavformat-dev libswresample-dev ffmpeg

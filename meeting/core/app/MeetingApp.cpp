@@ -3,8 +3,10 @@
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
@@ -32,8 +34,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QResource>
+#include <QScreen>
 #include <QThread>
 #include <cerrno>
 #include <climits>
@@ -349,21 +353,20 @@ int MeetingApp::initLoginUi()
     return 0;
 }
 
-void MeetingApp::serveInstanceMessages(QWidget* window, int type)
+void MeetingApp::serveInstanceMessages(QObject* window, std::function<void(int64_t, int64_t)> onSecondStart,
+                                       int type)
 {
-    QPointer<QWidget> target(window);
-    const uint32_t token =
-        m_messageServer.start([target](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+    QPointer<QObject> target(window);
+    const uint32_t token = m_messageServer.start(
+        [target, onSecondStart](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
             if (message != platform::kInstanceMessage)
                 return 0;
-            // Answered on the server's thread at once; the window is activated on its own
+            // Answered on the server's thread at once; the window comes forward on its own
             // thread, and neither needs the block's lock.
-            if (QWidget* window = target.data()) {
-                const int domain = static_cast<int>(wParam);
-                const int meetingId = static_cast<int>(lParam);
-                QMetaObject::invokeMethod(window, "activateForSecondStart", Qt::QueuedConnection,
-                                          Q_ARG(int, domain), Q_ARG(int, meetingId));
-            }
+            if (QObject* window = target.data())
+                QMetaObject::invokeMethod(
+                    window, [onSecondStart, wParam, lParam] { onSecondStart(wParam, lParam); },
+                    Qt::QueuedConnection);
             return kInstanceStays;
         });
     // A run that several-instance mode let through without recording it leaves the
@@ -371,6 +374,20 @@ void MeetingApp::serveInstanceMessages(QWidget* window, int type)
     CShareMemLocker lock(m_block);
     if (m_block.word(pidWord(type)) == 0 || m_block.word(pidWord(type)) == static_cast<uint32_t>(getpid()))
         setInstanceInfo(type, static_cast<int>(getpid()), token);
+}
+
+void MeetingApp::serveInstanceMessages(QWidget* window, int type)
+{
+    QPointer<QWidget> target(window);
+    serveInstanceMessages(
+        window,
+        [target](int64_t domain, int64_t meetingId) {
+            if (QWidget* w = target.data())
+                QMetaObject::invokeMethod(w, "activateForSecondStart", Qt::DirectConnection,
+                                          Q_ARG(int, static_cast<int>(domain)),
+                                          Q_ARG(int, static_cast<int>(meetingId)));
+        },
+        type);
 }
 
 int MeetingApp::execLoginUi()
@@ -465,12 +482,23 @@ int MeetingApp::execMeeting()
     CCpuUsage::instance()->start();
     const MeetingRunProfile& profile = runProfile();
     QWidget* window = nullptr;
+    MeetingRunWindowFactory mainWindowFactory = meetingRunWindowFactory();
     if (profile.createMeetingWindow) {
         window = profile.createMeetingWindow();
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();
         if (profile.startMeetingWindow)
             profile.startMeetingWindow(window);
+    } else if (MeetingRunWindow* mainWindow = mainWindowFactory ? mainWindowFactory() : nullptr) {
+        // The main window stays hidden until the first login succeeds.
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
+        window = mainWindow->runWidget();
+        serveInstanceMessages(
+            window,
+            [mainWindow](int64_t domain, int64_t meetingId) { mainWindow->onSecondStart(domain, meetingId); },
+            RunTypeMeeting);
+        mainWindow->startRun();
     } else {
         auto* standIn = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(),
                                                  getAppParameter()->getMeetID());

@@ -57,11 +57,16 @@ struct MeetingRunProfile {
     bool wheelIsInput = true;
     // The meeting run's main window, made after the modules and shown by the run; it
     // starts the first login from startMeetingWindow. Null: the stand-in window of the
-    // core. The window may declare the invokable activateForSecondStart(int, int),
-    // which a second start calls.
+    // core, unless the library registered its main window (setMeetingRunWindowFactory),
+    // which shows itself after the first login. The window may declare the invokable
+    // activateForSecondStart(int, int), which a second start calls.
     std::function<QWidget*()> createMeetingWindow;
     std::function<void(QWidget*)> startMeetingWindow;
 };
+
+// Copies src to dst when dst is missing or differs from src in size or modification
+// time; a differing dst is replaced. False when a needed copy failed (logged).
+bool copyRuntimeToPlugins(const QString& src, const QString& dst);
 
 enum MeetingRunType { RunTypeMeeting = 0, RunTypeManager = 1 };
 
@@ -139,6 +144,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     static QString getExeName();
     static QString launcherPath();
     static const char* instanceTypeName(int type);
+    // The exit watchdog: ends the process after ms unless cancelled first.
+    static void exitProcessAfter(int ms);
+    static void cancelExitWatchdog();
 
     void GetDumpFileName(wchar_t* path) override;
     void GetDumpAppendInfo(QByteArray& text) override;
@@ -187,6 +195,11 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     [[noreturn]] void runAfterDump();
     // Whether the arguments start the follow-up run of a crash dump.
     static bool isRunAfterDump(int argc, wchar_t** argv);
+    // Answers a second start at once; onSecondStart(domain, meeting id) runs later on the
+    // window's thread.
+    void serveInstanceMessages(QObject* window, std::function<void(int64_t, int64_t)> onSecondStart,
+                               int type);
+    // For windows that declare the invokable activateForSecondStart(int, int).
     void serveInstanceMessages(QWidget* window, int type);
     static int pidWord(int type) { return type == RunTypeMeeting ? 1 : 4; }
 

@@ -1,4 +1,6 @@
 #include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/app/MeetingRunWindow.h"
+#include "meeting/core/app/QMeetingApplication.h"
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -6,6 +8,8 @@
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <unistd.h>
@@ -147,4 +151,51 @@ const char* MeetingApp::instanceTypeName(int type)
     default:
         return "Unknow";
     }
+}
+
+void MeetingApp::exitProcessAfter(int ms)
+{
+    QMonitorExitThread::instance()->exitProcessAfter(ms);
+}
+
+void MeetingApp::cancelExitWatchdog()
+{
+    QMonitorExitThread::instance()->cancelExit();
+}
+
+bool copyRuntimeToPlugins(const QString& src, const QString& dst)
+{
+    const QFileInfo from(src);
+    const QFileInfo to(dst);
+    if (to.exists() && from.size() == to.size() && from.lastModified() == to.lastModified())
+        return true;
+    // A copy never overwrites, so a changed file is removed first; otherwise the plug-ins
+    // would keep running with the old one.
+    if (to.exists() && !QFile::remove(dst)) {
+        zlog::Main.error("copy %s failed: the old copy cannot be removed", dst.toUtf8().constData());
+        return false;
+    }
+    if (!QFile::copy(src, dst)) {
+        zlog::Main.error("copy %s to %s failed", src.toUtf8().constData(), dst.toUtf8().constData());
+        return false;
+    }
+    // The copy carries the source's time, so an unchanged file is not copied again.
+    QFile copied(dst);
+    if (copied.open(QIODevice::ReadWrite))
+        copied.setFileTime(from.lastModified(), QFileDevice::FileModificationTime);
+    return true;
+}
+
+namespace {
+MeetingRunWindowFactory g_runWindowFactory = nullptr;
+}
+
+void setMeetingRunWindowFactory(MeetingRunWindowFactory factory)
+{
+    g_runWindowFactory = factory;
+}
+
+MeetingRunWindowFactory meetingRunWindowFactory()
+{
+    return g_runWindowFactory;
 }

@@ -21,6 +21,20 @@ class fullMeetUi : public UIInterface {
     // user's documents folder; always ends with a separator.
     static QString getLastSavePath();
 
+    // The folder for saved files of a kind (0 recordings, 1 chat, 2 boards and documents,
+    // 3 roll calls, 4 net-disk downloads, 5 questions) under the save root, created.
+    virtual QString getSavePath(int kind) { return QString(); }
+    // "<yyyyMMdd>_<subject>" and a separator, for the meeting's save folder.
+    virtual QString getMeetSubjectForFile() { return QString(); }
+    virtual void setSyncWithDemo(bool) {}
+    // Flashes the main window's task-bar entry count times; 0 stops it.
+    virtual void flashMainWnd(int) {}
+    // Top-level windows shown and hidden with the main window; one may be added twice.
+    virtual void addAttachWnd(QWidget*) {}
+    virtual void removeAttachWnd(QWidget*) {}
+    // The kind of the page showing the presenter's current tab; 12 for none.
+    virtual int getCurrentPageType() { return 0; }
+
     // Saves the meeting's boards, documents, chat and questions into the save folder, with
     // a modal progress dialog over `progressParent`.
     virtual void saveMeetingFiles(QWidget* progressParent) {}

@@ -131,7 +131,7 @@ TEST_F(MeetingRunLogin, LaunchedRunLogsInStaysLoggedInAndStops)
     EXPECT_TRUE(waitUntil(
         [&] {
             return log().contains(
-                QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId));
+                QString("main window: logged in as member %1 in meeting %2").arg(kMemberId).arg(kMeetId));
         },
         10000, 100))
         << log().toStdString();
@@ -168,9 +168,9 @@ TEST_F(MeetingRunLogin, SettingsThatCannotBeSavedAreToldOnceAndTheServersMemberI
     QProcess* run = start({"-start"});
     ASSERT_TRUE(waitUntil([&] { return log().contains("login success!"); }, 30000, 200))
         << log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return log().contains("run window: Logged in"); }, 10000, 100));
+    ASSERT_TRUE(waitUntil([&] { return log().contains("main window: logged in"); }, 10000, 100));
     EXPECT_TRUE(log().contains(
-        QString("run window: Logged in as member %1 in meeting %2.").arg(kMemberId).arg(kMeetId)))
+        QString("main window: logged in as member %1 in meeting %2").arg(kMemberId).arg(kMeetId)))
         << log().toStdString();
     EXPECT_EQ(log().count("settings cannot be saved!"), 1) << log().toStdString();
     stopRun(run);
@@ -199,8 +199,13 @@ TEST_F(MeetingRunLogin, TunnelRunSelectsTheWebServerAndLogsIn)
     const QString line = lines[summary];
     EXPECT_TRUE(line.contains(", wifi:0, ")) << line.toStdString();
     EXPECT_TRUE(line.contains(", OSVer:")) << "the system text closes the line: " << line.toStdString();
-    ASSERT_LT(summary + 1, lines.size());
-    EXPECT_TRUE(lines[summary + 1].contains("total:")) << "the disks: " << lines[summary + 1].toStdString();
+    // The next line of the same thread (other threads may log in between).
+    const QString thread = line.section(' ', 2, 2);
+    int disks = summary + 1;
+    while (disks < lines.size() && lines[disks].section(' ', 2, 2) != thread)
+        ++disks;
+    ASSERT_LT(disks, lines.size());
+    EXPECT_TRUE(lines[disks].contains("total:")) << "the disks: " << lines[disks].toStdString();
     stopRun(run);
 }
 

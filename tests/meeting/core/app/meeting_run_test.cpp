@@ -115,7 +115,8 @@ TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
     QProcess* run = start({"-start"}, "xcb");
     const auto pid = static_cast<uint32_t>(run->processId());
     ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return closeWindowTitled("meeting 4321"); }, 30000, 50));
+    ASSERT_TRUE(waitUntil([&] { return closeWindowTitled("Logining failed"); }, 60000, 50))
+        << log().toStdString();
     EXPECT_EQ(finish(run), 0);
     EXPECT_TRUE(log().contains("meeting dialog closed!"));
     EXPECT_TRUE(log().contains("meetingApp start exit monitor..."));

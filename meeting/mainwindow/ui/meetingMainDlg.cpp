@@ -1,0 +1,855 @@
+#include "meeting/mainwindow/ui/meetingMainDlg.h"
+
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/ModuleActionContext.h"
+#include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/app/RightBar.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VMeetingBridge.h"
+#include "meeting/core/modules/VScreenShare.h"
+#include "meeting/core/report/LogRWTF.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/ui/CMainTitleBar.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
+#include "meeting/mainwindow/ui/ExitDlg.h"
+#include "meeting/mainwindow/ui/MainMenuForm.h"
+#include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/PanelTabPages.h"
+#include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/VideosTabPage.h"
+#include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/QFullScreen.h"
+#include "meeting/widgets/ZTMsgBox.h"
+#include "meeting/widgets/settings/systemSettingDlg.h"
+#include "platform/ShareMemory.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+meetingMainDlg* g_mainDlg = nullptr;
+
+// Property of a page's title action: false while showPage checks it, so the toggle it
+// causes is not taken for a user's click.
+const char kFromClick[] = "SIGNAL_FROM_CLICK";
+const wchar_t kMainIdleEvent[] = L"ZTMAINIDEL";
+constexpr int kTallTitleEdition = 6;
+constexpr int kFollowBarItem = 9;
+constexpr int kActivityMs = 3000;
+constexpr int kFullScreenOfferMs = 10000;
+
+bool sameTab(const Conference::TabID& a, const Conference::TabID& b)
+{
+    return a.ownerID == b.ownerID && a.index == b.index;
+}
+
+bool propertyOn(const std::map<std::string, std::string>& props, const char* key)
+{
+    const auto it = props.find(key);
+    return it != props.end() && QString::fromStdString(it->second).compare("true", Qt::CaseInsensitive) == 0;
+}
+
+QString pageTitle(int kind)
+{
+    switch (kind) {
+    case 2:
+        return QObject::tr("Whiteboard");
+    case 4:
+        return QObject::tr("Documents");
+    case 6:
+        return QObject::tr("Screen Sharing");
+    case 7:
+        return QObject::tr("Media Sharing");
+    case 10:
+        return QObject::tr("Net disk");
+    case 11:
+        return QObject::tr("Answers");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+constexpr int meetingMainDlg::kPageKinds[];
+
+QRect meetingMainDlg::restoredGeometry(const QRect& area)
+{
+    const QSize size(area.width() * 5 / 6, area.height() * 5 / 6);
+    return QRect(
+        QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2),
+        size);
+}
+
+meetingMainDlg* meetingMainDlg::instance()
+{
+    return g_mainDlg;
+}
+
+meetingMainDlg::meetingMainDlg(QWidget* parent)
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
+{
+    const QIcon icon = OemInfo::instance().appIcon();
+    setWindowIcon(icon);
+    if (QAction* about = ActionMgr::instance().getAction(ACT_ABOUT))
+        about->setIcon(icon);
+    setUpdatesEnabled(false);
+    setObjectName("meetingMainDlg");
+    g_mainDlg = this;
+    fullMeetUi::setInstance(this);
+    QFullScreen::instance()->setHost(this);
+    m_actionContext = std::make_unique<ModuleActionContext>();
+    ActionMgr::instance().setContext(m_actionContext.get());
+
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setGeometry(restoredGeometry(area));
+    setMinimumSize(800, 600);
+
+    m_titleBar = new CMainTitleBar(this, 7);
+    setTitleBar(m_titleBar, false);
+    if (OemInfo::instance().isOEM(kTallTitleEdition))
+        m_titleBar->setFixedHeight(75);
+
+    m_followBtn = new QToolButton(this);
+    m_followBtn->setDefaultAction(ActionMgr::instance().getAction(ACT_FOLLOW));
+    m_followBtn->setFocusPolicy(Qt::NoFocus);
+    m_followBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_followBtn->setFixedWidth(50);
+    KFloatBar::instance()->addItem(kFollowBarItem, m_followBtn, false);
+    KFloatBar::instance()->setItemVisible(kFollowBarItem, false);
+
+    auto* content = new QWidget(this);
+    m_contentLayout = new QHBoxLayout(content);
+    m_contentLayout->setSpacing(0);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_clientArea = new QWidget(content);
+    m_clientArea->setObjectName("MainDlgClientArea");
+    m_clientArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_contentLayout->addWidget(m_clientArea);
+    m_rightBar = new RightBar(content);
+    // The member list and the main video join their items with their features; the
+    // stand-ins keep the items' places.
+    for (int id : {RightBar::MainVideoItem, RightBar::MemberItem}) {
+        auto* standIn = new QWidget;
+        standIn->setObjectName(id == RightBar::MemberItem ? "PlaceholderRightBarMemberItem"
+                                                          : "PlaceholderRightBarMainVideoItem");
+        m_rightBar->getItem(id)->setContentWidget(standIn);
+    }
+    m_rightBar->getItem(RightBar::ChatItem)->setContentWidget(ChatAnswerUi::instance(nullptr, true));
+    m_contentLayout->addWidget(m_rightBar);
+    setContentWidget(content, true);
+    m_clientLayout = new QVBoxLayout(m_clientArea);
+    m_clientLayout->setSpacing(0);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(m_clientArea);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_clientLayout->addWidget(m_pages);
+    m_statusBar = new PlaceholderStatusBar(m_clientArea);
+    m_clientLayout->addWidget(m_statusBar);
+
+    m_pageActions = new QActionGroup(this);
+    m_pageActions->setExclusive(true);
+    m_tabButtons = new QButtonGroup(this);
+    m_tabButtons->setExclusive(true);
+    for (int kind : kPageKinds)
+        createPage(kind);
+    // The vote has a tab but no page; its button waits for the vote feature.
+    if (QToolButton* vote = m_titleBar->createTabButton(9))
+        vote->hide();
+    ActionMgr::instance().updateAllActions();
+    for (int slot = 0; slot < CMainTitleBar::kSlotCount; ++slot) {
+        QToolButton* button = m_titleBar->tabButton(slot);
+        if (button && button->defaultAction())
+            connect(button->defaultAction(), &QAction::toggled, this, &meetingMainDlg::onTitleActionClicked,
+                    Qt::UniqueConnection);
+    }
+    showPage(fixedTab(1));
+
+    connectModules();
+    connectActions();
+    showSysMsg(tr("The %1 program start successfully!").arg(UIBusinessMgr::instance().meetingText()), 0);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(OemInfo::instance().productName());
+    connect(PopupInfoControl::instance(), &PopupInfoMgr::s_updatePopInfo, this,
+            &meetingMainDlg::slot_updatePopInfo);
+    setUpdatesEnabled(true);
+    PopupInfoControl::instance()->init();
+
+    {
+        CNamedEvent idle;
+        if (idle.create(kMainIdleEvent, true, false)) {
+            const int set = idle.set();
+            zlog::Main.detail("MeetingApp SetEvent(ZTMAINIDEL)=%d", set);
+        }
+    }
+
+    m_syncIdleTimer = new QTimer(this);
+    connect(m_syncIdleTimer, &QTimer::timeout, this, &meetingMainDlg::slot_SyncTimerOut);
+    m_adviceTimer = new QTimer(this);
+    m_activityTimer = new QTimer(this);
+    connect(m_activityTimer, &QTimer::timeout, this, &meetingMainDlg::reportAppStatus);
+    m_fullScreenOfferTimer = new QTimer(this);
+    connect(m_fullScreenOfferTimer, &QTimer::timeout, this, &meetingMainDlg::slot_setFullScreen);
+
+    connect(&UIBusinessMgr::instance(), &UIBusinessMgr::s_BusinessChanged, this,
+            &meetingMainDlg::On_BusinessChanged);
+    On_BusinessChanged();
+}
+
+meetingMainDlg::~meetingMainDlg()
+{
+    ActionMgr::instance().setContext(nullptr);
+    if (g_mainDlg == this) {
+        g_mainDlg = nullptr;
+        fullMeetUi::setInstance(nullptr);
+    }
+    KFloatBar::instance()->removeItem(kFollowBarItem);
+    m_attachedWindows.clear();
+}
+
+void meetingMainDlg::connectModules()
+{
+    if (auto* app = qobject_cast<QMeetingApplication*>(QCoreApplication::instance()))
+        connect(app, &QMeetingApplication::s_systemAutoExit, this, &meetingMainDlg::slot_systemAutoExit);
+    connect(this, &meetingMainDlg::s_AcitveMainDlg, this, &meetingMainDlg::ss_AcitveMainDlg,
+            Qt::QueuedConnection);
+    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+        connect(login, &CLoginMgr::s_loginSuccess, this, &meetingMainDlg::ss_loginSuccess);
+        connect(login, &CLoginMgr::s_afterLoginSuccess, this, &meetingMainDlg::ss_afterLoginSuccess);
+        connect(login, &CLoginMgr::s_systemDropped, this, &meetingMainDlg::ss_systemDropped);
+        connect(login, &CLoginMgr::s_meetStoped, this, &meetingMainDlg::ss_meetStoped);
+        connect(login, &CLoginMgr::s_beenKickout, this, &meetingMainDlg::ss_beenKickout);
+        connect(login, &CLoginMgr::s_confirmAutoEnd, this,
+                qOverload<int>(&meetingMainDlg::ss_confirmAutoEnd));
+        // Until the login progress dialog shows the failure of the first login, the
+        // window says why and ends the run.
+        connect(login, &CLoginMgr::s_loginFailed, this, [this](QString errInfo, QString errName) {
+            if (m_loggedInOnce)
+                return;
+            DlgInfo info;
+            ExitDlg::getDlgInfo(6, info);
+            const QString reason = errName.isEmpty() ? errInfo : QString("%1 (%2)").arg(errInfo, errName);
+            zlog::Main.error("login failed: %s", reason.toUtf8().constData());
+            ZTMsgBox box(nullptr);
+            box.setIcon(ZTMsgBox::Critical);
+            box.setText(info.title, info.message + reason);
+            box.setWindowTitle(info.title);
+            box.setStandardButtons(ZTMsgBox::Ok);
+            box.exec();
+            stopApp(false);
+        });
+    }
+    if (auto* flk = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
+        connect(flk, &FlkInc::s_locWiFiDetectBad, this, &meetingMainDlg::ss_locWiFiDetectBad);
+    if (auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER))) {
+        connect(members, qOverload<>(&CMemberMgr::s_rightChanged), this, &meetingMainDlg::ss_rightChanged);
+        connect(members, &CMemberMgr::s_actorTypeChanged, this, &meetingMainDlg::ss_actorTypeChanged);
+        // The member module hands the own role to the business words and the menus.
+        connect(members, &CMemberMgr::s_actorTypeChanged, this, [members](short termId, char, char newActor) {
+            if (termId == members->getMyTermID())
+                UIBusinessMgr::instance().setSelfFlags(static_cast<uint8_t>(newActor));
+        });
+    }
+    if (auto* sync = dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC))) {
+        connect(sync, &SyncMgr::s_setSyncMode, this, &meetingMainDlg::ss_setSyncMode);
+        connect(sync, &SyncMgr::s_currentTabChanged, this, &meetingMainDlg::ss_syncCurrentTabChanged);
+        connect(sync, &SyncMgr::s_setFullScreen, this, &meetingMainDlg::ss_syncSetFullScreen);
+    }
+    if (auto* audio = dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO))) {
+        connect(audio, &AudioMgr::s_openMicErr, this, &meetingMainDlg::ss_openMicErr);
+        connect(audio, &AudioMgr::s_audioDevChanged, this, &meetingMainDlg::slot_audioDevChanged);
+    }
+    if (auto* bridge = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE))) {
+        connect(bridge, &VMeetingBridge::s_notifyBridgeOutType, this,
+                &meetingMainDlg::slot_notifyBridgeOutType);
+        connect(bridge, &VMeetingBridge::s_notifyHideFloatMainVideo, this,
+                &meetingMainDlg::slot_notifyHideFloatMainVideo);
+    }
+    if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
+        connect(screen, &VScreenShare::s_notifyStopScreenShare, this,
+                &meetingMainDlg::ss_notifyStopScreenShare);
+    connect(QFullScreen::instance(), &QFullScreen::s_exitClicked, this, &meetingMainDlg::onUIExitFullScreen);
+    // File transfer and notices join the run with their modules; their slots are ready.
+}
+
+void meetingMainDlg::connectActions()
+{
+    connect(m_titleBar->mainMenuButton(), &QToolButton::toggled, this, &meetingMainDlg::onClickMainMenu);
+    ActionMgr& actions = ActionMgr::instance();
+    const struct {
+        int id;
+        void (meetingMainDlg::*slot)();
+    } table[] = {
+        {ACT_END_MEETING, &meetingMainDlg::slot_StopMeet},
+        {ACT_SAVE_DOCUMENTS, &meetingMainDlg::onSaveMeetDocs},
+        {ACT_BACKGROUND_MUSIC, &meetingMainDlg::onMusicSetting},
+        {ACT_FOLLOW, &meetingMainDlg::onSyncWithDemo},
+        {ACT_LANGUAGE_SETTING, &meetingMainDlg::onLanguageSetting},
+        {ACT_ABOUT, &meetingMainDlg::onAbout},
+        {ACT_PROBLEM_FEEDBACK, &meetingMainDlg::onHelpErrReport},
+        {ACT_VOICE_SETTINGS, &meetingMainDlg::onAudio},
+        {ACT_VIDEO_SETTINGS, &meetingMainDlg::onVideo},
+        {ACT_SYSTEM_SETTING, &meetingMainDlg::onSystemSet},
+        {ACT_FULL_SCREEN, &meetingMainDlg::onUISetFullScreen},
+        {ACT_EXIT_FULL_SCREEN, &meetingMainDlg::onUIExitFullScreen},
+    };
+    if (QAction* leave = actions.getAction(ACT_LEAVE_MEETING))
+        connect(leave, &QAction::triggered, this, &QWidget::close);
+    for (const auto& entry : table)
+        if (QAction* action = actions.getAction(entry.id))
+            connect(action, &QAction::triggered, this, entry.slot);
+}
+
+Conference::TabID meetingMainDlg::fixedTab(int kind) const
+{
+    SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
+    if (sync)
+        return sync->getFixedTabId(kind);
+    return Conference::TabID{-1, static_cast<Ice::Short>(kind)};
+}
+
+void meetingMainDlg::createPage(int kind)
+{
+    QToolButton* button = m_titleBar->createTabButton(kind);
+    CTabPageBase* page = nullptr;
+    switch (kind) {
+    case 1:
+        page = new PlaceholderInfoPage(this);
+        break;
+    case 7:
+        page = new MeidaTabPage(this);
+        break;
+    case 8:
+        page = new VideosTabPage(this);
+        break;
+    case 11:
+        page = new QATabPage(this);
+        break;
+    default:
+        page = new PlaceholderTabPage(kind, pageTitle(kind), this);
+        break;
+    }
+    addPage(button, page);
+}
+
+void meetingMainDlg::addPage(QToolButton* button, CTabPageBase* page)
+{
+    QAction* action = button ? button->defaultAction() : nullptr;
+    if (action)
+        action->setCheckable(true);
+    page->setTitleAction(action);
+    m_pages->addWidget(page);
+    if (action)
+        m_pageActions->addAction(action);
+    if (button)
+        m_tabButtons->addButton(button);
+    connect(page, &CTabPageBase::s_demoSubPageChanged, this, &meetingMainDlg::ss_demoSubPageChanged,
+            Qt::UniqueConnection);
+}
+
+CTabPageBase* meetingMainDlg::currentPage() const
+{
+    return qobject_cast<CTabPageBase*>(m_pages->currentWidget());
+}
+
+CTabPageBase* meetingMainDlg::findPageByAction(QAction* action) const
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
+        if (page && page->titleAction() == action)
+            return page;
+    }
+    zlog::Main.error("not find tab by action");
+    return nullptr;
+}
+
+CTabPageBase* meetingMainDlg::findPageByTabId(const Conference::TabID& mainId) const
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
+        if (page && sameTab(page->getMainTabId(), mainId))
+            return page;
+    }
+    zlog::Main.error("not find tab: %d-%d", mainId.ownerID, mainId.index);
+    return nullptr;
+}
+
+QToolButton* meetingMainDlg::findTabButton(const Conference::TabID& mainId) const
+{
+    CTabPageBase* page = findPageByTabId(mainId);
+    if (!page)
+        return nullptr;
+    const auto& map = m_titleBar->actionButtons();
+    const auto it = map.find(page->titleAction());
+    return it == map.end() ? nullptr : it->second;
+}
+
+bool meetingMainDlg::isSyncableTab(const Conference::TabID& tabId) const
+{
+    for (int kind : {1, 10, 11})
+        if (sameTab(tabId, fixedTab(kind)))
+            return false;
+    return true;
+}
+
+void meetingMainDlg::setTabVisible(int buttonIndex, bool visible)
+{
+    QToolButton* button = m_titleBar->tabButton(buttonIndex);
+    if (!button)
+        return;
+    button->setVisible(visible);
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
+        if (page && page->titleAction() == button->defaultAction())
+            page->setTabHidden(!visible);
+    }
+}
+
+void meetingMainDlg::setLastTabs(const Conference::TabID& mainId, const Conference::TabID& subId)
+{
+    m_lastMainTab = mainId;
+    m_lastSubTab = subId;
+}
+
+void meetingMainDlg::showPage(const Conference::TabID& mainId)
+{
+    presentPage(mainId, nullptr);
+}
+
+void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference::TabID& subId)
+{
+    presentPage(mainId, &subId);
+}
+
+void meetingMainDlg::presentPage(const Conference::TabID& mainId, const Conference::TabID* subId)
+{
+    CTabPageBase* page = findPageByTabId(mainId);
+    if (!page)
+        return;
+    if (QFullScreen::instance()->fullScreenWidget())
+        QFullScreen::instance()->exitFullScreen();
+    m_pages->setCurrentWidget(page);
+    if (subId)
+        page->setCurrentSubPage(*subId);
+    page->setFullScreen(m_fullScreen);
+    QAction* action = page->titleAction();
+    if (action && !action->isChecked()) {
+        action->setProperty(kFromClick, false);
+        action->setChecked(true);
+    }
+    const Conference::TabID previous = m_lastMainTab;
+    if (subId)
+        setLastTabs(mainId, *subId);
+    else
+        m_lastMainTab = mainId;
+    // With a sub-page only a change of the main page is announced.
+    if (!subId || !sameTab(previous, mainId)) {
+        emit s_tabVisibleChanged(previous, mainId);
+        m_rightBar->updateItemVisible();
+    }
+}
+
+void meetingMainDlg::clickBackToLastTab()
+{
+    QToolButton* button = findTabButton(m_lastMainTab);
+    if (!button)
+        button = m_titleBar->tabButton(9);
+    if (button)
+        button->click();
+}
+
+void meetingMainDlg::onTitleActionClicked(bool checked)
+{
+    if (!checked)
+        return;
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QVariant fromClick = action->property(kFromClick);
+    if (fromClick.isValid() && !fromClick.toBool()) {
+        action->setProperty(kFromClick, true);
+        return;
+    }
+    CTabPageBase* page = findPageByAction(action);
+    if (!page || page == currentPage())
+        return;
+    const Conference::TabID mainId = page->getMainTabId();
+    const Conference::TabID subId = page->hasSubPages() ? page->getCurrentSubPageId() : SyncMgr::noTabId();
+    if (mainEnv().isPresenter && mainEnv().isPresenter()) {
+        const bool sharing = mainEnv().isSharingScreen && mainEnv().isSharingScreen();
+        if (sharing && sameTab(mainId, fixedTab(8))) {
+            clickBackToLastTab();
+            PopupInfoControl::instance()->showTip(this, nullptr,
+                                                  tr("Screen sharing, you can not enter the video wall."), 3);
+            return;
+        }
+        if (sharing && sameTab(mainId, fixedTab(4))) {
+            const int answer = ZTMsgBox::information(this, tr("Tips"),
+                                                     tr("Screen sharing for document presentation, the "
+                                                        "effect is very poor. Are you sure to continue?"),
+                                                     ZTMsgBox::Ok | ZTMsgBox::Cancel);
+            if (answer != ZTMsgBox::Ok) {
+                clickBackToLastTab();
+                return;
+            }
+        }
+        SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
+        if (isSyncableTab(mainId) && !sharing && sync) {
+            sync->setCurrentTab(mainId, subId);
+            setLastTabs(mainId, subId);
+        }
+    } else {
+        setSyncWithDemo(false);
+    }
+    showPage(mainId);
+}
+
+void meetingMainDlg::ss_showBoard()
+{
+    showPage(fixedTab(4));
+}
+
+void meetingMainDlg::ss_demoSubPageChanged(Conference::TabID mainId, Conference::TabID subId)
+{
+    setLastTabs(mainId, subId);
+}
+
+void meetingMainDlg::ss_rightChanged()
+{
+    ActionMgr::instance().updateAllActions();
+}
+
+void meetingMainDlg::On_BusinessChanged()
+{
+    const std::map<std::string, std::string> props =
+        mainEnv().meetingProperties ? mainEnv().meetingProperties() : std::map<std::string, std::string>();
+    const UIBusinessMgr& business = UIBusinessMgr::instance();
+    m_titleBar->setVisible(business.isFullUi());
+    updateSyncButton();
+    setTabVisible(4, propertyOn(props, "videowall"));
+    setTabVisible(8, business.businessType() != 1);
+    if (OemInfo::instance().isOEM(kTallTitleEdition)) {
+        setTabVisible(7, propertyOn(props, "answerQuestion"));
+        setTabVisible(3, propertyOn(props, "media_play"));
+        setTabVisible(9, propertyOn(props, "meetingInfo"));
+    } else {
+        setTabVisible(7, business.businessType() != 1 && !isPlainAttendee());
+    }
+    m_rightBar->updateBarVisible();
+    m_rightBar->updateItemVisible();
+}
+
+bool meetingMainDlg::isPlainAttendee() const
+{
+    return !mainEnv().myActor || mainEnv().myActor() == 0;
+}
+
+void meetingMainDlg::onClickMainMenu(bool checked)
+{
+    if (!checked)
+        return;
+    auto* menu = new MainMenuForm(this, m_titleBar->mainMenuButton());
+    menu->show();
+}
+
+void meetingMainDlg::onSystemSet()
+{
+    systemSettingDlg::showDlg(this, 0, 0);
+}
+
+void meetingMainDlg::onAudio()
+{
+    systemSettingDlg::showDlg(this, 0, 0);
+}
+
+void meetingMainDlg::onVideo()
+{
+    systemSettingDlg::showDlg(this, 1, 0);
+}
+
+void meetingMainDlg::onRecord()
+{
+    systemSettingDlg::showDlg(this, 2, 0);
+}
+
+void meetingMainDlg::onSavePath()
+{
+    systemSettingDlg::showDlg(this, 3, 0);
+}
+
+void meetingMainDlg::onLanguageSetting()
+{
+    // The language dialog comes with the portal's windows.
+    zlog::Main.info("language setting is not available in this run");
+}
+
+void meetingMainDlg::onAbout()
+{
+    zlog::Main.info("about dialog is not available in this run");
+}
+
+void meetingMainDlg::onHelpErrReport()
+{
+    zlog::Main.info("problem report dialog is not available in this run");
+}
+
+void meetingMainDlg::onMusicSetting()
+{
+    zlog::Main.info("background music dialog is not available in this run");
+}
+
+void meetingMainDlg::slot_updatePopInfo(PopupInfoDat&) {}
+
+void meetingMainDlg::onAppDeactivate() {}
+
+void meetingMainDlg::slot_audioDevChanged() {}
+
+void meetingMainDlg::setPageFullScreen(QWidget* page, bool full)
+{
+    if (auto* tabPage = qobject_cast<CTabPageBase*>(page))
+        tabPage->setFullScreen(full);
+}
+
+void meetingMainDlg::reportAppStatus()
+{
+    const bool active = QApplication::activeWindow() != nullptr;
+    if (active == m_appActive)
+        return;
+    m_appActive = active;
+    if (mainEnv().setAppStatus)
+        mainEnv().setAppStatus(active);
+}
+
+// Login hooks -------------------------------------------------------------------------
+
+void meetingMainDlg::slot_DoLogin()
+{
+    // The login progress dialog takes this over when it joins the run.
+    if (mainEnv().startLogin)
+        QTimer::singleShot(0, this, [] { mainEnv().startLogin(); });
+}
+
+void meetingMainDlg::showMainWindow()
+{
+    emit s_start2Show();
+    m_rightBar->updateBarVisible();
+    // Shown once; the login progress dialog and the first login may both ask.
+    if (isVisible()) {
+        m_rightBar->updateItemVisible();
+        return;
+    }
+    // The frameless base places a maximised window itself; it learns the restored
+    // geometry when it maximises a shown window.
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    if (maximised)
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    show();
+    if (maximised)
+        QMetaObject::invokeMethod(this, "OnMaxBtnClicked", Qt::DirectConnection);
+    m_rightBar->updateItemVisible();
+}
+
+void meetingMainDlg::ss_loginSuccess()
+{
+    const bool firstLogin = !m_loggedInOnce;
+    m_loggedInOnce = true;
+    const bool bridge = mainEnv().isPdType2 && mainEnv().isPdType2();
+    KFloatBar::instance()->setBridgeMode(bridge);
+    setMsgBoxAutoClose(bridge);
+    if (mainEnv().myActor)
+        UIBusinessMgr::instance().setSelfFlags(mainEnv().myActor());
+    resetAllPages();
+    m_activityTimer->start(kActivityMs);
+    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+        zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
+                        login->getMeetID());
+    if (firstLogin)
+        showMainWindow();
+}
+
+void meetingMainDlg::resetAllPages()
+{
+    Conference::TabID mainId = SyncMgr::noTabId();
+    Conference::TabID subId = SyncMgr::noTabId();
+    if (SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr)
+        sync->getCurrentTab(mainId, subId);
+    ActionMgr::instance().updateAllActions();
+    updateSyncButton();
+    showPage(mainId, subId);
+    setLastTabs(mainId, subId);
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i)))
+            page->resetPage();
+}
+
+void meetingMainDlg::ss_afterLoginSuccess()
+{
+    if (mainEnv().isPresenter && mainEnv().isPresenter())
+        setSyncWithDemo(true);
+    else
+        onSyncWithDemo();
+    QTimer::singleShot(1000, this, &meetingMainDlg::slot_popAfterLoginSuccess);
+    SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
+    if (sync && sync->getSyncMode() != Conference::SYNCMODE(0))
+        m_syncIdleTimer->start(1000);
+    m_fullScreenOfferTimer->start(kFullScreenOfferMs);
+}
+
+void meetingMainDlg::ss_systemDropped()
+{
+    emit logRWTF::instance()->s_lastErrRep();
+    ActionMgr::instance().updateAllActions();
+    m_activityTimer->stop();
+    slot_DoLogin();
+}
+
+// Second start ------------------------------------------------------------------------
+
+void meetingMainDlg::onSecondStart(int64_t domain, int64_t meetingId)
+{
+    CAppParameter* params = getAppParameter();
+    if (params && domain == params->getDomain() && meetingId == params->getMeetID()) {
+        emit s_AcitveMainDlg(QString());
+        return;
+    }
+    const QString meeting = UIBusinessMgr::instance().meetingText();
+    emit s_AcitveMainDlg(tr("You can't join more than one %1 at the same time. if necessary please leave the "
+                            "current %2 first!")
+                             .arg(meeting, meeting));
+}
+
+void meetingMainDlg::ss_AcitveMainDlg(QString strInfo)
+{
+    activeMainUi();
+    if (!strInfo.isEmpty())
+        ZTMsgBox::showMessageBox(this, ZTMsgBox::Information, OemInfo::instance().productName(), strInfo,
+                                 ZTMsgBox::Ok, ZTMsgBox::Ok, -1);
+}
+
+void meetingMainDlg::changeEvent(QEvent* event)
+{
+    QNoNCDialog::changeEvent(event);
+}
+
+// Main-window interface ---------------------------------------------------------------
+
+void meetingMainDlg::showMainUi()
+{
+    activeMainUi();
+    for (QWidget* window : m_attachedWindows)
+        window->show();
+}
+
+void meetingMainDlg::hideMainUi()
+{
+    for (QWidget* window : m_attachedWindows)
+        window->hide();
+    hide();
+}
+
+void meetingMainDlg::activeMainUi()
+{
+    show();
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void meetingMainDlg::showSysMsg(const QString& message, uint16_t termId)
+{
+    if (message.isEmpty())
+        return;
+    if (termId != 0 && !(mainEnv().isMemberVisible && mainEnv().isMemberVisible(static_cast<short>(termId))))
+        return;
+    zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
+    m_statusBar->addSysMsg(message);
+}
+
+void meetingMainDlg::stopMeeting()
+{
+    exitMeeting(1);
+}
+
+void meetingMainDlg::leaveMeeting()
+{
+    // Document uploads come with the board module; nothing can be uploading before.
+    exitMeeting(0);
+}
+
+QString meetingMainDlg::getSavePath(int kind)
+{
+    static const char* const kSubFolders[] = {"Recording/",       "Chat/",    "Docs/", "Rollcall/",
+                                              "NetDiskDownload/", "Question/"};
+    QString path = getLastSavePath() + getMeetSubjectForFile();
+    if (kind >= 0 && kind < 6)
+        path += tr(kSubFolders[kind]);
+    if (!QDir().mkpath(path))
+        zlog::Main.error("create save path failure! (%s)!", path.toUtf8().constData());
+    return path;
+}
+
+QString meetingMainDlg::getMeetSubjectForFile()
+{
+    auto* page = qobject_cast<PlaceholderInfoPage*>(findPageByTabId(fixedTab(1)));
+    ZT_ASSERT_LOG(page != nullptr);
+    if (!page)
+        return "/";
+    QString text = page->getInfoValue(1).left(10).remove('-') + "_";
+    QString subject = page->getInfoValue(8);
+    for (QChar c : QString("\\/:*?\"<>|"))
+        subject.remove(c);
+    text += subject;
+    if (!text.endsWith('/') && !text.endsWith('\\'))
+        text += '/';
+    return text;
+}
+
+void meetingMainDlg::flashMainWnd(int count)
+{
+    // The desktop marks the window as wanting attention until it is activated.
+    if (count != 0)
+        QApplication::alert(this);
+}
+
+void meetingMainDlg::addAttachWnd(QWidget* window)
+{
+    m_attachedWindows.append(window);
+}
+
+void meetingMainDlg::removeAttachWnd(QWidget* window)
+{
+    m_attachedWindows.removeOne(window);
+}
+
+int meetingMainDlg::getCurrentPageType()
+{
+    Conference::TabID mainId = SyncMgr::noTabId();
+    Conference::TabID subId = SyncMgr::noTabId();
+    SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
+    if (!sync)
+        return kNoPage;
+    sync->getCurrentTab(mainId, subId);
+    CTabPageBase* page = findPageByTabId(mainId);
+    return page ? static_cast<uint16_t>(page->getMainTabId().index) : kNoPage;
+}

@@ -1,0 +1,141 @@
+// Every way out of the meeting: the exit dialog, saving the meeting's files and the
+// end of the run.
+#include "meeting/mainwindow/ui/meetingMainDlg.h"
+
+#include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/mainwindow/ui/ExitDlg.h"
+#include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/widgets/settings/saveFileDlg.h"
+#include "platform/Process.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressDialog>
+
+namespace {
+// Until the portal page is opened this often it is offered again at the end of a run.
+constexpr int kExitPageOffers = 10;
+} // namespace
+
+void meetingMainDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (m_stopping)
+        return;
+    exitMeeting(0);
+}
+
+void meetingMainDlg::slot_StopMeet()
+{
+    exitMeeting(1);
+}
+
+void meetingMainDlg::ss_meetStoped()
+{
+    exitMeeting(2);
+}
+
+void meetingMainDlg::ss_beenKickout(short, std::string reason)
+{
+    if (reason == "extrude")
+        exitMeeting(4);
+    else if (reason == "seat")
+        exitMeeting(5);
+    else
+        exitMeeting(3);
+}
+
+void meetingMainDlg::ss_loginOnOtherPC()
+{
+    exitMeeting(4);
+}
+
+void meetingMainDlg::exitMeeting(int type)
+{
+    zlog::Main.detail("exitMeeting(%d)", type);
+    if (!m_loggedInOnce) {
+        stopApp(false);
+        return;
+    }
+    DlgInfo info;
+    ExitDlg::getDlgInfo(type, info);
+    ExitDlg dialog(info, this);
+    dialog.exec();
+}
+
+void meetingMainDlg::stopApp(bool bDosave)
+{
+    zlog::Main.detail("app start stopping (bDosave:%d)!", bDosave ? 1 : 0);
+    m_stopping = true;
+    if (bDosave) {
+        zlog::Main.detail("app start save...");
+        saveMeetingFiles(this);
+        zlog::Main.detail("app finished save");
+    }
+    emit s_AppStart2Quit();
+    offerExitWebPage();
+    MeetingApp::exitProcessAfter(10000);
+    accept();
+    QApplication::quit();
+}
+
+void meetingMainDlg::saveMeetingFiles(QWidget* parent)
+{
+    setSaveCanceled(false);
+    // Boards, documents, chat and questions come with their modules; their save steps
+    // join this dialog then.
+    const int steps = 0;
+    auto* progress = new QProgressDialog(tr("Saving docs..."), tr("Cancel"), 0, steps + 1, parent,
+                                         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::CustomizeWindowHint);
+    m_saveProgress = progress;
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setValue(0);
+    progress->show();
+    getSavePath(2);
+    if (isSaveCanceled())
+        return;
+    delete m_saveProgress.data();
+}
+
+void meetingMainDlg::onSaveProgressForward()
+{
+    if (!m_saveProgress)
+        return;
+    m_saveProgress->setValue(m_saveProgress->value() + 1);
+    if (m_saveProgress->wasCanceled()) {
+        delete m_saveProgress.data();
+        setSaveCanceled(true);
+    }
+}
+
+void meetingMainDlg::onSaveMeetDocs()
+{
+    saveFileDlg::showDlg(this);
+}
+
+void meetingMainDlg::offerExitWebPage()
+{
+    if (!OemInfo::instance().isOEM(0))
+        return;
+    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    MemberInfo* own = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
+    if (!own)
+        return;
+    CAppDataSaveFile* settings = getAppDataSaveFile();
+    const int shown = settings->getInt(AppData::meetingpopwebcount, 0);
+    if (shown >= kExitPageOffers)
+        return;
+    if (own->member.contactId.type == 1) {
+        settings->setInt(AppData::meetingpopwebcount, kExitPageOffers);
+        return;
+    }
+    openUrlInBrowser(OemInfo::instance().getUrl(17));
+    settings->setInt(AppData::meetingpopwebcount, shown + 1);
+}

@@ -1,0 +1,75 @@
+// The right bar's sections and visibility, the exclusive button group and the member
+// search's miss.
+#include "meeting/core/app/QFindDlg.h"
+#include "meeting/core/app/RightBar.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgets/QFindEdit.h"
+
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RightBarSections, SizesByWidthHeightAndBusiness)
+{
+    // A 1,600 pixel screen gives a 384 pixel bar; without a main video view s0 is 240.
+    const int w = static_cast<int>(1600 * 0.24);
+    ASSERT_EQ(w, 384);
+    const QList<int> meeting = RightBar::sectionSizes(w, 900, -1, false);
+    // a = 360, t = 188, tile = 119.5, x = 399, rows = 2, s1 = 289.
+    EXPECT_EQ(meeting, QList<int>({240, 289, 900 - 240 - 289, 0}));
+    EXPECT_EQ(RightBar::sectionSizes(w, 900, -1, true), QList<int>({240, 135, 900 - 240 - 135, 0}));
+    EXPECT_EQ(RightBar::sectionSizes(w, 900, 300, true).first(), 300) << "the main video view's own height";
+}
+
+TEST(RightBarVisibility, HidesWhenEveryItemFloats)
+{
+    UIBusinessMgr::instance().setBusinessType(0);
+    RightBar bar(nullptr);
+    bar.show();
+    EXPECT_EQ(RightBar::instance(), &bar);
+    for (int id : {0, 1, 2})
+        bar.getItem(id)->setFloating(true);
+    EXPECT_FALSE(bar.isVisible());
+    bar.getItem(1)->setFloating(false);
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.splitter()->count(), 4);
+    EXPECT_EQ(bar.spacer()->objectName(), "RightBarSpcer");
+}
+
+TEST(ButtonGroupEx, OneCurrentButtonAndNoSignalForTheSameOne)
+{
+    QButtonGrpEx group;
+    QToolButton a, b;
+    a.setCheckable(true);
+    b.setCheckable(true);
+    group.addButton(&a);
+    group.addButton(&b);
+    QSignalSpy changed(&group, &QButtonGrpEx::s_curBtnChanged);
+    a.click();
+    b.click();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(a.isChecked());
+    EXPECT_TRUE(b.isChecked());
+    b.click();
+    EXPECT_EQ(changed.count(), 2) << "the current button clicked again";
+    EXPECT_TRUE(b.isChecked());
+    QToolButton stranger;
+    QObject::connect(&stranger, &QToolButton::clicked, &group, &QButtonGrpEx::OnBtnClicked);
+    stranger.click();
+    EXPECT_EQ(group.currentButton(), &b);
+}
+
+TEST(MemberSearch, UnknownNicknameSelectsTheText)
+{
+    QFindDlg dlg(nullptr);
+    QSignalSpy found(&dlg, &QFindDlg::s_findtermID);
+    dlg.findEdit()->setText("Nobody");
+    dlg.findFinishedSlot("Nobody");
+    EXPECT_EQ(found.count(), 0);
+    EXPECT_EQ(dlg.findEdit()->selectedText(), "Nobody");
+}
+
+} // namespace

@@ -1,0 +1,551 @@
+#include "meeting/core/app/ActionContext.h"
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/forms/ui_AutoExitMeetConfirmDlg.h"
+#include "meeting/mainwindow/forms/ui_ExitDlg.h"
+#include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
+#include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
+#include "meeting/mainwindow/ui/CMainTitleBar.h"
+#include "meeting/mainwindow/ui/ExitDlg.h"
+#include "meeting/mainwindow/ui/MainMenuForm.h"
+#include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/meetingMainDlg.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+class FakeSync : public SyncMgr {
+  public:
+    Conference::TabID mainTab{-1, 1};
+    Conference::TabID subTab{0, 0};
+    int mode = 1;
+    bool full = false;
+    QList<std::pair<Conference::TabID, Conference::TabID>> sent;
+    int getModuleId() override { return 5; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool isFreeMode() override { return mode != 0; }
+    void getCurrentTab(Conference::TabID& m, Conference::TabID& s) override
+    {
+        m = mainTab;
+        s = subTab;
+    }
+    Conference::SYNCMODE getSyncMode() override { return Conference::SYNCMODE(mode); }
+    bool isCurrentFullScreen() override { return full; }
+    void setCurrentTab(const Conference::TabID& m, const Conference::TabID& s) override
+    {
+        sent.append({m, s});
+    }
+    void setCurrentFullScreen(bool) override {}
+    void setCurrentSyncMode(Conference::SYNCMODE sm) override { mode = static_cast<int>(sm); }
+    Conference::TabID saveLastTabValue() override { return {}; }
+    Conference::TabID getFixedTabId(int kind) override { return {-1, static_cast<short>(kind)}; }
+};
+
+// A meeting in free mode: every page tab can be clicked.
+class FreeModeContext : public ActionContext {
+  public:
+    int ownTermId() const override { return 3; }
+    bool ownIsAttendee() const override { return true; }
+    bool ownIsHost() const override { return false; }
+    bool ownIsPresenter() const override { return false; }
+    bool ownHasRight(int) const override { return true; }
+    uint32_t meetingOptions() const override { return 0; }
+    bool roomLocked() const override { return false; }
+    bool hasVirtualMembers() const override { return false; }
+    bool virtualMembersShown() const override { return false; }
+    bool ownVideoFeatureEnabled() const override { return true; }
+    bool findMember(int, MemberView&) const override { return false; }
+    int videoState(int) const override { return 0; }
+    int voiceAudioState(int) const override { return 1; }
+    bool chatBanned(int) const override { return false; }
+    bool syncFreeMode() const override { return true; }
+    int syncMode() const override { return 1; }
+    bool ownViewFollowsPresenter() const override { return true; }
+    int shownPageType() const override { return 1; }
+};
+
+Conference::TabID tab(int kind)
+{
+    return {-1, static_cast<short>(kind)};
+}
+
+int kindOf(QWidget* page)
+{
+    return static_cast<CTabPageBase*>(page)->getMainTabId().index;
+}
+
+// The modal dialog open right now (a nested event loop), or null.
+template <typename T> T* activeModal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ActionMgr::instance().initActions();
+        MainWindowEnv env;
+        env.myTermId = [] { return short(3); };
+        env.myActor = [this] { return actor; };
+        env.isHost = [this] { return (actor & 2) != 0; };
+        env.isPresenter = [this] { return (actor & 1) != 0; };
+        env.nickname = [](short id) { return QString("member %1").arg(id); };
+        env.isMemberVisible = [](short id) { return id != 99; };
+        env.memberExists = [](short id) { return id != 99; };
+        env.meetingProperties = [this] { return props; };
+        env.setAppStatus = [this](bool active) { appStatus.append(active); };
+        env.loginState = [] { return 2; };
+        env.logout = [this] { ++logouts; };
+        env.endMeet = [this] { ++endMeets; };
+        env.cancelAutoEnd = [] {};
+        env.meetStopedReason = [this] { return stopReason; };
+        env.meetStopedOperName = [this] { return stopOper; };
+        env.isPdType2 = [this] { return bridge; };
+        env.isPdType3 = [] { return false; };
+        env.isWifi = [this] { return wifi; };
+        env.netState = [this] { return netState; };
+        env.audioDevices = [](QStringList&, QStringList&) {};
+        env.isMemberTypeChanged = [] { return false; };
+        env.startLogin = [] {};
+        env.sync = [this] { return &sync; };
+        env.bridgeAllowsFollow = [] { return true; };
+        env.isSharingScreen = [this] { return sharing; };
+        env.idleMs = [this] { return idleMs; };
+        MainWindowEnv::set(env);
+        PlaceholderInfoPage::setPropertySource([this](const std::string& key) {
+            const auto it = props.find(key);
+            return it == props.end() ? QString() : QString::fromStdString(it->second);
+        });
+        UIBusinessMgr::instance().setBusinessType(0);
+        UIBusinessMgr::instance().setSelfFlags(0);
+    }
+
+    void TearDown() override
+    {
+        delete window;
+        PlaceholderInfoPage::setPropertySource({});
+    }
+
+    meetingMainDlg* build()
+    {
+        window = new meetingMainDlg(nullptr);
+        ActionMgr::instance().setContext(&context);
+        ActionMgr::instance().updateAllActions();
+        return window;
+    }
+
+    CTabPageBase* current() const { return window->currentPage(); }
+
+    FakeSync sync;
+    FreeModeContext context;
+    unsigned char actor = 0;
+    bool sharing = false;
+    bool bridge = false;
+    bool wifi = false;
+    int netState = 10;
+    qint64 idleMs = 0;
+    int logouts = 0;
+    int endMeets = 0;
+    std::string stopReason;
+    QString stopOper;
+    QList<bool> appStatus;
+    std::map<std::string, std::string> props;
+    meetingMainDlg* window = nullptr;
+};
+
+TEST(MainWindowGeometry, FiveSixthsOfTheWorkAreaCentred)
+{
+    EXPECT_EQ(meetingMainDlg::restoredGeometry(QRect(0, 0, 1920, 1040)), QRect(160, 87, 1600, 866));
+    EXPECT_EQ(meetingMainDlg::restoredGeometry(QRect(100, 40, 1200, 600)), QRect(200, 90, 1000, 500));
+}
+
+TEST_F(MainWindowTest, PagesTitleButtonsAndStartState)
+{
+    build();
+    EXPECT_EQ(window->minimumSize(), QSize(800, 600));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(window->isVisible()) << "hidden until the first login";
+    EXPECT_EQ(getFullMeetUi(), static_cast<fullMeetUi*>(window));
+
+    QList<int> kinds;
+    for (int i = 0; i < window->pages()->count(); ++i)
+        kinds << kindOf(window->pages()->widget(i));
+    EXPECT_EQ(kinds, QList<int>({6, 4, 2, 7, 8, 11, 10, 1}));
+    EXPECT_EQ(kindOf(current()), 1) << "the meeting information shows at start";
+
+    const struct {
+        int slot;
+        const char* name;
+        int actionId;
+    } buttons[] = {{0, "BTN_WB", ACT_PAGE_WHITEBOARD}, {1, "BTN_DOC", ACT_PAGE_DOCUMENTS},
+                   {2, "BTN_SCREEN", ACT_PAGE_SCREEN}, {3, "BTN_MEDIA", ACT_PAGE_MEDIA},
+                   {4, "BTN_VEDIOS", ACT_PAGE_VIDEOS}, {5, "BTN_VOTE", ACT_PAGE_VOTE},
+                   {7, "BTN_ANSWERS", ACT_ANSWERS},    {8, "BTN_FILESHARE", ACT_NET_DISK},
+                   {9, "BTN_MEETINFO", ACT_INFO}};
+    CMainTitleBar* bar = window->mainTitleBar();
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QToolButton* button = bar->tabButton(b.slot);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName(), b.name);
+        EXPECT_EQ(button->defaultAction(), ActionMgr::instance().getAction(b.actionId));
+    }
+    EXPECT_EQ(bar->tabButton(6), nullptr);
+    EXPECT_EQ(bar->createTabButton(3), nullptr) << "kinds without a page button";
+    EXPECT_EQ(bar->syncWithDemoButton()->defaultAction(), ActionMgr::instance().getAction(ACT_FOLLOW));
+    EXPECT_TRUE(window->statusBar()->sysMsgs().contains("The Meeting program start successfully!"));
+}
+
+TEST_F(MainWindowTest, TabClicksOfAttendeeAndPresenter)
+{
+    build();
+    // A programmatic switch checks the tab without reaching the click logic.
+    window->showPage(tab(2));
+    EXPECT_EQ(kindOf(current()), 2);
+    EXPECT_TRUE(window->isSyncWithDemo());
+
+    // The attendee's own click leaves the presenter's view.
+    window->mainTitleBar()->tabButton(1)->click();
+    EXPECT_EQ(kindOf(current()), 4);
+    EXPECT_FALSE(window->isSyncWithDemo());
+    EXPECT_TRUE(sync.sent.isEmpty()) << "an attendee leads nobody";
+
+    // A presenter's click leads the others, except to a page that is not shared.
+    actor = 1;
+    window->mainTitleBar()->tabButton(0)->click();
+    EXPECT_EQ(kindOf(current()), 2);
+    ASSERT_EQ(sync.sent.size(), 1);
+    EXPECT_EQ(sync.sent.last().first.index, 2);
+    window->mainTitleBar()->tabButton(9)->click();
+    EXPECT_EQ(kindOf(current()), 1);
+    EXPECT_EQ(sync.sent.size(), 1) << "the meeting information is not synchronised";
+
+    // While sharing the screen the video wall is refused.
+    window->mainTitleBar()->tabButton(0)->click();
+    sharing = true;
+    window->mainTitleBar()->tabButton(4)->click();
+    EXPECT_EQ(kindOf(current()), 2);
+
+    // Documents ask first; Cancel stays.
+    QTimer::singleShot(0, [] {
+        waitUntil([] { return activeModal<QDialog>() != nullptr; }, 10000);
+        if (QDialog* box = activeModal<QDialog>())
+            box->reject();
+    });
+    window->mainTitleBar()->tabButton(1)->click();
+    EXPECT_EQ(kindOf(current()), 2);
+}
+
+TEST_F(MainWindowTest, VideoTabFollowsTheVideowallProperty)
+{
+    const struct {
+        const char* value; // null: missing
+        bool shown;
+    } cases[] = {{"TRUE", true}, {"true", true}, {"1", false}, {"", false}, {nullptr, false}};
+    build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        props.clear();
+        if (c.value)
+            props["videowall"] = c.value;
+        window->On_BusinessChanged();
+        EXPECT_EQ(window->mainTitleBar()->tabButton(4)->isVisibleTo(window), c.shown);
+    }
+}
+
+TEST_F(MainWindowTest, SavePathIsNamedAfterTheMeetingAndCreated)
+{
+    QTemporaryDir root;
+    getAppDataSaveFile()->setString(AppData::lastSavePath, root.path());
+    props["scheduletime"] = "2014-05-06 12:00:00";
+    props["subject"] = "Plan: Q3/Q4";
+    build();
+    const QString path = window->getSavePath(2);
+    EXPECT_EQ(path, root.path() + "/20140506_Plan Q3Q4/Docs/");
+    EXPECT_TRUE(QDir(path).exists());
+    EXPECT_TRUE(window->getSavePath(9).endsWith("/20140506_Plan Q3Q4/")) << "other kinds add no sub-folder";
+}
+
+TEST_F(MainWindowTest, SystemMessagesOnlyForShownMembers)
+{
+    build();
+    const int before = window->statusBar()->sysMsgs().size();
+    window->showSysMsg("", 0);
+    window->showSysMsg("hidden member", 99);
+    window->showSysMsg("<b>shown</b>", 5);
+    const QStringList lines = window->statusBar()->sysMsgs();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.last(), "<b>shown</b>") << "kept as plain text";
+}
+
+TEST_F(MainWindowTest, IdleAttendeeReturnsToThePresenter)
+{
+    build();
+    window->mainTitleBar()->tabButton(0)->click();
+    ASSERT_FALSE(window->isSyncWithDemo());
+    sync.mode = 1;
+    idleMs = 119999;
+    window->slot_SyncTimerOut();
+    EXPECT_FALSE(window->isSyncWithDemo()) << "input less than 120 s ago";
+    idleMs = 120000;
+    window->slot_SyncTimerOut();
+    EXPECT_TRUE(window->isSyncWithDemo());
+    EXPECT_EQ(kindOf(current()), 1) << "back on the presenter's page";
+}
+
+TEST_F(MainWindowTest, SynchronisedModeNoticeForHostAndAttendee)
+{
+    build();
+    const struct {
+        unsigned char actor;
+        short opId;
+        bool follows;
+    } cases[] = {{0, 7, true}, {2, 7, false}, {2, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "actor " << int(c.actor) << " op " << c.opId);
+        actor = c.actor;
+        window->mainTitleBar()->tabButton(0)->click();
+        ASSERT_FALSE(window->isSyncWithDemo());
+        sync.mode = 0;
+        window->ss_setSyncMode(Conference::SYNCMODE(0), c.opId);
+        EXPECT_EQ(window->isSyncWithDemo(), c.follows);
+        EXPECT_EQ(window->statusBar()->sysMsgs().last(),
+                  QString("\"member %1\" setted the interfacial synchronization mode").arg(c.opId));
+        window->ss_setSyncMode(Conference::SYNCMODE(1), c.opId);
+        EXPECT_EQ(window->statusBar()->sysMsgs().last(),
+                  QString("\"member %1\" setted the interface free mode").arg(c.opId));
+        EXPECT_TRUE(window->syncIdleTimer()->isActive());
+        window->onSyncWithDemo();
+    }
+}
+
+TEST_F(MainWindowTest, LocalFullScreenIgnoresThePresenterUntilFollowingAgain)
+{
+    build();
+    window->onUISetFullScreen();
+    EXPECT_TRUE(window->fullScreenState());
+    window->ss_syncSetFullScreen(false, 7);
+    EXPECT_TRUE(window->fullScreenState()) << "the local choice holds";
+    sync.full = true;
+    window->onSyncWithDemo();
+    EXPECT_TRUE(window->isFullScreenFollowsSync());
+    window->ss_syncSetFullScreen(false, 7);
+    EXPECT_FALSE(window->fullScreenState());
+}
+
+TEST_F(MainWindowTest, ExitDialogTextsAndHeights)
+{
+    stopOper = "Alice";
+    const struct {
+        int type;
+        unsigned char actor;
+        const char* title;
+        const char* message;
+        int height;
+        bool cancel;
+    } cases[] = {
+        {0, 2, "Leave the Meeting", "Please select your operation:", 176, true},
+        {0, 0, "Leave the Meeting", "Are you sure, you wanna leave this Meeting?", 150, true},
+        {1, 0, "End the Meeting", "Are you sure, you wanna end this Meeting?", 150, true},
+        {2, 0, "The Meeting is alread over", "The Meeting is ended by \"Alice\".", 150, false},
+        {3, 0, "Leave the Meeting", "You have been invited out the Meeting.", 148, false},
+        {5, 0, "Leave the Meeting",
+         "Sorry, there is not enough seats, please contact the Host of the Meeting!", 148, false},
+        {6, 0, "Logining failed", "Reason:", 148, false},
+        {7, 0, "Leave the Meeting",
+         "As long time with no operation,  your program has been disconnected with the Meeting!", 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        actor = c.actor;
+        DlgInfo info;
+        ExitDlg::getDlgInfo(c.type, info);
+        EXPECT_EQ(info.title, c.title);
+        EXPECT_EQ(info.message, c.message);
+        ExitDlg dialog(info, nullptr);
+        EXPECT_EQ(dialog.height(), c.height);
+        EXPECT_EQ(dialog.form()->cancelBtn->isVisibleTo(&dialog), c.cancel);
+        if (info.showSave) {
+            dialog.form()->ckSave->setChecked(true);
+            EXPECT_EQ(dialog.height(), c.height + 24);
+            EXPECT_TRUE(dialog.form()->widget_7->isVisibleTo(&dialog));
+        }
+    }
+    stopReason = "auto";
+    DlgInfo info;
+    ExitDlg::getDlgInfo(2, info);
+    EXPECT_EQ(info.message, "As long time with no operation, the Meeting ends automatically!");
+}
+
+TEST_F(MainWindowTest, LeavingBeforeTheFirstLoginShowsNoDialog)
+{
+    build();
+    window->exitMeeting(0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(logouts, 0);
+}
+
+TEST_F(MainWindowTest, BridgeTerminalConfirmsLeavingByItself)
+{
+    bridge = true;
+    build();
+    window->ss_loginSuccess();
+    window->ss_beenKickout(1, "seat");
+    EXPECT_EQ(logouts, 1) << "the dialog confirmed itself and left";
+}
+
+TEST_F(MainWindowTest, WifiAdviceAtMostThreeTimesTenMinutesApart)
+{
+    build();
+    QTimer* timer = window->adviceTimer();
+    // A wired network: nothing, the timer keeps its pace.
+    timer->start(10000);
+    window->slot_PopWifiNet();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    // Wireless but good: look again in 10 s.
+    wifi = true;
+    window->slot_PopWifiNet();
+    EXPECT_EQ(timer->interval(), 10000);
+    // Wireless and weak: advice, then 600 s until the next; after the third, no more.
+    netState = 6;
+    for (int i = 0; i < 2; ++i) {
+        window->slot_PopWifiNet();
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 600000);
+    }
+    window->slot_PopWifiNet();
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, ActivityIsReportedOnlyWhenItChanges)
+{
+    build();
+    window->reportAppStatus();
+    window->reportAppStatus();
+    EXPECT_EQ(appStatus, QList<bool>({false})) << "no active window in the test";
+}
+
+TEST(CountdownText, MinutesOnlyWhenThereAreAny)
+{
+    EXPECT_EQ(countdownTimeText(125), "2 minutes5 seconds");
+    EXPECT_EQ(countdownTimeText(59), "59 seconds");
+    EXPECT_EQ(countdownTimeText(0), "0 seconds");
+}
+
+TEST_F(MainWindowTest, AutomaticEndCountdownByRole)
+{
+    build();
+    const struct {
+        unsigned char actor;
+        int seconds;
+        bool opens;
+        bool hostButtons;
+    } cases[] = {{2, 125, true, true}, {0, 125, false, false}, {0, 60, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "actor " << int(c.actor) << ", " << c.seconds << " s");
+        actor = c.actor;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            AutoStopMeetConfirmDlg* dlg = AutoStopMeetConfirmDlg::current();
+            if (!dlg)
+                return;
+            opened = true;
+            EXPECT_EQ(dlg->form()->cancelBtn->isVisibleTo(dlg), c.hostButtons);
+            EXPECT_EQ(dlg->form()->stopMeetBtn->isVisibleTo(dlg), c.hostButtons);
+            EXPECT_EQ(dlg->form()->leftMeetBtn->isVisibleTo(dlg), !c.hostButtons);
+            const QString text = dlg->form()->label_time->text();
+            EXPECT_TRUE(
+                text.startsWith(QString("Due to a long time only you in the Meeting, %1 later the Meeting "
+                                        "will be over! ")
+                                    .arg(countdownTimeText(c.seconds))))
+                << text.toStdString();
+            EXPECT_EQ(text.contains("only the Host role"), !c.hostButtons);
+            // A repeated request only resets the count.
+            AutoStopMeetConfirmDlg::showCountdown(7);
+            EXPECT_EQ(dlg->remaining(), 7);
+            dlg->close();
+        });
+        AutoStopMeetConfirmDlg::showCountdown(c.seconds);
+        // A check queued for a dialog that never opened runs now, not in the next case.
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_TRUE(waitUntil([] { return AutoStopMeetConfirmDlg::current() == nullptr; }));
+    }
+}
+
+TEST_F(MainWindowTest, AutomaticExitRunsOutIntoLeaving)
+{
+    build();
+    window->ss_loginSuccess();
+    QString exitTitle;
+    QTimer::singleShot(0, [&] {
+        AutoExitMeetConfirmDlg* dlg = AutoExitMeetConfirmDlg::current();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Countdown to exit");
+        dlg->OnCoutDown();
+        EXPECT_EQ(dlg->form()->label_time->text(), "As a long time with no operation,\"2 minutes0 seconds\" "
+                                                   "later the Meeting will exit automatically!");
+        // The last seconds: the next tick logs out and shows why.
+        while (dlg->remaining() > 0)
+            dlg->OnCoutDown();
+        QTimer::singleShot(0, [&] {
+            waitUntil([] { return activeModal<ExitDlg>() != nullptr; }, 10000);
+            if (ExitDlg* exitDlg = activeModal<ExitDlg>()) {
+                exitTitle = exitDlg->windowTitle();
+                exitDlg->form()->cancelBtn->hide();
+                exitDlg->done(QDialog::Rejected);
+            }
+        });
+        dlg->OnCoutDown();
+    });
+    window->slot_systemAutoExit();
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(exitTitle, "Leave the Meeting");
+    EXPECT_NE(AutoExitMeetConfirmDlg::current(), nullptr) << "hidden, not closed: no second countdown";
+    window->slot_systemAutoExit();
+    EXPECT_FALSE(AutoExitMeetConfirmDlg::current()->isVisible());
+}
+
+TEST(MainMenuLabels, SplitNearTheMiddle)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Short text", "Short text"},
+        {"abcd efg hijklmn", "abcd efg\nhijklmn"},
+        {"Nospacesatalltext", "Nospacesatalltext"},
+        {" leadingspaceonly", " leadingspaceonly"},
+        {"Voice settings", "Voice\nsettings"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainMenuForm::splitLabel(c.in), c.out) << c.in;
+}
+
+TEST(MachineCheck, WeakMachines)
+{
+    EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(1, 4096));
+    EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(2, 799));
+    EXPECT_FALSE(meetingMainDlg::isMachineTooWeak(2, 1024));
+}
+
+} // namespace
