@@ -9,8 +9,9 @@
 #   - Bob's speaker sink carries the clip's tone (1 kHz within 2%);
 #   - the control server recorded the playback under the file's base name only;
 #   - Ann's seek back to 1 s, pause, resume and stop reach Cy (its picture while paused
-#     matches the clip after the seek: the best PSNR against the clip's frames between 1
-#     and 6 s is at least ZT_MEDIA_PSNR_DB, default 25 dB) and Bob (his log's notices).
+#     matches the clip after the seek: its best PSNR against the clip's frames between 1
+#     and 6 s is at least ZT_MEDIA_PSNR_DB, default 20 dB, and 2 dB above the best between
+#     8 and 20 s, where the playback was before the seek) and Bob (his log's notices).
 #
 #   tests/meeting/media/scenarios/run-media-share.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, clip, Cy's picture) and prints where it is.
@@ -26,7 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zt-media-XXXXXX")
 pictures=$work/pictures
 mkdir -p "$work/sync" "$pictures"
 meet=4332
-psnr_bound=${ZT_MEDIA_PSNR_DB:-25}
+psnr_bound=${ZT_MEDIA_PSNR_DB:-20}
 pids=()
 
 cleanup() {
@@ -99,11 +100,17 @@ fi
 
 if waited cy-png 90; then
   size=$(ffprobe -v error -select_streams v -show_entries stream=width,height -of csv=p=0 "$pictures/cy-paused.png" | tr , :)
-  best=$(ffmpeg -v error -ss 1 -t 5 -i "$pictures/clip.mp4" -loop 1 -i "$pictures/cy-paused.png" -filter_complex \
-    "[0:v]scale=$size,format=rgb24[clip];[1:v]format=rgb24[cy];[cy][clip]psnr=shortest=1:stats_file=$work/psnr.log" \
-    -f null - && awk -F'psnr_avg:' '{ split($2, v, " "); if (v[1] + 0 > best) best = v[1] + 0 } END { print best + 0 }' "$work/psnr.log")
-  echo "Cy's picture while paused (${size/:/x}): best PSNR against the clip from 1 to 6 s: $best dB (bound $psnr_bound dB)"
-  awk -v b="${best:-0}" -v bound="$psnr_bound" 'BEGIN { exit !(b >= bound) }' || fail "Cy's picture is not the clip after the seek"
+  best_psnr() { # from seconds: the best PSNR of Cy's picture against the clip's frames then
+    ffmpeg -v error -ss "$1" -t "$2" -i "$pictures/clip.mp4" -loop 1 -i "$pictures/cy-paused.png" -filter_complex \
+      "[0:v]scale=$size,format=rgb24[clip];[1:v]format=rgb24[cy];[cy][clip]psnr=shortest=1:stats_file=$work/psnr.log" \
+      -f null - && awk -F'psnr_avg:' '{ split($2, v, " "); if (v[1] + 0 > best) best = v[1] + 0 } END { print best + 0 }' "$work/psnr.log"
+  }
+  after=$(best_psnr 1 5)
+  before=$(best_psnr 8 12)
+  echo "Cy's picture while paused (${size/:/x}): best PSNR against the clip from 1 to 6 s: $after dB" \
+    "(bound $psnr_bound dB), from 8 to 20 s: $before dB"
+  awk -v a="${after:-0}" -v b="${before:-0}" -v bound="$psnr_bound" 'BEGIN { exit !(a >= bound && a >= b + 2) }' ||
+    fail "Cy's picture is not the clip after the seek"
 else
   fail "Cy kept no picture of the paused playback"
 fi
