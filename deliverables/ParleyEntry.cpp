@@ -12,6 +12,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
+#include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
@@ -40,6 +41,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
+    // The manager run's window, the meeting login dialog and the language dialog.
+    registerPortalUi();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -148,6 +148,8 @@ class httpCmdMgr : public QObject {
     void s_linkJoinNeedPSWD(QVariant cookie);
     void s_startRsp(httpCmdMgr::startResponse startRsp, QVariant cookie);
     void s_startFailed(QString errDesc, QVariant cookie);
+    // Reply code 4 to startMeet or startMeet2: the meeting needs its password.
+    void s_startNeedPSWD(QVariant cookie);
     void s_cNetMeetRsp(httpCmdMgr::createMeetRsp createRsp, QVariant cookie);
     void s_cNetMeetFailed(QString errDesc, QVariant cookie);
     void s_cPstnMeetRsp(httpCmdMgr::createMeetRsp createRsp, QVariant cookie);

@@ -172,7 +172,12 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
     } else if (code == 0) {
         emitSuccess(cmd, value);
     } else if (code == kNeedPassword) {
-        emit s_linkJoinNeedPSWD(cmd.cookie);
+        // A start asks its own sender for the password: it is re-sent as a start, never
+        // turned into a link join with whatever the link fields hold.
+        if (cmd.type == CmdStartMeet || cmd.type == CmdStartMeet2)
+            emit s_startNeedPSWD(cmd.cookie);
+        else
+            emit s_linkJoinNeedPSWD(cmd.cookie);
     } else {
         zlog::MainLogin.write(isSeriousReplyCode(code) ? LogError : LogWarning,
                               "svr rsp err! (RspCode:%d, RspDesc:%s, cmdType:%s, reqID:%s)", code,

@@ -4,7 +4,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <mutex>
 #include <set>
 
 #include <X11/Xlib.h>
@@ -14,45 +13,9 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "meeting/screenshare/ShareRegion.h"
+#include "platform/X11ScreenGrab.h"
 
 namespace {
-
-// Xlib's default error handler ends the process; a grabber's failed request must not.
-// Errors on the grabbers' own connections are recorded for the thread that made them;
-// those of other connections go to the handler that was there before.
-thread_local int t_lastError = 0;
-XErrorHandler g_previousHandler = nullptr;
-std::mutex g_displaysMutex;
-std::set<Display*> g_grabDisplays;
-
-void trackDisplay(Display* dpy, bool add)
-{
-    std::lock_guard<std::mutex> lock(g_displaysMutex);
-    if (add)
-        g_grabDisplays.insert(dpy);
-    else
-        g_grabDisplays.erase(dpy);
-}
-
-int grabErrorHandler(Display* dpy, XErrorEvent* ev)
-{
-    bool ours;
-    {
-        std::lock_guard<std::mutex> lock(g_displaysMutex);
-        ours = g_grabDisplays.count(dpy) != 0;
-    }
-    if (ours) {
-        t_lastError = ev->error_code;
-        return 0;
-    }
-    return g_previousHandler ? g_previousHandler(dpy, ev) : 0;
-}
-
-void installErrorHandler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { g_previousHandler = XSetErrorHandler(grabErrorHandler); });
-}
 
 const uint32_t kBackgroundColor = 0xFF000000u | 141u << 16 | 180u << 8 | 226u;
 
@@ -72,7 +35,7 @@ struct CScreenInfo::XState {
         releaseImage();
         if (dpy) {
             XCloseDisplay(dpy);
-            trackDisplay(dpy, false);
+            platform::trackGrabDisplay(dpy, false);
         }
     }
     void releaseImage()
@@ -165,12 +128,12 @@ bool CScreenInfo::SelectMonitor(int index)
     ReleaseImage();
     m_x.reset();
     m_monitor = CMonitor();
-    installErrorHandler();
+    platform::installGrabErrorHandler();
     auto x = std::make_unique<XState>();
     x->dpy = XOpenDisplay(nullptr);
     if (!x->dpy)
         return false;
-    trackDisplay(x->dpy, true);
+    platform::trackGrabDisplay(x->dpy, true);
     x->useShm = XShmQueryExtension(x->dpy);
     x->hasFixes = XFixesQueryExtension(x->dpy, &x->fixesEvent, &x->fixesError);
     m_monitors.Refresh(x->dpy);
@@ -259,7 +222,7 @@ bool CScreenInfo::GrabRoot(int width, int height)
     int screen = DefaultScreen(dpy);
     Window root = RootWindow(dpy, screen);
     ScreenRect mon = m_monitor.MonitorRect();
-    t_lastError = 0;
+    platform::lastGrabError() = 0;
     if (x.useShm && !x.image) {
         x.image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)),
                                   ZPixmap, nullptr, &x.shmInfo, unsigned(width), unsigned(height));
@@ -272,7 +235,7 @@ bool CScreenInfo::GrabRoot(int width, int height)
                 x.shmInfo.readOnly = False;
                 if (x.shmInfo.shmaddr && XShmAttach(dpy, &x.shmInfo)) {
                     XSync(dpy, False);
-                    x.shmAttached = t_lastError == 0;
+                    x.shmAttached = platform::lastGrabError() == 0;
                 }
                 // The segment goes away with its last user.
                 shmctl(x.shmInfo.shmid, IPC_RMID, nullptr);

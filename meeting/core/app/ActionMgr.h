@@ -129,6 +129,8 @@ class ActionMgr : public QObject, public ActionSource {
     bool addMemberAction(QWidget* menu, int id, uint16_t termId, bool onlyVisible);
     void updateAllActions() override;
     void setManagerMode(int mode) { m_managerMode = mode; }
+    // The service mode (a non-zero manager mode) also shows maintenance rows in dialogs.
+    bool isServiceMode() const { return m_managerMode != 0; }
 
     // The action table as built by the first initActions (empty before).
     const std::vector<ActionDef>& actionTable() const { return m_table; }

@@ -15,6 +15,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/RunWindows.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -398,7 +399,15 @@ int MeetingApp::execLoginUi()
         QThread::msleep(2000);
         return 0;
     }
-    auto* window = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
+    // The portal's window when the library carries it, else the stand-in.
+    PlaceholderRunWindow* placeholder = nullptr;
+    QWidget* window = nullptr;
+    if (ManagerWindowFactory factory = managerWindowFactory()) {
+        window = factory()->widget();
+    } else {
+        placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
+        window = placeholder;
+    }
     serveInstanceMessages(window, RunTypeManager);
     QByteArray showType = "1";
     getOption(OPT_SHOWTYPE, showType);
@@ -409,7 +418,7 @@ int MeetingApp::execLoginUi()
     m_loopEnded = true;
     zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
     m_messageServer.stop();
-    delete window;
+    delete placeholder;
     emit logRWTF::instance()->s_lastErrRep();
     QThread::msleep(2000);
     return 0;

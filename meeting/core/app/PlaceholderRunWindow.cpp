@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 PlaceholderRunWindow::PlaceholderRunWindow(Run run, const QString& product, int meetingId)
@@ -66,9 +68,50 @@ void PlaceholderRunWindow::startLogin(CLoginMgr* login)
         connect(login, &CLoginMgr::s_meetStoped, this, &PlaceholderRunWindow::onMeetStoped);
     }
     showLoginText("Logging in...");
+    if (MeetingLoginStarter starter = meetingLoginStarter()) {
+        // After the window is up, as the main window does it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, starter] {
+                // This window stays usable: closing it leaves the meeting at any time.
+                MeetingLoginProfile profile;
+                profile.modal = false;
+                starter(this, profile, false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // After the window is up, as the login dialog does it.
     QMetaObject::invokeMethod(
         login, [login] { login->startLogin(); }, Qt::QueuedConnection);
+}
+
+void PlaceholderRunWindow::showSysMsg(const QString& message)
+{
+    showLoginText(message);
+}
+
+void PlaceholderRunWindow::showOnFirstLogin()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void PlaceholderRunWindow::closeMainDialog()
+{
+    close();
+}
+
+void PlaceholderRunWindow::showLoginFailedExit(const QString& message, bool, int autoConfirmMs)
+{
+    showLoginText(message);
+    QMessageBox box(QMessageBox::Critical, "Logining failed", message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    if (autoConfirmMs > 0)
+        QTimer::singleShot(autoConfirmMs, &box, &QMessageBox::accept);
+    box.exec();
+    close();
 }
 
 void PlaceholderRunWindow::showLoginText(const QString& text)
@@ -97,6 +140,11 @@ void PlaceholderRunWindow::onLoginFailed(QString errInfo, QString errName)
 void PlaceholderRunWindow::onSystemDropped()
 {
     emit logRWTF::instance()->s_lastErrRep();
+    if (MeetingLoginStarter starter = meetingLoginStarter()) {
+        starter(this, MeetingLoginProfile(), true);
+        showLoginText("The connection to the meeting was lost. Logging in again...");
+        return;
+    }
     startLogin(m_loginModule);
     showLoginText("The connection to the meeting was lost. Logging in again...");
 }

@@ -3,6 +3,8 @@
 // answers to a second start) is complete. To be replaced by the run's real window.
 #pragma once
 
+#include "meeting/core/modules/RunWindows.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ class CLoginMgr;
 
 class QLabel;
 
-class PlaceholderRunWindow : public QWidget {
+class PlaceholderRunWindow : public QWidget, public MeetingLoginHost {
     Q_OBJECT
   public:
     enum class Run { Manager, Meeting };
@@ -22,9 +24,17 @@ class PlaceholderRunWindow : public QWidget {
     // request for another meeting.
     Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
     // Starts the login of module 0 and shows its state in plain words; a dropped
-    // connection starts it again. No-op without a login module.
+    // connection starts it again. With a login dialog registered, the dialog drives the
+    // login (shown at the first login, hidden after a drop). No-op without a login module.
     void startLogin(CLoginMgr* login);
     QString loginText() const;
+
+    // MeetingLoginHost
+    QWidget* mainDialog() override { return this; }
+    void showSysMsg(const QString& message) override;
+    void showOnFirstLogin() override;
+    void closeMainDialog() override;
+    void showLoginFailedExit(const QString& message, bool showSaveDocuments, int autoConfirmMs) override;
 
   private:
     void onLoginSuccess();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,15 @@ std::string CAppDataSaveFileI::readValue(const std::string& section, int id) con
     char buffer[kValueBufferBytes];
     const size_t n = platform::IniFile(fileOf(id)).readString(section, key, "", buffer, sizeof buffer);
     return std::string(buffer, n);
+}
+
+QString CAppDataSaveFileI::getWholeString(int id)
+{
+    const char* key = AppData::keyOf(id);
+    if (!key || isMeetingId(id))
+        return getString(id);
+    const std::optional<std::string> value = platform::IniFile(fileOf(id)).value(kCfgSection, key);
+    return value ? QString::fromStdString(*value) : QString();
 }
 
 namespace {

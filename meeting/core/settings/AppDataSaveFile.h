@@ -29,6 +29,9 @@ class CAppDataSaveFile {
     // Empty gives def; text that is not a decimal number gives 0.
     virtual int getMeetInt(int meetId, int id, int def) = 0;
     virtual int getInt(int id, int def) = 0;
+    // The whole value of a setting outside the meeting sections, for lists that may grow
+    // past the usual read limit.
+    virtual QString getWholeString(int id) { return getString(id); }
     virtual ~CAppDataSaveFile() = default;
 };
 
@@ -47,6 +50,7 @@ class CAppDataSaveFileI : public CAppDataSaveFile {
     QString getString(int id) override;
     int getMeetInt(int meetId, int id, int def) override;
     int getInt(int id, int def) override;
+    QString getWholeString(int id) override;
 
     // Removes meetings whose "meetTime" is more than 30 days old, and the oldest one
     // when more than 20 remain, each with its section.

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,24 +78,4 @@ QString PlaceholderInfoPage::getInfoValue(int row) const
 void PlaceholderInfoPage::resetPage()
 {
     m_text->setText(getInfoValue(8) + "\n" + getInfoValue(1));
-}
-
-PlaceholderStatusBar::PlaceholderStatusBar(QWidget* parent) : QWidget(parent)
-{
-    setObjectName("PlaceholderStatusBar");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QPlainTextEdit(this);
-    m_view->setObjectName("sysMsgView");
-    m_view->setReadOnly(true);
-    layout->addWidget(m_view);
-    setFixedHeight(90);
-}
-
-void PlaceholderStatusBar::addSysMsg(const QString& text)
-{
-    // Plain text: the lines carry other members' names and notices.
-    const QString line = QDateTime::currentDateTime().toString("hh:mm:ss ") + text;
-    m_lines.append(text);
-    m_view->appendPlainText(line);
 }

@@ -11,7 +11,6 @@
 #include <functional>
 
 class QLabel;
-class QPlainTextEdit;
 
 class PlaceholderTabPage : public CTabPageBase {
     Q_OBJECT
@@ -43,20 +42,4 @@ class PlaceholderInfoPage : public PlaceholderTabPage {
 
   private:
     QLabel* m_text;
-};
-
-// The status bar's stand-in: the system messages as plain text lines.
-class PlaceholderStatusBar : public QWidget {
-    Q_OBJECT
-  public:
-    explicit PlaceholderStatusBar(QWidget* parent);
-
-    void addSysMsg(const QString& text);
-    QStringList sysMsgs() const { return m_lines; }
-    void setSelfActor(unsigned char actor) { m_actor = actor; }
-
-  private:
-    QPlainTextEdit* m_view;
-    QStringList m_lines;
-    unsigned char m_actor = 0;
 };

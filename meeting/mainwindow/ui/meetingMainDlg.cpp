@@ -28,6 +28,7 @@
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/QFullScreen.h"
+#include "meeting/widgets/StatusBar/StatusBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "platform/ShareMemory.h"
@@ -164,8 +165,11 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     m_pages = new QStackedWidget(m_clientArea);
     m_pages->setContentsMargins(0, 0, 0, 0);
     m_clientLayout->addWidget(m_pages);
-    m_statusBar = new PlaceholderStatusBar(m_clientArea);
+    m_statusBar = new StatusBar(m_clientArea);
     m_clientLayout->addWidget(m_statusBar);
+    // The window opens after the login: choose the bar for the business already known.
+    m_statusBar->slot_BusinessChanged();
+    connect(this, &meetingMainDlg::s_AppStart2Quit, m_statusBar, &StatusBar::slot_AppStart2Quit);
 
     m_pageActions = new QActionGroup(this);
     m_pageActions->setExclusive(true);
@@ -783,7 +787,7 @@ void meetingMainDlg::showSysMsg(const QString& message, uint16_t termId)
     if (termId != 0 && !(mainEnv().isMemberVisible && mainEnv().isMemberVisible(static_cast<short>(termId))))
         return;
     zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
-    m_statusBar->addSysMsg(message);
+    m_statusBar->showSysMsg(message);
 }
 
 void meetingMainDlg::stopMeeting()

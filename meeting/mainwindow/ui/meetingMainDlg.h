@@ -21,7 +21,7 @@
 class CMainTitleBar;
 class CTabPageBase;
 class ModuleActionContext;
-class PlaceholderStatusBar;
+class StatusBar;
 class PopupInfoDat;
 class QAction;
 class QActionGroup;
@@ -81,7 +81,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     void offerExitWebPage();
 
     CMainTitleBar* mainTitleBar() const { return m_titleBar; }
-    PlaceholderStatusBar* statusBar() const { return m_statusBar; }
+    StatusBar* statusBar() const { return m_statusBar; }
     QStackedWidget* pages() const { return m_pages; }
     RightBar* rightBar() const { return m_rightBar; }
     CTabPageBase* currentPage() const;
@@ -195,7 +195,7 @@ class meetingMainDlg : public QNoNCDialog, public fullMeetUi, public MeetingRunW
     bool askAutoFullScreen();
 
     CMainTitleBar* m_titleBar = nullptr;
-    PlaceholderStatusBar* m_statusBar = nullptr;
+    StatusBar* m_statusBar = nullptr;
     QHBoxLayout* m_contentLayout = nullptr;
     QWidget* m_clientArea = nullptr;
     QVBoxLayout* m_clientLayout = nullptr;

@@ -12,6 +12,7 @@
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 #include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/StatusBar/StatusBar.h"
 
 #include <QTimer>
 #include <QToolButton>
@@ -78,7 +79,7 @@ void meetingMainDlg::setSyncWithDemo(bool b)
 void meetingMainDlg::updateSyncButton()
 {
     if (mainEnv().myActor)
-        m_statusBar->setSelfActor(mainEnv().myActor());
+        m_statusBar->updateSyncMode(mainEnv().myActor());
     const bool visible = !UIBusinessMgr::instance().isEducationStyle() && !isPresenter() && !m_following;
     m_followBtn->setVisible(visible);
     m_titleBar->syncWithDemoButton()->setVisible(visible);

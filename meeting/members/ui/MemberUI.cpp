@@ -15,7 +15,9 @@
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/VoiceProblemReport.h"
+#include "meeting/members/ui/applyDemoDlg.h"
 #include "meeting/members/ui/comboxModWidget.h"
+#include "meeting/members/ui/serverNotifyDlg.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/popMenuCtrl.h"
 
@@ -686,13 +688,23 @@ void MemberUI::slot_showSoundBar()
 
 void MemberUI::slot_applyDemo(short terminalId)
 {
-    zlog::Member.info("presenter application of %d: the application dialog is not available",
-                      int(terminalId));
+    CMemberMgr* m = mgr();
+    if (!m || !(m->getMyActor() & Conference::HOST_AT))
+        return;
+    // Meeting-room bridge terminals neither apply nor give the presenter's part away.
+    if (m->getMemberProperty(terminalId, "client_pdType", nullptr) == "2")
+        return;
+    const short presenter = m->findTermIDByActor(Conference::DEMO_AT);
+    if (presenter != 0 && m->getMemberProperty(presenter, "client_pdType", nullptr) == "2")
+        return;
+    applyDemoDlg::instance(terminalId, this)->show();
 }
 
 void MemberUI::slot_serverNotifyUpdate(int id)
 {
-    zlog::Member.info("server notice %d: the notice dialog is not available", id);
+    serverNotifyDlg* box = serverNotifyDlg::instance(id);
+    box->setModal(false);
+    box->show();
 }
 
 void MemberUI::slot_updateAppStatus(Ice::ShortSeq active, Ice::ShortSeq inactive)

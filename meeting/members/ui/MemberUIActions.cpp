@@ -5,11 +5,16 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/OptionCfgDlg.h"
+#include "meeting/members/ui/pstnCallDlg.h"
+#include "meeting/members/ui/remoteSettingDlg.h"
 #include "meeting/members/ui/userStatusWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTInputBox.h"
@@ -249,18 +254,34 @@ void MemberUI::onTriggered(QAction* action)
     case 21:
         onPhoneAction(t);
         break;
-    case 22:
-        if (!m->getMemberInfo(t))
+    case 22: {
+        MemberInfo* r = m->getMemberInfo(t);
+        if (!r) {
             zlog::Member.error("onTriggered action MEMACT_HANGUP_PHONE from member %d is not exist.", int(t));
-        else
-            zlog::Member.info("hang-up of %d: the telephone module is not available here", int(t));
+            break;
+        }
+        if (r->member.termType != Conference::TERM_PHONE)
+            break;
+        if (ZTMsgBox::information(this, tr("Tip"), tr("Are you sure hang up the phone?"),
+                                  ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
+            break;
+        if (CInvite* invite = memberdlg::invite())
+            invite->cancelCall(r->member.contactId);
         break;
+    }
     case 25:
     case 26:
         userStatusWidget::showStatus(this, t);
         break;
-    case 24:
+    case 24: {
+        remoteSettingDlg* dlg = remoteSettingDlg::instance(t, this);
+        dlg->setWindowTitle(tr("Audio & Video setting - %1").arg(m->getNicknameWithHistory(t)));
+        dlg->exec();
+        break;
+    }
     case 32:
+        OptionCfgDlg::showInstance(this);
+        break;
     case 34:
     case 35:
         zlog::Member.info("action %d for %d: its dialog is not available yet", id, int(t));
@@ -289,9 +310,22 @@ void MemberUI::onTriggered(QAction* action)
 void MemberUI::onPhoneAction(short termID)
 {
     CMemberMgr* m = mgr();
-    if (!m || !m->getMemberInfo(termID))
+    MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
+    if (!info)
         return;
-    zlog::Member.info("telephone voice for %d: the telephone dialog is not available yet", int(termID));
+    if (info->member.bindID == 0) {
+        pstnCallDlg* dlg = pstnCallDlg::instance(this, termID);
+        dlg->setModal(false);
+        dlg->show();
+        return;
+    }
+    if (ZTMsgBox::information(
+            this, tr("Tip"),
+            tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
+            ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
+        return;
+    if (CInvite* invite = memberdlg::invite())
+        invite->cancelCall(info->member.contactId);
 }
 
 void MemberUI::audioBtnClick(short termID, MemberList::BTN_JOBDEF job)

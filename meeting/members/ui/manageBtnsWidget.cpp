@@ -3,9 +3,12 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -139,7 +142,9 @@ void manageBtnsWidget::pstnCtrlClicked()
     if (!own)
         return;
     if (own->member.bindID == 0) {
-        zlog::Member.info("telephone voice: the telephone dialog is not available yet");
+        pstnCallDlg* dlg = pstnCallDlg::instance(this, own->member.termID);
+        dlg->setModal(false);
+        dlg->show();
         return;
     }
     if (ZTMsgBox::information(
@@ -147,7 +152,8 @@ void manageBtnsWidget::pstnCtrlClicked()
             tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
             ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
         return;
-    zlog::Member.info("hang-up: the telephone module is not available here");
+    if (CInvite* invite = memberdlg::invite())
+        invite->cancelCall(own->member.contactId);
 }
 
 void manageBtnsWidget::slot_aboutToShowHostMenu()

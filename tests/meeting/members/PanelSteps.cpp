@@ -6,10 +6,15 @@
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
 #include "meeting/members/ui/manageBtnsWidget.h"
+#include "meeting/members/ui/pstnCallDlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -121,6 +126,35 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         }
         action->trigger();
         ok = wait([&] { return rowTerm(newName) == own; }, timeoutMs, why, "the new name on the own row");
+    } else if (what == "phone") {
+        // The user picks "Switch to telephone voice" on the own row, types the number to be
+        // called at and starts; the server calls, and the telephone enters bound to us.
+        const short own = g_panel->memberList()->termIdOfRow(0);
+        QAction* action = ActionMgr::instance().getMemberAction(20, uint16_t(own));
+        if (!action || !action->isVisible() || !action->isEnabled()) {
+            why = "no enabled \"Switch to telephone voice\" action";
+            return true;
+        }
+        action->trigger();
+        pstnCallDlg* dlg = pstnCallDlg::current();
+        if (!dlg) {
+            why = "no telephone dialog";
+            return true;
+        }
+        QApplication::processEvents();
+        dlg->grab().save(w.value(3) + "-choice.png");
+        dlg->findChild<QComboBox*>("callout_comboBox")->setEditText(w.value(2));
+        dlg->findChild<QPushButton*>("start_callOut")->click();
+        QApplication::processEvents();
+        dlg->grab().save(w.value(3) + "-calling.png");
+        auto* result = dlg->successPage()->findChild<QLabel*>("pstnInfoState");
+        ok = wait([&] { return dlg->pages()->currentWidget() == dlg->successPage(); }, timeoutMs, why,
+                  "the telephone bound");
+        if (ok) {
+            std::printf("phone: %s\n", qPrintable(result->text()));
+            std::fflush(stdout);
+            dlg->grab().save(w.value(3) + "-result.png");
+        }
     } else {
         why = "unknown panel step";
     }

@@ -56,6 +56,9 @@ class Recorder : public QObject {
         connect(mgr, &httpCmdMgr::s_linkJoinNeedPSWD, this, [this](QVariant cookie) {
             events.append({"linkJoinNeedPSWD", QString(), cookie});
         });
+        connect(mgr, &httpCmdMgr::s_startNeedPSWD, this, [this](QVariant cookie) {
+            events.append({"startNeedPSWD", QString(), cookie});
+        });
         connect(mgr, &httpCmdMgr::s_loginFailed, this, text("loginFailed"));
         connect(mgr, &httpCmdMgr::s_historyFailed, this, text("historyFailed"));
         connect(mgr, &httpCmdMgr::s_linkJoinFailed, this, text("linkJoinFailed"));
@@ -229,8 +232,9 @@ TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
          "Login failed! (The account does not exist)"},
         {"startMeet", 200, R"({"RspCode":18})", "normal", "startFailed",
          "Enter Meeting failed! (The Meeting has ended.)"},
-        {"startMeet2", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
-        {"startMeet", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
+        {"startMeet2", 200, R"({"RspCode":4})", "normal", "startNeedPSWD", ""},
+        {"startMeet", 200, R"({"RspCode":4})", "normal", "startNeedPSWD", ""},
+        {"joinByLink", 200, R"({"RspCode":4})", "normal", "linkJoinNeedPSWD", ""},
         {"joinByLink", 200, R"({"RspCode":9})", "normal", "linkJoinFailed",
          "Join the Meeting failed! (Unknow error:9)"},
         {"history", 200, R"({"RspCode":99})", "normal", "historyFailed",

@@ -13,6 +13,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+#include "meeting/widgets/StatusBar/StatusBar.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>

@@ -11,8 +11,18 @@
 #include "meeting/widgets/QTabItemBtn.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "meeting/widgets/StatusBar/StatusBar_Normal.h"
+#include "meeting/widgets/StatusBar/StatusBar_Teach1V1.h"
+#include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
+#include "meeting/widgets/StatusBar/SysInfoWidget.h"
+#include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "meeting/widgets/catchScreen/CCatchArea.h"
+#include "meeting/widgets/catchScreen/CCatchDialog.h"
+#include "meeting/widgets/catchScreen/CCatchToolBar.h"
+#include "meeting/widgets/catchScreen/CCatchView.h"
+#include "meeting/widgets/catchScreen/CMousePointView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +31,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
@@ -269,6 +281,90 @@ void controls()
     find->hidePopup();
 }
 
+void statusBars()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Meeting"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    auto* normal = new StatusBar_Normal(&window);
+    layout->addWidget(normal);
+    window.resize(900, 320);
+    window.move(300, 500);
+    window.show();
+    window.activateWindow();
+    settle(300);
+    SysInfoHistoryWighet history(&window);
+    normal->setHistory(&history);
+    normal->netStateSlot(7);
+    for (int i = 0; i < 3; ++i)
+        history.addMessage(QStringLiteral("Alice started the background music %1").arg(i + 1));
+    normal->showSysMsg(QStringLiteral("Bob joined the meeting"));
+    settle(1500);
+    save(window.grab().toImage(), QStringLiteral("statusbar_normal.png"));
+
+    UPingStatePage* page = normal->netPage();
+    for (int i = 0; i < 12; ++i) {
+        FlkInc::DelayInfo info;
+        info.time = uint32_t(1700000000 + i);
+        info.delay = int16_t(i % 4 == 3 ? -1 : 8 + i * 7);
+        page->slot_UpingRslt(info);
+    }
+    page->setLevel(6);
+    page->showPage();
+    settle(300);
+    save(composed({&window, page}, 6), QStringLiteral("network_popup.png"));
+    page->slot_Time2Hide();
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), normal->ticker()->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(normal->ticker(), &press);
+    settle(300);
+    save(composed({&window, &history}, 6), QStringLiteral("message_history.png"));
+    history.hide();
+
+    StatusBar_Teach1V1 classBar;
+    classBar.resize(1031, 70);
+    classBar.netStateSlot(10);
+    for (int i = 0; i < 3900; ++i)
+        classBar.updateTime();
+    classBar.show();
+    settle(300);
+    save(classBar.grab().toImage(), QStringLiteral("statusbar_class.png"));
+}
+
+void captureTool()
+{
+    QWidget backdrop;
+    backdrop.setWindowFlags(Qt::FramelessWindowHint);
+    backdrop.setGeometry(backdrop.screen()->geometry());
+    auto* layout = new QVBoxLayout(&backdrop);
+    auto* text = new QLabel(
+        QStringLiteral("<h1>Quarterly review</h1><p>Some text to cut out of the screen.</p>"), &backdrop);
+    text->setStyleSheet(QStringLiteral("background: white; color: #224; padding: 40px;"));
+    layout->addWidget(text);
+    backdrop.show();
+    settle(400);
+    CCatchDialog dialog(&backdrop, Qt::FramelessWindowHint);
+    settle(300);
+    CCatchView* view = dialog.view();
+    // One press and drag, as the user makes it.
+    auto send = [&](QEvent::Type type, const QPoint& p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), view->viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(60, 40), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(520, 200), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(520, 200), Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(700, 400), Qt::NoButton);
+    view->magnifier()->setSource(&dialog.screenImage(), QPoint(700, 400), QRect(60, 40, 461, 161));
+    view->magnifier()->show();
+    settle(300);
+    save(dialog.grab().toImage().copy(0, 0, 900, 520), QStringLiteral("capture_tool.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,5 +376,7 @@ int main(int argc, char** argv)
     tips();
     floatBar();
     controls();
+    statusBars();
+    captureTool();
     return 0;
 }

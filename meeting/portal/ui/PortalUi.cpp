@@ -1,0 +1,16 @@
+#include "meeting/portal/ui/PortalUi.h"
+
+#include "meeting/core/modules/RunWindows.h"
+#include "meeting/portal/ui/LoginDlg.h"
+#include "meeting/portal/ui/LoginMainDlg.h"
+#include "meeting/portal/ui/languageSel.h"
+
+void registerPortalUi()
+{
+    setManagerWindowFactory([]() -> ManagerRunWindow* { return LoginMainDlg::instance(); });
+    setMeetingLoginStarter(&LoginDlg::startMeetingLogin);
+    setLanguageDialogRunner([](QWidget* parent) {
+        languageSel dialog(parent);
+        dialog.exec();
+    });
+}

@@ -1,0 +1,388 @@
+#include "meeting/portal/ui/advSetting.h"
+
+#include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/TcpConnector.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/ProxySettings.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/portal/PortalAccounts.h"
+#include "meeting/widgets/StandardTitleBar.h"
+#include "meeting/widgets/ZTMsgBox.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <utility>
+
+netSetCombox::netSetCombox(QWidget* parent) : QComboBox(parent)
+{
+    addItem(tr("No proxy"));
+    addItem(tr("Use browser setting"));
+    addItem(tr("http proxy"));
+    connect(this, &QComboBox::currentIndexChanged, this, &netSetCombox::slot_typeChange);
+}
+
+void netSetCombox::slot_typeChange(int)
+{
+    emit s_typeChange();
+}
+
+protocolSetCombox::protocolSetCombox(QWidget* parent) : QComboBox(parent)
+{
+    addItem(tr("Smart choice"));
+    addItem(tr("Udp type"));
+    addItem(tr("Tcp type"));
+    connect(this, &QComboBox::currentIndexChanged, this, &protocolSetCombox::slot_typeChange);
+}
+
+void protocolSetCombox::slot_typeChange(int)
+{
+    emit s_typeChange();
+}
+
+namespace {
+
+QLabel* formLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+ProxyConfig browserProxy()
+{
+    ProxyConfig cfg;
+    cfg.type = 1;
+    bool found = false;
+    getBrowserProxy(&found, cfg.host, cfg.port);
+    return cfg;
+}
+
+} // namespace
+
+advSetting::advSetting(QWidget* parent)
+    : QNoNCDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowSystemMenuHint)
+{
+    setObjectName("advSetting");
+    setTitleBar(new StandardTitleBar(this, 1), true);
+    auto* content = new QWidget(this);
+    buildForm(content);
+    setContentWidget(content, true);
+    setRejectAcceptEnabled(true, true);
+    initBaseSettings();
+    initNetSettings();
+}
+
+advSetting::~advSetting()
+{
+    delete m_test_connector;
+}
+
+void advSetting::buildForm(QWidget* content)
+{
+    content->setObjectName("AdvSetting");
+    content->resize(522, 365);
+    content->setWindowTitle(tr("Advanced Settings"));
+    auto* layout = new QVBoxLayout(content);
+    m_tabs = new QTabWidget(content);
+    m_tabs->setObjectName("advSetting");
+    layout->addWidget(m_tabs);
+
+    auto* net = new QWidget;
+    net->setObjectName("netSetting");
+    auto* netLayout = new QVBoxLayout(net);
+    auto* proxyGroup = new QGroupBox(tr("Use proxy server"));
+    auto* grid = new QGridLayout(proxyGroup);
+    m_type = new netSetCombox(proxyGroup);
+    m_type->setObjectName("cBoxType");
+    m_type->setFixedWidth(150);
+    m_test = new QPushButton(tr("Proxy test"));
+    m_test->setObjectName("btn_test");
+    m_address = new QLineEdit;
+    m_address->setObjectName("text_address");
+    m_address->setMaximumHeight(25);
+    m_port = new QLineEdit;
+    m_port->setObjectName("text_port");
+    m_user = new QLineEdit;
+    m_user->setObjectName("text_user");
+    m_user->setMaximumHeight(25);
+    m_password = new QLineEdit;
+    m_password->setObjectName("text_password");
+    m_password->setMaximumHeight(25);
+    m_password->setEchoMode(QLineEdit::Password);
+    grid->addWidget(formLabel(tr("type:")), 0, 0);
+    grid->addWidget(m_type, 0, 1);
+    grid->addWidget(m_test, 0, 3);
+    grid->addWidget(formLabel(tr("address:")), 1, 0);
+    grid->addWidget(m_address, 1, 1);
+    grid->addWidget(formLabel(tr("port:")), 1, 2);
+    grid->addWidget(m_port, 1, 3);
+    grid->addWidget(formLabel(tr("User name:")), 2, 0);
+    grid->addWidget(m_user, 2, 1);
+    grid->addWidget(formLabel(tr("password:")), 2, 2);
+    grid->addWidget(m_password, 2, 3);
+    netLayout->addWidget(proxyGroup);
+    auto* serverGroup = new QGroupBox(tr("Server Config"));
+    auto* serverGrid = new QGridLayout(serverGroup);
+    m_servers = new QComboBox;
+    m_servers->setObjectName("comboBox_Svrs");
+    m_servers->setFixedWidth(150);
+    m_servers->setEditable(true);
+    serverGrid->addWidget(formLabel(tr("   server:")), 0, 0);
+    serverGrid->addWidget(m_servers, 0, 1);
+    serverGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    netLayout->addWidget(serverGroup);
+    auto* protocolGroup = new QGroupBox(tr("Protocol type"));
+    auto* protocolGrid = new QGridLayout(protocolGroup);
+    m_protocol = new protocolSetCombox(protocolGroup);
+    m_protocol->setObjectName("protoccolType");
+    m_protocol->setFixedWidth(150);
+    protocolGrid->addWidget(formLabel(tr("     type:")), 0, 0);
+    protocolGrid->addWidget(m_protocol, 0, 1);
+    protocolGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    netLayout->addWidget(protocolGroup);
+    m_tabs->addTab(net, tr("net setting"));
+
+    auto* base = new QWidget;
+    base->setObjectName("baseSetting");
+    auto* baseLayout = new QVBoxLayout(base);
+    m_autoStart = new QCheckBox(tr("Start this management with the system"));
+    m_autoStart->setObjectName("ck_autoStart");
+    m_showTray = new QCheckBox;
+    m_showTray->setObjectName("ck_showTray");
+    m_bridge = new QCheckBox(tr("This is a bridge terminal"));
+    m_bridge->setObjectName("ck_bridgeTerminal");
+    m_bridgeGroup = new QGroupBox(tr("Bridge type:"));
+    m_bridgeGroup->setObjectName("bridgeGroup");
+    auto* bridgeRow = new QHBoxLayout(m_bridgeGroup);
+    m_meetBridge = new QRadioButton(tr("Meeting bridge"));
+    m_meetBridge->setObjectName("meetBridge");
+    m_meetBridge->setChecked(true);
+    m_monitorBridge = new QRadioButton(tr("Monitor bridge"));
+    m_monitorBridge->setObjectName("monitorBridge");
+    bridgeRow->addWidget(m_meetBridge);
+    bridgeRow->addWidget(m_monitorBridge);
+    baseLayout->addWidget(m_autoStart);
+    baseLayout->addWidget(m_showTray);
+    baseLayout->addWidget(m_bridge);
+    baseLayout->addWidget(m_bridgeGroup);
+    baseLayout->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_tabs->addTab(base, tr("Management setting"));
+    m_tabs->setCurrentIndex(1);
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_buttons->setObjectName("btBox");
+    layout->addWidget(m_buttons);
+}
+
+void advSetting::initBaseSettings()
+{
+    CAppDataSaveFile* store = getAppDataSaveFile();
+    m_showTray->setText(
+        tr("Minimize this management to system tray.\n(Otherwise it will exit after entering a %1)")
+            .arg(UIBusinessMgr::instance().meetingText()));
+    m_autoStart->setChecked(autoStartLinkExists());
+    m_showTray->setChecked(store->getInt(AppData::showMgrInSysTray, 0) != 0);
+    m_bridge->setChecked(store->getInt(AppData::isMeetingBridge, 0) != 0);
+    if (store->getString(AppData::bridgeType) == QLatin1String("3"))
+        m_monitorBridge->setChecked(true);
+    else
+        m_meetBridge->setChecked(true);
+    connect(m_bridge, &QCheckBox::clicked, this, &advSetting::slot_bridgeTerminalClicked);
+    m_bridgeGroup->setVisible(m_bridge->isChecked());
+}
+
+void advSetting::initNetSettings()
+{
+    getProxyConfig(m_stored);
+    if (m_stored.type == 1) {
+        const ProxyConfig browser = browserProxy();
+        m_stored.host = browser.host;
+        m_stored.port = browser.port;
+    }
+    showProxyConfig(m_stored);
+    m_defaultServer = tr("The default server");
+    CAppDataSaveFile* store = getAppDataSaveFile();
+    m_servers->addItem(m_defaultServer);
+    m_servers->setCurrentIndex(0);
+    const QString configured = store->getString(AppData::cfgMeetSvr);
+    if (!configured.isEmpty()) {
+        m_servers->addItem(configured);
+        if (store->getInt(AppData::useCfgMeetSvr, 0) != 0)
+            m_servers->setCurrentIndex(1);
+    }
+    m_protocol->setCurrentIndex(store->getInt(AppData::netProtocol, 0));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &advSetting::slot_OnOk);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &advSetting::close);
+    connect(m_type, &netSetCombox::s_typeChange, this, qOverload<>(&advSetting::slot_typeChange));
+    connect(m_protocol, &protocolSetCombox::s_typeChange, this, qOverload<>(&advSetting::slot_typeChange));
+    connect(m_test, &QPushButton::clicked, this, &advSetting::slot_proxyTest);
+}
+
+void advSetting::showProxyConfig(const ProxyConfig& cfg)
+{
+    const QSignalBlocker blocker(m_type);
+    m_type->setCurrentIndex(cfg.type);
+    m_address->setText(QString::fromLocal8Bit(cfg.host.c_str()));
+    m_port->setText(QString::fromLocal8Bit(cfg.port.c_str()));
+    m_user->setText(QString::fromLocal8Bit(cfg.user.c_str()));
+    m_password->setText(QString::fromLocal8Bit(cfg.password.c_str()));
+    const bool editable = cfg.type == 2;
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_address, m_port, m_user, m_password, m_test})
+        widget->setEnabled(editable);
+}
+
+void advSetting::slot_typeChange()
+{
+    const int index = m_type->currentIndex();
+    if (index == m_stored.type) {
+        showProxyConfig(m_stored);
+        return;
+    }
+    ProxyConfig fresh;
+    if (index == 1)
+        fresh = browserProxy();
+    else if (index == 2)
+        fresh.type = 2;
+    else if (index != 0)
+        return;
+    showProxyConfig(fresh);
+}
+
+bool advSetting::readProxyFromUi(ProxyConfig& cfg)
+{
+    cfg.type = m_type->currentIndex();
+    cfg.host = m_address->text().toLocal8Bit().toStdString();
+    cfg.port = m_port->text().toLocal8Bit().toStdString();
+    cfg.user = m_user->text().toLocal8Bit().toStdString();
+    cfg.password = m_password->text().toLocal8Bit().toStdString();
+    if (cfg.type == 2 && (cfg.host.empty() || cfg.port.empty())) {
+        ZTMsgBox::critical(this, tr("Err"), tr("Please properly configured proxy information"), ZTMsgBox::Ok,
+                           0, -1);
+        return false;
+    }
+    return true;
+}
+
+void advSetting::slot_proxyTest()
+{
+    if (m_test_connector)
+        return;
+    ProxyConfig cfg;
+    if (!readProxyFromUi(cfg))
+        return;
+    m_test_connector = new TcpConnector;
+    connect(m_test_connector, &TcpConnector::s_connectRslt, this, &advSetting::slot_connectRslt);
+    m_test_connector->connectTo(QString::fromLocal8Bit(cfg.host.c_str()),
+                                static_cast<uint16_t>(std::atoi(cfg.port.c_str())), 10000);
+    setEnabled(false);
+    zlog::Main.detail("ProxyTest: type:%d, ip:%s, port:%s, usr:%s", cfg.type, cfg.host.c_str(),
+                      cfg.port.c_str(), cfg.user.c_str());
+}
+
+void advSetting::slot_connectRslt(uint32_t errcode)
+{
+    setEnabled(true);
+    if (TcpConnector* finished = std::exchange(m_test_connector, nullptr)) {
+        // The connector waits for its own thread when destroyed: it goes on this thread,
+        // after the slot that delivered its answer.
+        QTimer::singleShot(0, this, [finished] { delete finished; });
+    }
+    if (errcode != 0) {
+        zlog::Main.detail("ProxyTest failed! (err:%d)", static_cast<int>(errcode));
+        ZTMsgBox::information(this, tr("Test fails"), tr("Unable to connect to the proxy server!"),
+                              ZTMsgBox::Ok, 0, -1);
+    } else {
+        zlog::Main.detail("ProxyTest success!");
+        ZTMsgBox::information(this, tr("The test is successful"),
+                              tr("Successful communication with the proxy server!"), ZTMsgBox::Ok, 0, -1);
+    }
+}
+
+void advSetting::slot_bridgeTerminalClicked(bool checked)
+{
+    m_bridgeGroup->setVisible(checked);
+    if (checked) {
+        m_autoStart->setChecked(true);
+        m_showTray->setChecked(true);
+    }
+}
+
+void advSetting::saveNetSettings()
+{
+    QString servers = m_servers->currentText();
+    if (servers == m_defaultServer)
+        servers.clear();
+    OemInfo::instance().setCfgServerList(servers);
+    ProxyConfig cfg;
+    if (!readProxyFromUi(cfg))
+        return;
+    setProxyConfig(cfg);
+    getAppDataSaveFile()->setInt(AppData::netProtocol, m_protocol->currentIndex());
+    zlog::Main.detail("ProxyCfg: type:%d, ip:%s, port:%s, usr:%s", cfg.type, cfg.host.c_str(),
+                      cfg.port.c_str(), cfg.user.c_str());
+}
+
+void advSetting::saveBaseSettings()
+{
+    CAppDataSaveFile* store = getAppDataSaveFile();
+    store->setInt(AppData::showMgrInSysTray, m_showTray->isChecked() ? 1 : 0);
+    store->setInt(AppData::isMeetingBridge, m_bridge->isChecked() ? 1 : 0);
+    store->setString(AppData::bridgeType, m_meetBridge->isChecked() ? "2" : "3");
+    const bool ok = m_autoStart->isChecked() ? createAutoStartLink() : removeAutoStartLink();
+    if (!ok)
+        ZTMsgBox::critical(this, tr("Error"), tr("Program auto-start configure failure!"), ZTMsgBox::Ok, 0,
+                           -1);
+}
+
+void advSetting::slot_OnOk()
+{
+    saveNetSettings();
+    saveBaseSettings();
+    emit s_netCfgChanged();
+    emit s_baseSetChanged();
+    accept();
+}
+
+bool advSetting::autoStartLinkExists()
+{
+    return QFile::exists(portal::autostartFile(OemInfo::instance().productName()));
+}
+
+bool advSetting::createAutoStartLink()
+{
+    const QString path = portal::autostartFile(OemInfo::instance().productName());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        zlog::Main.write(LogWarning, "Create autostart folder failed! (%s)", path.toLocal8Bit().constData());
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        zlog::Main.write(LogWarning, "Save autostart entry failed! (%s)", path.toLocal8Bit().constData());
+        return false;
+    }
+    file.write(portal::autostartEntry(OemInfo::instance().productName(), MeetingApp::launcherPath()));
+    return file.commit();
+}
+
+bool advSetting::removeAutoStartLink()
+{
+    const QString path = portal::autostartFile(OemInfo::instance().productName());
+    return !QFile::exists(path) || QFile::remove(path);
+}

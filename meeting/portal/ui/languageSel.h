@@ -1,0 +1,22 @@
+// Choosing the language of the user interface; it applies from the next start.
+#pragma once
+
+#include "meeting/widgets/QNoNCDialog.h"
+
+class Ui_LanguageSel;
+
+class languageSel : public QNoNCDialog {
+    Q_OBJECT
+  public:
+    explicit languageSel(QWidget* parent);
+    ~languageSel() override;
+    Ui_LanguageSel* form() const { return m_ui; }
+    // The tip shown after a switch, in the chosen language: title, text, button.
+    static QStringList switchTip(const QString& code);
+
+  public slots:
+    void accept() override;
+
+  private:
+    Ui_LanguageSel* m_ui;
+};

@@ -1,0 +1,127 @@
+// The meeting run's login dialog against the real router and the test control server:
+// a first login without a router counts down, tries again and gets in by itself once
+// the router is back.
+#include "meeting/core/settings/MeetParamList.h"
+#include "support/MeetingRunHarness.h"
+#include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
+#include "tests/peers/PeerProcesses.h"
+
+#include <Ice/Ice.h>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include <tests/peers/slice/PeerScript.h>
+
+namespace {
+
+class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
+  protected:
+    LoginDialogPeers() : MeetingRunHarness(programDir.path()) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(peers.start(std::string(), peers::PeerProcesses::MediaRelay))
+            << "the local peers did not start";
+        ASSERT_TRUE(blockOpen());
+        const QByteArray params = "-ACSSVR=" + QByteArray(peers.value("ACSSVR").c_str()) +
+                                  "\n-MEET=4321;s3cret\n-ACNT=77;1;acc;" + QByteArray("Zoe").toHex() +
+                                  "\n-DOMAIN=5\n-BZTYPE=0\n";
+        QFile meetinfo(programDir.file("meetinfo"));
+        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
+        meetinfo.write(encodeMeetParamText("ztmt:", params));
+        meetinfo.close();
+        QFile cfg(programDir.file("TestCfg.ini"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[CFG]\nrouterIdentity=Access/router\n");
+        cfg.close();
+        Ice::InitializationData init;
+        init.properties = Ice::createProperties();
+        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+        ic = Ice::initialize(init);
+        script = ZtPeers::ScriptPrx::checkedCast(ic->stringToProxy(peers.value("SCRIPT_PROXY")));
+        ASSERT_TRUE(script);
+        script->reset();
+    }
+    void TearDown() override
+    {
+        if (router.state() != QProcess::NotRunning) {
+            router.kill();
+            router.waitForFinished(5000);
+        }
+        if (ic)
+            ic->destroy();
+        peers.stop();
+    }
+
+    // Ends the router that peers.sh started.
+    bool stopRouter()
+    {
+        QFile pids(QString::fromStdString(peers.dir()) + "/pids");
+        if (!pids.open(QIODevice::ReadOnly))
+            return false;
+        QTextStream in(&pids);
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(' ');
+            if (fields.size() >= 2 && fields[1].endsWith("glacier2router")) {
+                const pid_t pid = fields[0].toInt();
+                kill(pid, SIGKILL);
+                return waitUntil([pid] { return kill(pid, 0) != 0; }, 10000, 20);
+            }
+        }
+        return false;
+    }
+    // The router again, on the same ports.
+    bool restartRouter()
+    {
+        router.start("glacier2router",
+                     {"--Ice.Config=" + QString::fromStdString(peers.dir()) + "/router.cfg"});
+        return router.waitForStarted(10000);
+    }
+
+    peers::PeerProcesses peers;
+    Ice::CommunicatorPtr ic;
+    ZtPeers::ScriptPrx script;
+    QProcess router;
+};
+
+TEST_F(LoginDialogPeers, FirstLoginWithoutRouterCountsDownAndGetsInOnceItIsBack)
+{
+    ASSERT_TRUE(stopRouter());
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil(
+        [&] { return log().contains("LoginDlg::OnLoginFailed") || log().count("LoginDlg::StartLogin") >= 2; },
+        90000, 100))
+        << log().toStdString();
+    EXPECT_EQ(script->loginCount(), 0);
+    // The failure is retried every 20 s; the router comes back during a countdown.
+    ASSERT_TRUE(restartRouter());
+    ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 90000, 200)) << log().toStdString();
+    EXPECT_GE(log().count("LoginDlg::StartLogin"), 2);
+    EXPECT_FALSE(log().contains("LoginDlg::OnLoginFailed(errname:"))
+        << "a missing router is no final failure";
+    ASSERT_TRUE(waitUntil([&] { return log().contains("client:"); }, 30000, 100));
+    run->kill();
+}
+
+TEST_F(LoginDialogPeers, DropWithTheRouterAwayLogsInAgainOnceItIsBack)
+{
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 60000, 200)) << log().toStdString();
+    ASSERT_TRUE(stopRouter());
+    ASSERT_TRUE(waitUntil([&] { return log().contains("connection to the meeting was lost"); }, 120000, 200))
+        << log().toStdString();
+    // The router stays away over two attempts of the hidden re-login (about 40 s).
+    const int attempts = log().count("LoginDlg::StartLogin");
+    ASSERT_TRUE(waitUntil([&] { return log().count("LoginDlg::StartLogin") >= attempts + 2; }, 120000, 200))
+        << log().toStdString();
+    ASSERT_TRUE(restartRouter());
+    ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 2; }, 90000, 200)) << log().toStdString();
+    EXPECT_FALSE(log().contains("LoginDlg::OnLoginFailed(errname:"));
+    run->kill();
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Password digests, remembered accounts, meeting starts from portal blobs and the
+// addresses and files that carry the account.
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/portal/PortalAccounts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PortalAccounts, PasswordDigestIsMd5OfUtf8)
+{
+    const struct {
+        QString text;
+        const char* digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"secret", "5ebe2294ecd0e0f08eab7690d2a6ee69"},
+        {QString(10, ' '), "41b394758330c83757856aa482c79977"},
+        {QString::fromUtf8("пароль"), "e242f36f4f95f12966da8fa2efd59992"},
+    };
+    for (const auto& c : cases) {
+        const QString digest = portal::passwordDigest(c.text);
+        EXPECT_EQ(digest.size(), 32);
+        EXPECT_EQ(digest, digest.toLower());
+        EXPECT_EQ(digest, QString(c.digest)) << c.text.toStdString();
+    }
+}
+
+TEST(PortalAccounts, LoginUsersParseAndFormat)
+{
+    const struct {
+        const char* stored;
+        QList<SavedAccount> accounts;
+    } cases[] = {
+        {"", {}},
+        {"a,d1;b,;", {{"a", "d1"}, {"b", ""}}},
+        {"a,d1;;b", {{"a", "d1"}, {"b", ""}}},
+        {",d0;c,d2;", {{"c", "d2"}}},
+        {"a,d1,extra;", {{"a", "d1"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(portal::parseLoginUsers(c.stored), c.accounts) << c.stored;
+    EXPECT_EQ(portal::formatLoginUsers({{"a", "d1"}, {"b", ""}}), "a,d1;b,;");
+}
+
+TEST(PortalAccounts, RememberingPutsTheAccountFirstOnce)
+{
+    const QList<SavedAccount> stored{{"a", "da"}, {"b", ""}, {"c", "dc"}};
+    EXPECT_EQ(portal::rememberAccount(stored, {"b", "db"}),
+              (QList<SavedAccount>{{"b", "db"}, {"a", "da"}, {"c", "dc"}}));
+    EXPECT_EQ(portal::rememberAccount(stored, {"a", ""}),
+              (QList<SavedAccount>{{"a", ""}, {"b", ""}, {"c", "dc"}}));
+    EXPECT_EQ(portal::rememberAccount({}, {"n", "dn"}), (QList<SavedAccount>{{"n", "dn"}}));
+}
+
+TEST(PortalAccounts, LongAccountListSurvivesTheStore)
+{
+    QTemporaryDir dir;
+    CAppDataSaveFileI store(dir.path() + "/");
+    QList<SavedAccount> accounts;
+    for (int i = 0; i < 80; ++i)
+        accounts.append(
+            {QString("user%1@example.org").arg(i), i % 3 ? portal::passwordDigest(QString::number(i)) : ""});
+    const QString text = portal::formatLoginUsers(accounts);
+    ASSERT_GT(text.toUtf8().size(), 2047);
+    store.setString(AppData::loginUsers, text);
+    EXPECT_EQ(portal::parseLoginUsers(store.getWholeString(AppData::loginUsers)), accounts);
+    // The digests stay in the owner-only settings file.
+    EXPECT_EQ(QFile(dir.path() + "/UserCfg.ini").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST(PortalAccounts, OnlyAWellFormedBlobStartsTheLauncher)
+{
+    const QString launcher = "/opt/prog dir/zentor";
+    EXPECT_EQ(portal::meetingStartArguments(launcher, "ztmt:QUJDRA=="),
+              (QStringList{launcher, "ztmt:QUJDRA=="}));
+    EXPECT_EQ(portal::meetingStartArguments(launcher, "ZTMTx1-2:QUJD+/=="),
+              (QStringList{launcher, "ZTMTx1-2:QUJD+/=="}));
+    for (const char* hostile : {"", "ztmt:", "ztmt:QUJD RA==", "ztmt:QUJD\" -stop", "-stop", "ztmt:abc -stop",
+                                "ztmt:abc\n-stop", "xxxx:QUJD", "ztmt:a'b", "ztmt:$(id)"})
+        EXPECT_TRUE(portal::meetingStartArguments(launcher, hostile).isEmpty()) << hostile;
+    EXPECT_TRUE(portal::meetingStartArguments("", "ztmt:QUJD").isEmpty());
+}
+
+TEST(PortalAccounts, BlobsAndAccountsAreHiddenOrEncoded)
+{
+    EXPECT_EQ(portal::redactBlob("ztmt:QUJDRA=="), "ztmt:<redacted>");
+    EXPECT_FALSE(portal::redactBlob("QUJDRA==").contains("QUJD"));
+    EXPECT_EQ(portal::accountUrl("http://p/account_management", "a b&c=d", "0123abcd"),
+              "http://p/account_management?name=a%20b%26c%3Dd&accesskey=0123abcd");
+    EXPECT_EQ(portal::literalText("<b>x</b> & 'y'"), "<span>&lt;b&gt;x&lt;/b&gt; &amp; &#39;y&#39;</span>");
+}
+
+TEST(PortalAccounts, AutostartEntryQuotesTheLauncher)
+{
+    const QByteArray entry = portal::autostartEntry("Zentor", "/home/u/my \"prog\"/$x/zentor");
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/home/u/my \\\\\"prog\\\\\"/\\\\$x/zentor\"\n"))
+        << entry.constData();
+    EXPECT_TRUE(entry.contains("\nName=Zentor\n"));
+    qputenv("XDG_CONFIG_HOME", "/tmp/cfg-x");
+    EXPECT_EQ(portal::autostartFile("Zentor"), "/tmp/cfg-x/autostart/Zentor.desktop");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(portal::autostartFile("Zentor"), QDir::homePath() + "/.config/autostart/Zentor.desktop");
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+// The manager run's window and pages in this process, against the local portal stub:
+// the meeting table, the login page's remembered accounts, logging in, entering a
+// meeting through a stand-in launcher, password prompts and the bridge terminal's ticks.
+#include "PortalTestSupport.h"
+#include "PortalUiTestSupport.h"
+#include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/settings/OemInfo.h"
+#include "meeting/portal/ui/LoginMainDlg.h"
+#include "meeting/portal/ui/LoginUI.h"
+#include "meeting/portal/ui/loginMeetingInf.h"
+#include "meeting/portal/ui/loginTableWidget.h"
+#include "meeting/widgets/ZTInputBox.h"
+#include "meeting/widgets/ZTMsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+httpCmdMgr::MeetInfo meeting(int id, int status, int startTime = 0, int members = 1, int needPswd = 0)
+{
+    httpCmdMgr::MeetInfo info;
+    info.ID = id;
+    info.MeetStatus = status;
+    info.StartTime = startTime;
+    info.MemberCount = members;
+    info.NeedPswd = needPswd;
+    info.Subject = QString("Subject %1").arg(id);
+    info.HostName = QString("Host %1").arg(id);
+    return info;
+}
+
+QLabel* cellLabel(QTableWidget& table, int row, int column)
+{
+    QWidget* cell = table.cellWidget(row, column);
+    if (auto* label = qobject_cast<QLabel*>(cell))
+        return label;
+    if (auto* oper = qobject_cast<loginOperCell*>(cell))
+        return oper->linkLabel();
+    return nullptr;
+}
+
+TEST(MeetingTable, MeetingListRowsSortAndHideScale)
+{
+    loginTableWidget table;
+    table.resize(640, 300);
+    table.setMode(1);
+    table.setupHeader();
+    const int now = static_cast<int>(QDateTime::currentSecsSinceEpoch());
+    table.addMeetingRow(meeting(1, 1, now - 7200, 3));
+    table.addMeetingRow(meeting(2, 0, now - 60, 0));
+    table.addMeetingRow(meeting(3, 1, now - 3600, 4));
+    ASSERT_EQ(table.rowCount(), 3);
+    // Newest first; the meeting id rides in the first cell.
+    EXPECT_EQ(table.meetIdOfRow(0), 2);
+    EXPECT_EQ(table.meetIdOfRow(1), 3);
+    EXPECT_EQ(table.meetIdOfRow(2), 1);
+    EXPECT_EQ(table.meetIdOfRow(7), -1);
+    EXPECT_EQ(table.item(0, 3)->text(), "*");
+    EXPECT_TRUE(cellLabel(table, 0, 4)->text().contains("Unstart"));
+    EXPECT_EQ(table.item(1, 3)->text(), "4");
+    EXPECT_TRUE(cellLabel(table, 1, 4)->text().contains("Enter"));
+    table.adjustColumnWidths();
+    EXPECT_FALSE(table.isColumnHidden(3));
+    EXPECT_EQ(table.columnWidth(1), 640 - 380);
+
+    // The operation column is no sort key: the previous order stays.
+    table.horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(table.meetIdOfRow(0), 2);
+    table.sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(table.meetIdOfRow(0), 1);
+
+    // A started meeting without a member count hides the Scale column for good.
+    table.addMeetingRow(meeting(4, 1, now, -1));
+    EXPECT_TRUE(table.scaleHidden());
+    EXPECT_TRUE(table.isColumnHidden(3));
+    table.clearRows();
+    table.adjustColumnWidths();
+    EXPECT_TRUE(table.isColumnHidden(3));
+    EXPECT_EQ(table.columnWidth(1), 640 - 300);
+}
+
+TEST(MeetingTable, HistoryRowsAndTip)
+{
+    loginTableWidget table;
+    table.resize(500, 300);
+    table.setMode(0);
+    table.setupHeader();
+    table.addHistoryRow(meeting(10, 2));
+    table.addHistoryRow(meeting(11, 1));
+    ASSERT_EQ(table.columnCount(), 3);
+    // Sorted by status: the running meeting before the ended one.
+    EXPECT_EQ(table.meetIdOfRow(0), 11);
+    EXPECT_TRUE(cellLabel(table, 1, 2)->text().contains("Ended"));
+    EXPECT_EQ(table.horizontalHeaderItem(1)->text(), loginTableWidget::columnTitle(2));
+
+    table.setTipLoading(true);
+    table.showTip(true);
+    EXPECT_TRUE(table.tip()->text().contains("Loading..."));
+    table.setTipLoading(false);
+    EXPECT_TRUE(table.tip()->isVisibleTo(&table));
+    EXPECT_TRUE(table.tip()->text().contains("Failed to load!"));
+}
+
+TEST(MeetingTable, TimeTextShowsTheDateOnlyForOtherDays)
+{
+    const QDateTime noon(QDate(2026, 3, 4), QTime(12, 34, 56));
+    const int stamp = static_cast<int>(noon.toSecsSinceEpoch());
+    EXPECT_EQ(loginTableWidget::timeText(stamp, QDate(2026, 3, 4)), "12:34:56");
+    EXPECT_EQ(loginTableWidget::timeText(stamp, QDate(2026, 3, 5)), "12:34:56 (2026-03-04)");
+}
+
+TEST(MeetingTable, OperationCellAnnouncesOnlyTheEnterLink)
+{
+    loginOperCell cell(nullptr, 12345);
+    QSignalSpy spy(&cell, &loginOperCell::s_lableClicked);
+    for (const char* target : {"0", "1", "x", "-1"})
+        cell.clickedLinkSlot(target);
+    ASSERT_EQ(spy.count(), 2) << "\"0\" and the non-number";
+    EXPECT_EQ(spy[0][0].toInt(), 12345);
+}
+
+TEST(BridgeTerminal, HandshakeOnTicksThatAreNoMultipleOfThree)
+{
+    QList<int> sent;
+    for (int tick = 1; tick <= 6; ++tick) {
+        if (loginMeetingInf::handshakeOnTick(tick))
+            sent.append(tick);
+    }
+    EXPECT_EQ(sent, (QList<int>{1, 2, 4, 5}));
+}
+
+class PortalWindow : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        clearPortalSettings();
+        ASSERT_TRUE(stub.isRunning());
+        record = sharedProgramDir() + "argv.txt";
+        QFile::remove(record);
+        ASSERT_TRUE(writeLauncherStandIn(MeetingApp::launcherPath(), record));
+        OemInfo::instance().setCfgServerList(stub.url());
+        httpCmdMgr::instance()->reselectServer();
+        LoginMainDlg::setTrayAvailability([] { return false; });
+    }
+    void TearDown() override
+    {
+        httpCmdMgr::instance()->cancelAllCmds();
+        LoginMainDlg::destroyInstance();
+        QApplication::processEvents();
+    }
+
+    void scriptLogin(const QString& nickName, int role = 1)
+    {
+        const int now = static_cast<int>(QDateTime::currentSecsSinceEpoch());
+        QJsonObject account{{"MemberID", 7},
+                            {"MemberType", 1},
+                            {"NickName", nickName},
+                            {"Role", role},
+                            {"PhoneNumber", "13800000000"}};
+        QJsonArray list;
+        list.append(QJsonObject{{"ID", 1001},
+                                {"StartTime", now - 60},
+                                {"NeedPswd", 0},
+                                {"MeetStatus", 1},
+                                {"Subject", "Weekly"},
+                                {"HostName", "Ann"},
+                                {"MemberCount", 3}});
+        list.append(QJsonObject{{"ID", 1002},
+                                {"StartTime", now},
+                                {"NeedPswd", 1},
+                                {"MeetStatus", 1},
+                                {"Subject", "Board"},
+                                {"HostName", "Bob"},
+                                {"MemberCount", 2}});
+        list.append(QJsonObject{{"ID", 1003},
+                                {"StartTime", now},
+                                {"NeedPswd", 0},
+                                {"MeetStatus", 3},
+                                {"Subject", "Gone"},
+                                {"HostName", "Cy"},
+                                {"MemberCount", 0}});
+        QJsonObject reply{{"RspCode", 0}, {"AccountInfo", account}, {"MeetList", list}};
+        stub.script("/servlet/ClientLogin", 200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    }
+
+    // Remembered account with a digest and auto-login on: the window logs in by itself.
+    loginMeetingInf* loginToList()
+    {
+        getAppDataSaveFile()->setString(AppData::loginUsers,
+                                        "alice," + portal::passwordDigest("secret") + ";");
+        LoginMainDlg* window = LoginMainDlg::instance();
+        window->show();
+        EXPECT_TRUE(waitUntil(
+            [&] { return qobject_cast<loginMeetingInf*>(window->currentPage()) != nullptr; }, 30000, 10));
+        return qobject_cast<loginMeetingInf*>(window->currentPage());
+    }
+
+    QStringList launched() const
+    {
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    PortalStub stub;
+    QString record;
+};
+
+TEST_F(PortalWindow, RestoreAndRememberAccounts)
+{
+    const QString da = portal::passwordDigest("pa");
+    getAppDataSaveFile()->setString(AppData::loginUsers, "a," + da + ";b,;");
+    getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
+    LoginUI page(false, nullptr);
+    EXPECT_EQ(page.accountBox()->count(), 2);
+    EXPECT_EQ(page.accountBox()->currentText(), "a");
+    EXPECT_EQ(page.passwordEdit()->text(), LoginUI::pswdPlaceholder);
+    EXPECT_TRUE(page.rememberBox()->isChecked());
+    EXPECT_FALSE(page.autoLoginBox()->isChecked());
+    page.autoLoginBox()->setChecked(true);
+    page.accountBox()->setCurrentIndex(1);
+    EXPECT_EQ(page.passwordEdit()->text(), "");
+    EXPECT_FALSE(page.rememberBox()->isChecked());
+    EXPECT_FALSE(page.autoLoginBox()->isChecked()) << "no remembered password, no automatic login";
+
+    QSignalSpy started(&page, &LoginUI::s_startLogin);
+    page.passwordEdit()->setText("pb");
+    page.slot_LoginClicked();
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started[0][1].toString(), portal::passwordDigest("pb"));
+    EXPECT_EQ(getAppDataSaveFile()->getWholeString(AppData::loginUsers), "b,;a," + da + ";");
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::autoLogin, -1), 0);
+
+    // A new name typed over a remembered account's placeholder sends the placeholder's digest.
+    page.accountBox()->setCurrentIndex(page.accountBox()->findText("a"));
+    ASSERT_EQ(page.passwordEdit()->text(), LoginUI::pswdPlaceholder);
+    page.accountBox()->setEditText("carol");
+    page.slot_LoginClicked();
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started[1][1].toString(), portal::passwordDigest(LoginUI::pswdPlaceholder));
+}
+
+TEST_F(PortalWindow, FreshStartChecksBothBoxesAndStartsNothing)
+{
+    getAppDataSaveFile()->setString(AppData::meetList, "5;6;");
+    LoginUI page(true, nullptr);
+    QSignalSpy started(&page, &LoginUI::s_startLogin);
+    EXPECT_EQ(page.accountBox()->count(), 0);
+    EXPECT_TRUE(page.rememberBox()->isChecked());
+    EXPECT_TRUE(page.autoLoginBox()->isChecked());
+    EXPECT_EQ(page.tabWidget()->currentIndex(), 2);
+    QTest::qWait(500);
+    EXPECT_EQ(started.count(), 0);
+}
+
+TEST_F(PortalWindow, HistoryAsksForAtMostTwentyMeetings)
+{
+    QStringList ids;
+    for (int i = 1; i <= 25; ++i)
+        ids << QString::number(i);
+    getAppDataSaveFile()->setString(AppData::meetList, ids.join(';'));
+    getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
+    LoginUI page(true, nullptr);
+    EXPECT_EQ(page.tabWidget()->currentIndex(), 0);
+    ASSERT_TRUE(waitUntil([&] { return stub.requests("/servlet/HistoryMeeting").size() == 1; }, 30000, 10));
+    const QJsonObject body =
+        QJsonDocument::fromJson(
+            stub.requests("/servlet/HistoryMeeting")[0].toObject()["body"].toString().toUtf8())
+            .object();
+    EXPECT_EQ(body["HistoryMeetingList"].toArray().size(), 20);
+}
+
+TEST_F(PortalWindow, AutoLoginListsAndEnterStartsTheLauncherWithTheBlob)
+{
+    scriptLogin("<b>Mallory</b>");
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJDRA=="})");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->table()->rowCount(), 2) << "status 3 gets no row";
+    EXPECT_EQ(list->meetings().size(), 3);
+    EXPECT_EQ(list->welcomeLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(list->welcomeLabel()->text().startsWith("<b>Mallory</b>, welcome"));
+    EXPECT_TRUE(list->createNetButton()->isVisibleTo(list));
+    EXPECT_EQ(LoginMainDlg::instance()->size(), QSize(640, 480));
+
+    // The meeting with a password asks for it and sends its digest.
+    onNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<ZTInputBox*>(modal);
+        ASSERT_TRUE(box);
+        box->lineEdit()->setText("door");
+        box->accept();
+    });
+    list->slot_lableClicked(1002, loginOperCell::Enter);
+    ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
+    EXPECT_EQ(launched(), (QStringList{"ztmt:QUJDRA=="})) << "one argument: the blob";
+    const QJsonObject body =
+        QJsonDocument::fromJson(
+            stub.requests("/servlet/ClientStartMeet")[0].toObject()["body"].toString().toUtf8())
+            .object();
+    EXPECT_EQ(body["MeetID"].toInt(), 1002);
+    EXPECT_EQ(body["MeetPswd"].toString(), portal::passwordDigest("door"));
+    EXPECT_EQ(body["UserPswd"].toString(), portal::passwordDigest("secret"));
+}
+
+TEST_F(PortalWindow, HostileBlobStartsNothing)
+{
+    scriptLogin("Ann");
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJD \" -stop"})");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    list->slot_lableClicked(1001, loginOperCell::Enter);
+    ASSERT_TRUE(waitUntil([&] { return !LoginMainDlg::instance()->isVisible(); }, 30000, 10))
+        << "without the tray the manager run ends after a start, failed or not";
+    QTest::qWait(300);
+    EXPECT_TRUE(launched().isEmpty());
+}
+
+TEST_F(PortalWindow, PasswordNeededResendsTheSameStartAndCancelFreesThePage)
+{
+    scriptLogin("Ann");
+    PortalStub::Reply needPassword;
+    needPassword.body = R"({"RspCode":4})";
+    needPassword.times = 2;
+    stub.script("/servlet/ClientStartMeet", needPassword);
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJDRA=="})");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+
+    onNextModal([](QWidget* modal) { modal->close(); });
+    list->slot_lableClicked(1001, loginOperCell::Enter);
+    ASSERT_TRUE(waitUntil([&] { return list->refreshButton()->isEnabled(); }, 30000, 10));
+    EXPECT_EQ(stub.requests("/servlet/ClientStartMeet").size(), 1);
+    EXPECT_TRUE(stub.requests("/servlet/joinconference").isEmpty());
+
+    onNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<ZTInputBox*>(modal);
+        ASSERT_TRUE(box);
+        box->lineEdit()->setText("pw");
+        box->accept();
+    });
+    list->slot_lableClicked(1001, loginOperCell::Enter);
+    ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
+    const QJsonArray starts = stub.requests("/servlet/ClientStartMeet");
+    ASSERT_EQ(starts.size(), 3);
+    const QJsonObject last =
+        QJsonDocument::fromJson(starts[2].toObject()["body"].toString().toUtf8()).object();
+    EXPECT_EQ(last["MeetID"].toInt(), 1001);
+    EXPECT_EQ(last["MeetPswd"].toString(), portal::passwordDigest("pw"));
+    EXPECT_TRUE(stub.requests("/servlet/joinconference").isEmpty()) << "a start never becomes a link join";
+}
+
+TEST_F(PortalWindow, LoginFailureShowsTheBoxAndReturnsToTheLoginPage)
+{
+    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":99,"RspDesc":"<a href='x'>bad</a>"})");
+    getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("secret") + ";");
+    QString shown;
+    onNextModal([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<ZTMsgBox*>(modal)) {
+            box->messageLabel()->setTextFormat(Qt::RichText);
+            QTextDocument doc;
+            doc.setHtml(box->messageLabel()->text());
+            shown = doc.toPlainText();
+        }
+        modal->close();
+    });
+    LoginMainDlg* window = LoginMainDlg::instance();
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 30000, 10));
+    EXPECT_FALSE(shown.contains("<a href")) << shown.toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<LoginUI*>(window->currentPage()) != nullptr; }, 30000, 10));
+    EXPECT_FALSE(window->canCreateMeet());
+}
+
+} // namespace
