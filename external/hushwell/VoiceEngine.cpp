@@ -612,18 +612,25 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
 {
     int16_t frame[kFrameSamples];
     int16_t media[kFrameSamples];
+    int16_t mediaOnly[kFrameSamples];
     uint8_t packet[kMaxOpusPacketBytes];
     if (!stream.read(frame, kFrameSamples))
         return false;
     m_lastCaptureMs.store(nowMs());
     m_problems.onCapture(analyseFrame(frame, kFrameSamples));
     m_tx.processCapture(frame, getEchoDelay());
+    bool mediaPlaying = false;
     {
         std::lock_guard<std::mutex> lock(m_mediaMu);
         if (m_media) {
             std::fill(std::begin(media), std::end(media), int16_t(0));
             const int filled = std::clamp(m_media->readPcm(media, kFrameSamples), 0, kFrameSamples);
             addScaled(frame, media, kFrameSamples, m_mediaVolume.load());
+            mediaPlaying = filled > 0;
+            if (mediaPlaying) {
+                std::fill(std::begin(mediaOnly), std::end(mediaOnly), int16_t(0));
+                addScaled(mediaOnly, media, kFrameSamples, m_mediaVolume.load());
+            }
             if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit) {
                 m_mediaLocal.insert(m_mediaLocal.end(), std::begin(media), std::end(media));
                 m_playDemandMs.store(nowMs());
@@ -633,11 +640,13 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     if (!m_playoutActive.load() && playoutWanted())
         wakeThreads();
     m_inputEnergy.store(energyLevel(frame, kFrameSamples));
-    const bool send = m_micOn.load() && !m_micMute.load();
+    // A played file reaches the others also while the microphone is closed; then
+    // without the microphone's sound.
+    const bool micOpen = m_micOn.load() && !m_micMute.load();
     int packetBytes = 0;
-    if (send) {
+    if (micOpen || mediaPlaying) {
         encoder.setDtx(m_dtx.load());
-        packetBytes = encoder.encode(frame, packet, static_cast<int>(sizeof packet));
+        packetBytes = encoder.encode(micOpen ? frame : mediaOnly, packet, static_cast<int>(sizeof packet));
         if (packetBytes > 0)
             writeFrame(FrameHeader{m_streamId, m_sequence, m_timestamp}, packet,
                        static_cast<size_t>(packetBytes), m_encodedOut);

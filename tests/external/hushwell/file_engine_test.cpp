@@ -2,6 +2,7 @@
 // receiving and playing paths run as in the program, faster than real time.
 #include "EngineTestSupport.h"
 #include "FrameHeader.h"
+#include "OpusCodec.h"
 #include "ReceiveMixer.h"
 #include "VoiceEngine.h"
 #include "WavFile.h"
@@ -257,6 +258,43 @@ TEST(FileEngine, MediaSourceIsSentAndPlayedLocally)
     EXPECT_GT(rig.callback.frameCount(), 0u);
     std::vector<int16_t> heard = rig.backend->recorded();
     std::vector<short> tail(heard.end() - kRate / 2, heard.end() - kRate / 4);
+    EXPECT_NEAR(toneFrequency(tail), 2000.0, 30.0);
+}
+
+// With the microphone closed a played file still goes out, and only the file: the room
+// (a 700 Hz tone here) must not leak into what is sent.
+TEST(FileEngine, MediaSourceIsSentWithoutTheClosedMicrophone)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 700));
+    rig.engine.setEcMode(false, -1);
+    rig.engine.setNsMode(false, -1);
+    rig.engine.setAgcMode(false, -1);
+    ToneSource source;
+    rig.engine.setMediaSource(&source);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(rig.runFor(1.0));
+    rig.engine.setMediaSource(nullptr);
+    ASSERT_TRUE(rig.runFor(0.2));
+    const size_t sentWithFile = rig.callback.frameCount();
+    ASSERT_TRUE(rig.runFor(0.5));
+    rig.engine.stop();
+    EXPECT_EQ(rig.callback.frameCount(), sentWithFile) << "nothing goes out once the file is gone";
+    ASSERT_GT(sentWithFile, 25u);
+
+    hushwell::OpusFrameDecoder decoder;
+    std::vector<short> decoded;
+    std::vector<int16_t> frame(kFrameSamples);
+    std::lock_guard<std::mutex> lock(rig.callback.mu);
+    for (const std::vector<char>& f : rig.callback.frames) {
+        hushwell::FrameHeader header;
+        const uint8_t* packet = nullptr;
+        size_t bytes = 0;
+        ASSERT_TRUE(hushwell::parseFrame(reinterpret_cast<const uint8_t*>(f.data()), f.size(), header, packet,
+                                         bytes));
+        ASSERT_TRUE(decoder.decode(packet, bytes, frame.data()));
+        decoded.insert(decoded.end(), frame.begin(), frame.end());
+    }
+    const std::vector<short> tail(decoded.end() - kRate / 4, decoded.end());
     EXPECT_NEAR(toneFrequency(tail), 2000.0, 30.0);
 }
 

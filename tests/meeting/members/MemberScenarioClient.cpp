@@ -7,7 +7,10 @@
 //                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
-// through the relay and the video module, and takes the video steps of VideoSteps.h.
+// through the relay with the video, audio and media modules, and takes the video steps of
+// VideoSteps.h and the microphone and media steps of MediaSteps.h. Its voice engine uses
+// the sound server's default devices (PULSE_SERVER, PULSE_SINK, PULSE_SOURCE), or plays
+// and records nothing when there is no sound server.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
@@ -35,8 +38,10 @@
 // Each call state that arrives is printed as "invite: <state text>", each bridge result
 // as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
+#include "meeting/audio/AudioModule.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/transport/FlkIncLib.h"
@@ -45,10 +50,12 @@
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/login/LoginModule.h"
+#include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/video/VideoModule.h"
 
+#include "MediaSteps.h"
 #include "VideoSteps.h"
 #ifdef ZT_MEMBER_PANEL
 #include "PanelSteps.h"
@@ -100,10 +107,13 @@ struct StatusAnswer {
 
 class ScenarioClient : public QObject {
   public:
-    ScenarioClient(QString syncDir, QString pictureDir)
-        : m_syncDir(std::move(syncDir)),
-          m_video(
-              std::move(pictureDir), [this](const QString& nick) { return idOf(nick); },
+    ScenarioClient(QString syncDir, const QString& pictureDir)
+        : m_syncDir(std::move(syncDir)), m_video(
+                                             pictureDir, [this](const QString& nick) { return idOf(nick); },
+                                             [this](const std::function<bool()>& c, int ms, QString& why,
+                                                    const QString& what) { return wait(c, ms, why, what); }),
+          m_media(
+              pictureDir, [this](const QString& nick) { return idOf(nick); },
               [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                   return wait(c, ms, why, what);
               })
@@ -346,6 +356,8 @@ class ScenarioClient : public QObject {
         bool ok = false;
         if (m_video.step(w, timeoutMs, why, ok))
             return ok;
+        if (m_media.step(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -442,6 +454,8 @@ class ScenarioClient : public QObject {
         bool ok = false;
         if (m_video.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_media.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -477,6 +491,7 @@ class ScenarioClient : public QObject {
 
     QString m_syncDir;
     VideoSteps m_video;
+    MediaSteps m_media;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -538,11 +553,15 @@ int main(int argc, char** argv)
         registerLoginModule();
         registerMemberModule();
         registerVideoModule();
+        registerAudioModule();
+        registerMediaModule();
         registerModuleFactories(registry);
     } else {
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
+    if (withMedia)
+        runVoiceEngineInit(0);
     registry.createAll();
 #ifdef ZT_MEMBER_PANEL
     panelsteps::create();

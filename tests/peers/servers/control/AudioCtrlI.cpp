@@ -14,7 +14,8 @@
 //                     everyone; another name is refused with PlayBackGroundMusicFail
 //   remoteAudioSet, getRemoteAudioInf  relayed to the target member's call-back; its
 //                     answer (or refusal) is the answer
-// A state change goes to every member as updateStatus. With Audio.Energies ("1:5,2:0")
+// A state change goes to every member as updateStatus, and a login answer carries every
+// member's state. With Audio.Energies ("1:5,2:0")
 // everyone gets updateVoiceEnergy every Audio.EnergyPeriodMs (default 500). With
 // Audio.AllocStream=1 a member that logs in gets an audio stream (AudioAllocRaw, send
 // and receive) through its MS.Ferrylink servant once its login answer has left
@@ -417,10 +418,17 @@ void addAudioInterface(Meeting& meeting)
                                    IceUtil::Time::milliSeconds(periodMs > 0 ? periodMs : 500));
     meeting.addInterface(
         "AudioCtrl", [m, state](short termID) { return new AudioCtrlI(m, termID, state); },
-        [m, state](Conference::LoginResponse&, short termID) {
+        [m, state](Conference::LoginResponse& rsp, short termID) {
             {
+                // Whoever logs in sees the others' microphones as they are, not as they
+                // were when they entered.
                 std::lock_guard<std::mutex> lock(state->mutex);
                 state->status[termID] = Conference::AS_NOMIC;
+                for (Conference::Member& member : rsp.members) {
+                    auto it = state->status.find(member.termID);
+                    if (it != state->status.end())
+                        member.audioStatus = it->second;
+                }
             }
             if (m->script()->getInt("Audio.AllocStream", 0) != 0)
                 state->timer->schedule(

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Speech between two meeting runs started through the launcher, as users would hear it:
+# starts the local test servers with the media relay and a private sound server (a
+# speaker sink and a virtual microphone per run), the meeting runs "Ann" and "Bob" (each
+# playing to and capturing from its own devices) and the headless scenario client as the
+# host, who opens Ann's microphone. A 1 kHz tone played into Ann's virtual microphone must
+# then be measured on Bob's speaker sink within 2% of 1 kHz; after the host closes Ann's
+# microphone, Bob's speaker must fall silent. Noise suppression is off in both runs
+# ("nsMode" and "rxNsMode" -1 in TestCfg.ini): a steady tone is what it removes.
+#
+#   tests/meeting/audio/scenarios/run-launcher-voice.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (the runs' logs) and prints where it is.
+# Exit code 0 when the tone arrived at 1 kHz and the silence followed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+meeting_run_need_display "$repo" "$0" "$build"
+bin=$build/bin
+work=$(mktemp -d "${TMPDIR:-/tmp}/zt-voice-XXXXXX")
+mkdir -p "$work/sync" "$work/host"
+meet=4331
+host_pid=
+tone_pid=
+
+cleanup() {
+  [ -n "$tone_pid" ] && kill "$tone_pid" 2>/dev/null
+  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
+
+quiet=(nsMode=-1 rxNsMode=-1)
+PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
+  meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet "${quiet[@]}"
+PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
+  meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet "${quiet[@]}"
+rc=0
+for run in ann bob; do
+  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; rc=1; }
+done
+
+if [ $rc -eq 0 ]; then
+  # The host needs no sound of its own.
+  env -u PULSE_SERVER HUSHWELL_BACKEND=file "$bin/zt_member_client" --router-port "$ROUTER_PORT" \
+    --acssvr "$ACSSVR" --meet $meet --member-id 103 --name Host --home "$work/host" --sync "$work/sync" \
+    --scenario "$here/host.scenario" >"$work/host.out" 2>"$work/host.err" &
+  host_pid=$!
+  # A minute of tone into Ann's virtual microphone.
+  sox -n -r 48000 -c 1 -b 16 "$work/tone.wav" synth 60 sine 1000 vol 0.5
+  paplay --server="$PULSE" --latency-msec=20 -d mic_feed_ann "$work/tone.wav" &
+  tone_pid=$!
+  waited() {
+    for _ in $(seq 1 1200); do
+      [ -e "$work/sync/$1" ] && return 0
+      grep -q '^FAILED' "$work/host.out" 2>/dev/null && return 1
+      kill -0 "$host_pid" 2>/dev/null || return 1
+      sleep 0.1
+    done
+    return 1
+  }
+  if waited mic-open; then
+    sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 30 || rc=1
+    touch "$work/sync/measured"
+    if waited mic-closed; then
+      sound_wait_silence "$PULSE" spk_bob.monitor 30 || rc=1
+    else
+      echo "the host did not close Ann's microphone" >&2
+      rc=1
+    fi
+  else
+    echo "the host did not open Ann's microphone" >&2
+    rc=1
+  fi
+  touch "$work/sync/quit"
+  wait "$host_pid" || { echo "the host's scenario failed" >&2; rc=1; }
+  host_pid=
+  echo "== host"
+  cat "$work/host.out"
+fi
+for run in ann bob; do
+  echo "== $run: audio lines"
+  grep -E "SetMicState|On_StatusUpdate|voice eng" "$(meeting_run_log "$work/$run")" | tail -6
+done
+exit $rc

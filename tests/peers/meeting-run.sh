@@ -1,0 +1,142 @@
+# Meeting runs started through the launcher against the local test servers, for scripts
+# that source this file (bash). Each run gets a program folder of its own (launcher,
+# libraries, settings, "meetinfo", log) and a single-instance block of its own, so that
+# several runs of one user can share a meeting.
+#
+#   meeting_run_start BIN PROG MEMBER_ID NICK ACSSVR MEET [TestCfg lines]
+#       copies the launcher and libraries from BIN into PROG, writes "meetinfo" and
+#       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
+#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
+#       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
+#   meeting_run_stop PROG                     "-stop", then a kill when it does not end
+#   meeting_run_log PROG                      the run's log file
+
+#   meeting_run_need_display REPO SCRIPT ARGS...
+#       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
+#   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
+#       starts the peers in DIR (media relay, control server scenario, a sound server with
+#       a speaker and virtual microphone per client; they stop when the caller ends) and
+#       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
+
+meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+meeting_run_need_display() {
+  local repo=$1
+  shift
+  if [ -z "${DISPLAY:-}" ] && [ "${ZT_RUN_INSIDE_TEST_ENV:-}" != 1 ]; then
+    ZT_RUN_INSIDE_TEST_ENV=1 exec bash "$repo/scripts/with-test-env.sh" bash "$@"
+  fi
+}
+
+peers_start_with_sound() {
+  local repo=$1 bin=$2 dir=$3 scenario=$4 clients=$5
+  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$scenario \
+    "$repo/tests/peers/peers.sh" start "$dir" >/dev/null || { echo "peers did not start" >&2; return 1; }
+  local env=$dir/peers.env
+  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$env")
+  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$env")
+  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$env")
+  PULSE=$(sed -n 's/^PULSE_SERVER=//p' "$env")
+  [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
+  [ -n "$PULSE" ] || { echo "the sound server did not start" >&2; return 1; }
+}
+
+meeting_run_start() {
+  local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
+  shift 6
+  mkdir -p "$prog"
+  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+  {
+    printf '[CFG]\nrouterIdentity=Access/router\n'
+    local line
+    for line in "$@"; do printf '%s\n' "$line"; done
+  } >"$prog/TestCfg.ini"
+  local hexnick params
+  hexnick=$(printf '%s' "$nick" | od -An -tx1 | tr -d ' \n')
+  params="-ACSSVR=$acssvr
+-MEET=$meet;run-key
+-ACNT=$member;1;run$member;$hexnick
+-DOMAIN=5
+-BZTYPE=0
+"
+  (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
+  echo "zt-run-$member-$$" >"$prog/run.block"
+  (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
+    exec ./ZENTORMeeting -ldtype=Parley.dll -start) >"$prog/run.out" 2>&1 &
+  echo $! >"$prog/run.pid"
+  disown $! 2>/dev/null || true
+}
+
+meeting_run_wait_login() {
+  local prog=$1 seconds=${2:-60} pid
+  pid=$(cat "$prog/run.pid")
+  for _ in $(seq 1 $((seconds * 10))); do
+    grep -q "login success!" "$(meeting_run_log "$prog")" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_stop() {
+  local prog=$1 pid
+  [ -f "$prog/run.pid" ] || return 0
+  pid=$(cat "$prog/run.pid")
+  if kill -0 "$pid" 2>/dev/null; then
+    (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
+      ./ZENTORMeeting -ldtype=Parley.dll -stop) \
+      >/dev/null 2>&1 || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -f "$prog/run.pid"
+}
+
+# Sound on the peers' sound server (PULSE_SERVER of peers.env).
+#   sound_measure SERVER SOURCE SECONDS FILE
+#       records SECONDS of SOURCE (a sink's monitor) into FILE and prints
+#       "<RMS amplitude 0..1> <frequency Hz>" (sox's estimate)
+#   sound_wait_tone SERVER SOURCE HZ PERCENT [tries]
+#       records one-second pieces until one carries a tone within PERCENT of HZ
+#       (RMS above 0.01); prints what it measured; 1 when no piece did
+#   sound_wait_silence SERVER SOURCE [tries]
+#       the same until a piece is silent (RMS at most 0.001)
+sound_measure() {
+  timeout -s INT "$3" parecord --server="$1" --latency-msec=20 -d "$2" --rate=48000 --channels=1 \
+    --format=s16le --file-format=wav "$4" 2>/dev/null
+  sox "$4" -n stat 2>&1 | awk '/^RMS +amplitude/ {r=$3} /^Rough +frequency/ {f=$3} END {print r + 0, f + 0}'
+}
+
+sound_wait_tone() {
+  local server=$1 source=$2 hz=$3 percent=$4 tries=${5:-30} piece
+  piece=$(mktemp "${TMPDIR:-/tmp}/zt-sound-XXXXXX.wav")
+  for _ in $(seq 1 "$tries"); do
+    set -- $(sound_measure "$server" "$source" 1 "$piece")
+    if awk -v r="$1" -v f="$2" -v hz="$hz" -v p="$percent" \
+        'BEGIN { d = f - hz; if (d < 0) d = -d; exit !(r > 0.01 && d <= hz * p / 100) }'; then
+      echo "tone on $source: $2 Hz, RMS $1"
+      rm -f "$piece"
+      return 0
+    fi
+  done
+  echo "no tone on $source (last piece: $2 Hz, RMS $1)"
+  rm -f "$piece"
+  return 1
+}
+
+sound_wait_silence() {
+  local server=$1 source=$2 tries=${3:-30} piece
+  piece=$(mktemp "${TMPDIR:-/tmp}/zt-sound-XXXXXX.wav")
+  for _ in $(seq 1 "$tries"); do
+    set -- $(sound_measure "$server" "$source" 1 "$piece")
+    if awk -v r="$1" 'BEGIN { exit !(r <= 0.001) }'; then
+      echo "silence on $source: RMS $1"
+      rm -f "$piece"
+      return 0
+    fi
+  done
+  echo "no silence on $source (last piece: RMS $1)"
+  rm -f "$piece"
+  return 1
+}
