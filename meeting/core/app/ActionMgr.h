@@ -122,6 +122,7 @@ class ActionMgr : public QObject, public ActionSource {
 
     // The source of the rules' inputs; not owned. Null: as outside a meeting.
     void setContext(const ActionContext* context) { m_context = context; }
+    const ActionContext* context() const { return m_context; }
 
     void initActions();
     QAction* getAction(int id) override;

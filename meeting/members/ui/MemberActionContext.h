@@ -7,7 +7,7 @@
 
 class MemberActionContext : public ActionContext {
   public:
-    // The process's context; the member panel installs it in the action manager.
+    // The process's context; a member panel without the main window installs it.
     static MemberActionContext& instance();
 
     int ownTermId() const override;

@@ -164,7 +164,10 @@ void MemberUI::initListTabBar()
 void MemberUI::initConnections()
 {
     ActionMgr& am = ActionMgr::instance();
-    am.setContext(&MemberActionContext::instance());
+    // The main window feeds the rules from every module; without it (a panel on its
+    // own) the member module's view of the meeting does.
+    if (!am.context())
+        am.setContext(&MemberActionContext::instance());
     m_actions = new QActionGroup(this);
     m_actions->setExclusive(false);
     const int memberIds1[] = {0, 3, 4, 1, 2, 5, 6, 7};
