@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,9 @@ QString value(const Conference::StringStringMap& map, const char* key)
 
 // ---- quality word and delays ----
 
+// The last second of the year 9999.
+constexpr double kLastClockSecond = 253402300799.0;
+
 QStringList delayRowsOf(const QString& delayInfo)
 {
     QStringList rows;
@@ -47,7 +51,10 @@ QStringList delayRowsOf(const QString& delayInfo)
         return rows;
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
-        const QString time = QDateTime::fromSecsSinceEpoch(qint64(o.value("time").toDouble()), Qt::UTC)
+        // The server's figure: anything outside the clock's years counts as the epoch.
+        const double seconds = o.value("time").toDouble();
+        const bool valid = std::isfinite(seconds) && seconds >= 0 && seconds < kLastClockSecond;
+        const QString time = QDateTime::fromSecsSinceEpoch(valid ? qint64(seconds) : 0, Qt::UTC)
                                  .toLocalTime()
                                  .toString("hh:mm:ss");
         const int delay = o.value("delay").toInt();

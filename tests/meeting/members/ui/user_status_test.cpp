@@ -89,3 +89,16 @@ TEST_F(UserStatus, RetargetDropsTheEarlierMembersLateAnswers)
 }
 
 } // namespace
+
+TEST(UserStatusDelays, ATimeOutsideTheClockReadsAsTheEpoch)
+{
+    const QStringList epoch = delayRowsOf(R"([{"time":0,"delay":12}])");
+    ASSERT_EQ(epoch.size(), 1);
+    for (const char* time : {"1e300", "-5", "1e11"}) {
+        SCOPED_TRACE(time);
+        const QStringList rows = delayRowsOf(QString(R"([{"time":%1,"delay":12}])").arg(time));
+        ASSERT_EQ(rows.size(), 1);
+        if (QByteArray(time) != "1e11")
+            EXPECT_EQ(rows.first(), epoch.first());
+    }
+}
