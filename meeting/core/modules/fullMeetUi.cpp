@@ -3,20 +3,6 @@
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
-namespace {
-fullMeetUi* g_ui = nullptr;
-}
-
-fullMeetUi* fullMeetUi::instance()
-{
-    return g_ui;
-}
-
-void fullMeetUi::setInstance(fullMeetUi* ui)
-{
-    g_ui = ui;
-}
-
 QString fullMeetUi::getLastSavePath()
 {
     // Paths keep "/" on this platform (every folder helper hands them out that way), so

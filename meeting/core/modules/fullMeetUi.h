@@ -3,19 +3,17 @@
 // itself the process's instance while it exists.
 #pragma once
 
+#include "meeting/core/modules/ProcessInstance.h"
 #include "meeting/core/modules/UIInterface.h"
 
 #include <QString>
 
-class fullMeetUi : public UIInterface {
+// `instance()` is the main window, null while none exists; the window registers itself
+// with `setInstance` (and null when it goes).
+class fullMeetUi : public UIInterface, public ProcessInstance<fullMeetUi> {
   public:
     fullMeetUi() = default;
     ~fullMeetUi() override = default;
-
-    // The main window, or null while none exists.
-    static fullMeetUi* instance();
-    // The window registers itself (and null when it goes).
-    static void setInstance(fullMeetUi* ui);
 
     // The root folder for saved meeting files: the remembered save folder, else the
     // user's documents folder; always ends with a separator.
