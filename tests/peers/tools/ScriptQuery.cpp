@@ -7,6 +7,8 @@
 //                                                  client properties, servant names)
 //   zt_peer_query "<script proxy>" callback <op> [args...]  a call-back to the latest login
 //                                                  (e.g. exeCmd sysstatus); prints its answer
+//   zt_peer_query "<script proxy>" dialin <phone> [code]  a telephone calls in; prints
+//                                                  its terminal id (0: bound to nobody)
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
             for (int i = 4; i < argc; ++i)
                 args.push_back(argv[i]);
             std::cout << script->callback(argv[3], args) << "\n";
+        } else if (what == "dialin" && argc > 3) {
+            std::cout << script->dialIn(argv[3], argc > 4 ? argv[4] : "") << "\n";
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";
