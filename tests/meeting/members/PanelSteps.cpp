@@ -118,9 +118,9 @@ void answerNextBox(const QString& buttonText)
     typist->start(20);
 }
 
-QPushButton* phoneButton()
+QAbstractButton* phoneButton()
 {
-    return g_window->findChild<QPushButton*>("pstn_control_btn");
+    return g_window->findChild<QAbstractButton*>("pstn_control_btn");
 }
 
 QLabel* infoState(pstnCallDlg* dlg)
@@ -157,9 +157,10 @@ bool callIn(const QStringList& w, int timeoutMs, QString& why, const Waiter& wai
     const bool other = w.value(2) == "other";
     const QString number = other ? QString() : w.value(3);
     const QString shots = other ? w.value(3) : w.value(4);
-    QPushButton* button = phoneButton();
-    if (!button || !button->isVisible() || button->text() != "Use tel.") {
-        why = "no \"Use tel.\" button";
+    QAbstractButton* button = phoneButton();
+    if (!wait([&] { return button && button->isVisible() && button->text() == "Use tel."; }, timeoutMs, why,
+              "the \"Use tel.\" button")) {
+        why += QString(" (%1, %2)").arg(button ? button->text() : "none").arg(button && button->isVisible());
         return false;
     }
     button->click();
@@ -397,7 +398,7 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
     } else if (what == "bound") {
         ok = bound(w, timeoutMs, why, wait);
     } else if (what == "hangup") {
-        QPushButton* button = phoneButton();
+        QAbstractButton* button = phoneButton();
         if (!button || button->text() != "Hang up") {
             why = "no \"Hang up\" button";
             return true;
