@@ -1,6 +1,7 @@
 #include "PanelSteps.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/members/ui/MemberList.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
@@ -37,6 +38,19 @@ namespace {
 QWidget* g_window = nullptr;
 MemberUI* g_panel = nullptr;
 QString g_code;
+
+// The main window's part the dialogs use: their system messages are printed.
+class PrintingMainUi : public fullMeetUi {
+  public:
+    QWidget* getMainWidget() override { return g_window; }
+    void showSysMsg(const QString& message, uint16_t) override
+    {
+        std::printf("sysmsg: %s\n", qPrintable(message));
+        std::fflush(stdout);
+    }
+    void stopMeeting() override {}
+    void leaveMeeting() override {}
+};
 
 QStringList shownNames()
 {
@@ -284,6 +298,7 @@ void create()
     });
     g_window->resize(260, 360);
     g_window->show();
+    fullMeetUi::setInstance(new PrintingMainUi);
 }
 
 bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait, bool& ok)
