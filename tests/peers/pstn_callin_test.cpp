@@ -1,100 +1,59 @@
 // Calling in at the test control server: binding codes and registered numbers bind a
 // telephone that dials the access number to the client that asked, and nothing else does.
-#include "PeerProcesses.h"
-#include "support/NullConferenceCallback.h"
+#include "tests/peers/RecordingMember.h"
+#include "tests/peers/ScriptedPeersTest.h"
+
 #include "support/WaitUntil.h"
 
-#include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
 #include <ice/Control/Conference.h>
 #include <tests/peers/slice/PeerScript.h>
 
+#include <memory>
 #include <sstream>
 
 namespace {
 
 constexpr int kMeetId = 4377;
 
-class PstnCallIn : public ::testing::Test {
+class PstnCallIn : public peers::ScriptedPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NE(peers_, nullptr);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        init.properties->setProperty("Ice.Warn.Connections", "0");
-        ic_ = Ice::initialize(init);
-        adapter_ = ic_->createObjectAdapterWithEndpoints("CallInCallbacks", "tcp -h 127.0.0.1");
-        adapter_->activate();
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(ic_->stringToProxy(peers_->value("SCRIPT_PROXY")));
-        script_->reset();
-    }
-    void TearDown() override { ic_->destroy(); }
-
     struct Client {
         short termID = 0;
         Conference::ConferenceSessionPrx session;
     };
 
+    // A member logged in through the router, as a client is.
     Client login(int memberID, const std::string& nick)
     {
-        Ice::Identity id{"ConferenceCallback", "c" + std::to_string(memberID)};
-        Ice::ObjectPrx callback = adapter_->add(new NullConferenceCallback(), id);
-        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
-            ic_->stringToProxy("c" + std::to_string(kMeetId) + "/ConferenceRoom:tcp -h 127.0.0.1 -p " +
-                               peers_->value("CONTROL_PORT")));
-        Conference::LoginRequest req;
-        req.meetID = kMeetId;
-        req.memberID = memberID;
-        req.memberType = 1;
-        req.termID = 0;
-        req.nickName = nick;
-        req.accessID = 1;
-        req.servants["ConferenceCallback"] = callback;
-        const Conference::LoginResponse rsp = room->login(req);
+        members_.push_back(
+            std::make_unique<peers::RecordingMember>(peers_->value("ROUTER_PROXY"), memberID, nick));
+        members_.back()->login(kMeetId);
         Client c;
-        c.termID = rsp.termID;
-        c.session = Conference::ConferenceSessionPrx::uncheckedCast(rsp.sessions.at("ConferenceSession"));
+        c.termID = members_.back()->termID();
+        c.session = members_.back()->as<Conference::ConferenceSessionPrx>("ConferenceSession");
         return c;
     }
 
-    // The terminal the telephone member is bound to at the server (0: none, -1: absent).
-    short boundTo(short phone) const
+    // The terminal the member is bound to at the server (0: none, -1: not in the meeting).
+    short boundTo(short termID) const
     {
         std::istringstream table(script_->roomMembers());
         std::string line;
         while (std::getline(table, line)) {
             std::istringstream words(line);
-            short termID = 0;
-            words >> termID;
+            short id = 0;
+            words >> id;
             const auto bind = line.find(" bind=");
-            if (termID == phone && bind != std::string::npos)
+            if (id == termID && bind != std::string::npos)
                 return static_cast<short>(std::stoi(line.substr(bind + 6)));
         }
         return -1;
     }
 
-    static peers::PeerProcesses* peers_;
-    Ice::CommunicatorPtr ic_;
-    Ice::ObjectAdapterPtr adapter_;
-    ZtPeers::ScriptPrx script_;
+    std::vector<std::unique_ptr<peers::RecordingMember>> members_;
 };
-peers::PeerProcesses* PstnCallIn::peers_ = nullptr;
 
 TEST_F(PstnCallIn, ACodeBindsOneCallToItsClientWhileItHoldsIt)
 {
