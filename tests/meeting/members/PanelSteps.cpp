@@ -165,19 +165,28 @@ bool followInfoPage(pstnCallDlg* dlg, const QRegularExpression& done, int timeou
     return ok;
 }
 
-// "Use tel.", then "I will call the access number" and one of its two ways.
-bool callIn(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait)
+// "Use tel." (or the own row's "Switch to telephone voice"), then "I will call the access
+// number" and one of its two ways.
+bool callIn(QStringList w, int timeoutMs, QString& why, const Waiter& wait)
 {
+    const bool byMenu = w.value(2) == "menu";
+    if (byMenu)
+        w.removeAt(2);
     const bool other = w.value(2) == "other";
     const QString number = other ? QString() : w.value(3);
     const QString shots = other ? w.value(3) : w.value(4);
-    QAbstractButton* button = phoneButton();
-    if (!wait([&] { return button && button->isVisible() && button->text() == "Use tel."; }, timeoutMs, why,
-              "the \"Use tel.\" button")) {
-        why += QString(" (%1, %2)").arg(button ? button->text() : "none").arg(button && button->isVisible());
-        return false;
+    if (byMenu) {
+        QAction* action = ownAction(20, "Switch to telephone voice", why);
+        if (!action)
+            return false;
+        action->trigger();
+    } else {
+        QAbstractButton* button = phoneButton();
+        if (!wait([&] { return button && button->isVisible() && button->text() == "Use tel."; }, timeoutMs,
+                  why, "the \"Use tel.\" button"))
+            return false;
+        button->click();
     }
-    button->click();
     pstnCallDlg* dlg = pstnCallDlg::current();
     if (!dlg || !dlg->isVisible() || dlg->pages()->currentWidget() != dlg->selPage()) {
         why = "no telephone dialog on its choice page";

@@ -15,6 +15,8 @@
 //                                 "phone code: <code>" and keeps it (see bindingCode)
 //   panel callin mine <number> <shots>  the same "Using my definite phone" with that
 //                                 number: waits for the registration's answer
+//   panel callin menu other|mine ...  the same from the own row's "Switch to telephone
+//                                 voice" (a host has no "Use tel." button)
 //   panel back                    Back on the telephone dialog's progress page
 //   panel state <text>            the progress page's state reads exactly that text
 //   panel bound <number> [shot]   the dialog shows "Voice switched to <number>!" and the
