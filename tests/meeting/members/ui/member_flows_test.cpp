@@ -183,7 +183,7 @@ CModelBase* g_members = nullptr;
 
 class MemberFlows : public ProgramDirTest {
   protected:
-    MemberFlows() : lib(peers())
+    MemberFlows() : lib(membertest::loggedInPeers())
     {
         ActionMgr::instance().initActions();
         memberui::setMembersForTest(&lib);
@@ -217,18 +217,6 @@ class MemberFlows : public ProgramDirTest {
         fullMeetUi::setInstance(nullptr);
         memberdlg::setModulesForTest({});
         memberui::setMembersForTest(nullptr);
-    }
-
-    static MemberPeers peers()
-    {
-        MemberPeers p;
-        p.loginState = [] { return int(CLoginMgr::LoggedIn); };
-        p.sessionProxy = [] { return Ice::ObjectPrx(); };
-        p.callbackCategory = [] { return std::string("cat"); };
-        p.isWifi = [] { return false; };
-        p.netState = [] { return 7; };
-        p.updateTermNum = [](int) {};
-        return p;
     }
 
     void login(short self, const Conference::MemberSeq& members,
