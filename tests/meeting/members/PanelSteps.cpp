@@ -237,7 +237,9 @@ bool bound(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait
     shoot(dlg, w.value(3));
     if (!wait([&] { return phoneButton()->text() == "Hang up"; }, timeoutMs, why, "the \"Hang up\" button"))
         return false;
-    dlg->findChild<QPushButton*>("close_btn")->click();
+    // The dialog closes itself after its count-down; a user closes it sooner.
+    if (guard)
+        guard->findChild<QPushButton*>("close_btn")->click();
     return wait([&] { return !pstnCallDlg::current(); }, timeoutMs, why, "the telephone dialog closed");
 }
 
