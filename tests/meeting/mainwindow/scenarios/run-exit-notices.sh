@@ -7,7 +7,7 @@
 #   2. a second run loses its seat: the run shows the exit dialog with "Sorry, there is
 #      not enough seats, ..." (type 5); confirming it ends the run.
 # The dialog is looked for on the screen (a visible window of the run with that title)
-# and in the run's log; it is confirmed with the Return key, as a user would.
+# and in the run's log; it is confirmed with a click on its button, as a user would.
 #
 #   tests/meeting/mainwindow/scenarios/run-exit-notices.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
@@ -42,7 +42,7 @@ wait_window() { # prog title-pattern [seconds]
   local pid w
   pid=$(cat "$1/run.pid")
   for _ in $(seq 1 $((${3:-60} * 10))); do
-    w=$(xdotool search --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -80,10 +80,12 @@ start_run() { # name member-id nick meet
   wait_log "$work/$1" "program start successfully" 60 || { fail "$3's main window did not start"; return 1; }
 }
 
-# Confirms the dialog with Return and waits for the run to end.
+# Clicks the dialog's only button, "ok", centred in its bottom row, and waits for the run
+# to end.
 confirm_and_end() { # prog window who
-  xdotool windowfocus --sync "$2" 2>/dev/null
-  xdotool key --clearmodifiers Return
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$2" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
   wait_end "$1" 60 || fail "$3's run did not end after the dialog was confirmed"
 }
 
