@@ -97,7 +97,8 @@ TEST_F(MemberMenuTest, GroupsFollowTheMemberAndTheOwnRole)
         // whenever the group before it showed something.
         {"host on an attendee's computer", kHost, kOther, "12 13 9 | 20 | 7 24 26 | 19 15 16 | 18"},
         {"host on a telephone: no camera group", kHost, kPhone, "9 | 19 16 | 18"},
-        {"host on a bridge terminal: no presenter actions", kHost, kBridge, "12 13 | 20 | 7 24 26 | 19 15 16 | 18"},
+        {"host on a bridge terminal: no presenter actions", kHost, kBridge,
+         "12 13 | 20 | 7 24 26 | 19 15 16 | 18"},
         {"host on himself", kHost, kSelf, "9 | 20 | 7 25 | 19 16 |"},
         {"attendee on another attendee: nothing at all", 0, kOther, ""},
         {"attendee on himself: taking a role", 0, kSelf, "8 11 | 20 | 25 | 19 |"},

@@ -5,6 +5,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "tests/support/FakeLoginMgr.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTimer>
@@ -13,41 +14,7 @@
 
 namespace {
 
-class FakeLogin : public CLoginMgr {
-  public:
-    static FakeLogin& instance()
-    {
-        static FakeLogin* m = new FakeLogin();
-        return *m;
-    }
-    static CModelBase* create() { return &instance(); }
-    int getModuleId() override { return 0; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void startLogin() override {}
-    void logout() override {}
-    void endMeet() override {}
-    void cancelAutoEnd() override {}
-    int getLoginState() override { return 2; }
-    Ice::ObjectPrx getModuleProxy(int) override { return nullptr; }
-    int getMeetID() override { return 4321; }
-    int getMemberID() override { return 0; }
-    int getSvrTime() override { return 0; }
-    QString getMeetStopedOperName() override { return QString(); }
-    const std::string& getMeetStopedReason() override { return empty; }
-    const std::string& getAccessInfo() override { return empty; }
-    bool isWifi() override { return false; }
-    bool isMemberTypeChanged() override { return false; }
-    int getAccessId() override { return -1; }
-    std::string getPdType() override { return "1"; }
-    bool isPdType2() override { return false; }
-    bool isPdType3() override { return false; }
-    int getAccessExtraValue() override { return 0; }
-    int getAccessDelayMs() override { return -1; }
-
-    std::string empty;
-};
+using FakeLogin = FakeLoginMgr;
 
 struct SignalCase {
     const char* name;
