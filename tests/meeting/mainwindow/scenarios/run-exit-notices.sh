@@ -75,6 +75,10 @@ term_id() { # nickname
 
 # Starts a run, waits for its main window; 1 when it did not come.
 start_run() { # name member-id nick meet
+  # The member was advised on audio devices before: the settings dialog that advice opens
+  # would otherwise take the input meant for the exit dialog.
+  mkdir -p "$work/$1"
+  printf '[CFG]\nmeetingmicsugg=1\n' >"$work/$1/UserCfg.ini"
   meeting_run_start "$bin" "$work/$1" "$2" "$3" "$ACSSVR" "$4"
   meeting_run_wait_login "$work/$1" 90 || { fail "$3's run did not log in"; return 1; }
   wait_log "$work/$1" "program start successfully" 60 || { fail "$3's main window did not start"; return 1; }
@@ -85,6 +89,8 @@ start_run() { # name member-id nick meet
 confirm_and_end() { # prog window who
   local WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(WIDTH|HEIGHT)=')"
+  # Hints that pop up meanwhile must not cover the button.
+  xdotool windowraise "$2"
   xdotool mousemove --window "$2" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
   wait_end "$1" 60 || fail "$3's run did not end after the dialog was confirmed"
 }
