@@ -614,8 +614,9 @@ TEST_F(MainWindowTest, PublicNoticeShownOnceUnlessItCannotBeClosed)
         EXPECT_EQ(banners.shown.size(), before + (c.shows ? 1 : 0));
         EXPECT_EQ(banners.closed, closedBefore + (onScreen ? 1 : 0)) << "a banner on screen closes first";
         EXPECT_EQ(banners.banner != nullptr, c.shows);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(lastMessage(), QString("Public tips:%1").arg(c.text));
+        }
     }
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::noticeIndex, 0), 5)
         << "the empty notice is not remembered";
