@@ -26,6 +26,7 @@
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
+//   wait log <n> <text>            at least n lines of the client's log contain the text
 //   call <name> <phone> [self]     the server calls the number ("self": the own account)
 //   hangup <phone>                 the server hangs up the call of that number
 //   sms <name> <phone>             an SMS invitation
@@ -69,6 +70,7 @@
 #include <QApplication>
 #endif
 
+#include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
 #include <tests/peers/slice/PeerScript.h>
@@ -107,6 +109,9 @@ class InstantTransport : public loginenv::AccessTransport {
     void bindAllServerIPAddr(const std::string&) override {}
     void setTunnelParams(const std::string&) override {}
 };
+
+// The client's own log, in its home folder.
+LogCapture* g_log = nullptr;
 
 struct StatusAnswer {
     short termID;
@@ -440,6 +445,14 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "log") {
+            // Reading the log is costly: asked at a slower pace.
+            const QString line = w.mid(2).join(' ');
+            if (waitUntil([&] { return g_log->count(line) >= arg.toInt(); }, timeoutMs, 50))
+                return true;
+            why = "timed out waiting for " + text;
+            return false;
+        }
         if (what == "bridge")
             return wait(
                 [&] {
@@ -572,6 +585,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/data").constData(), 1);
 
+    LogCapture log(QString::fromLocal8Bit(home) + "/");
+    g_log = &log;
 #ifdef ZT_MEMBER_PANEL
     QApplication app(argc, argv);
 #else
