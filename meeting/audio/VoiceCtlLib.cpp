@@ -327,6 +327,12 @@ void VoiceCtlLib::updateMicMute()
         mute = false;
     zlog::Audio.info("SetMicMute(%d)", mute);
     m_engine->setMicMute(mute);
+    // The engine captures while the microphone is on or unmuted.
+    const bool live = m_flags.micOn.load() || !mute;
+    if (live != m_micLive) {
+        m_micLive = live;
+        emit s_micLiveChanged(live);
+    }
 }
 
 void VoiceCtlLib::setF2Model(bool on)

@@ -65,6 +65,7 @@ class VoiceCtlLib : public AudioMgr {
     bool getF2Press() override { return m_flags.f2Pressed.load(); }
     void setMicTestState(int state) override;
     int getMicTestState() override { return m_processor.getMicTestState(); }
+    bool isMicLive() override { return m_micLive; }
     int getInputEnergy() override;
     int getMemberEnergy(short termId) override;
     int getMyMicLevel() override;
@@ -150,6 +151,7 @@ class VoiceCtlLib : public AudioMgr {
     Conference::MusicList m_musicList;
     QStringList m_preferredNames;
     int m_cfgCalls = 0;
+    bool m_micLive = false;
     // The state a member had when we asked the server to open its microphone.
     std::map<short, int> m_stateBeforeOpen;
 };
