@@ -119,7 +119,7 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     startVoiceEng(true);
     m_micPresent = -1;
     m_spkPresent = -1;
-    m_deviceCheckTimer.start();
+    watchDevices(true);
     OnTimeCheckDeviceState();
     m_speakerTimer.start();
     getMusicLst();
@@ -130,7 +130,7 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
 
 void VoiceCtlLib::lineOff(int)
 {
-    m_deviceCheckTimer.stop();
+    watchDevices(false);
     m_micEnergyTimer.stop();
     m_speakerTimer.stop();
     startVoiceEng(false);
