@@ -1,6 +1,7 @@
 #include "meeting/audio/VoiceCtlLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
@@ -38,6 +39,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
     m_micEnergyTimer.setInterval(kEnergyPollMs);
     m_deviceCheckTimer.setInterval(2000);
     m_speakerTimer.setInterval(1000);
+    shareSecondWakeups(m_speakerTimer);
     connect(&m_micEnergyTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeGetSelfMicEnergy);
     connect(&m_deviceCheckTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeCheckDeviceState);
     connect(&m_speakerTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeMakeSpeaker);
@@ -315,7 +317,7 @@ void VoiceCtlLib::SetMicState(bool on)
     zlog::Audio.info("SetMicState(%d)", on);
     updateMicMute();
     if (on && m_micEnergyTimer.isActive())
-        m_micEnergyTimer.start(kEnergyPollMs);
+        startOnSeconds(m_micEnergyTimer, kEnergyPollMs);
 }
 
 void VoiceCtlLib::updateMicMute()

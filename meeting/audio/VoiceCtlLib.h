@@ -93,6 +93,7 @@ class VoiceCtlLib : public AudioMgr {
     CAudioProcessor& processor() { return m_processor; }
     short currentSpeaker() const { return m_currentSpeaker; }
     int energyPollMs() const { return m_micEnergyTimer.interval(); }
+    Qt::TimerType energyTimerType() const { return m_micEnergyTimer.timerType(); }
     bool isPollingDevices() const { return m_deviceCheckTimer.isActive(); }
 
   public slots:

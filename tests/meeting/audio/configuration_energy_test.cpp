@@ -311,10 +311,14 @@ TEST_F(AudioConfiguration, LevelsAreReadQuicklyOnlyWhileTheMicrophoneIsOpenOrSou
         rig.engine.outputEnergy = step.outputEnergy;
         rig.module->OnTimeGetSelfMicEnergy();
         EXPECT_EQ(rig.module->energyPollMs(), step.pollMs) << step.what;
+        // The quiet reads share the second boundary; the quick ones must not round to 0.
+        EXPECT_EQ(rig.module->energyTimerType(), step.pollMs == 200 ? Qt::CoarseTimer : Qt::VeryCoarseTimer)
+            << step.what;
     }
     rig.module->OnTimeGetSelfMicEnergy();
     rig.module->On_StatusUpdate(1, 1, Conference::AS_OPENED);
     EXPECT_EQ(rig.module->energyPollMs(), 200) << "opening the microphone does not wait for the next read";
+    EXPECT_EQ(rig.module->energyTimerType(), Qt::CoarseTimer);
     rig.module->lineOff(0);
 }
 
