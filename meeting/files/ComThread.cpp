@@ -20,6 +20,20 @@ bool stopped(const std::atomic<bool>* stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
+// Writes in slices of 256 KiB: one large write has the kernel look for large blocks of
+// page cache at once, which on a busy machine costs several times the copy itself.
+bool writeSliced(QFileDevice& out, const char* data, qint64 size)
+{
+    constexpr qint64 kSliceBytes = 256 * 1024;
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = std::min(kSliceBytes, size - done);
+        if (out.write(data + done, n) != n)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 struct Deflater {
     z_stream zs{};
     bool ready = false;
@@ -69,7 +83,7 @@ bool deflateInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>
             if (deflate(&d.zs, flush) == Z_STREAM_ERROR)
                 return false;
             const qint64 produced = static_cast<qint64>(buf.size() - d.zs.avail_out);
-            if (out.write(reinterpret_cast<const char*>(buf.data()), produced) != produced)
+            if (!writeSliced(out, reinterpret_cast<const char*>(buf.data()), produced))
                 return false;
             md5.add(buf.data(), static_cast<size_t>(produced));
         } while (d.zs.avail_out == 0);
@@ -99,7 +113,7 @@ bool copyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* 
             md5.waitFor(piece - kBuffers);
         std::vector<char>& in = buffers[piece % kBuffers];
         const qint64 n = src.read(in.data(), static_cast<qint64>(in.size()));
-        if (n < 0 || (n > 0 && out.write(in.data(), n) != n)) {
+        if (n < 0 || (n > 0 && !writeSliced(out, in.data(), n))) {
             ok = false;
             break;
         }
@@ -283,7 +297,7 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
                 return false;
             }
             const qint64 n = in.read(piece.data(), static_cast<qint64>(piece.size()));
-            if (n < 0 || (n > 0 && out.write(piece.data(), n) != n)) {
+            if (n < 0 || (n > 0 && !writeSliced(out, piece.data(), n))) {
                 out.cancelWriting();
                 return false;
             }
@@ -339,7 +353,7 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
                 failed = true;
                 break;
             }
-            if (got > 0 && out.write(reinterpret_cast<const char*>(buf.data()), got) != got) {
+            if (got > 0 && !writeSliced(out, reinterpret_cast<const char*>(buf.data()), got)) {
                 failed = true;
                 break;
             }

@@ -372,7 +372,10 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
     const int fd = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     bool written = fd >= 0;
     for (size_t done = 0; written && done < request.data.size();) {
-        const ssize_t n = ::write(fd, request.data.data() + done, request.data.size() - done);
+        // Slices of 256 KiB: one large write makes the kernel hunt for large page-cache
+        // blocks, several times slower than the copy on a busy machine.
+        const size_t slice = std::min<size_t>(request.data.size() - done, 256 * 1024);
+        const ssize_t n = ::write(fd, request.data.data() + done, slice);
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
