@@ -20,11 +20,11 @@ bool stopped(const std::atomic<bool>* stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
-// Writes in slices of 256 KiB: one large write has the kernel look for large blocks of
+// Writes in slices of 64 KiB: one large write has the kernel look for large blocks of
 // page cache at once, which on a busy machine costs several times the copy itself.
 bool writeSliced(QFileDevice& out, const char* data, qint64 size)
 {
-    constexpr qint64 kSliceBytes = 256 * 1024;
+    constexpr qint64 kSliceBytes = 64 * 1024;
     for (qint64 done = 0; done < size;) {
         const qint64 n = std::min(kSliceBytes, size - done);
         if (out.write(data + done, n) != n)

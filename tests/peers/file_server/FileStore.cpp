@@ -67,10 +67,10 @@ class RunningMd5 {
 
 // Hashes pushed bytes from the stored file on a thread of its own, in the order pushed,
 // so that a push is answered without waiting for its hash.
-class Md5Behind {
+class UploadHasher {
   public:
-    Md5Behind() : thread_([this] { run(); }) {}
-    ~Md5Behind()
+    UploadHasher() : thread_([this] { run(); }) {}
+    ~UploadHasher()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -170,7 +170,7 @@ std::string md5OfFile(const std::string& path)
 }
 
 FileStore::FileStore(const std::string& folder, long long quotaKiB, bool shared)
-    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared), hasher_(new Md5Behind)
+    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared), hasher_(new UploadHasher)
 {
     fs::create_directories(folder_);
 }
@@ -372,9 +372,9 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
     const int fd = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     bool written = fd >= 0;
     for (size_t done = 0; written && done < request.data.size();) {
-        // Slices of 256 KiB: one large write makes the kernel hunt for large page-cache
+        // Slices of 64 KiB: one large write makes the kernel hunt for large page-cache
         // blocks, several times slower than the copy on a busy machine.
-        const size_t slice = std::min<size_t>(request.data.size() - done, 256 * 1024);
+        const size_t slice = std::min<size_t>(request.data.size() - done, 64 * 1024);
         const ssize_t n = ::write(fd, request.data.data() + done, slice);
         if (n < 0 && errno == EINTR)
             continue;
@@ -401,7 +401,7 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
         throw fsError(FileServer::FS_BAD_SIZE, "the upload is not complete");
     // The running hash holds only when it saw every stored byte; else the file is read.
     std::string md5 =
-        r.hashing && r.hashing->queued == r.size ? Md5Behind::finish(*r.hashing) : std::string();
+        r.hashing && r.hashing->queued == r.size ? UploadHasher::finish(*r.hashing) : std::string();
     if (md5.empty())
         md5 = md5OfFile(pathOf(key, false));
     r.hashing.reset();

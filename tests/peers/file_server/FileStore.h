@@ -17,7 +17,7 @@
 namespace peers {
 
 class RunningMd5;
-class Md5Behind;
+class UploadHasher;
 
 // Who is asking, as its file-server login established it.
 struct FileCaller {
@@ -96,7 +96,7 @@ class FileStore {
     std::map<Key, Record> records_;
     std::map<std::string, Key> pushes_;
     unsigned long long nextPush_ = 0;
-    std::unique_ptr<Md5Behind> hasher_;
+    std::unique_ptr<UploadHasher> hasher_;
 };
 
 // MD5 of a file's bytes, lower-case hexadecimal; empty when it cannot be read.
