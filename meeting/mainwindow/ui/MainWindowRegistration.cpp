@@ -2,11 +2,16 @@
 
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/RightBar.h"
+#include "meeting/core/modules/ChatPanelSource.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/MainMenuPopup.h"
 #include "meeting/core/modules/ProcessInstance.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+
+#include "meeting/widgets/RemindItemMgr.h"
 
 #include <QToolButton>
 
@@ -37,10 +42,36 @@ class ChatPanelOfRightBar : public ChatPanelToggle {
         RightBarItem* chat = bar ? bar->getItem(kChatItem) : nullptr;
         if (!chat)
             return;
-        if (chat->isFloating())
+        if (chat->isFloating()) {
             chat->closeFloatDlg();
-        else
-            chat->showFloatDlg();
+            return;
+        }
+        fullMeetUi* ui = getFullMeetUi();
+        chat->showFloatDlg(ui ? ui->getMainWidget() : nullptr);
+        if (ChatPanelSource* source = ChatPanelSource::instance())
+            source->clearUnreadCount(chat->contentWidget());
+    }
+};
+
+// The chat item's panel. The chat page is a stand-in until the chat feature joins: it
+// receives no messages, never captures the screen and keeps its unread count in the badge.
+class ChatAnswerPanelSource : public ChatPanelSource {
+  public:
+    QWidget* chatPanel(QWidget* parent, bool withQuestions) override
+    {
+        return ChatAnswerUi::instance(parent, withQuestions);
+    }
+    void showTab(QWidget* panel, int index) override
+    {
+        if (auto* chat = qobject_cast<ChatAnswerUi*>(panel))
+            chat->setCurrentTab(index);
+    }
+    void watchReceivedMessages(QWidget*, QObject*, std::function<void()>) override {}
+    void setChatFloating(QWidget*, bool) override {}
+    bool isCatchingScreen(QWidget*) override { return false; }
+    void clearUnreadCount(QWidget*) override
+    {
+        RemindItemMgr::instance().setRemindCount(ChatAnswerUi::kChatBadge, 0);
     }
 };
 
@@ -53,4 +84,6 @@ void registerMainWindow()
     ProcessInstance<MainMenuPopup>::setInstance(&menuOpener);
     static ChatPanelOfRightBar chatPanel;
     ProcessInstance<ChatPanelToggle>::setInstance(&chatPanel);
+    static ChatAnswerPanelSource chatPanelSource;
+    ChatPanelSource::setInstance(&chatPanelSource);
 }
