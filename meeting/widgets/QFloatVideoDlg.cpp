@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +51,8 @@ QFloatVideoDlg::QFloatVideoDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt:
     m_closeBtn->setToolTip(tr("Close"));
     m_stripLayout->addWidget(m_closeBtn);
 
+    m_closeBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_dropDownBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
     connect(m_closeBtn, &QToolButton::clicked, this, &QFloatVideoDlg::OnCloseBtnClicked);
     connect(m_dropDownBtn, &QToolButton::toggled, this, &QFloatVideoDlg::OnDropDownBtnStateChanged);
     // Only a plain attendee of a class folds the window; everybody else closes it.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,13 @@ RightBarItem::RightBarItem(int itemId, QWidget* parent) : QFrame(parent), m_id(i
     m_floatBtn->setObjectName("rightBarItem_max");
     m_floatBtn->setToolTip(tr("Float"));
     m_titleLayout->addWidget(m_floatBtn);
+    // The platform style's title-bar pictures: shade while expanded, unshade while collapsed.
+    m_floatBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    m_dropBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    connect(m_dropBtn, &QToolButton::toggled, this, [this](bool dropped) {
+        m_dropBtn->setIcon(style()->standardIcon(dropped ? QStyle::SP_TitleBarShadeButton
+                                                         : QStyle::SP_TitleBarUnshadeButton));
+    });
     connect(m_dropBtn, &QToolButton::toggled, this, &RightBarItem::slot_DropDownStateChange);
     connect(m_floatBtn, &QToolButton::clicked, this, &RightBarItem::slot_FloatBtnClicked);
 }

@@ -101,8 +101,12 @@ QList<int> RightBar::sectionSizes(int w, int h, int mainVideoHeight, bool educat
 
 void RightBar::fitSections()
 {
-    // The main video view joins the item with the video panels.
-    const int mainVideoHeight = -1;
+    // The main video's section holds the whole item: the video under its title strip,
+    // so that the fixed-size video is not cut at the bottom.
+    int mainVideoHeight = -1;
+    if (RightBarItem* video = getItem(MainVideoItem))
+        if (QWidget* content = video->contentWidget())
+            mainVideoHeight = content->height() + video->titleWidget()->maximumHeight() + 4;
     m_splitter->setSizes(sectionSizes(rightBarWidth(), height(), mainVideoHeight,
                                       UIBusinessMgr::instance().businessType() == 1));
 }

@@ -315,15 +315,13 @@ TEST(MemberItem, FloatingBarButtonsActOnlyWhileTheBarShows)
     FakeMainWindow main;
     FakeMemberPanel panel;
     MemberItem item(1, nullptr);
-    KFloatBar* bar = KFloatBar::instance();
-    bar->hide();
+    KFloatBar::instance()->hide();
     item.OnFullBar_PopMember();
     EXPECT_FALSE(item.isFloating());
     panel.onEvent();
     EXPECT_FALSE(KWidgetFlashCtrl::instance()->isFlashing(item.floatBarMemberButton()));
 
-    bar->setHost(&main.dialog);
-    bar->QWidget::show();
+    FloatBarShown shown(&main.dialog);
     panel.onEvent();
     EXPECT_TRUE(KWidgetFlashCtrl::instance()->isFlashing(item.floatBarMemberButton()))
         << "the docked page wants attention";
@@ -336,8 +334,6 @@ TEST(MemberItem, FloatingBarButtonsActOnlyWhileTheBarShows)
         << "in sight while floating";
     item.OnFullBar_PopMember();
     EXPECT_FALSE(item.isFloating());
-    bar->hide();
-    bar->setHost(nullptr);
 }
 
 // The combined panel as a plain widget that records the tab asked for.
@@ -421,9 +417,7 @@ TEST(ImItem, ChatActionPopsTheChatOnlyForItsOwnDataAndAMember)
     FakeMainWindow main;
     FakeChatPanel chat;
     ImItem item(2, nullptr);
-    KFloatBar* bar = KFloatBar::instance();
-    bar->setHost(&main.dialog);
-    bar->QWidget::show();
+    FloatBarShown shown(&main.dialog);
     struct Case {
         const char* what;
         int data;
@@ -461,8 +455,6 @@ TEST(ImItem, ChatActionPopsTheChatOnlyForItsOwnDataAndAMember)
     QTest::qWait(0);
     EXPECT_TRUE(item.isFloating()) << "a capture running in the chat keeps the window";
     item.closeFloatDlg();
-    bar->hide();
-    bar->setHost(nullptr);
 }
 
 } // namespace
