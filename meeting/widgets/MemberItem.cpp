@@ -82,7 +82,8 @@ MemberItem::MemberItem(int itemId, QWidget* parent) : RightBarItem(itemId, paren
             if (MemberPanelSource* s = MemberPanelSource::instance())
                 s->clickOwnMic();
         });
-        source->watchAudioButtons(this, [this](short termId) { slot_audioBtnStateChanged(termId); });
+        source->watchMediaButtons(
+            this, [this](short termId) { slot_audioBtnStateChanged(termId); }, [](short) {});
     }
 
     m_floatBarMember = new QToolButton;
@@ -143,10 +144,10 @@ void MemberItem::applyOwnMicLook(short termID, short ownTermID, short voiceTermI
     MemberPanelSource* source = MemberPanelSource::instance();
     if (!source || (termID != ownTermID && termID != voiceTermID))
         return;
-    const MemberPanelSource::MicLook look = source->audioLook(termID);
-    m_floatBarMic->setIcon(QIcon(look.iconPath));
-    m_floatBarMic->setToolTip(look.toolTip);
-    m_floatBarMic->setEnabled(look.enabled);
+    const MemberPanelSource::MediaButton mic = source->audioButton(termID);
+    m_floatBarMic->setIcon(QIcon(source->iconPath(mic.iconIndex)));
+    m_floatBarMic->setToolTip(source->jobToolTip(mic.job));
+    m_floatBarMic->setEnabled(mic.job != MemberPanelSource::kNoJob);
 }
 
 void MemberItem::OnFullBar_PopMember()

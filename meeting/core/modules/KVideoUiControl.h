@@ -48,4 +48,9 @@ class KVideoUiControl : public ProcessInstance<KVideoUiControl> {
     virtual bool isVideoPageCurrent() { return false; }
     // Calls `changed` when the videos page becomes or stops being the current page.
     virtual void watchVideoPage(QObject* receiver, std::function<void(bool current)> changed) {}
+
+    // A tile's picture made into a new document board, or saved to a file the user picks;
+    // false when the tile has no picture yet (the caller tells the user).
+    virtual bool createDocFromTile(QWidget* tile) { return false; }
+    virtual bool savePictureOfTile(QWidget* tile) { return false; }
 };

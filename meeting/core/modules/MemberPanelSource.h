@@ -13,12 +13,13 @@ class QWidget;
 
 class MemberPanelSource : public ProcessInstance<MemberPanelSource> {
   public:
-    // How the own microphone button looks for a terminal.
-    struct MicLook {
-        QString iconPath;
-        QString toolTip;
-        bool enabled = true;
+    // A member's microphone or camera button as the member list keeps it: its picture
+    // (index into iconPath) and the job a press performs (15: nothing to do).
+    struct MediaButton {
+        int iconIndex = 0;
+        int job = kNoJob;
     };
+    static constexpr int kNoJob = 15;
 
     virtual ~MemberPanelSource() = default;
     // The member page inside `parent`; the member notices go to `systemMessage` (the
@@ -36,10 +37,18 @@ class MemberPanelSource : public ProcessInstance<MemberPanelSource> {
     // The member-management buttons, following `updateManageButtons`.
     virtual QWidget* createManageButtons(QWidget* parent) = 0;
     virtual void updateManageButtons(QWidget* buttons, bool listMode) = 0;
-    // Calls `changed` with the terminal whose microphone button changed; ends with
-    // `receiver`. Needs the page made first.
-    virtual void watchAudioButtons(QObject* receiver, std::function<void(short termId)> changed) = 0;
-    virtual MicLook audioLook(short termId) = 0;
+    // Calls `audioChanged` / `videoChanged` with the terminal whose microphone / camera
+    // button changed; both end with `receiver`. Need the page made first.
+    virtual void watchMediaButtons(QObject* receiver, std::function<void(short termId)> audioChanged,
+                                   std::function<void(short termId)> videoChanged) = 0;
+    virtual MediaButton audioButton(short termId) = 0;
+    virtual MediaButton videoButton(short termId) = 0;
+    virtual QString iconPath(int index) = 0;
+    virtual QString jobToolTip(int job) = 0;
+    virtual QString jobName(int job) = 0;
+    // Performs the job a terminal's microphone / camera button offers.
+    virtual void clickAudio(short termId) = 0;
+    virtual void clickVideo(short termId) = 0;
     // The member list's own microphone button was pressed.
     virtual void clickOwnMic() = 0;
 };

@@ -40,23 +40,46 @@ class PanelSource : public MemberPanelSource {
             manage->updateButtons(listMode);
     }
 
-    void watchAudioButtons(QObject* receiver, std::function<void(short termId)> changed) override
+    void watchMediaButtons(QObject* receiver, std::function<void(short termId)> audioChanged,
+                           std::function<void(short termId)> videoChanged) override
     {
-        if (MemberList* list = MemberList::instance())
-            QObject::connect(list, &MemberList::s_audioBtnStateChanged, receiver, std::move(changed));
-    }
-
-    MicLook audioLook(short termId) override
-    {
-        MicLook look;
         MemberList* list = MemberList::instance();
         if (!list)
-            return look;
-        const MemberList::BTN_JOBDEF job = list->audioJobOfTerm(termId);
-        look.iconPath = MemberList::iconPath(list->audioIconOfTerm(termId));
-        look.toolTip = MemberList::jobToolTip(job);
-        look.enabled = job != MemberList::JOB_NONE;
-        return look;
+            return;
+        QObject::connect(list, &MemberList::s_audioBtnStateChanged, receiver, std::move(audioChanged));
+        QObject::connect(list, &MemberList::s_videoBtnStateChanged, receiver, std::move(videoChanged));
+    }
+
+    MediaButton audioButton(short termId) override
+    {
+        MemberList* list = MemberList::instance();
+        if (!list)
+            return MediaButton();
+        return MediaButton{list->audioIconOfTerm(termId), int(list->audioJobOfTerm(termId))};
+    }
+
+    MediaButton videoButton(short termId) override
+    {
+        MemberList* list = MemberList::instance();
+        if (!list)
+            return MediaButton();
+        return MediaButton{list->videoIconOfTerm(termId), int(list->videoJobOfTerm(termId))};
+    }
+
+    QString iconPath(int index) override { return MemberList::iconPath(index); }
+    QString jobToolTip(int job) override { return MemberList::jobToolTip(job); }
+    QString jobName(int job) override { return MemberList::jobName(job); }
+
+    void clickAudio(short termId) override
+    {
+        if (MemberList* list = MemberList::instance())
+            list->audioBtnClicked(termId);
+    }
+
+    void clickVideo(short termId) override
+    {
+        if (MemberList* list = MemberList::instance())
+            list->videoBtnClicked(termId);
     }
 
     void clickOwnMic() override

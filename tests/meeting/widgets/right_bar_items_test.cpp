@@ -1,6 +1,7 @@
 // The right bar's items: floating and docking with the remembered geometry, collapsing,
 // hiding, and the member and chat items' own rules (floating-bar buttons, title buttons,
 // own microphone, default geometries).
+#include "FakeMemberPanel.h"
 #include "WidgetTestSupport.h"
 #include "meeting/core/modules/ChatPanelSource.h"
 #include "meeting/core/modules/MemberPanelSource.h"
@@ -183,52 +184,6 @@ TEST(RightBarItem, CollapsedItemIsItsTitlePlusFour)
     EXPECT_FALSE(drops.at(0).at(1).toBool());
     EXPECT_TRUE(drops.at(1).at(1).toBool());
 }
-
-// The member list's pieces as plain widgets; the microphone looks follow a job table.
-class FakeMemberPanel : public MemberPanelSource {
-  public:
-    FakeMemberPanel() { MemberPanelSource::setInstance(this); }
-    ~FakeMemberPanel() override { MemberPanelSource::setInstance(nullptr); }
-    QWidget* createMemberPage(QWidget* parent, std::function<void(const QString&, short)>) override
-    {
-        auto* page = new QWidget(parent);
-        page->setObjectName("FakeMemberPage");
-        return page;
-    }
-    void watchMemberPage(QWidget*, QObject*, std::function<void(bool)> titleChanged,
-                         std::function<void()> eventNeedDeal) override
-    {
-        onTitle = std::move(titleChanged);
-        onEvent = std::move(eventNeedDeal);
-    }
-    void emitTitleChanged(QWidget*) override
-    {
-        ++titleAnnounced;
-        if (onTitle)
-            onTitle(true);
-    }
-    QWidget* createManageButtons(QWidget* parent) override
-    {
-        auto* buttons = new QWidget(parent);
-        buttons->setObjectName("FakeManageButtons");
-        return buttons;
-    }
-    void updateManageButtons(QWidget*, bool listMode) override { lastListMode = listMode; }
-    void watchAudioButtons(QObject*, std::function<void(short)>) override {}
-    MicLook audioLook(short termId) override
-    {
-        const int job = jobs.count(termId) ? jobs[termId] : 10;
-        return MicLook{QString(), QString("job %1").arg(job), job != 15};
-    }
-    void clickOwnMic() override { ++micClicks; }
-
-    std::function<void(bool)> onTitle;
-    std::function<void()> onEvent;
-    int titleAnnounced = 0;
-    int lastListMode = -1;
-    int micClicks = 0;
-    std::map<short, int> jobs;
-};
 
 TEST(MemberItem, FloatsTheMemberPageIntoANarrowWindowAndBack)
 {
