@@ -1,5 +1,6 @@
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
@@ -114,6 +115,7 @@ QString UPingStatePage::levelStyle(int level)
 
 void UPingStatePage::setLevel(int level)
 {
+    m_level = level;
     m_stateLabel->setText(levelText(level));
     m_stateLabel->setStyleSheet(levelStyle(level));
 }
@@ -166,6 +168,10 @@ void UPingStatePage::autoPop()
     m_autoPopped = true;
     m_noAutoPop->show();
     showPage();
+    if (isVisible())
+        zlog::Main.info("network page popped by itself (state %d, time-outs in a row %d)", m_level, m_timeoutRun);
+    else
+        zlog::Main.info("network page not popped: no active window");
 }
 
 void UPingStatePage::scrollToLast()
