@@ -52,7 +52,6 @@ QFloatVideoDlg::QFloatVideoDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt:
     m_stripLayout->addWidget(m_closeBtn);
 
     m_closeBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    m_dropDownBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
     connect(m_closeBtn, &QToolButton::clicked, this, &QFloatVideoDlg::OnCloseBtnClicked);
     connect(m_dropDownBtn, &QToolButton::toggled, this, &QFloatVideoDlg::OnDropDownBtnStateChanged);
     // Only a plain attendee of a class folds the window; everybody else closes it.
@@ -71,6 +70,8 @@ void QFloatVideoDlg::OnCloseBtnClicked()
 void QFloatVideoDlg::OnDropDownBtnStateChanged(bool checked)
 {
     const int shift = m_videoSize.isValid() ? m_videoSize.width() - kStripWidth : 0;
+    m_dropDownBtn->setIcon(
+        style()->standardIcon(checked ? QStyle::SP_TitleBarShadeButton : QStyle::SP_TitleBarUnshadeButton));
     if (checked) {
         setFixedSize(m_videoSize.isValid() ? m_videoSize : size());
         if (m_content)

@@ -48,9 +48,10 @@ UPingStatePage::Sources UPingStatePage::runSources()
 }
 
 UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
-    : QFrame(anchor), m_sources(std::move(sources))
+    // A window from the start: a child turned into a window later keeps the painting
+    // switch of the moment, and the main window builds its bars with painting off.
+    : QFrame(anchor, Qt::ToolTip | Qt::FramelessWindowHint), m_sources(std::move(sources))
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setObjectName("UPingStatePage");
     setFixedSize(230, 160);
 
@@ -169,7 +170,8 @@ void UPingStatePage::autoPop()
     m_noAutoPop->show();
     showPage();
     if (isVisible())
-        zlog::Main.info("network page popped by itself (state %d, time-outs in a row %d)", m_level, m_timeoutRun);
+        zlog::Main.info("network page popped by itself (state %d, time-outs in a row %d)", m_level,
+                        m_timeoutRun);
     else
         zlog::Main.info("network page not popped: no active window");
 }

@@ -581,4 +581,20 @@ TEST_F(MainWindowTest, RightBarItemsAndTheMusicButtonReachTheirPanels)
     bgMusicUi::current()->close();
 }
 
+TEST_F(MainWindowTest, PopUpsMadeWithTheWindowPaint)
+{
+    build();
+    // The window builds itself with painting switched off; its pop-up windows (network
+    // page, message history...) keep a switch of their own and must come out painting.
+    int windows = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isWindow())
+            continue;
+        ++windows;
+        EXPECT_TRUE(w->updatesEnabled())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_GT(windows, 0);
+}
+
 } // namespace
