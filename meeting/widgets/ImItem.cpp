@@ -5,10 +5,10 @@
 #include "meeting/core/modules/ChatPanelSource.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/KFloatBar.h"
-#include "meeting/widgets/MemberItem.h"
 #include "meeting/widgets/QNoNCDialog.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/RemindItemMgr.h"
+#include "meeting/widgets/RightBarPopWindow.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QAction>
@@ -185,20 +185,7 @@ QWidget* ImItem::createFloatDlg(QWidget* parent)
     connect(window, &QNoNCDialog::s_WindowActiveChanged, this, &ImItem::slot_PopDlgAcitveChanged);
     auto* title = new StandardTitleBar(window, 3);
     window->setTitleBar(title, true);
-    if (QAbstractButton* close = title->getButton(1)) {
-        close->setObjectName("popDlgClose");
-        close->setStyleSheet("#err{}");
-    }
-    auto* pin = new QToolButton;
-    pin->setObjectName("DlgTitlePin");
-    pin->setToolTip(tr("Automatic close"));
-    pin->setCheckable(true);
-    pin->setChecked(m_pinned);
-    pin->setFocusPolicy(Qt::NoFocus);
-    pin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    connect(pin, &QToolButton::toggled, this, &ImItem::slot_pinBtnChanged);
-    pin->hide();
-    title->addRightWidget(pin);
+    connect(addPopWindowPin(title, m_pinned), &QToolButton::toggled, this, &ImItem::slot_pinBtnChanged);
     if (m_content) {
         window->setContentWidget(m_content, true);
         m_content->show();
@@ -208,19 +195,13 @@ QWidget* ImItem::createFloatDlg(QWidget* parent)
 
 QRect ImItem::defaultFloatGeometry() const
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    return chatDefaultFloatGeometry(s, rightBarWidth(), isMainWindowFullScreen());
+    return chatDefaultFloatGeometry(screenRect(false), rightBarWidth(), isMainWindowFullScreen());
 }
 
 void ImItem::dockContent()
 {
     RightBarItem::dockContent();
-    if (!m_content)
-        return;
-    m_content->setParent(this);
-    m_content->setVisible(isDroppedDown());
-    pageLayout()->addWidget(m_content);
+    takeBackContent(m_content);
 }
 
 void ImItem::dropDownChanged(bool bDropDown)

@@ -9,9 +9,9 @@
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/GeometryAnimation.h"
 #include "meeting/widgets/KFloatBar.h"
-#include "meeting/widgets/MemberItem.h"
 #include "meeting/widgets/QFloatVideoDlg.h"
 #include "meeting/widgets/QFullScreen.h"
+#include "meeting/widgets/RightBarPopWindow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -200,8 +200,7 @@ QWidget* MainVideoItem::createFloatDlg(QWidget* parent)
 
 QRect MainVideoItem::defaultFloatGeometry() const
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect a = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect a = screenRect(true);
     return QRect(QPoint(a.right() - 318, a.top() + 60), floatVideoSize());
 }
 
@@ -210,9 +209,7 @@ void MainVideoItem::dockContent()
     RightBarItem::dockContent();
     if (!m_mainVideo)
         return;
-    m_mainVideo->setParent(this);
-    m_mainVideo->setVisible(isDroppedDown());
-    pageLayout()->addWidget(m_mainVideo);
+    takeBackContent(m_mainVideo);
     m_mainVideo->setFixedSize(barVideoSize());
     updateHeight();
 }

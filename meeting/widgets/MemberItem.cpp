@@ -6,6 +6,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/QNoNCDialog.h"
+#include "meeting/widgets/RightBarPopWindow.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QApplication>
@@ -29,28 +30,6 @@ CMemberMgr* memberModule()
 }
 
 } // namespace
-
-bool floatWindowHoldsActiveWindow(QWidget* floatWindow)
-{
-    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
-        if (w == floatWindow)
-            return true;
-    return false;
-}
-
-void closeWindowLater(QWidget* window)
-{
-    QPointer<QWidget> guard(window);
-    QTimer::singleShot(200, window, [guard] {
-        if (guard)
-            guard->close();
-    });
-}
-
-QWidget* floatBarParent()
-{
-    return KFloatBar::instance()->parentWidget();
-}
 
 MemberItem::MemberItem(int itemId, QWidget* parent) : RightBarItem(itemId, parent)
 {
@@ -184,20 +163,7 @@ QWidget* MemberItem::createFloatDlg(QWidget* parent)
     title->setTitle(QString());
     if (MemberPanelSource* source = MemberPanelSource::instance())
         title->addLeftWidget(source->createManageButtons(nullptr));
-    if (QAbstractButton* close = title->getButton(1)) {
-        close->setObjectName("popDlgClose");
-        close->setStyleSheet("#err{}");
-    }
-    auto* pin = new QToolButton;
-    pin->setObjectName("DlgTitlePin");
-    pin->setToolTip(tr("Automatic close"));
-    pin->setCheckable(true);
-    pin->setChecked(m_pinned);
-    pin->setFocusPolicy(Qt::NoFocus);
-    pin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    connect(pin, &QToolButton::toggled, this, &MemberItem::slot_pinBtnChanged);
-    pin->hide();
-    title->addRightWidget(pin);
+    connect(addPopWindowPin(title, m_pinned), &QToolButton::toggled, this, &MemberItem::slot_pinBtnChanged);
     if (m_page) {
         window->setContentWidget(m_page, true);
         m_page->show();
@@ -208,8 +174,7 @@ QWidget* MemberItem::createFloatDlg(QWidget* parent)
 
 QRect MemberItem::defaultFloatGeometry() const
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect a = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect a = screenRect(true);
     const int w = rightBarWidth();
     return QRect(a.right() - 2 * w, a.top() + a.height() / 8, w, a.height() * 3 / 4);
 }
@@ -217,9 +182,5 @@ QRect MemberItem::defaultFloatGeometry() const
 void MemberItem::dockContent()
 {
     RightBarItem::dockContent();
-    if (!m_page)
-        return;
-    m_page->setParent(this);
-    m_page->setVisible(isDroppedDown());
-    pageLayout()->addWidget(m_page);
+    takeBackContent(m_page);
 }

@@ -44,10 +44,3 @@ class MemberItem : public RightBarItem {
     QPointer<QWidget> m_page;
     QWidget* m_manageBtns = nullptr;
 };
-
-// Shared by the member and chat items: the floating window, no longer active, closes
-// 200 ms later unless pinned or unless the active window lies inside it.
-bool floatWindowHoldsActiveWindow(QWidget* floatWindow);
-void closeWindowLater(QWidget* window);
-// The floating bar's buttons float items over the floating bar's parent.
-QWidget* floatBarParent();

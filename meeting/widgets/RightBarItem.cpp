@@ -6,7 +6,9 @@
 #include "meeting/widgets/QNoNCDialog.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QToolButton>
@@ -224,4 +226,21 @@ void RightBarItem::dropDownChanged(bool bDropDown)
 {
     updateHeight();
     emit s_DropDownChanged(this, bDropDown);
+}
+
+void RightBarItem::takeBackContent(QWidget* content)
+{
+    if (!content)
+        return;
+    content->setParent(this);
+    content->setVisible(isDroppedDown());
+    m_pageLayout->addWidget(content);
+}
+
+QRect RightBarItem::screenRect(bool available) const
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return QRect(0, 0, 1024, 768);
+    return available ? s->availableGeometry() : s->geometry();
 }

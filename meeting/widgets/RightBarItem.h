@@ -71,6 +71,10 @@ class RightBarItem : public QFrame {
     // it was maximised or minimised; the kinds also take their content back.
     virtual void dockContent();
     virtual void dropDownChanged(bool bDropDown);
+    // Puts the content back at the foot of the panel, shown when dropped down.
+    void takeBackContent(QWidget* content);
+    // The geometry of the screen holding the item (its available part when asked).
+    QRect screenRect(bool available) const;
 
   private:
     QWidget* m_title = nullptr;
