@@ -216,12 +216,7 @@ void MainVideoItem::dockContent()
 
 void MainVideoItem::OnFullBar_PopMainVideo()
 {
-    if (!KFloatBar::instance()->isVisible())
-        return;
-    if (isFloating())
-        closeFloatDlg();
-    else
-        showFloatDlg(floatBarParent());
+    toggleOverFloatBar();
 }
 
 void MainVideoItem::OnFloatCloseBtnClicked()

@@ -131,12 +131,7 @@ void MemberItem::applyOwnMicLook(short termID, short ownTermID, short voiceTermI
 
 void MemberItem::OnFullBar_PopMember()
 {
-    if (!KFloatBar::instance()->isVisible())
-        return;
-    if (isFloating())
-        closeFloatDlg();
-    else
-        showFloatDlg(floatBarParent());
+    toggleOverFloatBar();
 }
 
 void MemberItem::slot_PopDlgAcitveChanged(bool bActive)

@@ -244,3 +244,14 @@ QRect RightBarItem::screenRect(bool available) const
         return QRect(0, 0, 1024, 768);
     return available ? s->availableGeometry() : s->geometry();
 }
+
+void RightBarItem::toggleOverFloatBar()
+{
+    KFloatBar* bar = KFloatBar::instance();
+    if (!bar->isVisible())
+        return;
+    if (isFloating())
+        closeFloatDlg();
+    else
+        showFloatDlg(bar->parentWidget());
+}

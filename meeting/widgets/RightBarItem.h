@@ -71,6 +71,9 @@ class RightBarItem : public QFrame {
     // it was maximised or minimised; the kinds also take their content back.
     virtual void dockContent();
     virtual void dropDownChanged(bool bDropDown);
+    // The full-screen floating bar's button: while the bar shows, a floating item docks
+    // and a docked one floats over the bar's parent.
+    void toggleOverFloatBar();
     // Puts the content back at the foot of the panel, shown when dropped down.
     void takeBackContent(QWidget* content);
     // The geometry of the screen holding the item (its available part when asked).
