@@ -395,6 +395,25 @@ void RecordPage::slot_ckTimeOut()
     }
     if (m_state == kStateRecording)
         updateUi();
+    logButtonPlace();
+}
+
+// Where the strip's current button lies on the desktop, once per change, so that a
+// support session (or a script driving the program) can find it from the log.
+void RecordPage::logButtonPlace()
+{
+    QToolButton* button = m_state == kStateIdle ? m_start : m_stop;
+    if (!button->isVisible()) {
+        m_loggedPlace = {};
+        return;
+    }
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    const QString place = QString("%1 %2,%3").arg(button->objectName()).arg(centre.x()).arg(centre.y());
+    if (place == m_loggedPlace)
+        return;
+    m_loggedPlace = place;
+    kLog.write(LogDetail, "Record strip: \"%s\" at (%d, %d)", qPrintable(button->objectName()), centre.x(),
+               centre.y());
 }
 
 void RecordPage::slot_err(QString err)

@@ -78,6 +78,7 @@ class RecordPage : public QWidget {
     void stopRecording();
     void updateUi();
     void showError(const QString& text);
+    void logButtonPlace();
 
     QToolButton* m_start = nullptr;
     QToolButton* m_stop = nullptr;
@@ -90,5 +91,6 @@ class RecordPage : public QWidget {
     QTimer m_checkTimer;
     uint32_t m_pauseStartMs = 0;
     RecordDescPage* m_desc = nullptr;
+    QString m_loggedPlace;
     Sources m_sources;
 };
