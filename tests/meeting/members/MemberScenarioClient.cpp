@@ -8,9 +8,10 @@
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
 // through the relay with the video, audio and media modules, and takes the video steps of
-// VideoSteps.h and the microphone and media steps of MediaSteps.h. Its voice engine uses
-// the sound server's default devices (PULSE_SERVER, PULSE_SINK, PULSE_SOURCE), or plays
-// and records nothing when there is no sound server.
+// VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
+// screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
+// Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
+// PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
@@ -53,9 +54,11 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
 
 #include "MediaSteps.h"
+#include "ShareSteps.h"
 #include "VideoSteps.h"
 #ifdef ZT_MEMBER_PANEL
 #include "PanelSteps.h"
@@ -116,7 +119,9 @@ class ScenarioClient : public QObject {
               pictureDir, [this](const QString& nick) { return idOf(nick); },
               [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                   return wait(c, ms, why, what);
-              })
+              }),
+          m_share(pictureDir, [this](const std::function<bool()>& c, int ms, QString& why,
+                                     const QString& what) { return wait(c, ms, why, what); })
     {
         spyOn(login());
         spyOn(members());
@@ -358,6 +363,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_media.step(w, timeoutMs, why, ok))
             return ok;
+        if (m_share.step(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -456,6 +463,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_media.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_share.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -492,6 +501,7 @@ class ScenarioClient : public QObject {
     QString m_syncDir;
     VideoSteps m_video;
     MediaSteps m_media;
+    ShareSteps m_share;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -555,6 +565,7 @@ int main(int argc, char** argv)
         registerVideoModule();
         registerAudioModule();
         registerMediaModule();
+        registerScreenShareModule();
         registerModuleFactories(registry);
     } else {
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
