@@ -5,12 +5,17 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kScreenShareTabKind = 6;
@@ -67,6 +72,7 @@ ScreenShareUI::ScreenShareUI(QWidget* parent, Services services)
     connectModules();
     updateShareState();
     updateButtons();
+    logPlacesLater();
 }
 
 Conference::TabID ScreenShareUI::getMainTabId()
@@ -83,6 +89,64 @@ void ScreenShareUI::resetPage()
     connectModules();
     updateShareState();
     updateButtons();
+    logPlacesLater();
+}
+
+void ScreenShareUI::showEvent(QShowEvent* event)
+{
+    CTabPageBase::showEvent(event);
+    logPlacesLater();
+}
+
+void ScreenShareUI::resizeEvent(QResizeEvent* event)
+{
+    CTabPageBase::resizeEvent(event);
+    logPlacesLater();
+}
+
+// The title tab moves with the main window, which the page hears of only through it.
+bool ScreenShareUI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        logPlacesLater();
+    return CTabPageBase::eventFilter(watched, event);
+}
+
+void ScreenShareUI::logPlacesLater()
+{
+    if (window() != this && window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    QTimer::singleShot(0, this, &ScreenShareUI::logPlaces);
+}
+
+// Where the page's title tab and its shown button lie on the desktop, once per change, so
+// that a support session (or a script driving the program) can find them from the log.
+void ScreenShareUI::logPlaces()
+{
+    QList<QPair<QString, QWidget*>> shown;
+    if (QAction* action = titleAction())
+        for (QObject* object : action->associatedObjects())
+            if (auto* tab = qobject_cast<QToolButton*>(object); tab && tab->isVisible())
+                shown.append({"titleTab", tab});
+    for (QToolButton* button : {m_start, m_stop})
+        if (button->isVisible())
+            shown.append({button->objectName(), button});
+    for (const auto& [name, widget] : shown) {
+        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+        const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
+        if (m_loggedPlaces.contains(place))
+            continue;
+        m_loggedPlaces.erase(std::remove_if(m_loggedPlaces.begin(), m_loggedPlaces.end(),
+                                            [&](const QString& p) { return p.startsWith(name + ' '); }),
+                             m_loggedPlaces.end());
+        m_loggedPlaces << place;
+        zlog::Main.detail("Share page: \"%s\" at (%d, %d)", qPrintable(name), centre.x(), centre.y());
+    }
 }
 
 void ScreenShareUI::connectModules()
@@ -128,6 +192,7 @@ void ScreenShareUI::slot_notifyStartScreenShare(const Conference::ScreenShareInf
 {
     updateShareState();
     updateButtons();
+    logPlacesLater();
     sysMsg(tr("\"%1\" started the screen sharing").arg(nickname(info.sharer)));
 }
 
@@ -135,6 +200,7 @@ void ScreenShareUI::slot_notifyStopScreenShare(short sharer)
 {
     updateShareState();
     updateButtons();
+    logPlacesLater();
     sysMsg(tr("\"%1\" ended the screen sharing").arg(nickname(sharer)));
 }
 

@@ -101,11 +101,17 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
         ok = m_wait([&] { return s->isSharing() == (w.value(1) == "yes"); }, timeoutMs, why, text);
         return true;
     }
-    const QColor colour(w.value(1));
+    const bool unlike = w.value(1).startsWith('!');
+    const QColor colour(unlike ? w.value(1).mid(1) : w.value(1));
     const int tolerance = w.value(2).toInt();
     QString seen;
-    ok = colour.isValid() &&
-         m_wait([&] { return centreNear(picture(), colour.rgb(), tolerance, seen); }, timeoutMs, why, text);
+    ok = colour.isValid() && m_wait(
+                                 [&] {
+                                     const QImage image = picture();
+                                     const bool near = centreNear(image, colour.rgb(), tolerance, seen);
+                                     return !image.isNull() && near != unlike;
+                                 },
+                                 timeoutMs, why, text);
     if (!ok)
         why += " (last seen: " + seen + ")";
     return true;

@@ -3,8 +3,9 @@
 //   share stop
 //   sharepng <file>                 the newest received picture, into the picture folder
 //   wait sharing yes|no             whether a share runs in the meeting (whoever shares)
-//   wait sharecolour <#rrggbb> <n>  the centre of the received picture (the middle half of
-//                                   each side) averages within n of that colour per channel
+//   wait sharecolour [!]<#rrggbb> <n>  the centre of the received picture (the middle half
+//                                   of each side) averages within n of that colour per
+//                                   channel ("!": not within)
 #pragma once
 
 #include <QImage>
