@@ -103,6 +103,48 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         std::printf("menu %s: %s\n", qPrintable(w.value(2)), qPrintable(texts.join(" | ")));
         std::fflush(stdout);
         ok = !texts.isEmpty();
+    } else if (what == "pick") {
+        const short id = rowTerm(w.value(2));
+        if (!id) {
+            why = "no row of " + w.value(2);
+            return true;
+        }
+        QMenu menu;
+        fillMemberActions(&menu, id);
+        QStringList texts;
+        QAction* picked = nullptr;
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text() + (a->isChecked() ? "*" : "");
+            if (a->data().toInt() == w.value(3).toInt())
+                picked = a;
+        }
+        std::printf("menu %s: %s\n", qPrintable(w.value(2)), qPrintable(texts.join(" | ")));
+        std::fflush(stdout);
+        if (!picked) {
+            why = "no action " + w.value(3) + " in the menu";
+            return true;
+        }
+        picked->trigger();
+        ok = true;
+    } else if (what == "tip") {
+        const QString text = w.mid(2).join(' ');
+        auto shown = [] {
+            QStringList texts;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* label = top->findChild<QLabel*>("PopupInfoLabel"); label && top->isVisible())
+                    texts << label->text();
+            return texts;
+        };
+        ok = wait([&] { return text == "none" ? shown().isEmpty() : shown().contains(text); }, timeoutMs, why,
+                  "the tip " + text);
+        if (ok) {
+            std::printf("tip: %s\n", qPrintable(text));
+            std::fflush(stdout);
+        } else {
+            why += " (shown: " + shown().join(" | ") + ")";
+        }
     } else if (what == "rename") {
         // The user picks "Change nickname" on the own row and types the new name.
         const QString newName = w.value(2);

@@ -4,6 +4,10 @@
 //   panel rows <nick,nick,...>    the panel lists exactly these names, in this order
 //   panel menu <nick>             prints the right-click menu offered for the member
 //   panel rename <new nick>       renames oneself through the member menu's action
+//   panel pick <nick> <action id> picks that action from the member's right-click menu
+//                                 (printed first, "*" after checked actions)
+//   panel tip <text>              a tip with this text is on screen (the rest of the line);
+//                                 "panel tip none": no tip is
 #pragma once
 
 #include <QString>
