@@ -21,14 +21,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zt-runshare-XXXXXX")
 mkdir -p "$work/sync" "$work/pictures"
 meet=4342
 bob_pid=
-xvfb_pid=
 window_pid=
 
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
   [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  meeting_run_xvfb_stop "$work/xb"
   ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
   if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
 }
@@ -40,16 +39,8 @@ for tool in xdotool display; do
 done
 
 display_a=$DISPLAY
-display_b=
-for n in $(seq 141 190); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1280x720x24 -nolisten tcp -noreset >"$work/xvfb-b.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  display_b=:$n
-  break
-done
-[ -n "$display_b" ] && [ -e "/tmp/.X11-unix/X${display_b#:}" ] || { echo "no second X server" >&2; exit 1; }
+display_b=$(meeting_run_xvfb "$work/xb")
+[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
 
 ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/share-run.scenario \
   "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
