@@ -16,6 +16,8 @@
 #       process group or by meeting_run_xvfb_stop DIR): prints its display (":N") and
 #       keeps its process id in DIR/xvfb.pid; 1 when none started
 #   meeting_run_xvfb_stop DIR
+#   meeting_run_click X Y [BUTTON]            moves the pointer of DISPLAY to (X, Y), waits
+#       until it is there and clicks (button 1 unless given); 1 when it never got there
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
@@ -37,6 +39,21 @@ meeting_run_xvfb() {
       kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
       sleep 0.1
     done
+  done
+  return 1
+}
+
+# Not "mousemove --sync": it waits for a motion, which never comes when the pointer is
+# already there.
+meeting_run_click() {
+  local x=$1 y=$2 button=${3:-1}
+  xdotool mousemove "$x" "$y" || return 1
+  for _ in $(seq 1 100); do
+    if [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$x $y" ]; then
+      xdotool click "$button"
+      return
+    fi
+    sleep 0.05
   done
   return 1
 }

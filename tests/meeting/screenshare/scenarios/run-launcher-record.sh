@@ -35,9 +35,11 @@ command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-dep
 
 peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/record.scenario" "ann" || exit 1
 
-# A home of the run's own: the recording goes to its documents folder.
+# A home of the run's own: the recording goes to its documents folder. The microphone
+# suggestion after the login would open the (modal) settings dialog: this user has seen it.
 home=$work/home
-mkdir -p "$home/Documents"
+mkdir -p "$home/Documents" "$work/ann"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_DOCUMENTS_DIR=$home/Documents \
   PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
   meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
@@ -56,7 +58,7 @@ click_until() { # name line what
     place=$(button_place "$1")
     if [ -n "$place" ]; then
       # shellcheck disable=SC2086
-      xdotool mousemove --sync $place click 1
+      meeting_run_click $place
       for _ in $(seq 1 20); do
         grep -aqF "$2" "$log" && return 0
         sleep 0.1
@@ -66,6 +68,11 @@ click_until() { # name line what
     fi
   done
   fail "$3"
+  # What lay on the screen instead.
+  import -window root "$work/screen.png" 2>/dev/null
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "window: $(xdotool getwindowname "$w") $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
+  done
   return 1
 }
 

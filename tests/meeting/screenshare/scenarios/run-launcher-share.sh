@@ -74,7 +74,7 @@ click_until() { # name pattern what
     p=$(place "$1")
     if [ -n "$p" ]; then
       # shellcheck disable=SC2086
-      xdotool mousemove --sync $p click 1
+      meeting_run_click $p
       for _ in $(seq 1 30); do
         [ "$(grep -acE "$2" "$log")" -gt "$before" ] && return 0
         sleep 0.1
