@@ -2,7 +2,8 @@
 # A local recording made from the status bar of a meeting run, as a user would make it:
 # starts the local test servers with the media relay and a private sound server, the
 # meeting run "Ann" (the host) through the launcher, clicks the status bar's "Start
-# record" with xdotool where the run's log says the button lies, lets it record for
+# record" with xdotool where the run's log says the button lies (answering Ok when a busy
+# machine makes the run ask whether to record anyway), lets it record for
 # ZT_RECORD_SECONDS (default 20) by the recorder's own count, clicks "Stop recording" and
 # checks with ffprobe that the ".mp4" in the run's documents folder holds one H.264 video
 # and one AAC audio stream (mono, 16 kHz), both lasting the recorded time plus the 5 s
@@ -50,19 +51,41 @@ log=$(meeting_run_log "$work/ann")
 button_place() {
   grep -a "Record strip: \"$1\" at (" "$log" | tail -n 1 | sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
 }
+# A busy machine makes the run ask whether to record anyway (its CPU check): the user
+# answers Ok (the box's default button) in every window of the run besides the main one.
+answer_boxes() { # 1 when there was none
+  local pid main w answered=1
+  pid=$(cat "$work/ann/run.pid")
+  main=$(xdotool search --onlyvisible --pid "$pid" --name '^Zentor$' 2>/dev/null | head -n 1)
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" = "$main" ] && continue
+    echo "answering a box of the run: $(xdotool getwindowname "$w")"
+    xdotool windowfocus "$w" 2>/dev/null
+    xdotool key --window "$w" Return
+    answered=0
+  done
+  return $answered
+}
+logged_within() { # line tenths-of-seconds
+  for _ in $(seq 1 "$2"); do
+    grep -aqF "$1" "$log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Clicks NAME until the log shows the state change LINE (the window may still be moving
 # when the first place is logged; the next check of the strip logs the new place).
 click_until() { # name line what
   local place
   for _ in $(seq 1 60); do
+    grep -aqF "$2" "$log" && return 0
     place=$(button_place "$1")
     if [ -n "$place" ]; then
       # shellcheck disable=SC2086
       meeting_run_click $place
-      for _ in $(seq 1 20); do
-        grep -aqF "$2" "$log" && return 0
-        sleep 0.1
-      done
+      logged_within "$2" 20 && return 0
+      # A box answered lets the click through: no second click before that shows.
+      answer_boxes && logged_within "$2" 50 && return 0
     else
       sleep 0.5
     fi
@@ -78,7 +101,7 @@ click_until() { # name line what
 
 if click_until recordStartBtn "Record state: no-record->starting" "the click on \"Start record\" started no recording"; then
   # The recorded time runs from the log's time of the recorder's start.
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 1200); do
     grep -aq "Record state: starting->recording" "$log" && break
     grep -aq "Record state: starting->no-record" "$log" && break
     sleep 0.1
