@@ -4,7 +4,7 @@
 # meeting run "Ann" (the host) through the launcher, clicks the status bar's "Start
 # record" with xdotool where the run's log says the button lies (answering Ok when a busy
 # machine makes the run ask whether to record anyway), lets it record for
-# ZT_RECORD_SECONDS (default 20) by the recorder's own count, clicks "Stop recording" and
+# ZT_RECORD_SECONDS (default 20) from the recorder's start, clicks "Stop recording" and
 # checks with ffprobe that the ".mp4" in the run's documents folder holds one H.264 video
 # and one AAC audio stream (mono, 16 kHz), both lasting the recorded time plus the 5 s
 # title card (within 3 s), and that the first picture is the title card (not the desktop).
