@@ -352,6 +352,7 @@ struct ModuleRig {
         };
         peers.setAudioDevVolume = [this](int level, const QString&) { speakerVolume = level; };
         peers.defaultDeviceName = [] { return QStringLiteral("Windows default device"); };
+        peers.deviceNotifier = deviceNotifier;
         AudioTransport transport;
         transport.send = [this](const char* data, int len) {
             std::lock_guard<std::mutex> lock(sentMu);
@@ -385,4 +386,5 @@ struct ModuleRig {
     IceUtil::Handle<RecordingAudioCtrl> server;
     Ice::ObjectPrx proxy;
     std::unique_ptr<VoiceCtlLib> module;
+    std::function<AudioDeviceNotifier*(QObject*)> deviceNotifier;
 };

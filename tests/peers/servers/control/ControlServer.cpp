@@ -124,6 +124,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     room_->setAccount(termID, account);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
     Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
+    // A client's record carries its account, as a telephone bound to it does: hanging up
+    // "my telephone" names that contact.
+    self.contactId = account;
     // The others learn the product type from the member's properties; a bridge terminal
     // carries its bridge id (its account) as a contact of type 1.
     self.properties = request.clientProps;
@@ -243,6 +246,20 @@ std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op
         throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
     if (termID == 0 && op == "entered")
         room_->addScripted(scriptedMember(args, script_));
+    if (op == "remove") {
+        // The server taking the member's seat away: every client hears "left", the member
+        // itself under its own call-back category.
+        if (termID == 0)
+            throw ZtPeers::CallbackFailed("remove needs a terminal id");
+        short oper = 0;
+        try {
+            oper = static_cast<short>(std::stoi(args.empty() ? std::string("0") : args[0]));
+        } catch (const std::exception&) {
+            throw ZtPeers::CallbackFailed("bad argument for remove");
+        }
+        room_->remove(oper, termID, args.size() > 1 ? args[1] : std::string(Conference::LEFT_REASON_KICK));
+        return std::string();
+    }
     // Through the room's call-back thread, so the call keeps its place among the others.
     auto result = std::make_shared<std::promise<std::string>>();
     auto answered = std::make_shared<std::atomic<bool>>(false);
