@@ -4,18 +4,15 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/widgets/PlaceLogger.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 constexpr int kScreenShareTabKind = 6;
@@ -67,12 +64,23 @@ ScreenShareUI::ScreenShareUI(QWidget* parent, Services services)
     buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addStretch(2);
+    // Where the title tab and the shown button lie, for support sessions and scripts.
+    m_places = new PlaceLogger(this, "Share page", [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        if (QAction* action = titleAction())
+            for (QObject* object : action->associatedObjects())
+                if (auto* tab = qobject_cast<QToolButton*>(object))
+                    shown.append({"titleTab", tab});
+        shown.append({m_start->objectName(), m_start});
+        shown.append({m_stop->objectName(), m_stop});
+        return shown;
+    });
     connect(m_start, &QToolButton::clicked, this, &ScreenShareUI::slot_startShare);
     connect(m_stop, &QToolButton::clicked, this, &ScreenShareUI::slot_stopShare);
     connectModules();
     updateShareState();
     updateButtons();
-    logPlacesLater();
+    m_places->update();
 }
 
 Conference::TabID ScreenShareUI::getMainTabId()
@@ -89,64 +97,7 @@ void ScreenShareUI::resetPage()
     connectModules();
     updateShareState();
     updateButtons();
-    logPlacesLater();
-}
-
-void ScreenShareUI::showEvent(QShowEvent* event)
-{
-    CTabPageBase::showEvent(event);
-    logPlacesLater();
-}
-
-void ScreenShareUI::resizeEvent(QResizeEvent* event)
-{
-    CTabPageBase::resizeEvent(event);
-    logPlacesLater();
-}
-
-// The title tab moves with the main window, which the page hears of only through it.
-bool ScreenShareUI::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        logPlacesLater();
-    return CTabPageBase::eventFilter(watched, event);
-}
-
-void ScreenShareUI::logPlacesLater()
-{
-    if (window() != this && window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        m_watchedWindow->installEventFilter(this);
-    }
-    QTimer::singleShot(0, this, &ScreenShareUI::logPlaces);
-}
-
-// Where the page's title tab and its shown button lie on the desktop, once per change, so
-// that a support session (or a script driving the program) can find them from the log.
-void ScreenShareUI::logPlaces()
-{
-    QList<QPair<QString, QWidget*>> shown;
-    if (QAction* action = titleAction())
-        for (QObject* object : action->associatedObjects())
-            if (auto* tab = qobject_cast<QToolButton*>(object); tab && tab->isVisible())
-                shown.append({"titleTab", tab});
-    for (QToolButton* button : {m_start, m_stop})
-        if (button->isVisible())
-            shown.append({button->objectName(), button});
-    for (const auto& [name, widget] : shown) {
-        const QPoint centre = widget->mapToGlobal(widget->rect().center());
-        const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
-        if (m_loggedPlaces.contains(place))
-            continue;
-        m_loggedPlaces.erase(std::remove_if(m_loggedPlaces.begin(), m_loggedPlaces.end(),
-                                            [&](const QString& p) { return p.startsWith(name + ' '); }),
-                             m_loggedPlaces.end());
-        m_loggedPlaces << place;
-        zlog::Main.detail("Share page: \"%s\" at (%d, %d)", qPrintable(name), centre.x(), centre.y());
-    }
+    m_places->update();
 }
 
 void ScreenShareUI::connectModules()
@@ -192,7 +143,7 @@ void ScreenShareUI::slot_notifyStartScreenShare(const Conference::ScreenShareInf
 {
     updateShareState();
     updateButtons();
-    logPlacesLater();
+    m_places->update();
     sysMsg(tr("\"%1\" started the screen sharing").arg(nickname(info.sharer)));
 }
 
@@ -200,7 +151,7 @@ void ScreenShareUI::slot_notifyStopScreenShare(short sharer)
 {
     updateShareState();
     updateButtons();
-    logPlacesLater();
+    m_places->update();
     sysMsg(tr("\"%1\" ended the screen sharing").arg(nickname(sharer)));
 }
 

@@ -8,11 +8,11 @@
 #include "meeting/mainwindow/ui/CTabPageBase.h"
 
 #include <QPointer>
-#include <QStringList>
 
 #include <functional>
 
 class CMemberMgr;
+class PlaceLogger;
 class QLabel;
 class QToolButton;
 
@@ -45,15 +45,8 @@ class ScreenShareUI : public CTabPageBase {
     void slot_callFailed(VScreenShare::SC_CMD_DEF cmd, const QString& errInfo);
     void res_actorTypeChanged(short termID, char oldActor, char newActor);
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void connectModules();
-    void logPlaces();
-    void logPlacesLater();
     void updateShareState();
     void updateButtons();
     QString nickname(short termID) const;
@@ -65,6 +58,5 @@ class ScreenShareUI : public CTabPageBase {
     QLabel* m_state = nullptr;
     QToolButton* m_start = nullptr;
     QToolButton* m_stop = nullptr;
-    QStringList m_loggedPlaces;
-    QPointer<QWidget> m_watchedWindow;
+    PlaceLogger* m_places = nullptr;
 };

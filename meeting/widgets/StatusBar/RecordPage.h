@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class PlaceLogger;
 class QToolButton;
 class RecordDescPage;
 
@@ -80,7 +81,6 @@ class RecordPage : public QWidget {
     void stopRecording();
     void updateUi();
     void showError(const QString& text);
-    void logButtonPlace();
 
     QToolButton* m_start = nullptr;
     QToolButton* m_stop = nullptr;
@@ -93,6 +93,6 @@ class RecordPage : public QWidget {
     QTimer m_checkTimer;
     uint32_t m_pauseStartMs = 0;
     RecordDescPage* m_desc = nullptr;
-    QString m_loggedPlace;
+    PlaceLogger* m_places = nullptr;
     Sources m_sources;
 };
