@@ -282,6 +282,18 @@ bool answer(const QStringList& w, int timeoutMs, QString& why, const Waiter& wai
     return wait([&] { return !dlg; }, timeoutMs, why, "the application dialog closed");
 }
 
+// The menu a right click on the member's row offers; false when no row shows the member.
+bool rightClickMenu(const QString& nick, QMenu& menu, QString& why)
+{
+    const short id = rowTerm(nick);
+    if (!id) {
+        why = "no row of " + nick;
+        return false;
+    }
+    fillMemberActions(&menu, id);
+    return true;
+}
+
 } // namespace
 
 QString bindingCode()
@@ -329,13 +341,9 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         if (!ok)
             why += " (shown: " + shownNames().join(',') + ")";
     } else if (what == "menu") {
-        const short id = rowTerm(w.value(2));
-        if (!id) {
-            why = "no row of " + w.value(2);
-            return true;
-        }
         QMenu menu;
-        fillMemberActions(&menu, id);
+        if (!rightClickMenu(w.value(2), menu, why))
+            return true;
         QStringList texts;
         for (QAction* a : menu.actions())
             texts << a->text();
@@ -343,13 +351,9 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         std::fflush(stdout);
         ok = !texts.isEmpty();
     } else if (what == "pick") {
-        const short id = rowTerm(w.value(2));
-        if (!id) {
-            why = "no row of " + w.value(2);
-            return true;
-        }
         QMenu menu;
-        fillMemberActions(&menu, id);
+        if (!rightClickMenu(w.value(2), menu, why))
+            return true;
         QStringList texts;
         QAction* picked = nullptr;
         for (QAction* a : menu.actions()) {

@@ -4,44 +4,20 @@
 #include "PageTestSupport.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "support/FakeMeetingBridge.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OwnBridge : public VMeetingBridge {
-  public:
-    QMap<short, Conference::BridgeInfo> table;
-    OnlineBridgeList online;
-
-    int getModuleId() override { return MODULE_BRIDGE; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void setBridgeOutType(short, int) override {}
-    void hideFloatMainVideo(short, bool) override {}
-    Conference::BridgeInfo* getBridgeInfo(short termID) override
-    {
-        return table.contains(termID) ? &table[termID] : nullptr;
-    }
-    QMap<short, Conference::BridgeInfo*> getAllBridges() override { return {}; }
-    bool isInvitedBridge(int) override { return false; }
-    const OnlineBridgeList& onlineBridges() override { return online; }
-    OnlineBridgeRecord* findBridgeState(int) override { return nullptr; }
-    void InviteBridge(int) override {}
-    void getOnlineBridge() override {}
-    bool checkSelfBridgeState() override { return true; }
-};
-
 TestMembers* g_members = nullptr;
-OwnBridge* g_bridge = nullptr;
+FakeMeetingBridge* g_bridge = nullptr;
 
 TEST(RightBarBridge, ClassModeFloatingVideoClosesWhileTheBridgeIsHidden)
 {
     TestMembers members;
-    OwnBridge bridge;
+    FakeMeetingBridge bridge;
     FakeUi ui;
     g_members = &members;
     g_bridge = &bridge;

@@ -4,9 +4,9 @@
 // become tips with the bridge's name.
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "support/FakeMeetingBridge.h"
 
 #include "MemberUiFixture.h"
 #include "support/WaitUntil.h"
@@ -19,39 +19,8 @@ using membertest::member;
 
 namespace {
 
-class FakeBridges : public VMeetingBridge {
-  public:
-    QMap<short, Conference::BridgeInfo> table;
-    QStringList calls;
-    OnlineBridgeList online;
-
-    int getModuleId() override { return MODULE_BRIDGE; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void setBridgeOutType(short termID, int type) override
-    {
-        calls << QString("out %1 %2").arg(termID).arg(type);
-    }
-    void hideFloatMainVideo(short termID, bool hide) override
-    {
-        calls << QString("hide %1 %2").arg(termID).arg(int(hide));
-    }
-    Conference::BridgeInfo* getBridgeInfo(short termID) override
-    {
-        return table.contains(termID) ? &table[termID] : nullptr;
-    }
-    QMap<short, Conference::BridgeInfo*> getAllBridges() override { return {}; }
-    bool isInvitedBridge(int) override { return false; }
-    const OnlineBridgeList& onlineBridges() override { return online; }
-    OnlineBridgeRecord* findBridgeState(int) override { return nullptr; }
-    void InviteBridge(int) override {}
-    void getOnlineBridge() override {}
-    bool checkSelfBridgeState() override { return true; }
-};
-
 ScriptedMemberLib* g_members = nullptr;
-FakeBridges* g_bridges = nullptr;
+FakeMeetingBridge* g_bridges = nullptr;
 
 Conference::Member bridgeMember(short id, const char* name, const char* pdType)
 {
@@ -120,7 +89,7 @@ class MemberBridgeActions : public MemberUiTest {
         return texts;
     }
 
-    FakeBridges bridges;
+    FakeMeetingBridge bridges;
     std::unique_ptr<MemberUI> panel;
 };
 
