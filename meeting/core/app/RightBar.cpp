@@ -1,5 +1,8 @@
 #include "meeting/core/app/RightBar.h"
 
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/ImItem.h"
@@ -16,6 +19,16 @@ namespace {
 RightBar* g_rightBar = nullptr;
 // The videos page; a plain attendee of a class sees the main video float elsewhere.
 constexpr int kVideosPage = 8;
+
+bool ownBridgeHidesFloatVideo()
+{
+    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    if (!members || !bridges)
+        return false;
+    const Conference::BridgeInfo* own = bridges->getBridgeInfo(members->getMyTermID());
+    return own && own->bHide;
+}
 
 } // namespace
 
@@ -126,6 +139,9 @@ void RightBar::updateItemVisible()
         fullMeetUi* ui = getFullMeetUi();
         floatVideo = !ui || ui->getCurrentPageType() != kVideosPage;
     }
+    // A bridge terminal whose host hid its floating main video shows none.
+    if (floatVideo && ownBridgeHidesFloatVideo())
+        floatVideo = false;
     RightBarItem* video = getItem(MainVideoItem);
     if (!video)
         return;

@@ -32,6 +32,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/ScreenShareUI.h"
 #include "meeting/mainwindow/ui/VideosTabPage.h"
 #include "meeting/mainwindow/ui/about.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
@@ -375,6 +376,9 @@ void meetingMainDlg::createPage(int kind)
         page = docs;
         break;
     }
+    case 6:
+        page = new ScreenShareUI(this);
+        break;
     case 7:
         page = new MeidaTabPage(this);
         break;
