@@ -14,8 +14,12 @@ export HOME=${HOME:-$work}
 unset PULSE_SERVER
 started=
 cleanup() {
-  [ -n "$started" ] && pulseaudio --kill 2>/dev/null
-  rm -rf "$work"
+  if [ -n "$started" ]; then
+    pulseaudio --kill 2>/dev/null
+    # The daemon removes its runtime files as it ends; wait for that before removing them.
+    for _ in $(seq 1 100); do pulseaudio --check 2>/dev/null || break; sleep 0.05; done
+  fi
+  rm -rf "$work" 2>/dev/null
 }
 trap cleanup EXIT
 if pulseaudio --daemonize=yes -n --exit-idle-time=-1 --disallow-exit \
