@@ -43,7 +43,7 @@ TEST_F(AudioWire, RecordsKeepTheirMembersInOrder)
     EXPECT_EQ(bytes, (std::vector<Ice::Byte>{2, 0xFE, 0xFF, 0xF9, 0xFF, 0xFF, 0xFF, 5, 0, 0x2C, 1, 0, 0}));
     EXPECT_EQ(decode<Conference::TerminalEnergy>(bytes), energies);
 
-    Conference::remoteAudio order;
+    Conference::remoteAudio order{};
     order.inputDevice = "Mic";
     order.outputDevice = "";
     order.bMicBoost = true;
@@ -59,7 +59,7 @@ TEST_F(AudioWire, RecordsKeepTheirMembersInOrder)
     EXPECT_EQ(orderBytes[10], 5) << "outputDType after echoCancel";
     EXPECT_EQ(decode<Conference::remoteAudio>(orderBytes), order);
 
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info{};
     info.inputDevices = {"Mic"};
     info.outputDevices = {"Spk", "Phones"};
     info.setting = order;
@@ -201,7 +201,7 @@ TEST_F(AudioCallbackLoopback, RemoteInfoIsAnsweredOnlyWhenTheModuleAnswersAndOnl
     ASSERT_TRUE(waitUntil([&] { return servant_->pending().get() != nullptr; }));
     EXPECT_FALSE(call->isCompleted()) << "no reply before the answer";
 
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info{};
     info.inputDevices = {"Mic"};
     servant_->pending()->ice_response(info);
     EXPECT_EQ(proxy_->end_getRemoteAudioInfNotify(call).inputDevices, info.inputDevices);

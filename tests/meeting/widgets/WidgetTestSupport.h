@@ -1,6 +1,7 @@
 // Small helpers of the shared-widget tests.
 #pragma once
 
+#include "meeting/widgets/PopupInfoDlg.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -27,4 +28,14 @@ inline void dragWidget(QWidget* w, const QPoint& from, const QPoint& to, bool re
     QApplication::sendEvent(w, &move);
     if (release)
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+// Closes the pop-ups a test left showing and frees them: one without an anchor is a
+// window of its own that only its own timer closes, so it would outlive the test.
+inline void closeLeftPopups()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<PopupInfoDlg*>(window))
+            window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -14,6 +14,7 @@
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 #include "meeting/widgets/StatusBar/StatusBar.h"
+#include "tests/meeting/widgets/WidgetTestSupport.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -135,7 +136,11 @@ class MainWindowTest : public ::testing::Test {
         UIBusinessMgr::instance().setSelfFlags(0);
     }
 
-    void TearDown() override { delete window; }
+    void TearDown() override
+    {
+        delete window;
+        closeLeftPopups();
+    }
 
     meetingMainDlg* build()
     {
