@@ -131,6 +131,12 @@ class CallbackI : public Conference::AudioCallback {
         std::lock_guard<std::mutex> lock(mutex_);
         return pending_;
     }
+    // The answer object holds the servant in turn: let go at the end, or both stay.
+    void forgetPending()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = nullptr;
+    }
 
   private:
     void add(const std::string& call)
@@ -161,6 +167,7 @@ class AudioCallbackLoopback : public ::testing::Test {
     {
         client_->destroy();
         server_->destroy();
+        servant_->forgetPending();
     }
 
     Ice::CommunicatorPtr server_;
