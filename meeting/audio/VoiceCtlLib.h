@@ -81,6 +81,9 @@ class VoiceCtlLib : public AudioMgr {
     void getPlayMusicVolumn() override;
     void setPlayMusicVolumn(int volume) override;
     Conference::MusicList getMusicList() override { return m_musicList; }
+    bool isVoiceHowling() override { return m_engine->isHowling(); }
+    bool isVoiceNoisy() override { return m_engine->isNoisy(); }
+    bool isLoudspeakerSuspected() override { return m_engine->checkProblem(); }
     void voiceHowling(bool howling) override;
     void voiceNoise(bool noise) override;
     void getRAudioInf(short termId) override;

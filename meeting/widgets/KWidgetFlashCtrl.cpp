@@ -184,7 +184,9 @@ void KWidgetFlashCtrl::slot_timeout()
 
 QString buildColorStyleSheet(QObject* obj, const QColor& color, const QString& property)
 {
-    return QStringLiteral("#%1{%2:rgb(%3,%4,%5,%6)}")
+    // Qt's style sheets take four components only as rgba(); rgb() with an alpha is
+    // dropped as invalid and the widget keeps its own look.
+    return QStringLiteral("#%1{%2:rgba(%3,%4,%5,%6)}")
         .arg(obj ? obj->objectName() : QString(), property)
         .arg(color.red(), 0, 10, QLatin1Char(' '))
         .arg(color.green(), 0, 10, QLatin1Char(' '))

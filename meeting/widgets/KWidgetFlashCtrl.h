@@ -92,6 +92,6 @@ class KWidgetFlashCtrl : public QObject {
     std::map<QObject*, AbstractFlashCtrl*> m_items;
 };
 
-// "#name{property:rgb(r,g,b,a)}": the on look of a WidgetFlashDef that colours only the
+// "#name{property:rgba(r,g,b,a)}" (alpha 0..255): the on look of a WidgetFlashDef that colours only the
 // named widget.
 QString buildColorStyleSheet(QObject* obj, const QColor& color, const QString& property);

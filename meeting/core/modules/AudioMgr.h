@@ -61,6 +61,12 @@ class AudioMgr : public CModelBase {
     virtual void getPlayMusicVolumn() {}
     virtual void setPlayMusicVolumn(int volume) {}
     virtual Conference::MusicList getMusicList() { return Conference::MusicList(); }
+    // The voice engine's answers at this moment: acoustic feedback, a loud noise floor,
+    // and its check for trouble of the kind a loudspeaker beside the microphone brings.
+    // Without an engine every answer is no.
+    virtual bool isVoiceHowling() { return false; }
+    virtual bool isVoiceNoisy() { return false; }
+    virtual bool isLoudspeakerSuspected() { return false; }
     virtual void voiceHowling(bool howling) {}
     virtual void voiceNoise(bool noise) {}
     virtual void getRAudioInf(short termId) {}

@@ -1,9 +1,12 @@
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VScreenShare.h"
+#include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
@@ -61,8 +64,19 @@ DocsMgrWidget::Services DocsMgrWidget::Services::program()
     Services s;
     s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
     s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
-    // The screen-share module does not report a running share yet.
-    s.isSharing = [] { return false; };
+    s.isSharing = [] {
+        auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+        return screen && screen->isSharing();
+    };
+    s.mainVideoFloats = [] {
+        auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+        return video &&
+               (video->showAdInsteadOfVideo() || video->getFocusVideoStatus() == Conference::VS_OPENED);
+    };
+    s.mainVideoItem = []() -> RightBarItem* {
+        RightBar* bar = RightBar::instance();
+        return bar ? bar->getItem(RightBar::MainVideoItem) : nullptr;
+    };
     s.askTitle = [](QWidget* parent, const QString& current, QString& title) {
         bool ok = false;
         title = QInputDialog::getText(parent, tr("Change title"), tr("New title:"), QLineEdit::Normal,
@@ -396,6 +410,10 @@ void DocsMgrWidget::setFullScreen(bool full)
         CTabPageBase::setFullScreen(true);
         KFloatBar::instance()->setItemVisible(m_kind, true);
         KFloatBar::instance()->setItemVisible(kFloatBarVideoItem, true);
+        if (m_services.mainVideoFloats && m_services.mainVideoFloats()) {
+            if (RightBarItem* video = m_services.mainVideoItem ? m_services.mainVideoItem() : nullptr)
+                video->showFloatDlg();
+        }
         if (isPresenter()) {
             if (SyncMgr* sync = m_services.sync())
                 sync->setCurrentFullScreen(true);
@@ -425,6 +443,8 @@ void DocsMgrWidget::ss_exitFullScreen(QWidget* pWidget)
     CTabPageBase::setFullScreen(false);
     KFloatBar::instance()->setItemVisible(m_kind, false);
     KFloatBar::instance()->setItemVisible(kFloatBarVideoItem, false);
+    if (RightBarItem* video = m_services.mainVideoItem ? m_services.mainVideoItem() : nullptr)
+        video->closeFloatDlg();
     if (isPresenter()) {
         if (SyncMgr* sync = m_services.sync())
             sync->setCurrentFullScreen(false);

@@ -19,6 +19,7 @@ class QButtonGroup;
 class QContextMenuEvent;
 class QMenu;
 class QTabItemBtn;
+class RightBarItem;
 class Ui_docsTabPage;
 
 class DocsMgrWidget : public CTabPageBase {
@@ -29,8 +30,13 @@ class DocsMgrWidget : public CTabPageBase {
     struct Services {
         std::function<CMemberMgr*()> members;
         std::function<SyncMgr*()> sync;
-        // A screen share of the local member is running.
+        // The screen-share module reports a running screen share.
         std::function<bool()> isSharing;
+        // The main video floats over a full-screen board: the video module shows an
+        // advertisement or the focus window's member has a shown video.
+        std::function<bool()> mainVideoFloats;
+        // The right bar's main-video item; null without a right bar.
+        std::function<RightBarItem*()> mainVideoItem;
         // Asks the user for a new title; false when cancelled.
         std::function<bool(QWidget* parent, const QString& current, QString& title)> askTitle;
         std::function<void(QWidget* parent, const QString& text)> warn;

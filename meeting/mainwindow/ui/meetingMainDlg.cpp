@@ -9,9 +9,11 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/report/LogRWTF.h"
@@ -318,8 +320,12 @@ void meetingMainDlg::connectModules()
     if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
         connect(screen, &VScreenShare::s_notifyStopScreenShare, this,
                 &meetingMainDlg::ss_notifyStopScreenShare);
+    if (auto* notices = dynamic_cast<CNoticeMgr*>(getModel(MODULE_NOTICE))) {
+        connect(notices, &CNoticeMgr::s_noticeReceived, this, &meetingMainDlg::ss_noticeReceived);
+        connect(notices, &CNoticeMgr::s_noticeStoped, this, &meetingMainDlg::ss_noticeStoped);
+    }
     connect(QFullScreen::instance(), &QFullScreen::s_exitClicked, this, &meetingMainDlg::onUIExitFullScreen);
-    // File transfer and notices join the run with their modules; their slots are ready.
+    // File transfer joins the run with its module; its slots are ready.
 }
 
 void meetingMainDlg::connectActions()
@@ -839,6 +845,17 @@ void meetingMainDlg::ss_AcitveMainDlg(QString strInfo)
 void meetingMainDlg::changeEvent(QEvent* event)
 {
     QNoNCDialog::changeEvent(event);
+    // A banner that arrived while the window was minimised had no parent; it joins the
+    // window once it shows again.
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (NoticeBannerControl* banners = NoticeBannerControl::instance()) {
+        QWidget* banner = banners->currentNotify();
+        if (banner && !banner->parentWidget()) {
+            banner->setParent(this, banner->windowFlags());
+            banner->show();
+        }
+    }
 }
 
 // Main-window interface ---------------------------------------------------------------

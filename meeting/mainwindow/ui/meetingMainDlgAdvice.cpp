@@ -6,6 +6,9 @@
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
+#include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -212,11 +215,49 @@ void meetingMainDlg::ss_openMicErr(short id, QString errReason)
 
 void meetingMainDlg::ss_noticeReceived()
 {
-    // Public notices arrive with the notice module.
-    zlog::Main.info("notice received without the notice module");
+    NoticeBannerControl* banners = NoticeBannerControl::instance();
+    if (banners) {
+        if (QWidget* banner = banners->currentNotify())
+            banners->closeNotify(banner);
+    }
+    auto* notices = dynamic_cast<CNoticeMgr*>(getModel(MODULE_NOTICE));
+    if (!notices)
+        return;
+    const Conference::NoticeInfo& notice = notices->getNoticeInfo();
+    CAppDataSaveFile* settings = getAppDataSaveFile();
+    const int shownIndex = settings->getInt(AppData::noticeIndex, 0);
+    // A closable notice the member has seen in this meeting stays dismissed, also when a
+    // re-login delivers it again.
+    if (shownIndex == notice.index && notice.bAllowClose) {
+        zlog::Main.info("notice received index: %d again.", notice.index);
+        return;
+    }
+    zlog::Main.info("notice received (%d)%s.", shownIndex, notice.content.c_str());
+    if (notice.content.empty())
+        return;
+    if (banners) {
+        QWidget* banner = banners->createNotify(isMinimized() ? nullptr : this);
+        banners->setNoticeInfo(banner, notice);
+        banner->show();
+    } else {
+        static bool logged = false;
+        if (!logged)
+            zlog::Main.info("notice banner unavailable");
+        logged = true;
+    }
+    settings->setInt(AppData::noticeIndex, notice.index);
+    // Another member's text: the system messages show it as plain text.
+    showSysMsg(tr("Public tips:%1").arg(QString::fromStdString(notice.content)), 0);
 }
 
-void meetingMainDlg::ss_noticeStoped() {}
+void meetingMainDlg::ss_noticeStoped()
+{
+    NoticeBannerControl* banners = NoticeBannerControl::instance();
+    if (!banners)
+        return;
+    if (QWidget* banner = banners->currentNotify())
+        banners->closeNotify(banner);
+}
 
 void meetingMainDlg::slot_setFullScreen()
 {

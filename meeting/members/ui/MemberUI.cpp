@@ -1,12 +1,16 @@
 #include "meeting/members/ui/MemberUI.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/QFindDlg.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CRollCallMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VideoMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
@@ -251,6 +255,8 @@ void MemberUI::initConnections()
     if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
                 Qt::UniqueConnection);
+    if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+        connect(rollCall, &CRollCallMgr::s_rollCallStart, this, &MemberUI::rollCallStartSlot);
 }
 
 void MemberUI::initContextMenu()
@@ -607,9 +613,16 @@ void MemberUI::memberCountChanged(int oldCount, int newCount)
 
 void MemberUI::findBtnClick()
 {
-    // The member search dialog belongs to the main window; without it the button
-    // selects nothing.
-    zlog::Member.info("member search is not available in this window");
+    QFindDlg* dlg = QFindDlg::instance();
+    if (!dlg)
+        return;
+    // The dialog is made on first use under the main window, after the panel: its
+    // answer is joined here, once.
+    connect(dlg, &QFindDlg::s_findtermID, this, &MemberUI::findFinishedSlot, Qt::UniqueConnection);
+    dlg->refreshMemberList();
+    const QPoint at = m_findBtn->mapToGlobal(QPoint(0, 0));
+    dlg->move(at.x() - 220, at.y() + 40);
+    dlg->show();
 }
 
 void MemberUI::findFinishedSlot(short terminalId)
@@ -677,6 +690,27 @@ void MemberUI::loginStateChanged()
         vocStateSlot(10);
         m_comboTMod->start();
     }
+}
+
+void MemberUI::rollCallStartSlot(short operId, int passedTime)
+{
+    CMemberMgr* m = mgr();
+    if (m && operId == m->getMyTermID())
+        return;
+    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    if (login && (login->isPdType2() || login->isPdType3())) {
+        // Meeting-room terminals have nobody at the screen to press a button.
+        if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+            rollCall->confirmRollCall();
+        return;
+    }
+    RollCallDialogs* dialogs = RollCallDialogs::instance();
+    if (!dialogs) {
+        zlog::Member.warning("roll call by %d: no check-in dialog in this run", int(operId));
+        return;
+    }
+    fullMeetUi* ui = getFullMeetUi();
+    dialogs->runCheckIn(ui ? ui->getMainWidget() : nullptr, operId, passedTime);
 }
 
 void MemberUI::slot_hideSoundBar()

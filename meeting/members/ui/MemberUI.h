@@ -92,6 +92,7 @@ class MemberUI : public QWidget {
     void findBtnClick();
     void findFinishedSlot(short terminalId);
     void onTriggered(QAction* action);
+    void rollCallStartSlot(short operId, int passedTime);
     void slot_hideSoundBar();
     void slot_showSoundBar();
     void vocStateSlot(int level);

@@ -6,7 +6,10 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
+#include "meeting/core/modules/MediaMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/RollCallDialogs.h"
+#include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
@@ -167,6 +170,29 @@ void MemberUI::presenterSwitchFlow(short termID)
             return;
         }
     }
+    // The presenter's part goes with the running shares: the user confirms stopping
+    // each before the switch is asked for.
+    const QString presenterWord = UIBusinessMgr::instance().presenterText();
+    const QString title = tr("The %1 switch").arg(presenterWord);
+    auto confirmed = [&](const QString& text) {
+        return ZTMsgBox::question(this, title, text.arg(presenterWord), ZTMsgBox::Ok | ZTMsgBox::Cancel,
+                                  ZTMsgBox::Cancel) == ZTMsgBox::Ok;
+    };
+    if (MediaMgr* media = dynamic_cast<MediaMgr*>(getModel(MODULE_MEDIA))) {
+        const Conference::MediaInfo* state = media->getMediaState();
+        if (state && state->state != Conference::MEDIA_IDLE) {
+            if (!confirmed(tr("Switch the %1 role will stop current media sharing. Continue?")))
+                return;
+            media->closeMedia();
+        }
+    }
+    if (VScreenShare* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE))) {
+        if (screen->isSharing()) {
+            if (!confirmed(tr("Switch the %1 role will stop current screen sharing. Continue?")))
+                return;
+            screen->stopScreenShare();
+        }
+    }
     m->setDemoActorSync(termID);
 }
 
@@ -283,6 +309,11 @@ void MemberUI::onTriggered(QAction* action)
         OptionCfgDlg::showInstance(this);
         break;
     case 34:
+        if (RollCallDialogs* dialogs = RollCallDialogs::instance())
+            dialogs->showRollCallUI(this);
+        else
+            zlog::Member.info("action %d: no roll-call panel in this run", id);
+        break;
     case 35:
         zlog::Member.info("action %d for %d: its dialog is not available yet", id, int(t));
         break;

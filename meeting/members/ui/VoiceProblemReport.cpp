@@ -12,14 +12,8 @@
 
 namespace {
 
-VoiceProblemReport::Detector g_detector;
 // The loudspeaker hint comes once per run, across logins.
 int g_loudspeakerHints = 0;
-
-bool ask(const std::function<bool()>& f)
-{
-    return f && f();
-}
 
 QWidget* mainWidget()
 {
@@ -28,11 +22,6 @@ QWidget* mainWidget()
 }
 
 } // namespace
-
-void VoiceProblemReport::setDetector(Detector detector)
-{
-    g_detector = std::move(detector);
-}
 
 int VoiceProblemReport::loudspeakerHints()
 {
@@ -59,25 +48,26 @@ void VoiceProblemReport::stop()
 
 void VoiceProblemReport::slot_Timeout2Check()
 {
+    // The voice engine answers through the audio module; without one nothing is heard.
     AudioMgr* audio = memberui::audio();
+    if (!audio)
+        return;
     const bool speaking = m_selector && m_selector->speakState() == comboxModWidget::SPEAKING;
-    if (ask(g_detector.howling)) {
+    if (audio->isVoiceHowling()) {
         if (speaking) {
             CMemberMgr* m = memberui::members();
-            if (audio && m)
+            if (m)
                 audio->closeMicEx(m->getMyTermID());
             showHowlingBox();
         }
-        if (audio)
-            audio->voiceHowling(true);
+        audio->voiceHowling(true);
     }
-    if (ask(g_detector.noise)) {
+    if (audio->isVoiceNoisy()) {
         if (speaking)
             showNoiseBox();
-        if (audio)
-            audio->voiceNoise(true);
+        audio->voiceNoise(true);
     }
-    if (ask(g_detector.loudspeaker) && g_loudspeakerHints < 1) {
+    if (audio->isLoudspeakerSuspected() && g_loudspeakerHints < 1) {
         ++g_loudspeakerHints;
         showLoudspeakerHint();
     }

@@ -9,23 +9,12 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
-
 #include "meeting/members/ui/comboxModWidget.h"
 #include <QAbstractButton>
 
 class VoiceProblemReport : public QObject {
     Q_OBJECT
   public:
-    // The voice engine's three answers at the moment of a check.
-    struct Detector {
-        std::function<bool()> howling;
-        std::function<bool()> noise;
-        std::function<bool()> loudspeaker;
-    };
-    // The engine's answers for the whole process; without an engine every answer is no.
-    static void setDetector(Detector detector);
-
     explicit VoiceProblemReport(QObject* parent = nullptr);
 
     void start(comboxModWidget* selector);

@@ -178,10 +178,15 @@ void UPingStatePage::startHideTimer()
     m_hideTimer.start(kHideDelayMs);
 }
 
-void UPingStatePage::slot_Time2Hide()
+void UPingStatePage::hideAll()
 {
     m_noAutoPop->hide();
     hide();
+}
+
+void UPingStatePage::slot_Time2Hide()
+{
+    hideAll();
 }
 
 void UPingStatePage::slot_NetStateValue(int level)

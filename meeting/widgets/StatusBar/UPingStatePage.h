@@ -46,6 +46,8 @@ class UPingStatePage : public QFrame {
     void startHideTimer();
 
   public slots:
+    // The no-auto-pop box, then the page.
+    void hideAll();
     void slot_Time2Hide();
     void slot_UpingRslt(FlkInc::DelayInfo delayInfo);
     void slot_NetStateValue(int level);

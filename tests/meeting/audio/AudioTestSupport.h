@@ -48,6 +48,9 @@ class FakeEngine : public CVoiceEng {
     int outputEnergy = 0;
     int ecMode = 5;
     bool started = false;
+    bool howling = false;
+    bool noisy = false;
+    bool problem = false;
     std::vector<std::string> calls;
     std::vector<std::string> played; // frames given to playFrame
     CVoiceEngCallBack* callback = nullptr;
@@ -152,9 +155,9 @@ class FakeEngine : public CVoiceEng {
     CVoiceMediaSource* getMediaSource() override { return nullptr; }
     void setMediaVolume(int) override {}
     int getMediaVolume() override { return 255; }
-    bool isHowling() override { return false; }
-    bool isNoisy() override { return false; }
-    bool checkProblem() override { return false; }
+    bool isHowling() override { return howling; }
+    bool isNoisy() override { return noisy; }
+    bool checkProblem() override { return problem; }
     void setMicState(bool on) override { log("setMicState " + std::to_string(on)); }
     void setLogLevel(int l) override { log("setLogLevel " + std::to_string(l)); }
     bool isStarted() override { return started; }

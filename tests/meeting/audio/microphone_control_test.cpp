@@ -239,3 +239,20 @@ TEST_F(MicrophoneControl, LoginMutesTheEngineBeforeStartingItWhileTheMicrophoneI
     EXPECT_EQ(std::find(mute, calls.end(), "setMicMute 0"), calls.end());
     rig.module->lineOff(0);
 }
+
+// The voice problem report asks the engine through the module, once a second.
+TEST_F(MicrophoneControl, DetectionAnswersComeFromTheEngine)
+{
+    struct Case {
+        bool howling, noisy, problem;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false}}) {
+        rig.engine.howling = c.howling;
+        rig.engine.noisy = c.noisy;
+        rig.engine.problem = c.problem;
+        AudioMgr* module = rig.module.get();
+        EXPECT_EQ(module->isVoiceHowling(), c.howling);
+        EXPECT_EQ(module->isVoiceNoisy(), c.noisy);
+        EXPECT_EQ(module->isLoudspeakerSuspected(), c.problem);
+    }
+}

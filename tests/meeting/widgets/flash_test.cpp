@@ -1,5 +1,7 @@
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QTableWidgetItem>
 #include <QWidget>
@@ -151,7 +153,7 @@ TEST(Flash, WidgetAndTableItemLooks)
     widget.setStyleSheet(QStringLiteral("QWidget{color:blue}"));
     const QString sheet =
         buildColorStyleSheet(&widget, QColor(255, 96, 0, 255), QStringLiteral("background-color"));
-    EXPECT_EQ(sheet, QStringLiteral("#chatTab{background-color:rgb(255,96,0,255)}"));
+    EXPECT_EQ(sheet, QStringLiteral("#chatTab{background-color:rgba(255,96,0,255)}"));
     WidgetFlashDef def(sheet, false);
     def.phase = 1;
     def.applyFlash(&widget);
@@ -168,4 +170,32 @@ TEST(Flash, WidgetAndTableItemLooks)
     EXPECT_EQ(item.foreground().color(), QColor(255, 0, 0));
     KWidgetFlashCtrl::instance()->stopFlash(stand);
     EXPECT_EQ(item.foreground().style(), Qt::NoBrush);
+}
+
+// The on look must reach the screen: a sheet that Qt's parser drops leaves the widget
+// plain and the flash invisible.
+TEST(Flash, ColorSheetPaintsTheWidget)
+{
+    QWidget widget;
+    widget.setObjectName(QStringLiteral("micBtn"));
+    widget.resize(20, 20);
+    for (const QColor& color : {QColor(224, 153, 72, 255), QColor(255, 96, 0, 255)}) {
+        widget.setStyleSheet(buildColorStyleSheet(&widget, color, QStringLiteral("background-color")));
+        const QImage picture = widget.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(10, 10).rgb(), color.rgb()) << widget.styleSheet().toStdString();
+    }
+    // The text colour of a name flashed red.
+    QLabel label(QStringLiteral("WWWWWWWW"));
+    label.setObjectName(QStringLiteral("nameLabel"));
+    QFont font = label.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    label.setFont(font);
+    label.setStyleSheet(buildColorStyleSheet(&label, QColor(255, 0, 0, 255), QStringLiteral("color")));
+    const QImage text = label.grab().toImage();
+    bool red = false;
+    for (int y = 0; y < text.height() && !red; ++y)
+        for (int x = 0; x < text.width() && !red; ++x)
+            red = text.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(red) << "no pixel of the text is red";
 }

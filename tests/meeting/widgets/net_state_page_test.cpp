@@ -193,6 +193,29 @@ TEST(NetStatePage, KeepsTheLastHundredLinesAndTheReadersPlace)
     EXPECT_EQ(bar->value(), reading) << "a reader of older lines keeps the place";
 }
 
+TEST(NetStatePage, ScrollToLastAndHideAll)
+{
+    PageFixture f;
+    ASSERT_TRUE(f.activate());
+    for (int i = 0; i < 60; ++i)
+        f.ping(-1); // the third time-out pops the page with its no-auto-pop box
+    ASSERT_TRUE(f.page->isVisible());
+    ASSERT_TRUE(f.page->noAutoPopBox()->isVisible());
+
+    QScrollBar* bar = f.page->list()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 10; }, 10000));
+    bar->setValue(0);
+    f.page->scrollToLast();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(f.page->list()->viewport()->rect().contains(
+        f.page->list()->visualItemRect(f.page->list()->item(59)).bottomLeft()))
+        << "the last line shows at the bottom";
+
+    f.page->hideAll();
+    EXPECT_FALSE(f.page->noAutoPopBox()->isVisibleTo(f.page));
+    EXPECT_FALSE(f.page->isVisible());
+}
+
 TEST(NetSignal, BarsForEveryScore)
 {
     const int expected[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 5, 5};

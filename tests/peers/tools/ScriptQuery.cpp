@@ -7,6 +7,9 @@
 //                                                  client properties, servant names)
 //   zt_peer_query "<script proxy>" callback <op> [args...]  a call-back to the latest login
 //                                                  (e.g. exeCmd sysstatus); prints its answer
+//   zt_peer_query "<script proxy>" room <termID> <op> [args...]  the same to the client of
+//                                                  one member (0: every client); "remove"
+//                                                  takes the member's seat away
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -14,6 +17,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -46,6 +51,12 @@ int main(int argc, char** argv)
             for (int i = 4; i < argc; ++i)
                 args.push_back(argv[i]);
             std::cout << script->callback(argv[3], args) << "\n";
+        } else if (what == "room" && argc > 4) {
+            Ice::StringSeq args;
+            for (int i = 5; i < argc; ++i)
+                args.push_back(argv[i]);
+            std::cout << script->conferenceCallback(static_cast<short>(std::stoi(argv[3])), argv[4], args)
+                      << "\n";
         } else if (what == "requests") {
             for (const std::string& r : script->requests())
                 std::cout << r << "\n";
@@ -67,9 +78,15 @@ int main(int argc, char** argv)
             std::cerr << "zt_peer_query: unknown query " << what << "\n";
             return 2;
         }
+    } catch (const ZtPeers::CallbackFailed& e) {
+        std::cerr << "zt_peer_query: " << e.reason << "\n";
+        return 1;
     } catch (const Ice::Exception& e) {
         std::cerr << "zt_peer_query: " << e.what() << "\n";
         return 1;
+    } catch (const std::invalid_argument&) {
+        std::cerr << "zt_peer_query: a terminal id is a number\n";
+        return 2;
     }
     return 0;
 }

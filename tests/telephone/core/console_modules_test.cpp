@@ -14,6 +14,7 @@
 #include "telephone/core/VoiceCtlLib.h"
 #include "telephone/core/ui/LoginDlg.h"
 
+#include "support/FakeLoginMgr.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -29,44 +30,7 @@ namespace {
 using telcon::PSTN_CtrolLib;
 using telcon::VoiceCtlLib;
 
-// Module 0 with a state the test sets and the session proxies it hands out.
-class FakeLogin : public CLoginMgr {
-  public:
-    static CModelBase* create()
-    {
-        static FakeLogin* m = new FakeLogin();
-        return m;
-    }
-    int getModuleId() override { return 0; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void startLogin() override { ++starts; }
-    void logout() override {}
-    void endMeet() override {}
-    void cancelAutoEnd() override {}
-    int getLoginState() override { return state; }
-    Ice::ObjectPrx getModuleProxy(int type) override { return proxies.count(type) ? proxies[type] : nullptr; }
-    int getMeetID() override { return 4321; }
-    int getMemberID() override { return 0; }
-    int getSvrTime() override { return 0; }
-    QString getMeetStopedOperName() override { return QString(); }
-    const std::string& getMeetStopedReason() override { return empty; }
-    const std::string& getAccessInfo() override { return empty; }
-    bool isWifi() override { return false; }
-    bool isMemberTypeChanged() override { return false; }
-    int getAccessId() override { return -1; }
-    std::string getPdType() override { return "1"; }
-    bool isPdType2() override { return false; }
-    bool isPdType3() override { return false; }
-    int getAccessExtraValue() override { return 0; }
-    int getAccessDelayMs() override { return -1; }
-
-    int state = 2;
-    int starts = 0;
-    std::map<int, Ice::ObjectPrx> proxies;
-    std::string empty;
-};
+using FakeLogin = FakeLoginMgr;
 
 // Records what the login dialog hands to the main window.
 class FakeMainUi : public fullMeetUi {

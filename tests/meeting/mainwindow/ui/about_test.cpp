@@ -4,8 +4,10 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/mainwindow/ui/about.h"
+#include "meeting/widgets/CToolTip.h"
 #include "support/TempProgramDir.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -73,6 +75,35 @@ TEST_F(AboutTest, TheAccessCodeSwitchesTheServiceModeOn)
         SCOPED_TRACE(c.name);
         ActionMgr::instance().setServiceMode(false);
         EXPECT_EQ(typeInFreshBox(c.keys), c.on);
+    }
+}
+
+TEST_F(AboutTest, SuccessTipShowsNextToTheNoticesOnlyOnAMatch)
+{
+    for (const bool match : {false, true}) {
+        SCOPED_TRACE(match ? "the code" : "another word");
+        QPointer<about> box = about::instance(nullptr);
+        box->show();
+        auto* notices = box->findChild<QTextEdit*>("textState");
+        for (int key : keysOf(match ? "ztmgr" : "ztmgx"))
+            QTest::keyClick(notices, static_cast<Qt::Key>(key));
+        CToolTip* tip = CToolTip::current();
+        if (!match) {
+            EXPECT_TRUE(tip == nullptr || !tip->isVisible()) << "no tip for a wrong code";
+        } else {
+            ASSERT_NE(tip, nullptr);
+            EXPECT_TRUE(tip->isVisible());
+            EXPECT_EQ(tip->findChild<QLabel*>()->text(), "Success!");
+            EXPECT_EQ(tip->parentWidget(), box.data());
+            // Its pointer aims at the notices box.
+            const QRect around =
+                QRect(notices->mapToGlobal(QPoint(0, 0)), notices->size()).adjusted(-40, -40, 40, 40);
+            EXPECT_TRUE(around.contains(tip->mapToGlobal(tip->triangle()[0])))
+                << "tip apex away from the notices";
+        }
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ActionMgr::instance().setServiceMode(false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
+#include "meeting/widgets/PopupInfoDat.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -247,6 +249,51 @@ TEST_F(ConfInfoPageTest, AttendeesMayPresentOnlyWithTheBoardRightInSyncMode1)
     }
     // The own role column is marked, the host's is not.
     EXPECT_TRUE(page->roleTableHtml().contains("<th bgcolor=\"#F3FFE6\">"));
+}
+
+TEST_F(ConfInfoPageTest, CopyLinkHelpIsAnchoredAtTheCopyPictureOnly)
+{
+    login(2, {{"url", "https://meet.example/j"}});
+    auto* info = page->findChild<QTextBrowser*>("meetingInfo");
+    ASSERT_NE(info, nullptr);
+    const QString before = info->toHtml();
+
+    // The page's own text names its copy picture otherwise: no anchor, nothing changes.
+    PopupInfoDat untouched(nullptr, 1, false);
+    page->slot_updatePopInfo(untouched);
+    EXPECT_FALSE(untouched.show);
+    EXPECT_EQ(untouched.anchor, nullptr);
+
+    // With the picture the help item names in the text, the help points at it.
+    QTextCursor end(info->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml("<br/>copy: ");
+    const int picturePos = end.position();
+    end.insertImage(":/Res/confinfo_copy_en.png");
+    page->resize(900, 700);
+    page->show();
+    QApplication::processEvents();
+    const struct {
+        int kind;
+        bool anchored;
+    } cases[] = {{1, true}, {2, false}, {42, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PopupInfoDat dat(nullptr, c.kind, false);
+        page->slot_updatePopInfo(dat);
+        EXPECT_EQ(dat.show, c.anchored);
+        EXPECT_EQ(dat.popFor, c.anchored ? page.get() : nullptr);
+        EXPECT_EQ(dat.anchor, c.anchored ? info : nullptr);
+        if (!c.anchored)
+            continue;
+        EXPECT_TRUE(dat.anchorRequired);
+        QTextCursor at(info->document());
+        at.setPosition(picturePos);
+        const QRect start = info->cursorRect(at);
+        EXPECT_EQ(dat.anchorRect.topLeft(), start.topLeft()) << "the rectangle starts at the picture";
+        EXPECT_GE(dat.anchorRect.width(), 30) << "and spans it";
+    }
+    EXPECT_NE(info->toHtml(), before);
 }
 
 TEST_F(ConfInfoPageTest, WithoutTheRightTheAttendeeColumnSaysNo)

@@ -3,8 +3,12 @@
 // the full-screen tip.
 #include "PageTestSupport.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
+#include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/PopupInfoDat.h"
+#include "meeting/widgets/QFullScreen.h"
+#include "meeting/widgets/QNoNCDialog.h"
 #include "meeting/widgets/QTabItemBtn.h"
 
 #include <QApplication>
@@ -88,6 +92,8 @@ class DocsPageTest : public ::testing::Test {
         };
         s.warn = [this](QWidget*, const QString& text) { warnings << text; };
         s.popInfo = [this](PopupInfoDat& dat) { tips << dat.type; };
+        s.mainVideoFloats = [this] { return videoFloats; };
+        s.mainVideoItem = [this] { return &mainVideo; };
         page = std::make_unique<DocsMgrWidget>(nullptr, kind, s);
     }
 
@@ -104,6 +110,8 @@ class DocsPageTest : public ::testing::Test {
     TestMembers members;
     FakeSync sync;
     bool sharing = false;
+    bool videoFloats = false;
+    RightBarItem mainVideo{RightBar::MainVideoItem, nullptr};
     QString typedTitle;
     QStringList warnings;
     QList<int> tips;
@@ -269,6 +277,28 @@ TEST_F(DocsPageTest, FullScreenTipOnlyForAPresenterShowingADocument)
             home()->click();
         EXPECT_EQ(tips.contains(42), c.tip);
     }
+}
+
+TEST_F(DocsPageTest, FullScreenFloatsTheMainVideoWhenItHasSomethingToShow)
+{
+    // The window the board fills while in full screen.
+    QNoNCDialog host(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    QFullScreen::instance()->setHost(&host);
+    for (const bool floats : {false, true}) {
+        SCOPED_TRACE(floats ? "a shown video in the focus window" : "nothing to show");
+        build(DocsMgrWidget::DocumentPage, Conference::DEMO_AT);
+        videoFloats = floats;
+        sync.fullScreen.clear();
+        page->setFullScreen(true);
+        EXPECT_TRUE(page->isFullScreen());
+        EXPECT_EQ(mainVideo.isFloating(), floats);
+        page->setFullScreen(false);
+        EXPECT_FALSE(page->isFullScreen());
+        EXPECT_FALSE(mainVideo.isFloating()) << "the float closes with the full screen";
+        EXPECT_EQ(sync.fullScreen, QList<bool>({true, false})) << "a presenter reports both";
+        page.reset();
+    }
+    QFullScreen::instance()->setHost(nullptr);
 }
 
 TEST_F(DocsPageTest, RoleChangesWithoutTabsLeaveHomeAlone)

@@ -1,5 +1,8 @@
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -523,6 +526,111 @@ TEST_F(MainWindowTest, AutomaticExitRunsOutIntoLeaving)
     EXPECT_NE(AutoExitMeetConfirmDlg::current(), nullptr) << "hidden, not closed: no second countdown";
     window->slot_systemAutoExit();
     EXPECT_FALSE(AutoExitMeetConfirmDlg::current()->isVisible());
+}
+
+class FakeNotices : public CNoticeMgr {
+  public:
+    static FakeNotices& instance()
+    {
+        static FakeNotices* n = new FakeNotices();
+        return *n;
+    }
+    static CModelBase* create() { return &instance(); }
+    int getModuleId() override { return 15; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    void getNoticeMsg() override {}
+    void startNoticeMsg(const Conference::NoticeInfo&) override {}
+    void stopNoticeMsg() override {}
+    const Conference::NoticeInfo& getNoticeInfo() override { return notice; }
+
+    void deliver(int index, bool closable, const std::string& text)
+    {
+        notice.index = index;
+        notice.bAllowClose = closable;
+        notice.content = text;
+        emit s_noticeReceived();
+    }
+    Conference::NoticeInfo notice{};
+};
+
+class FakeBanners : public NoticeBannerControl {
+  public:
+    QWidget* currentNotify() override { return banner.get(); }
+    QWidget* createNotify(QWidget* parent) override
+    {
+        banner = std::make_unique<QWidget>(parent, Qt::Tool);
+        ++created;
+        return banner.get();
+    }
+    void setNoticeInfo(QWidget*, const Conference::NoticeInfo& notice) override
+    {
+        shown << QString::fromStdString(notice.content);
+    }
+    void closeNotify(QWidget*) override
+    {
+        banner.reset();
+        ++closed;
+    }
+    std::unique_ptr<QWidget> banner;
+    QStringList shown;
+    int created = 0, closed = 0;
+};
+
+TEST_F(MainWindowTest, PublicNoticeShownOnceUnlessItCannotBeClosed)
+{
+    ModuleRegistry::instance().addFactory(MODULE_NOTICE, &FakeNotices::create);
+    ModuleRegistry::instance().createAll();
+    FakeBanners banners;
+    NoticeBannerControl::setInstance(&banners);
+    getAppDataSaveFile()->setInt(AppData::noticeIndex, 0);
+    build();
+    FakeNotices& notices = FakeNotices::instance();
+    auto lastMessage = [this] {
+        return window->statusBar()->sysMsgs().value(window->statusBar()->sysMsgs().size() - 1);
+    };
+
+    notices.deliver(4, true, "Break at <b>10</b>");
+    EXPECT_EQ(banners.shown, QStringList({"Break at <b>10</b>"}));
+    EXPECT_NE(banners.banner, nullptr);
+    EXPECT_EQ(banners.banner->parentWidget(), window);
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::noticeIndex, 0), 4);
+    EXPECT_EQ(lastMessage(), "Public tips:Break at <b>10</b>");
+
+    const struct {
+        const char* what;
+        int index;
+        bool closable;
+        const char* text;
+        bool shows;
+    } cases[] = {
+        {"the same closable notice again, as after a re-login", 4, true, "Break at <b>10</b>", false},
+        {"the same notice that cannot be closed", 4, false, "Break at <b>10</b>", true},
+        {"a new notice", 5, true, "Lunch", true},
+        {"an empty notice", 6, true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = banners.shown.size();
+        const int closedBefore = banners.closed;
+        const bool onScreen = banners.banner != nullptr;
+        notices.deliver(c.index, c.closable, c.text);
+        EXPECT_EQ(banners.shown.size(), before + (c.shows ? 1 : 0));
+        EXPECT_EQ(banners.closed, closedBefore + (onScreen ? 1 : 0)) << "a banner on screen closes first";
+        EXPECT_EQ(banners.banner != nullptr, c.shows);
+        if (c.shows) {
+            EXPECT_EQ(lastMessage(), QString("Public tips:%1").arg(c.text));
+        }
+    }
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::noticeIndex, 0), 5)
+        << "the empty notice is not remembered";
+
+    notices.deliver(7, true, "Back at 2");
+    ASSERT_NE(banners.banner, nullptr);
+    emit notices.s_noticeStoped();
+    EXPECT_EQ(banners.banner, nullptr) << "withdrawn by the server";
+    NoticeBannerControl::setInstance(nullptr);
 }
 
 TEST(MainMenuLabels, SplitNearTheMiddle)

@@ -32,6 +32,9 @@ class FakeAudio : public AudioMgr {
     bool isRecording() override { return false; }
     void startRecord() override {}
     void stopRecord() override {}
+    bool isVoiceHowling() override { return howling; }
+    bool isVoiceNoisy() override { return noisy; }
+    bool isLoudspeakerSuspected() override { return loudspeaker; }
     void voiceHowling(bool on) override { howlingReports += on ? 1 : 0; }
     void voiceNoise(bool on) override { noiseReports += on ? 1 : 0; }
 
@@ -40,6 +43,9 @@ class FakeAudio : public AudioMgr {
     int micTest = 0;
     int inputEnergy = 0;
     int micLevel = 0;
+    bool howling = false;
+    bool noisy = false;
+    bool loudspeaker = false;
     int howlingReports = 0;
     int noiseReports = 0;
     std::vector<short> opened;

@@ -9,6 +9,23 @@
 
 #include <gtest/gtest.h>
 
+namespace membertest {
+
+// A logged-in member module without a server: requests find no session.
+inline MemberPeers loggedInPeers()
+{
+    MemberPeers p;
+    p.loginState = [] { return int(CLoginMgr::LoggedIn); };
+    p.sessionProxy = [] { return Ice::ObjectPrx(); };
+    p.callbackCategory = [] { return std::string("cat"); };
+    p.isWifi = [] { return false; };
+    p.netState = [] { return 7; };
+    p.updateTermNum = [](int) {};
+    return p;
+}
+
+} // namespace membertest
+
 // The member module with its call-back entries open to the tests.
 class ScriptedMemberLib : public MemberLib {
   public:
@@ -24,17 +41,7 @@ class MemberUiTest : public ProgramDirTest {
     MemberUiTest() : lib(peers()) { memberui::setMembersForTest(&lib); }
     ~MemberUiTest() override { memberui::setMembersForTest(nullptr); }
 
-    static MemberPeers peers()
-    {
-        MemberPeers p;
-        p.loginState = [] { return int(CLoginMgr::LoggedIn); };
-        p.sessionProxy = [] { return Ice::ObjectPrx(); };
-        p.callbackCategory = [] { return std::string("cat"); };
-        p.isWifi = [] { return false; };
-        p.netState = [] { return 7; };
-        p.updateTermNum = [](int) {};
-        return p;
-    }
+    static MemberPeers peers() { return membertest::loggedInPeers(); }
 
     // Logs in as `self` with these members, all visible.
     void login(short self, const Conference::MemberSeq& members, int options = 0)

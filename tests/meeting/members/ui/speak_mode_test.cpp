@@ -24,11 +24,7 @@ class SpeakMode : public MemberUiTest {
         memberui::setAudioForTest(&audio);
         login(1, {withAudio(member(1, "Me"), 2), member(2, "Amy")});
     }
-    void TearDown() override
-    {
-        memberui::setAudioForTest(nullptr);
-        VoiceProblemReport::setDetector({});
-    }
+    void TearDown() override { memberui::setAudioForTest(nullptr); }
 
     void setOwnAudio(comboxModWidget& w, int status)
     {
@@ -143,9 +139,9 @@ TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
 
 TEST_F(SpeakMode, VoiceProblems)
 {
-    bool howling = false;
-    bool noise = false;
-    VoiceProblemReport::setDetector({[&] { return howling; }, [&] { return noise; }, [] { return true; }});
+    bool& howling = audio.howling;
+    bool& noise = audio.noisy;
+    audio.loudspeaker = true;
     comboxModWidget w;
     w.start();
     VoiceProblemReport report;

@@ -98,7 +98,8 @@ TEST(UserStatusDelays, ATimeOutsideTheClockReadsAsTheEpoch)
         SCOPED_TRACE(time);
         const QStringList rows = delayRowsOf(QString(R"([{"time":%1,"delay":12}])").arg(time));
         ASSERT_EQ(rows.size(), 1);
-        if (QByteArray(time) != "1e11")
+        if (QByteArray(time) != "1e11") {
             EXPECT_EQ(rows.first(), epoch.first());
+        }
     }
 }

@@ -210,8 +210,9 @@ TEST_F(SettingsDialogTest, SaveFolderAcceptedCreatedOrRefused)
         if (c.accepted) {
             EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
             EXPECT_EQ(settings()->getString(AppData::lastSavePath), c.typed);
-            if (!c.typed.isEmpty())
+            if (!c.typed.isEmpty()) {
                 EXPECT_TRUE(QDir(c.typed).exists());
+            }
         } else {
             EXPECT_FALSE(dialog.isNull()) << "a refused folder keeps the dialog open";
             EXPECT_EQ(ui()->tabWidCon->currentIndex(), 3);

@@ -243,6 +243,20 @@ std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op
         throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
     if (termID == 0 && op == "entered")
         room_->addScripted(scriptedMember(args, script_));
+    if (op == "remove") {
+        // The server taking the member's seat away: every client hears "left", the member
+        // itself under its own call-back category.
+        if (termID == 0)
+            throw ZtPeers::CallbackFailed("remove needs a terminal id");
+        short oper = 0;
+        try {
+            oper = static_cast<short>(std::stoi(args.empty() ? std::string("0") : args[0]));
+        } catch (const std::exception&) {
+            throw ZtPeers::CallbackFailed("bad argument for remove");
+        }
+        room_->remove(oper, termID, args.size() > 1 ? args[1] : std::string(Conference::LEFT_REASON_KICK));
+        return std::string();
+    }
     // Through the room's call-back thread, so the call keeps its place among the others.
     auto result = std::make_shared<std::promise<std::string>>();
     auto answered = std::make_shared<std::atomic<bool>>(false);

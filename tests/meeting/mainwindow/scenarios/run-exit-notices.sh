@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The server's ways of ending a member's meeting, as a user sees them: starts the local
+# test servers and a meeting run through the launcher, then
+#   1. the server ends the meeting, naming the operator: the run shows the exit dialog
+#      "The ... is alread over" with "... is ended by "<operator>"." (type 2);
+#      confirming it ends the run;
+#   2. a second run loses its seat: the run shows the exit dialog with "Sorry, there is
+#      not enough seats, ..." (type 5); confirming it ends the run.
+# The dialog is looked for on the screen (a visible window of the run with that title)
+# and in the run's log; it is confirmed with a click on its button, as a user would.
+#
+#   tests/meeting/mainwindow/scenarios/run-exit-notices.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+meeting_run_need_display "$repo" "$0" "$build"
+bin=$build/bin
+work=$(mktemp -d "${TMPDIR:-/tmp}/zt-exits-XXXXXX")
+rc=0
+
+cleanup() {
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null ||
+  { echo "peers did not start" >&2; exit 1; }
+ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
+SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$work/peers/peers.env")
+[ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; exit 1; }
+
+# A visible window of the run whose title matches; its id on stdout.
+wait_window() { # prog title-pattern [seconds]
+  local pid w
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_log() { # prog pattern [seconds]
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -qE "$2" "$(meeting_run_log "$1")" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_end() { # prog [seconds]
+  local pid
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${2:-60} * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The member's terminal id in the server's member table.
+term_id() { # nickname
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" members | awk -v n="$1" '$2 == n { print $1; exit }'
+}
+
+# Starts a run, waits for its main window; 1 when it did not come.
+start_run() { # name member-id nick meet
+  # The member was advised on audio devices before: the settings dialog that advice opens
+  # would otherwise take the input meant for the exit dialog.
+  mkdir -p "$work/$1"
+  printf '[CFG]\nmeetingmicsugg=1\n' >"$work/$1/UserCfg.ini"
+  meeting_run_start "$bin" "$work/$1" "$2" "$3" "$ACSSVR" "$4"
+  meeting_run_wait_login "$work/$1" 90 || { fail "$3's run did not log in"; return 1; }
+  wait_log "$work/$1" "program start successfully" 60 || { fail "$3's main window did not start"; return 1; }
+}
+
+# Clicks the dialog's only button, "ok", centred in its bottom row, and waits for the run
+# to end.
+confirm_and_end() { # prog window who
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(WIDTH|HEIGHT)=')"
+  # Hints that pop up meanwhile must not cover the button.
+  xdotool windowraise "$2"
+  xdotool mousemove --window "$2" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
+  wait_end "$1" 60 || fail "$3's run did not end after the dialog was confirmed"
+}
+
+echo "== the server ends the meeting"
+if start_run ann 201 Ann 4361; then
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" callback conferenceEnded "Oper Zhang" "" >/dev/null ||
+    fail "the server could not end Ann's meeting"
+  if w=$(wait_window "$work/ann" "alread over" 60); then
+    import -window root "$work/ended.png" 2>/dev/null
+    grep -F 'exitMeeting(2)' "$(meeting_run_log "$work/ann")" >/dev/null || fail "Ann's run did not log exit type 2"
+    line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/ann")" | tail -n1)
+    echo "Ann's dialog: ${line#*msg:}"
+    case "$line" in
+    *'is ended by "Oper Zhang".') ;;
+    *) fail "Ann's dialog does not name the operator" ;;
+    esac
+    confirm_and_end "$work/ann" "$w" Ann
+  else
+    fail "Ann's run showed no \"alread over\" dialog"
+  fi
+fi
+
+echo "== the server takes a seat away"
+if start_run bob 202 Bob 4362; then
+  tid=$(term_id Bob)
+  if [ -z "$tid" ]; then
+    fail "Bob is not in the server's member table"
+  else
+    "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 seat >/dev/null ||
+      fail "the server could not take Bob's seat"
+    if w=$(wait_window "$work/bob" "Leave the" 60) &&
+      wait_log "$work/bob" "Show ExitDlg, msg:Sorry, there is not enough seats" 30; then
+      import -window root "$work/seat.png" 2>/dev/null
+      grep -F 'exitMeeting(5)' "$(meeting_run_log "$work/bob")" >/dev/null || fail "Bob's run did not log exit type 5"
+      line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/bob")" | tail -n1)
+      echo "Bob's dialog: ${line#*msg:}"
+      confirm_and_end "$work/bob" "$w" Bob
+    else
+      fail "Bob's run showed no seat dialog"
+    fi
+  fi
+fi
+exit $rc
