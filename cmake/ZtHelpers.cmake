@@ -36,9 +36,11 @@ function(zt_folder_library folder)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...])
+# zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY])
+# OWN_DISPLAY runs the test on an X server of its own (scripts/with-own-display.sh): for
+# tests that read the screen, move the pointer, inject keys or wait for activation.
 function(zt_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -46,18 +48,23 @@ function(zt_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABEL};${ARG_EXTRA_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...]) - one test executable per *_test.cpp in
-# the current folder. LABEL defaults to the folder; the sub-folders of one library family
-# (meeting/core/*) share their family's label.
+# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...] [OWN_DISPLAY <base> ...]) - one test
+# executable per *_test.cpp in the current folder. LABEL defaults to the folder; the
+# sub-folders of one library family (meeting/core/*) share their family's label. The tests
+# named in OWN_DISPLAY (file names without extension) get an X server of their own.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY" ${ARGN})
   zt_target_name(${folder} prefix)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${folder})
@@ -65,8 +72,12 @@ function(zt_folder_tests folder)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
+    set(own_display)
+    if(base IN_LIST ARG_OWN_DISPLAY)
+      set(own_display OWN_DISPLAY)
+    endif()
     zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
-      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS})
+      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_display})
   endforeach()
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "meeting/audio/VoiceCtlLib.h"
 #include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -62,6 +63,7 @@ void registerAudioModule()
     peers.getAudioDevVolume = [](int* level, const QString& device) { getAudioDevVolume(level, device); };
     peers.setAudioDevVolume = [](int level, const QString& device) { setAudioDevVolume(level, device); };
     peers.defaultDeviceName = [] { return defaultAudioDevName(); };
+    peers.deviceNotifier = [](QObject* parent) { return new AudioDeviceNotifier(parent); };
     VoiceCtlLib::setProgramPeers(std::move(peers));
     addModuleFactory(MODULE_AUDIO, &VoiceCtlLib::instance);
     setVoiceEngineInit([](int moduleHandle) { startVoiceEngineInit(moduleHandle); });

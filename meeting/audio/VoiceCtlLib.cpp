@@ -1,6 +1,7 @@
 #include "meeting/audio/VoiceCtlLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -39,6 +40,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
     m_micEnergyTimer.setInterval(kEnergyPollMs);
     m_deviceCheckTimer.setInterval(2000);
     m_speakerTimer.setInterval(1000);
+    shareSecondWakeups(m_speakerTimer);
     connect(&m_micEnergyTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeGetSelfMicEnergy);
     connect(&m_deviceCheckTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeCheckDeviceState);
     connect(&m_speakerTimer, &QTimer::timeout, this, &VoiceCtlLib::OnTimeMakeSpeaker);
@@ -114,7 +116,7 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     startVoiceEng(true);
     m_micPresent = -1;
     m_spkPresent = -1;
-    m_deviceCheckTimer.start();
+    watchDevices(true);
     OnTimeCheckDeviceState();
     m_speakerTimer.start();
     getMusicLst();
@@ -125,7 +127,7 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
 
 void VoiceCtlLib::lineOff(int)
 {
-    m_deviceCheckTimer.stop();
+    watchDevices(false);
     m_micEnergyTimer.stop();
     m_speakerTimer.stop();
     startVoiceEng(false);
@@ -310,7 +312,7 @@ void VoiceCtlLib::SetMicState(bool on)
     zlog::Audio.info("SetMicState(%d)", on);
     updateMicMute();
     if (on && m_micEnergyTimer.isActive())
-        m_micEnergyTimer.start(kEnergyPollMs);
+        startOnSeconds(m_micEnergyTimer, kEnergyPollMs);
 }
 
 void VoiceCtlLib::updateMicMute()
@@ -322,6 +324,12 @@ void VoiceCtlLib::updateMicMute()
         mute = false;
     zlog::Audio.info("SetMicMute(%d)", mute);
     m_engine->setMicMute(mute);
+    // The engine captures while the microphone is on or unmuted.
+    const bool live = m_flags.micOn.load() || !mute;
+    if (live != m_micLive) {
+        m_micLive = live;
+        emit s_micLiveChanged(live);
+    }
 }
 
 void VoiceCtlLib::setF2Model(bool on)

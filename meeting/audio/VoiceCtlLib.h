@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+class AudioDeviceNotifier;
 class CMemberMgr;
 
 // What the module needs of the rest of the program; the registration fills it from the
@@ -34,6 +35,8 @@ struct AudioPeers {
     std::function<void(int* level, const QString& device)> getAudioDevVolume;
     std::function<void(int level, const QString& device)> setAudioDevVolume;
     std::function<QString()> defaultDeviceName;
+    // Tells the sound server's device changes; without one the devices are polled.
+    std::function<AudioDeviceNotifier*(QObject* parent)> deviceNotifier;
 };
 
 class VoiceCtlLib : public AudioMgr {
@@ -65,6 +68,7 @@ class VoiceCtlLib : public AudioMgr {
     bool getF2Press() override { return m_flags.f2Pressed.load(); }
     void setMicTestState(int state) override;
     int getMicTestState() override { return m_processor.getMicTestState(); }
+    bool isMicLive() override { return m_micLive; }
     int getInputEnergy() override;
     int getMemberEnergy(short termId) override;
     int getMyMicLevel() override;
@@ -92,6 +96,8 @@ class VoiceCtlLib : public AudioMgr {
     CAudioProcessor& processor() { return m_processor; }
     short currentSpeaker() const { return m_currentSpeaker; }
     int energyPollMs() const { return m_micEnergyTimer.interval(); }
+    Qt::TimerType energyTimerType() const { return m_micEnergyTimer.timerType(); }
+    bool isPollingDevices() const { return m_deviceCheckTimer.isActive(); }
 
   public slots:
     void On_OpenMicErr(short id, QString errReason);
@@ -127,6 +133,8 @@ class VoiceCtlLib : public AudioMgr {
     void choosePreferredDevices(UserAudioCfg& cfg);
     bool isPreferredDevice(const QString& name) const;
     void resetEngDevice(const QString& micName, const QString& spkName);
+    void watchDevices(bool on);
+    void devicesChanged();
 
     // How often the own levels are read: while the microphone is open or sound plays,
     // and while neither.
@@ -153,6 +161,9 @@ class VoiceCtlLib : public AudioMgr {
     Conference::MusicList m_musicList;
     QStringList m_preferredNames;
     int m_cfgCalls = 0;
+    bool m_micLive = false;
+    AudioDeviceNotifier* m_devices = nullptr;
+    bool m_watchingDevices = false;
     // The state a member had when we asked the server to open its microphone.
     std::map<short, int> m_stateBeforeOpen;
 };

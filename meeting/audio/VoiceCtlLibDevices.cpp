@@ -3,6 +3,7 @@
 // follow from the configuration, the device watch, and settings imposed by others.
 #include "meeting/audio/VoiceCtlLib.h"
 
+#include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -166,6 +167,39 @@ void VoiceCtlLib::resetEngDevice(const QString& micName, const QString& spkName)
     m_engine->start();
     zlog::Audio.detail("resetEngDevice, mic:%d(%s), spk:%d(%s)", micIndex, micName.toUtf8().constData(),
                        spkIndex, spkName.toUtf8().constData());
+}
+
+// Asking the sound server for its devices every 2 s wakes the program for nothing while
+// they stay the same; where the server tells its changes, the check runs on them.
+void VoiceCtlLib::watchDevices(bool on)
+{
+    m_watchingDevices = on;
+    if (!on) {
+        m_deviceCheckTimer.stop();
+        return;
+    }
+    if (!m_devices && m_peers.deviceNotifier) {
+        m_devices = m_peers.deviceNotifier(this);
+        if (m_devices)
+            connect(m_devices, &AudioDeviceNotifier::changed, this, &VoiceCtlLib::devicesChanged);
+    }
+    if (m_devices && m_devices->active())
+        m_deviceCheckTimer.stop();
+    else
+        m_deviceCheckTimer.start();
+}
+
+void VoiceCtlLib::devicesChanged()
+{
+    if (!m_watchingDevices)
+        return;
+    if (!m_devices || !m_devices->active()) {
+        // The notices ended: back to asking.
+        if (!m_deviceCheckTimer.isActive())
+            m_deviceCheckTimer.start();
+        return;
+    }
+    OnTimeCheckDeviceState();
 }
 
 void VoiceCtlLib::OnTimeCheckDeviceState()

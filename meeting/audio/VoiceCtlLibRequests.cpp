@@ -3,6 +3,7 @@
 #include "meeting/audio/VoiceCtlLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CMemberMgr.h"
 
 namespace {
@@ -74,7 +75,9 @@ void VoiceCtlLib::OnTimeGetSelfMicEnergy()
     // second only, so an idle meeting does not wake five times a second. Opening the
     // microphone brings the quick pace back at once, sound within a second.
     const bool quiet = !m_flags.micOn.load() && output == 0;
-    m_micEnergyTimer.setInterval(quiet ? kQuietEnergyPollMs : kEnergyPollMs);
+    const int intervalMs = quiet ? kQuietEnergyPollMs : kEnergyPollMs;
+    m_micEnergyTimer.setTimerType(secondTimerType(intervalMs));
+    m_micEnergyTimer.setInterval(intervalMs);
 }
 
 void VoiceCtlLib::On_UpdateVoiceEnergy(Conference::TerminalEnergy energys)

@@ -1,6 +1,7 @@
 #include "meeting/files/FileConnectMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/files/FileTimings.h"
 
 #include <Ice/Connection.h>
@@ -10,6 +11,8 @@ FileConnectMgr::FileConnectMgr(FilePeers peers) : m_peers(std::move(peers))
 {
     m_checkTimer.setInterval(fileTimings().checkConnectMs);
     m_keepTimer.setInterval(fileTimings().keepAliveMs);
+    shareSecondWakeups(m_checkTimer);
+    shareSecondWakeups(m_keepTimer);
     connect(&m_checkTimer, &QTimer::timeout, this, &FileConnectMgr::slot_checkConnect);
     connect(&m_keepTimer, &QTimer::timeout, this, &FileConnectMgr::slot_keepConnect);
     connect(&m_rsp, &fileconnCallRsp::s_refreshRsp, this, &FileConnectMgr::slot_keepConnectRsp);

@@ -1,6 +1,7 @@
 #include "meeting/media/KMediaMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -77,6 +78,7 @@ KMediaMgr::KMediaMgr(MediaPeers peers) : m_peers(std::move(peers)), m_servant(ne
     connect(servant, &MediaCallbackI::s_notifySubscribeMedia, this, &KMediaMgr::slot_notifySubscribeMedia);
 
     m_timer.setInterval(2000);
+    shareSecondWakeups(m_timer);
     connect(&m_timer, &QTimer::timeout, this, &KMediaMgr::slot_checkCPUFull);
 }
 

@@ -1,6 +1,7 @@
 #include "meeting/video/KVideoDecoders.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/VideoPacket.h"
 #include "meeting/video/VideoTypes.h"
@@ -16,7 +17,7 @@ KVideoDecoders::KVideoDecoders(VideoDecodersEnv env) : m_env(std::move(env))
         m_env.setReceiver = [](FLKVideoCallback* cb) { ::FLKSetVideoCallback(cb); };
     m_env.setReceiver(this);
     connect(&m_idleTimer, &QTimer::timeout, this, &KVideoDecoders::ss_rmUnusedDecoder);
-    m_idleTimer.start(kIdleCheckMs);
+    startOnSeconds(m_idleTimer, kIdleCheckMs);
 }
 
 KVideoDecoders::~KVideoDecoders()

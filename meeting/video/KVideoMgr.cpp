@@ -3,6 +3,7 @@
 #include "meeting/video/KVideoMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/video/KVideoDecoderH264.h"
@@ -193,7 +194,7 @@ bool KVideoMgr::reInit(const Conference::LoginResponse& response)
         connect(m, &CMemberMgr::s_left, this, &KVideoMgr::ss_left, Qt::UniqueConnection);
     connect(&m_subTimer, &QTimer::timeout, this, &KVideoMgr::ss_subFalseTimer, Qt::UniqueConnection);
     m_subTimer.stop();
-    m_subTimer.start(kSubscriptionTickMs);
+    startOnSeconds(m_subTimer, kSubscriptionTickMs);
 
     CAppDataSaveFile* store = settings();
     const bool multi = store->getInt(AppData::multiCamera, 0) != 0;
@@ -205,7 +206,7 @@ bool KVideoMgr::reInit(const Conference::LoginResponse& response)
 
     m_lastCpuSample = 0;
     m_cpuCheckArmed = true;
-    m_cpuTimer.start(kCpuCheckMs);
+    startOnSeconds(m_cpuTimer, kCpuCheckMs);
     return true;
 }
 

@@ -40,7 +40,7 @@ CToolTip::CToolTip(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
-    m_watchTimer.start(200);
+    m_watchTimer.setInterval(200);
     connect(&m_showTimer, &QTimer::timeout, this, &CToolTip::showTimeout);
     connect(&m_watchTimer, &QTimer::timeout, this, &CToolTip::updateDlgPos);
     connect(m_label, &QClickedLabel::clicked, this, &CToolTip::slot_clicked);
@@ -208,6 +208,21 @@ void CToolTip::paintEvent(QPaintEvent*)
     painter.drawPath(path);
 }
 
+// A closed tip has nothing to watch: watching only while shown keeps an idle program
+// asleep. A tip hidden with its parent goes on watching, so it is closed as before.
+void CToolTip::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    m_watchTimer.start();
+}
+
+void CToolTip::hideEvent(QHideEvent* e)
+{
+    if (isHidden())
+        m_watchTimer.stop();
+    QWidget::hideEvent(e);
+}
+
 void CToolTip::showTimeout()
 {
     close();
@@ -217,6 +232,8 @@ void CToolTip::updateDlgPos()
 {
     if (parentWidget() && !parentWidget()->isVisible())
         close();
+    if (isHidden())
+        m_watchTimer.stop();
 }
 
 void CToolTip::slot_clicked()

@@ -46,9 +46,13 @@ class CToolTip : public QWidget {
     QClickedLabel* label() const { return m_label; }
     // The pointer triangle in window coordinates: apex, then the two base corners.
     const QPoint* triangle() const { return m_triangle; }
+    // Whether the tip watches its parent (only while it is shown).
+    bool isWatching() const { return m_watchTimer.isActive(); }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
   private slots:
     void showTimeout();

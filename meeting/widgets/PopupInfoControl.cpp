@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QWindow>
 
 namespace {
 
@@ -287,8 +288,19 @@ void PopupInfoControl::startAutoPop()
     slot_DelayStartAutoPop();
 }
 
+void PopupInfoControl::windowActivated()
+{
+    if (!m_waitingForWindow || !QApplication::activeWindow())
+        return;
+    m_waitingForWindow = false;
+    disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &PopupInfoControl::windowActivated);
+    slot_DelayStartAutoPop_Timeout();
+}
+
 void PopupInfoControl::slot_DelayStartAutoPop()
 {
+    // A new start replaces a wait for a window, as it replaced the retries.
+    m_waitingForWindow = false;
     m_startTimer.setSingleShot(true);
     m_startTimer.setProperty(kStartType, 0);
     m_startTimer.start(3000);
@@ -311,9 +323,13 @@ void PopupInfoControl::slot_DelayStartAutoPop_Timeout()
 void PopupInfoControl::autoPopFrom(int start)
 {
     if (!QApplication::activeWindow()) {
-        // Pop-ups point at the client's windows: wait until one of them is active.
+        // Pop-ups point at the client's windows: wait until one of them is active. Qt
+        // tells when the focus comes to a window of the client, so nothing polls meanwhile
+        // (queued: the active window is set by then).
         m_startTimer.setProperty(kStartType, start);
-        m_startTimer.start(1000);
+        m_waitingForWindow = true;
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &PopupInfoControl::windowActivated,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
         return;
     }
     PopupInfoDat first(nullptr, kHelpKindCount, false);

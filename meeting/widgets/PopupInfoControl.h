@@ -81,6 +81,8 @@ class PopupInfoControl : public PopupInfoMgr {
     bool canAutoPop(int kind) const;
     bool isChainRunning() const { return m_chainRunning; }
     QTimer& startTimer() { return m_startTimer; }
+    // Whether the sequence waits for a window of the client to become active.
+    bool isWaitingForWindow() const { return m_waitingForWindow; }
 
   public slots:
     void slot_PopDlgClosing(HelpInfoTypeDef type, const PopupInfoDlg::PopCloseDat& data);
@@ -97,10 +99,12 @@ class PopupInfoControl : public PopupInfoMgr {
     void recordClose(int kind, const PopupInfoDlg::PopCloseDat& data);
     void loadItem(const PopupInfoItem& item, const QString& path);
     void connectModules();
+    void windowActivated();
 
     bool m_suppressed = false;
     QTimer m_startTimer;
     bool m_chainRunning = false;
+    bool m_waitingForWindow = false;
     bool m_autoPopStarted = false;
     bool m_loaded = false;
     std::map<int, PopupInfoItemState> m_items;

@@ -17,7 +17,8 @@ QFullScreen* QFullScreen::instance()
 
 QFullScreen::QFullScreen() : m_escTip(new CToolTip(nullptr))
 {
-    m_edgeTimer.start(300);
+    // Only a full-screen window covers the task bar: the edge is watched while one is up.
+    m_edgeTimer.setInterval(300);
     connect(&m_edgeTimer, &QTimer::timeout, this, &QFullScreen::slot_checkSysTaskBarPopup);
 }
 
@@ -50,6 +51,8 @@ void QFullScreen::enterFullScreen(QWidget* widget, bool doubleClickHint)
     m_previous = host->contentWidget();
     host->setContentWidget(widget, false);
     host->setFullScreen(true);
+    m_inEdgeZone = false;
+    m_edgeTimer.start();
     widget->show();
     widget->setFocus();
 
@@ -68,6 +71,7 @@ void QFullScreen::exitFullScreen()
 {
     if (!m_current)
         return;
+    m_edgeTimer.stop();
     if (m_escTip) {
         m_escTip->close();
         m_escTip->setParent(nullptr, m_escTip->windowFlags());

@@ -30,6 +30,7 @@ class QFullScreen : public QObject {
     // One check of the edge rule: true when the task bar is to be brought forward.
     bool checkEdge(const QPoint& cursor, const TaskbarInfo& taskbar);
     CToolTip* escTip() const { return m_escTip.data(); }
+    bool isWatchingEdge() const { return m_edgeTimer.isActive(); }
 
   signals:
     void s_exitClicked();

@@ -1,6 +1,6 @@
 // The control server's entries for the other parties (telephone switch, accounting,
 // web administration): what they record and how the script makes them answer.
-#include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptedPeersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,47 +10,13 @@
 
 namespace {
 
-class PartyServants : public ::testing::Test {
+class PartyServants : public peers::ScriptedPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(peers_, nullptr);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        ic_ = Ice::initialize(init);
-        script_ = ZtPeers::ScriptPrx::checkedCast(ic_->stringToProxy(peers_->value("SCRIPT_PROXY")));
-        ASSERT_TRUE(script_);
-        script_->reset();
-    }
-    void TearDown() override
-    {
-        if (ic_)
-            ic_->destroy();
-    }
-
     Ice::ObjectPrx entry(const std::string& name)
     {
         return ic_->stringToProxy(name + ":tcp -h 127.0.0.1 -p " + peers_->value("CONTROL_PORT"));
     }
-
-    static peers::PeerProcesses* peers_;
-    Ice::CommunicatorPtr ic_;
-    ZtPeers::ScriptPrx script_;
 };
-peers::PeerProcesses* PartyServants::peers_ = nullptr;
 
 TEST_F(PartyServants, CallsAreRecordedAndAnsweredAsScripted)
 {

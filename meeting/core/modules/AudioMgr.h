@@ -44,6 +44,10 @@ class AudioMgr : public CModelBase {
     // 0 off, 1 record, 2 replay, 3 loop back.
     virtual void setMicTestState(int state) = 0;
     virtual int getMicTestState() = 0;
+    // Whether the own microphone is captured now (open, or held by push-to-talk or a test);
+    // the own levels stay 0 while it is not, so level meters may rest. s_micLiveChanged
+    // tells the changes.
+    virtual bool isMicLive() { return true; }
     virtual int getInputEnergy() = 0;
     virtual int getMemberEnergy(short termId) = 0;
     virtual int getMyMicLevel() = 0;
@@ -95,6 +99,7 @@ class AudioMgr : public CModelBase {
     void s_setAudioNotify(short termId);
     void s_getRemoteAudioInfNotify(Conference::AMD_AudioCallback_getRemoteAudioInfNotifyPtr cb, short termID);
     void s_notifyLanLessMicOpen();
+    void s_micLiveChanged(bool live);
 };
 
 Q_DECLARE_METATYPE(AudioMgr::MemberEnergy)

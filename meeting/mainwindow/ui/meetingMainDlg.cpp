@@ -6,6 +6,7 @@
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -763,7 +764,7 @@ void meetingMainDlg::ss_loginSuccess()
     resetAllPages();
     if (auto* info = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1))))
         info->initFinishSlot();
-    m_activityTimer->start(kActivityMs);
+    startOnSeconds(*m_activityTimer, kActivityMs);
     if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
         zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
                         login->getMeetID());

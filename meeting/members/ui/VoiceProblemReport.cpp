@@ -31,19 +31,35 @@ int VoiceProblemReport::loudspeakerHints()
 VoiceProblemReport::VoiceProblemReport(QObject* parent) : QObject(parent)
 {
     m_timer.setParent(this);
+    m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &VoiceProblemReport::slot_Timeout2Check);
+    if (AudioMgr* audio = memberui::audio())
+        connect(audio, &AudioMgr::s_micLiveChanged, this, &VoiceProblemReport::followMicrophone);
 }
 
 void VoiceProblemReport::start(comboxModWidget* selector)
 {
     m_selector = selector;
-    m_timer.start(1000);
+    m_started = true;
+    m_timer.stop();
+    followMicrophone();
 }
 
 void VoiceProblemReport::stop()
 {
     m_selector = nullptr;
+    m_started = false;
     m_timer.stop();
+}
+
+void VoiceProblemReport::followMicrophone()
+{
+    AudioMgr* audio = memberui::audio();
+    const bool live = m_started && audio && audio->isMicLive();
+    if (live && !m_timer.isActive())
+        m_timer.start();
+    else if (!live)
+        m_timer.stop();
 }
 
 void VoiceProblemReport::slot_Timeout2Check()

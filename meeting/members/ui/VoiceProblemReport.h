@@ -21,7 +21,9 @@ class VoiceProblemReport : public QObject {
     void stop();
     void showMicCrowdDlg();
 
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_started; }
+    // The engine hears nothing while the microphone is not captured: checks rest then.
+    bool isChecking() const { return m_timer.isActive(); }
     ZTMsgBox* howlingBox() const { return m_howlingBox; }
     ZTMsgBox* noiseBox() const { return m_noiseBox; }
     ZTMsgBox* micCrowdBox() const { return m_micCrowdBox; }
@@ -34,6 +36,7 @@ class VoiceProblemReport : public QObject {
     void slot_Timeout2Check();
 
   private:
+    void followMicrophone();
     void showHowlingBox();
     void showNoiseBox();
     void showLoudspeakerHint();
@@ -45,4 +48,5 @@ class VoiceProblemReport : public QObject {
     QPointer<ZTMsgBox> m_noiseBox;
     QPointer<ZTMsgBox> m_micCrowdBox;
     bool m_noiseSuppressed = false;
+    bool m_started = false;
 };

@@ -62,8 +62,10 @@ comboxModWidget::comboxModWidget(QWidget* parent) : QComboBox(parent)
         connect(m, &CMemberMgr::s_audioStatus, this, &comboxModWidget::slot_audioStatus);
         connect(m, &CMemberMgr::s_entered, this, &comboxModWidget::slot_entered);
     }
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = audio()) {
         connect(a, &AudioMgr::s_notifyLanLessMicOpen, this, &comboxModWidget::slot_notifyLanLessMicOpen);
+        connect(a, &AudioMgr::s_micLiveChanged, this, &comboxModWidget::followMicrophone);
+    }
     m_tip.setFixedSize(150, 40);
     m_keyDown = [] { return keystate::isKeyDown(keystate::Key::F2); };
     m_confirm = [this] {
@@ -116,16 +118,40 @@ void comboxModWidget::start()
     if (AudioMgr* a = audio())
         a->setF2Press(false);
     m_levels.clear();
-    m_levelTimer.start(kTickMs);
-    m_f2Timer.start(kTickMs);
+    m_started = true;
+    m_levelTimer.stop();
+    followMicrophone();
+    // In free mode the key is never down: F2 is watched only while push-to-talk is chosen.
+    if (pushToTalk())
+        m_f2Timer.start(kTickMs);
+    else
+        m_f2Timer.stop();
     refreshText();
     updateSpeakState();
 }
 
 void comboxModWidget::stop()
 {
+    m_started = false;
     m_levelTimer.stop();
     m_f2Timer.stop();
+}
+
+// While the microphone is not captured every level is 0: the bar shows 0 and the
+// sampling rests, so an idle meeting does not wake ten times a second for nothing.
+void comboxModWidget::followMicrophone()
+{
+    AudioMgr* a = audio();
+    const bool live = m_started && a && a->isMicLive();
+    if (live == m_levelTimer.isActive())
+        return;
+    if (live) {
+        m_levelTimer.start(kTickMs);
+        return;
+    }
+    m_levelTimer.stop();
+    m_levels.clear();
+    m_edit->setValue(0);
 }
 
 void comboxModWidget::refreshText()

@@ -38,7 +38,10 @@ class comboxModWidget : public QComboBox {
     int reminderFlags() const { return m_reminders; }
     bool isLevelBarVisible() const { return m_barVisible; }
     QString fieldText() const;
-    bool isRunning() const { return m_levelTimer.isActive(); }
+    bool isRunning() const { return m_started; }
+    // The level timer samples only while the microphone is captured.
+    bool isSampling() const { return m_levelTimer.isActive(); }
+    bool isWatchingF2() const { return m_f2Timer.isActive(); }
 
     // Millisecond ticks, replaceable so that reminder spacing can be tested.
     using Clock = std::function<qint64()>;
@@ -73,6 +76,7 @@ class comboxModWidget : public QComboBox {
     bool f2Held() const;
     bool mutedByPushToTalk() const;
     void refreshText();
+    void followMicrophone();
     void updateSpeakState();
     void onVoiceDetected();
     void flashSelf(bool on);
@@ -85,6 +89,7 @@ class comboxModWidget : public QComboBox {
     qint64 m_lastF2Reminder = 0;
     bool m_popupShown = false;
     bool m_barVisible = true;
+    bool m_started = false;
     QTimer m_levelTimer;
     QTimer m_f2Timer;
     QProgressLineEdit* m_edit;

@@ -211,7 +211,10 @@ void pstnInfoPage::setPSTNNumRsp(bool bSuccess, const std::string& num)
 {
     if (m_choice.callMode != 1)
         return;
-    const QString number = QString::fromStdString(num);
+    // Shown as the user reads it; the registration itself carries the stored form.
+    const QString raw = QString::fromStdString(num);
+    const QString shown = normalizedPhoneNumber(raw);
+    const QString number = shown.isEmpty() ? raw : shown;
     if (!bSuccess) {
         m_state->setText(tr("Registration of incoming number %1 failed!").arg(number));
         m_link->hide();

@@ -118,7 +118,7 @@ RecordPage::RecordPage(QWidget* parent, Qt::WindowFlags f, Sources sources)
         connect(recorder, &MeetRecord::s_recordStateChanged, this, &RecordPage::slot_RecordStateChanged);
     }
     connect(&m_checkTimer, &QTimer::timeout, this, &RecordPage::slot_ckTimeOut);
-    m_checkTimer.start(500);
+    m_checkTimer.setInterval(500);
     m_desc = new RecordDescPage(this);
     updateUi();
     connect(m_desc, &RecordDescPage::s_OpenVideoFile, this, &RecordPage::slot_OpenVideoFile);
@@ -338,6 +338,22 @@ void RecordPage::setRecordState(int state)
     }
     m_state = state;
     updateUi();
+    followRecording();
+}
+
+// The caption's clock and the right matter only while a recording exists: an idle strip
+// does not check, so an idle meeting stays asleep. The right is read afresh as checking
+// resumes, so a change made while idle counts as it did before.
+void RecordPage::followRecording()
+{
+    if (m_state == kStateIdle) {
+        m_checkTimer.stop();
+        return;
+    }
+    if (m_checkTimer.isActive())
+        return;
+    m_right = m_sources.hasRecordRight && m_sources.hasRecordRight();
+    m_checkTimer.start();
 }
 
 QString RecordPage::captionText() const

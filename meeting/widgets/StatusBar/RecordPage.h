@@ -50,6 +50,7 @@ class RecordPage : public QWidget {
     QImage makeTitleImage();
 
     int state() const { return m_state; }
+    bool isChecking() const { return m_checkTimer.isActive(); }
     QString lastPath() const { return m_lastPath; }
     QString captionText() const;
     QString openFileTarget() const;
@@ -75,6 +76,7 @@ class RecordPage : public QWidget {
 
   private:
     void setRecordState(int state);
+    void followRecording();
     void stopRecording();
     void updateUi();
     void showError(const QString& text);

@@ -6,6 +6,8 @@
 #include <QEnterEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 constexpr int kHistoryMinWidth = 500;
 constexpr int kHistoryHeight = 200;
@@ -32,14 +34,16 @@ int SysInfoWidget::pauseInterval() const
 void SysInfoWidget::addMessage(const QString& text)
 {
     m_queue.append(text);
-    if (!m_timer.isActive() || m_queue.size() > kCutShortQueue) {
+    // A resting ticker is in its endless pause: the message waits as it would there.
+    const bool resting = std::exchange(m_resting, false);
+    if ((!m_timer.isActive() && !resting) || m_queue.size() > kCutShortQueue) {
         showNext();
         return;
     }
     if (m_timer.interval() == kScrollStepMs)
         return; // waits until the current message has scrolled in
     const int p = pauseInterval();
-    if (p != m_timer.interval())
+    if (resting || p != m_timer.interval())
         m_timer.start(p);
 }
 
@@ -68,6 +72,13 @@ void SysInfoWidget::showNext()
 void SysInfoWidget::slot_scrollTxt()
 {
     if (m_timer.interval() != kScrollStepMs) {
+        // Nothing waits: rather than waking every 1.5 s for nothing, the ticker rests
+        // until the next message, which then waits the pause it would have waited.
+        if (m_queue.isEmpty()) {
+            m_timer.stop();
+            m_resting = true;
+            return;
+        }
         showNext();
         return;
     }

@@ -28,6 +28,7 @@ class SysInfoWidget : public QWidget {
     int currentTop() const { return m_currentTop; }
     int queuedCount() const { return int(m_queue.size()); }
     const QTimer& scrollTimer() const { return m_timer; }
+    bool isResting() const { return m_resting; }
     bool historyArrowDown() const { return m_arrowDown; }
 
   public slots:
@@ -47,6 +48,7 @@ class SysInfoWidget : public QWidget {
     int m_currentTop = 0;
     int m_lineHeight = 0;
     QTimer m_timer;
+    bool m_resting = false;
     QString m_previousText;
     QString m_currentText;
     bool m_arrowDown = false;

@@ -148,8 +148,19 @@ void UPingStatePage::showPage()
     else
         m_delayLabel->clear();
     move(p);
+    addLines(m_hiddenLines);
+    m_hiddenLines.clear();
     show();
     scrollToLast();
+}
+
+void UPingStatePage::addLines(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        while (m_list->count() >= kMaxLines)
+            delete m_list->takeItem(0);
+        m_list->addItem(line);
+    }
 }
 
 void UPingStatePage::autoPop()
@@ -198,17 +209,23 @@ void UPingStatePage::slot_NetStateValue(int level)
 
 void UPingStatePage::slot_UpingRslt(FlkInc::DelayInfo delayInfo)
 {
-    QScrollBar* bar = m_list->verticalScrollBar();
-    const int v = bar ? bar->value() : -1;
-    while (m_list->count() >= kMaxLines)
-        delete m_list->takeItem(0);
-    m_list->addItem(delayLineText(QDateTime::fromSecsSinceEpoch(delayInfo.time), delayInfo.delay));
-    if (v >= 0) {
-        // A reader of older lines keeps the place; one at the end follows new lines.
-        if (bar->maximum() - v > 2)
-            bar->setValue(v);
-        else
-            scrollToLast();
+    const QString line = delayLineText(QDateTime::fromSecsSinceEpoch(delayInfo.time), delayInfo.delay);
+    if (isVisible()) {
+        QScrollBar* bar = m_list->verticalScrollBar();
+        const int v = bar ? bar->value() : -1;
+        addLines({line});
+        if (v >= 0) {
+            // A reader of older lines keeps the place; one at the end follows new lines.
+            if (bar->maximum() - v > 2)
+                bar->setValue(v);
+            else
+                scrollToLast();
+        }
+    } else {
+        // A hidden list is not laid out every second for nobody: the lines wait.
+        m_hiddenLines.append(line);
+        while (m_hiddenLines.size() > kMaxLines)
+            m_hiddenLines.removeFirst();
     }
     if (delayInfo.delay < 0) {
         if (++m_timeoutRun >= 3)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -58,7 +59,11 @@ class UPingStatePage : public QFrame {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    void addLines(const QStringList& lines);
+
     Sources m_sources;
+    // Lines that came while the page was hidden; they join the list when it shows.
+    QStringList m_hiddenLines;
     QTimer m_hideTimer;
     QListWidget* m_list = nullptr;
     QLabel* m_stateLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "meeting/widgets/settings/tabAudio.h"
 
 #include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
@@ -93,6 +94,7 @@ tabAudio::Services tabAudio::defaultServices()
     s.setVolume = [](int level, const QString& device) { setAudioDevVolume(level, device); };
     s.showGuideLink = [] { return OemInfo::instance().isOEM(0); };
     s.openVoiceHelp = [] { openUrlInBrowser(OemInfo::instance().getUrl(kVoiceHelpUrlId)); };
+    s.deviceNotifier = [](QObject* parent) { return new AudioDeviceNotifier(parent); };
     return s;
 }
 
@@ -119,6 +121,10 @@ void tabAudio::cleanDevName(QString& name)
 
 tabAudio::tabAudio(systemSettingDlg* host) : tabBase(host)
 {
+    if (services().deviceNotifier)
+        m_devices = services().deviceNotifier(this);
+    if (m_devices)
+        connect(m_devices, &AudioDeviceNotifier::changed, this, &tabAudio::devicesChanged);
     connect(&m_volumeTimer, &QTimer::timeout, this, &tabAudio::updateDevVol);
     connect(&m_micTestTimer, &QTimer::timeout, this, &tabAudio::ckMicState);
     g_pulledOut = tr("(pulled out)");
@@ -162,7 +168,8 @@ void tabAudio::load()
     readAudioCfg(m_loaded);
     initUi();
     showAudioCfg();
-    m_volumeTimer.start(kVolumePollMs);
+    if (!devicesTold())
+        m_volumeTimer.start(kVolumePollMs);
     ui()->l_micTip->hide();
     const QString link = services().showGuideLink && services().showGuideLink()
                              ? tr("<a href=\"0\">operation guide</a>")
@@ -227,7 +234,28 @@ void tabAudio::connectUi()
     connect(ui()->horizontalSlider, &QSlider::valueChanged, this, &tabAudio::speakerValueSetSlot);
     connect(ui()->l_ssEDetial, &QLabel::linkActivated, this, &tabAudio::slot_SSElClick);
     connect(&m_deviceTimer, &QTimer::timeout, this, &tabAudio::slot_deviveLstReset);
-    m_deviceTimer.start(kDeviceRefreshMs);
+    if (!devicesTold())
+        m_deviceTimer.start(kDeviceRefreshMs);
+}
+
+bool tabAudio::devicesTold() const
+{
+    return m_devices && m_devices->active();
+}
+
+// The sound server tells every change of volume, mute and devices: the tab reads them
+// then instead of asking ten times a second. Should the notices end, polling resumes.
+void tabAudio::devicesChanged()
+{
+    if (!devicesTold()) {
+        if (!m_volumeTimer.isActive())
+            m_volumeTimer.start(kVolumePollMs);
+        if (!m_deviceTimer.isActive())
+            m_deviceTimer.start(kDeviceRefreshMs);
+        return;
+    }
+    slot_deviveLstReset();
+    updateDevVol();
 }
 
 void tabAudio::updateInState(int)

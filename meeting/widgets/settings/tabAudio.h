@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+class AudioDeviceNotifier;
 class CVoiceEng;
 
 class tabAudio : public tabBase {
@@ -28,6 +29,9 @@ class tabAudio : public tabBase {
         std::function<void(int level, const QString& device)> setVolume;
         std::function<bool()> showGuideLink;
         std::function<void()> openVoiceHelp;
+        // Tells device changes (volume, mute, devices); without one, or while it tells
+        // nothing, the tab polls.
+        std::function<AudioDeviceNotifier*(QObject* parent)> deviceNotifier;
     };
     static Services defaultServices();
     static void setServices(const Services& services);
@@ -43,6 +47,8 @@ class tabAudio : public tabBase {
     // Clears the default-device name, cuts the "(pulled out)" mark.
     static void cleanDevName(QString& name);
     static QString pulledOutSuffix();
+    // Whether the volume and the device lists are polled (no change notices).
+    bool isPollingDevices() const { return m_volumeTimer.isActive() || m_deviceTimer.isActive(); }
 
   protected slots:
     void updateInState(int index);
@@ -67,10 +73,13 @@ class tabAudio : public tabBase {
     void applyAudioCfg(const UserAudioCfg& cfg);
     void stopTests();
     QString selectedSpeaker() const;
+    bool devicesTold() const;
+    void devicesChanged();
 
     QTimer m_volumeTimer;
     QTimer m_micTestTimer;
     QTimer m_deviceTimer;
+    AudioDeviceNotifier* m_devices = nullptr;
     bool m_inputSeen = false;
     int m_elapsedMs = 0;
     UserAudioCfg m_loaded;

@@ -351,6 +351,7 @@ struct ModuleRig {
         };
         peers.setAudioDevVolume = [this](int level, const QString&) { speakerVolume = level; };
         peers.defaultDeviceName = [] { return QStringLiteral("Windows default device"); };
+        peers.deviceNotifier = deviceNotifier;
         AudioTransport transport;
         transport.send = [this](const char* data, int len) {
             std::lock_guard<std::mutex> lock(sentMu);
@@ -384,4 +385,5 @@ struct ModuleRig {
     IceUtil::Handle<RecordingAudioCtrl> server;
     Ice::ObjectPrx proxy;
     std::unique_ptr<VoiceCtlLib> module;
+    std::function<AudioDeviceNotifier*(QObject*)> deviceNotifier;
 };

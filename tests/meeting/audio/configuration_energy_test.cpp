@@ -1,7 +1,9 @@
 // The audio module's own configuration and devices, the energies and the active
 // speaker, and the relays of music and remote settings.
 #include "AudioTestSupport.h"
+#include "meeting/core/base/AudioDeviceNotifier.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,36 @@ TEST_F(AudioConfiguration, DeviceWatchReportsTheMicrophoneAndRestartsOnChanges)
     rig.server->clear();
     rig.module->OnTimeCheckDeviceState();
     EXPECT_TRUE(rig.server->requests().empty()) << "unchanged presence is not reported again";
+}
+
+TEST_F(AudioConfiguration, DeviceNoticesReplaceTheDevicePolling)
+{
+    QPointer<AudioDeviceNotifier> notifier;
+    rig.deviceNotifier = [&](QObject* parent) {
+        notifier = new AudioDeviceNotifier(parent, false);
+        notifier->setActiveForTest(true);
+        return notifier.data();
+    };
+    rig.build();
+    rig.module->reInit(Conference::LoginResponse());
+    ASSERT_TRUE(notifier);
+    EXPECT_FALSE(rig.module->isPollingDevices());
+    QSignalSpy changed(rig.module.get(), &AudioMgr::s_audioDevChanged);
+    rig.engine.mics << "Second Mic";
+    notifier->notifyChanged();
+    EXPECT_EQ(changed.count(), 1) << "a notice runs the check";
+
+    rig.module->lineOff(0);
+    rig.engine.mics << "Third Mic";
+    notifier->notifyChanged();
+    EXPECT_EQ(changed.count(), 1) << "logged off: notices are not followed";
+    EXPECT_FALSE(rig.module->isPollingDevices());
+
+    rig.module->reInit(Conference::LoginResponse());
+    notifier->setActiveForTest(false);
+    notifier->notifyChanged();
+    EXPECT_TRUE(rig.module->isPollingDevices()) << "notices that end bring the polling back";
+    rig.module->lineOff(0);
 }
 
 TEST_F(AudioConfiguration, RemoteOrderIsAppliedAndStored)
@@ -279,10 +311,14 @@ TEST_F(AudioConfiguration, LevelsAreReadQuicklyOnlyWhileTheMicrophoneIsOpenOrSou
         rig.engine.outputEnergy = step.outputEnergy;
         rig.module->OnTimeGetSelfMicEnergy();
         EXPECT_EQ(rig.module->energyPollMs(), step.pollMs) << step.what;
+        // The quiet reads share the second boundary; the quick ones must not round to 0.
+        EXPECT_EQ(rig.module->energyTimerType(), step.pollMs == 200 ? Qt::CoarseTimer : Qt::VeryCoarseTimer)
+            << step.what;
     }
     rig.module->OnTimeGetSelfMicEnergy();
     rig.module->On_StatusUpdate(1, 1, Conference::AS_OPENED);
     EXPECT_EQ(rig.module->energyPollMs(), 200) << "opening the microphone does not wait for the next read";
+    EXPECT_EQ(rig.module->energyTimerType(), Qt::CoarseTimer);
     rig.module->lineOff(0);
 }
 

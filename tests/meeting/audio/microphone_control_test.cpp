@@ -127,6 +127,28 @@ TEST_F(MicrophoneControl, MuteFollowsPushToTalkAndTheMicrophoneTest)
     }
 }
 
+TEST_F(MicrophoneControl, LiveMicrophoneFollowsOpeningPushToTalkAndTheTest)
+{
+    QSignalSpy changes(rig.module.get(), &AudioMgr::s_micLiveChanged);
+    EXPECT_FALSE(rig.module->isMicLive()) << "closed at start";
+    rig.module->setMicTestState(1);
+    EXPECT_TRUE(rig.module->isMicLive()) << "the test captures";
+    rig.module->setMicTestState(0);
+    EXPECT_FALSE(rig.module->isMicLive());
+    // Open under push-to-talk without F2: muted but captured, so F2 reminders can hear.
+    rig.module->setF2Model(true);
+    rig.module->On_StatusUpdate(9, 1, Conference::AS_OPENED);
+    EXPECT_TRUE(rig.module->isMicLive());
+    rig.module->setF2Press(true);
+    EXPECT_TRUE(rig.module->isMicLive());
+    rig.module->On_StatusUpdate(9, 1, Conference::AS_CLOSED);
+    EXPECT_FALSE(rig.module->isMicLive());
+    ASSERT_EQ(changes.size(), 4) << "only changes are told";
+    const bool told[] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(changes.at(i).at(0).toBool(), told[i]) << i;
+}
+
 TEST_F(MicrophoneControl, RequestsWithoutAProxyAreLoggedAndDropped)
 {
     rig.withProxy = false;

@@ -5,6 +5,7 @@
 //
 //   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
 //                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
+//                    [--script SCRIPT_PROXY]
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
 // through the relay with the video, audio and media modules, and takes the video steps of
@@ -25,6 +26,7 @@
 //   wait signal <name> [count]     a signal of the member or login module
 //   wait status <nick> <valueTime> an answer of a status query about that member
 //   wait mark <label>
+//   wait log <n> <text>            at least n lines of the client's log contain the text
 //   call <name> <phone> [self]     the server calls the number ("self": the own account)
 //   hangup <phone>                 the server hangs up the call of that number
 //   sms <name> <phone>             an SMS invitation
@@ -35,6 +37,12 @@
 //   bridge invite <id>             a host invites an online bridge
 //   wait bridge <nick> <type>      the bridge table shows that output type for the member
 //   wait follows yes|no            whether this client may follow the presenter's view
+// With --script (the peers' "SCRIPT_PROXY") the client also steers the test server:
+//   script <key>=<value>           a setting of the server's script ("" value removes it)
+//   dialin <phone> <code>|shown|- [refused]  a telephone calls the access number with
+//                                  that binding code ("shown": the one the panel showed
+//                                  last, "-": none); it must enter as a member, or with
+//                                  "refused" bind to nobody
 // Each call state that arrives is printed as "invite: <state text>", each bridge result
 // as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
@@ -62,7 +70,10 @@
 #include <QApplication>
 #endif
 
+#include "support/LogCapture.h"
 #include "support/WaitUntil.h"
+
+#include <tests/peers/slice/PeerScript.h>
 
 #include <Ice/Ice.h>
 #include <QCommandLineParser>
@@ -99,6 +110,9 @@ class InstantTransport : public loginenv::AccessTransport {
     void setTunnelParams(const std::string&) override {}
 };
 
+// The client's own log, in its home folder.
+LogCapture* g_log = nullptr;
+
 struct StatusAnswer {
     short termID;
     int valueTime;
@@ -107,11 +121,13 @@ struct StatusAnswer {
 
 class ScenarioClient : public QObject {
   public:
-    ScenarioClient(QString syncDir, const QString& pictureDir)
-        : m_syncDir(std::move(syncDir)), m_video(
-                                             pictureDir, [this](const QString& nick) { return idOf(nick); },
-                                             [this](const std::function<bool()>& c, int ms, QString& why,
-                                                    const QString& what) { return wait(c, ms, why, what); }),
+    ScenarioClient(QString syncDir, const QString& pictureDir, ZtPeers::ScriptPrx script)
+        : m_syncDir(std::move(syncDir)), m_script(std::move(script)),
+          m_video(
+              pictureDir, [this](const QString& nick) { return idOf(nick); },
+              [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                  return wait(c, ms, why, what);
+              }),
           m_media(
               pictureDir, [this](const QString& nick) { return idOf(nick); },
               [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
@@ -353,6 +369,8 @@ class ScenarioClient : public QObject {
         }
         if (verb == "wait")
             return waitStep(w.mid(1), timeoutMs, why);
+        if (verb == "script" || verb == "dialin")
+            return serverStep(w, why);
         bool ok = false;
         if (m_video.step(w, timeoutMs, why, ok))
             return ok;
@@ -427,6 +445,14 @@ class ScenarioClient : public QObject {
                 timeoutMs, why, text);
         if (what == "mark")
             return wait([&] { return QFile::exists(markPath(arg)); }, timeoutMs, why, text);
+        if (what == "log") {
+            // Reading the log is costly: asked at a slower pace.
+            const QString line = w.mid(2).join(' ');
+            if (waitUntil([&] { return g_log->count(line) >= arg.toInt(); }, timeoutMs, 50))
+                return true;
+            why = "timed out waiting for " + text;
+            return false;
+        }
         if (what == "bridge")
             return wait(
                 [&] {
@@ -460,6 +486,41 @@ class ScenarioClient : public QObject {
         return false;
     }
 
+    bool serverStep(const QStringList& w, QString& why)
+    {
+        if (!m_script) {
+            why = "no --script proxy";
+            return false;
+        }
+        try {
+            if (w.value(0) == "script") {
+                const QString setting = w.value(1);
+                m_script->configure(
+                    {{setting.section('=', 0, 0).toStdString(), setting.section('=', 1).toStdString()}});
+                return true;
+            }
+            QString code = w.value(2);
+#ifdef ZT_MEMBER_PANEL
+            if (code == "shown")
+                code = panelsteps::bindingCode();
+#endif
+            if (code == "-")
+                code.clear();
+            const short phone = m_script->dialIn(w.value(1).toStdString(), code.toStdString());
+            std::printf("dialin: %s with code \"%s\" %s\n", qPrintable(w.value(1)), qPrintable(code),
+                        phone ? qPrintable("entered as " + QString::number(phone)) : "bound to nobody");
+            std::fflush(stdout);
+            if ((phone != 0) == (w.value(3) == "refused")) {
+                why = phone ? "the call was not refused" : "the call was refused";
+                return false;
+            }
+            return true;
+        } catch (const Ice::Exception& e) {
+            why = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+
     static std::vector<Ice::Byte> codes(const QString& list)
     {
         std::vector<Ice::Byte> out;
@@ -490,6 +551,7 @@ class ScenarioClient : public QObject {
     }
 
     QString m_syncDir;
+    ZtPeers::ScriptPrx m_script;
     VideoSteps m_video;
     MediaSteps m_media;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
@@ -506,7 +568,7 @@ int main(int argc, char** argv)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario",
-                               "pdtype", "acssvr", "pictures"})
+                               "pdtype", "acssvr", "pictures", "script"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -523,6 +585,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/data").constData(), 1);
 
+    LogCapture log(QString::fromLocal8Bit(home) + "/");
+    g_log = &log;
 #ifdef ZT_MEMBER_PANEL
     QApplication app(argc, argv);
 #else
@@ -577,7 +641,12 @@ int main(int argc, char** argv)
     {
         const QString pictures =
             parser.value("pictures").isEmpty() ? parser.value("home") : parser.value("pictures");
-        ScenarioClient client(QDir(parser.value("sync")).absolutePath(), QDir(pictures).absolutePath());
+        ZtPeers::ScriptPrx script;
+        if (!parser.value("script").isEmpty())
+            script = ZtPeers::ScriptPrx::uncheckedCast(
+                loginenv::IceSeam::communicator()->stringToProxy(parser.value("script").toStdString()));
+        ScenarioClient client(QDir(parser.value("sync")).absolutePath(), QDir(pictures).absolutePath(),
+                              script);
         rc = client.run(parser.value("scenario"));
     }
     if (static_cast<LoginLib*>(getModel(MODULE_LOGIN))->getLoginState() != CLoginMgr::LoginIdle)

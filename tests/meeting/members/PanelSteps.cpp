@@ -1,20 +1,31 @@
 #include "PanelSteps.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/members/ui/MemberList.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/OptionCfgDlg.h"
+#include "meeting/members/ui/applyDemoDlg.h"
 #include "meeting/members/ui/manageBtnsWidget.h"
 #include "meeting/members/ui/pstnCallDlg.h"
+#include "meeting/members/ui/pstnInfoPage.h"
+#include "meeting/widgets/ZTMsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,6 +37,20 @@ namespace {
 
 QWidget* g_window = nullptr;
 MemberUI* g_panel = nullptr;
+QString g_code;
+
+// The main window's part the dialogs use: their system messages are printed.
+class PrintingMainUi : public fullMeetUi {
+  public:
+    QWidget* getMainWidget() override { return g_window; }
+    void showSysMsg(const QString& message, uint16_t) override
+    {
+        std::printf("sysmsg: %s\n", qPrintable(message));
+        std::fflush(stdout);
+    }
+    void stopMeeting() override {}
+    void leaveMeeting() override {}
+};
 
 QStringList shownNames()
 {
@@ -49,7 +74,220 @@ short rowTerm(const QString& nick)
     return 0;
 }
 
+short ownTerm()
+{
+    return g_panel->memberList()->termIdOfRow(0);
+}
+
+// The own row's member action, when the panel offers it enabled.
+QAction* ownAction(int id, const char* text, QString& why)
+{
+    QAction* action = ActionMgr::instance().getMemberAction(id, uint16_t(ownTerm()));
+    if (!action || !action->isVisible() || !action->isEnabled()) {
+        why = QString("no enabled \"%1\" action").arg(text);
+        return nullptr;
+    }
+    return action;
+}
+
+void shoot(QWidget* widget, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QApplication::processEvents();
+    widget->grab().save(path);
+}
+
+void say(const char* what, const QString& text)
+{
+    std::printf("%s: %s\n", what, qPrintable(text));
+    std::fflush(stdout);
+}
+
+QString plain(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText().simplified();
+}
+
+// Answers the next visible message box with the button of that text (a modal box runs
+// its own event loop, so this watches from a timer).
+void answerNextBox(const QString& buttonText)
+{
+    auto* typist = new QTimer;
+    QObject::connect(typist, &QTimer::timeout, [typist, buttonText] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<ZTMsgBox*>(top);
+            if (!box || !box->isVisible())
+                continue;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                if (b->text() == buttonText && b->isVisible()) {
+                    b->click();
+                    typist->deleteLater();
+                    return;
+                }
+        }
+    });
+    typist->start(20);
+}
+
+QAbstractButton* phoneButton()
+{
+    return g_window->findChild<QAbstractButton*>("pstn_control_btn");
+}
+
+QLabel* infoState(pstnCallDlg* dlg)
+{
+    return dlg->infoPage()->findChild<QLabel*>("pstnInfoState");
+}
+
+// Follows the progress page until its state label shows a text matching done; prints
+// every state it passes.
+bool followInfoPage(pstnCallDlg* dlg, const QRegularExpression& done, int timeoutMs, QString& why,
+                    const Waiter& wait)
+{
+    QPointer<QLabel> state = infoState(dlg);
+    QString last;
+    const bool ok = wait(
+        [&] {
+            if (!state)
+                return false;
+            if (state->text() != last) {
+                last = state->text();
+                say("phone", last);
+            }
+            return done.match(last).hasMatch();
+        },
+        timeoutMs, why, "the telephone dialog showing " + done.pattern());
+    if (ok)
+        say("phone steps", plain(dlg->infoPage()->findChild<QLabel*>("label_desc")->text()));
+    return ok;
+}
+
+// "Use tel." (or the own row's "Switch to telephone voice"), then "I will call the access
+// number" and one of its two ways.
+bool callIn(QStringList w, int timeoutMs, QString& why, const Waiter& wait)
+{
+    const bool byMenu = w.value(2) == "menu";
+    if (byMenu)
+        w.removeAt(2);
+    const bool other = w.value(2) == "other";
+    const QString number = other ? QString() : w.value(3);
+    const QString shots = other ? w.value(3) : w.value(4);
+    if (byMenu) {
+        QAction* action = ownAction(20, "Switch to telephone voice", why);
+        if (!action)
+            return false;
+        action->trigger();
+    } else {
+        QAbstractButton* button = phoneButton();
+        if (!wait([&] { return button && button->isVisible() && button->text() == "Use tel."; }, timeoutMs,
+                  why, "the \"Use tel.\" button"))
+            return false;
+        button->click();
+    }
+    pstnCallDlg* dlg = pstnCallDlg::current();
+    if (!dlg || !dlg->isVisible() || dlg->pages()->currentWidget() != dlg->selPage()) {
+        why = "no telephone dialog on its choice page";
+        return false;
+    }
+    dlg->findChild<QRadioButton*>("radioButton_callin")->setChecked(true);
+    dlg->findChild<QRadioButton*>(other ? "radioButton_other" : "radioButton_myself")->setChecked(true);
+    if (!other)
+        dlg->findChild<QComboBox*>("callin_comboBox")->setEditText(number);
+    shoot(dlg, shots.isEmpty() ? QString() : shots + "-choice.png");
+    dlg->findChild<QPushButton*>(other ? "start_callIn2" : "start_callIn1")->click();
+    const QRegularExpression done(other
+                                      ? "^Waiting for your phone call into"
+                                      : "^Waiting .* call into|^Registration of incoming number .* failed!$");
+    if (!followInfoPage(dlg, done, timeoutMs, why, wait))
+        return false;
+    shoot(dlg, shots.isEmpty() ? QString() : shots + "-steps.png");
+    const QString steps = plain(dlg->infoPage()->findChild<QLabel*>("label_desc")->text());
+    const QRegularExpressionMatch code = QRegularExpression("binding code, please input:(\\d+)").match(steps);
+    if (code.hasMatch()) {
+        g_code = code.captured(1);
+        say("phone code", g_code);
+    }
+    if (other && !code.hasMatch()) {
+        why = "no binding code in the steps";
+        return false;
+    }
+    return true;
+}
+
+bool bound(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait)
+{
+    pstnCallDlg* dlg = pstnCallDlg::current();
+    if (!dlg) {
+        why = "no telephone dialog";
+        return false;
+    }
+    QPointer<pstnCallDlg> guard = dlg;
+    const QString want = "Voice switched to " + w.value(2) + "!";
+    auto* result = dlg->successPage()->findChild<QLabel*>("pstnInfoState");
+    if (!wait(
+            [&] {
+                return guard && dlg->pages()->currentWidget() == dlg->successPage() && result->text() == want;
+            },
+            timeoutMs, why, "\"" + want + "\""))
+        return false;
+    say("phone", result->text());
+    shoot(dlg, w.value(3));
+    if (!wait([&] { return phoneButton()->text() == "Hang up"; }, timeoutMs, why, "the \"Hang up\" button"))
+        return false;
+    // The dialog closes itself after its count-down; a user closes it sooner.
+    if (guard)
+        guard->findChild<QPushButton*>("close_btn")->click();
+    return wait([&] { return !pstnCallDlg::current(); }, timeoutMs, why, "the telephone dialog closed");
+}
+
+bool options(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait)
+{
+    QAction* action = ActionMgr::instance().getAction(32);
+    if (!action || !action->isEnabled()) {
+        why = "no enabled \"Meeting options\" action";
+        return false;
+    }
+    action->trigger();
+    OptionCfgDlg* dlg = OptionCfgDlg::current();
+    auto* box = dlg ? dlg->findChild<QCheckBox*>("ckBox_" + w.value(2)) : nullptr;
+    if (!box || !dlg->isVisible()) {
+        why = "no option box " + w.value(2);
+        return false;
+    }
+    box->setChecked(w.value(3) == "on");
+    shoot(dlg, w.value(4));
+    dlg->findChild<QPushButton*>("ok_pushButton")->click();
+    return wait([] { return !OptionCfgDlg::current(); }, timeoutMs, why, "the options dialog closed");
+}
+
+bool answer(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait)
+{
+    const QString want = w.value(2) + " is applying to become the ";
+    QPointer<applyDemoDlg> dlg;
+    auto* label = static_cast<QLabel*>(nullptr);
+    if (!wait(
+            [&] {
+                dlg = applyDemoDlg::current();
+                label = dlg && dlg->isVisible() ? dlg->findChild<QLabel*>("label") : nullptr;
+                return label && label->text().startsWith(want);
+            },
+            timeoutMs, why, "the application of " + w.value(2)))
+        return false;
+    say("apply", label->text());
+    shoot(dlg, w.value(4));
+    dlg->findChild<QPushButton*>(w.value(3) == "grant" ? "giveRight" : "rejectRight")->click();
+    return wait([&] { return !dlg; }, timeoutMs, why, "the application dialog closed");
+}
+
 } // namespace
+
+QString bindingCode()
+{
+    return g_code;
+}
 
 void create()
 {
@@ -71,6 +309,7 @@ void create()
     });
     g_window->resize(260, 360);
     g_window->show();
+    fullMeetUi::setInstance(new PrintingMainUi);
 }
 
 bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait, bool& ok)
@@ -155,6 +394,44 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
             std::fflush(stdout);
             dlg->grab().save(w.value(3) + "-result.png");
         }
+    } else if (what == "options") {
+        ok = options(w, timeoutMs, why, wait);
+    } else if (what == "apply") {
+        QAction* action = ownAction(11, "Apply to become presenter", why);
+        if (action)
+            action->trigger();
+        ok = action != nullptr;
+    } else if (what == "answer") {
+        ok = answer(w, timeoutMs, why, wait);
+    } else if (what == "callin") {
+        ok = callIn(w, timeoutMs, why, wait);
+    } else if (what == "back") {
+        pstnCallDlg* dlg = pstnCallDlg::current();
+        auto* back = dlg ? dlg->findChild<QPushButton*>("prev_btn") : nullptr;
+        if (back && back->isVisible() && back->isEnabled()) {
+            back->click();
+            ok = dlg->pages()->currentWidget() == dlg->selPage();
+        }
+        if (!ok)
+            why = "no Back on the telephone dialog";
+    } else if (what == "state") {
+        pstnCallDlg* dlg = pstnCallDlg::current();
+        const QString want = w.mid(2).join(' ');
+        ok = dlg && wait([&] { return pstnCallDlg::current() == dlg && infoState(dlg)->text() == want; },
+                         timeoutMs, why, "the telephone dialog showing \"" + want + "\"");
+        if (!dlg)
+            why = "no telephone dialog";
+    } else if (what == "bound") {
+        ok = bound(w, timeoutMs, why, wait);
+    } else if (what == "hangup") {
+        QAbstractButton* button = phoneButton();
+        if (!button || button->text() != "Hang up") {
+            why = "no \"Hang up\" button";
+            return true;
+        }
+        answerNextBox("Yes");
+        button->click();
+        ok = wait([&] { return button->text() == "Use tel."; }, timeoutMs, why, "the \"Use tel.\" button");
     } else {
         why = "unknown panel step";
     }

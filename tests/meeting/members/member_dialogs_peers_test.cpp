@@ -171,8 +171,9 @@ TEST_F(MemberDialogsPeers, CallInWithABindingCodeEndsInTheResultPage)
     ASSERT_TRUE(requested("generatePIN", 2));
     ASSERT_TRUE(waitUntil([&] { return desc->text().contains("please input:4711"); }));
 
-    // The user dials in: the server enters his telephone bound to this computer.
-    script_->conferenceCallback(0, "entered", {"20", "", "2", "1", "008613812345678"});
+    // The user dials in with the code: the server enters his telephone bound to this
+    // computer.
+    ASSERT_NE(script_->dialIn("008613812345678", "4711"), 0);
     auto* result = d->successPage()->findChild<QLabel*>("pstnInfoState");
     ASSERT_TRUE(waitUntil([&] { return d->pages()->currentWidget() == d->successPage(); }));
     EXPECT_EQ(result->text().toStdString(), "Voice switched to 13812345678!");

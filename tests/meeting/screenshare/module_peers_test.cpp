@@ -190,8 +190,10 @@ TEST_F(ScreenShareModulePeers, GrantedControlReplaysTheControllersInputOnTheShar
     ASSERT_TRUE(seenB.waitFor(QString("start %1").arg(a)));
     b_->module->requestCtrlRight();
     ASSERT_TRUE(seenA.waitFor(QString("requestCtrl %1").arg(b)));
-    // Input before control is given is not replayed.
+    // Input before control is given is refused and not replayed. B's message and A's give
+    // travel on two connections, so the refusal is awaited before the give.
     b_->module->sendMouseMsg(1, 3, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return !seenB.lines.filter("failed 9 ").isEmpty(); }));
     a_->module->giveCtrlRight(b);
     ASSERT_TRUE(seenB.waitFor(QString("give %1 %2").arg(a).arg(b)));
     ASSERT_TRUE(seenA.waitFor(QString("give %1 %2").arg(a).arg(b)));
@@ -209,7 +211,6 @@ TEST_F(ScreenShareModulePeers, GrantedControlReplaysTheControllersInputOnTheShar
     // control was given came back refused.
     EXPECT_TRUE(waitUntil([&] { return logCount("ScreenShare Cmd:CtrlMsg, termID=0, rsp success!") == 2; },
                           30000, 20));
-    EXPECT_TRUE(waitUntil([&] { return !seenB.lines.filter("failed 9 ").isEmpty(); }));
 }
 
 TEST_F(ScreenShareModulePeers, TheSharersLineOffEndsTheShareAndAReInitRestoresMarking)

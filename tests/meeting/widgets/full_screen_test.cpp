@@ -113,6 +113,21 @@ TEST(FullScreen, HintIsNotShownAfterAQuickExit)
     fs->setHost(nullptr);
 }
 
+TEST(FullScreen, TaskbarEdgeIsWatchedOnlyInFullScreen)
+{
+    QFullScreen* fs = QFullScreen::instance();
+    EXPECT_FALSE(fs->isWatchingEdge()) << "no window covers the task bar";
+    Host host;
+    fs->setHost(host.dialog.get());
+    ASSERT_TRUE(showAndWait(host.dialog.get()));
+    auto* page = new QWidget(host.dialog.get());
+    fs->enterFullScreen(page, false);
+    EXPECT_TRUE(fs->isWatchingEdge());
+    fs->exitFullScreen();
+    EXPECT_FALSE(fs->isWatchingEdge());
+    fs->setHost(nullptr);
+}
+
 TEST(FullScreen, TaskbarEdgeNeedsTwoChecksInTheStrip)
 {
     const struct {

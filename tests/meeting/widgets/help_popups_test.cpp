@@ -290,13 +290,15 @@ TEST_F(HelpPopups, SequenceWaitsForAnActiveWindow)
     control.startTimer().stop();
     control.slot_DelayStartAutoPop_Timeout();
     EXPECT_EQ(control.dialogOf(2), nullptr);
-    EXPECT_TRUE(control.startTimer().isActive());
-    EXPECT_EQ(control.startTimer().interval(), 1000);
+    EXPECT_TRUE(control.isWaitingForWindow());
+    EXPECT_FALSE(control.startTimer().isActive()) << "waits for the window without polling";
 
     QWidget window;
     ASSERT_TRUE(showAndWait(&window));
     window.activateWindow();
-    EXPECT_TRUE(waitUntil([&] { return control.dialogOf(2) != nullptr; }, 10000)) << "retried every second";
+    EXPECT_TRUE(waitUntil([&] { return control.dialogOf(2) != nullptr; }, 10000))
+        << "pops once a window is active";
+    EXPECT_FALSE(control.isWaitingForWindow());
 }
 
 TEST_F(HelpPopups, InitTwiceKeepsStateAndConnectsOnce)

@@ -193,6 +193,24 @@ TEST(NetStatePage, KeepsTheLastHundredLinesAndTheReadersPlace)
     EXPECT_EQ(bar->value(), reading) << "a reader of older lines keeps the place";
 }
 
+TEST(NetStatePage, LinesWaitWhileHiddenAndShowInOrder)
+{
+    PageFixture f;
+    ASSERT_TRUE(f.activate());
+    for (int i = 0; i < 105; ++i)
+        f.ping(int16_t(20 + i));
+    EXPECT_EQ(f.page->list()->count(), 0) << "a hidden list is left alone";
+    f.page->showPage();
+    ASSERT_EQ(f.page->list()->count(), 100);
+    EXPECT_TRUE(f.page->list()->item(0)->text().endsWith("=25ms")) << "the last hundred";
+    EXPECT_TRUE(f.page->list()->item(99)->text().endsWith("=124ms"));
+    f.hidePage();
+    f.ping(7);
+    f.page->showPage();
+    EXPECT_EQ(f.page->list()->count(), 100);
+    EXPECT_TRUE(f.page->list()->item(99)->text().endsWith("<10ms"));
+}
+
 TEST(NetStatePage, ScrollToLastAndHideAll)
 {
     PageFixture f;

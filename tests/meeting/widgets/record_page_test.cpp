@@ -236,6 +236,26 @@ TEST(RecordPage, LosingTheRightStopsWithAMessage)
     EXPECT_EQ(failing.page->state(), 4);
 }
 
+TEST(RecordPage, ChecksOnlyWhileARecordingExists)
+{
+    Strip s;
+    EXPECT_FALSE(s.page->isChecking()) << "idle: nothing to refresh";
+    for (auto state :
+         {MeetRecord::RS_INIT, MeetRecord::RS_RECORDING, MeetRecord::RS_PAUSED, MeetRecord::RS_STOPPING}) {
+        s.page->slot_RecordStateChanged(state);
+        EXPECT_TRUE(s.page->isChecking()) << state;
+    }
+    s.page->slot_RecordStateChanged(MeetRecord::RS_IDLE);
+    EXPECT_FALSE(s.page->isChecking());
+
+    // A right lost while idle is not taken for a loss during the next recording.
+    s.right = false;
+    s.page->slot_RecordStateChanged(MeetRecord::RS_RECORDING);
+    s.page->slot_ckTimeOut();
+    EXPECT_EQ(s.recorder.stops, 0);
+    EXPECT_TRUE(s.messages.isEmpty());
+}
+
 TEST(RecordPage, OpenDirTargetsAndInfo)
 {
     Strip s;

@@ -192,7 +192,14 @@ TEST(Ticker, ScrollAndPauseTimings)
     EXPECT_EQ(t.w.currentText(), "four");
     t.w.slot_scrollTxt(); // an empty queue keeps the last message in place
     EXPECT_EQ(t.w.currentText(), "four");
+    EXPECT_FALSE(t.w.scrollTimer().isActive()) << "nothing waits: the ticker rests";
+    EXPECT_TRUE(t.w.isResting());
+    t.w.addMessage("five");
+    EXPECT_EQ(t.w.currentText(), "four") << "a message on a resting ticker waits the pause";
+    EXPECT_EQ(t.w.scrollTimer().interval(), 150);
     EXPECT_TRUE(t.w.scrollTimer().isActive());
+    t.w.slot_scrollTxt();
+    EXPECT_EQ(t.w.currentText(), "five");
 }
 
 TEST(Ticker, FourWaitingCutTheScrollShort)

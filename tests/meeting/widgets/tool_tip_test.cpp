@@ -92,3 +92,25 @@ TEST(ToolTip, OneStaticTipAtATime)
     window.hide();
     EXPECT_TRUE(waitUntil([&] { return watched.isNull(); })) << "closes when its parent is hidden";
 }
+
+TEST(ToolTip, WatchesItsParentOnlyWhileShown)
+{
+    QWidget window;
+    window.resize(300, 200);
+    ASSERT_TRUE(showAndWait(&window));
+    ToolTipParam style;
+    style.showTime = -1;
+    CToolTip tip(&window);
+    tip.setStyleInfo(style);
+    EXPECT_FALSE(tip.isWatching()) << "not shown yet";
+    tip.showAt(QPoint(50, 50), QStringLiteral("shown"));
+    EXPECT_TRUE(tip.isWatching());
+    tip.close();
+    EXPECT_FALSE(tip.isWatching()) << "closed";
+
+    tip.showAt(QPoint(50, 50), QStringLiteral("again"));
+    ASSERT_TRUE(tip.isWatching());
+    window.hide();
+    EXPECT_TRUE(waitUntil([&] { return tip.isHidden(); })) << "closed with its parent";
+    EXPECT_FALSE(tip.isWatching());
+}

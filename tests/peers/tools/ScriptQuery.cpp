@@ -10,6 +10,8 @@
 //   zt_peer_query "<script proxy>" room <termID> <op> [args...]  the same to the client of
 //                                                  one member (0: every client); "remove"
 //                                                  takes the member's seat away
+//   zt_peer_query "<script proxy>" dialin <phone> [code]  a telephone calls in; prints
+//                                                  its terminal id (0: bound to nobody)
 // Exit code 1 when the server cannot be reached.
 #include <Ice/Ice.h>
 
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
             for (int i = 4; i < argc; ++i)
                 args.push_back(argv[i]);
             std::cout << script->callback(argv[3], args) << "\n";
+        } else if (what == "dialin" && argc > 3) {
+            std::cout << script->dialIn(argv[3], argc > 4 ? argv[4] : "") << "\n";
         } else if (what == "room" && argc > 4) {
             Ice::StringSeq args;
             for (int i = 5; i < argc; ++i)

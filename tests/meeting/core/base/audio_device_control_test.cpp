@@ -1,5 +1,7 @@
 #include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/base/AudioDeviceNotifier.h"
 #include "platform/AudioDevices.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +77,27 @@ TEST(SysStateRestorer, RestoresOnlyWhenTheDesktopWasCleared)
     EXPECT_EQ(reloads, 2);
     restorer->setDesktopCleared(false);
     restorer->setDesktopPictureReloader(nullptr);
+}
+
+TEST_F(AudioDeviceTest, NotifierTellsAVolumeSetElsewhere)
+{
+    AudioDeviceNotifier notifier;
+    ASSERT_TRUE(notifier.active());
+    int changes = 0;
+    QObject::connect(&notifier, &AudioDeviceNotifier::changed, [&] { ++changes; });
+    setAudioDevVolume(200, QStringLiteral("spk"));
+    EXPECT_TRUE(waitUntil([&] { return changes > 0; }, 10000));
+    setAudioDevVolume(255, QStringLiteral("spk"));
+}
+
+TEST(AudioDeviceNotifierTest, NoServerMeansNoNotices)
+{
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/zt-no-sound-server");
+    AudioDeviceNotifier notifier;
+    EXPECT_FALSE(notifier.active()) << "whoever needs the devices asks for them";
+    if (saved.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", saved);
 }

@@ -24,6 +24,12 @@ class FakeAudio : public AudioMgr {
     bool getF2Press() override { return f2Press; }
     void setMicTestState(int state) override { micTest = state; }
     int getMicTestState() override { return micTest; }
+    bool isMicLive() override { return micLive; }
+    void setMicLive(bool live)
+    {
+        micLive = live;
+        emit s_micLiveChanged(live);
+    }
     int getInputEnergy() override { return inputEnergy; }
     int getMemberEnergy(short) override { return 0; }
     int getMyMicLevel() override { return micLevel; }
@@ -41,6 +47,7 @@ class FakeAudio : public AudioMgr {
     bool f2Model = false;
     bool f2Press = false;
     int micTest = 0;
+    bool micLive = true;
     int inputEnergy = 0;
     int micLevel = 0;
     bool howling = false;

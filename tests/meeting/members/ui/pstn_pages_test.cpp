@@ -200,7 +200,7 @@ TEST_F(PstnPagesTest, CallInShowsTheDiallingSteps)
                       "The incoming number:" + normalizedPhoneNumber(c.number) + " is being registered ");
             emit lib.s_getPIN("4711");
             emit lib.s_setPSTNNumber(true, c.number.toStdString());
-            EXPECT_EQ(state(d), "Waiting " + c.number + " call into...");
+            EXPECT_EQ(state(d), "Waiting " + normalizedPhoneNumber(c.number) + " call into...");
         } else {
             EXPECT_EQ(state(d), "Getting a binding code, please wait ... ....");
             emit lib.s_getPIN("4711");
@@ -218,8 +218,8 @@ TEST_F(PstnPagesTest, CallInShowsTheDiallingSteps)
         if (c.mode == 2)
             EXPECT_TRUE(steps.contains("1, using a mobile phone or fixed-line call number " + access));
         else
-            EXPECT_TRUE(
-                steps.contains("1, With the specified number (" + c.number + ") call number " + access));
+            EXPECT_TRUE(steps.contains("1, With the specified number (" + normalizedPhoneNumber(c.number) +
+                                       ") call number " + access));
     }
 }
 
@@ -235,6 +235,9 @@ TEST_F(PstnPagesTest, RegistrationFailureAndAnswersOutOfPlace)
 
     d = open(1);
     d->infoPage()->start(choice(1, "008613912345678"));
+    emit lib.s_setPSTNNumber(false, "008613912345678");
+    EXPECT_EQ(state(d), "Registration of incoming number 13912345678 failed!");
+    // A number that does not normalise is shown as it came, as plain text.
     emit lib.s_setPSTNNumber(false, "<b>1</b>");
     EXPECT_EQ(state(d), "Registration of incoming number <b>1</b> failed!");
     EXPECT_EQ(child<QLabel>(d->infoPage(), "pstnInfoState")->textFormat(), Qt::PlainText);

@@ -137,6 +137,39 @@ TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
     EXPECT_EQ(w.reminderFlags() & comboxModWidget::kF2Reminded, comboxModWidget::kF2Reminded);
 }
 
+TEST_F(SpeakMode, MetersRestWhileTheMicrophoneIsNotCaptured)
+{
+    audio.micLive = false;
+    comboxModWidget w;
+    w.setConfirm([] { return true; });
+    VoiceProblemReport report;
+    w.start();
+    report.start(&w);
+    EXPECT_TRUE(w.isRunning());
+    EXPECT_FALSE(w.isSampling());
+    EXPECT_FALSE(report.isChecking());
+    EXPECT_FALSE(w.isWatchingF2()) << "free mode: the key is never down";
+
+    audio.setMicLive(true);
+    EXPECT_TRUE(w.isSampling());
+    EXPECT_TRUE(report.isChecking());
+    w.setCurrentIndex(1);
+    EXPECT_TRUE(w.isWatchingF2());
+    w.stop();
+    EXPECT_FALSE(w.isWatchingF2());
+    w.start();
+    EXPECT_TRUE(w.isWatchingF2()) << "push-to-talk stays chosen across logins";
+
+    audio.setMicLive(false);
+    EXPECT_FALSE(w.isSampling());
+    EXPECT_FALSE(report.isChecking());
+    w.stop();
+    report.stop();
+    audio.setMicLive(true);
+    EXPECT_FALSE(w.isSampling()) << "stopped stays stopped";
+    EXPECT_FALSE(report.isChecking());
+}
+
 TEST_F(SpeakMode, VoiceProblems)
 {
     bool& howling = audio.howling;

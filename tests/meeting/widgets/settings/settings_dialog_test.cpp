@@ -4,6 +4,7 @@
 #include "SettingsFakes.h"
 
 #include "meeting/core/base/AudioDeviceControl.h"
+#include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/CToolTip.h"
@@ -388,6 +389,48 @@ TEST_F(SettingsDialogTest, VolumeSliderAndAMutedDevice)
     EXPECT_EQ(deviceVolume, 50);
 }
 
+TEST_F(SettingsDialogTest, DeviceNoticesReplaceThePolling)
+{
+    QPointer<AudioDeviceNotifier> notifier;
+    tabAudio::Services told = tabAudio::defaultServices();
+    told.audio = [this] { return &audio; };
+    told.engine = [] { return nullptr; };
+    told.showGuideLink = [] { return false; };
+    told.isMuted = [](const QString&) { return false; };
+    told.volume = [this](const QString&) { return deviceVolume; };
+    told.setVolume = [this](int level, const QString&) { deviceVolume = level; };
+    told.deviceNotifier = [&](QObject* parent) {
+        notifier = new AudioDeviceNotifier(parent, false);
+        notifier->setActiveForTest(true);
+        return notifier.data();
+    };
+    tabAudio::setServices(told);
+    audio.speakers = {QStringLiteral("Spk A")};
+    deviceVolume = 100;
+    open(0);
+    auto* tab = qobject_cast<tabAudio*>(audioTab());
+    ASSERT_TRUE(tab && notifier);
+    EXPECT_FALSE(tab->isPollingDevices());
+
+    deviceVolume = 40;
+    audio.speakers = {QStringLiteral("Spk A"), QStringLiteral("Spk B")};
+    notifier->notifyChanged();
+    EXPECT_EQ(ui()->horizontalSlider->value(), 40) << "a notice reads the volume";
+    EXPECT_EQ(ui()->audio_out_comboBox->count(), 3) << "and the device lists";
+
+    // Notices that end bring the polling back.
+    notifier->setActiveForTest(false);
+    notifier->notifyChanged();
+    EXPECT_TRUE(tab->isPollingDevices());
+
+    // Without a notifier the tab polls from the start.
+    delete systemSettingDlg::current();
+    told.deviceNotifier = nullptr;
+    tabAudio::setServices(told);
+    open(0);
+    EXPECT_TRUE(qobject_cast<tabAudio*>(audioTab())->isPollingDevices());
+}
+
 TEST_F(SettingsDialogTest, CameraTabChoicesAndTheMultiCameraList)
 {
     video.devices = {QStringLiteral("v0"), QStringLiteral("v1"), QStringLiteral("v2")};
@@ -519,6 +562,10 @@ TEST_F(SettingsDialogTest, VolumeSliderMovesTheSystemMixer)
     int level = -1;
     getAudioDevVolume(&level, QStringLiteral("spk"));
     EXPECT_NEAR(level, 100, 1);
+    // The server tells the tab of a volume set elsewhere; nothing polls.
+    EXPECT_FALSE(qobject_cast<tabAudio*>(audioTab())->isPollingDevices());
+    setAudioDevVolume(200, QStringLiteral("spk"));
+    EXPECT_TRUE(waitUntil([&] { return ui()->horizontalSlider->value() == 200; }, 10000));
     setAudioDevVolume(255, QStringLiteral("spk"));
 }
 

@@ -124,6 +124,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     room_->setAccount(termID, account);
     rsp.sessions["ConferenceSession"] = adapter_->createDirectProxy(sessionId);
     Conference::Member self = memberFrom(termID, nickname, meeting_->member(termID).actor);
+    // A client's record carries its account, as a telephone bound to it does: hanging up
+    // "my telephone" names that contact.
+    self.contactId = account;
     // The others learn the product type from the member's properties; a bridge terminal
     // carries its bridge id (its account) as a contact of type 1.
     self.properties = request.clientProps;

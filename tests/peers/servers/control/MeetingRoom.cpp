@@ -398,6 +398,17 @@ void MeetingRoom::setAccount(short termID, const C::ContactIdType& account)
     accounts_[termID] = account;
 }
 
+bool MeetingRoom::accountOf(short termID, C::ContactIdType& out) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto seat = seats_.find(termID);
+    auto account = accounts_.find(termID);
+    if (seat == seats_.end() || !seat->second.callback || account == accounts_.end())
+        return false;
+    out = account->second;
+    return true;
+}
+
 void MeetingRoom::storeInvitees(C::INVITE_TYPE type, const C::ContactSeq& contacts, int state)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -71,6 +71,8 @@ class MeetingRoom : public IceUtil::Shared {
     // The telephone side. The account contact a client logged in with: a call to that
     // contact enters a telephone member bound to the client.
     void setAccount(short termID, const Conference::ContactIdType& account);
+    // The account of a logged-in client; false for a scripted member or an empty seat.
+    bool accountOf(short termID, Conference::ContactIdType& out) const;
     // Stores the invitees (one per number) with the state, replacing the same numbers.
     void storeInvitees(Conference::INVITE_TYPE type, const Conference::ContactSeq& contacts, int state);
     Conference::InvitedMembersDict invitees() const;

@@ -58,4 +58,79 @@ C::ContactSeq PstnCalls::hostConnected(short termID)
     return next;
 }
 
+std::string PstnCalls::newCode(short termID, const std::string& scripted)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = codes_.begin(); it != codes_.end();)
+        it = it->second == termID ? codes_.erase(it) : std::next(it);
+    std::string code = scripted;
+    while (code.empty() || codes_.count(code))
+        code = std::to_string(nextCode_++);
+    codes_[code] = termID;
+    return code;
+}
+
+void PstnCalls::dropCode(short termID)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = codes_.begin(); it != codes_.end();)
+        it = it->second == termID ? codes_.erase(it) : std::next(it);
+}
+
+void PstnCalls::registerNumber(short termID, const std::string& number)
+{
+    const std::string plain = plainNumber(number);
+    if (plain.empty())
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    numbers_[plain] = termID;
+}
+
+short PstnCalls::dialIn(const std::string& phone, const std::string& code)
+{
+    short pc = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto byCode = code.empty() ? codes_.end() : codes_.find(code);
+        auto byNumber = numbers_.find(plainNumber(phone));
+        if (byCode != codes_.end()) {
+            pc = byCode->second;
+            codes_.erase(byCode);
+        } else if (!code.empty()) {
+            return 0; // a wrong code is refused even from a registered number
+        } else if (byNumber != numbers_.end()) {
+            pc = byNumber->second;
+        }
+    }
+    C::ContactIdType account;
+    if (pc == 0 || !room_->accountOf(pc, account))
+        return 0;
+    C::Contact contact;
+    contact.id = account.id;
+    contact.type = account.type;
+    contact.phone = phone;
+    return room_->enterPhone(contact);
+}
+
+void PstnCalls::reset()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    host_ = {0, 0};
+    codes_.clear();
+    numbers_.clear();
+}
+
+std::string PstnCalls::plainNumber(const std::string& number)
+{
+    std::string digits;
+    for (char c : number)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.rfind("0086", 0) == 0)
+        digits.erase(0, 4);
+    else if (digits.size() > 11 && digits.rfind("86", 0) == 0)
+        digits.erase(0, 2);
+    return digits;
+}
+
 } // namespace peers

@@ -159,18 +159,37 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     {
         ZT_RESULT_OP(getPSTNNumber, script_->get("Op.getPSTNNumber.Result"));
     }
+    // Calling in: a number or code binds once its request succeeded, before the answer.
     void setPSTNNumber_async(ZT_CB(setPSTNNumber), const std::string& number, bool flag,
                              const Ice::Current&) override
     {
-        ZT_VOID_OP(setPSTNNumber, number, flag);
+        auto conference = PstnCalls::of(room_);
+        const short termID = termID_;
+        script_->record(requestLine("setPSTNNumber", number, flag));
+        script_->answer("Op.setPSTNNumber", cb, [cb, conference, termID, number] {
+            conference->registerNumber(termID, number);
+            cb->ice_response();
+        });
     }
     void generatePIN_async(ZT_CB(generatePIN), const Ice::Current&) override
     {
-        ZT_RESULT_OP(generatePIN, script_->get("Op.generatePIN.Result", "123456"));
+        script_->record(requestLine("generatePIN"));
+        auto conference = PstnCalls::of(room_);
+        const short termID = termID_;
+        const std::string scripted = script_->get("Op.generatePIN.Result");
+        script_->answer("Op.generatePIN", cb, [cb, conference, termID, scripted] {
+            cb->ice_response(conference->newCode(termID, scripted));
+        });
     }
     void cancelPIN_async(ZT_CB(cancelPIN), const Ice::Current&) override
     {
-        ZT_VOID_OP(cancelPIN);
+        auto conference = PstnCalls::of(room_);
+        const short termID = termID_;
+        script_->record(requestLine("cancelPIN"));
+        script_->answer("Op.cancelPIN", cb, [cb, conference, termID] {
+            conference->dropCode(termID);
+            cb->ice_response();
+        });
     }
     void changeMemberRights_async(ZT_CB(changeMemberRights), const Conference::ChangedRightsSeq& rights,
                                   const Ice::Current&) override
@@ -519,6 +538,7 @@ class ScriptI : public ZtPeers::Script {
         script_->reset();
         meeting_->reset();
         room_->reset();
+        PstnCalls::of(room_)->reset();
         // Call-backs of the earlier scenario must not reach the next one's clients.
         room_->drain();
     }
@@ -534,6 +554,11 @@ class ScriptI : public ZtPeers::Script {
     std::string conferenceCallback(Ice::Short termID, const std::string& operation,
                                    const Ice::StringSeq& args, const Ice::Current&) override;
     std::string roomMembers(const Ice::Current&) override { return room_->describe(); }
+    Ice::Short dialIn(const std::string& phone, const std::string& code, const Ice::Current&) override
+    {
+        script_->record(requestLine("dialIn", phone, code));
+        return PstnCalls::of(room_)->dialIn(phone, code);
+    }
 
   private:
     ScriptStatePtr script_;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# A meeting of three against the local test servers: Ann with a window showing the member
-# panel (needs a display, e.g. under scripts/with-test-env.sh), Bob and Cy without
-# windows. Ann renames herself through the panel; all three must show the new name.
-# Pictures of Ann's panel go to the given folder (default: a temporary one, removed).
+# A meeting of three against the local test servers, Ann, Bob and Cy, each following its
+# scenario file; some with a window showing the member panel (needs a display, e.g. under
+# scripts/with-test-env.sh), the others without windows. The scenario set is a folder
+# with ann.scenario, bob.scenario and cy.scenario, optionally "panels" (the names that get
+# the panel, default Ann) and server.scenario (default: the member scenarios' one).
+# SHOTDIR in the scenarios stands for the picture folder (default: a temporary one,
+# removed). The default set: Ann renames herself through the panel; all three must show
+# the new name.
 #
-#   tests/meeting/members/ui/scenarios/run-panel-client.sh [build dir] [picture dir]
+#   tests/meeting/members/ui/scenarios/run-panel-client.sh [build dir] [picture dir] [set]
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
@@ -14,6 +18,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zt-panel-XXXXXX")
 shots=${2:-$work/shots}
 mkdir -p "$shots"
 shots=$(cd "$shots" && pwd)
+scenarios=$(cd "${3:-$here}" && pwd)
+server=$scenarios/server.scenario
+[ -e "$server" ] || server=$here/../../scenarios/server.scenario
+panels=Ann
+[ -e "$scenarios/panels" ] && panels=$(cat "$scenarios/panels")
 meet=4322
 # Without a display the window is drawn offscreen; the pictures are the same.
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
@@ -27,24 +36,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/../../scenarios/server.scenario \
+ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$server \
   "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
 ROUTER_PORT=$(sed -n "s/^ROUTER_PORT=//p" "$work/peers/peers.env")
+SCRIPT_PROXY=$(sed -n "s/^SCRIPT_PROXY=//p" "$work/peers/peers.env")
 mkdir -p "$work/sync"
-sed "s|SHOTDIR|$shots|g" "$here/ann.scenario" >"$work/ann.scenario"
 
 names=(Ann Bob Cy)
 i=0
 for name in "${names[@]}"; do
   i=$((i + 1))
   client=zt_member_client
-  scenario=$here/$(echo "$name" | tr A-Z a-z).scenario
-  if [ "$name" = Ann ]; then
-    client=zt_member_panel_client
-    scenario=$work/ann.scenario
-  fi
+  case " $panels " in *" $name "*) client=zt_member_panel_client ;; esac
+  scenario=$work/$name.scenario
+  sed "s|SHOTDIR|$shots|g" "$scenarios/$(echo "$name" | tr A-Z a-z).scenario" >"$scenario"
   "$bin/$client" --router-port "$ROUTER_PORT" --meet $meet --member-id $((100 + i)) --name "$name" \
-    --home "$work/home-$name" --sync "$work/sync" --scenario "$scenario" \
+    --home "$work/home-$name" --sync "$work/sync" --scenario "$scenario" --script "$SCRIPT_PROXY" \
     >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 done
