@@ -36,11 +36,14 @@ function(zt_folder_library folder)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY])
+# zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY]
+#             [OWN_SOUND_SERVER])
 # OWN_DISPLAY runs the test on an X server of its own (scripts/with-own-display.sh): for
 # tests that read the screen, move the pointer, inject keys or wait for activation.
+# OWN_SOUND_SERVER gives it a sound server of its own (scripts/with-own-sound-server.sh):
+# for tests that set the server's volumes.
 function(zt_add_test name)
-  cmake_parse_arguments(ARG "OWN_DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -48,23 +51,28 @@ function(zt_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  if(ARG_OWN_DISPLAY)
-    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
+  set(command $<TARGET_FILE:${name}>)
+  if(ARG_OWN_SOUND_SERVER)
+    list(PREPEND command bash ${CMAKE_SOURCE_DIR}/scripts/with-own-sound-server.sh)
   endif()
+  if(ARG_OWN_DISPLAY)
+    list(PREPEND command bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABEL};${ARG_EXTRA_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...] [OWN_DISPLAY <base> ...]) - one test
-# executable per *_test.cpp in the current folder. LABEL defaults to the folder; the
-# sub-folders of one library family (meeting/core/*) share their family's label. The tests
-# named in OWN_DISPLAY (file names without extension) get an X server of their own.
+# zt_folder_tests(<folder> [LABEL <label>] [LIBS ...] [OWN_DISPLAY <base> ...]
+#                 [OWN_SOUND_SERVER <base> ...]) - one test executable per *_test.cpp in the
+# current folder. LABEL defaults to the folder; the sub-folders of one library family
+# (meeting/core/*) share their family's label. The tests named (file names without
+# extension) in OWN_DISPLAY get an X server of their own, in OWN_SOUND_SERVER a sound
+# server of their own.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER" ${ARGN})
   zt_target_name(${folder} prefix)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${folder})
@@ -72,12 +80,15 @@ function(zt_folder_tests folder)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
-    set(own_display)
+    set(own)
     if(base IN_LIST ARG_OWN_DISPLAY)
-      set(own_display OWN_DISPLAY)
+      list(APPEND own OWN_DISPLAY)
+    endif()
+    if(base IN_LIST ARG_OWN_SOUND_SERVER)
+      list(APPEND own OWN_SOUND_SERVER)
     endif()
     zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
-      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_display})
+      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own})
   endforeach()
 endfunction()
 

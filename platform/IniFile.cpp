@@ -356,7 +356,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, const 
     });
 }
 
-bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
+bool iniText(const std::vector<IniSection>& sections, std::string& out)
 {
     std::string data;
     for (const IniSection& section : sections) {
@@ -372,6 +372,15 @@ bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
             data += std::string(key) + "=" + value + "\n";
         }
     }
+    out = std::move(data);
+    return true;
+}
+
+bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
+{
+    std::string data;
+    if (!iniText(sections, data))
+        return false;
     FileLock lock(m_path);
     if (!lock.locked())
         return false;
@@ -443,6 +452,55 @@ std::vector<std::string> IniFile::sectionNames() const
             names.push_back(line.name);
     }
     return names;
+}
+
+bool IniRewriteFile::replaceAll(const std::vector<IniSection>& sections)
+{
+    std::string data;
+    if (!iniText(sections, data))
+        return false;
+    // One page at offset 0 is copied in one step: a signal cannot leave half of it.
+    constexpr size_t kOnePage = 4096;
+    if (data.size() > kOnePage) {
+        m_fd.reset();
+        return IniFile(m_path).replaceAll(sections, false);
+    }
+    // A file removed or replaced meanwhile is opened again by its name.
+    struct stat held {};
+    if (m_fd.valid() && (::fstat(m_fd.get(), &held) != 0 || held.st_nlink == 0))
+        m_fd.reset();
+    if (!m_fd.valid()) {
+        m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        struct stat st {};
+        if (!m_fd.valid() || ::fstat(m_fd.get(), &st) != 0) {
+            m_fd.reset();
+            return false;
+        }
+        m_length = static_cast<size_t>(st.st_size);
+    }
+    if (m_length > kOnePage) {
+        // Left longer by an earlier text: start over with a file of its own length.
+        m_fd.reset();
+        if (!IniFile(m_path).replaceAll(sections, false))
+            return false;
+        m_length = data.size();
+        return true;
+    }
+    // Blank lines after the text cover what a longer earlier text left.
+    if (data.size() < m_length)
+        data.append(m_length - data.size(), '\n');
+    for (;;) {
+        const ssize_t n = ::pwrite(m_fd.get(), data.data(), data.size(), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != static_cast<ssize_t>(data.size())) {
+            m_fd.reset();
+            return false;
+        }
+        break;
+    }
+    m_length = data.size();
+    return true;
 }
 
 } // namespace platform

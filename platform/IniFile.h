@@ -16,6 +16,8 @@
 // line break: a break would otherwise let a value forge further keys or sections.
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -79,6 +81,34 @@ class IniFile {
 
   private:
     std::string m_path;
+};
+
+// The text replaceAll writes for these sections; false when a name or value cannot be
+// carried (the same rules as replaceAll).
+bool iniText(const std::vector<IniSection>& sections, std::string& out);
+
+// A small INI file that one owner rewrites after every step of its work (a download's
+// ranges): kept open, each rewrite is one write at offset 0, padded with blank lines to
+// the longest text written so far, so the file never has to shrink. A write that fits
+// in one page is not split by a signal, so a process killed at any point leaves the old
+// text or the new one whole; a longer text goes through IniFile::replaceAll. Costs no
+// file creation, rename or lock per rewrite. Readers read it as any INI file; not for a
+// file that other writers share.
+class IniRewriteFile {
+  public:
+    explicit IniRewriteFile(std::string path) : m_path(std::move(path)) {}
+
+    const std::string& path() const { return m_path; }
+    // False, with the file unchanged, when a name or value cannot be carried or the file
+    // cannot be written.
+    bool replaceAll(const std::vector<IniSection>& sections);
+    // Lets go of the file (before it is removed or renamed).
+    void close() { m_fd.reset(); }
+
+  private:
+    std::string m_path;
+    UniqueFd m_fd;
+    size_t m_length = 0;
 };
 
 } // namespace platform

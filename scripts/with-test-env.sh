@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with what the tests need around it: a private runtime folder, an X
-# server (Xvfb) and a PulseAudio daemon with null devices, all ended afterwards.
+# server (Xvfb) and a PulseAudio daemon with null devices (with-own-sound-server.sh), all
+# ended afterwards.
 set -uo pipefail
 work=$(mktemp -d /tmp/zt-testenv-XXXXXX)
 export XDG_RUNTIME_DIR=$work/xdg
@@ -8,7 +9,6 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  if [ -n "${PULSE_STARTED:-}" ]; then pulseaudio --kill 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,19 +24,5 @@ if command -v Xvfb >/dev/null && [ -z "${DISPLAY:-}" ]; then
   done
 fi
 
-if command -v pulseaudio >/dev/null; then
-  export HOME=${HOME:-$work}
-  if pulseaudio --daemonize=yes -n --exit-idle-time=-1 --disallow-exit \
-      --log-target=file:"$work/pa.log" \
-      --load="module-native-protocol-unix auth-anonymous=1" \
-      --load="module-null-sink sink_name=spk rate=48000 channels=2" \
-      --load="module-null-sink sink_name=mic_feed rate=48000 channels=1" \
-      --load="module-remap-source master=mic_feed.monitor source_name=mic" 2>/dev/null; then
-    PULSE_STARTED=1
-    for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-    pactl set-default-sink spk >/dev/null 2>&1
-    pactl set-default-source mic >/dev/null 2>&1
-  fi
-fi
-
-"$@"
+# The sound server, with its own runtime folder below ours.
+"$(dirname "$0")/with-own-sound-server.sh" "$@"

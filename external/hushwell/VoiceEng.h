@@ -129,6 +129,9 @@ class HUSHWELL_API CVoiceEng {
     // The echo delay for this run only (the remote diagnostic commands): the same range as
     // setEchoDelay, but the value is not handed out to be kept for the next start.
     virtual void setEchoDelayForRun(int delayMs) = 0;
+    // While on, the playout runs also when nothing arrives (playing silence), so that
+    // onPlaybackPcm keeps its 20 ms pace: a local recording takes its clock from it.
+    virtual void keepPlayout(bool on) = 0;
     virtual ~CVoiceEng() = default;
 };
 

@@ -450,6 +450,13 @@ void VoiceEngine::stop()
     stopLocked();
 }
 
+void VoiceEngine::keepPlayout(bool on)
+{
+    m_keepPlayout.store(on);
+    if (on)
+        wakeThreads();
+}
+
 bool VoiceEngine::captureWanted() const
 {
     return m_micOn.load() || !m_micMute.load() || m_mediaSet.load();
@@ -457,7 +464,8 @@ bool VoiceEngine::captureWanted() const
 
 bool VoiceEngine::playoutWanted() const
 {
-    return m_fileActive.load() || nowMs() - m_playDemandMs.load() < kPlayoutHangoverMs;
+    return m_fileActive.load() || m_keepPlayout.load() ||
+           nowMs() - m_playDemandMs.load() < kPlayoutHangoverMs;
 }
 
 void VoiceEngine::wakeThreads()

@@ -87,6 +87,7 @@ class VoiceEngine : public CVoiceEng {
     // Sets the echo delay for this run only: nothing is handed to onSaveData, so the
     // next start takes the stored value again.
     void setEchoDelayForRun(int delayMs) override;
+    void keepPlayout(bool on) override;
 
     std::string backendName();
     // Whether a device stream is open (or being reopened after a failure) right now.
@@ -169,6 +170,7 @@ class VoiceEngine : public CVoiceEng {
 
     std::atomic<bool> m_mediaSet{false};
     std::atomic<bool> m_fileActive{false};
+    std::atomic<bool> m_keepPlayout{false};
     // When the speaker last had something to play, ms on the steady clock.
     std::atomic<int64_t> m_playDemandMs{0};
 

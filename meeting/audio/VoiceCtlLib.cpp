@@ -88,7 +88,17 @@ CModelBase* VoiceCtlLib::instance()
     // Lives until the process ends: the engine and the transport call into it.
     static VoiceCtlLib* module = [] {
         auto* created = new VoiceCtlLib(GetVoiceEng(), programPeers(), AudioTransport::mediaTransport());
-        created->processor().setRecorderInputs(RecorderInputs::forRecorder(meetRecordInstance()));
+        MeetRecord* recorder = meetRecordInstance();
+        created->processor().setRecorderInputs(RecorderInputs::forRecorder(recorder));
+        // The recorder writes pictures only as far as its audio reaches; the engine rests
+        // its playout when nobody speaks, so it keeps it running while a recording is on.
+        if (recorder) {
+            CVoiceEng* engine = GetVoiceEng();
+            QObject::connect(recorder, &MeetRecord::s_recordStateChanged, created,
+                             [engine](MeetRecord::RECORD_STATE state) {
+                                 engine->keepPlayout(state != MeetRecord::RS_IDLE);
+                             });
+        }
         return created;
     }();
     return module;

@@ -20,6 +20,20 @@ bool stopped(const std::atomic<bool>* stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
+// Writes in slices of 64 KiB: one large write has the kernel look for large blocks of
+// page cache at once, which on a busy machine costs several times the copy itself.
+bool writeSliced(QFileDevice& out, const char* data, qint64 size)
+{
+    constexpr qint64 kSliceBytes = 64 * 1024;
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = std::min(kSliceBytes, size - done);
+        if (out.write(data + done, n) != n)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 struct Deflater {
     z_stream zs{};
     bool ready = false;
@@ -69,7 +83,7 @@ bool deflateInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>
             if (deflate(&d.zs, flush) == Z_STREAM_ERROR)
                 return false;
             const qint64 produced = static_cast<qint64>(buf.size() - d.zs.avail_out);
-            if (out.write(reinterpret_cast<const char*>(buf.data()), produced) != produced)
+            if (!writeSliced(out, reinterpret_cast<const char*>(buf.data()), produced))
                 return false;
             md5.add(buf.data(), static_cast<size_t>(produced));
         } while (d.zs.avail_out == 0);
@@ -77,26 +91,39 @@ bool deflateInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>
     return readTotal == expected;
 }
 
-// Copies src into out whole; false on a short read or a failed write.
-bool copyInto(QFile& src, QFile& out, Md5Stream& md5, const std::atomic<bool>* stop)
+// Copies src into out whole, hashing each piece on a second thread while the next one
+// is read and written; false on a short read or a failed write.
+bool copyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* stop)
 {
-    std::vector<char> in(ComThread::kPieceBytes);
+    constexpr int kBuffers = 3;
+    std::vector<char> buffers[kBuffers];
+    for (auto& b : buffers)
+        b.resize(ComThread::kPieceBytes);
     const qint64 expected = src.size();
     qint64 total = 0;
-    for (;;) {
-        if (stopped(stop))
-            return false;
+    bool ok = true;
+    Md5Behind md5;
+    for (long long piece = 0;; ++piece) {
+        if (stopped(stop)) {
+            ok = false;
+            break;
+        }
+        // A buffer is read into again only once its hash is done.
+        if (piece >= kBuffers)
+            md5.waitFor(piece - kBuffers);
+        std::vector<char>& in = buffers[piece % kBuffers];
         const qint64 n = src.read(in.data(), static_cast<qint64>(in.size()));
-        if (n < 0)
-            return false;
+        if (n < 0 || (n > 0 && !writeSliced(out, in.data(), n))) {
+            ok = false;
+            break;
+        }
         if (n == 0)
             break;
-        if (out.write(in.data(), n) != n)
-            return false;
         md5.add(in.data(), static_cast<size_t>(n));
         total += n;
     }
-    return total == expected;
+    md5Hex = md5.hexDigest();
+    return ok && total == expected;
 }
 
 } // namespace
@@ -105,9 +132,11 @@ ComThread::ComThread()
 {
     qRegisterMetaType<ComThread::CmpressData>("ComThread::CmpressData");
     qRegisterMetaType<ComThread::UncmpressData>("ComThread::UncmpressData");
+    qRegisterMetaType<ComThread::HashAheadData>("ComThread::HashAheadData");
     qRegisterMetaType<TransFileID>("TransFileID");
     connect(this, &ComThread::s_fileCmpress, this, &ComThread::slot_fileCmpress);
     connect(this, &ComThread::s_fileUncompress, this, &ComThread::slot_fileUncompress);
+    connect(this, &ComThread::s_fileHashAhead, this, &ComThread::slot_fileHashAhead);
     moveToThread(this);
 }
 
@@ -235,14 +264,15 @@ bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const s
     QFile out(dst);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok = copyInto(in, out, md5, stop);
+    QString copied;
+    const bool ok = copyInto(in, out, copied, stop);
     out.close();
     if (!ok || out.error() != QFileDevice::NoError) {
         QFile::remove(dst);
         return false;
     }
     if (md5Hex)
-        *md5Hex = md5.hexDigest();
+        *md5Hex = copied;
     return true;
 }
 
@@ -267,7 +297,7 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
                 return false;
             }
             const qint64 n = in.read(piece.data(), static_cast<qint64>(piece.size()));
-            if (n < 0 || (n > 0 && out.write(piece.data(), n) != n)) {
+            if (n < 0 || (n > 0 && !writeSliced(out, piece.data(), n))) {
                 out.cancelWriting();
                 return false;
             }
@@ -323,7 +353,7 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
                 failed = true;
                 break;
             }
-            if (got > 0 && out.write(reinterpret_cast<const char*>(buf.data()), got) != got) {
+            if (got > 0 && !writeSliced(out, reinterpret_cast<const char*>(buf.data()), got)) {
                 failed = true;
                 break;
             }
@@ -361,9 +391,76 @@ void ComThread::slot_fileCmpress(ComThread::CmpressData data)
     emit s_compressSuccess(data.fileID, dst, md5);
 }
 
+void ComThread::hashFurther(Ahead& ahead, const QString& file, qint64 upTo)
+{
+    if (ahead.broken || upTo <= ahead.hashed)
+        return;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || !in.seek(ahead.hashed)) {
+        ahead.broken = true;
+        return;
+    }
+    std::vector<char> piece(kPieceBytes);
+    while (ahead.hashed < upTo) {
+        if (stopped(&m_stop)) {
+            ahead.broken = true;
+            return;
+        }
+        const qint64 want = std::min<qint64>(upTo - ahead.hashed, static_cast<qint64>(piece.size()));
+        const qint64 n = in.read(piece.data(), want);
+        if (n <= 0) {
+            ahead.broken = true;
+            return;
+        }
+        ahead.md5->add(piece.data(), static_cast<size_t>(n));
+        ahead.hashed += n;
+    }
+}
+
+void ComThread::slot_fileHashAhead(ComThread::HashAheadData data)
+{
+    Ahead& ahead = m_ahead[data.file];
+    if (ahead.serial != data.serial) {
+        // Another download of that file (or the same one started over): a new hash.
+        ahead = Ahead();
+        ahead.serial = data.serial;
+        ahead.md5 = std::make_shared<Md5Stream>();
+    }
+    hashFurther(ahead, data.file, data.upTo);
+}
+
+bool ComThread::checkDownload(const UncmpressData& data)
+{
+    auto it = m_ahead.find(data.srcFile);
+    if (it == m_ahead.end() || data.hashSerial == 0 || it->second.serial != data.hashSerial) {
+        if (it != m_ahead.end() && data.hashSerial != 0)
+            m_ahead.erase(it);
+        return CmpFile(data.srcFile, data.fileSize, data.md5);
+    }
+    Ahead ahead = it->second;
+    m_ahead.erase(it);
+    const QFileInfo info(data.srcFile);
+    if (!info.exists() || info.size() != data.fileSize || ahead.hashed > data.fileSize) {
+        zlog::FileTran.error("CmpFile(%s): size:%lld != %lld", data.srcFile.toUtf8().constData(),
+                             static_cast<long long>(info.exists() ? info.size() : -1),
+                             static_cast<long long>(data.fileSize));
+        return false;
+    }
+    hashFurther(ahead, data.srcFile, data.fileSize);
+    if (ahead.broken)
+        return CmpFile(data.srcFile, data.fileSize, data.md5);
+    const QString actual = ahead.md5->hexDigest();
+    if (actual != data.md5) {
+        zlog::FileTran.error("CmpFile(%s): fileMD5:%s != dstMD5:%s", data.srcFile.toUtf8().constData(),
+                             actual.toUtf8().constData(), data.md5.toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
 void ComThread::slot_fileUncompress(ComThread::UncmpressData data)
 {
-    if (CmpFile(data.srcFile, data.fileSize, data.md5) &&
+    if (checkDownload(data) &&
         restoreTransferCopy(data.kind, data.srcFile, data.dstFile, data.origSize, &m_stop))
         emit s_uncompressSuccess(data.fileID);
     else

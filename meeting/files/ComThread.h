@@ -11,6 +11,10 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
+#include <memory>
+
+class Md5Stream;
 
 class ComThread : public QThread {
     Q_OBJECT
@@ -27,6 +31,17 @@ class ComThread : public QThread {
         QString md5;
         QString srcFile; // the partial file
         QString dstFile;
+        // The download whose partial file was hashed ahead (0: none); the check then
+        // reads only what was not hashed yet.
+        quint64 hashSerial = 0;
+    };
+    // Hashes the partial file of download `serial` up to `upTo` while the download goes
+    // on: bytes below the first range still to fetch are written and no longer change,
+    // so the check at the end need not read them again.
+    struct HashAheadData {
+        quint64 serial = 0;
+        QString file;
+        qint64 upTo = 0;
     };
 
     static constexpr qint64 kProbeThresholdBytes = 5242880;
@@ -39,6 +54,7 @@ class ComThread : public QThread {
 
     void startCompress(const CmpressData& data) { emit s_fileCmpress(data); }
     void startUncompress(const UncmpressData& data) { emit s_fileUncompress(data); }
+    void hashAhead(const HashAheadData& data) { emit s_fileHashAhead(data); }
     // Asks the job in progress to give up at its next piece and ends the thread.
     void stop();
 
@@ -69,17 +85,33 @@ class ComThread : public QThread {
     void s_uncompressFailed(TransFileID fileID);
     void s_fileCmpress(ComThread::CmpressData data);
     void s_fileUncompress(ComThread::UncmpressData data);
+    void s_fileHashAhead(ComThread::HashAheadData data);
 
   public slots:
     void slot_fileCmpress(ComThread::CmpressData data);
     void slot_fileUncompress(ComThread::UncmpressData data);
+    void slot_fileHashAhead(ComThread::HashAheadData data);
 
   protected:
     void run() override;
 
   private:
+    struct Ahead {
+        quint64 serial = 0;
+        qint64 hashed = 0;
+        bool broken = false;
+        std::shared_ptr<Md5Stream> md5;
+    };
+    // Hashes the file from ahead.hashed up to upTo.
+    void hashFurther(Ahead& ahead, const QString& file, qint64 upTo);
+    // The size and MD5 check of a finished download, from its hash ahead when it has one.
+    bool checkDownload(const UncmpressData& data);
+
     std::atomic<bool> m_stop{false};
+    // Worker thread only: the partial files being hashed ahead, by path.
+    std::map<QString, Ahead> m_ahead;
 };
 
 Q_DECLARE_METATYPE(ComThread::CmpressData)
 Q_DECLARE_METATYPE(ComThread::UncmpressData)
+Q_DECLARE_METATYPE(ComThread::HashAheadData)

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kVersion = "1.1";
@@ -84,8 +89,16 @@ DownTask::DownTask(const TransFileID& fileID, const QString& dst) : fileID(fileI
     reset();
 }
 
+quint64 DownTask::newHashSerial()
+{
+    static quint64 serials = 0;
+    return ++serials;
+}
+
 void DownTask::reset()
 {
+    hashSerial = newHashSerial();
+    hashPosted = 0;
     md5.clear();
     origSize = fileSize = downSize = 0;
     kind = 0;
@@ -95,8 +108,16 @@ void DownTask::reset()
     leftBlocks.clear();
 }
 
+void DownTask::closeFiles()
+{
+    m_tdFd.reset();
+    if (m_state)
+        m_state->close();
+}
+
 void DownTask::removeStateFiles()
 {
+    closeFiles();
     QFile::remove(tdFile);
     QFile::remove(cfgFile);
     QFile::remove(cfgFile + QStringLiteral(".lock"));
@@ -141,9 +162,10 @@ bool DownTask::writeStateFile()
         for (const DownBlock& b : *list)
             blks.entries.emplace_back("blk" + std::to_string(i++),
                                       "\"" + std::to_string(b.startPos) + "," + std::to_string(b.len) + "\"");
-    // Rewritten after every block: not forced to disk, a lost state only costs a restart.
-    platform::IniFile(QFile::encodeName(cfgFile).toStdString()).replaceAll({head, blks}, false);
-    return true;
+    // Rewritten in place after every block, not forced to disk: a lost state only costs a restart.
+    if (!m_state)
+        m_state = std::make_unique<platform::IniRewriteFile>(QFile::encodeName(cfgFile).toStdString());
+    return m_state->replaceAll({head, blks});
 }
 
 void DownTask::adoptFileInfo(qint64 newFileSize, qint64 newOrigSize, int newKind, const QString& newMd5)
@@ -186,24 +208,33 @@ DownBlock DownTask::nextBlock(qint64 maxLen)
 
 bool DownTask::writeBlock(const FileServer::DataSeq& data, qint64 startPos)
 {
-    QFile file(tdFile);
-    if (!file.open(QIODevice::ReadWrite)) {
-        zlog::FileTran.error("open file(%s) failed! (err:%d)", tdFile.toUtf8().constData(),
-                             static_cast<int>(file.error()));
-        return false;
-    }
-    if (!file.seek(startPos)) {
-        zlog::FileTran.error("seek file(%s) to %lld failed! (err:%d)", tdFile.toUtf8().constData(),
-                             static_cast<long long>(startPos), static_cast<int>(file.error()));
-        return false;
+    // A partial file removed meanwhile is made again, as a fresh open would.
+    struct stat st {};
+    if (m_tdFd.valid() && (::fstat(m_tdFd.get(), &st) != 0 || st.st_nlink == 0))
+        m_tdFd.reset();
+    if (!m_tdFd.valid()) {
+        m_tdFd.reset(::open(QFile::encodeName(tdFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (!m_tdFd.valid()) {
+            zlog::FileTran.error("open file(%s) failed! (err:%d)", tdFile.toUtf8().constData(), errno);
+            return false;
+        }
     }
     const qint64 n = static_cast<qint64>(data.size());
-    const qint64 written = n ? file.write(reinterpret_cast<const char*>(data.data()), n) : 0;
-    if (written != n || !file.flush()) {
-        zlog::FileTran.error("write file(%s) failed! (n2Wrt:%lld, wrted:%lld, err:%d)",
-                             tdFile.toUtf8().constData(), static_cast<long long>(n),
-                             static_cast<long long>(written), static_cast<int>(file.error()));
-        return false;
+    qint64 written = 0;
+    while (written < n) {
+        const ssize_t w = ::pwrite(m_tdFd.get(), data.data() + written, static_cast<size_t>(n - written),
+                                   static_cast<off_t>(startPos + written));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            zlog::FileTran.error("write file(%s) failed! (n2Wrt:%lld, wrted:%lld, err:%d)",
+                                 tdFile.toUtf8().constData(), static_cast<long long>(n),
+                                 static_cast<long long>(written), w < 0 ? errno : 0);
+            // A descriptor that failed once is not trusted with the next block.
+            m_tdFd.reset();
+            return false;
+        }
+        written += w;
     }
     return true;
 }
@@ -215,4 +246,13 @@ void DownTask::blockDone(const DownBlock& block, qint64 doneBytes)
     downSize += doneBytes;
     if (doneBytes < block.len)
         leftBlocks.prepend({block.startPos + doneBytes, block.len - doneBytes});
+}
+
+qint64 DownTask::donePrefix() const
+{
+    qint64 prefix = fileSize;
+    for (const QList<DownBlock>* list : {&pendingBlocks, &leftBlocks})
+        for (const DownBlock& b : *list)
+            prefix = std::min(prefix, b.startPos);
+    return prefix;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "meeting/core/modules/TransFileID.h"
+#include "platform/IniFile.h"
+#include "platform/UniqueFd.h"
 
 #include <ice/FileServer/FSCommon.h>
 
@@ -11,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <set>
 
 struct DownBlock {
@@ -46,6 +49,8 @@ class DownTask {
     DownTask(const TransFileID& fileID, const QString& dst);
 
     void reset();
+    // Lets go of the partial file and the state file (before the worker reads them).
+    void closeFiles();
     void removeStateFiles();
     // Takes up the state file of an earlier task of the same transfer and destination,
     // or starts empty (removing unusable files).
@@ -60,6 +65,9 @@ class DownTask {
     // Settles a requested range: done bytes count, the rest goes back to the front.
     void blockDone(const DownBlock& block, qint64 doneBytes);
     bool allBlocksDone() const { return pendingBlocks.isEmpty() && leftBlocks.isEmpty(); }
+    // The end of the written part at the file's start: where the first range still to
+    // fetch or in flight begins.
+    qint64 donePrefix() const;
 
     TransFileID fileID;
     std::set<QObject*> receivers;
@@ -75,4 +83,14 @@ class DownTask {
     QString cfgFile;
     QList<DownBlock> pendingBlocks;
     QList<DownBlock> leftBlocks;
+    // Names this download's hash ahead to the worker; a new one whenever the partial
+    // file starts over. hashPosted: how far the worker was asked to hash.
+    quint64 hashSerial = 0;
+    qint64 hashPosted = 0;
+    static quint64 newHashSerial();
+
+  private:
+    // Both stay open while blocks arrive: a block costs one write to each.
+    platform::UniqueFd m_tdFd;
+    std::unique_ptr<platform::IniRewriteFile> m_state;
 };

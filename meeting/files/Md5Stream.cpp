@@ -30,3 +30,61 @@ QString Md5Stream::hexDigest()
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
 }
+
+Md5Behind::Md5Behind() : m_thread([this] { run(); }) {}
+
+Md5Behind::~Md5Behind()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+long long Md5Behind::add(const void* data, size_t size)
+{
+    long long number = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.emplace_back(data, size);
+        number = m_added++;
+    }
+    m_changed.notify_all();
+    return number;
+}
+
+void Md5Behind::waitFor(long long piece)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_hashed > piece; });
+}
+
+QString Md5Behind::hexDigest()
+{
+    waitFor(m_added - 1);
+    return m_md5.hexDigest();
+}
+
+void Md5Behind::run()
+{
+    for (;;) {
+        std::pair<const void*, size_t> piece;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            // Pieces still queued at the end point at the caller's freed buffers: dropped.
+            if (m_stop)
+                return;
+            piece = m_queue.front();
+        }
+        m_md5.add(piece.first, piece.second);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.pop_front();
+            ++m_hashed;
+        }
+        m_changed.notify_all();
+    }
+}

@@ -315,6 +315,7 @@ void ShareFile::slot_DownTaskMonitor()
 void ShareFile::startRestore(DownTask& task)
 {
     task.downState = DownTask::Restoring;
+    task.closeFiles();
     zlog::FileTran.detail("file download finished, begin uncompress! fileID:%s",
                           task.fileID.toString().constData());
     ComThread::UncmpressData job;
@@ -325,6 +326,7 @@ void ShareFile::startRestore(DownTask& task)
     job.md5 = task.md5;
     job.srcFile = task.tdFile;
     job.dstFile = task.dstFile;
+    job.hashSerial = task.hashPosted > 0 ? task.hashSerial : 0;
     comThread.startUncompress(job);
 }
 
@@ -355,14 +357,34 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
     }
     connMgr.clearFailures(c->svrId);
     if (task) {
+        if (c->startPos < task->hashPosted) {
+            // Bytes the worker hashed already are written again: its hash no longer holds.
+            task->hashSerial = DownTask::newHashSerial();
+            task->hashPosted = 0;
+        }
         if (task->writeBlock(DataS, c->startPos)) {
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);
+            // The server is given its next range before this one's bookkeeping, so that it
+            // works while the state is written; the state lists ranges in flight as
+            // still to fetch, so it says the same either way.
+            blockRequests.erase(c->svrId);
+            slot_DownTaskMonitor();
             task->writeStateFile();
             postToAll<QFileProgressEvent>(task->receivers, task->fileID,
                                           transferPercent(task->downSize, task->fileSize), false);
-            if (task->allBlocksDone() && task->downState == DownTask::Downloading)
+            if (task->allBlocksDone() && task->downState == DownTask::Downloading) {
                 startRestore(*task);
+                return;
+            }
+            // The worker hashes the finished start of the file meanwhile, so that the
+            // check at the end reads only the rest.
+            const qint64 prefix = task->donePrefix();
+            if (prefix - task->hashPosted >= ComThread::kPieceBytes) {
+                comThread.hashAhead({task->hashSerial, task->tdFile, prefix});
+                task->hashPosted = prefix;
+            }
+            return;
         } else {
             task->blockDone({c->startPos, c->len}, 0);
             if (checkDiskFull(transferFolder()))

@@ -12,6 +12,12 @@
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
 
+#   meeting_run_xvfb DIR [WxH]                another X server (ended with the caller's
+#       process group or by meeting_run_xvfb_stop DIR): prints its display (":N") and
+#       keeps its process id in DIR/xvfb.pid; 1 when none started
+#   meeting_run_xvfb_stop DIR
+#   meeting_run_click X Y [BUTTON]            moves the pointer of DISPLAY to (X, Y), waits
+#       until it is there and clicks (button 1 unless given); 1 when it never got there
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
@@ -20,6 +26,42 @@
 #       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
 
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+meeting_run_xvfb() {
+  local dir=$1 size=${2:-1280x720} n
+  mkdir -p "$dir"
+  for n in $(seq 141 199); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 "${size}x24" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 1 100); do
+      [ -e /tmp/.X11-unix/X$n ] && { echo ":$n"; return 0; }
+      kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# Not "mousemove --sync": it waits for a motion, which never comes when the pointer is
+# already there.
+meeting_run_click() {
+  local x=$1 y=$2 button=${3:-1}
+  xdotool mousemove "$x" "$y" || return 1
+  for _ in $(seq 1 100); do
+    if [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$x $y" ]; then
+      xdotool click "$button"
+      return
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+meeting_run_xvfb_stop() {
+  [ -f "$1/xvfb.pid" ] && kill "$(cat "$1/xvfb.pid")" 2>/dev/null
+  rm -f "$1/xvfb.pid"
+}
 
 meeting_run_need_display() {
   local repo=$1

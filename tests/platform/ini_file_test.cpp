@@ -231,6 +231,48 @@ TEST_F(IniFileTest, LeavesNoTemporaryFiles)
     EXPECT_EQ(names, (QStringList{"test.ini", "test.ini.lock"}));
 }
 
+TEST_F(IniFileTest, RewrittenInPlaceReadsAsTheLastText)
+{
+    platform::IniRewriteFile file(path());
+    const auto section = [](const char* name, std::vector<std::pair<std::string, std::string>> entries) {
+        return platform::IniSection{name, std::move(entries)};
+    };
+    ASSERT_TRUE(
+        file.replaceAll({section("HEAD", {{"a", "1"}, {"b", "2"}}), section("BLKS", {{"blk0", "\"0,9\""}})}));
+    struct stat first {};
+    ::stat(path().c_str(), &first);
+    // A shorter text: what the longer one left is blank, not a key.
+    ASSERT_TRUE(file.replaceAll({section("HEAD", {{"a", "3"}})}));
+    platform::IniFile ini(path());
+    EXPECT_EQ(ini.value("HEAD", "a"), std::optional<std::string>("3"));
+    EXPECT_EQ(ini.value("HEAD", "b"), std::nullopt);
+    EXPECT_EQ(ini.value("BLKS", "blk0"), std::nullopt);
+    struct stat second {};
+    ::stat(path().c_str(), &second);
+    EXPECT_EQ(first.st_ino, second.st_ino); // rewritten, not replaced
+    EXPECT_EQ(modeOf(path()), 0600u);
+    EXPECT_EQ(QDir(programDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"});
+
+    // Removed meanwhile: made again with the new text.
+    ::unlink(path().c_str());
+    ASSERT_TRUE(file.replaceAll({section("HEAD", {{"a", "4"}})}));
+    EXPECT_EQ(ini.value("HEAD", "a"), std::optional<std::string>("4"));
+
+    // Longer than a page: replaced whole, and rewritten in place again afterwards.
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 400; ++i)
+        many.emplace_back("blk" + std::to_string(i), "\"" + std::to_string(i * 40960) + ",40960\"");
+    ASSERT_TRUE(file.replaceAll({section("BLKS", many)}));
+    EXPECT_EQ(ini.value("BLKS", "blk399"), std::optional<std::string>("\"16343040,40960\""));
+    ASSERT_TRUE(file.replaceAll({section("HEAD", {{"a", "5"}})}));
+    EXPECT_EQ(ini.value("HEAD", "a"), std::optional<std::string>("5"));
+    EXPECT_EQ(ini.value("BLKS", "blk399"), std::nullopt);
+
+    // Text the format cannot carry leaves the file as it was.
+    EXPECT_FALSE(file.replaceAll({section("HEAD", {{"a", "6\n[X]"}})}));
+    EXPECT_EQ(ini.value("HEAD", "a"), std::optional<std::string>("5"));
+}
+
 TEST_F(IniFileTest, ConcurrentProcessesLoseNoKeys)
 {
     constexpr int kWriters = 4;

@@ -492,6 +492,10 @@ int MeetingApp::execMeeting()
     const MeetingRunProfile& profile = runProfile();
     QWidget* window = nullptr;
     MeetingRunWindowFactory mainWindowFactory = meetingRunWindowFactory();
+    // The right bar takes its width from the screen before the main window builds it.
+    if (!profile.createMeetingWindow && mainWindowFactory)
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
     if (profile.createMeetingWindow) {
         window = profile.createMeetingWindow();
         serveInstanceMessages(window, RunTypeMeeting);
@@ -500,8 +504,6 @@ int MeetingApp::execMeeting()
             profile.startMeetingWindow(window);
     } else if (MeetingRunWindow* mainWindow = mainWindowFactory ? mainWindowFactory() : nullptr) {
         // The main window stays hidden until the first login succeeds.
-        if (QScreen* primary = QGuiApplication::primaryScreen())
-            setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
         window = mainWindow->runWidget();
         serveInstanceMessages(
             window,

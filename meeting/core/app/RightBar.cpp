@@ -1,9 +1,14 @@
 #include "meeting/core/app/RightBar.h"
 
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgets/ImItem.h"
 #include "meeting/widgets/KFloatBar.h"
-#include "meeting/widgets/KWidgetFlashCtrl.h"
+#include "meeting/widgets/MainVideoItem.h"
+#include "meeting/widgets/MemberItem.h"
 
 #include <QResizeEvent>
 #include <QSplitter>
@@ -11,58 +16,21 @@
 
 namespace {
 
-int g_rightBarWidth = 300;
 RightBar* g_rightBar = nullptr;
 // The videos page; a plain attendee of a class sees the main video float elsewhere.
 constexpr int kVideosPage = 8;
 
+bool ownBridgeHidesFloatVideo()
+{
+    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    if (!members || !bridges)
+        return false;
+    const Conference::BridgeInfo* own = bridges->getBridgeInfo(members->getMyTermID());
+    return own && own->bHide;
+}
+
 } // namespace
-
-int rightBarWidth()
-{
-    return g_rightBarWidth;
-}
-
-void setRightBarWidth(int width)
-{
-    g_rightBarWidth = width;
-}
-
-RightBarItem::RightBarItem(int itemId, QWidget* parent) : QWidget(parent), m_id(itemId)
-{
-    setObjectName(QString("RightBarItem%1").arg(itemId));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void RightBarItem::setContentWidget(QWidget* widget)
-{
-    if (m_content == widget)
-        return;
-    delete m_content;
-    m_content = widget;
-    if (widget) {
-        widget->setParent(this);
-        layout()->addWidget(widget);
-    }
-}
-
-void RightBarItem::setFloating(bool floating)
-{
-    if (m_floating == floating)
-        return;
-    m_floating = floating;
-    setVisible(!floating);
-    emit s_FloatChanged(this, floating);
-}
-
-void RightBarItem::setDropDown(bool dropDown)
-{
-    if (m_dropDown == dropDown)
-        return;
-    m_dropDown = dropDown;
-    emit s_DropDownChanged(this, dropDown);
-}
 
 RightBar* RightBar::instance()
 {
@@ -84,7 +52,13 @@ RightBar::RightBar(QWidget* parent) : QFrame(parent)
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
     for (int id : {MainVideoItem, MemberItem, ChatItem}) {
-        auto* item = new RightBarItem(id, m_splitter);
+        RightBarItem* item = nullptr;
+        if (id == MainVideoItem)
+            item = new ::MainVideoItem(id, m_splitter);
+        else if (id == MemberItem)
+            item = new ::MemberItem(id, m_splitter);
+        else
+            item = new ImItem(id, m_splitter);
         m_items[id] = item;
         m_splitter->addWidget(item);
         connect(item, &RightBarItem::s_FloatChanged, this, &RightBar::slot_FloatChanged);
@@ -140,8 +114,12 @@ QList<int> RightBar::sectionSizes(int w, int h, int mainVideoHeight, bool educat
 
 void RightBar::fitSections()
 {
-    // The main video view joins the item with the video panels.
-    const int mainVideoHeight = -1;
+    // The main video's section holds the whole item: the video under its title strip,
+    // so that the fixed-size video is not cut at the bottom.
+    int mainVideoHeight = -1;
+    if (RightBarItem* video = getItem(MainVideoItem))
+        if (QWidget* content = video->contentWidget())
+            mainVideoHeight = content->height() + video->titleWidget()->maximumHeight() + 4;
     m_splitter->setSizes(sectionSizes(rightBarWidth(), height(), mainVideoHeight,
                                       UIBusinessMgr::instance().businessType() == 1));
 }
@@ -161,6 +139,9 @@ void RightBar::updateItemVisible()
         fullMeetUi* ui = getFullMeetUi();
         floatVideo = !ui || ui->getCurrentPageType() != kVideosPage;
     }
+    // A bridge terminal whose host hid its floating main video shows none.
+    if (floatVideo && ownBridgeHidesFloatVideo())
+        floatVideo = false;
     RightBarItem* video = getItem(MainVideoItem);
     if (!video)
         return;
@@ -170,7 +151,7 @@ void RightBar::updateItemVisible()
     }
     fullMeetUi* ui = getFullMeetUi();
     if (ui && ui->getMainWidget() && ui->getMainWidget()->isVisible())
-        video->showFloatDlg();
+        video->showFloatDlg(ui->getMainWidget());
 }
 
 void RightBar::updateSpacer()
@@ -208,17 +189,4 @@ void RightBar::slot_FloatChanged(RightBarItem*, bool)
 void RightBar::slot_DropDownChanged(RightBarItem*, bool)
 {
     updateSpacer();
-}
-
-void flashWidgetBackground(QWidget* widget, bool on)
-{
-    if (!widget)
-        return;
-    if (!on) {
-        KWidgetFlashCtrl::instance()->stopFlash(widget);
-        return;
-    }
-    const QString sheet = buildColorStyleSheet(widget, QColor(255, 96, 0, 255), "background-color");
-    KWidgetFlashCtrl::instance()->startFlash(widget, new WidgetFlashDef(sheet, true), true);
-    KFloatBar::instance()->startFlash();
 }

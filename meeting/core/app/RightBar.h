@@ -3,45 +3,13 @@
 // stacked sections, hides itself when nothing is docked and follows the business mode.
 #pragma once
 
+#include "meeting/widgets/RightBarItem.h"
+
 #include <QFrame>
 #include <QMap>
 #include <QPointer>
 
 class QSplitter;
-
-// Width of the right bar: 300 until the meeting run starts, then 24 percent of the
-// primary screen's width.
-int rightBarWidth();
-void setRightBarWidth(int width);
-
-// One panel of the right bar. The docking frame with its float and drop-down buttons
-// comes with the panels' own widgets; this one keeps the state the bar reads.
-class RightBarItem : public QWidget {
-    Q_OBJECT
-  public:
-    RightBarItem(int itemId, QWidget* parent);
-
-    int itemId() const { return m_id; }
-    // The panel shown inside; the item keeps ownership.
-    void setContentWidget(QWidget* widget);
-    QWidget* contentWidget() const { return m_content; }
-    bool isFloating() const { return m_floating; }
-    bool isDropDown() const { return m_dropDown; }
-    void setFloating(bool floating);
-    void setDropDown(bool dropDown);
-    void showFloatDlg() { setFloating(true); }
-    void closeFloatDlg() { setFloating(false); }
-
-  signals:
-    void s_FloatChanged(RightBarItem* pItem, bool bFloat);
-    void s_DropDownChanged(RightBarItem* pItem, bool bDropDown);
-
-  private:
-    int m_id;
-    QWidget* m_content = nullptr;
-    bool m_floating = false;
-    bool m_dropDown = false;
-};
 
 class RightBar : public QFrame {
     Q_OBJECT
@@ -81,6 +49,3 @@ class RightBar : public QFrame {
     QWidget* m_spacer;
     int m_resizeCount = 0;
 };
-
-// Flashes the widget's background (and the floating bar) or stops it.
-void flashWidgetBackground(QWidget* widget, bool on);

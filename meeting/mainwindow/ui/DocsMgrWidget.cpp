@@ -412,7 +412,7 @@ void DocsMgrWidget::setFullScreen(bool full)
         KFloatBar::instance()->setItemVisible(kFloatBarVideoItem, true);
         if (m_services.mainVideoFloats && m_services.mainVideoFloats()) {
             if (RightBarItem* video = m_services.mainVideoItem ? m_services.mainVideoItem() : nullptr)
-                video->showFloatDlg();
+                video->showFloatDlg(KFloatBar::instance()->parentWidget());
         }
         if (isPresenter()) {
             if (SyncMgr* sync = m_services.sync())

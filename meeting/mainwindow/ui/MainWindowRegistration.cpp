@@ -2,11 +2,18 @@
 
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/RightBar.h"
+#include "meeting/core/modules/BgMusicDialog.h"
+#include "meeting/core/modules/ChatPanelSource.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/MainMenuPopup.h"
 #include "meeting/core/modules/ProcessInstance.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
+#include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+
+#include "meeting/widgets/RemindItemMgr.h"
 
 #include <QToolButton>
 
@@ -37,10 +44,51 @@ class ChatPanelOfRightBar : public ChatPanelToggle {
         RightBarItem* chat = bar ? bar->getItem(kChatItem) : nullptr;
         if (!chat)
             return;
-        if (chat->isFloating())
+        if (chat->isFloating()) {
             chat->closeFloatDlg();
-        else
-            chat->showFloatDlg();
+            return;
+        }
+        fullMeetUi* ui = getFullMeetUi();
+        chat->showFloatDlg(ui ? ui->getMainWidget() : nullptr);
+        if (ChatPanelSource* source = ChatPanelSource::instance())
+            source->clearUnreadCount(chat->contentWidget());
+    }
+};
+
+// The status bar's music button opens the one music dialog of the process, as the main
+// menu does. It belongs to the main window: the status bar that asks is swapped with the
+// business and would take the dialog with it.
+class BgMusicOpener : public BgMusicDialog {
+  public:
+    void showBgMusicDialog(QWidget* parent) override
+    {
+        fullMeetUi* ui = getFullMeetUi();
+        QWidget* owner = ui && ui->getMainWidget() ? ui->getMainWidget() : parent;
+        bgMusicUi* dialog = bgMusicUi::instance(owner);
+        dialog->show();
+        dialog->raise();
+    }
+};
+
+// The chat item's panel. The chat page is a stand-in until the chat feature joins: it
+// receives no messages, never captures the screen and keeps its unread count in the badge.
+class ChatAnswerPanelSource : public ChatPanelSource {
+  public:
+    QWidget* chatPanel(QWidget* parent, bool withQuestions) override
+    {
+        return ChatAnswerUi::instance(parent, withQuestions);
+    }
+    void showTab(QWidget* panel, int index) override
+    {
+        if (auto* chat = qobject_cast<ChatAnswerUi*>(panel))
+            chat->setCurrentTab(index);
+    }
+    void watchReceivedMessages(QWidget*, QObject*, std::function<void()>) override {}
+    void setChatFloating(QWidget*, bool) override {}
+    bool isCatchingScreen(QWidget*) override { return false; }
+    void clearUnreadCount(QWidget*) override
+    {
+        RemindItemMgr::instance().setRemindCount(ChatAnswerUi::kChatBadge, 0);
     }
 };
 
@@ -53,4 +101,8 @@ void registerMainWindow()
     ProcessInstance<MainMenuPopup>::setInstance(&menuOpener);
     static ChatPanelOfRightBar chatPanel;
     ProcessInstance<ChatPanelToggle>::setInstance(&chatPanel);
+    static BgMusicOpener musicOpener;
+    ProcessInstance<BgMusicDialog>::setInstance(&musicOpener);
+    static ChatAnswerPanelSource chatPanelSource;
+    ChatPanelSource::setInstance(&chatPanelSource);
 }

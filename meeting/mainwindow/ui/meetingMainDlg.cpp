@@ -12,7 +12,6 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/FlkInc.h"
-#include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/VMeetingBridge.h"
@@ -24,7 +23,6 @@
 #include "meeting/mainwindow/StatusReport.h"
 #include "meeting/mainwindow/ui/CExtenModuleMgr.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
-#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
 #include "meeting/mainwindow/ui/DualDisplayMgr_impl.h"
@@ -34,6 +32,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/ScreenShareUI.h"
 #include "meeting/mainwindow/ui/VideosTabPage.h"
 #include "meeting/mainwindow/ui/about.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
@@ -160,24 +159,9 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     m_clientArea->setObjectName("MainDlgClientArea");
     m_clientArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_contentLayout->addWidget(m_clientArea);
+    // The items take their panels from the member page, the chat panel and the video
+    // windows registered for the process.
     m_rightBar = new RightBar(content);
-    // The member list and the main video join their items with their features; the
-    // stand-ins keep the items' places.
-    for (int id : {RightBar::MainVideoItem, RightBar::MemberItem}) {
-        QWidget* item = nullptr;
-        if (id == RightBar::MemberItem && MemberPanelSource::instance())
-            item = MemberPanelSource::instance()->createMemberPanel(
-                nullptr, [this](const QString& text, short termId) {
-                    showSysMsg(text, static_cast<uint16_t>(termId));
-                });
-        if (!item) {
-            item = new QWidget;
-            item->setObjectName(id == RightBar::MemberItem ? "PlaceholderRightBarMemberItem"
-                                                           : "PlaceholderRightBarMainVideoItem");
-        }
-        m_rightBar->getItem(id)->setContentWidget(item);
-    }
-    m_rightBar->getItem(RightBar::ChatItem)->setContentWidget(ChatAnswerUi::instance(nullptr, true));
     m_contentLayout->addWidget(m_rightBar);
     setContentWidget(content, true);
     m_clientLayout = new QVBoxLayout(m_clientArea);
@@ -392,6 +376,9 @@ void meetingMainDlg::createPage(int kind)
         page = docs;
         break;
     }
+    case 6:
+        page = new ScreenShareUI(this);
+        break;
     case 7:
         page = new MeidaTabPage(this);
         break;

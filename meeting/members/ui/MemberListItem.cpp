@@ -1,8 +1,10 @@
 #include "meeting/members/ui/MemberListItem.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MemberMenu.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/widgets/popMenuCtrl.h"
 
@@ -32,17 +34,14 @@ QWidget* memberListWidget(QWidget* item)
 void fillMemberActions(QMenu* menu, short termID)
 {
     CMemberMgr* m = memberui::members();
-    if (!m || !m->getMemberInfo(termID))
+    MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
+    if (!info)
         return;
-    // The bridge actions lead the menu of a meeting bridge and appear on no other.
-    const std::string pdType = m->getMemberProperty(termID, "client_pdType", nullptr);
-    const bool bridge = pdType == "2" || pdType == "3";
+    // The bridge actions lead a host's menu of a meeting bridge, checked by the bridge's
+    // state, and appear on no other.
+    if (memberIsBridge(info->member))
+        addBridgeMemberActions(menu, *info);
     ActionMgr& am = ActionMgr::instance();
-    if (bridge) {
-        for (int id = ACT_WATCH_BRIDGE; id <= ACT_HIDE_FLOAT_VIDEO; ++id)
-            am.addMemberAction(menu, id, uint16_t(termID), true);
-        menu->addSeparator();
-    }
     for (int id = 0; id < ACT_WATCH_BRIDGE; ++id)
         am.addMemberAction(menu, id, uint16_t(termID), true);
 }

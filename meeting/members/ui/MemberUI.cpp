@@ -9,6 +9,7 @@
 #include "meeting/core/modules/CRollCallMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
+#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -255,6 +256,10 @@ void MemberUI::initConnections()
     if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
                 Qt::UniqueConnection);
+    if (auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE))) {
+        connect(bridges, &VMeetingBridge::s_setBridgeOutTypeRslt, this, &MemberUI::slot_setBridgeOutTypeRslt);
+        connect(bridges, &VMeetingBridge::s_hideFloatMainVideo, this, &MemberUI::slot_hideFloatMainVideo);
+    }
     if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
         connect(rollCall, &CRollCallMgr::s_rollCallStart, this, &MemberUI::rollCallStartSlot);
 }

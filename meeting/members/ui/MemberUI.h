@@ -111,6 +111,8 @@ class MemberUI : public QWidget {
     void slot_VoiceHowling(short termId, bool on);
     void slot_VoiceNoise(short termId, bool on);
     void slot_audioSetNotify(short termId);
+    void slot_setBridgeOutTypeRslt(short termId, bool bSuccess, QString errInfo);
+    void slot_hideFloatMainVideo(short termId, bool bSuccess, QString errInfo);
     void slot_overTime();
 
   private:
@@ -125,6 +127,7 @@ class MemberUI : public QWidget {
     MemberInfo* unbindMember(MemberInfo* member);
     void showFailure(const QString& text);
     void popNotice(int kind, const QString& text, int seconds);
+    void bridgeAction(int id, short termID, bool checked);
     void voiceWarning(short termId, const QString& text);
     void nicknameFlow(short termID);
     void presenterSwitchFlow(short termID);

@@ -9,6 +9,7 @@
 #include "meeting/core/modules/MediaMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
+#include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -196,6 +197,32 @@ void MemberUI::presenterSwitchFlow(short termID)
     m->setDemoActorSync(termID);
 }
 
+// The host's choices for a bridge terminal: what it shows (output type 4 the bridge's own
+// meeting, 0 this meeting, 5 a screen share) and whether its floating main video hides.
+void MemberUI::bridgeAction(int id, short termID, bool checked)
+{
+    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    CMemberMgr* m = mgr();
+    if (!bridges || !m)
+        return;
+    switch (id) {
+    case 27:
+        bridges->setBridgeOutType(termID, 4);
+        break;
+    case 28:
+        bridges->setBridgeOutType(termID, 0);
+        break;
+    case 29: {
+        const bool pdType3 = m->getMemberProperty(termID, "client_pdType", nullptr) == "3";
+        bridges->setBridgeOutType(termID, pdType3 && !checked ? 0 : 5);
+        break;
+    }
+    default:
+        bridges->hideFloatMainVideo(termID, checked);
+        break;
+    }
+}
+
 void MemberUI::onTriggered(QAction* action)
 {
     if (!action)
@@ -305,6 +332,12 @@ void MemberUI::onTriggered(QAction* action)
         dlg->exec();
         break;
     }
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+        bridgeAction(id, t, action->isChecked());
+        break;
     case 32:
         OptionCfgDlg::showInstance(this);
         break;

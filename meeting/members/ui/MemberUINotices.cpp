@@ -378,3 +378,27 @@ void MemberUI::lockRoomFailSlot(bool lock)
     const QString meeting = UIBusinessMgr::instance().meetingText();
     showFailure(lock ? tr("Lock this %1 failure!").arg(meeting) : tr("Unlock this %1 failure!").arg(meeting));
 }
+
+void MemberUI::slot_setBridgeOutTypeRslt(short termId, bool bSuccess, QString errInfo)
+{
+    CMemberMgr* m = mgr();
+    const QString name = m ? m->getNickname(termId) : QString();
+    const QString text = bSuccess
+                             ? tr("Bridge output type of \"%1\" setting success!").arg(name)
+                             : tr("Bridge output type of \"%1\" setting failed! (%2)").arg(name, errInfo);
+    zlog::Member.info("%s", text.toUtf8().constData());
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        pop->showTip(window(), nullptr, text, 3);
+}
+
+void MemberUI::slot_hideFloatMainVideo(short termId, bool bSuccess, QString errInfo)
+{
+    CMemberMgr* m = mgr();
+    const QString name = m ? m->getNickname(termId) : QString();
+    const QString text =
+        bSuccess ? tr("Bridge float video visual status of \"%1\" setting success!").arg(name)
+                 : tr("Bridge float video visual status of \"%1\" setting failed! (%2)").arg(name, errInfo);
+    zlog::Member.info("%s", text.toUtf8().constData());
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        pop->showTip(window(), nullptr, text, 3);
+}

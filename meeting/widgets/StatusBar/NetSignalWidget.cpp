@@ -1,5 +1,7 @@
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
 
+#include "meeting/core/base/ModuleLog.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,7 +22,11 @@ int NetSignalWidget::levelOfScore(int netScore)
 
 void NetSignalWidget::setNetState(int netScore)
 {
-    m_level = levelOfScore(netScore);
+    const int level = levelOfScore(netScore);
+    // Each change of the bars is one log line: what the user saw of the network, later.
+    if (level != m_level)
+        zlog::Main.info("signal bars: %d of 5 (net state %d)", level, netScore);
+    m_level = level;
     update();
 }
 

@@ -10,6 +10,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StatusBar/RecordDescPage.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
@@ -117,6 +118,11 @@ RecordPage::RecordPage(QWidget* parent, Qt::WindowFlags f, Sources sources)
         connect(recorder, &MeetRecord::s_err, this, &RecordPage::slot_err);
         connect(recorder, &MeetRecord::s_recordStateChanged, this, &RecordPage::slot_RecordStateChanged);
     }
+    // Where the strip's current button lies, for support sessions and scripts.
+    m_places = new PlaceLogger(this, "Record strip", [this] {
+        QToolButton* button = m_state == kStateIdle ? m_start : m_stop;
+        return QList<QPair<QString, QWidget*>>{{button->objectName(), button}};
+    });
     connect(&m_checkTimer, &QTimer::timeout, this, &RecordPage::slot_ckTimeOut);
     m_checkTimer.setInterval(500);
     m_desc = new RecordDescPage(this);
@@ -393,6 +399,8 @@ void RecordPage::updateUi()
     m_pause->setEnabled(m_state != kStateStopping);
     (m_state == kStateIdle ? m_start : m_stop)->setText(captionText());
     m_desc->updateInfo();
+    if (m_places)
+        m_places->update();
 }
 
 void RecordPage::slot_ckTimeOut()

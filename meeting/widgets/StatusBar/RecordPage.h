@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class PlaceLogger;
 class QToolButton;
 class RecordDescPage;
 
@@ -92,5 +93,6 @@ class RecordPage : public QWidget {
     QTimer m_checkTimer;
     uint32_t m_pauseStartMs = 0;
     RecordDescPage* m_desc = nullptr;
+    PlaceLogger* m_places = nullptr;
     Sources m_sources;
 };

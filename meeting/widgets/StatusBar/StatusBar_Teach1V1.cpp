@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ProcessInstance.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -12,6 +13,7 @@
 #include "meeting/widgets/StatusBar/RecordPage.h"
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
+#include "meeting/widgets/takePicUI.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,6 +28,28 @@ namespace {
 constexpr int kLeaveAction = 67;
 constexpr int kAboutAction = 77;
 constexpr int kBecomeRoleAction = 8;
+
+// Pictures and jobs the class bar shows when the member list has none to offer.
+constexpr int kNoCameraIcon = 30;
+constexpr int kNoMicIcon = 13;
+constexpr int kOpenCameraJob = 13;
+constexpr int kOpenMicJob = 9;
+
+short ownTermId()
+{
+    auto* members = dynamic_cast<CMemberMgr*>(ModuleRegistry::instance().model(MODULE_MEMBER));
+    return members ? members->getMyTermID() : 0;
+}
+
+void applyMediaButton(QToolButton* button, MemberPanelSource& source, int icon, int job, bool enabled)
+{
+    const QPixmap picture(source.iconPath(icon));
+    if (!picture.isNull())
+        button->setIcon(QIcon(picture.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    button->setToolTip(source.jobToolTip(job));
+    button->setText(source.jobName(job));
+    button->setEnabled(enabled);
+}
 
 void triggerMeetingAction(int id)
 {
@@ -132,6 +156,9 @@ void StatusBar_Teach1V1::init()
     if (auto* members = dynamic_cast<CMemberMgr*>(ModuleRegistry::instance().model(MODULE_MEMBER)))
         m_subject->setText(members->getMeetingProperty("subject"));
 
+    slot_audioBtnStateChanged(ownTermId());
+    slot_videoBtnStateChanged(ownTermId());
+
     m_netPage = new UPingStatePage(m_signal);
     m_elapsedSeconds = 0;
     m_clockTimer.start(1000);
@@ -141,6 +168,12 @@ void StatusBar_Teach1V1::init()
 
 void StatusBar_Teach1V1::initConnect()
 {
+    if (MemberPanelSource* source = MemberPanelSource::instance())
+        source->watchMediaButtons(
+            this, [this](short termId) { slot_audioBtnStateChanged(termId); },
+            [this](short termId) { slot_videoBtnStateChanged(termId); });
+    connect(m_video, &QToolButton::clicked, this, &StatusBar_Teach1V1::videoClicked);
+    connect(m_voice, &QToolButton::clicked, this, &StatusBar_Teach1V1::audioClicked);
     connect(m_system, &QToolButton::clicked, this, &StatusBar_Teach1V1::slot_system);
     connect(m_chat, &QToolButton::clicked, this, &StatusBar_Teach1V1::slot_chat);
     connect(m_exit, &QToolButton::clicked, this, &StatusBar_Teach1V1::slot_exit);
@@ -149,6 +182,8 @@ void StatusBar_Teach1V1::initConnect()
     connect(&m_clockTimer, &QTimer::timeout, this, &StatusBar_Teach1V1::updateTime);
 
     m_moreMenu = new QMenu(this);
+    QAction* picture = m_moreMenu->addAction(QIcon(":/Res/openCamera32.png"), tr("Take picture"));
+    connect(picture, &QAction::triggered, this, &StatusBar_Teach1V1::slot_camera);
     if (ActionSource* actions = ActionSource::current()) {
         if (QAction* become = actions->getMemberAction(kBecomeRoleAction, uint16_t(-1)))
             m_moreMenu->addAction(become);
@@ -156,6 +191,62 @@ void StatusBar_Teach1V1::initConnect()
             m_moreMenu->addAction(about);
     }
     m_more->setMenu(m_moreMenu);
+}
+
+void StatusBar_Teach1V1::slot_videoBtnStateChanged(short termID)
+{
+    if (termID != ownTermId())
+        return;
+    MemberPanelSource* source = MemberPanelSource::instance();
+    if (!source)
+        return;
+    const MemberPanelSource::MediaButton camera = source->videoButton(termID);
+    const int icon = camera.iconIndex == 0 ? kNoCameraIcon : camera.iconIndex;
+    // Without a camera the button keeps offering to open one, disabled.
+    const int shown = camera.job == MemberPanelSource::kNoJob ? kOpenCameraJob : camera.job;
+    applyMediaButton(m_video, *source, icon, shown, camera.job != MemberPanelSource::kNoJob);
+}
+
+void StatusBar_Teach1V1::slot_audioBtnStateChanged(short termID)
+{
+    if (termID != ownTermId())
+        return;
+    MemberPanelSource* source = MemberPanelSource::instance();
+    if (!source)
+        return;
+    const MemberPanelSource::MediaButton mic = source->audioButton(termID);
+    const int icon = mic.iconIndex == 0 ? kNoMicIcon : mic.iconIndex;
+    const int shown = mic.job == MemberPanelSource::kNoJob ? kOpenMicJob : mic.job;
+    applyMediaButton(m_voice, *source, icon, shown, mic.job != MemberPanelSource::kNoJob);
+}
+
+void StatusBar_Teach1V1::videoClicked()
+{
+    if (!qobject_cast<QToolButton*>(sender()))
+        return;
+    if (MemberPanelSource* source = MemberPanelSource::instance())
+        source->clickVideo(ownTermId());
+}
+
+void StatusBar_Teach1V1::audioClicked()
+{
+    if (!qobject_cast<QToolButton*>(sender()))
+        return;
+    if (MemberPanelSource* source = MemberPanelSource::instance())
+        source->clickAudio(ownTermId());
+}
+
+void StatusBar_Teach1V1::slot_camera()
+{
+    // One photo dialog for every class bar of the run: a second press closes it.
+    static auto* guard = new ObjectGuard;
+    if (QWidget* dialog = qobject_cast<QWidget*>(guard->release(false))) {
+        dialog->close();
+        return;
+    }
+    takePicUI* dialog = takePicUI::instance(this);
+    dialog->show();
+    guard->setObject(dialog);
 }
 
 void StatusBar_Teach1V1::netStateSlot(int level)

@@ -26,12 +26,21 @@ class StatusBar_Teach1V1 : public QFrame {
     const QTimer& clockTimer() const { return m_clockTimer; }
     RecordPage* recordBar() const { return m_record; }
 
+    QToolButton* videoButton() const { return m_video; }
+    QToolButton* voiceButton() const { return m_voice; }
+    QMenu* moreMenu() const { return m_moreMenu; }
+
   public slots:
+    void slot_audioBtnStateChanged(short termID);
+    void slot_videoBtnStateChanged(short termID);
+    void audioClicked();
+    void videoClicked();
     void netStateSlot(int level);
     void updateTime();
     void slot_system();
     void slot_chat();
     void slot_exit();
+    void slot_camera();
     void slot_about();
 
   private:

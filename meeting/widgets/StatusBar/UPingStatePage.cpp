@@ -1,5 +1,6 @@
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
@@ -47,9 +48,10 @@ UPingStatePage::Sources UPingStatePage::runSources()
 }
 
 UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
-    : QFrame(anchor), m_sources(std::move(sources))
+    // A window from the start: a child turned into a window later keeps the painting
+    // switch of the moment, and the main window builds its bars with painting off.
+    : QFrame(anchor, Qt::ToolTip | Qt::FramelessWindowHint), m_sources(std::move(sources))
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setObjectName("UPingStatePage");
     setFixedSize(230, 160);
 
@@ -114,6 +116,7 @@ QString UPingStatePage::levelStyle(int level)
 
 void UPingStatePage::setLevel(int level)
 {
+    m_level = level;
     m_stateLabel->setText(levelText(level));
     m_stateLabel->setStyleSheet(levelStyle(level));
 }
@@ -177,6 +180,11 @@ void UPingStatePage::autoPop()
     m_autoPopped = true;
     m_noAutoPop->show();
     showPage();
+    if (isVisible())
+        zlog::Main.info("network page popped by itself (state %d, time-outs in a row %d)", m_level,
+                        m_timeoutRun);
+    else
+        zlog::Main.info("network page not popped: no active window");
 }
 
 void UPingStatePage::scrollToLast()

@@ -73,4 +73,5 @@ class UPingStatePage : public QFrame {
     // The first pop is never held back, whatever the tick counter reads.
     bool m_autoPopped = false;
     int m_timeoutRun = 0;
+    int m_level = 10;
 };

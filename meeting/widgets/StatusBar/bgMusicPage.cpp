@@ -8,6 +8,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 bgMusicPage::Sources bgMusicPage::runSources()
@@ -42,6 +43,16 @@ bgMusicPage::bgMusicPage(QWidget* parent, Qt::WindowFlags flags, Sources sources
     connect(&m_movie, &QMovie::frameChanged, this,
             [this] { m_button->setIcon(QIcon(m_movie.currentPixmap())); });
     connectSignals();
+}
+
+void bgMusicPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The caption goes under the icon where the bar is tall enough for both; the 30 pixel
+    // bar would cut it in half, so there it goes beside the icon.
+    m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (m_button->sizeHint().height() > height())
+        m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void bgMusicPage::connectSignals()

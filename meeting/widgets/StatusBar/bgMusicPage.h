@@ -37,6 +37,9 @@ class bgMusicPage : public QWidget {
     void slot_startPlayMusic();
     void slot_PlayBackgroundMusic(short operatorID, bool sPlay);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void connectSignals();
     void showStaticIcon();

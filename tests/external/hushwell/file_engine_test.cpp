@@ -404,3 +404,32 @@ TEST(FileEngine, DevicesAreOpenOnlyWhileInUse)
             waitUntil([&] { return !rig.engine.captureActive() && !rig.engine.playoutActive(); }, 20000));
     }
 }
+
+// A local recording takes its clock from the played sound: while the playout is kept, the
+// speaker's 20 ms pieces keep coming (silence, as nothing arrives) with the microphone
+// closed; released, the engine rests its speaker again.
+TEST(FileEngine, KeptPlayoutHandsSilenceOnUntilReleased)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone));
+    rig.engine.setMicMute(true);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !rig.engine.captureActive() && !rig.engine.playoutActive(); }));
+    auto playedCount = [&] {
+        std::lock_guard<std::mutex> lock(rig.callback.mu);
+        return rig.callback.played.size();
+    };
+    const size_t before = playedCount();
+
+    rig.engine.keepPlayout(true);
+    EXPECT_TRUE(waitUntil([&] { return playedCount() >= before + size_t(kRate); }, 20000))
+        << "a second of played pieces while nothing arrives";
+    EXPECT_FALSE(rig.engine.captureActive()) << "the closed microphone stays closed";
+    {
+        std::lock_guard<std::mutex> lock(rig.callback.mu);
+        EXPECT_TRUE(std::all_of(rig.callback.played.begin() + long(before), rig.callback.played.end(),
+                                [](short s) { return s == 0; }));
+    }
+
+    rig.engine.keepPlayout(false);
+    EXPECT_TRUE(waitUntil([&] { return !rig.engine.playoutActive(); }, 20000));
+}

@@ -173,6 +173,7 @@ class FakeEngine : public CVoiceEng {
         log("stop");
     }
     void setEchoDelayForRun(int d) override { log("setEchoDelayForRun " + std::to_string(d)); }
+    void keepPlayout(bool on) override { log(std::string("keepPlayout ") + (on ? "1" : "0")); }
 };
 
 // The member table with the member module's rules that the audio module relies on: the

@@ -152,4 +152,97 @@ TEST_F(WorkerTest, JobsRunOnTheWorkerAndAnswerQueued)
     worker.stop();
 }
 
+TEST_F(WorkerTest, HashBesideTheCallerEqualsTheStreamsHash)
+{
+    const QByteArray bytes = randomBytes(3 * 1024 * 1024 + 17);
+    Md5Stream whole;
+    whole.add(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const QString expected = whole.hexDigest();
+    for (const int pieceBytes : {1, 4096, 1024 * 1024, 2 * 1024 * 1024 + 5}) {
+        SCOPED_TRACE(pieceBytes);
+        Md5Behind behind;
+        for (qsizetype at = 0; at < bytes.size(); at += pieceBytes) {
+            // An empty piece is allowed and changes nothing.
+            behind.add(bytes.constData() + at, 0);
+            behind.add(bytes.constData() + at,
+                       static_cast<size_t>(std::min<qsizetype>(pieceBytes, bytes.size() - at)));
+        }
+        EXPECT_EQ(behind.hexDigest(), expected);
+    }
+}
+
+TEST_F(WorkerTest, DownloadHashedAheadIsCheckedFromWhereTheHashStopped)
+{
+    const QByteArray bytes = randomBytes(5 * 1024 * 1024 + 3);
+    QByteArray changedTail = bytes;
+    changedTail[changedTail.size() - 1] = static_cast<char>(changedTail[changedTail.size() - 1] ^ 0x5a);
+    const auto md5Of = [](const QByteArray& b) {
+        Md5Stream md5;
+        md5.add(b.constData(), static_cast<size_t>(b.size()));
+        return md5.hexDigest();
+    };
+    const struct {
+        const char* name;
+        quint64 postedSerial; // 0: nothing hashed ahead
+        qint64 upTo;
+        quint64 jobSerial;
+        bool tailChanged; // the bytes past the hashed part change before the check
+        bool digestOfFile;
+        bool restored;
+    } cases[] = {
+        {"hashed ahead, rest read at the check", 7, 3 * 1024 * 1024, 7, false, true, true},
+        {"hashed ahead, later bytes changed and counted", 8, 3 * 1024 * 1024, 8, true, true, true},
+        {"hashed ahead, wrong digest", 9, 3 * 1024 * 1024, 9, false, false, false},
+        {"hash of an earlier download of the file is not used", 10, 3 * 1024 * 1024, 11, false, true, true},
+        {"hashed ahead past the end", 12, bytes.size() + 1, 12, false, true, true},
+        {"nothing hashed ahead", 0, 0, 0, false, true, true},
+    };
+    ComThread worker;
+    worker.start();
+    QSignalSpy restored(&worker, &ComThread::s_uncompressSuccess);
+    QSignalSpy failed(&worker, &ComThread::s_uncompressFailed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString td = write("ahead.td", bytes);
+        const QString dst = m_dir.file("ahead.bin");
+        QFile::remove(dst);
+        if (c.jobSerial != c.postedSerial) {
+            // The earlier download hashed other bytes under the same name.
+            write("ahead.td", randomBytes(bytes.size()));
+            worker.hashAhead({c.postedSerial, td, c.upTo});
+            QMetaObject::invokeMethod(
+                &worker, [] {}, Qt::BlockingQueuedConnection);
+            write("ahead.td", bytes);
+        } else if (c.postedSerial) {
+            worker.hashAhead({c.postedSerial, td, c.upTo});
+        }
+        const QByteArray final = c.tailChanged ? changedTail : bytes;
+        if (c.tailChanged) {
+            // The hash ahead is done before the tail changes, as a download's later blocks
+            // arrive after it: the worker has run every job posted before this call.
+            QMetaObject::invokeMethod(
+                &worker, [] {}, Qt::BlockingQueuedConnection);
+            write("ahead.td", final);
+        }
+        ComThread::UncmpressData job;
+        job.fileID = TransFileID(4, "ahead.bin", 0, 1);
+        job.kind = 2;
+        job.fileSize = job.origSize = final.size();
+        job.md5 = c.digestOfFile ? md5Of(final) : md5Of(QByteArray("other"));
+        job.srcFile = td;
+        job.dstFile = dst;
+        job.hashSerial = c.jobSerial;
+        const qsizetype before = restored.count() + failed.count();
+        const qsizetype restoredBefore = restored.count();
+        worker.startUncompress(job);
+        ASSERT_TRUE(waitUntil([&] { return restored.count() + failed.count() == before + 1; }));
+        EXPECT_EQ(restored.count() - restoredBefore, c.restored ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(dst), c.restored);
+        if (c.restored) {
+            EXPECT_EQ(read(dst), final);
+        }
+    }
+    worker.stop();
+}
+
 } // namespace

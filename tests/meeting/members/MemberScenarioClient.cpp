@@ -9,9 +9,10 @@
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
 // through the relay with the video, audio and media modules, and takes the video steps of
-// VideoSteps.h and the microphone and media steps of MediaSteps.h. Its voice engine uses
-// the sound server's default devices (PULSE_SERVER, PULSE_SINK, PULSE_SOURCE), or plays
-// and records nothing when there is no sound server.
+// VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
+// screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
+// Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
+// PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
@@ -61,9 +62,11 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
 
 #include "MediaSteps.h"
+#include "ShareSteps.h"
 #include "VideoSteps.h"
 #ifdef ZT_MEMBER_PANEL
 #include "PanelSteps.h"
@@ -132,7 +135,9 @@ class ScenarioClient : public QObject {
               pictureDir, [this](const QString& nick) { return idOf(nick); },
               [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                   return wait(c, ms, why, what);
-              })
+              }),
+          m_share(pictureDir, [this](const std::function<bool()>& c, int ms, QString& why,
+                                     const QString& what) { return wait(c, ms, why, what); })
     {
         spyOn(login());
         spyOn(members());
@@ -376,6 +381,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_media.step(w, timeoutMs, why, ok))
             return ok;
+        if (m_share.step(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -482,6 +489,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_media.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_share.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -554,6 +563,7 @@ class ScenarioClient : public QObject {
     ZtPeers::ScriptPrx m_script;
     VideoSteps m_video;
     MediaSteps m_media;
+    ShareSteps m_share;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -619,6 +629,7 @@ int main(int argc, char** argv)
         registerVideoModule();
         registerAudioModule();
         registerMediaModule();
+        registerScreenShareModule();
         registerModuleFactories(registry);
     } else {
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);

@@ -282,6 +282,18 @@ bool answer(const QStringList& w, int timeoutMs, QString& why, const Waiter& wai
     return wait([&] { return !dlg; }, timeoutMs, why, "the application dialog closed");
 }
 
+// The menu a right click on the member's row offers; false when no row shows the member.
+bool rightClickMenu(const QString& nick, QMenu& menu, QString& why)
+{
+    const short id = rowTerm(nick);
+    if (!id) {
+        why = "no row of " + nick;
+        return false;
+    }
+    fillMemberActions(&menu, id);
+    return true;
+}
+
 } // namespace
 
 QString bindingCode()
@@ -329,19 +341,53 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         if (!ok)
             why += " (shown: " + shownNames().join(',') + ")";
     } else if (what == "menu") {
-        const short id = rowTerm(w.value(2));
-        if (!id) {
-            why = "no row of " + w.value(2);
-            return true;
-        }
         QMenu menu;
-        fillMemberActions(&menu, id);
+        if (!rightClickMenu(w.value(2), menu, why))
+            return true;
         QStringList texts;
         for (QAction* a : menu.actions())
             texts << a->text();
         std::printf("menu %s: %s\n", qPrintable(w.value(2)), qPrintable(texts.join(" | ")));
         std::fflush(stdout);
         ok = !texts.isEmpty();
+    } else if (what == "pick") {
+        QMenu menu;
+        if (!rightClickMenu(w.value(2), menu, why))
+            return true;
+        QStringList texts;
+        QAction* picked = nullptr;
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text() + (a->isChecked() ? "*" : "");
+            if (a->data().toInt() == w.value(3).toInt())
+                picked = a;
+        }
+        std::printf("menu %s: %s\n", qPrintable(w.value(2)), qPrintable(texts.join(" | ")));
+        std::fflush(stdout);
+        if (!picked) {
+            why = "no action " + w.value(3) + " in the menu";
+            return true;
+        }
+        picked->trigger();
+        ok = true;
+    } else if (what == "tip") {
+        const QString text = w.mid(2).join(' ');
+        auto shown = [] {
+            QStringList texts;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* label = top->findChild<QLabel*>("PopupInfoLabel"); label && top->isVisible())
+                    texts << label->text();
+            return texts;
+        };
+        ok = wait([&] { return text == "none" ? shown().isEmpty() : shown().contains(text); }, timeoutMs, why,
+                  "the tip " + text);
+        if (ok) {
+            std::printf("tip: %s\n", qPrintable(text));
+            std::fflush(stdout);
+        } else {
+            why += " (shown: " + shown().join(" | ") + ")";
+        }
     } else if (what == "rename") {
         // The user picks "Change nickname" on the own row and types the new name.
         const QString newName = w.value(2);

@@ -22,6 +22,10 @@
 //   panel bound <number> [shot]   the dialog shows "Voice switched to <number>!" and the
 //                                 button reads "Hang up"; then closes the dialog
 //   panel hangup                  "Hang up", confirmed: the button reads "Use tel." again
+//   panel pick <nick> <action id> picks that action from the member's right-click menu
+//                                 (printed first, "*" after checked actions)
+//   panel tip <text>              a tip with this text is on screen (the rest of the line);
+//                                 "panel tip none": no tip is
 // The telephone steps print each state the dialog shows as "phone: <text>" and the
 // dialling steps as "phone steps: <text>".
 #pragma once

@@ -1,6 +1,7 @@
 // Small helpers of the shared-widget tests.
 #pragma once
 
+#include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "support/WaitUntil.h"
 
@@ -39,3 +40,19 @@ inline void closeLeftPopups()
             window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Shows the full-screen floating bar over a host for one scope; the host owns the bar
+// meanwhile, so the bar is always handed back before the host goes.
+class FloatBarShown {
+  public:
+    explicit FloatBarShown(QWidget* host)
+    {
+        KFloatBar::instance()->setHost(host);
+        KFloatBar::instance()->QWidget::show();
+    }
+    ~FloatBarShown()
+    {
+        KFloatBar::instance()->hide();
+        KFloatBar::instance()->setHost(nullptr);
+    }
+};

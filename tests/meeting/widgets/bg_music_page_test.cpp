@@ -38,4 +38,22 @@ TEST(BgMusicPage, IconFollowsTheAudioModuleAndStartsAreReported)
     }
 }
 
+TEST(BgMusicPage, CaptionGoesBesideTheIconWhereTheBarIsTooLowForItUnder)
+{
+    bgMusicPage page(nullptr, {}, bgMusicPage::Sources());
+    struct Case {
+        int height;
+        Qt::ToolButtonStyle style;
+    } cases[] = {{30, Qt::ToolButtonTextBesideIcon},
+                 {70, Qt::ToolButtonTextUnderIcon},
+                 {30, Qt::ToolButtonTextBesideIcon}};
+    for (const Case& c : cases) {
+        page.setFixedSize(300, c.height);
+        page.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(page.button()->toolButtonStyle(), c.style) << c.height;
+        EXPECT_LE(page.button()->sizeHint().height(), c.height) << "the caption is not cut";
+    }
+}
+
 } // namespace

@@ -2,9 +2,16 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +23,28 @@ struct MdCtxFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
+std::shared_ptr<EVP_MD_CTX> newMd5()
+{
+    std::shared_ptr<EVP_MD_CTX> ctx(EVP_MD_CTX_new(), MdCtxFree());
+    if (ctx)
+        EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr);
+    return ctx;
+}
+
+std::string hexDigest(EVP_MD_CTX* ctx)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx, digest, &length);
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 0xF];
+    }
+    return out;
+}
+
 long long fileSize(const std::string& path)
 {
     std::error_code ec;
@@ -24,6 +53,102 @@ long long fileSize(const std::string& path)
 }
 
 } // namespace
+
+// One upload's hash: the bytes handed to the hasher so far and the bytes it has taken.
+class RunningMd5 {
+  public:
+    std::mutex mutex;
+    std::condition_variable done;
+    std::shared_ptr<EVP_MD_CTX> ctx = newMd5();
+    long long queued = 0;
+    long long hashed = 0;
+    bool broken = false;
+};
+
+// Hashes pushed bytes from the stored file on a thread of its own, in the order pushed,
+// so that a push is answered without waiting for its hash.
+class UploadHasher {
+  public:
+    UploadHasher() : thread_([this] { run(); }) {}
+    ~UploadHasher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void post(const std::shared_ptr<RunningMd5>& md5, const std::string& path, long long offset,
+              long long len)
+    {
+        {
+            std::lock_guard<std::mutex> lock(md5->mutex);
+            md5->queued += len;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back({md5, path, offset, len});
+        }
+        wake_.notify_one();
+    }
+    // The digest once every byte posted is hashed; empty when a read failed.
+    static std::string finish(RunningMd5& md5)
+    {
+        std::unique_lock<std::mutex> lock(md5.mutex);
+        md5.done.wait(lock, [&] { return md5.broken || md5.hashed == md5.queued; });
+        return md5.broken ? std::string() : hexDigest(md5.ctx.get());
+    }
+
+  private:
+    struct Job {
+        std::shared_ptr<RunningMd5> md5;
+        std::string path;
+        long long offset;
+        long long len;
+    };
+    void run()
+    {
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty())
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+            long long got = 0;
+            while (fd >= 0 && got < job.len) {
+                const size_t want = static_cast<size_t>(std::min<long long>(job.len - got, buffer.size()));
+                const ssize_t n = ::pread(fd, buffer.data(), want, job.offset + got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                EVP_DigestUpdate(job.md5->ctx.get(), buffer.data(), static_cast<size_t>(n));
+                got += n;
+            }
+            if (fd >= 0)
+                ::close(fd);
+            {
+                std::lock_guard<std::mutex> lock(job.md5->mutex);
+                job.md5->hashed += job.len;
+                job.md5->broken = job.md5->broken || got != job.len;
+            }
+            job.md5->done.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 FileServer::FSExcept fsError(FileServer::FSError code, const std::string& message)
 {
@@ -35,30 +160,22 @@ std::string md5OfFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::string();
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr);
-    std::vector<char> block(64 * 1024);
+    std::shared_ptr<EVP_MD_CTX> ctx = newMd5();
+    std::vector<char> block(1 << 20);
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         EVP_DigestUpdate(ctx.get(), block.data(), static_cast<size_t>(in.gcount()));
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &length);
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 0xF];
-    }
-    return out;
+    return hexDigest(ctx.get());
 }
 
 FileStore::FileStore(const std::string& folder, long long quotaKiB, bool shared)
-    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared)
+    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared), hasher_(new UploadHasher)
 {
     fs::create_directories(folder_);
 }
+
+FileStore::~FileStore() = default;
 
 bool FileStore::isBareName(const std::string& name)
 {
@@ -221,6 +338,8 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
     Record& r = it->second;
     if (shared_)
         r.stored = fileSize(pathOf(key, false)); // another server may have gone on with it
+    if (r.stored == 0)
+        r.hashing = std::make_shared<RunningMd5>();
     pushes_.erase(r.pushid);
     r.pushid = "push-" + std::to_string(++nextPush_);
     pushes_[r.pushid] = key;
@@ -250,12 +369,26 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
                       "data is taken at offset " + std::to_string(r.stored) + " only");
     if (static_cast<long long>(request.data.size()) > r.size - r.stored)
         throw fsError(FileServer::FS_BAD_SIZE, "more data than the announced size");
-    std::ofstream out(pathOf(key, false), std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(request.data.data()),
-              static_cast<std::streamsize>(request.data.size()));
-    out.close();
-    if (!out)
+    const int fd = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < request.data.size();) {
+        // Slices of 64 KiB: one large write makes the kernel hunt for large page-cache
+        // blocks, several times slower than the copy on a busy machine.
+        const size_t slice = std::min<size_t>(request.data.size() - done, 64 * 1024);
+        const ssize_t n = ::write(fd, request.data.data() + done, slice);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0 && ::close(fd) != 0)
+        written = false;
+    if (!written)
         throw fsError(FileServer::FS_IO_ERROR, "the data could not be stored");
+    if (r.hashing && r.hashing->queued == r.stored)
+        hasher_->post(r.hashing, pathOf(key, false), r.stored, static_cast<long long>(request.data.size()));
+    else
+        r.hashing.reset();
     r.stored += static_cast<long long>(request.data.size());
 }
 
@@ -266,7 +399,13 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     Record& r = pushed(caller, pushid, key);
     if (r.stored != r.size || fileSize(pathOf(key, false)) != r.size)
         throw fsError(FileServer::FS_BAD_SIZE, "the upload is not complete");
-    if (md5OfFile(pathOf(key, false)) != r.md5) {
+    // The running hash holds only when it saw every stored byte; else the file is read.
+    std::string md5 =
+        r.hashing && r.hashing->queued == r.size ? UploadHasher::finish(*r.hashing) : std::string();
+    if (md5.empty())
+        md5 = md5OfFile(pathOf(key, false));
+    r.hashing.reset();
+    if (md5 != r.md5) {
         forget(key);
         throw fsError(FileServer::FS_MD5_MISMATCH, "the data does not match its MD5; upload it again");
     }
@@ -304,10 +443,20 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
         throw fsError(FileServer::FS_BAD_RANGE, "the range is outside the file");
     const long long length = std::min<long long>(request.len, it->second.size - request.startPos);
     FileServer::DataSeq data(static_cast<size_t>(length));
-    std::ifstream in(pathOf(key, true), std::ios::binary);
-    in.seekg(request.startPos);
-    in.read(reinterpret_cast<char*>(data.data()), length);
-    if (in.gcount() != length)
+    const int fd = ::open(pathOf(key, true).c_str(), O_RDONLY | O_CLOEXEC);
+    long long got = 0;
+    while (fd >= 0 && got < length) {
+        const ssize_t n =
+            ::pread(fd, data.data() + got, static_cast<size_t>(length - got), request.startPos + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (got != length)
         throw fsError(FileServer::FS_IO_ERROR, "the file could not be read");
     return data;
 }

@@ -9,11 +9,15 @@
 #include <ice/FileServer/FSClient.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
 
 namespace peers {
+
+class RunningMd5;
+class UploadHasher;
 
 // Who is asking, as its file-server login established it.
 struct FileCaller {
@@ -30,6 +34,7 @@ class FileStore {
     // shared: other servers use the same folder (as real servers synchronise their
     // stores), so finished files are also looked up on disk.
     FileStore(const std::string& folder, long long quotaKiB, bool shared = false);
+    ~FileStore();
 
     FileServer::BeginPushResponse beginPush(const FileCaller& caller,
                                             const FileServer::BeginPushRequest& request);
@@ -68,6 +73,10 @@ class FileStore {
         long long stored = 0;
         bool finished = false;
         std::string pushid;
+        // The MD5 of the stored bytes, kept up behind the pushes in order, so that the end
+        // of an upload need not read the whole file again; null once another writer (a
+        // shared store's other server, an earlier run) added bytes it did not see.
+        std::shared_ptr<RunningMd5> hashing;
     };
 
     std::string folderOf(const Key& key, bool finished) const;
@@ -87,6 +96,7 @@ class FileStore {
     std::map<Key, Record> records_;
     std::map<std::string, Key> pushes_;
     unsigned long long nextPush_ = 0;
+    std::unique_ptr<UploadHasher> hasher_;
 };
 
 // MD5 of a file's bytes, lower-case hexadecimal; empty when it cannot be read.

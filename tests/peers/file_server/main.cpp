@@ -22,6 +22,8 @@
 #include <IceUtil/Timer.h>
 #include <ice/FileServer/FSWorker.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -100,7 +102,9 @@ class Faults {
 
     bool take(const std::string& op, Fault& out)
     {
-        if (path_.empty())
+        // An empty or missing script, the usual case, costs one stat per request.
+        struct stat st {};
+        if (path_.empty() || ::stat(path_.c_str(), &st) != 0 || st.st_size == 0)
             return false;
         std::ifstream in(path_);
         std::string line;

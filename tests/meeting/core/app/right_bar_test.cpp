@@ -31,10 +31,14 @@ TEST(RightBarVisibility, HidesWhenEveryItemFloats)
     bar.show();
     EXPECT_EQ(RightBar::instance(), &bar);
     for (int id : {0, 1, 2})
-        bar.getItem(id)->setFloating(true);
+        bar.getItem(id)->showFloatDlg(nullptr);
     EXPECT_FALSE(bar.isVisible());
-    bar.getItem(1)->setFloating(false);
+    bar.getItem(1)->closeFloatDlg();
     EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.getItem(0)->objectName(), "mainVideoPage");
+    EXPECT_EQ(bar.getItem(1)->objectName(), "memberPage");
+    EXPECT_EQ(bar.getItem(2)->objectName(), "communionPage");
+    bar.closeFloatingItems();
     EXPECT_EQ(bar.splitter()->count(), 4);
     EXPECT_EQ(bar.spacer()->objectName(), "RightBarSpcer");
 }

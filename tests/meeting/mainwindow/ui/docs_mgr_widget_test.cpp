@@ -6,6 +6,7 @@
 #include "meeting/core/app/RightBar.h"
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/MainVideoItem.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/QFullScreen.h"
 #include "meeting/widgets/QNoNCDialog.h"
@@ -111,7 +112,7 @@ class DocsPageTest : public ::testing::Test {
     FakeSync sync;
     bool sharing = false;
     bool videoFloats = false;
-    RightBarItem mainVideo{RightBar::MainVideoItem, nullptr};
+    ::MainVideoItem mainVideo{RightBar::MainVideoItem, nullptr};
     QString typedTitle;
     QStringList warnings;
     QList<int> tips;

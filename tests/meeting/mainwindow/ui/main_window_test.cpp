@@ -1,6 +1,9 @@
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/RightBar.h"
+#include "meeting/core/modules/BgMusicDialog.h"
 #include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/settings/AppDataIds.h"
@@ -11,10 +14,13 @@
 #include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
 #include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 #include "meeting/widgets/StatusBar/StatusBar.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
@@ -654,6 +660,54 @@ TEST(MachineCheck, WeakMachines)
     EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(1, 4096));
     EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(2, 799));
     EXPECT_FALSE(meetingMainDlg::isMachineTooWeak(2, 1024));
+}
+
+TEST_F(MainWindowTest, RightBarItemsAndTheMusicButtonReachTheirPanels)
+{
+    registerMainWindow();
+    build();
+    RightBar* bar = window->rightBar();
+    RightBarItem* chat = bar->getItem(RightBar::ChatItem);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->contentWidget(), ChatAnswerUi::instance());
+    EXPECT_EQ(bar->getItem(RightBar::MainVideoItem)->objectName(), "mainVideoPage");
+
+    // The class bar's chat button floats the panel over the main window and docks it again.
+    ChatPanelToggle* toggle = ProcessInstance<ChatPanelToggle>::instance();
+    ASSERT_NE(toggle, nullptr);
+    toggle->toggleChatPanel();
+    ASSERT_TRUE(chat->isFloating());
+    EXPECT_EQ(chat->floatDlg()->parentWidget(), window);
+    EXPECT_EQ(ChatAnswerUi::instance()->window(), chat->floatDlg());
+    toggle->toggleChatPanel();
+    EXPECT_FALSE(chat->isFloating());
+    EXPECT_EQ(ChatAnswerUi::instance()->parentWidget(), chat);
+
+    // The music dialog belongs to the main window, whichever bar button asks.
+    BgMusicDialog* music = ProcessInstance<BgMusicDialog>::instance();
+    ASSERT_NE(music, nullptr);
+    QWidget statusBarButton;
+    music->showBgMusicDialog(&statusBarButton);
+    ASSERT_NE(bgMusicUi::current(), nullptr);
+    EXPECT_EQ(bgMusicUi::current()->parentWidget(), window);
+    EXPECT_TRUE(bgMusicUi::current()->isVisible());
+    bgMusicUi::current()->close();
+}
+
+TEST_F(MainWindowTest, PopUpsMadeWithTheWindowPaint)
+{
+    build();
+    // The window builds itself with painting switched off; its pop-up windows (network
+    // page, message history...) keep a switch of their own and must come out painting.
+    int windows = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isWindow())
+            continue;
+        ++windows;
+        EXPECT_TRUE(w->updatesEnabled())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_GT(windows, 0);
 }
 
 } // namespace

@@ -187,7 +187,15 @@ TEST_F(MemberMenus, RightClickAndMoreOpenTheFullMenu)
     selections.clear();
     menu->moreAction()->trigger();
     ASSERT_TRUE(waitUntil([&] { return offered.size() == 2; }));
-    EXPECT_EQ(selections, (std::vector<std::pair<short, bool>>{{3, false}, {3, true}, {3, false}}));
+    // The mouse still rests on the name: once the full menu is gone, the hover may select
+    // the row again, depending on when the window system reports the pointer back.
+    ASSERT_GE(selections.size(), 3u);
+    const std::vector<std::pair<short, bool>> firstThree(selections.begin(), selections.begin() + 3);
+    EXPECT_EQ(firstThree, (std::vector<std::pair<short, bool>>{{3, false}, {3, true}, {3, false}}));
+    const std::pair<short, bool> hoverOnSameRow{3, true};
+    for (size_t i = 3; i < selections.size(); ++i) {
+        EXPECT_EQ(selections[i], hoverOnSameRow);
+    }
 }
 
 TEST_F(MemberMenus, ListRightClickOnlyOnARow)

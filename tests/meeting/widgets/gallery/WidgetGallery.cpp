@@ -1,12 +1,14 @@
 // Renders each shared widget to a PNG, as it appears on screen (window shapes applied,
 // pop-ups composed over the window they point at), so they can be looked at.
 //   zt_widget_gallery <output folder>     (under the test environment's X server)
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/KFontColorBtn.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/QActionBtn.h"
 #include "meeting/widgets/QFindEdit.h"
+#include "meeting/widgets/QFloatVideoDlg.h"
 #include "meeting/widgets/QProgressLineEdit.h"
 #include "meeting/widgets/QTabItemBtn.h"
 #include "meeting/widgets/RemindItemInfo.h"
@@ -23,6 +25,7 @@
 #include "meeting/widgets/catchScreen/CCatchToolBar.h"
 #include "meeting/widgets/catchScreen/CCatchView.h"
 #include "meeting/widgets/catchScreen/CMousePointView.h"
+#include "meeting/widgets/takePicUI.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,6 +368,31 @@ void captureTool()
     save(dialog.grab().toImage().copy(0, 0, 900, 520), QStringLiteral("capture_tool.png"));
 }
 
+void photoAndFloatingVideo()
+{
+    // Without the video windows the tiles are empty: the dialog's frame and buttons show.
+    takePicUI* photo = takePicUI::instance(nullptr);
+    photo->show();
+    settle(300);
+    save(photo->grab().toImage(), QStringLiteral("photo_dialog.png"));
+    photo->close();
+
+    UIBusinessMgr::instance().setSelfFlags(0);
+    UIBusinessMgr::instance().setBusinessType(1);
+    QFloatVideoDlg video(nullptr);
+    QWidget tile;
+    tile.setStyleSheet(QStringLiteral("background: #2b3a4a;"));
+    video.attachContent(&tile);
+    video.setVideoSize(QSize(288, 180));
+    video.show();
+    settle(200);
+    save(video.grab().toImage(), QStringLiteral("floating_video.png"));
+    video.dropDownButton()->click();
+    settle(200);
+    save(video.grab().toImage(), QStringLiteral("floating_video_folded.png"));
+    UIBusinessMgr::instance().setBusinessType(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -378,5 +406,6 @@ int main(int argc, char** argv)
     controls();
     statusBars();
     captureTool();
+    photoAndFloatingVideo();
     return 0;
 }

@@ -1,0 +1,60 @@
+#include "meeting/widgets/PlaceLogger.h"
+
+#include "meeting/core/base/ModuleLog.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+PlaceLogger::PlaceLogger(QWidget* owner, QString what, Shown shown)
+    : QObject(owner), m_owner(owner), m_what(std::move(what)), m_shown(std::move(shown))
+{
+    owner->installEventFilter(this);
+}
+
+void PlaceLogger::update()
+{
+    // The window a widget lies in changes when it is re-parented; follow the current one.
+    QWidget* window = m_owner->window();
+    if (window != m_owner && window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_window->installEventFilter(this);
+    }
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pending = false;
+        logPlaces();
+    });
+}
+
+bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_owner || watched == m_window) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        update();
+    return QObject::eventFilter(watched, event);
+}
+
+void PlaceLogger::logPlaces()
+{
+    for (const auto& [name, widget] : m_shown()) {
+        if (!widget || !widget->isVisible())
+            continue;
+        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+        const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
+        if (m_logged.contains(place))
+            continue;
+        m_logged.erase(std::remove_if(m_logged.begin(), m_logged.end(),
+                                      [&](const QString& p) { return p.startsWith(name + ' '); }),
+                       m_logged.end());
+        m_logged << place;
+        zlog::Main.detail("%s: \"%s\" at (%d, %d)", qPrintable(m_what), qPrintable(name), centre.x(),
+                          centre.y());
+    }
+}

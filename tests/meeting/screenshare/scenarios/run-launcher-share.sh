@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# A screen share started from a meeting run's window, as a user would start it: starts the
+# local test servers with the media relay, the meeting run "Ann" (host and presenter)
+# through the launcher and the headless scenario client "Bob" on a second X display.
+# xdotool clicks Ann's "Screen Sharing" tab and "Start sharing" where her log says they
+# lie. Bob must then see Ann's screen, a blue window opened over it, her screen again
+# once the window has closed, and the share's end after the click on "Stop sharing";
+# Ann's log must show the system messages of the start and the end.
+#
+#   tests/meeting/screenshare/scenarios/run-launcher-share.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output and pictures).
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+meeting_run_need_display "$repo" "$0" "$build"
+bin=$build/bin
+work=$(mktemp -d "${TMPDIR:-/tmp}/zt-runshare-XXXXXX")
+mkdir -p "$work/sync" "$work/pictures"
+meet=4342
+bob_pid=
+window_pid=
+
+cleanup() {
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_xvfb_stop "$work/xb"
+  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+rc=0
+fail() { echo "FAILED: $*" >&2; rc=1; }
+for tool in xdotool display; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+display_a=$DISPLAY
+display_b=$(meeting_run_xvfb "$work/xb")
+[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
+
+ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/share-run.scenario \
+  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
+ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
+ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
+[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+
+# The microphone suggestion after the login would open the settings dialog over the page:
+# this user has seen it already.
+mkdir -p "$work/ann"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+HOME=$work/home meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
+meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+log=$(meeting_run_log "$work/ann")
+
+env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_client" \
+  --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet --member-id 102 --name Bob --home "$work/home-bob" \
+  --sync "$work/sync" --pictures "$work/pictures" --scenario "$here/share-run-bob.scenario" \
+  >"$work/bob.out" 2>"$work/bob.err" &
+bob_pid=$!
+
+# The last place the log gave for the page's NAME: "x y".
+place() {
+  grep -a "Share page: \"$1\" at (" "$log" | tail -n 1 | sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
+}
+# Clicks NAME until the log holds one more line matching PATTERN than before.
+click_until() { # name pattern what
+  local before p
+  before=$(grep -acE "$2" "$log")
+  for _ in $(seq 1 30); do
+    p=$(place "$1")
+    if [ -n "$p" ]; then
+      # shellcheck disable=SC2086
+      meeting_run_click $p
+      for _ in $(seq 1 30); do
+        [ "$(grep -acE "$2" "$log")" -gt "$before" ] && return 0
+        sleep 0.1
+      done
+    else
+      sleep 0.5
+    fi
+  done
+  fail "$3"
+  return 1
+}
+waited() { # mark [seconds]
+  for _ in $(seq 1 $((${2:-120} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+if waited bob-ready 120 &&
+  click_until titleTab 'Share page: "startShareBtn"' "the click on the \"Screen Sharing\" tab showed no page" &&
+  click_until startShareBtn 'Start screen share\.\.\.' "the click on \"Start sharing\" started no share"; then
+  if waited saw-screen 90; then
+    DISPLAY=$display_a display -title zt-share-window -size 1920x1080 -geometry +0+0 xc:'#0000ff' &
+    window_pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --name zt-share-window >/dev/null ||
+      fail "the window did not show on Ann's display"
+    touch "$work/sync/window-shown"
+    if waited saw-window 90; then
+      kill $window_pid
+      wait $window_pid 2>/dev/null
+      window_pid=
+      touch "$work/sync/window-closed"
+      waited bob-done 90 || fail "Bob's picture did not come back to Ann's screen"
+      click_until stopShareBtn 'Stop screen share\.\.\.' "the click on \"Stop sharing\" stopped no share"
+      waited bob-end 90 || fail "Bob did not see the share end"
+    else
+      fail "Bob's picture did not turn to the window"
+    fi
+  else
+    fail "Bob did not see Ann's screen"
+  fi
+fi
+wait $bob_pid || fail "Bob's scenario failed"
+bob_pid=
+echo "== Bob"
+cat "$work/bob.out"
+echo "== Ann's share lines"
+grep -aE 'Share page|Start screen share|Stop screen share|sysmsg: .*screen sharing' "$log" | sed 's/^[^]]*\] //'
+grep -aq 'sysmsg: "Ann" started the screen sharing' "$log" || fail "no system message of the start"
+grep -aq 'sysmsg: "Ann" ended the screen sharing' "$log" || fail "no system message of the end"
+exit $rc
