@@ -17,9 +17,7 @@ cmake --preset fuzz >/dev/null
 build=build/fuzz
 ninja -C "$build" -j"${FUZZ_JOBS:-4}" zt_fuzzers
 
-# Harnesses whose only findings so far lie in the Ice run time's own reader (its
-# sequence-count check overflows for counts near 2^31, after which it tries a huge
-# allocation): FUZZ_SKIP leaves them out of a time-boxed run such as CI's.
+# FUZZ_SKIP="name ..." leaves harnesses out of a run.
 skip=(${FUZZ_SKIP:-})
 jobs=${FUZZ_PARALLEL:-$(nproc)}
 

@@ -74,16 +74,11 @@ CMutilThreadMgr::~CMutilThreadMgr()
         StopThread(GetExitCode());
         WaitThread(-1);
     }
-    bool busy = false;
-    for (const auto& conn : m_connections)
-        busy = busy || conn->IsBusy();
-    if (!busy)
-        m_connections.clear();
+    // Closing the session ends its thread, after every request still open on it has had
+    // its closing notification: no connection hears anything after this, busy or not,
+    // so all of them go (a busy one used to be kept and never freed).
     m_session.close();
-    // Connections still busy end with the session's thread; their objects stay valid
-    // until then.
-    for (auto& conn : m_connections)
-        conn.release();
+    m_connections.clear();
 }
 
 void CMutilThreadMgr::SetLimits(int maxBusyConnections, bool multiConnection)

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
 #include <vector>
@@ -74,13 +75,7 @@ VoiceCtlLib::VoiceCtlLib(CVoiceEng* engine, AudioPeers peers, AudioTransport tra
 
 VoiceCtlLib::~VoiceCtlLib()
 {
-    // The response object and the servant are kept from Ice's frees while the module
-    // lives; with the module gone, whoever holds the last reference (this module, or a
-    // request still on its way) frees them. They tell the module nothing any more.
-    for (QObject* object : {static_cast<QObject*>(m_rsp.get()), static_cast<QObject*>(m_servant.get())})
-        disconnect(object, nullptr, this, nullptr);
-    m_rsp->__setNoDelete(false);
-    m_servant->__setNoDelete(false);
+    releaseKeptIceObjects(this, m_rsp, m_servant);
 }
 
 void VoiceCtlLib::setProgramPeers(AudioPeers peers)

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -77,7 +78,10 @@ MeetingBridgeLib::MeetingBridgeLib(const BridgePeers& peers) : m_peers(peers), m
     }
 }
 
-MeetingBridgeLib::~MeetingBridgeLib() = default;
+MeetingBridgeLib::~MeetingBridgeLib()
+{
+    releaseKeptIceObjects(this, m_rsp);
+}
 
 short MeetingBridgeLib::myTermID() const
 {

@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/settings/OemInfo.h"
 
 namespace {
@@ -52,7 +53,10 @@ KSyncCommunication::KSyncCommunication(SyncPeers peers)
             &KSyncCommunication::ss_setFullScreen);
 }
 
-KSyncCommunication::~KSyncCommunication() = default;
+KSyncCommunication::~KSyncCommunication()
+{
+    releaseKeptIceObjects(this, m_rsp, m_servant);
+}
 
 CMemberMgr* KSyncCommunication::members() const
 {

@@ -1,6 +1,7 @@
 #include "meeting/screenshare/ScreenShareLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 
@@ -85,6 +86,7 @@ ScreenShareLib::~ScreenShareLib()
 {
     if (m_locCatch.state() != ScreenShareLocCatch::Stopped)
         m_locCatch.stop();
+    releaseKeptIceObjects(this, m_rsp, m_servant);
 }
 
 void ScreenShareLib::setProgramPeers(ScreenSharePeers peers)

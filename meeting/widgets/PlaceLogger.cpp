@@ -50,8 +50,10 @@ void PlaceLogger::logPlaces()
         const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
         if (m_logged.contains(place))
             continue;
+        // The prefix is named first: clang 14 cannot capture a structured binding.
+        const QString prefix = name + ' ';
         m_logged.erase(std::remove_if(m_logged.begin(), m_logged.end(),
-                                      [&](const QString& p) { return p.startsWith(name + ' '); }),
+                                      [&prefix](const QString& p) { return p.startsWith(prefix); }),
                        m_logged.end());
         m_logged << place;
         zlog::Main.detail("%s: \"%s\" at (%d, %d)", qPrintable(m_what), qPrintable(name), centre.x(),

@@ -80,7 +80,10 @@ std::vector<AccessDetectRslt> LoginLib::rankCandidates(const QList<AccessServerE
                                                        const AccessDetectRsltMap& results, int lastFailedId)
 {
     std::vector<AccessDetectRslt> list;
-    for (const auto& [host, info] : results) {
+    for (const auto& result : results) {
+        // Named, not a structured binding: clang 14 cannot capture those in a lambda.
+        const auto& host = result.first;
+        const auto& info = result.second;
         auto entry = std::find_if(servers.begin(), servers.end(),
                                   [&](const AccessServerEntry& s) { return s.host == host; });
         if (entry == servers.end()) {

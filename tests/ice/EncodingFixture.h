@@ -49,7 +49,9 @@ class EncodingFixture : public ::testing::Test {
     }
 
     // An enumeration of `count` values: the last value travels both ways, `count` itself is
-    // refused when written and when read.
+    // refused when read, and when written wherever the type can hold it: an enumeration
+    // holds only the values its enumerators' bits span, so with a power-of-two count the
+    // value `count` cannot exist in a program, let alone reach a sender.
     struct EnumBound {
         std::string name;
         int count;
@@ -71,7 +73,8 @@ class EncodingFixture : public ::testing::Test {
             SCOPED_TRACE(c.name);
             EXPECT_NO_THROW(c.write(c.count - 1));
             EXPECT_NO_THROW(c.read({static_cast<Ice::Byte>(c.count - 1)}));
-            EXPECT_THROW(c.write(c.count), Ice::MarshalException);
+            if ((c.count & (c.count - 1)) != 0)
+                EXPECT_THROW(c.write(c.count), Ice::MarshalException);
             EXPECT_THROW(c.read({static_cast<Ice::Byte>(c.count)}), Ice::MarshalException);
         }
     }

@@ -43,7 +43,7 @@ TEST_F(AudioWire, RecordsKeepTheirMembersInOrder)
     EXPECT_EQ(bytes, (std::vector<Ice::Byte>{2, 0xFE, 0xFF, 0xF9, 0xFF, 0xFF, 0xFF, 5, 0, 0x2C, 1, 0, 0}));
     EXPECT_EQ(decode<Conference::TerminalEnergy>(bytes), energies);
 
-    Conference::remoteAudio order;
+    Conference::remoteAudio order{};
     order.inputDevice = "Mic";
     order.outputDevice = "";
     order.bMicBoost = true;
@@ -59,7 +59,7 @@ TEST_F(AudioWire, RecordsKeepTheirMembersInOrder)
     EXPECT_EQ(orderBytes[10], 5) << "outputDType after echoCancel";
     EXPECT_EQ(decode<Conference::remoteAudio>(orderBytes), order);
 
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info{};
     info.inputDevices = {"Mic"};
     info.outputDevices = {"Spk", "Phones"};
     info.setting = order;
@@ -131,6 +131,12 @@ class CallbackI : public Conference::AudioCallback {
         std::lock_guard<std::mutex> lock(mutex_);
         return pending_;
     }
+    // The answer object holds the servant in turn: let go at the end, or both stay.
+    void forgetPending()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = nullptr;
+    }
 
   private:
     void add(const std::string& call)
@@ -161,6 +167,7 @@ class AudioCallbackLoopback : public ::testing::Test {
     {
         client_->destroy();
         server_->destroy();
+        servant_->forgetPending();
     }
 
     Ice::CommunicatorPtr server_;
@@ -201,7 +208,7 @@ TEST_F(AudioCallbackLoopback, RemoteInfoIsAnsweredOnlyWhenTheModuleAnswersAndOnl
     ASSERT_TRUE(waitUntil([&] { return servant_->pending().get() != nullptr; }));
     EXPECT_FALSE(call->isCompleted()) << "no reply before the answer";
 
-    Conference::remoteAudioInf info;
+    Conference::remoteAudioInf info{};
     info.inputDevices = {"Mic"};
     servant_->pending()->ice_response(info);
     EXPECT_EQ(proxy_->end_getRemoteAudioInfNotify(call).inputDevices, info.inputDevices);

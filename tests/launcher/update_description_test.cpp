@@ -65,7 +65,8 @@ TEST(JobFields, SplitTable)
 
 TEST(JobFields, HostileNamesAreRefused)
 {
-    const char* refused[] = {
+    // Strings, not pointers: one name holds a NUL byte that must reach the check.
+    const std::string refused[] = {
         "",
         ".",
         "..",
@@ -88,7 +89,7 @@ TEST(JobFields, HostileNamesAreRefused)
         "a\tb",
         "a\nb",
         "a\rb",
-        std::string("a\0b", 3).c_str(),
+        std::string("a\0b", 3),
         " a",
         "a ",
         "a/ b",
@@ -100,9 +101,8 @@ TEST(JobFields, HostileNamesAreRefused)
         "\\",
         "\\a",
     };
-    for (const char* name : refused)
+    for (const std::string& name : refused)
         EXPECT_FALSE(isSafeRelativeName(name)) << name;
-    EXPECT_FALSE(isSafeRelativeName(std::string("a\0b", 3)));
     std::string normalized;
     for (const char* name : {"a", "bin\\tool", "lib/x.so.1", "...", "a..b", "dir/sub/file.ini"}) {
         EXPECT_TRUE(isSafeRelativeName(name, &normalized)) << name;

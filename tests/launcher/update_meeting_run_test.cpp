@@ -113,7 +113,8 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     tool.start(ZT_UPDATE_RELEASE,
                {QString::fromStdString(peers.value("UPDATE_ROOT")), "1.0.0.2", "Meet", release, "--start",
                 start, "--zf7z", "libParley.so", "--delete", "retired.txt"});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    // Packing the whole meeting library takes a while: over 100 MB in a sanitizer build.
+    ASSERT_TRUE(tool.waitForFinished(300000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
     copyProgram(prog);

@@ -96,7 +96,7 @@ class RecordingMember {
     CallbackLogPtr log_;
     int memberID_;
     std::string nickname_;
-    Conference::LoginResponse rsp_;
+    Conference::LoginResponse rsp_{};
 };
 
 } // namespace peers

@@ -70,7 +70,7 @@ class AudioCallbackI : public Conference::AudioCallback {
             cb->ice_exception(Common::ConferenceError(7, "busy"));
             return;
         }
-        Conference::remoteAudioInf info;
+        Conference::remoteAudioInf info{};
         info.inputDevices = {"Mic A"};
         info.outputDevices = {"Speaker A", "Speaker B"};
         info.setting.outputDType = 5;
@@ -259,7 +259,7 @@ TEST_F(AudioServants, RoomWideNewsReachEveryone)
 
 TEST_F(AudioServants, OrdersAndQuestionsAreRelayedToTheirTarget)
 {
-    Conference::remoteAudio order;
+    Conference::remoteAudio order{};
     order.inputDevice = "Mic A";
     order.outputDType = 1;
     order.volume = 180;

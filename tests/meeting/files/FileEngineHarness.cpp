@@ -77,7 +77,7 @@ FileEngineHarness::FileEngineHarness(const Ice::CommunicatorPtr& communicator,
     ticket.meetID = options.meetId;
     ticket.termID = options.termId;
     ticket.host = options.host;
-    Conference::LoginResponse response;
+    Conference::LoginResponse response{};
     for (const std::string& proxy : servers)
         response.fileServers.push_back(Conference::FileServerInfo{proxy, peers::signTicket(ticket, key)});
     m_servers = response.fileServers;

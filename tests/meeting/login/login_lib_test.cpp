@@ -244,7 +244,7 @@ TEST_F(LoginLibTest, SessionProxiesByTypeFromTheAnswer)
                 {14, "AnsQuesCtrl"},
                 {15, nullptr},
                 {-1, nullptr}};
-    Conference::LoginResponse rsp;
+    Conference::LoginResponse rsp{};
     for (const auto& row : rows) {
         if (row.name && row.type != 2)
             rsp.sessions[row.name] = ic->stringToProxy(std::string(row.name) + ":tcp -h 127.0.0.1 -p 1");
@@ -265,7 +265,7 @@ TEST_F(LoginLibTest, SessionProxiesByTypeFromTheAnswer)
 
 Conference::LoginResponse response()
 {
-    Conference::LoginResponse rsp;
+    Conference::LoginResponse rsp{};
     rsp.termID = 3;
     rsp.serverTime = 1000;
     rsp.properties["a"] = "server";

@@ -155,7 +155,7 @@ struct SyncRig {
     static Conference::LoginResponse login(Conference::TabID mainId, Conference::TabID subId,
                                            Conference::SYNCMODE mode, bool full, short lastTabValue)
     {
-        Conference::LoginResponse rsp;
+        Conference::LoginResponse rsp{};
         rsp.currentTab = mainId;
         rsp.currentSubTab = subId;
         rsp.syncMode = mode;

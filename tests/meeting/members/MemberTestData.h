@@ -27,7 +27,7 @@ inline Conference::Member member(short termID, const std::string& nickname, Ice:
 inline Conference::LoginResponse loginResponse(short self, const Conference::MemberSeq& members,
                                                int options = 0)
 {
-    Conference::LoginResponse rsp;
+    Conference::LoginResponse rsp{};
     rsp.termID = self;
     rsp.options = options;
     rsp.self.id = self * 10;

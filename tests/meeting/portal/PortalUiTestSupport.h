@@ -39,21 +39,23 @@ inline void clearPortalSettings()
 }
 
 // Runs handle on the next application-modal widget (other than the ones open now) once
-// it shows; the handler closes it. Returns at once.
-inline void onNextModal(std::function<void(QWidget*)> handle)
+// it shows; the handler closes it. Returns at once; the watch ends with the object it
+// returns, so a handler never runs after what it captured has gone.
+[[nodiscard]] inline std::unique_ptr<QTimer> onNextModal(std::function<void(QWidget*)> handle)
 {
     QWidget* before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, handle] {
+    QTimer* watch = timer.get();
+    QObject::connect(watch, &QTimer::timeout, [watch, before, handle] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == before || !modal->isVisible())
             return;
-        timer->stop();
-        timer->deleteLater();
+        watch->stop();
         handle(modal);
     });
     timer->start();
+    return timer;
 }
 
 // The launcher stand-in of the program directory: writes each argument on its own line.

@@ -115,7 +115,7 @@ TEST_F(AdvancedSettings, ProxyTestAgainstOpenAndClosedPorts)
         dialog.addressEdit()->setText("127.0.0.1");
         dialog.portEdit()->setText(QString::number(c.port));
         QString title;
-        onNextModal([&title](QWidget* modal) {
+        const auto watch = onNextModal([&title](QWidget* modal) {
             if (auto* box = qobject_cast<ZTMsgBox*>(modal))
                 title = box->messageLabel()->text();
             modal->close();
@@ -178,7 +178,7 @@ TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
         languageSel dialog(nullptr);
         dialog.form()->comboBox->setCurrentIndex(code == QLatin1String("zh_CN") ? 0 : 1);
         QString text;
-        onNextModal([&text](QWidget* modal) {
+        const auto watch = onNextModal([&text](QWidget* modal) {
             if (auto* box = qobject_cast<ZTMsgBox*>(modal))
                 text = box->messageLabel()->text();
             modal->close();

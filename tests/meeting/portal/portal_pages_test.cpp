@@ -299,7 +299,7 @@ TEST_F(PortalWindow, AutoLoginListsAndEnterStartsTheLauncherWithTheBlob)
     EXPECT_EQ(LoginMainDlg::instance()->size(), QSize(640, 480));
 
     // The meeting with a password asks for it and sends its digest.
-    onNextModal([](QWidget* modal) {
+    const auto passwordWatch = onNextModal([](QWidget* modal) {
         auto* box = qobject_cast<ZTInputBox*>(modal);
         ASSERT_TRUE(box);
         box->lineEdit()->setText("door");
@@ -341,13 +341,13 @@ TEST_F(PortalWindow, PasswordNeededResendsTheSameStartAndCancelFreesThePage)
     loginMeetingInf* list = loginToList();
     ASSERT_TRUE(list);
 
-    onNextModal([](QWidget* modal) { modal->close(); });
+    const auto closeWatch = onNextModal([](QWidget* modal) { modal->close(); });
     list->slot_lableClicked(1001, loginOperCell::Enter);
     ASSERT_TRUE(waitUntil([&] { return list->refreshButton()->isEnabled(); }, 30000, 10));
     EXPECT_EQ(stub.requests("/servlet/ClientStartMeet").size(), 1);
     EXPECT_TRUE(stub.requests("/servlet/joinconference").isEmpty());
 
-    onNextModal([](QWidget* modal) {
+    const auto passwordWatch = onNextModal([](QWidget* modal) {
         auto* box = qobject_cast<ZTInputBox*>(modal);
         ASSERT_TRUE(box);
         box->lineEdit()->setText("pw");
@@ -369,7 +369,7 @@ TEST_F(PortalWindow, LoginFailureShowsTheBoxAndReturnsToTheLoginPage)
     stub.script("/servlet/ClientLogin", 200, R"({"RspCode":99,"RspDesc":"<a href='x'>bad</a>"})");
     getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("secret") + ";");
     QString shown;
-    onNextModal([&shown](QWidget* modal) {
+    const auto watch = onNextModal([&shown](QWidget* modal) {
         if (auto* box = qobject_cast<ZTMsgBox*>(modal)) {
             box->messageLabel()->setTextFormat(Qt::RichText);
             QTextDocument doc;

@@ -304,7 +304,7 @@ struct VideoRig {
     }
     void login()
     {
-        Conference::LoginResponse rsp;
+        Conference::LoginResponse rsp{};
         rsp.videoLayout = layout;
         rsp.focusTermID = focus;
         rsp.videoWallAllowed = wall;

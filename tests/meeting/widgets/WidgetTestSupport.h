@@ -2,6 +2,7 @@
 #pragma once
 
 #include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/PopupInfoDlg.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -28,6 +29,16 @@ inline void dragWidget(QWidget* w, const QPoint& from, const QPoint& to, bool re
     QApplication::sendEvent(w, &move);
     if (release)
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+// Closes the pop-ups a test left showing and frees them: one without an anchor is a
+// window of its own that only its own timer closes, so it would outlive the test.
+inline void closeLeftPopups()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<PopupInfoDlg*>(window))
+            window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Shows the full-screen floating bar over a host for one scope; the host owns the bar

@@ -44,7 +44,7 @@ class HelpPopups : public ProgramDirTest {
         MeetParamList::instance().setValue("-MEET", QByteArray::number(kMeeting) + ";key");
         ASSERT_EQ(getAppParameter()->getMeetID(), kMeeting);
     }
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void TearDown() override { closeLeftPopups(); }
 
     QString path() const { return PopupInfoControl::stateFilePath(); }
     void store(const char* key, const char* value, const char* version = "1.1")

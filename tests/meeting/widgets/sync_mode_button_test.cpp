@@ -43,8 +43,9 @@ class FakeActions : public ActionSource {
     FakeActions() : group(nullptr)
     {
         for (int id : {52, 53}) {
+            // The group owns them: adding an action to a group does not.
             auto* action =
-                new QAction(id == 52 ? QStringLiteral("Follow presenter") : QStringLiteral("Free"));
+                new QAction(id == 52 ? QStringLiteral("Follow presenter") : QStringLiteral("Free"), &group);
             action->setToolTip(id == 52 ? QStringLiteral("All follow") : QStringLiteral("All free"));
             action->setData(id);
             action->setCheckable(true);

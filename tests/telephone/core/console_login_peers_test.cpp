@@ -351,7 +351,7 @@ TEST_F(ConsoleLoginPeers, AnswersOfAnEarlierAttemptAreIgnored)
 {
     loginOk();
     const int current = login().loginID();
-    Conference::LoginResponse stale;
+    Conference::LoginResponse stale{};
     stale.termID = 99;
     login().OnLoginFailed(current - 1, "late", "Conference::AuthError");
     EXPECT_EQ(login().getLoginState(), 2);

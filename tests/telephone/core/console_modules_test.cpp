@@ -48,7 +48,7 @@ class FakeMainUi : public fullMeetUi {
 Conference::Member member(short termID, char termType, Conference::ASTATUS audio, int contactId,
                           const char* phone)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = termID;
     m.bindID = 0;
     m.termType = termType;
@@ -96,7 +96,7 @@ class ConsoleModules : public ::testing::Test {
         login().proxies.clear();
         login().starts = 0;
         // Own terminal 1; 5 speaks, 6 has no microphone, 7 asks to speak; 8 is a phone.
-        Conference::LoginResponse rsp;
+        Conference::LoginResponse rsp{};
         rsp.termID = 1;
         rsp.self.id = 100;
         rsp.members = {member(1, 1, Conference::ASTATUS(2), 100, ""),
@@ -293,7 +293,7 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     ASSERT_TRUE(invite);
     invite->updateInvitee(Conference::INV_TYPE_PSTN, invitee);
     QSignalSpy data(&pstn(), &VPstnCtrol::s_pstnMeetData);
-    Conference::LoginResponse rsp;
+    Conference::LoginResponse rsp{};
     rsp.conferenceBegan = false;
     rsp.countdown = 45;
     pstn().reInit(rsp);

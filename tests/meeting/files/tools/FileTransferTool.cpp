@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         if (args[3] == QLatin1String("upload")) {
             const TransFileID id(options.termId, args[5], 0, 0);
             engine.sendFile(&printer, id, args[4], 0);
-            bool told = false;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
+            // The flag lives in the watcher: it runs long after this block has ended.
+            QObject::connect(&watch, &QTimer::timeout, [&engine, told = false]() mutable {
                 const auto& queue = engine.upQueue(0);
                 if (!told && !queue.isEmpty() && !queue.first()->pushId.empty()) {
                     told = true;

@@ -237,7 +237,7 @@ TEST_F(ConfInfoPageTest, AttendeesMayPresentOnlyWithTheBoardRightInSyncMode1)
         bool viaSyncSignal;
         const char* expected;
     };
-    const Case cases[] = {{2, true, "N"}, {1, true, "Y"}, {2, false, "N"}, {1, false, "Y"}};
+    const Case cases[] = {{0, true, "N"}, {1, true, "Y"}, {0, false, "N"}, {1, false, "Y"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         sync.mode = Conference::SYNCMODE(c.mode);

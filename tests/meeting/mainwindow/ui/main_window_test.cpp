@@ -23,6 +23,7 @@
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 #include "meeting/widgets/StatusBar/StatusBar.h"
+#include "tests/meeting/widgets/WidgetTestSupport.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -144,7 +145,11 @@ class MainWindowTest : public ::testing::Test {
         UIBusinessMgr::instance().setSelfFlags(0);
     }
 
-    void TearDown() override { delete window; }
+    void TearDown() override
+    {
+        delete window;
+        closeLeftPopups();
+    }
 
     meetingMainDlg* build()
     {

@@ -108,7 +108,7 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     const Ice::Byte scriptedActor =
         static_cast<Ice::Byte>(script_->getInt("Login.Actor", Conference::NORMAL_AT));
 
-    Conference::LoginResponse rsp;
+    Conference::LoginResponse rsp{};
     rsp.termID = termID;
     rsp.options = script_->getInt("Login.Options", 0);
     rsp.self.id = script_->getInt("Login.MemberID", request.memberID);

@@ -100,8 +100,8 @@ TEST_F(LogUploadTest, EveryRecordArrivesOnceInFileOrder)
     const quint16 port = freePort();
     LogServer server;
     ASSERT_TRUE(server.start(programDir.path(), port));
-    auto* uploader = new logReportImpl;
-    logRWTF store(hooks(uploader));
+    logReportImpl uploader; // the store only borrows it: it must outlive the store
+    logRWTF store(hooks(&uploader));
     store.setLogServer(QByteArray("127.0.0.1:") + QByteArray::number(port));
     store.slot_enable(false);
 
@@ -135,8 +135,8 @@ TEST_F(LogUploadTest, EveryRecordArrivesOnceInFileOrder)
 TEST_F(LogUploadTest, ServerDownIsRetriedWithBackOff)
 {
     const quint16 port = freePort();
-    auto* uploader = new logReportImpl;
-    logRWTF store(hooks(uploader));
+    logReportImpl uploader; // the store only borrows it: it must outlive the store
+    logRWTF store(hooks(&uploader));
     store.setLogServer(QByteArray("127.0.0.1:") + QByteArray::number(port));
     errText = "E1\n";
     store.collectErrLog();
