@@ -73,8 +73,9 @@ class EncodingFixture : public ::testing::Test {
             SCOPED_TRACE(c.name);
             EXPECT_NO_THROW(c.write(c.count - 1));
             EXPECT_NO_THROW(c.read({static_cast<Ice::Byte>(c.count - 1)}));
-            if ((c.count & (c.count - 1)) != 0)
+            if ((c.count & (c.count - 1)) != 0) {
                 EXPECT_THROW(c.write(c.count), Ice::MarshalException);
+            }
             EXPECT_THROW(c.read({static_cast<Ice::Byte>(c.count)}), Ice::MarshalException);
         }
     }
