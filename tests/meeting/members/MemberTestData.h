@@ -1,11 +1,27 @@
 // Members and login answers for the member module's tests.
 #pragma once
 
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/members/MemberLib.h"
+
 #include <ice/Control/Conference.h>
 
 #include <string>
 
 namespace membertest {
+
+// A logged-in member module without a server: requests find no session.
+inline MemberPeers loggedInPeers()
+{
+    MemberPeers p;
+    p.loginState = [] { return int(CLoginMgr::LoggedIn); };
+    p.sessionProxy = [] { return Ice::ObjectPrx(); };
+    p.callbackCategory = [] { return std::string("cat"); };
+    p.isWifi = [] { return false; };
+    p.netState = [] { return 7; };
+    p.updateTermNum = [](int) {};
+    return p;
+}
 
 inline Conference::Member member(short termID, const std::string& nickname, Ice::Byte actor = 0,
                                  Ice::Byte termType = Conference::TERM_PC)

@@ -19,17 +19,7 @@ class MemberTable : public ProgramDirTest {
   protected:
     MemberTable() : lib(peers()) {}
 
-    static MemberPeers peers()
-    {
-        MemberPeers p;
-        p.loginState = [] { return int(CLoginMgr::LoggedIn); };
-        p.sessionProxy = [] { return Ice::ObjectPrx(); };
-        p.callbackCategory = [] { return std::string("cat"); };
-        p.isWifi = [] { return false; };
-        p.netState = [] { return 7; };
-        p.updateTermNum = [](int) {};
-        return p;
-    }
+    static MemberPeers peers() { return membertest::loggedInPeers(); }
 
     MemberLib lib;
 };

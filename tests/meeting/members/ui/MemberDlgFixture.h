@@ -122,17 +122,7 @@ class MemberDlgTest : public ProgramDirTest {
         memberdlg::setModulesForTest({});
     }
 
-    static MemberPeers peers()
-    {
-        MemberPeers p;
-        p.loginState = [] { return int(CLoginMgr::LoggedIn); };
-        p.sessionProxy = [] { return Ice::ObjectPrx(); };
-        p.callbackCategory = [] { return std::string("cat"); };
-        p.isWifi = [] { return false; };
-        p.netState = [] { return 7; };
-        p.updateTermNum = [](int) {};
-        return p;
-    }
+    static MemberPeers peers() { return membertest::loggedInPeers(); }
 
     void login(short self, const Conference::MemberSeq& members, int options = 0,
                const Conference::StringStringMap& properties = {})

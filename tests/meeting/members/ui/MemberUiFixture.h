@@ -9,23 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace membertest {
-
-// A logged-in member module without a server: requests find no session.
-inline MemberPeers loggedInPeers()
-{
-    MemberPeers p;
-    p.loginState = [] { return int(CLoginMgr::LoggedIn); };
-    p.sessionProxy = [] { return Ice::ObjectPrx(); };
-    p.callbackCategory = [] { return std::string("cat"); };
-    p.isWifi = [] { return false; };
-    p.netState = [] { return 7; };
-    p.updateTermNum = [](int) {};
-    return p;
-}
-
-} // namespace membertest
-
 // The member module with its call-back entries open to the tests.
 class ScriptedMemberLib : public MemberLib {
   public:
