@@ -9,6 +9,7 @@
 #include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/members/ui/pstnInfoPage.h"
 
+#include "ServerLogin.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
@@ -102,22 +103,8 @@ class MemberDialogsPeers : public ::testing::Test {
 
     void loginAtServer(const Conference::StringStringMap& settings)
     {
-        Conference::StringStringMap all = {{"Login.Others", "2:Bob"}, {"Login.TermID", "1"}};
-        for (const auto& [k, v] : settings)
-            all[k] = v;
-        script_->configure(all);
-        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
-            ic_->stringToProxy("c" + std::to_string(kMeetId) + "/ConferenceRoom:tcp -h 127.0.0.1 -p " +
-                               peers_->value("CONTROL_PORT")));
-        Conference::LoginRequest req;
-        req.meetID = kMeetId;
-        req.memberID = 10;
-        req.memberType = 1;
-        req.termID = 0;
-        req.nickName = "Me";
-        req.accessID = 1;
-        req.servants["ConferenceCallback"] = callbackProxy_;
-        Conference::LoginResponse rsp = room->login(req);
+        Conference::LoginResponse rsp = membertest::loginAtTestServer(
+            ic_, script_, peers_->value("CONTROL_PORT"), kMeetId, callbackProxy_, settings);
         session_ = rsp.sessions["ConferenceSession"];
         ASSERT_TRUE(lib_->reInit(rsp));
     }

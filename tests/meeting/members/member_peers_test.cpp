@@ -5,6 +5,7 @@
 #include "meeting/members/MemberLib.h"
 
 #include "MemberTestData.h"
+#include "ServerLogin.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -104,22 +105,8 @@ class MemberPeers_ : public ::testing::Test {
     // Logs in at the server, which seats this client with its call-back.
     Conference::LoginResponse serverLogin(const Conference::StringStringMap& settings = {})
     {
-        Conference::StringStringMap all = {{"Login.Others", "2:Bob"}, {"Login.TermID", "1"}};
-        for (const auto& [k, v] : settings)
-            all[k] = v;
-        script_->configure(all);
-        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
-            ic_->stringToProxy("c" + std::to_string(kMeetId) + "/ConferenceRoom:tcp -h 127.0.0.1 -p " +
-                               peers_->value("CONTROL_PORT")));
-        Conference::LoginRequest req;
-        req.meetID = kMeetId;
-        req.memberID = 10;
-        req.memberType = 1;
-        req.termID = 0;
-        req.nickName = "Me";
-        req.accessID = 1;
-        req.servants["ConferenceCallback"] = callbackProxy_;
-        Conference::LoginResponse rsp = room->login(req);
+        Conference::LoginResponse rsp = membertest::loginAtTestServer(
+            ic_, script_, peers_->value("CONTROL_PORT"), kMeetId, callbackProxy_, settings);
         session_ = rsp.sessions["ConferenceSession"];
         return rsp;
     }
