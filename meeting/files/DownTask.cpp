@@ -241,7 +241,8 @@ bool DownTask::writeBlock(const FileServer::DataSeq& data, qint64 startPos)
 
 void DownTask::blockDone(const DownBlock& block, qint64 doneBytes)
 {
-    pendingBlocks.removeAll(block);
+    if (!pendingBlocks.removeOne(block))
+        return;
     doneBytes = std::max<qint64>(0, std::min(doneBytes, block.len));
     downSize += doneBytes;
     if (doneBytes < block.len)

@@ -62,8 +62,10 @@ class DownTask {
     // {0, -1} when nothing is left.
     DownBlock nextBlock(qint64 maxLen);
     bool writeBlock(const FileServer::DataSeq& data, qint64 startPos);
-    // Settles a requested range: done bytes count, the rest goes back to the front.
+    // Settles a requested range: done bytes count, the rest goes back to the front. A
+    // range not in flight (settled already) changes nothing.
     void blockDone(const DownBlock& block, qint64 doneBytes);
+    bool inFlight(const DownBlock& block) const { return pendingBlocks.contains(block); }
     bool allBlocksDone() const { return pendingBlocks.isEmpty() && leftBlocks.isEmpty(); }
     // The end of the written part at the file's start: where the first range still to
     // fetch or in flight begins.

@@ -68,8 +68,10 @@ ShareFile::ShareFile(FilePeers peers) : m_peers(std::move(peers)), connMgr(m_pee
 
 ShareFile::~ShareFile()
 {
+    pullChain.forgetAll();
     comThread.stop();
     connMgr.stop();
+    waitForPendingCalls(pullChain, 5000);
     waitForPendingCalls(response, 5000);
     for (auto& queue : upQueues)
         qDeleteAll(queue);
@@ -164,14 +166,16 @@ void ShareFile::slot_disconnected(int id)
     if (!info)
         return;
     zlog::FileTran.detail("fs(%d), proxy disconnected! name:%s", id, info->proxy.c_str());
+    QList<BlockRequest> lost = pullChain.forget(id);
     auto it = blockRequests.find(id);
-    if (it == blockRequests.end())
-        return;
-    const BlockRequest request = it->second;
-    blockRequests.erase(it);
-    DownTask* task = findDownTask(request.fileID).task;
-    if (task && request.len > 0) {
-        task->blockDone({request.startPos, request.len}, 0);
+    if (it != blockRequests.end()) {
+        lost.prepend(it->second);
+        blockRequests.erase(it);
+    }
+    for (const BlockRequest& request : lost) {
+        if (request.len <= 0 || !findDownTask(request.fileID).task)
+            continue;
+        giveBack(request);
         zlog::FileTran.detail("fs(%d),blk download failed! fileID:%s, blk:%lld,%lld", id,
                               request.fileID.toString().constData(), static_cast<long long>(request.startPos),
                               static_cast<long long>(request.len));
@@ -222,6 +226,7 @@ void ShareFile::cancelFile(QObject* receiver, const TransFileID& fileID)
         found.task->receivers.erase(receiver);
         if (!found.task->receivers.empty())
             return;
+        pullChain.takeReservedOf(fileID);
         found.queue->removeOne(found.task);
         delete found.task;
         zlog::FileTran.detail("cancel download File successed, fileID:%s", fileID.toString().constData());
@@ -266,6 +271,9 @@ void ShareFile::setFileTranPause(const TransFileID& fileID, bool pause)
     } else if (fileID.direction == 1) {
         if (DownTask* task = findDownTask(fileID).task) {
             task->paused = pause;
+            if (pause)
+                for (const BlockRequest& request : pullChain.takeReservedOf(fileID))
+                    giveBack(request);
             slot_DownTaskMonitor();
         }
     }

@@ -2,7 +2,8 @@
 // server; downloads fetch ranges from every logged-in server at once. A worker thread
 // prepares upload copies and restores finished downloads; FileConnectMgr keeps the
 // server logins. Requesters hear of their transfers only through posted events.
-// Everything here runs on the GUI thread.
+// Everything here runs on the GUI thread; only PullChain sends a server the range
+// reserved for it from the Ice thread that receives the server's answer.
 #pragma once
 
 #include "meeting/core/modules/CFileTransfer.h"
@@ -12,6 +13,7 @@
 #include "meeting/files/FileConnectMgr.h"
 #include "meeting/files/FilePeers.h"
 #include "meeting/files/FileTimings.h"
+#include "meeting/files/PullChain.h"
 #include "meeting/files/UpTask.h"
 
 #include <QCoreApplication>
@@ -31,13 +33,7 @@ class ShareFile : public CFileTransfer {
     static constexpr int kMaxRefusals = 6;
     static constexpr qint64 kDiskLowBytes = 10 * 1024 * 1024;
 
-    struct BlockRequest {
-        TransFileID fileID;
-        qint64 startPos = 0;
-        qint64 len = 0;
-        uint32_t sentTick = 0;
-        QString md5;
-    };
+    using BlockRequest = ::BlockRequest;
     struct UpRequest {
         int svrId = -1;
         TransFileID fileID;
@@ -149,6 +145,15 @@ class ShareFile : public CFileTransfer {
     void startRestore(DownTask& task);
     void failDownload(DownTask* task, const QString& errInfo);
     void pullFailed(const FileCookie& c, bool countFailure);
+    // An answer or refusal from the server ends its outstanding range; a range the
+    // chain sent on meanwhile becomes the outstanding one.
+    void takeUpAnswer(int svrId);
+    // A range that will not be fetched as planned goes back to its task.
+    void giveBack(const BlockRequest& request);
+    // Each busy server gets the range it is to fetch next.
+    void reserveNextBlocks();
+    // A reservation still fit to send: its task downloads and is not paused.
+    bool stillWanted(const BlockRequest& request);
 
     // Listing.
     void emitListUpdate();
@@ -175,6 +180,7 @@ class ShareFile : public CFileTransfer {
     uint32_t lastDiskWarn = 0;
     bool diskWarned = false;
     FileCallResponse response;
+    PullChain pullChain{response};
     ComThread comThread;
     FileConnectMgr connMgr;
 };

@@ -258,28 +258,42 @@ bool ShareFile::chooseBlock(BlockRequest& out)
 
 void ShareFile::requestBlock(const BlockRequest& request, int svrId)
 {
-    FSConnInfo* info = connMgr.getConn(svrId);
-    FileServer::PullDataRequest pull;
-    pull.ownerId = request.fileID.ownerId;
-    pull.fileName = request.fileID.fileName.toStdString();
-    pull.md5 = request.md5.toStdString();
-    pull.fileType = static_cast<FileServer::FileType>(request.fileID.fileType());
-    pull.startPos = request.startPos;
-    pull.len = request.len;
-    FileCookiePtr cookie =
-        new FileCookie(request.fileID, request.startPos, request.len, svrId, "begin_pullData");
-    zlog::FileTran.detail("fs(%d), begin_pullData... startPos:%lld, len:%lld, fileID:%s", svrId,
-                          static_cast<long long>(request.startPos), static_cast<long long>(request.len),
-                          request.fileID.toString().constData());
-    try {
-        info->clientPrx->begin_pullData(
-            pull,
-            FileServer::newCallback_FSClient_pullData(&response, &FileCallResponse::pullData,
-                                                      &FileCallResponse::pullExcb),
-            cookie);
-    } catch (const Ice::Exception& ex) {
-        response.pullExcb(ex, cookie);
+    if (FSConnInfo* info = connMgr.getConn(svrId))
+        pullChain.send(info->clientPrx, svrId, request);
+}
+
+bool ShareFile::stillWanted(const BlockRequest& request)
+{
+    const DownTask* task = findDownTask(request.fileID).task;
+    return task && task->downState == DownTask::Downloading && !task->paused &&
+           task->inFlight({request.startPos, request.len});
+}
+
+void ShareFile::giveBack(const BlockRequest& request)
+{
+    if (DownTask* task = findDownTask(request.fileID).task)
+        task->blockDone({request.startPos, request.len}, 0);
+}
+
+void ShareFile::reserveNextBlocks()
+{
+    for (const auto& [id, info] : connMgr.connections()) {
+        if (!info.clientPrx || !blockRequests.count(id) || !pullChain.canReserve(id))
+            continue;
+        BlockRequest request;
+        if (!chooseBlock(request))
+            return;
+        if (!pullChain.reserve(info.clientPrx, id, request))
+            giveBack(request);
     }
+}
+
+void ShareFile::takeUpAnswer(int svrId)
+{
+    if (std::optional<BlockRequest> sentOn = pullChain.takeSentOn(svrId))
+        blockRequests[svrId] = *sentOn;
+    else
+        blockRequests.erase(svrId);
 }
 
 void ShareFile::slot_DownTaskMonitor()
@@ -298,15 +312,30 @@ void ShareFile::slot_DownTaskMonitor()
     }
     for (int id : silent)
         connMgr.disconnect(id);
+    bool nothingLeft = false;
     for (const auto& [id, info] : connMgr.connections()) {
         if (!info.clientPrx || blockRequests.count(id))
             continue;
-        BlockRequest request;
-        if (!chooseBlock(request))
-            break;
-        blockRequests[id] = request;
-        requestBlock(request, id);
+        // A range reserved for this server goes first, if its task still wants it.
+        std::optional<BlockRequest> request = pullChain.takeReserved(id);
+        if (request && !stillWanted(*request)) {
+            giveBack(*request);
+            request.reset();
+        }
+        if (!request) {
+            // Once nothing is left to choose, only later servers' reservations go out.
+            BlockRequest chosen;
+            if (nothingLeft || !chooseBlock(chosen)) {
+                nothingLeft = true;
+                continue;
+            }
+            request = chosen;
+        }
+        request->sentTick = fileTick();
+        blockRequests[id] = *request;
+        requestBlock(*request, id);
     }
+    reserveNextBlocks();
     askFirstWaiting();
     if (loggedIn())
         downMonitorTimer.start(fileTimings().monitorMs);
@@ -334,7 +363,6 @@ void ShareFile::pullFailed(const FileCookie& c, bool countFailure)
 {
     if (DownTask* task = findDownTask(c.fileID).task)
         task->blockDone({c.startPos, c.len}, 0);
-    blockRequests.erase(c.svrId);
     if (countFailure)
         connMgr.addFailure(c.svrId);
     downMonitorTimer.start(fileTimings().soonMs);
@@ -345,6 +373,7 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
     zlog::FileTran.detail("fs(%d), slot_pullDataRsp... startPos:%lld, len:%lld, fileID:%s", c->svrId,
                           static_cast<long long>(c->startPos), static_cast<long long>(c->len),
                           c->fileID.toString().constData());
+    takeUpAnswer(c->svrId);
     const qint64 got = static_cast<qint64>(DataS.size());
     DownTask* task = findDownTask(c->fileID).task;
     if (task && (got > c->len || (got == 0 && c->len > 0))) {
@@ -356,6 +385,10 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
         return;
     }
     connMgr.clearFailures(c->svrId);
+    // An answer for a range given back meanwhile (its server was dropped) is not
+    // written: the range may be another server's now, or the file with the worker.
+    if (task && (task->downState != DownTask::Downloading || !task->inFlight({c->startPos, c->len})))
+        task = nullptr;
     if (task) {
         if (c->startPos < task->hashPosted) {
             // Bytes the worker hashed already are written again: its hash no longer holds.
@@ -365,10 +398,9 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
         if (task->writeBlock(DataS, c->startPos)) {
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);
-            // The server is given its next range before this one's bookkeeping, so that it
-            // works while the state is written; the state lists ranges in flight as
-            // still to fetch, so it says the same either way.
-            blockRequests.erase(c->svrId);
+            // Servers with nothing outstanding get their next range before this one's
+            // bookkeeping, so that they work while the state is written; the state lists
+            // ranges in flight as still to fetch, so it says the same either way.
             slot_DownTaskMonitor();
             task->writeStateFile();
             postToAll<QFileProgressEvent>(task->receivers, task->fileID,
@@ -391,7 +423,6 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
                 return;
         }
     }
-    blockRequests.erase(c->svrId);
     slot_DownTaskMonitor();
 }
 
@@ -414,11 +445,10 @@ bool ShareFile::checkDiskFull(const QString& folder)
 
 void ShareFile::slot_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c)
 {
+    takeUpAnswer(c->svrId);
     DownTask* task = findDownTask(c->fileID).task;
-    if (!task) {
-        blockRequests.erase(c->svrId);
+    if (!task)
         return;
-    }
     zlog::FileTran.write(fsE.errCode == FileServer::FS_BUSY ? LogDetail : LogError,
                          "fs(%d), slot_pullDataExcb! errno:%d, errmsg:%s, fileID:%s", c->svrId, fsE.errCode,
                          fsE.errMsg.c_str(), c->fileID.toString().constData());
@@ -465,6 +495,7 @@ void ShareFile::deliverHeldDownloads()
 
 void ShareFile::failDownload(DownTask* task, const QString& errInfo)
 {
+    pullChain.takeReservedOf(task->fileID);
     postToAll<QFileFailEvent>(task->receivers, task->fileID, errInfo);
     Found<DownTask> found = findDownTask(task->fileID);
     if (found.queue)

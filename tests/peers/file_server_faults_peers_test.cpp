@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -52,6 +53,15 @@ class FileServerFaults : public ::testing::Test {
         ticket.termID = kOwner;
         return {peers_->value("FILE_SERVER" + std::to_string(n) + "_PROXY"),
                 peers::signTicket(ticket, peers::readKeyFile(peers_->dir() + "/fileserver.key"))};
+    }
+    // Whether server n's output holds the text.
+    static bool logHas(int n, const std::string& text)
+    {
+        std::ifstream log(peers_->dir() + "/fileserver" + std::to_string(n) + ".log");
+        for (std::string line; std::getline(log, line);)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
     }
     static FileServer::FSClientPrx login(int n)
     {
@@ -120,9 +130,14 @@ TEST_F(FileServerFaults, ScriptedFaultsApplyAsWritten)
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].fstatus, FileServer::FILE_UNFINISHED);
 
+    const std::string unanswered = "pullData while another is unanswered";
+    EXPECT_FALSE(logHas(1, unanswered)); // one request at a time so far
     script(1, "pullData silence 0 1\n");
     EXPECT_THROW(FileServer::FSClientPrx::uncheckedCast(fs->ice_invocationTimeout(500))->pullData(pull),
                  Ice::InvocationTimeoutException);
+    // The silent request is still open: the session's next pull is a second one outstanding.
+    EXPECT_EQ(fs->pullData(pull).size(), 100u);
+    EXPECT_TRUE(logHas(1, unanswered));
 
     script(2, "login4Client null 0 1\n");
     EXPECT_FALSE(login(2));

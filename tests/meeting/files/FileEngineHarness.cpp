@@ -14,10 +14,14 @@ bool TransferRecorder::event(QEvent* e)
 {
     if (e->type() == kFileProgressEventType) {
         progress.push_back(static_cast<QFileProgressEvent*>(e)->percent);
+        if (onProgress)
+            onProgress();
         return true;
     }
     if (e->type() == kFileFailEventType) {
         failures.push_back(static_cast<QFileFailEvent*>(e)->errInfo);
+        if (onSettled)
+            onSettled();
         return true;
     }
     if (e->type() == kFileFinishEventType) {
@@ -26,6 +30,8 @@ bool TransferRecorder::event(QEvent* e)
         finishMd5 = f->md5;
         finishSize = f->size;
         finishSvrId = f->svrId;
+        if (onSettled)
+            onSettled();
         return true;
     }
     return QObject::event(e);

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@ class TransferRecorder : public QObject {
     bool event(QEvent* e) override;
 
     std::vector<int> progress;
+    // Called at every progress event, after it is recorded.
+    std::function<void()> onProgress;
+    // Called after a finish or failure is recorded.
+    std::function<void()> onSettled;
     std::vector<QString> failures;
     int finishes = 0;
     std::string finishMd5;

@@ -47,8 +47,24 @@ class TransferEngineTest : public ::testing::Test {
     }
     void SetUp() override
     {
-        for (int n = 1; n <= 3; ++n)
+        for (int n = 1; n <= 3; ++n) {
             script(n, "");
+            m_logStart[n - 1] = QFileInfo(serverLog(n)).size();
+        }
+    }
+    // Every server had at most one block request of a member outstanding at a time.
+    void TearDown() override
+    {
+        for (int n = 1; n <= 3; ++n) {
+            QFile log(serverLog(n));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            log.seek(m_logStart[n - 1]);
+            EXPECT_FALSE(log.readAll().contains("pullData while another is unanswered")) << "server " << n;
+        }
+    }
+    static QString serverLog(int n)
+    {
+        return QString::fromStdString(s_peers->dir()) + QStringLiteral("/fileserver%1.log").arg(n);
     }
 
     std::unique_ptr<FileEngineHarness> member(short termId, qint64 freeBytes = -1)
@@ -98,6 +114,7 @@ class TransferEngineTest : public ::testing::Test {
     static Ice::CommunicatorPtr s_communicator;
     static long long s_meetId;
     TempProgramDir m_dir;
+    qint64 m_logStart[3] = {};
 };
 
 peers::PeerProcesses* TransferEngineTest::s_peers = nullptr;
@@ -138,6 +155,46 @@ TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
     EXPECT_EQ(servers.size(), 3u);
     // Nothing is left in the transfer folder.
     EXPECT_TRUE(QDir(m_dir.file("Tmp/Share")).entryList(QDir::Files).isEmpty());
+}
+
+// A download paused at its first block: every range reserved for a server comes back to
+// the task once the ranges in flight are answered, and resumed it ends with the same bytes.
+TEST_F(TransferEngineTest, PausedDownloadGivesBackItsRangesAndResumes)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    const QByteArray bytes = randomBytes(2000000, 9);
+    TransferRecorder up;
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "paused.bin", 0, 0), writeSource("paused.bin", bytes), up));
+
+    const TransFileID id(7, "paused.bin", 0, 1);
+    TransferRecorder down;
+    down.onProgress = [&] {
+        if (down.progress.size() == 1)
+            bob->engine().setFileTranPause(id, true);
+    };
+    const QString dst = m_dir.file("paused-got.bin");
+    bob->engine().getFile(&down, id, dst, 0);
+    const DownTask* task = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& queue = bob->engine().downQueue(2);
+            task = queue.isEmpty() ? nullptr : queue.first();
+            return task && task->paused && bob->engine().outstandingBlocks().empty();
+        },
+        30000));
+    EXPECT_TRUE(task->pendingBlocks.isEmpty());
+    qint64 left = 0;
+    for (const DownBlock& block : task->leftBlocks)
+        left += block.len;
+    EXPECT_EQ(task->downSize + left, task->fileSize);
+    EXPECT_LT(task->downSize, task->fileSize);
+    EXPECT_EQ(down.finishes, 0);
+
+    bob->engine().setFileTranPause(id, false);
+    ASSERT_TRUE(waitUntil([&] { return down.finishes > 0 || !down.failures.empty(); }, 60000));
+    EXPECT_EQ(down.finishes, 1);
+    EXPECT_EQ(readAll(dst), bytes);
 }
 
 // Scripted faults on one server of three; the download still ends with the same bytes.

@@ -12,7 +12,8 @@
 // request is never answered), "error" (FSExcept with the code <number>), for pullData
 // "short" (only the first <number> bytes) and "long" (one byte more than asked), for
 // queryFileInfoMany "unfinished" (every file reads as not finished), for login4Client
-// "null" (no session proxy).
+// "null" (no session proxy). A session's second pullData before its first is answered
+// writes "file server: pullData while another is unanswered" to standard output.
 #include "Converter.h"
 #include "FileStore.h"
 #include "tests/peers/servers/FileServerTicket.h"
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -251,7 +253,21 @@ class FSClientI : public FileServer::FSClient {
     void pullData_async(ZT_CB(pullData), const FileServer::PullDataRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
-        ZT_SCRIPTED(pullData)
+        // A member keeps at most one block request outstanding per server: a second one
+        // before the first is answered is the client's fault, logged for tests to find.
+        if (pullsUnanswered_.fetch_add(1) > 0)
+            std::cout << "file server: pullData while another is unanswered" << std::endl;
+        Fault fault;
+        if (faults_.take("pullData", fault) && fault.action == "silence") {
+            faults_.hold(cb); // stays unanswered
+            return;
+        }
+        // Counted off before the answer goes out, as the next request may follow at once.
+        --pullsUnanswered_;
+        if (fault.action == "error") {
+            cb->ice_exception(fsError(static_cast<FileServer::FSError>(fault.number), "scripted refusal"));
+            return;
+        }
         answer(cb, [&] {
             FileServer::DataSeq data = store_.pullData(caller_, r);
             if (fault.action == "short" && static_cast<long long>(data.size()) > fault.number)
@@ -295,6 +311,7 @@ class FSClientI : public FileServer::FSClient {
     SessionsPtr sessions_;
     const FileCaller caller_;
     Faults& faults_;
+    std::atomic<int> pullsUnanswered_{0};
 };
 
 // A synchronising peer's session: records what it is told and serves stored files by

@@ -28,20 +28,17 @@
 
 namespace {
 
-// Runs the event loop until the condition holds: unlike a polling wait it never sleeps
-// while answers are queued, so the engine's pace is not the wait's.
-bool runUntil(const std::function<bool()>& condition)
+// Runs the event loop until the recorder hears that its transfer ended, then tells
+// whether it finished: the wait ends with the event, not at the next poll.
+bool runUntilSettled(TransferRecorder& recorder)
 {
     QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(5);
-    if (!condition())
+    recorder.onSettled = [&] { loop.quit(); };
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    if (recorder.finishes == 0 && recorder.failures.empty())
         loop.exec();
-    return condition();
+    recorder.onSettled = nullptr;
+    return recorder.finishes > 0;
 }
 
 double seconds(const QElapsedTimer& t)
@@ -115,12 +112,12 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     t.start();
     TransferRecorder sent;
     up.engine().sendFile(&sent, TransFileID(7, name, 0, 0), source, 0);
-    if (!runUntil([&] { return sent.finishes > 0 || !sent.failures.empty(); }) || !sent.finishes)
+    if (!runUntilSettled(sent))
         return run;
     run.uploadSeconds = seconds(t);
     TransferRecorder got;
     down.engine().getFile(&got, TransFileID(7, name, 0, 1), dst, 0);
-    if (!runUntil([&] { return got.finishes > 0 || !got.failures.empty(); }) || !got.finishes)
+    if (!runUntilSettled(got))
         return run;
     run.seconds = seconds(t);
     run.ok = QProcess::execute("cmp", {"-s", source, dst}) == 0;
