@@ -19,13 +19,10 @@ namespace {
 
 class Printer : public TransferRecorder {
   public:
-    std::function<void()> onProgress;
     bool event(QEvent* e) override
     {
         const bool handled = TransferRecorder::event(e);
         if (e->type() == kFileProgressEventType) {
-            if (onProgress)
-                onProgress();
             std::printf("progress %d\n", progress.back());
         } else if (e->type() == kFileFailEventType) {
             std::printf("fail %s\n", failures.back().toUtf8().constData());
