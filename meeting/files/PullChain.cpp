@@ -25,10 +25,9 @@ void PullChain::begin(const FileServer::FSClientPrx& prx, int svrId, const Block
                           static_cast<long long>(request.startPos), static_cast<long long>(request.len),
                           request.fileID.toString().constData());
     try {
-        prx->begin_pullData(pull,
-                            FileServer::newCallback_FSClient_pullData(this, &PullChain::pullData,
-                                                                      &PullChain::pullExcb),
-                            cookie);
+        prx->begin_pullData(
+            pull, FileServer::newCallback_FSClient_pullData(this, &PullChain::pullData, &PullChain::pullExcb),
+            cookie);
     } catch (const Ice::Exception& ex) {
         pullExcb(ex, cookie);
     }
@@ -57,22 +56,23 @@ bool PullChain::reserve(const FileServer::FSClientPrx& prx, int svrId, const Blo
     return true;
 }
 
-std::optional<BlockRequest> PullChain::takeSentOn(int svrId)
+std::optional<BlockRequest> PullChain::take(int svrId, std::optional<BlockRequest> Server::*which)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_servers.find(svrId);
     if (it == m_servers.end())
         return std::nullopt;
-    return std::exchange(it->second.sentOn, std::nullopt);
+    return std::exchange(it->second.*which, std::nullopt);
+}
+
+std::optional<BlockRequest> PullChain::takeSentOn(int svrId)
+{
+    return take(svrId, &Server::sentOn);
 }
 
 std::optional<BlockRequest> PullChain::takeReserved(int svrId)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_servers.find(svrId);
-    if (it == m_servers.end())
-        return std::nullopt;
-    return std::exchange(it->second.reserved, std::nullopt);
+    return take(svrId, &Server::reserved);
 }
 
 QList<BlockRequest> PullChain::takeReservedOf(const TransFileID& fileID)

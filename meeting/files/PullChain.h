@@ -64,6 +64,7 @@ class PullChain : public IceUtil::Shared {
         std::optional<BlockRequest> sentOn;
     };
     void begin(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request);
+    std::optional<BlockRequest> take(int svrId, std::optional<BlockRequest> Server::*which);
 
     FileCallResponse& m_response;
     mutable std::mutex m_mutex;
