@@ -37,6 +37,7 @@ int grabErrorHandler(Display* dpy, XErrorEvent* ev)
 struct DisplayCloser {
     void operator()(Display* dpy) const
     {
+        const auto setup = lockDisplaySetup();
         trackGrabDisplay(dpy, false);
         XCloseDisplay(dpy);
     }
@@ -162,6 +163,12 @@ int& lastGrabError()
     return error;
 }
 
+std::unique_lock<std::recursive_mutex> lockDisplaySetup()
+{
+    static std::recursive_mutex setup;
+    return std::unique_lock<std::recursive_mutex>(setup);
+}
+
 void installGrabErrorHandler()
 {
     static std::once_flag once;
@@ -182,11 +189,14 @@ std::unique_ptr<ScreenPixels> grabScreenOnce(int x, int y, int width, int height
     if (width <= 0 || height <= 0)
         return nullptr;
     installGrabErrorHandler();
+    auto setup = lockDisplaySetup();
     DisplayPtr dpy(XOpenDisplay(nullptr));
     if (!dpy)
         return nullptr;
     trackGrabDisplay(dpy.get(), true);
-    if (XShmQueryExtension(dpy.get()))
+    const bool shm = XShmQueryExtension(dpy.get());
+    setup.unlock();
+    if (shm)
         if (auto pixels = grabShm(dpy.get(), x, y, width, height))
             return pixels;
     return grabPlain(dpy.get(), x, y, width, height);

@@ -34,8 +34,9 @@ struct CScreenInfo::XState {
     {
         releaseImage();
         if (dpy) {
-            XCloseDisplay(dpy);
+            const auto setup = platform::lockDisplaySetup();
             platform::trackGrabDisplay(dpy, false);
+            XCloseDisplay(dpy);
         }
     }
     void releaseImage()
@@ -129,6 +130,7 @@ bool CScreenInfo::SelectMonitor(int index)
     m_x.reset();
     m_monitor = CMonitor();
     platform::installGrabErrorHandler();
+    const auto setup = platform::lockDisplaySetup();
     auto x = std::make_unique<XState>();
     x->dpy = XOpenDisplay(nullptr);
     if (!x->dpy)

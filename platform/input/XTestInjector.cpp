@@ -1,6 +1,7 @@
 // XTest input over a display connection of the injector's own. Xlib's default error
 // handler ends the process; errors on our connections are only counted, those of other
 // connections go to the handler that was there before.
+#include "platform/X11ScreenGrab.h"
 #include "platform/input/InputInjector.h"
 
 #include <X11/Xlib.h>
@@ -39,6 +40,7 @@ class XTestInjector : public InputInjector {
         if (!m_dpy)
             return;
         restoreSpareKeys();
+        const auto setup = platform::lockDisplaySetup();
         {
             std::lock_guard<std::mutex> lock(g_mutex);
             g_displays.erase(m_dpy);
@@ -50,6 +52,7 @@ class XTestInjector : public InputInjector {
     {
         static std::once_flag once;
         std::call_once(once, [] { g_previous = XSetErrorHandler(injectorErrorHandler); });
+        const auto setup = platform::lockDisplaySetup();
         m_dpy = XOpenDisplay(nullptr);
         if (!m_dpy)
             return false;

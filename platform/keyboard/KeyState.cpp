@@ -1,5 +1,7 @@
 #include "platform/keyboard/KeyState.h"
 
+#include "platform/X11ScreenGrab.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -14,8 +16,10 @@ namespace {
 struct DisplayCloser {
     void operator()(Display* d) const
     {
-        if (d)
+        if (d) {
+            const auto setup = platform::lockDisplaySetup();
             XCloseDisplay(d);
+        }
     }
 };
 
@@ -27,8 +31,10 @@ Display* display()
     static std::once_flag once;
     std::call_once(once, [] {
         const char* name = std::getenv("DISPLAY");
-        if (name && *name)
+        if (name && *name) {
+            const auto setup = platform::lockDisplaySetup();
             connection.reset(XOpenDisplay(name));
+        }
     });
     return connection.get();
 }

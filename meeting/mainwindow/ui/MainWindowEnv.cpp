@@ -9,6 +9,7 @@
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
+#include "platform/X11ScreenGrab.h"
 
 #include <QGuiApplication>
 
@@ -32,9 +33,12 @@ CLoginMgr* login()
 qint64 systemIdleMs()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto setup = platform::lockDisplaySetup();
         static Display* display = XOpenDisplay(nullptr);
         int eventBase = 0, errorBase = 0;
-        if (display && XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+        const bool saver = display && XScreenSaverQueryExtension(display, &eventBase, &errorBase);
+        setup.unlock();
+        if (saver) {
             XScreenSaverInfo* info = XScreenSaverAllocInfo();
             if (info) {
                 qint64 idle = -1;

@@ -10,7 +10,12 @@
 #include "meeting/screenshare/CatchThread.h"
 #include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
+#include "platform/input/InputInjector.h"
 #include "support/WaitUntil.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -248,4 +253,33 @@ TEST_F(CaptureTest, CatchThreadRectangleModeAndReencodingWithoutAPicture)
     screenframe::readHeader(reinterpret_cast<const uint8_t*>(second.constData()), uint32_t(second.size()), h);
     EXPECT_EQ(h.payloadBytes, 0u) << "the same picture again changes nothing";
     thread.stop();
+}
+
+// Starting a share sets display connections up on two threads at once: the capture
+// thread's grabber and the remote-control thread's input connection and monitor lookup.
+// Many such set-ups and tear-downs side by side must neither crash nor lose a monitor.
+TEST_F(CaptureTest, DisplaySetUpOnSeveralThreadsAtOnce)
+{
+    std::atomic<int> failures{0};
+    auto grabbers = [&] {
+        for (int i = 0; i < 150; ++i) {
+            CScreenInfo grab;
+            if (!grab.SelectMonitor(0) || grab.MonitorRect().Width() <= 0)
+                ++failures;
+        }
+    };
+    auto injectors = [&] {
+        for (int i = 0; i < 150; ++i) {
+            std::unique_ptr<InputInjector> input = makeXTestInjector();
+            if (!input->open())
+                ++failures;
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.emplace_back(grabbers);
+    threads.emplace_back(grabbers);
+    threads.emplace_back(injectors);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
 }
