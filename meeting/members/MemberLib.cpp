@@ -175,6 +175,8 @@ Conference::ConferenceSessionPrx MemberLib::sessionProxy() const
 
 void MemberLib::clearTable()
 {
+    if (!m_members.isEmpty())
+        emit s_membersCleared();
     for (MemberInfo* m : std::as_const(m_members))
         delete m;
     m_members.clear();

@@ -189,6 +189,9 @@ class CMemberMgr : public CModelBase {
     void s_conferenceBegan_ForPSTN();
     void s_bindSuccess();
     void s_unbindSuccess();
+    // Every member record is about to be deleted (a new login's table replaces them):
+    // whoever keeps pointers to records lets go of them now.
+    void s_membersCleared();
 };
 
 Q_DECLARE_METATYPE(Conference::Member)

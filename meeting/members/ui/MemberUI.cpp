@@ -217,6 +217,11 @@ void MemberUI::initConnections()
     }
     if (CMemberMgr* m = mgr()) {
         connect(m, &CMemberMgr::s_entered, this, &MemberUI::enteredSlot);
+        // The rows point at the records: they go first, and come back with the login.
+        connect(m, &CMemberMgr::s_membersCleared, this, [this] {
+            m_phones.clear();
+            m_list->clearMembers();
+        });
         connect(m, &CMemberMgr::s_left, this, &MemberUI::leftSlot);
         connect(m, qOverload<RIGHTS_SET>(&CMemberMgr::s_rightChanged), this, &MemberUI::rightChangedSlot);
         connect(m, &CMemberMgr::s_actorTypeChanged, this, &MemberUI::actorTypeChangedSlot);

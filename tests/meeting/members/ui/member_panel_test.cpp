@@ -107,6 +107,27 @@ TEST_F(MemberPanel, EntriesDeparturesAndBinding)
     EXPECT_EQ(panel.phoneMemberCount(), 0);
 }
 
+// A new login replaces every member record: the rows let go of the old records at once,
+// so notices that other modules send before the panel refills touch no deleted record.
+TEST_F(MemberPanel, ANewLoginEmptiesTheListBeforeTheRecordsGo)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT), member(2, "Pat")});
+    MemberUI panel;
+    panel.resize(260, 400);
+    panel.show();
+    panel.initFinishSlot();
+    ASSERT_EQ(rows(panel), (std::vector<short>{1, 2}));
+
+    login(1, {member(1, "Me", Conference::HOST_AT), member(3, "Kim")});
+    EXPECT_TRUE(rows(panel).empty());
+    EXPECT_EQ(panel.memberList()->rowOfTerm(2), -1);
+    lib.setAudioStatus(0, 3, Conference::ASTATUS(1)); // as the audio module does in its reInit
+    EXPECT_TRUE(rows(panel).empty());
+
+    panel.initFinishSlot();
+    EXPECT_EQ(rows(panel), (std::vector<short>{1, 3}));
+}
+
 TEST_F(MemberPanel, RoleAndNameChangesReorderAndRelabel)
 {
     login(1, {member(1, "Me"), member(2, "Amy"), member(3, "Zed")});
