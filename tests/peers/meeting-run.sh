@@ -11,6 +11,8 @@
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
+#   meeting_run_crashed WORK                  0 when a run in a folder of WORK left a
+#       crash dump or a sanitizer report (shown on standard error)
 
 #   meeting_run_xvfb DIR [WxH]                another X server (ended with the caller's
 #       process group or by meeting_run_xvfb_stop DIR): prints its display (":N") and
@@ -119,6 +121,26 @@ meeting_run_wait_login() {
     sleep 0.1
   done
   return 1
+}
+
+# 0 when a run under WORK (its folders WORK/<name>) left a crash dump in its log folder
+# or a sanitizer's error report in its output, each shown on standard error; 1 otherwise.
+# A run restarts itself after a crash, so a scenario can pass while one happened.
+meeting_run_crashed() {
+  local work=$1 found=1 f pattern='ERROR: AddressSanitizer|runtime error:'
+  for f in "$work"/*/log/*.dmp; do
+    [ -e "$f" ] || continue
+    echo "FAILED: a meeting run crashed; $f:" >&2
+    sed -n '1,4p;/^Backtrace:/,/^Maps:/p' "$f" | head -40 >&2
+    found=0
+  done
+  for f in "$work"/*/run.out; do
+    [ -e "$f" ] && grep -q -E "$pattern" "$f" || continue
+    echo "FAILED: a meeting run's sanitizer report ($f):" >&2
+    grep -m1 -A30 -E "$pattern" "$f" >&2
+    found=0
+  done
+  return $found
 }
 
 meeting_run_stop() {

@@ -134,4 +134,5 @@ if start_run bob 202 Bob 4362; then
     fi
   fi
 fi
+meeting_run_crashed "$work" && rc=1
 exit $rc

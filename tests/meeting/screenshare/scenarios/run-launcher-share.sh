@@ -127,4 +127,5 @@ echo "== Ann's share lines"
 grep -aE 'Share page|Start screen share|Stop screen share|sysmsg: .*screen sharing' "$log" | sed 's/^[^]]*\] //'
 grep -aq 'sysmsg: "Ann" started the screen sharing' "$log" || fail "no system message of the start"
 grep -aq 'sysmsg: "Ann" ended the screen sharing' "$log" || fail "no system message of the end"
+meeting_run_crashed "$work" && rc=1
 exit $rc
