@@ -21,6 +21,13 @@ class MemberPanel : public MemberUiTest {
     }
     ~MemberPanel() override { MemberUI::setSystemMessageSink(nullptr); }
 
+    // Shown at the panel's usual size and filled as after a login.
+    static void showFilled(MemberUI& panel)
+    {
+        panel.resize(260, 400);
+        panel.show();
+        panel.initFinishSlot();
+    }
     std::vector<short> rows(MemberUI& panel)
     {
         std::vector<short> ids;
@@ -54,9 +61,7 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         rsp.properties["vlist"] = c.vlist;
         ASSERT_TRUE(lib.reInit(rsp));
         MemberUI panel;
-        panel.resize(260, 400);
-        panel.show();
-        panel.initFinishSlot();
+        showFilled(panel);
         EXPECT_EQ(panel.tabBar()->tabText(0), c.text) << c.vlist;
         EXPECT_EQ(panel.tabBar()->width(), c.width) << c.vlist;
         EXPECT_EQ(panel.tabBar()->count(), std::string(c.vlist) == "true" ? 2 : 1);
@@ -67,9 +72,7 @@ TEST_F(MemberPanel, EntriesDeparturesAndBinding)
 {
     login(1, {member(1, "Me", Conference::HOST_AT), member(2, "Pat")});
     MemberUI panel;
-    panel.resize(260, 400);
-    panel.show();
-    panel.initFinishSlot();
+    showFilled(panel);
     EXPECT_EQ(rows(panel), (std::vector<short>{1, 2}));
 
     // Pat's telephone joins, bound to Pat's computer: no row of its own.
@@ -113,9 +116,7 @@ TEST_F(MemberPanel, ANewLoginEmptiesTheListBeforeTheRecordsGo)
 {
     login(1, {member(1, "Me", Conference::HOST_AT), member(2, "Pat")});
     MemberUI panel;
-    panel.resize(260, 400);
-    panel.show();
-    panel.initFinishSlot();
+    showFilled(panel);
     ASSERT_EQ(rows(panel), (std::vector<short>{1, 2}));
 
     login(1, {member(1, "Me", Conference::HOST_AT), member(3, "Kim")});
@@ -132,9 +133,7 @@ TEST_F(MemberPanel, RoleAndNameChangesReorderAndRelabel)
 {
     login(1, {member(1, "Me"), member(2, "Amy"), member(3, "Zed")});
     MemberUI panel;
-    panel.resize(260, 400);
-    panel.show();
-    panel.initFinishSlot();
+    showFilled(panel);
     EXPECT_EQ(rows(panel), (std::vector<short>{1, 2, 3}));
 
     lib.actorChangedSyncSlot(2, 3, char(Conference::HOST_AT));
