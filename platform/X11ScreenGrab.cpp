@@ -1,4 +1,5 @@
 #include "platform/X11ScreenGrab.h"
+#include "platform/X11DisplaySetup.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -161,12 +162,6 @@ int& lastGrabError()
 {
     thread_local int error = 0;
     return error;
-}
-
-std::unique_lock<std::recursive_mutex> lockDisplaySetup()
-{
-    static std::recursive_mutex setup;
-    return std::unique_lock<std::recursive_mutex>(setup);
 }
 
 void installGrabErrorHandler()

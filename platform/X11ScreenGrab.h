@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
@@ -29,12 +28,6 @@ class ScreenPixels {
 // The rectangle (x, y, width, height) of the root window of the default display; null
 // when the display cannot be opened, the rectangle is empty or the copy fails.
 std::unique_ptr<ScreenPixels> grabScreenOnce(int x, int y, int width, int height);
-
-// Held while a connection of our own is opened and set up (extension queries included)
-// or closed: the X libraries keep per-display extension records in process-wide lists,
-// and setting connections up and tearing them down on two threads at once has crashed
-// the process. Recursive: a closer may run inside an opener.
-std::unique_lock<std::recursive_mutex> lockDisplaySetup();
 
 // Routes X errors of the grabbing connections to the grabbing thread instead of Xlib's
 // default handler, which ends the process. Errors of other connections reach the handler

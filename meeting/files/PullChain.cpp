@@ -10,7 +10,7 @@ PullChain::PullChain(FileCallResponse& response) : m_response(response)
     __setNoDelete(true);
 }
 
-void PullChain::begin(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request)
+void PullChain::send(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request)
 {
     FileServer::PullDataRequest pull;
     pull.ownerId = request.fileID.ownerId;
@@ -31,11 +31,6 @@ void PullChain::begin(const FileServer::FSClientPrx& prx, int svrId, const Block
     } catch (const Ice::Exception& ex) {
         pullExcb(ex, cookie);
     }
-}
-
-void PullChain::send(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request)
-{
-    begin(prx, svrId, request);
 }
 
 bool PullChain::canReserve(int svrId) const
@@ -122,7 +117,7 @@ void PullChain::pullData(const FileServer::DataSeq& data, const FileCookiePtr& c
         }
     }
     if (next)
-        begin(prx, c->svrId, *next);
+        send(prx, c->svrId, *next);
     m_response.pullData(data, c);
 }
 

@@ -33,7 +33,8 @@ class PullChain : public IceUtil::Shared {
   public:
     explicit PullChain(FileCallResponse& response);
 
-    // GUI thread. Sends a range to a server that has nothing outstanding.
+    // Sends a range to a server that has nothing outstanding: on the GUI thread, or on
+    // the Ice thread with the answer that ended the server's last range.
     void send(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request);
     // True when the server may be given a reservation: none is held, and nothing went
     // out that the GUI thread has not taken up yet.
@@ -63,7 +64,6 @@ class PullChain : public IceUtil::Shared {
         std::optional<BlockRequest> reserved;
         std::optional<BlockRequest> sentOn;
     };
-    void begin(const FileServer::FSClientPrx& prx, int svrId, const BlockRequest& request);
     std::optional<BlockRequest> take(int svrId, std::optional<BlockRequest> Server::*which);
 
     FileCallResponse& m_response;

@@ -13,6 +13,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "meeting/screenshare/ShareRegion.h"
+#include "platform/X11DisplaySetup.h"
 #include "platform/X11ScreenGrab.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // XTest input over a display connection of the injector's own. Xlib's default error
 // handler ends the process; errors on our connections are only counted, those of other
 // connections go to the handler that was there before.
-#include "platform/X11ScreenGrab.h"
+#include "platform/X11DisplaySetup.h"
 #include "platform/input/InputInjector.h"
 
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #include "platform/keyboard/KeyState.h"
 
-#include "platform/X11ScreenGrab.h"
+#include "platform/X11DisplaySetup.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

@@ -9,7 +9,7 @@
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
-#include "platform/X11ScreenGrab.h"
+#include "platform/X11DisplaySetup.h"
 
 #include <QGuiApplication>
 
