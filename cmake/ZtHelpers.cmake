@@ -4,14 +4,92 @@
 
 set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Sources of a library compile in batches: one generated file per batch includes several
+# sources, so the heavy headers every source includes (Qt, Ice, the generated protocol
+# headers, the standard library) are parsed once per batch instead of once per source,
+# which is most of a cold build's cost. The batch files name the sources by paths relative
+# to themselves, so the same file in another checkout hits the compiler cache. 1 compiles
+# each source alone.
+set(ZT_UNITY_BATCH 8 CACHE STRING "Sources per compiled batch of a library (1: each source alone)")
+
+# zt_unity_batches(<target> [ALONE <regex>...]) - compiles the target's C++ sources in
+# batches of ZT_UNITY_BATCH. Sources matching an ALONE pattern, sources that include X11
+# headers, generated sources and C sources compile alone.
+function(zt_unity_batches target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  if(ZT_UNITY_BATCH LESS_EQUAL 1)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batchable)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_source_file_property(generated ${abs} GENERATED)
+    if(generated)
+      continue()
+    endif()
+    set(alone FALSE)
+    foreach(pattern IN LISTS ARG_ALONE)
+      if(abs MATCHES "${pattern}")
+        set(alone TRUE)
+      endif()
+    endforeach()
+    # X11's headers define None, Bool, Status, Success... as macros, which break the
+    # sources after them: a source that includes them compiles alone.
+    file(STRINGS ${abs} x11 REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/" LIMIT_COUNT 1)
+    if(x11)
+      set(alone TRUE)
+    endif()
+    if(NOT alone)
+      list(APPEND batchable ${abs})
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batchable)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(index 0)
+  set(content "")
+  set(inBatch 0)
+  set(batchFiles)
+  foreach(abs IN LISTS batchable)
+    file(RELATIVE_PATH rel ${dir} ${abs})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR inBatch "${inBatch} + 1")
+    if(inBatch EQUAL ZT_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND batchFiles ${dir}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(inBatch 0)
+    endif()
+  endforeach()
+  if(inBatch GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}" @ONLY)
+    list(APPEND batchFiles ${dir}/batch_${index}.cpp)
+  endif()
+  # The sources stay in the target (for moc and the IDE) without compiling on their own.
+  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batchFiles})
+  # A batch includes its sources by relative path; their own includes resolve as before.
+  set_source_files_properties(${batchFiles} PROPERTIES SKIP_AUTOGEN ON)
+endfunction()
+
 function(zt_target_name folder out)
   string(REPLACE "/" "_" name "${folder}")
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# zt_folder_library(<folder> [LIBS ...]) - a static library from every source in the folder.
+# zt_folder_library(<folder> [LIBS ...] [EXCLUDE <regex>...] [ALONE <regex>...]) - a static
+# library from every source in the folder, compiled in batches (zt_unity_batches; ALONE
+# names sources that compile on their own).
 function(zt_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;ALONE" ${ARGN})
   zt_target_name(${folder} target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
@@ -34,6 +112,7 @@ function(zt_folder_library folder)
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  zt_unity_batches(${target} ALONE ${ARG_ALONE})
 endfunction()
 
 # zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY]
@@ -44,14 +123,37 @@ endfunction()
 # for tests that set the server's volumes.
 function(zt_add_test name)
   cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
+  zt_test_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set(pass)
+  foreach(flag OWN_DISPLAY OWN_SOUND_SERVER)
+    if(ARG_${flag})
+      list(APPEND pass ${flag})
+    endif()
+  endforeach()
+  if(ARG_TIMEOUT)
+    list(APPEND pass TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  zt_register_test(${name} ${name} LABEL ${ARG_LABEL} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${pass})
+endfunction()
+
+# zt_test_executable(<name> SOURCES ... [LIBS ...]) - a test program with the shared main.
+function(zt_test_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zt_testsupport GTest::gtest GTest::gmock)
+endfunction()
+
+# zt_register_test(<test name> <executable target> LABEL <folder> [ARGS ...] [EXTRA_LABELS ...]
+#                  [OWN_DISPLAY] [OWN_SOUND_SERVER] [TIMEOUT <s>]) - a CTest test running the
+# executable with the arguments.
+function(zt_register_test name exe)
+  cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT" "ARGS;EXTRA_LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(command $<TARGET_FILE:${name}>)
+  set(command $<TARGET_FILE:${exe}> ${ARG_ARGS})
   if(ARG_OWN_SOUND_SERVER)
     list(PREPEND command bash ${CMAKE_SOURCE_DIR}/scripts/with-own-sound-server.sh)
   endif()
@@ -66,20 +168,62 @@ function(zt_add_test name)
 endfunction()
 
 # zt_folder_tests(<folder> [LABEL <label>] [LIBS ...] [OWN_DISPLAY <base> ...]
-#                 [OWN_SOUND_SERVER <base> ...]) - one test executable per *_test.cpp in the
-# current folder. LABEL defaults to the folder; the sub-folders of one library family
-# (meeting/core/*) share their family's label. The tests named (file names without
-# extension) in OWN_DISPLAY get an X server of their own, in OWN_SOUND_SERVER a sound
-# server of their own.
+#                 [OWN_SOUND_SERVER <base> ...] [SEPARATE <base> ...]) - a CTest test per
+# *_test.cpp in the current folder, named test_<folder>_<base>. LABEL defaults to the
+# folder; the sub-folders of one library family (meeting/core/*) share their family's
+# label. The tests named (file names without extension) in OWN_DISPLAY get an X server of
+# their own, in OWN_SOUND_SERVER a sound server of their own.
+# The folder's tests build into one program, tests_<folder>, compiled in batches
+# (zt_unity_batches); each CTest test runs it, in a process of its own, on the test suites
+# its file defines (--gtest_filter). A file whose program the folder changes afterwards
+# (its own definitions, links, dependencies: name it in SEPARATE), a file with a main, a
+# Q_OBJECT or a global test environment of its own, or one sharing a suite name with
+# another file is built into a program of its own, test_<folder>_<base>, as are all of
+# them when ZT_UNITY_BATCH is 1.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
   zt_target_name(${folder} prefix)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${folder})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  zt_test_group(${prefix} LABEL ${ARG_LABEL} SOURCES ${tests} LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS}
+    OWN_DISPLAY ${ARG_OWN_DISPLAY} OWN_SOUND_SERVER ${ARG_OWN_SOUND_SERVER} SEPARATE ${ARG_SEPARATE})
+endfunction()
+
+# zt_test_group(<prefix> LABEL <label> SOURCES <*_test.cpp>... [LIBS ...] [EXTRA_LABELS ...]
+#               [OWN_DISPLAY <base> ...] [OWN_SOUND_SERVER <base> ...] [SEPARATE <base> ...])
+# - what zt_folder_tests does, for a chosen list of test files: CTest tests
+# test_<prefix>_<base> of one program tests_<prefix> (or of programs of their own).
+function(zt_test_group prefix)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
+  set(tests ${ARG_SOURCES})
+  set(shared)
+  set(single)
+  set(sharedSuites)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
+    file(READ ${src} text)
+    # The suites a file defines choose its tests: a changed file configures again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_0-9]+[ \t\r\n]*,"
+      hits "${text}")
+    set(suites)
+    foreach(hit IN LISTS hits)
+      string(REGEX REPLACE "^[A-Z_]+\\([ \t\r\n]*([A-Za-z_0-9]+).*$" "\\1" suite "${hit}")
+      list(APPEND suites ${suite})
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    set(alone FALSE)
+    if(ZT_UNITY_BATCH LESS_EQUAL 1 OR base IN_LIST ARG_SEPARATE OR NOT suites
+       OR text MATCHES "Q_OBJECT|AddGlobalTestEnvironment|int main[ ]*\\(")
+      set(alone TRUE)
+    endif()
+    foreach(suite IN LISTS suites)
+      if(suite IN_LIST sharedSuites)
+        set(alone TRUE)
+      endif()
+    endforeach()
     set(own)
     if(base IN_LIST ARG_OWN_DISPLAY)
       list(APPEND own OWN_DISPLAY)
@@ -87,9 +231,65 @@ function(zt_folder_tests folder)
     if(base IN_LIST ARG_OWN_SOUND_SERVER)
       list(APPEND own OWN_SOUND_SERVER)
     endif()
-    zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
-      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own})
+    set(own_${base} ${own})
+    if(alone)
+      list(APPEND single ${src})
+      continue()
+    endif()
+    list(APPEND shared ${src})
+    list(APPEND sharedSuites ${suites})
+    # Plain, parameterised (<prefix>/<suite>.<name>) and typed (<suite>/<n>.<name>) tests.
+    set(filter)
+    foreach(suite IN LISTS suites)
+      list(APPEND filter "${suite}.*" "*/${suite}.*" "${suite}/*")
+    endforeach()
+    list(JOIN filter ":" filter)
+    set(filter_${base} "${filter}")
   endforeach()
+  list(LENGTH shared sharedCount)
+  if(sharedCount LESS 2)
+    list(APPEND single ${shared})
+    set(shared)
+  endif()
+  foreach(src IN LISTS single)
+    get_filename_component(base ${src} NAME_WE)
+    zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
+      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_${base}})
+  endforeach()
+  if(NOT shared)
+    return()
+  endif()
+  set(exe tests_${prefix})
+  zt_test_executable(${exe} SOURCES ${shared} LIBS ${ARG_LIBS})
+  zt_unity_batches(${exe})
+  # A test file included by a batch counts as a header to GCC, which then warns about the
+  # fixtures of its anonymous namespace that its tests derive from.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(src IN LISTS shared)
+    get_filename_component(base ${src} NAME_WE)
+    zt_register_test(test_${prefix}_${base} ${exe} ARGS "--gtest_filter=${filter_${base}}" LABEL ${ARG_LABEL}
+      EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_${base}})
+  endforeach()
+endfunction()
+
+# zt_folder_test_programs(<folder> <out>) - the programs zt_folder_tests built for the
+# folder's tests (the shared one and those of their own), for dependencies they all need.
+function(zt_folder_test_programs folder out)
+  zt_target_name(${folder} prefix)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(programs)
+  foreach(candidate IN ITEMS tests_${prefix} LISTS tests)
+    if(candidate MATCHES "\\.cpp$")
+      get_filename_component(base ${candidate} NAME_WE)
+      set(candidate test_${prefix}_${base})
+    endif()
+    if(TARGET ${candidate})
+      list(APPEND programs ${candidate})
+    endif()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
 endfunction()
 
 # Every target <target> links, directly or through the libraries it links, into <out>.

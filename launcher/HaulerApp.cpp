@@ -46,14 +46,6 @@ void copyText(char* out, size_t size, const std::string& text)
     std::snprintf(out, size, "%s", text.c_str());
 }
 
-std::string trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
 // A parameter text as it may be logged: the keys, with every value redacted.
 std::string paramTextForLog(const std::string& text)
 {

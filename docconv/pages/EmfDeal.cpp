@@ -17,8 +17,6 @@ constexpr int kPngKeptUpToBytes = 256000;
 constexpr int kJpegQuality = 85;
 constexpr int kMaxSupersampleDpi = 360;
 constexpr int kPageDpi = 120;
-constexpr quint32 kEmrHeader = 1;
-constexpr quint32 kEmfSignature = 0x464D4520;
 constexpr int kEmfHeaderBytes = 88;
 
 QByteArray local8(const QString& text)

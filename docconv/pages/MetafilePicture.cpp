@@ -16,21 +16,19 @@ namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableHeaderBytes = 22;
-constexpr quint32 kEmrHeader = 1;
 constexpr quint32 kEmrEof = 14;
-constexpr quint32 kEmfSignature = 0x464D4520;
 constexpr quint32 kMinEmfHeaderBytes = 88;
 constexpr quint32 kEmfHeaderWithMicrometers = 108;
 // Plain WMF carries no page size; it is measured as A4 at 96 dpi.
 const QSize kPlainWmfSize(794, 1123);
 const QSize kWmfResolution(96, 96);
 
-quint32 u32(const char* p)
+quint32 le32(const char* p)
 {
     return qFromLittleEndian<quint32>(p);
 }
 
-qint32 i32(const char* p)
+qint32 leI32(const char* p)
 {
     return qFromLittleEndian<qint32>(p);
 }
@@ -48,8 +46,8 @@ bool emfRecordsFit(const char* data, quint32 end)
     while (offset < end) {
         if (end - offset < 8)
             return false;
-        const quint32 type = u32(data + offset);
-        const quint32 size = u32(data + offset + 4);
+        const quint32 type = le32(data + offset);
+        const quint32 size = le32(data + offset + 4);
         if (size < 8 || size % 4 != 0 || size > end - offset)
             return false;
         if (offset == 0 && type != kEmrHeader)
@@ -93,7 +91,7 @@ QSize capPageSize(const QSize& size)
 bool isPlaceableWmf(const void* data)
 {
     const char* p = static_cast<const char*>(data);
-    if (u32(p) != kPlaceableKey)
+    if (le32(p) != kPlaceableKey)
         return false;
     quint16 checksum = 0;
     for (int i = 0; i < 10; ++i)
@@ -106,27 +104,28 @@ bool readEmfHeader(const char* data, int len, EmfHeader& header)
 {
     if (!data || len < int(kMinEmfHeaderBytes))
         return false;
-    header.nSize = u32(data + 4);
-    header.nBytes = u32(data + 48);
-    if (u32(data) != kEmrHeader || u32(data + 40) != kEmfSignature)
+    header.nSize = le32(data + 4);
+    header.nBytes = le32(data + 48);
+    if (le32(data) != kEmrHeader || le32(data + 40) != kEmfSignature)
         return false;
     if (header.nSize < kMinEmfHeaderBytes || header.nSize > quint32(len) || header.nBytes < header.nSize ||
         header.nBytes > quint32(len))
         return false;
-    const quint32 descriptionChars = u32(data + 60);
-    const quint32 descriptionOffset = u32(data + 64);
+    const quint32 descriptionChars = le32(data + 60);
+    const quint32 descriptionOffset = le32(data + 64);
     if (descriptionChars != 0 && (descriptionOffset < kMinEmfHeaderBytes ||
                                   quint64(descriptionOffset) + quint64(descriptionChars) * 2 > header.nSize))
         return false;
-    header.bounds = QRect(QPoint(i32(data + 8), i32(data + 12)), QPoint(i32(data + 16), i32(data + 20)));
+    header.bounds =
+        QRect(QPoint(leI32(data + 8), leI32(data + 12)), QPoint(leI32(data + 16), leI32(data + 20)));
     for (int i = 0; i < 4; ++i)
-        header.frame[i] = i32(data + 24 + 4 * i);
-    header.device = QSize(i32(data + 72), i32(data + 76));
+        header.frame[i] = leI32(data + 24 + 4 * i);
+    header.device = QSize(leI32(data + 72), leI32(data + 76));
     if (header.nSize >= kEmfHeaderWithMicrometers) {
-        header.micrometers = QSize(i32(data + 100), i32(data + 104));
+        header.micrometers = QSize(leI32(data + 100), leI32(data + 104));
     } else {
-        const qint64 w = qint64(i32(data + 80)) * 1000;
-        const qint64 h = qint64(i32(data + 84)) * 1000;
+        const qint64 w = qint64(leI32(data + 80)) * 1000;
+        const qint64 h = qint64(leI32(data + 84)) * 1000;
         header.micrometers =
             QSize(int(std::clamp<qint64>(w, 0, INT_MAX)), int(std::clamp<qint64>(h, 0, INT_MAX)));
     }

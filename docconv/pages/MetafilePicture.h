@@ -12,6 +12,10 @@
 #include <QSize>
 #include <memory>
 
+// The EMF header record's type and the " EMF" signature at its offset 40.
+constexpr quint32 kEmrHeader = 1;
+constexpr quint32 kEmfSignature = 0x464D4520;
+
 // The fields of an EMF header record that sizes and drawing use.
 struct EmfHeader {
     quint32 nSize = 0;

@@ -20,17 +20,6 @@ constexpr int kMaxSectionDepth = 32;
 std::mutex g_noUpdateLock;
 std::string g_noUpdateFiles;
 
-bool sameNameNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 int numberOrZero(const std::string& text)
 {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));

@@ -1,6 +1,7 @@
 #include "launcher/CmdParamList.h"
 #include "launcher/JobCommand.h"
 #include "launcher/LauncherLog.h"
+#include "launcher/SysUtils.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
 #include "meeting/core/base/FileHelpers.h"
@@ -11,19 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
-bool sameNameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
 
 // The description file's name relative to the program directory.
 std::string relativeTo(const std::string& folder, const std::string& path)

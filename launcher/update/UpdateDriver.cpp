@@ -22,11 +22,6 @@ namespace {
 // What a file of unknown size counts for when the progress bar is split among files.
 constexpr int64_t kUnknownSizeBytes = 5242880;
 
-bool sameNameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
 std::string paramValue(const char* key)
 {
     std::string value;

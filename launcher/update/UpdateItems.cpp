@@ -1,5 +1,6 @@
 #include "launcher/update/UpdateItems.h"
 
+#include "launcher/SysUtils.h"
 #include "launcher/http/LauncherFileHelpers.h"
 #include "launcher/http/WinFile.h"
 #include "platform/IniFile.h"
@@ -8,17 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 } // namespace
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
 uint32_t tickCountMs()
 {
     static QElapsedTimer clock = [] {

@@ -12,15 +12,14 @@ namespace {
 
 constexpr int kCountLogEvery = 3000;
 
-// Decimal text as the settings hold it; text that is no number counts as 0.
+} // namespace
+
 int settingNumber(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
 }
-
-} // namespace
 
 namespace {
 

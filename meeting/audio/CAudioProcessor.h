@@ -49,6 +49,9 @@ struct RecorderInputs {
     static RecorderInputs forRecorder(MeetRecord* recorder);
 };
 
+// Decimal text as the settings hold it; text that is no number counts as 0.
+int settingNumber(const QString& text);
+
 class CAudioProcessor : public QObject, public CVoiceEngCallBack, public FLKAudioCallback {
     Q_OBJECT
   public:

@@ -12,17 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int settingNumber(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-} // namespace
-
 void VoiceCtlLib::getAudioDevices(QStringList& mics, QStringList& spks)
 {
     m_engine->getCaptureDevices(mics);

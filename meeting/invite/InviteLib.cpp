@@ -14,16 +14,6 @@ constexpr int kPstnCallOption = 8;
 // The cookie type of the customer-service call, outside both tables.
 constexpr int kCustomerServiceType = 2;
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-}
-
 // "name(phone);" for each contact.
 QString plainMembersText(const C::ContactSeq& contacts)
 {
@@ -42,7 +32,7 @@ CModelBase* InviteLib::instance()
 
 namespace {
 
-InvitePeers registryPeers()
+InvitePeers registryInvitePeers()
 {
     InvitePeers peers;
     peers.sessionProxy = [] {
@@ -69,7 +59,7 @@ InvitePeers registryPeers()
 
 InviteLib* InviteLib::lib()
 {
-    static InviteLib module(registryPeers());
+    static InviteLib module(registryInvitePeers());
     return &module;
 }
 

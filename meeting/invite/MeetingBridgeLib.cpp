@@ -18,7 +18,7 @@ namespace {
 constexpr int kBridgeSessionType = 6;
 constexpr unsigned char kPresenterBit = 1;
 
-BridgePeers registryPeers()
+BridgePeers registryBridgePeers()
 {
     BridgePeers peers;
     peers.bridgeProxy = [] {
@@ -42,7 +42,7 @@ C::BridgeInfo showingTheMeeting()
 
 CModelBase* MeetingBridgeLib::instance()
 {
-    static MeetingBridgeLib module(registryPeers());
+    static MeetingBridgeLib module(registryBridgePeers());
     return &module;
 }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
 } // namespace
 
 void registerLoginModule()

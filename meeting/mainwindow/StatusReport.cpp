@@ -12,16 +12,6 @@
 
 namespace {
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
-FlkInc* transportModule()
-{
-    return dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
-}
-
 std::string decimal(long long value)
 {
     return std::to_string(value);

@@ -12,11 +12,6 @@ namespace {
 // The login response's session proxies by type; 11 is the member's "SyncCtrl".
 constexpr int kSyncSessionType = 11;
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
 } // namespace
 
 void registerSyncModule()

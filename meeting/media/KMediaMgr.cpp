@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kMediaSessionType = 5; // "MediaCtrl" among the login's session proxies
 
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-}
-
 } // namespace
 
 MediaPeers MediaPeers::program()

@@ -17,11 +17,6 @@ namespace {
 constexpr int kEditionWithoutExtras = 6;
 constexpr int kNetReportIntervalMs = 1000;
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
 } // namespace
 
 MemberPeers MemberPeers::fromRegistry()

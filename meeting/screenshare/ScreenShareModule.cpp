@@ -8,16 +8,6 @@
 
 namespace {
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
-}
-
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-}
-
 } // namespace
 
 void registerScreenShareModule()

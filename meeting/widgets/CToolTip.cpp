@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<CToolTip> g_current;
+QPointer<CToolTip> g_currentToolTip;
 
 QScreen* screenOf(const QWidget* w, const QPoint& fallbackPoint)
 {
@@ -48,13 +48,13 @@ CToolTip::CToolTip(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 CToolTip::~CToolTip()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentToolTip == this)
+        g_currentToolTip = nullptr;
 }
 
 CToolTip* CToolTip::current()
 {
-    return g_current.data();
+    return g_currentToolTip.data();
 }
 
 void CToolTip::setStyleInfo(const ToolTipParam& style)
@@ -159,15 +159,15 @@ void CToolTip::showNear(QWidget* anchor, const QString& text)
 
 CToolTip* CToolTip::startStatic(QWidget* parent, const ToolTipParam& style)
 {
-    if (CToolTip* old = g_current) {
-        g_current = nullptr;
+    if (CToolTip* old = g_currentToolTip) {
+        g_currentToolTip = nullptr;
         old->close();
         // A tip that never showed has no window to close: it goes all the same.
         old->deleteLater();
     }
     auto* tip = new CToolTip(parent);
     tip->setAttribute(Qt::WA_DeleteOnClose);
-    g_current = tip;
+    g_currentToolTip = tip;
     tip->setStyleInfo(style);
     return tip;
 }

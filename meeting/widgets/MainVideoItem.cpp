@@ -26,11 +26,6 @@ namespace {
 constexpr int kFloatBarVideo = 8;
 constexpr int kFloatVideoWidth = 288;
 
-VideoMgr* videoModule()
-{
-    return dynamic_cast<VideoMgr*>(ModuleRegistry::instance().model(MODULE_VIDEO));
-}
-
 QSize mainVideoSizeForWidth(int width)
 {
     if (KVideoUiControl* videoUi = KVideoUiControl::instance())

@@ -24,11 +24,6 @@ namespace {
 constexpr int kFloatBarMember = 7;
 constexpr int kFloatBarMic = 10;
 
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(ModuleRegistry::instance().model(MODULE_MEMBER));
-}
-
 } // namespace
 
 MemberItem::MemberItem(int itemId, QWidget* parent) : RightBarItem(itemId, parent)

@@ -7,7 +7,7 @@
 #include <QCursor>
 
 namespace {
-popMenuCtrl* g_current = nullptr;
+popMenuCtrl* g_currentMenu = nullptr;
 bool g_enabled = true;
 constexpr int kMaxEntries = 3;
 } // namespace
@@ -21,8 +21,8 @@ popMenuCtrl::popMenuCtrl(QWidget* parent) : QMenu(parent), m_owner(parent)
 
 popMenuCtrl::~popMenuCtrl()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentMenu == this)
+        g_currentMenu = nullptr;
 }
 
 popMenuCtrl* popMenuCtrl::showMenu(short termId, const QList<QAction*>& actions, QWidget* owner,
@@ -32,7 +32,7 @@ popMenuCtrl* popMenuCtrl::showMenu(short termId, const QList<QAction*>& actions,
     if (!g_enabled || (owner && owner->window() != QApplication::activeWindow()))
         return nullptr;
     auto* menu = new popMenuCtrl(owner);
-    g_current = menu;
+    g_currentMenu = menu;
     menu->m_termId = termId;
     menu->m_allowMore = allowMore;
     menu->m_actions = actions;
@@ -56,7 +56,7 @@ popMenuCtrl* popMenuCtrl::showMenu(short termId, const QList<QAction*>& actions,
         menu->addAction(menu->m_more);
     if (menu->actions().isEmpty()) {
         menu->close();
-        g_current = nullptr;
+        g_currentMenu = nullptr;
         return nullptr;
     }
     menu->m_pos = QCursor::pos() + QPoint(10, 1);
@@ -66,12 +66,12 @@ popMenuCtrl* popMenuCtrl::showMenu(short termId, const QList<QAction*>& actions,
 
 popMenuCtrl* popMenuCtrl::menuFor(short termId)
 {
-    return g_current && g_current->m_termId == termId ? g_current : nullptr;
+    return g_currentMenu && g_currentMenu->m_termId == termId ? g_currentMenu : nullptr;
 }
 
 popMenuCtrl* popMenuCtrl::current()
 {
-    return g_current;
+    return g_currentMenu;
 }
 
 void popMenuCtrl::closeMenuFor(short termId)
@@ -82,8 +82,8 @@ void popMenuCtrl::closeMenuFor(short termId)
 
 void popMenuCtrl::closeCurrent()
 {
-    if (popMenuCtrl* menu = g_current) {
-        g_current = nullptr;
+    if (popMenuCtrl* menu = g_currentMenu) {
+        g_currentMenu = nullptr;
         menu->close();
     }
 }
@@ -108,8 +108,8 @@ void popMenuCtrl::slot_showMore()
 
 void popMenuCtrl::closeEvent(QCloseEvent* e)
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentMenu == this)
+        g_currentMenu = nullptr;
     emit s_closing(m_termId);
     QMenu::closeEvent(e);
 }

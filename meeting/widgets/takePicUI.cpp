@@ -15,41 +15,36 @@
 
 namespace {
 
-takePicUI* g_dialog = nullptr;
+takePicUI* g_takePicUI = nullptr;
 constexpr signed char kOwnCamera = 1;
-
-VideoMgr* videoModule()
-{
-    return dynamic_cast<VideoMgr*>(ModuleRegistry::instance().model(MODULE_VIDEO));
-}
 
 } // namespace
 
 takePicUI* takePicUI::instance(QWidget* parent)
 {
-    if (!g_dialog)
-        g_dialog = new takePicUI(parent);
-    return g_dialog;
+    if (!g_takePicUI)
+        g_takePicUI = new takePicUI(parent);
+    return g_takePicUI;
 }
 
 takePicUI* takePicUI::current()
 {
-    return g_dialog;
+    return g_takePicUI;
 }
 
 takePicUI::takePicUI(QWidget* parent)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
 {
-    if (!g_dialog)
-        g_dialog = this;
+    if (!g_takePicUI)
+        g_takePicUI = this;
     initUi();
     connectButtons();
 }
 
 takePicUI::~takePicUI()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_takePicUI == this)
+        g_takePicUI = nullptr;
     if (VideoMgr* video = videoModule())
         video->stopLocalSetting();
 }

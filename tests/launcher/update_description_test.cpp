@@ -13,7 +13,7 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& data)
+void writeDescriptionFile(const std::string& path, const std::string& data)
 {
     std::ofstream(path, std::ios::binary) << data;
 }
@@ -123,7 +123,7 @@ TEST_F(DescriptionTest, SectionNamesAndUpdaterNames)
         {"[VER]\nINIVer=3\n", "Meet;Other_V3", ""},
     };
     for (const Case& c : cases) {
-        writeFile(base + "UpdateInfo.ini", c.ini);
+        writeDescriptionFile(base + "UpdateInfo.ini", c.ini);
         CZTUpdateIni ini(base + "UpdateInfo.ini");
         EXPECT_EQ(GetUpdateSection(ini), c.section) << c.ini;
         EXPECT_EQ(GetUpdaterName(ini), c.updater) << c.ini;
@@ -132,8 +132,9 @@ TEST_F(DescriptionTest, SectionNamesAndUpdaterNames)
 
 TEST_F(DescriptionTest, VariablesAreReplacedInEveryValue)
 {
-    writeFile(base + "d.ini",
-              "[S]\nStartCmd=%ZTMEETDIR%bin/start %MEETTYPE% %OEMID% %UNKNOWN%\nJob_1=sub;%MEETTYPE%\n");
+    writeDescriptionFile(
+        base + "d.ini",
+        "[S]\nStartCmd=%ZTMEETDIR%bin/start %MEETTYPE% %OEMID% %UNKNOWN%\nJob_1=sub;%MEETTYPE%\n");
     CZTUpdateIni ini(base + "d.ini");
     EXPECT_EQ(ini.GetString("S", "StartCmd", "", 512), base + "bin/start Meet Oem %UNKNOWN%");
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -143,14 +144,14 @@ TEST_F(DescriptionTest, VariablesAreReplacedInEveryValue)
     EXPECT_EQ(plain.GetString("s", "startcmd", "", 512), "%ZTMEETDIR%bin/start %MEETTYPE% %OEMID% %UNKNOWN%");
     EXPECT_TRUE(plain.GetSection("Absent", pairs));
     EXPECT_TRUE(pairs.empty());
-    writeFile(base + "bad.ini", "[S]\nJob_1=sub;x\nnoequals\n");
+    writeDescriptionFile(base + "bad.ini", "[S]\nJob_1=sub;x\nnoequals\n");
     EXPECT_FALSE(CIniFile(base + "bad.ini").GetSection("S", pairs));
     EXPECT_FALSE(CIniFile(base + "missing.ini").GetSection("S", pairs));
 }
 
 TEST_F(DescriptionTest, TreeItemsAndFailures)
 {
-    writeFile(
+    writeDescriptionFile(
         base + "UpdateInfo.ini",
         "[VER]\nVer=2.0.0.0\n"
         "[Meet]\n"
@@ -167,8 +168,8 @@ TEST_F(DescriptionTest, TreeItemsAndFailures)
         "[MeetExtra]\nJob_1=dlfl;extra;1;0;X;extra;1;IVER;v\n"
         "[Present]\nSectionType=module\nJob_1=sub;ignore\n"
         "[ignore]\nJob_1=dlfl;never;1;0;;never;1;;0\n");
-    writeFile(base + "old.txt", "x");
-    writeFile(base + "gone.txt", "x");
+    writeDescriptionFile(base + "old.txt", "x");
+    writeDescriptionFile(base + "gone.txt", "x");
     CZTUpdateIni ini(base + "UpdateInfo.ini");
     CFingerFile finger;
     ASSERT_TRUE(finger.InitSection(&ini, "Meet"));
@@ -212,7 +213,8 @@ TEST_F(DescriptionTest, TreeItemsAndFailures)
         {"sections referring to each other", "Job_1=sub;Loop\n"},
     };
     for (const Case& c : failing) {
-        writeFile(base + "bad.ini", "[Meet]\n" + c.jobs + "[Loop]\nSectionType=module\nJob_1=sub;Loop\n");
+        writeDescriptionFile(base + "bad.ini",
+                             "[Meet]\n" + c.jobs + "[Loop]\nSectionType=module\nJob_1=sub;Loop\n");
         CZTUpdateIni bad(base + "bad.ini");
         CFingerFile f;
         EXPECT_FALSE(f.InitSection(&bad, "Meet")) << c.what;
@@ -225,11 +227,11 @@ TEST_F(DescriptionTest, TreeItemsAndFailures)
 
 TEST_F(DescriptionTest, FilesInPlace)
 {
-    writeFile(base + "same", "0123456789");
-    writeFile(base + "stale", "0123456789");
-    writeFile(base + "short", "01234");
-    writeFile(base + "version.ini", "[VER]\nVer=AbC\n");
-    writeFile(base + "target", "0123456789");
+    writeDescriptionFile(base + "same", "0123456789");
+    writeDescriptionFile(base + "stale", "0123456789");
+    writeDescriptionFile(base + "short", "01234");
+    writeDescriptionFile(base + "version.ini", "[VER]\nVer=AbC\n");
+    writeDescriptionFile(base + "target", "0123456789");
     ASSERT_EQ(::symlink((base + "target").c_str(), (base + "link").c_str()), 0);
     std::string md5;
     ASSERT_TRUE(FileMd5Text(base + "same", md5));
@@ -287,7 +289,7 @@ TEST_F(DescriptionTest, StateFiles)
         int read;
     } cases[] = {{"0", 0}, {"2", 2}, {"3", 3}, {"7", 4}, {"-1", 4}, {"abc", 0}, {"", 0}, {"99999999999", 4}};
     for (const Case& c : cases) {
-        writeFile(path, std::string("[Meet]\nState=") + c.stored + "\n[Other]\nState=2\n");
+        writeDescriptionFile(path, std::string("[Meet]\nState=") + c.stored + "\n[Other]\nState=2\n");
         EXPECT_EQ(GetState(path, "Meet"), c.read) << c.stored;
     }
     EXPECT_EQ(GetState(path, "Absent"), 0);

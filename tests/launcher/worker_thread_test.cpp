@@ -49,7 +49,7 @@ class CountingThread : public CThread {
     }
 };
 
-std::string readFile(const std::string& path)
+std::string readThreadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -191,11 +191,11 @@ TEST_F(DecodeThreadTest, WritesChecksAndOnlyThenReplaces)
     finish(plain);
 
     EXPECT_EQ(decoder.getDecodeState(plain), CDecodeNetFileThead::Done);
-    EXPECT_EQ(readFile(base + "plain"), data);
+    EXPECT_EQ(readThreadFile(base + "plain"), data);
     EXPECT_EQ(decoder.getDecodeState(zipped), CDecodeNetFileThead::Done);
-    EXPECT_EQ(readFile(base + "zipped"), data);
+    EXPECT_EQ(readThreadFile(base + "zipped"), data);
     EXPECT_EQ(decoder.getDecodeState(bad), CDecodeNetFileThead::Failed);
-    EXPECT_EQ(readFile(base + "bad"), "good old file"); // not replaced by a failed check
+    EXPECT_EQ(readThreadFile(base + "bad"), "good old file"); // not replaced by a failed check
     EXPECT_EQ(decoder.getDecodeState(zlib), CDecodeNetFileThead::Failed);
     EXPECT_EQ(decoder.getDecodeState(broken), CDecodeNetFileThead::Failed);
     EXPECT_EQ(decoder.getDecodeState(empty), CDecodeNetFileThead::Failed);

@@ -28,7 +28,7 @@ std::string golden()
     return std::string(reinterpret_cast<const char*>(kGoldenContainer), sizeof kGoldenContainer);
 }
 
-std::string readFile(const std::string& path)
+std::string readArchiveFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -36,7 +36,7 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& data)
+void writeArchiveFile(const std::string& path, const std::string& data)
 {
     std::ofstream(path, std::ios::binary) << data;
 }
@@ -107,10 +107,10 @@ TEST(Zf7z, StreamWrittenByXzDecodesAfterRepacking)
     QTemporaryDir dir;
     const std::string plain = dir.path().toStdString() + "/plain";
     const std::string data = sampleData(100000, 3);
-    writeFile(plain, data);
+    writeArchiveFile(plain, data);
     const std::string command = "xz --format=lzma --keep -c '" + plain + "' > '" + plain + ".lzma'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string alone = readFile(plain + ".lzma");
+    const std::string alone = readArchiveFile(plain + ".lzma");
     ASSERT_GT(alone.size(), 13u);
     // .lzma: 5 property bytes, 8-byte size, stream (with end marker).
     std::string container = "ZF7Z";
@@ -185,10 +185,10 @@ TEST(Zf7z, FileFunctionsReportTheirSteps)
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/";
     const std::string data = sampleData(20000, 5);
-    writeFile(base + "in", data);
+    writeArchiveFile(base + "in", data);
     EXPECT_GT(zf7zPackFile(base + "in", base + "in.z"), 0);
     EXPECT_EQ(zf7zUnpackFile(base + "in.z", base + "out"), static_cast<int64_t>(data.size()));
-    EXPECT_EQ(readFile(base + "out"), data);
+    EXPECT_EQ(readArchiveFile(base + "out"), data);
 
     EXPECT_EQ(zf7zPackFile(base + "missing", base + "x"), -1);
     EXPECT_EQ(zf7zUnpackFile(base + "missing", base + "x"), -1);
@@ -202,9 +202,9 @@ TEST(Zf7z, FileFunctionsReportTheirSteps)
     EXPECT_NE(::stat((base + "victim").c_str(), &st), 0);
 
     // A plain write truncates a longer file.
-    writeFile(base + "long", std::string(5000, 'x'));
+    writeArchiveFile(base + "long", std::string(5000, 'x'));
     ASSERT_TRUE(writePlainFile(base + "long", "short"));
-    EXPECT_EQ(readFile(base + "long"), "short");
+    EXPECT_EQ(readArchiveFile(base + "long"), "short");
 }
 
 TEST(Md5, KnownDigests)
@@ -241,8 +241,8 @@ TEST(FileHelpers, Md5OfFilesAndCompression)
 {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/";
-    writeFile(base + "empty", "");
-    writeFile(base + "abc", "abc");
+    writeArchiveFile(base + "empty", "");
+    writeArchiveFile(base + "abc", "abc");
     std::string text;
     ASSERT_TRUE(FileMd5Text(base + "empty", text));
     EXPECT_EQ(text, "D41D8CD98F00B204E9800998ECF8427E");

@@ -14,7 +14,7 @@
 namespace {
 
 typedef std::vector<Ice::Byte> Bytes;
-constexpr long long kMeeting = 5151;
+constexpr long long kFaultsMeeting = 5151;
 constexpr short kOwner = 31;
 
 class FileServerFaults : public ::testing::Test {
@@ -49,7 +49,7 @@ class FileServerFaults : public ::testing::Test {
     static Conference::FileServerInfo server(int n)
     {
         peers::FileServerTicket ticket;
-        ticket.meetID = kMeeting;
+        ticket.meetID = kFaultsMeeting;
         ticket.termID = kOwner;
         return {peers_->value("FILE_SERVER" + std::to_string(n) + "_PROXY"),
                 peers::signTicket(ticket, peers::readKeyFile(peers_->dir() + "/fileserver.key"))};
@@ -65,7 +65,7 @@ class FileServerFaults : public ::testing::Test {
     }
     static FileServer::FSClientPrx login(int n)
     {
-        return peers::loginToFileServer(communicator_, server(n), kMeeting, kOwner);
+        return peers::loginToFileServer(communicator_, server(n), kFaultsMeeting, kOwner);
     }
     static Bytes bytes(size_t size)
     {

@@ -23,7 +23,7 @@ namespace {
 using peers::RecordingMember;
 typedef std::vector<Ice::Byte> Bytes;
 
-constexpr int kMeeting = 6060;
+constexpr int kFileMeeting = 6060;
 constexpr int kSessionTimeoutMs = 4000;
 
 // A PDF of `pages` empty 200x100 pages.
@@ -79,13 +79,13 @@ class FileServerPeers : public ::testing::Test {
         script->reset();
         script->configure({{"Login.Actor.21", std::to_string(Conference::HOST_AT)}});
         for (RecordingMember* m : {alice_.get(), bob_.get(), carol_.get()})
-            m->login(kMeeting);
+            m->login(kFileMeeting);
         ASSERT_EQ(alice_->response().fileServers.size(), 2u);
     }
 
     FileServer::FSClientPrx login(RecordingMember& m, size_t server)
     {
-        return peers::loginToFileServer(m.communicator(), m.response().fileServers.at(server), kMeeting,
+        return peers::loginToFileServer(m.communicator(), m.response().fileServers.at(server), kFileMeeting,
                                         m.termID());
     }
     FileServer::FSWorkerPrx worker(size_t server)
@@ -118,39 +118,39 @@ TEST_F(FileServerPeers, LoginNeedsAFreshChallengeAndTheControlServersWord)
     const std::vector<Case> cases = {
         {"a challenge never given",
          [&] {
-             return FileServer::LoginRequest{kMeeting, a, {"0123", aliceInfo}};
+             return FileServer::LoginRequest{kFileMeeting, a, {"0123", aliceInfo}};
          },
          FileServer::FS_BAD_CHALLENGE},
         {"another terminal's challenge",
          [&] {
-             return FileServer::LoginRequest{kMeeting, a, {fs->getChallengeStr(b), aliceInfo}};
+             return FileServer::LoginRequest{kFileMeeting, a, {fs->getChallengeStr(b), aliceInfo}};
          },
          FileServer::FS_BAD_CHALLENGE},
         {"a challenge used before",
          [&] {
-             FileServer::LoginRequest r{kMeeting, a, {fs->getChallengeStr(a), aliceInfo}};
+             FileServer::LoginRequest r{kFileMeeting, a, {fs->getChallengeStr(a), aliceInfo}};
              fs->login4Client(r);
              return r;
          },
          FileServer::FS_BAD_CHALLENGE},
         {"another member's loginInfo",
          [&] {
-             return FileServer::LoginRequest{kMeeting, a, {fs->getChallengeStr(a), bobInfo}};
+             return FileServer::LoginRequest{kFileMeeting, a, {fs->getChallengeStr(a), bobInfo}};
          },
          FileServer::FS_BAD_LOGIN_INFO},
         {"a loginInfo changed by its member",
          [&] {
-             return FileServer::LoginRequest{kMeeting, b, {fs->getChallengeStr(b), forgedHost}};
+             return FileServer::LoginRequest{kFileMeeting, b, {fs->getChallengeStr(b), forgedHost}};
          },
          FileServer::FS_BAD_LOGIN_INFO},
         {"another meeting",
          [&] {
-             return FileServer::LoginRequest{kMeeting + 1, a, {fs->getChallengeStr(a), aliceInfo}};
+             return FileServer::LoginRequest{kFileMeeting + 1, a, {fs->getChallengeStr(a), aliceInfo}};
          },
          FileServer::FS_BAD_LOGIN_INFO},
         {"no loginInfo",
          [&] {
-             return FileServer::LoginRequest{kMeeting, a, {fs->getChallengeStr(a), ""}};
+             return FileServer::LoginRequest{kFileMeeting, a, {fs->getChallengeStr(a), ""}};
          },
          FileServer::FS_BAD_LOGIN_INFO},
     };
@@ -231,7 +231,7 @@ TEST_F(FileServerPeers, APdfIsRenderedIntoItsOwnersPages)
     const short me = alice_->termID();
     const Bytes pdf = pdfOf(3);
     peers::pushFile(fs, me, "deck.pdf", FileServer::FT_CONTENT_FILE, pdf);
-    DocConverter::DocConvertRequest request{kMeeting,
+    DocConverter::DocConvertRequest request{kFileMeeting,
                                             me,
                                             "deck.pdf",
                                             peers::md5Of(pdf),
@@ -293,7 +293,7 @@ TEST_F(FileServerPeers, SyncLoginGivesARecordingSession)
     const FileServer::FSWorkerPrx fs = worker(1);
     const Conference::FileServerInfo& info = alice_->response().fileServers[1];
     FileServer::LoginRequest request{
-        kMeeting, alice_->termID(), {fs->getChallengeStr(alice_->termID()), info.extra}};
+        kFileMeeting, alice_->termID(), {fs->getChallengeStr(alice_->termID()), info.extra}};
     const FileServer::FSSyncPrx sync =
         FileServer::FSSyncPrx::uncheckedCast(fs->login4Sync(request)->ice_router(nullptr));
     sync->notifySync(FileServer::SyncNotification{42, FileServer::SYNC_ADD, "a.txt", {{"k", "v"}}});

@@ -17,7 +17,7 @@ namespace {
 
 using peers::RecordingMember;
 
-constexpr int kMeeting = 8080;
+constexpr int kMediaMeeting = 8080;
 
 bool has(const std::vector<std::string>& lines, const std::string& line)
 {
@@ -48,9 +48,9 @@ class MediaProtocolsPeers : public ::testing::Test {
         script_->reset();
         script_->configure({{"Login.Actor.11", "2"}});
         bob_->cameras = {{"Cam", "/dev/video0"}, {"Other", "/dev/video1"}};
-        alice_->login(kMeeting);
-        bob_->login(kMeeting);
-        carol_->login(kMeeting);
+        alice_->login(kMediaMeeting);
+        bob_->login(kMediaMeeting);
+        carol_->login(kMediaMeeting);
         ASSERT_EQ(alice_->termID(), 1);
         ASSERT_EQ(bob_->termID(), 2);
         ASSERT_EQ(carol_->termID(), 3);
@@ -266,7 +266,7 @@ TEST_F(MediaProtocolsPeers, BoardChangesEchoToEveryoneWithServerStackingValues)
     // A board's id carries its creator; a later login gets the boards and its own last serial.
     EXPECT_THROW(bob_->whiteBoard()->create(board(1, 2, "Forged")), Common::ConferenceError);
     RecordingMember late(peers_->value("ROUTER_PROXY"), 11, "Alice");
-    const Conference::LoginResponse rsp = late.login(kMeeting);
+    const Conference::LoginResponse rsp = late.login(kMediaMeeting);
     EXPECT_EQ(rsp.termID, 1);
     ASSERT_EQ(rsp.boards.size(), 1u);
     EXPECT_EQ(rsp.boards[0].name, "Plan");
@@ -329,7 +329,7 @@ TEST_F(MediaProtocolsPeers, VideoRequestsReachTheirTargetAndWatchingDrivesUpload
     EXPECT_TRUE(allReceived("VideoCallback.updateVLayout 6 1"));
     EXPECT_THROW(carol_->video()->setVLayout(Conference::VLO_1), Conference::NotPermitError);
     RecordingMember late(peers_->value("ROUTER_PROXY"), 13, "Carol");
-    const Conference::LoginResponse rsp = late.login(kMeeting);
+    const Conference::LoginResponse rsp = late.login(kMediaMeeting);
     EXPECT_EQ(rsp.videoLayout, Conference::VLO_9);
     bool bobOpen = false;
     for (const Conference::Member& m : rsp.members)

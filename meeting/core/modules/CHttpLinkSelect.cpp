@@ -3,16 +3,16 @@
 #include <atomic>
 
 namespace {
-std::atomic<HttpLinkSelectFactory> g_factory{nullptr};
+std::atomic<HttpLinkSelectFactory> g_httpLinkSelectFactory{nullptr};
 }
 
 void setHttpLinkSelectFactory(HttpLinkSelectFactory factory)
 {
-    g_factory.store(factory);
+    g_httpLinkSelectFactory.store(factory);
 }
 
 CHttpLinkSelect* createHttpLinkSelect()
 {
-    const HttpLinkSelectFactory factory = g_factory.load();
+    const HttpLinkSelectFactory factory = g_httpLinkSelectFactory.load();
     return factory ? factory() : nullptr;
 }

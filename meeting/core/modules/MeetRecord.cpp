@@ -4,17 +4,17 @@
 
 namespace {
 
-std::atomic<MeetRecordFactory> g_factory{nullptr};
+std::atomic<MeetRecordFactory> g_meetRecordFactory{nullptr};
 
 } // namespace
 
 void setMeetRecordFactory(MeetRecordFactory factory)
 {
-    g_factory.store(factory);
+    g_meetRecordFactory.store(factory);
 }
 
 MeetRecord* meetRecordInstance()
 {
-    const MeetRecordFactory factory = g_factory.load();
+    const MeetRecordFactory factory = g_meetRecordFactory.load();
     return factory ? factory() : nullptr;
 }

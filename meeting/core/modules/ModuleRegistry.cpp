@@ -1,5 +1,10 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/VideoMgr.h"
+
 #include "meeting/core/base/ModuleLog.h"
 
 namespace {
@@ -130,4 +135,24 @@ bool CreateAllModels()
 void UnitAllModels()
 {
     ModuleRegistry::instance().unitAll();
+}
+
+CLoginMgr* loginModule()
+{
+    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+}
+
+CMemberMgr* memberModule()
+{
+    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+}
+
+VideoMgr* videoModule()
+{
+    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+}
+
+FlkInc* transportModule()
+{
+    return dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
 }

@@ -89,3 +89,13 @@ inline CModelBase* getModel(int id)
 {
     return ModuleRegistry::instance().model(id);
 }
+
+class CLoginMgr;
+class CMemberMgr;
+class VideoMgr;
+class FlkInc;
+// The modules most callers reach, as their interfaces; null when the run has none.
+CLoginMgr* loginModule();
+CMemberMgr* memberModule();
+VideoMgr* videoModule();
+FlkInc* transportModule();

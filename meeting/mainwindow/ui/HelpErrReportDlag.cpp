@@ -29,7 +29,7 @@
 
 namespace {
 
-HelpErrReportDlag* g_dialog = nullptr;
+HelpErrReportDlag* g_helpErrReportDlag = nullptr;
 
 constexpr int kPictureZlibLevel = 6;
 
@@ -65,14 +65,14 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
 
 HelpErrReportDlag* HelpErrReportDlag::instance(QWidget* parent)
 {
-    if (!g_dialog)
-        g_dialog = new HelpErrReportDlag(parent);
-    return g_dialog;
+    if (!g_helpErrReportDlag)
+        g_helpErrReportDlag = new HelpErrReportDlag(parent);
+    return g_helpErrReportDlag;
 }
 
 HelpErrReportDlag* HelpErrReportDlag::current()
 {
-    return g_dialog;
+    return g_helpErrReportDlag;
 }
 
 QString HelpErrReportDlag::hintText()
@@ -108,8 +108,8 @@ HelpErrReportDlag::HelpErrReportDlag(QWidget* parent, Services services)
 
 HelpErrReportDlag::~HelpErrReportDlag()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_helpErrReportDlag == this)
+        g_helpErrReportDlag = nullptr;
 }
 
 void HelpErrReportDlag::closeEvent(QCloseEvent* event)

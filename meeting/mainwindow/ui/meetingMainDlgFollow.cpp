@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kFollowBarItem = 9;
+constexpr int kFollowBarIndex = 9;
 constexpr int kHelpSyncMode = 10;
 constexpr int kHelpLeftPresenter = 11;
 // A plain attendee idle this long in free mode returns to the presenter's view.
@@ -83,7 +83,7 @@ void meetingMainDlg::updateSyncButton()
     const bool visible = !UIBusinessMgr::instance().isEducationStyle() && !isPresenter() && !m_following;
     m_followBtn->setVisible(visible);
     m_titleBar->syncWithDemoButton()->setVisible(visible);
-    KFloatBar::instance()->setItemVisible(kFollowBarItem, visible);
+    KFloatBar::instance()->setItemVisible(kFollowBarIndex, visible);
 }
 
 void meetingMainDlg::applyFullScreenToCurrentPage()

@@ -5,11 +5,6 @@
 
 namespace {
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
 } // namespace
 
 MemberActionContext& MemberActionContext::instance()
@@ -20,67 +15,67 @@ MemberActionContext& MemberActionContext::instance()
 
 int MemberActionContext::ownTermId() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m ? m->getMyTermID() : 0;
 }
 
 bool MemberActionContext::ownIsAttendee() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return !m || m->isNormalActor();
 }
 
 bool MemberActionContext::ownIsHost() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->isHost();
 }
 
 bool MemberActionContext::ownIsPresenter() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->isPresenter();
 }
 
 bool MemberActionContext::ownHasRight(int right) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->hasRight(right);
 }
 
 uint32_t MemberActionContext::meetingOptions() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m ? uint32_t(m->getOption()) : 0;
 }
 
 bool MemberActionContext::roomLocked() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->isRoomLocked();
 }
 
 bool MemberActionContext::hasVirtualMembers() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->hasContactType7();
 }
 
 bool MemberActionContext::virtualMembersShown() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->getSeeAllFlag();
 }
 
 bool MemberActionContext::ownVideoFeatureEnabled() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->getEnableVideo(m->getMyTermID());
 }
 
 bool MemberActionContext::findMember(int termId, MemberView& member) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m && termId > 0 ? m->getMemberInfo(short(termId)) : nullptr;
     if (!info)
         return false;
@@ -92,13 +87,13 @@ bool MemberActionContext::findMember(int termId, MemberView& member) const
 
 int MemberActionContext::videoState(int termId) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m ? int(m->getVideoStatus(short(termId))) : 0;
 }
 
 int MemberActionContext::voiceAudioState(int termId) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* voice = m ? m->getVoiceMember(short(termId)) : nullptr;
     return voice ? int(voice->member.audioStatus) : 1;
 }

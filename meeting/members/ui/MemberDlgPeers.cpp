@@ -10,49 +10,49 @@
 #include "meeting/members/ui/MemberUiPeers.h"
 
 namespace {
-memberdlg::TestModules g_override;
+memberdlg::TestModules g_dlgOverride;
 }
 
 namespace memberdlg {
 
 CMemberMgr* members()
 {
-    if (g_override.members)
-        return g_override.members;
+    if (g_dlgOverride.members)
+        return g_dlgOverride.members;
     return memberui::members();
 }
 
 CInvite* invite()
 {
-    if (g_override.invite)
-        return g_override.invite;
+    if (g_dlgOverride.invite)
+        return g_dlgOverride.invite;
     return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
 }
 
 AudioMgr* audio()
 {
-    if (g_override.audio)
-        return g_override.audio;
+    if (g_dlgOverride.audio)
+        return g_dlgOverride.audio;
     return memberui::audio();
 }
 
 VideoMgr* video()
 {
-    if (g_override.video)
-        return g_override.video;
+    if (g_dlgOverride.video)
+        return g_dlgOverride.video;
     return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
 }
 
 CAppDataSaveFile* store()
 {
-    if (g_override.store)
-        return g_override.store;
+    if (g_dlgOverride.store)
+        return g_dlgOverride.store;
     return getAppDataSaveFile();
 }
 
 void setModulesForTest(const TestModules& modules)
 {
-    g_override = modules;
+    g_dlgOverride = modules;
 }
 
 bool isServiceMode()

@@ -94,11 +94,6 @@ const JobRow kJobs[16] = {
     {"", "", 0},
 };
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
 int jobProperty(QObject* item, const char* name)
 {
     const QVariant v = item->property(name);
@@ -223,7 +218,7 @@ int MemberList::rowOfTerm(short termID, bool followBind) const
     const int row = m_model->rowOfTerm(termID);
     if (row >= 0 || !followBind)
         return row;
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (info && info->member.bindID != 0)
         return m_model->rowOfTerm(info->member.bindID);
@@ -250,7 +245,7 @@ int MemberList::selectTerm(short termID)
 MemberInfo* MemberList::memberOfRow(int row) const
 {
     const short id = termIdOfRow(row);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return id && m ? m->getMemberInfo(id) : nullptr;
 }
 
@@ -283,7 +278,7 @@ int MemberList::rowWidgetCount() const
 void MemberList::refreshNameOfTerm(short termID)
 {
     MemberListItem* item = rowWidget(rowOfTerm(termID));
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (item && info)
         item->refreshName(&info->member);
@@ -353,7 +348,7 @@ void MemberList::setNetStateOfTerm(short termID, int level, bool wifi)
     MemberListItem* item = rowWidget(row);
     if (!info || !item)
         return;
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* voice = m ? m->getMemberInfo(termID) : nullptr;
     if (voice && int(voice->member.audioStatus) == 3)
         item->setNetBad(level < 4, wifi);
@@ -478,7 +473,7 @@ void MemberList::setRowWidget(int row, bool show)
     if (OemInfo::instance().isOEM(OEM_WELMO))
         item->setPartVisible(2, false);
     refreshRow(row);
-    if (CMemberMgr* m = mgr()) {
+    if (CMemberMgr* m = memberui::members()) {
         int level = 10;
         bool wifi = false;
         m->getMemberNetState(item->termID(), level, wifi);
@@ -503,13 +498,13 @@ void MemberList::refreshRow(int row)
 
 bool MemberList::ownHasRole() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && !m->isNormalActor();
 }
 
 bool MemberList::isOwnOrBound(MemberInfo* m) const
 {
-    CMemberMgr* lib = mgr();
+    CMemberMgr* lib = memberui::members();
     if (!m || !lib)
         return false;
     const short own = lib->getMyTermID();
@@ -549,7 +544,7 @@ void MemberList::setActiveIcon(int row, bool active)
 {
     MemberListItem* item = rowWidget(row);
     MemberInfo* info = memberOfRow(row);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!item || !info || !m)
         return;
     int bits = info->member.termType;
@@ -567,7 +562,7 @@ int MemberList::audioIconOfRow(int row) const
 {
     MemberListItem* item = rowWidget(row);
     MemberInfo* info = memberOfRow(row);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!item || !info || !m)
         return 0;
     int base = 0;
@@ -609,7 +604,7 @@ int MemberList::audioIconOfTerm(short termID) const
 
 MemberList::BTN_JOBDEF MemberList::audioJobOfTerm(short termID) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return JOB_NONE;
@@ -645,7 +640,7 @@ MemberList::BTN_JOBDEF MemberList::audioJobOfTerm(short termID) const
 
 bool MemberList::audioButtonShown(MemberInfo* info) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!info || !m)
         return false;
     MemberInfo* voice = m->getVoiceMember(info->member.termID);
@@ -656,7 +651,7 @@ bool MemberList::audioButtonShown(MemberInfo* info) const
 
 int MemberList::videoIconOfTerm(short termID) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return 0;
@@ -677,7 +672,7 @@ bool MemberList::videoButtonShown(MemberInfo* info) const
 
 MemberList::BTN_JOBDEF MemberList::videoJobOfTerm(short termID) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!videoButtonShown(info))
         return JOB_NONE;
@@ -686,7 +681,7 @@ MemberList::BTN_JOBDEF MemberList::videoJobOfTerm(short termID) const
 
 int MemberList::callIcon(MemberInfo* info) const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!info || !m)
         return 0;
     MemberInfo* pc = m->getPCMember(info);
@@ -826,7 +821,7 @@ QString MemberList::jobToolTip(int job)
 
 void MemberList::myAudioBtnClicked()
 {
-    if (CMemberMgr* m = mgr())
+    if (CMemberMgr* m = memberui::members())
         audioBtnClicked(m->getMyTermID());
 }
 
@@ -893,7 +888,7 @@ void MemberList::showItem(MemberListItem* item)
 
 void MemberList::slot_updatePopInfo(PopupInfoDat& info)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m || !rowWidgetOfTerm(m->getMyTermID()))
         return;
     MemberListItem* own = rowWidget(0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTermRole = Qt::UserRole;
+constexpr int kModelTermRole = Qt::UserRole;
 constexpr int kMicOpen = 3;
 constexpr int kAsking = 4;
 
@@ -80,7 +80,7 @@ int MemberListModel::rowCount(const QModelIndex& parent) const
 QVariant MemberListModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
-    if (role != kTermRole || row < 0 || row >= m_rows.size() || !m_rows[row].member)
+    if (role != kModelTermRole || row < 0 || row >= m_rows.size() || !m_rows[row].member)
         return QVariant();
     return QVariant(int(m_rows[row].member->member.termID));
 }
@@ -88,7 +88,7 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const
 bool MemberListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int row = index.row();
-    if (role != kTermRole || row < 0 || row >= m_rows.size())
+    if (role != kModelTermRole || row < 0 || row >= m_rows.size())
         return false;
     CMemberMgr* mgr = memberui::members();
     MemberInfo* info = mgr ? mgr->getMemberInfo(short(value.toInt())) : nullptr;

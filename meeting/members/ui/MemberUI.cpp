@@ -40,11 +40,6 @@ namespace {
 
 MemberUI::MessageSink g_sink;
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
 bool strToBool(const QString& s, bool def)
 {
     const QString t = s.trimmed().toLower();
@@ -215,7 +210,7 @@ void MemberUI::initConnections()
         connect(login, &CLoginMgr::s_voiceState, this, &MemberUI::vocStateSlot);
         connect(login, &CLoginMgr::s_loginStateChanged, this, &MemberUI::loginStateChanged);
     }
-    if (CMemberMgr* m = mgr()) {
+    if (CMemberMgr* m = memberui::members()) {
         connect(m, &CMemberMgr::s_entered, this, &MemberUI::enteredSlot);
         // The rows point at the records: they go first, and come back with the login.
         connect(m, &CMemberMgr::s_membersCleared, this, [this] {
@@ -283,7 +278,7 @@ void MemberUI::initFinishSlot()
     m_phones.clear();
     m_list->beginUpdate();
     m_list->clearMembers();
-    if (CMemberMgr* m = mgr()) {
+    if (CMemberMgr* m = memberui::members()) {
         const MembersMap members = m->getMembers(true);
         for (MemberInfo* info : members)
             addMember(info, 0);
@@ -301,7 +296,7 @@ void MemberUI::systemDroppedSlot()
 
 void MemberUI::enteredSlot(short terminalId, bool reEnter)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(terminalId) : nullptr;
     if (!info) {
         zlog::Member.warning("enteredSlot:Menber %d not find.", int(terminalId));
@@ -316,7 +311,7 @@ void MemberUI::enteredSlot(short terminalId, bool reEnter)
 
 void MemberUI::addMember(MemberInfo* info, int kind)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!info || !m || m_list->rowOfTerm(info->member.termID, false) >= 0)
         return;
     const Conference::Member& mem = info->member;
@@ -384,7 +379,7 @@ void MemberUI::addMember(MemberInfo* info, int kind)
 
 bool MemberUI::canBind(MemberInfo* info)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const Conference::Member& mem = info->member;
     if (mem.bindID == 0 || !m)
         return false;
@@ -415,7 +410,7 @@ bool MemberUI::canBind(MemberInfo* info)
 
 void MemberUI::bindMember(MemberInfo* info)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const short id = info->member.termID;
     const short bound = info->member.bindID;
     m->setBindID(id, bound);
@@ -445,7 +440,7 @@ void MemberUI::bindMember(MemberInfo* info)
 
 void MemberUI::leftSlot(short, Conference::Member member, std::string reason)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (reason == "balance_less" && m) {
         MemberInfo* own = m->getMemberInfo(m->getMyTermID());
         if (own && (own->member.actor & Conference::HOST_AT) && !member.phoneNumber.empty()) {
@@ -467,7 +462,7 @@ void MemberUI::leftSlot(short, Conference::Member member, std::string reason)
 
 void MemberUI::removeMember(short termID, int kind)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return;
@@ -503,7 +498,7 @@ void MemberUI::removeMember(short termID, int kind)
 
 MemberInfo* MemberUI::unbindMember(MemberInfo* info)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const short bound = info->member.bindID;
     if (bound == 0)
         return nullptr;
@@ -545,7 +540,7 @@ void MemberUI::slot_memberVisibleChanged(MembersMap mv)
 void MemberUI::slot_memberVisibleChanged(short terminalId, bool visible)
 {
     const int row = m_list->rowOfTerm(terminalId, false);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (visible && row < 0) {
         if (MemberInfo* info = m ? m->getMemberInfo(terminalId) : nullptr)
             addMember(info, 0);
@@ -557,7 +552,7 @@ void MemberUI::slot_memberVisibleChanged(short terminalId, bool visible)
 void MemberUI::actorTypeChangedSlot(short terminalId, char, char)
 {
     m_list->refreshTerm(terminalId);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (m && terminalId == m->getMyTermID()) {
         m_list->refreshVisibleAudioAndCall();
         m_list->refreshVisibleVideo();
@@ -585,7 +580,7 @@ void MemberUI::listMode(int lm)
 
 void MemberUI::initVideoTab()
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     m_videoTab = m && strToBool(m->getMeetingProperty("vlist"), false);
     if (UIBusinessMgr::instance().businessType() == 1)
         m_videoTab = false;
@@ -613,7 +608,7 @@ void MemberUI::memberCountChanged(int oldCount, int newCount)
     const int digits = QString::number(newCount).size();
     m_tabBar->setFixedWidth(40 + 8 * digits + (m_tabBar->count() > 1 ? 40 : 0));
     m_tabBar->setTabText(0, QString("%1(%2)").arg(tr("List")).arg(newCount));
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (m && m->isHost() && (m->getOption() & 0x80) &&
         ((oldCount < 10 && newCount >= 10) || (oldCount < 20 && newCount >= 20))) {
         if (PopupInfoControl* pop = PopupInfoControl::instance())
@@ -654,7 +649,7 @@ void MemberUI::slot_notifyNetDetectResults(short termId, int level, bool wifi)
 
 void MemberUI::focusWindowChangedSlot(short id)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (m && id == m->getMyTermID() && int(m->getVideoStatus(id)) == 3)
         m_lossTimer.start(2000);
     else
@@ -663,7 +658,7 @@ void MemberUI::focusWindowChangedSlot(short id)
 
 void MemberUI::slot_overTime()
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m || int(m->getVideoStatus(m->getMyTermID())) != 3) {
         m_lossTimer.stop();
         return;
@@ -704,7 +699,7 @@ void MemberUI::loginStateChanged()
 
 void MemberUI::rollCallStartSlot(short operId, int passedTime)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (m && operId == m->getMyTermID())
         return;
     auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
@@ -735,7 +730,7 @@ void MemberUI::slot_showSoundBar()
 
 void MemberUI::slot_applyDemo(short terminalId)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m || !(m->getMyActor() & Conference::HOST_AT))
         return;
     // Meeting-room bridge terminals neither apply nor give the presenter's part away.
@@ -756,7 +751,7 @@ void MemberUI::slot_serverNotifyUpdate(int id)
 
 void MemberUI::slot_updateAppStatus(Ice::ShortSeq active, Ice::ShortSeq inactive)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m || !(m->getMyActor() & (Conference::DEMO_AT | Conference::HOST_AT)))
         return;
     for (short id : active)

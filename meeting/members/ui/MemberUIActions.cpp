@@ -33,30 +33,15 @@
 
 namespace {
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
-AudioMgr* audio()
-{
-    return memberui::audio();
-}
-
-VideoMgr* video()
-{
-    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
-}
-
 void openMic(short id)
 {
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->openMic(id);
 }
 
 void closeMic(short id)
 {
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->closeMicEx(id);
 }
 
@@ -66,7 +51,7 @@ constexpr int kMaxNicknameLength = 30;
 
 bool MemberUI::isHostPresent() const
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m && m->findTermIDByActor(Conference::HOST_AT) != 0;
 }
 
@@ -122,7 +107,7 @@ QString MemberUI::checkNickname(const QString& typed, const QString& current, co
 
 void MemberUI::nicknameFlow(short termID)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info) {
         zlog::Member.error("onTriggered action MEMACT_NICKNAME from member %d is not exist.", int(termID));
@@ -156,7 +141,7 @@ void MemberUI::nicknameFlow(short termID)
 
 void MemberUI::presenterSwitchFlow(short termID)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m)
         return;
     const short presenter = m->findTermIDByActor(Conference::DEMO_AT);
@@ -202,7 +187,7 @@ void MemberUI::presenterSwitchFlow(short termID)
 void MemberUI::bridgeAction(int id, short termID, bool checked)
 {
     auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!bridges || !m)
         return;
     switch (id) {
@@ -229,7 +214,7 @@ void MemberUI::onTriggered(QAction* action)
         return;
     const int id = action->data().toInt();
     const short t = short(action->property("extLstTermID").toInt());
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m)
         return;
     UIBusinessMgr& words = UIBusinessMgr::instance();
@@ -248,7 +233,7 @@ void MemberUI::onTriggered(QAction* action)
         videoBtnClick(t);
         break;
     case 7:
-        if (VideoMgr* v = video())
+        if (VideoMgr* v = videoModule())
             v->setFocusWindow(WINDOW_MODE(0), t);
         break;
     case 8: {
@@ -351,7 +336,7 @@ void MemberUI::onTriggered(QAction* action)
         zlog::Member.info("action %d for %d: its dialog is not available yet", id, int(t));
         break;
     case 31:
-        if (AudioMgr* a = audio())
+        if (AudioMgr* a = memberui::audio())
             a->closeAllMic();
         break;
     case 71:
@@ -373,7 +358,7 @@ void MemberUI::onTriggered(QAction* action)
 
 void MemberUI::onPhoneAction(short termID)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return;
@@ -394,7 +379,7 @@ void MemberUI::onPhoneAction(short termID)
 
 void MemberUI::audioBtnClick(short termID, MemberList::BTN_JOBDEF job)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     if (!info)
         return;
@@ -450,8 +435,8 @@ void MemberUI::audioBtnClick(short termID, MemberList::BTN_JOBDEF job)
 
 void MemberUI::videoBtnClick(short termID)
 {
-    CMemberMgr* m = mgr();
-    VideoMgr* v = video();
+    CMemberMgr* m = memberui::members();
+    VideoMgr* v = videoModule();
     if (!m || !v)
         return;
     const bool closed = int(m->getVideoStatus(termID)) == 2;

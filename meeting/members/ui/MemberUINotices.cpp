@@ -23,11 +23,6 @@ namespace {
 // Members speaking or asking at the previous microphone opening, for the crowd warning.
 int g_lastSpeakingCount = 0;
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
 QString quoted(MemberInfo* info)
 {
     return info ? MemberUI::tr("\"%1\"").arg(QString::fromStdString(info->member.nickname)) : QString();
@@ -62,7 +57,7 @@ void MemberUI::showFailure(const QString& text)
 
 void MemberUI::memberActorChangedSlot(short operID, short srcTermID, short dstTermID, char actorValue)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m)
         return;
     MemberInfo* op = m->getMemberInfo(operID);
@@ -93,7 +88,7 @@ void MemberUI::memberActorChangedSlot(short operID, short srcTermID, short dstTe
 
 void MemberUI::allAudioCloseSlot(short operID)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* op = m ? m->getMemberInfo(operID) : nullptr;
     systemMessage(
         tr("\"%1\" muted all attendees.").arg(op ? QString::fromStdString(op->member.nickname) : QString()),
@@ -102,7 +97,7 @@ void MemberUI::allAudioCloseSlot(short operID)
 
 void MemberUI::nicknameChangedSlot(short operID, short terminalId, std::string oldName)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(terminalId) : nullptr;
     if (!info)
         return;
@@ -132,7 +127,7 @@ void MemberUI::videoStatusSlot(short operId, short termId, Conference::VSTATUS o
                                Conference::VSTATUS newVs)
 {
     m_list->refreshVideoOfTerm(termId);
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termId) : nullptr;
     if (!info)
         return;
@@ -179,7 +174,7 @@ void MemberUI::videoStatusSlot(short operId, short termId, Conference::VSTATUS o
 void MemberUI::audioStatusSlot(short operId, short termId, Conference::ASTATUS oldAs,
                                Conference::ASTATUS newAs, bool bMute)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* info = m ? m->getMemberInfo(termId) : nullptr;
     const int oldState = int(oldAs);
     const int newState = int(newAs);
@@ -318,7 +313,7 @@ void MemberUI::slot_VoiceNoise(short termId, bool on)
 
 void MemberUI::slot_audioSetNotify(short termId)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m)
         return;
     if (m->getActorOfTerm(termId) & (Conference::DEMO_AT | Conference::HOST_AT | Conference::ASSISTANT_AT))
@@ -333,7 +328,7 @@ void MemberUI::setDemoFailSlot()
 void MemberUI::setHostFailSlot(short, bool bPassword)
 {
     UIBusinessMgr& words = UIBusinessMgr::instance();
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (bPassword)
         showFailure(
             tr("Password error, failed to become the %1 %2").arg(words.meetingText(), words.hostText()));
@@ -345,7 +340,7 @@ void MemberUI::setHostFailSlot(short, bool bPassword)
 
 void MemberUI::setAssistantFailSlot(short termID, bool bAssistant)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const QString nick = m ? m->getNickname(termID) : QString();
     const QString a = UIBusinessMgr::instance().assistantText();
     if (bAssistant)
@@ -361,7 +356,7 @@ void MemberUI::setOptionFailSlot()
 
 void MemberUI::setNicknameFailSlot(short termID)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (!m)
         return;
     if (termID == m->getMyTermID()) {
@@ -381,7 +376,7 @@ void MemberUI::lockRoomFailSlot(bool lock)
 
 void MemberUI::slot_setBridgeOutTypeRslt(short termId, bool bSuccess, QString errInfo)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const QString name = m ? m->getNickname(termId) : QString();
     const QString text = bSuccess
                              ? tr("Bridge output type of \"%1\" setting success!").arg(name)
@@ -393,7 +388,7 @@ void MemberUI::slot_setBridgeOutTypeRslt(short termId, bool bSuccess, QString er
 
 void MemberUI::slot_hideFloatMainVideo(short termId, bool bSuccess, QString errInfo)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const QString name = m ? m->getNickname(termId) : QString();
     const QString text =
         bSuccess ? tr("Bridge float video visual status of \"%1\" setting success!").arg(name)

@@ -6,7 +6,7 @@
 #include "meeting/widgets/CToolTip.h"
 
 namespace {
-CMemberMgr* g_override = nullptr;
+CMemberMgr* g_uiOverride = nullptr;
 AudioMgr* g_audio = nullptr;
 } // namespace
 
@@ -14,14 +14,14 @@ namespace memberui {
 
 CMemberMgr* members()
 {
-    if (g_override)
-        return g_override;
+    if (g_uiOverride)
+        return g_uiOverride;
     return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
 }
 
 void setMembersForTest(CMemberMgr* members)
 {
-    g_override = members;
+    g_uiOverride = members;
 }
 
 AudioMgr* audio()

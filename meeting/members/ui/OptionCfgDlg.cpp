@@ -15,7 +15,7 @@
 
 namespace {
 
-OptionCfgDlg* g_dialog = nullptr;
+OptionCfgDlg* g_optionCfgDlg = nullptr;
 
 constexpr int kRightCount = 6;
 // Server right codes of the six attendee boxes, by index.
@@ -56,14 +56,14 @@ struct OptionCfgDlg::Form {
 
 void OptionCfgDlg::showInstance(QWidget* parent)
 {
-    if (!g_dialog)
-        g_dialog = new OptionCfgDlg(parent);
-    g_dialog->show();
+    if (!g_optionCfgDlg)
+        g_optionCfgDlg = new OptionCfgDlg(parent);
+    g_optionCfgDlg->show();
 }
 
 OptionCfgDlg* OptionCfgDlg::current()
 {
-    return g_dialog;
+    return g_optionCfgDlg;
 }
 
 int OptionCfgDlg::rightCodeOf(int index)
@@ -97,8 +97,8 @@ OptionCfgDlg::OptionCfgDlg(QWidget* parent)
 OptionCfgDlg::~OptionCfgDlg()
 {
     delete m_form;
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_optionCfgDlg == this)
+        g_optionCfgDlg = nullptr;
 }
 
 void OptionCfgDlg::buildForm(QWidget* content)

@@ -16,7 +16,7 @@
 
 namespace {
 
-applyDemoDlg* g_dialog = nullptr;
+applyDemoDlg* g_applyDemoDlg = nullptr;
 QList<short> g_waiting;
 
 QString nicknameOf(short termId)
@@ -30,8 +30,8 @@ QString nicknameOf(short termId)
 void openNext(QPointer<QWidget> parent)
 {
     CMemberMgr* m = memberdlg::members();
-    if (g_dialog || !m || !m->isHost()) {
-        if (!g_dialog)
+    if (g_applyDemoDlg || !m || !m->isHost()) {
+        if (!g_applyDemoDlg)
             g_waiting.clear();
         return;
     }
@@ -49,18 +49,18 @@ void openNext(QPointer<QWidget> parent)
 
 applyDemoDlg* applyDemoDlg::instance(short termId, QWidget* parent)
 {
-    if (!g_dialog) {
+    if (!g_applyDemoDlg) {
         g_waiting.removeAll(termId);
-        g_dialog = new applyDemoDlg(termId, parent);
-    } else if (termId != g_dialog->m_termId && !g_waiting.contains(termId)) {
+        g_applyDemoDlg = new applyDemoDlg(termId, parent);
+    } else if (termId != g_applyDemoDlg->m_termId && !g_waiting.contains(termId)) {
         g_waiting.append(termId);
     }
-    return g_dialog;
+    return g_applyDemoDlg;
 }
 
 applyDemoDlg* applyDemoDlg::current()
 {
-    return g_dialog;
+    return g_applyDemoDlg;
 }
 
 QList<short> applyDemoDlg::waiting()
@@ -79,9 +79,9 @@ applyDemoDlg::applyDemoDlg(short termId, QWidget* parent)
 
 applyDemoDlg::~applyDemoDlg()
 {
-    if (g_dialog != this)
+    if (g_applyDemoDlg != this)
         return;
-    g_dialog = nullptr;
+    g_applyDemoDlg = nullptr;
     if (!g_waiting.isEmpty()) {
         QPointer<QWidget> parent = parentWidget();
         QTimer::singleShot(0, [parent] { openNext(parent); });

@@ -19,19 +19,9 @@ constexpr int kTickMs = 100;
 constexpr int kMaxLevel = 9;
 constexpr qint64 kReminderSpacingMs = 3000;
 
-CMemberMgr* members()
-{
-    return memberui::members();
-}
-
-AudioMgr* audio()
-{
-    return memberui::audio();
-}
-
 MemberInfo* ownVoice()
 {
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberui::members();
     return m ? m->getVoiceMember(m->getMyTermID()) : nullptr;
 }
 
@@ -52,17 +42,17 @@ comboxModWidget::comboxModWidget(QWidget* parent) : QComboBox(parent)
     addItem(tr("Talk freely"));
     addItem(tr("Press F2 to talk"));
     setCurrentIndex(0);
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->setF2Model(false);
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &comboxModWidget::slot_combboxChanged);
     connect(&m_f2Timer, &QTimer::timeout, this, &comboxModWidget::slot_checkF2Pressed);
     connect(&m_levelTimer, &QTimer::timeout, this, &comboxModWidget::slot_MicLevelTimeout);
-    if (CMemberMgr* m = members()) {
+    if (CMemberMgr* m = memberui::members()) {
         connect(m, &CMemberMgr::s_audioStatus, this, &comboxModWidget::slot_audioStatus);
         connect(m, &CMemberMgr::s_entered, this, &comboxModWidget::slot_entered);
     }
-    if (AudioMgr* a = audio()) {
+    if (AudioMgr* a = memberui::audio()) {
         connect(a, &AudioMgr::s_notifyLanLessMicOpen, this, &comboxModWidget::slot_notifyLanLessMicOpen);
         connect(a, &AudioMgr::s_micLiveChanged, this, &comboxModWidget::followMicrophone);
     }
@@ -91,13 +81,13 @@ qint64 comboxModWidget::now() const
 
 bool comboxModWidget::pushToTalk() const
 {
-    AudioMgr* a = audio();
+    AudioMgr* a = memberui::audio();
     return a && a->getF2Model();
 }
 
 bool comboxModWidget::f2Held() const
 {
-    AudioMgr* a = audio();
+    AudioMgr* a = memberui::audio();
     return a && a->getF2Press();
 }
 
@@ -115,7 +105,7 @@ void comboxModWidget::start()
 {
     m_state = NOT_SPEAKING;
     m_reminders = 0;
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->setF2Press(false);
     m_levels.clear();
     m_started = true;
@@ -141,7 +131,7 @@ void comboxModWidget::stop()
 // sampling rests, so an idle meeting does not wake ten times a second for nothing.
 void comboxModWidget::followMicrophone()
 {
-    AudioMgr* a = audio();
+    AudioMgr* a = memberui::audio();
     const bool live = m_started && a && a->isMicLive();
     if (live == m_levelTimer.isActive())
         return;
@@ -202,13 +192,13 @@ void comboxModWidget::slot_combboxChanged(int index)
             return;
         }
         MemberInfo* voice = ownVoice();
-        CMemberMgr* m = members();
+        CMemberMgr* m = memberui::members();
         if (voice && m && int(voice->member.audioStatus) == 2) {
-            if (AudioMgr* a = audio())
+            if (AudioMgr* a = memberui::audio())
                 a->openMic(m->getMyTermID());
         }
     }
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->setF2Model(index == SPEAK_F2);
     refreshText();
     updateSpeakState();
@@ -235,7 +225,7 @@ void comboxModWidget::slot_checkF2Pressed()
 void comboxModWidget::slot_F2StateChanged(bool pressed)
 {
     const bool mutedBefore = mutedByPushToTalk();
-    if (AudioMgr* a = audio())
+    if (AudioMgr* a = memberui::audio())
         a->setF2Press(pressed);
     const bool mutedAfter = mutedByPushToTalk();
     if (mutedBefore != mutedAfter) {
@@ -252,7 +242,7 @@ void comboxModWidget::slot_F2StateChanged(bool pressed)
 
 void comboxModWidget::slot_MicLevelTimeout()
 {
-    AudioMgr* a = audio();
+    AudioMgr* a = memberui::audio();
     if (!a)
         return;
     if (m_barVisible)
@@ -279,7 +269,7 @@ void comboxModWidget::showTip(QWidget* anchor, const QString& text)
 void comboxModWidget::onVoiceDetected()
 {
     MemberInfo* voice = ownVoice();
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberui::members();
     if (!voice || !m)
         return;
     PopupInfoControl* pop = PopupInfoControl::instance();

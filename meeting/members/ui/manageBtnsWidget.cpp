@@ -19,14 +19,9 @@
 
 namespace {
 
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
-
 MemberInfo* ownRecord()
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     return m ? m->getMemberInfo(m->getMyTermID()) : nullptr;
 }
 
@@ -79,7 +74,7 @@ QToolButton* manageBtnsWidget::button(const char* objectName) const
 
 void manageBtnsWidget::updateButtons(bool micAllowed)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* own = ownRecord();
     if (!own) {
         m_manage->hide();
@@ -120,7 +115,7 @@ void manageBtnsWidget::updateButtons(bool micAllowed)
 
 void manageBtnsWidget::askSpeakClicked()
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     MemberInfo* voice = m ? m->getVoiceMember(m->getMyTermID()) : nullptr;
     AudioMgr* audio = memberui::audio();
     if (!voice || !audio)
@@ -175,7 +170,7 @@ void manageBtnsWidget::slot_closeTone()
 {
     if (PopupInfoControl* pop = PopupInfoControl::instance())
         pop->userOperated(51);
-    if (CMemberMgr* m = mgr())
+    if (CMemberMgr* m = memberui::members())
         m->setOptionSync(m->getOption() & ~0x80);
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-pstnCallDlg* g_current = nullptr;
+pstnCallDlg* g_currentPstnCall = nullptr;
 
 constexpr unsigned char kHostBit = 2;
 constexpr unsigned char kPresenterBit = 1;
@@ -65,27 +65,27 @@ void pstnSuccessPage::setVoiceNumber(const QString& number)
 
 pstnCallDlg* pstnCallDlg::instance(QWidget* parent, short termID)
 {
-    if (g_current && g_current->m_termID != termID) {
-        pstnCallDlg* old = g_current;
+    if (g_currentPstnCall && g_currentPstnCall->m_termID != termID) {
+        pstnCallDlg* old = g_currentPstnCall;
         old->close();
-        if (g_current == old)
-            g_current = nullptr;
+        if (g_currentPstnCall == old)
+            g_currentPstnCall = nullptr;
     }
-    if (!g_current)
+    if (!g_currentPstnCall)
         new pstnCallDlg(parent, termID);
-    return g_current;
+    return g_currentPstnCall;
 }
 
 pstnCallDlg* pstnCallDlg::current()
 {
-    return g_current;
+    return g_currentPstnCall;
 }
 
 pstnCallDlg::pstnCallDlg(QWidget* parent, short termID)
     : QNoNCDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowSystemMenuHint), m_termID(termID),
       m_timer(new QTimer(this))
 {
-    g_current = this;
+    g_currentPstnCall = this;
     setTitleBar(new StandardTitleBar(this, 1), true);
     auto* content = new QWidget(this);
     buildForm(content);
@@ -120,8 +120,8 @@ pstnCallDlg::pstnCallDlg(QWidget* parent, short termID)
 
 pstnCallDlg::~pstnCallDlg()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentPstnCall == this)
+        g_currentPstnCall = nullptr;
 }
 
 void pstnCallDlg::buildForm(QWidget* content)
@@ -290,6 +290,6 @@ void pstnCallDlg::closeEvent(QCloseEvent* e)
     }
     QNoNCDialog::closeEvent(e);
     deleteLater();
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentPstnCall == this)
+        g_currentPstnCall = nullptr;
 }

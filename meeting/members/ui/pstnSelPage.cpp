@@ -19,7 +19,7 @@
 
 namespace {
 
-template <typename T> T* named(T* widget, const char* name)
+template <typename T> T* withObjectName(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -34,7 +34,7 @@ QFont boldFont(QWidget* w)
 
 QComboBox* numberBox(QWidget* parent, const char* name)
 {
-    auto* box = named(new QComboBox(parent), name);
+    auto* box = withObjectName(new QComboBox(parent), name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumWidth(180);
@@ -108,70 +108,74 @@ void pstnSelPage::buildForm()
 {
     setObjectName(QStringLiteral("pstnSelPage"));
     resize(547, 317);
-    auto* layout = named(new QVBoxLayout(this), "verticalLayout_4");
+    auto* layout = withObjectName(new QVBoxLayout(this), "verticalLayout_4");
     layout->setSpacing(6);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_callout = named(new QRadioButton(tr("System will call out to my phone"), this), "radioButton_callout");
+    m_callout =
+        withObjectName(new QRadioButton(tr("System will call out to my phone"), this), "radioButton_callout");
     m_callout->setFont(boldFont(m_callout));
     m_callout->setChecked(true);
     layout->addWidget(m_callout);
 
-    m_calloutInfo = named(new QWidget(this), "widget_callout_info");
+    m_calloutInfo = withObjectName(new QWidget(this), "widget_callout_info");
     auto* infoRow = new QHBoxLayout(m_calloutInfo);
-    m_calloutLabel = named(new QLabel(tr("System will call out to my phone."), m_calloutInfo), "label");
+    m_calloutLabel =
+        withObjectName(new QLabel(tr("System will call out to my phone."), m_calloutInfo), "label");
     m_calloutLabel->setWordWrap(true);
     infoRow->addWidget(m_calloutLabel);
     layout->addWidget(m_calloutInfo);
 
-    m_calloutSet = named(new QWidget(this), "widget_callout_set");
+    m_calloutSet = withObjectName(new QWidget(this), "widget_callout_set");
     auto* setRow = new QHBoxLayout(m_calloutSet);
-    m_numberLabel = named(new QLabel(tr("My phone number:"), m_calloutSet), "label_4");
+    m_numberLabel = withObjectName(new QLabel(tr("My phone number:"), m_calloutSet), "label_4");
     setRow->addWidget(m_numberLabel);
     m_calloutBox = numberBox(m_calloutSet, "callout_comboBox");
     setRow->addWidget(m_calloutBox, 1);
-    setRow->addWidget(named(new QPushButton(tr("Start"), m_calloutSet), "start_callOut"));
+    setRow->addWidget(withObjectName(new QPushButton(tr("Start"), m_calloutSet), "start_callOut"));
     layout->addWidget(m_calloutSet);
 
-    auto* line = named(new QFrame(this), "line_4");
+    auto* line = withObjectName(new QFrame(this), "line_4");
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
 
-    m_callin = named(new QRadioButton(tr("I will call the access number"), this), "radioButton_callin");
+    m_callin =
+        withObjectName(new QRadioButton(tr("I will call the access number"), this), "radioButton_callin");
     m_callin->setFont(boldFont(m_callin));
     layout->addWidget(m_callin);
 
-    m_callinInfo = named(new QWidget(this), "widget_callin_info");
+    m_callinInfo = withObjectName(new QWidget(this), "widget_callin_info");
     auto* callinInfoRow = new QHBoxLayout(m_callinInfo);
-    m_callinLabel =
-        named(new QLabel(tr("I use a fixed-line or mobile phone to call into."), m_callinInfo), "label_10");
+    m_callinLabel = withObjectName(
+        new QLabel(tr("I use a fixed-line or mobile phone to call into."), m_callinInfo), "label_10");
     m_callinLabel->setWordWrap(true);
     callinInfoRow->addWidget(m_callinLabel);
     layout->addWidget(m_callinInfo);
 
-    m_callinWidget = named(new QWidget(this), "widget_callin");
+    m_callinWidget = withObjectName(new QWidget(this), "widget_callin");
     auto* callin = new QVBoxLayout(m_callinWidget);
     callin->setContentsMargins(20, 0, 0, 0);
-    m_myself = named(new QRadioButton(tr("Using my definite phone"), m_callinWidget), "radioButton_myself");
+    m_myself =
+        withObjectName(new QRadioButton(tr("Using my definite phone"), m_callinWidget), "radioButton_myself");
     m_myself->setChecked(true);
     callin->addWidget(m_myself);
-    auto* callinSet = named(new QWidget(m_callinWidget), "widget_callin_set");
+    auto* callinSet = withObjectName(new QWidget(m_callinWidget), "widget_callin_set");
     auto* callinSetRow = new QHBoxLayout(callinSet);
-    callinSetRow->addWidget(named(new QLabel(tr("My phone number:"), callinSet), "label_6"));
+    callinSetRow->addWidget(withObjectName(new QLabel(tr("My phone number:"), callinSet), "label_6"));
     m_callinBox = numberBox(callinSet, "callin_comboBox");
     callinSetRow->addWidget(m_callinBox, 1);
-    m_startCallIn1 = named(new QPushButton(tr("Start"), callinSet), "start_callIn1");
+    m_startCallIn1 = withObjectName(new QPushButton(tr("Start"), callinSet), "start_callIn1");
     callinSetRow->addWidget(m_startCallIn1);
     callin->addWidget(callinSet);
-    m_other = named(new QRadioButton(tr("Using other phone"), m_callinWidget), "radioButton_other");
+    m_other = withObjectName(new QRadioButton(tr("Using other phone"), m_callinWidget), "radioButton_other");
     callin->addWidget(m_other);
-    auto* otherInfo = named(new QWidget(m_callinWidget), "widget_callin_other_info");
+    auto* otherInfo = withObjectName(new QWidget(m_callinWidget), "widget_callin_other_info");
     auto* otherRow = new QHBoxLayout(otherInfo);
     otherRow->addWidget(
-        named(new QLabel(tr("I am not sure the current telephone number."), otherInfo), "label_7"));
+        withObjectName(new QLabel(tr("I am not sure the current telephone number."), otherInfo), "label_7"));
     otherRow->addStretch();
-    m_startCallIn2 = named(new QPushButton(tr("Start"), otherInfo), "start_callIn2");
+    m_startCallIn2 = withObjectName(new QPushButton(tr("Start"), otherInfo), "start_callIn2");
     otherRow->addWidget(m_startCallIn2);
     callin->addWidget(otherInfo);
     layout->addWidget(m_callinWidget);

@@ -19,7 +19,7 @@
 
 namespace {
 
-remoteSettingDlg* g_dialog = nullptr;
+remoteSettingDlg* g_remoteSettingDlg = nullptr;
 
 template <typename T> T* named(T* widget, const char* name)
 {
@@ -36,9 +36,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 
 remoteSettingDlg* remoteSettingDlg::instance(short termId, QWidget* parent)
 {
-    if (!g_dialog)
-        g_dialog = new remoteSettingDlg(termId, parent);
-    return g_dialog;
+    if (!g_remoteSettingDlg)
+        g_remoteSettingDlg = new remoteSettingDlg(termId, parent);
+    return g_remoteSettingDlg;
 }
 
 remoteSettingDlg::remoteSettingDlg(short termId, QWidget* parent)
@@ -50,8 +50,8 @@ remoteSettingDlg::remoteSettingDlg(short termId, QWidget* parent)
 
 remoteSettingDlg::~remoteSettingDlg()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_remoteSettingDlg == this)
+        g_remoteSettingDlg = nullptr;
     delete m_tabs[0];
     delete m_tabs[1];
 }

@@ -11,21 +11,21 @@
 #include <QVBoxLayout>
 
 namespace {
-serverNotifyDlg* g_dialog = nullptr;
+serverNotifyDlg* g_serverNotifyDlg = nullptr;
 }
 
 serverNotifyDlg* serverNotifyDlg::instance(int id)
 {
-    if (!g_dialog) {
+    if (!g_serverNotifyDlg) {
         fullMeetUi* ui = getFullMeetUi();
-        g_dialog = new serverNotifyDlg(id, ui ? ui->getMainWidget() : nullptr);
+        g_serverNotifyDlg = new serverNotifyDlg(id, ui ? ui->getMainWidget() : nullptr);
     }
-    return g_dialog;
+    return g_serverNotifyDlg;
 }
 
 serverNotifyDlg* serverNotifyDlg::current()
 {
-    return g_dialog;
+    return g_serverNotifyDlg;
 }
 
 serverNotifyDlg::serverNotifyDlg(int id, QWidget* parent)
@@ -60,8 +60,8 @@ serverNotifyDlg::serverNotifyDlg(int id, QWidget* parent)
 
 serverNotifyDlg::~serverNotifyDlg()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_serverNotifyDlg == this)
+        g_serverNotifyDlg = nullptr;
 }
 
 void serverNotifyDlg::setNotifyId(int id)

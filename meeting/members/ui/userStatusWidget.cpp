@@ -23,12 +23,7 @@
 
 namespace {
 
-userStatusWidget* g_dialog = nullptr;
-
-CMemberMgr* mgr()
-{
-    return memberui::members();
-}
+userStatusWidget* g_userStatusWidget = nullptr;
 
 QString value(const Conference::StringStringMap& map, const char* key)
 {
@@ -147,7 +142,7 @@ void userUpingPage::appendRow(const QString& text)
 userStatusWidget::userStatusWidget(short termID, QWidget* parent)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint), m_termID(termID)
 {
-    g_dialog = this;
+    g_userStatusWidget = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setRejectAcceptEnabled(true, false);
     setTitleBar(new StandardTitleBar(this, 1), true);
@@ -206,7 +201,7 @@ userStatusWidget::userStatusWidget(short termID, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
         connect(login, &CLoginMgr::s_systemDropped, this, &userStatusWidget::systemDroppedSlot);
-    if (CMemberMgr* m = mgr()) {
+    if (CMemberMgr* m = memberui::members()) {
         connect(m, &CMemberMgr::s_getUserStatusRsp, this, &userStatusWidget::slot_getUserStatusRsp);
         connect(m, &CMemberMgr::s_getUserStatusFailed, this, &userStatusWidget::slot_getUserStatusFailed);
         connect(m, &CMemberMgr::s_left, this, &userStatusWidget::leftSlot);
@@ -218,26 +213,26 @@ userStatusWidget::userStatusWidget(short termID, QWidget* parent)
 
 userStatusWidget::~userStatusWidget()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_userStatusWidget == this)
+        g_userStatusWidget = nullptr;
 }
 
 userStatusWidget* userStatusWidget::current()
 {
-    return g_dialog;
+    return g_userStatusWidget;
 }
 
 void userStatusWidget::showStatus(QWidget* parent, short termID)
 {
-    if (g_dialog) {
-        if (g_dialog->m_termID != termID) {
-            g_dialog->m_termID = termID;
-            g_dialog->reset();
+    if (g_userStatusWidget) {
+        if (g_userStatusWidget->m_termID != termID) {
+            g_userStatusWidget->m_termID = termID;
+            g_userStatusWidget->reset();
         }
     } else {
         new userStatusWidget(termID, parent);
     }
-    g_dialog->show();
+    g_userStatusWidget->show();
 }
 
 QString userStatusWidget::fieldText(const QString& objectName) const
@@ -254,7 +249,7 @@ QString userStatusWidget::networkingTitle() const
 void userStatusWidget::reset()
 {
     m_valueTime = 0;
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     setWindowTitle(tr("%1's system status").arg(m ? m->getNickname(m_termID) : QString()));
     m_networking->setTitle(tr("Networking"));
     m_uping->clear();
@@ -264,7 +259,7 @@ void userStatusWidget::reset()
 
 void userStatusWidget::OnCountDown()
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (m && m->memberExists(m_termID))
         m->getUserStatus(m_termID, m_valueTime);
 }
@@ -297,7 +292,7 @@ void userStatusWidget::slot_getUserStatusRsp(Conference::StringStringMap status,
 
 void userStatusWidget::slot_getUserStatusFailed(short termID, int)
 {
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     if (termID == m_termID && m && m->memberExists(m_termID))
         m_uping->addText(tr("Failed to get the system status!"));
 }
@@ -306,7 +301,7 @@ void userStatusWidget::leftSlot(short, Conference::Member member, std::string)
 {
     if (member.termID != m_termID)
         return;
-    CMemberMgr* m = mgr();
+    CMemberMgr* m = memberui::members();
     const QString nick = m ? m->getNicknameWithHistory(m_termID) : QString::fromStdString(member.nickname);
     m_uping->addText(tr("\"%1\" left this %2.").arg(nick, UIBusinessMgr::instance().meetingText()));
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-LoginDlg* g_dialog = nullptr;
+LoginDlg* g_loginDlg = nullptr;
 
 std::function<void()>& restartHook()
 {
@@ -43,15 +43,15 @@ QString meetingWord()
 
 LoginDlg* LoginDlg::instance(MeetingLoginHost* host, const MeetingLoginProfile& profile)
 {
-    if (!g_dialog)
-        g_dialog = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
-                                dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
-    return g_dialog;
+    if (!g_loginDlg)
+        g_loginDlg = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
+                                  dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+    return g_loginDlg;
 }
 
 LoginDlg* LoginDlg::current()
 {
-    return g_dialog;
+    return g_loginDlg;
 }
 
 void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent)
@@ -117,8 +117,8 @@ LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginPr
 void LoginDlg::closeEvent(QCloseEvent* event)
 {
     // A closed dialog waits for its deletion; the next login gets a fresh one at once.
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_loginDlg == this)
+        g_loginDlg = nullptr;
     QNoNCDialog::closeEvent(event);
     // The user closing the dialog before the meeting was ever entered leaves, as "Leave"
     // does: the main window is still hidden, and nothing else could end the run.
@@ -131,8 +131,8 @@ void LoginDlg::closeEvent(QCloseEvent* event)
 LoginDlg::~LoginDlg()
 {
     delete m_ui;
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_loginDlg == this)
+        g_loginDlg = nullptr;
 }
 
 QString LoginDlg::labelText() const

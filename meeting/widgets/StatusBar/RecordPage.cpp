@@ -39,11 +39,6 @@ constexpr int kStateRecording = 2;
 constexpr int kStatePaused = 3;
 constexpr int kStateStopping = 4;
 
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(ModuleRegistry::instance().model(MODULE_MEMBER));
-}
-
 QToolButton* stripButton(QWidget* parent, const char* name, const QString& tip)
 {
     auto* b = new QToolButton(parent);

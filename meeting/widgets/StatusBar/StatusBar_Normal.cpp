@@ -35,11 +35,6 @@ constexpr int kRoomLockedKind = 47;
 constexpr int kSeatLessKind = 48;
 constexpr int kBalanceLessKind = 49;
 
-CMemberMgr* memberModule()
-{
-    return dynamic_cast<CMemberMgr*>(ModuleRegistry::instance().model(MODULE_MEMBER));
-}
-
 QFrame* verticalLine(QWidget* parent, const char* name)
 {
     auto* line = new QFrame(parent);

@@ -20,16 +20,6 @@ constexpr int kMaxLines = 100;
 constexpr uint32_t kAutoPopPauseMs = 60000;
 constexpr int kHideDelayMs = 200;
 
-CLoginMgr* loginModule()
-{
-    return dynamic_cast<CLoginMgr*>(ModuleRegistry::instance().model(MODULE_LOGIN));
-}
-
-FlkInc* transportModule()
-{
-    return dynamic_cast<FlkInc*>(ModuleRegistry::instance().model(MODULE_FERRYLINK));
-}
-
 } // namespace
 
 UPingStatePage::Sources UPingStatePage::runSources()

@@ -6,7 +6,7 @@
 #include "meeting/widgets/ui_saveFileDlg.h"
 
 namespace {
-saveFileDlg* g_dialog = nullptr;
+saveFileDlg* g_saveFileDlg = nullptr;
 }
 
 saveFileDlg::saveFileDlg(QWidget* parent)
@@ -26,21 +26,21 @@ saveFileDlg::saveFileDlg(QWidget* parent)
 
 saveFileDlg::~saveFileDlg()
 {
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_saveFileDlg == this)
+        g_saveFileDlg = nullptr;
 }
 
 void saveFileDlg::showDlg(QWidget* parent)
 {
-    if (!g_dialog)
-        g_dialog = new saveFileDlg(parent);
-    g_dialog->show();
-    g_dialog->raise();
+    if (!g_saveFileDlg)
+        g_saveFileDlg = new saveFileDlg(parent);
+    g_saveFileDlg->show();
+    g_saveFileDlg->raise();
 }
 
 saveFileDlg* saveFileDlg::current()
 {
-    return g_dialog;
+    return g_saveFileDlg;
 }
 
 void saveFileDlg::OnOkBtnClicked()

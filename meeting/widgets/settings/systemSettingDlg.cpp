@@ -14,7 +14,7 @@
 #include <QTimer>
 
 namespace {
-systemSettingDlg* g_dialog = nullptr;
+systemSettingDlg* g_systemSettingDlg = nullptr;
 // Close, minimise.
 constexpr int kTitleButtons = 5;
 constexpr int kTipDelayMs = 200;
@@ -23,7 +23,7 @@ constexpr int kTipDelayMs = 200;
 systemSettingDlg::systemSettingDlg(QWidget* parent)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
 {
-    g_dialog = this;
+    g_systemSettingDlg = this;
     initUi();
     connect(m_form->OnOk, &QPushButton::clicked, this, &systemSettingDlg::slot_OnOk);
     connect(m_form->OnCancel, &QPushButton::clicked, this, &systemSettingDlg::slot_OnCancel);
@@ -35,8 +35,8 @@ systemSettingDlg::~systemSettingDlg()
         delete tab;
         tab = nullptr;
     }
-    if (g_dialog == this)
-        g_dialog = nullptr;
+    if (g_systemSettingDlg == this)
+        g_systemSettingDlg = nullptr;
 }
 
 void systemSettingDlg::initUi()
@@ -64,7 +64,7 @@ void systemSettingDlg::initUi()
 
 systemSettingDlg* systemSettingDlg::showDlg(QWidget* parent, int tab, int tip)
 {
-    systemSettingDlg* dialog = g_dialog;
+    systemSettingDlg* dialog = g_systemSettingDlg;
     if (dialog) {
         // Re-parenting drops the window flags; keep the frameless dialog.
         const Qt::WindowFlags flags = dialog->windowFlags();
@@ -80,7 +80,7 @@ systemSettingDlg* systemSettingDlg::showDlg(QWidget* parent, int tab, int tip)
 
 systemSettingDlg* systemSettingDlg::current()
 {
-    return g_dialog;
+    return g_systemSettingDlg;
 }
 
 void systemSettingDlg::selectTab(int tab, int tip)

@@ -19,7 +19,7 @@ tabVideo::Services& services()
     return s;
 }
 
-VideoMgr* videoModule()
+VideoMgr* settingsVideo()
 {
     return services().video ? services().video() : nullptr;
 }
@@ -66,7 +66,7 @@ void tabVideo::load()
             layout->addWidget(m_preview);
         }
     }
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     ui()->vHDMode->addItem(tr("SD video"), 0);
     ui()->vHDMode->addItem(tr("HD video"), 1);
     ui()->vHDMode->addItem(tr("UD video"), 2);
@@ -107,7 +107,7 @@ void tabVideo::connectUi()
     connect(ui()->pd_VMultiCamera, &QCheckBox::stateChanged, this, &tabVideo::slot_MultiCameraChecked);
     connect(ui()->vHDMode, &QComboBox::currentIndexChanged, this, &tabVideo::OnHDModeChanged);
     connect(ui()->vFPSMode, &QComboBox::currentIndexChanged, this, &tabVideo::OnFpsChanged);
-    if (VideoMgr* video = videoModule()) {
+    if (VideoMgr* video = settingsVideo()) {
         connect(video, &VideoMgr::s_cammeraNumberChanged, this, &tabVideo::OnCameraChanged);
         connect(video, &VideoMgr::s_openDevRslt, this, &tabVideo::ss_openDevRslt);
     }
@@ -147,7 +147,7 @@ int tabVideo::findDevIndex(const QString& id) const
 
 void tabVideo::fillDevices(const QString& preferred)
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     {
         const QSignalBlocker block(ui()->vis_devs);
         ui()->vis_devs->clear();
@@ -164,7 +164,7 @@ void tabVideo::fillDevices(const QString& preferred)
 
 void tabVideo::fillCameraList()
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     const bool multi = video && video->isMultiCamera();
     {
         const QSignalBlocker block(ui()->pd_VMultiCamera);
@@ -186,7 +186,7 @@ void tabVideo::addCameraItem(const QString& id, bool checked)
 {
     if (id.isEmpty())
         return;
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     auto* item = new QListWidgetItem(video ? video->getDevName(id) : id, ui()->pd_CameraList);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -210,7 +210,7 @@ QStringList tabVideo::checkedCameras() const
 
 int tabVideo::selectedDevsMaxHdLevel() const
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!video)
         return 0;
     QStringList ids = checkedCameras();
@@ -225,14 +225,14 @@ int tabVideo::selectedDevsMaxHdLevel() const
 void tabVideo::applyMultiCamera(bool on)
 {
     m_chosen = checkedCameras();
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->setMultiCamera(on, m_chosen);
 }
 
 void tabVideo::startPreview()
 {
     m_previewing = true;
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->startLocalSetting();
 }
 
@@ -241,7 +241,7 @@ void tabVideo::stopPreview()
     if (!m_previewing)
         return;
     m_previewing = false;
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->stopLocalSetting();
 }
 
@@ -251,7 +251,7 @@ void tabVideo::dev_Changed(int ind)
         ui()->pd_CameraList->clear();
         return;
     }
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!video)
         return;
     const QString id = ui()->vis_devs->itemData(ind).toString();
@@ -264,7 +264,7 @@ void tabVideo::dev_Changed(int ind)
 
 void tabVideo::ss_openDevRslt(QString devID, bool bSuccess)
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!m_previewing || !video || video->getCurrentDev() != devID)
         return;
     showOpenState(bSuccess ? Opened : OpenFailed);
@@ -281,7 +281,7 @@ void tabVideo::OnCameraChanged(short, short termId)
 
 void tabVideo::OnHDModeChanged(int ind)
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!video || ind == video->getHdMode())
         return;
     if (selectedDevsMaxHdLevel() < ind) {
@@ -301,19 +301,19 @@ void tabVideo::OnHDModeChanged(int ind)
 void tabVideo::OnFpsChanged(int ind)
 {
     updateFpsVisible();
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->setFPSType(ind - 1);
 }
 
 void tabVideo::on_pb_denoise_clicked()
 {
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->setDeNoise(ui()->pd_VDeNoise->isChecked());
 }
 
 void tabVideo::on_pb_deinterlace_clicked()
 {
-    if (VideoMgr* video = videoModule())
+    if (VideoMgr* video = settingsVideo())
         video->setDeinterlace(ui()->pd_VDeInterlace->isChecked());
 }
 
@@ -324,7 +324,7 @@ void tabVideo::slot_MultiCameraChecked(int)
 
 void tabVideo::advbtn_clicked()
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!video || ui()->vis_devs->count() == 0)
         return;
     video->createAdvOption(ui()->vis_devs->currentData().toString(),
@@ -339,7 +339,7 @@ void tabVideo::slot_tabChange(int index)
 
 int tabVideo::apply()
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     m_loadedCamera = video ? video->getCurrentDev() : QString();
     m_deinterlace = ui()->pd_VDeInterlace->isChecked();
     m_denoise = ui()->pd_VDeNoise->isChecked();
@@ -351,7 +351,7 @@ int tabVideo::apply()
 
 void tabVideo::cancel()
 {
-    VideoMgr* video = videoModule();
+    VideoMgr* video = settingsVideo();
     if (!video)
         return;
     video->setDeinterlace(m_deinterlace);

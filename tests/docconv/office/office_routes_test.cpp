@@ -18,7 +18,7 @@
 
 namespace {
 
-const ConversionEnv& g_env = ConversionEnv::instance();
+const ConversionEnv& g_routesEnv = ConversionEnv::instance();
 
 class OfficeRoutesTest : public ::testing::Test {
   protected:

@@ -12,7 +12,7 @@
 
 namespace {
 
-const ConversionEnv& g_env = ConversionEnv::instance();
+const ConversionEnv& g_workerEnv = ConversionEnv::instance();
 
 class WorkerTest : public ::testing::Test {
   protected:

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr qint64 kNow = 1'800'000'000;
-constexpr qint64 kDay = 86400;
+constexpr qint64 kStoreNow = 1'800'000'000;
+constexpr qint64 kStoreDay = 86400;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -113,10 +113,10 @@ TEST_F(ReportStoreFileTest, SegmentLayoutAndRecordsRoundTrip)
     fatal.exceptInfo = "Exception code:0xB\n";
     fatal.dumpData = QByteArray(300, '\x01');
 
-    EXPECT_EQ(store.append(logRsp::ErrLog, errLog("abc"), kNow), 20);
-    store.append(logRsp::DetailLog, detail, kNow);
-    store.append(logRsp::UserReport, report, kNow);
-    store.append(logRsp::FatalLog, fatal, kNow);
+    EXPECT_EQ(store.append(logRsp::ErrLog, errLog("abc"), kStoreNow), 20);
+    store.append(logRsp::DetailLog, detail, kStoreNow);
+    store.append(logRsp::UserReport, report, kStoreNow);
+    store.append(logRsp::FatalLog, fatal, kStoreNow);
 
     const QByteArray bytes = fileBytes(storePath());
     EXPECT_EQ(beAt(bytes, 4), 4);
@@ -125,7 +125,7 @@ TEST_F(ReportStoreFileTest, SegmentLayoutAndRecordsRoundTrip)
     EXPECT_EQ(beAt(bytes, 20), 16 + 4 + 3);
     EXPECT_EQ(beAt(bytes, 24), 0);
     EXPECT_EQ(beAt(bytes, 28), logRsp::ErrLog);
-    EXPECT_EQ(beAt(bytes, 32), static_cast<int32_t>(kNow));
+    EXPECT_EQ(beAt(bytes, 32), static_cast<int32_t>(kStoreNow));
     EXPECT_EQ(bytes.mid(36, 7), QByteArray("\0\0\0\3abc", 7));
 
     ReportStoreFile::Pending p;
@@ -136,13 +136,13 @@ TEST_F(ReportStoreFileTest, SegmentLayoutAndRecordsRoundTrip)
         EXPECT_EQ(in.status(), QDataStream::Ok);
         EXPECT_TRUE(in.atEnd());
     };
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     logRsp::errLogInfo e;
     parse(e);
     EXPECT_EQ(e.data, "abc");
     ASSERT_TRUE(store.advance(p));
 
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     EXPECT_EQ(p.segment.index, 1);
     logRsp::detailLogInfo d;
     parse(d);
@@ -151,7 +151,7 @@ TEST_F(ReportStoreFileTest, SegmentLayoutAndRecordsRoundTrip)
     EXPECT_EQ(d.data, "zzz");
     ASSERT_TRUE(store.advance(p));
 
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     logRsp::userReport u;
     parse(u);
     EXPECT_EQ(u.contact, report.contact);
@@ -161,14 +161,14 @@ TEST_F(ReportStoreFileTest, SegmentLayoutAndRecordsRoundTrip)
     EXPECT_TRUE(u.pics[1].data.isNull());
     ASSERT_TRUE(store.advance(p));
 
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     logRsp::FatalLogInfo f;
     parse(f);
     EXPECT_EQ(f.dumpData, fatal.dumpData);
     EXPECT_EQ(f.exceptInfo, fatal.exceptInfo);
     ASSERT_TRUE(store.advance(p));
 
-    EXPECT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Drained);
+    EXPECT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Drained);
     const QByteArray after = fileBytes(storePath());
     ASSERT_EQ(after.size(), 20);
     EXPECT_EQ(beAt(after, 4), 0);
@@ -183,11 +183,16 @@ TEST_F(ReportStoreFileTest, AgeLimitsPerType)
         bool sent;
     };
     const Case cases[] = {
-        {logRsp::ErrLog, 30 * kDay, true},     {logRsp::ErrLog, 31 * kDay, false},
-        {logRsp::UserReport, 30 * kDay, true}, {logRsp::FatalLog, 31 * kDay, false},
-        {logRsp::DetailLog, 7 * kDay, true},   {logRsp::DetailLog, 7 * kDay + 1, false},
-        {logRsp::ErrLog, -3600, true},         {logRsp::ErrLog, -2 * kDay, false},
-        {logRsp::DetailLog, -kDay, true},      {logRsp::DetailLog, -kDay - 1, false},
+        {logRsp::ErrLog, 30 * kStoreDay, true},
+        {logRsp::ErrLog, 31 * kStoreDay, false},
+        {logRsp::UserReport, 30 * kStoreDay, true},
+        {logRsp::FatalLog, 31 * kStoreDay, false},
+        {logRsp::DetailLog, 7 * kStoreDay, true},
+        {logRsp::DetailLog, 7 * kStoreDay + 1, false},
+        {logRsp::ErrLog, -3600, true},
+        {logRsp::ErrLog, -2 * kStoreDay, false},
+        {logRsp::DetailLog, -kStoreDay, true},
+        {logRsp::DetailLog, -kStoreDay - 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " age " << c.age);
@@ -196,16 +201,16 @@ TEST_F(ReportStoreFileTest, AgeLimitsPerType)
         store.reset();
         logRsp::detailLogInfo detail;
         if (c.type == logRsp::DetailLog)
-            store.append(c.type, detail, kNow - c.age);
+            store.append(c.type, detail, kStoreNow - c.age);
         else if (c.type == logRsp::UserReport)
-            store.append(c.type, logRsp::userReport(), kNow - c.age);
+            store.append(c.type, logRsp::userReport(), kStoreNow - c.age);
         else if (c.type == logRsp::FatalLog)
-            store.append(c.type, logRsp::FatalLogInfo(), kNow - c.age);
+            store.append(c.type, logRsp::FatalLogInfo(), kStoreNow - c.age);
         else
-            store.append(c.type, errLog("x"), kNow - c.age);
+            store.append(c.type, errLog("x"), kStoreNow - c.age);
         int skipped = 0;
         ReportStoreFile::Pending p;
-        const auto status = store.next(kNow, p, [&](const logRsp::logSegment&) { ++skipped; });
+        const auto status = store.next(kStoreNow, p, [&](const logRsp::logSegment&) { ++skipped; });
         EXPECT_EQ(status == ReportStoreFile::NextStatus::Segment, c.sent);
         EXPECT_EQ(skipped, c.sent ? 0 : 1);
     }
@@ -222,7 +227,7 @@ TEST_F(ReportStoreFileTest, TimesPast2038StayCurrent)
     } cases[] = {
         {k2038 + 1000, k2038 + 1000 - 3600},
         {k2038 + 100, k2038 - 100},
-        {qint64(4000000000), qint64(4000000000) - 10 * kDay},
+        {qint64(4000000000), qint64(4000000000) - 10 * kStoreDay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "now " << c.now);
@@ -252,7 +257,7 @@ TEST_F(ReportStoreFileTest, StoreFileIsTheOwnersAlone)
         const bool opened = store.open();
         ::umask(oldMask);
         ASSERT_TRUE(opened);
-        store.append(logRsp::ErrLog, errLog("x"), kNow);
+        store.append(logRsp::ErrLog, errLog("x"), kStoreNow);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u) << (existed ? "existing file" : "new file");
@@ -263,13 +268,13 @@ TEST_F(ReportStoreFileTest, UnknownTypeResetsTheStore)
 {
     ReportStoreFile store(storePath());
     ASSERT_TRUE(store.open());
-    store.append(logRsp::ErrLog, errLog("a"), kNow);
-    store.append(7, errLog("b"), kNow);
-    store.append(logRsp::ErrLog, errLog("c"), kNow);
+    store.append(logRsp::ErrLog, errLog("a"), kStoreNow);
+    store.append(7, errLog("b"), kStoreNow);
+    store.append(logRsp::ErrLog, errLog("c"), kStoreNow);
     ReportStoreFile::Pending p;
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     ASSERT_TRUE(store.advance(p));
-    EXPECT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Corrupt);
+    EXPECT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Corrupt);
     EXPECT_EQ(fileBytes(storePath()).size(), 20);
 }
 
@@ -277,8 +282,8 @@ TEST_F(ReportStoreFileTest, SizeCapRefusesAppends)
 {
     ReportStoreFile store(storePath(), 200);
     ASSERT_TRUE(store.open());
-    EXPECT_GE(store.append(logRsp::ErrLog, errLog(QByteArray(100, 'a')), kNow), 0);
-    EXPECT_EQ(store.append(logRsp::ErrLog, errLog(QByteArray(100, 'b')), kNow), -1);
+    EXPECT_GE(store.append(logRsp::ErrLog, errLog(QByteArray(100, 'a')), kStoreNow), 0);
+    EXPECT_EQ(store.append(logRsp::ErrLog, errLog(QByteArray(100, 'b')), kStoreNow), -1);
     EXPECT_EQ(store.header().segCount, 1);
     EXPECT_LE(fileBytes(storePath()).size(), 200);
 }
@@ -289,17 +294,17 @@ TEST_F(ReportStoreFileTest, AdvanceRefusesWhenAnotherStoreMovedOn)
     ReportStoreFile b(storePath());
     ASSERT_TRUE(a.open());
     ASSERT_TRUE(b.open());
-    a.append(logRsp::ErrLog, errLog("one"), kNow);
+    a.append(logRsp::ErrLog, errLog("one"), kStoreNow);
     ReportStoreFile::Pending p;
-    ASSERT_EQ(a.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(a.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     // The other process drains and resets, then appends a new segment at the same spot.
     ReportStoreFile::Pending q;
-    ASSERT_EQ(b.next(kNow, q), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(b.next(kStoreNow, q), ReportStoreFile::NextStatus::Segment);
     ASSERT_TRUE(b.advance(q));
-    ASSERT_EQ(b.next(kNow, q), ReportStoreFile::NextStatus::Drained);
-    b.append(logRsp::ErrLog, errLog("two"), kNow);
+    ASSERT_EQ(b.next(kStoreNow, q), ReportStoreFile::NextStatus::Drained);
+    b.append(logRsp::ErrLog, errLog("two"), kStoreNow);
     EXPECT_FALSE(a.advance(p));
-    ASSERT_EQ(a.next(kNow, q), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(a.next(kStoreNow, q), ReportStoreFile::NextStatus::Segment);
     EXPECT_EQ(q.record.mid(4), "two");
 }
 
@@ -320,7 +325,7 @@ TEST_F(ReportStoreFileTest, TornTailIsCutBackToTheLastWholeSegment)
     {
         ReportStoreFile store(storePath());
         ASSERT_TRUE(store.open());
-        store.append(logRsp::ErrLog, errLog("kept"), kNow);
+        store.append(logRsp::ErrLog, errLog("kept"), kStoreNow);
     }
     QFile f(storePath());
     ASSERT_TRUE(f.open(QIODevice::Append));
@@ -330,7 +335,7 @@ TEST_F(ReportStoreFileTest, TornTailIsCutBackToTheLastWholeSegment)
     ASSERT_TRUE(store.open());
     EXPECT_EQ(store.header().segCount, 1);
     ReportStoreFile::Pending p;
-    ASSERT_EQ(store.next(kNow, p), ReportStoreFile::NextStatus::Segment);
+    ASSERT_EQ(store.next(kStoreNow, p), ReportStoreFile::NextStatus::Segment);
     EXPECT_EQ(p.record.mid(4), "kept");
 }
 
@@ -351,7 +356,7 @@ TEST_F(ReportStoreFileTest, TwoProcessesAppendingLeaveWholeRecords)
                 _exit(2);
             for (int i = 0; i < kPerProcess; ++i) {
                 const QByteArray text = QByteArray::number(c) + ":" + QByteArray::number(i);
-                if (store.append(logRsp::ErrLog, errLog(text), kNow) < 0)
+                if (store.append(logRsp::ErrLog, errLog(text), kStoreNow) < 0)
                     _exit(3);
             }
             _exit(0);
@@ -371,7 +376,7 @@ TEST_F(ReportStoreFileTest, TwoProcessesAppendingLeaveWholeRecords)
     std::set<int32_t> indices;
     int lastFromChild[2] = {-1, -1};
     ReportStoreFile::Pending p;
-    while (store.next(kNow, p) == ReportStoreFile::NextStatus::Segment) {
+    while (store.next(kStoreNow, p) == ReportStoreFile::NextStatus::Segment) {
         QDataStream in(p.record);
         reportstream::pinVersion(in);
         logRsp::errLogInfo e;
@@ -403,13 +408,13 @@ TEST_F(ReportStoreFileTest, DamagedStoreNeverCrashesTheReader)
         logRsp::userReport report;
         report.description = "something broke";
         report.pics = {{"a.jpg", "JPG", QByteArray(50, 'p')}};
-        store.append(logRsp::UserReport, report, kNow);
+        store.append(logRsp::UserReport, report, kStoreNow);
         logRsp::FatalLogInfo fatal;
         fatal.dumpData = QByteArray(80, 'd');
-        store.append(logRsp::FatalLog, fatal, kNow);
+        store.append(logRsp::FatalLog, fatal, kStoreNow);
         logRsp::detailLogInfo detail;
         detail.fileName = "x.log";
-        store.append(logRsp::DetailLog, detail, kNow);
+        store.append(logRsp::DetailLog, detail, kStoreNow);
         good = fileBytes(storePath());
     }
     QRandomGenerator rng(12345);
@@ -435,7 +440,8 @@ TEST_F(ReportStoreFileTest, DamagedStoreNeverCrashesTheReader)
         ReportStoreFile store(storePath());
         ASSERT_TRUE(store.open());
         ReportStoreFile::Pending p;
-        for (int step = 0; step < 10 && store.next(kNow, p) == ReportStoreFile::NextStatus::Segment; ++step) {
+        for (int step = 0; step < 10 && store.next(kStoreNow, p) == ReportStoreFile::NextStatus::Segment;
+             ++step) {
             ASSERT_LE(p.record.size(), good.size());
             QDataStream in(p.record);
             reportstream::pinVersion(in);

@@ -179,7 +179,7 @@ FakeMedia g_media;
 FakeScreen g_screen;
 FakeLogin g_login;
 FakeRollCall g_rollCall;
-CModelBase* g_members = nullptr;
+CModelBase* g_flowMembers = nullptr;
 
 class MemberFlows : public ProgramDirTest {
   protected:
@@ -193,10 +193,10 @@ class MemberFlows : public ProgramDirTest {
         memberdlg::setModulesForTest(modules);
         fullMeetUi::setInstance(&mainUi);
         RollCallDialogs::setInstance(&dialogs);
-        g_members = &lib;
+        g_flowMembers = &lib;
         ModuleRegistry& registry = ModuleRegistry::instance();
         registry.addFactory(MODULE_LOGIN, [] { return static_cast<CModelBase*>(&g_login); });
-        registry.addFactory(MODULE_MEMBER, [] { return g_members; });
+        registry.addFactory(MODULE_MEMBER, [] { return g_flowMembers; });
         registry.addFactory(MODULE_MEDIA, [] { return static_cast<CModelBase*>(&g_media); });
         registry.addFactory(MODULE_SCREEN_SHARE, [] { return static_cast<CModelBase*>(&g_screen); });
         registry.addFactory(MODULE_ROLLCALL, [] { return static_cast<CModelBase*>(&g_rollCall); });
@@ -211,7 +211,7 @@ class MemberFlows : public ProgramDirTest {
     ~MemberFlows() override
     {
         delete QFindDlg::instance();
-        g_members = nullptr;
+        g_flowMembers = nullptr;
         ModuleRegistry::instance().createAll();
         RollCallDialogs::setInstance(nullptr);
         fullMeetUi::setInstance(nullptr);
