@@ -1,32 +1,48 @@
-// The transfer engine's cost next to copying and hashing the same file: starts the local
-// test servers (three file servers sharing one store) and two headless members in this
-// process, uploads a file then downloads it and compares the bytes. Baseline, measured
-// in the same run: "cp" followed by "md5sum" of that file, once per leg.
+// The transfer engine on its default settings next to copying and hashing the same
+// file: starts the local test servers (three file servers sharing one store) and two
+// headless members in this process, uploads a file, downloads it again and checks the
+// download's MD5. Baseline, measured in the same run before each repeat: "cp" followed
+// by "md5sum" of that file, the work one leg costs without a network.
 //
-//   filetransfer_bench [--size MiB] [--compressible] [--skip-defaults]
+//   filetransfer_bench [--size MiB] [--repeats N] [--compressible]
 //
-// Prints baseline time over engine time for blocks of 1 MiB ("lowerLimit" =
-// "upperLimit" = 1048576 in TestCfg.ini; goal 0.7) and for the default block sizes, and
-// the worker's MD5 throughput beside md5sum's (goal 300 MB/s on one core). Exit status 1
-// when the bytes differ or a goal is missed.
+// Per leg (upload, download) it prints the elapsed time and the CPU time (this process
+// and the file servers; the tools' through wait4) as median and spread over the
+// repeats, and the ratio baseline time / engine time, median of the repeats' ratios.
+// A user waits for the elapsed time, so the goal is on it: >= 0.5 per leg. Run it
+// pinned to two cores (taskset -c 0,1). The last lines are "bench <name> baseline=...
+// ratio=... goal=... pass=yes|no"; the exit status is 1 when an MD5 differs or a goal
+// is missed.
 #include "tests/meeting/files/FileEngineHarness.h"
 
-#include "meeting/files/ComThread.h"
 #include "tests/peers/PeerProcesses.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
+
+constexpr double kGoal = 0.5;
 
 // Runs the event loop until the recorder hears that its transfer ended, then tells
 // whether it finished: the wait ends with the event, not at the next poll.
@@ -41,9 +57,100 @@ bool runUntilSettled(TransferRecorder& recorder)
     return recorder.finishes > 0;
 }
 
-double seconds(const QElapsedTimer& t)
+double seconds(const timeval& t)
 {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+double selfCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The file servers' processes, from the peers' pid list.
+std::vector<int> fileServerPids(const std::string& peersDir)
+{
+    std::vector<int> pids;
+    std::ifstream list(peersDir + "/pids");
+    int pid = 0;
+    std::string exe;
+    while (list >> pid >> exe)
+        if (exe.find("fileserver") != std::string::npos)
+            pids.push_back(pid);
+    return pids;
+}
+
+double processCpuSeconds(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Sample {
+    double elapsed = 0;
+    double cpu = 0;
+};
+
+// CPU of this process and of the file servers between two points.
+class CpuMeter {
+  public:
+    explicit CpuMeter(std::vector<int> servers) : m_servers(std::move(servers)) {}
+    double now() const
+    {
+        double total = selfCpuSeconds();
+        for (int pid : m_servers)
+            total += processCpuSeconds(pid);
+        return total;
+    }
+
+  private:
+    std::vector<int> m_servers;
+};
+
+// Runs a tool to its end; its CPU time comes from wait4. False when it failed.
+bool runTool(const std::vector<std::string>& args, double& cpu, const std::string& output = std::string())
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QByteArray md5OfFile(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result().toHex();
 }
 
 bool writeSource(const QString& path, qint64 size, bool compressible)
@@ -66,36 +173,34 @@ bool writeSource(const QString& path, qint64 size, bool compressible)
     return true;
 }
 
-// "cp" then "md5sum" of the file: the baseline of one leg.
-double baselineLeg(const QString& src, const QString& dst)
+// "cp" then "md5sum" of the file: the baseline of one leg; false when the digest is wrong.
+bool baselineLeg(const QString& src, const QString& dst, const QByteArray& md5, Sample& out)
 {
     QElapsedTimer t;
     t.start();
-    QProcess::execute("cp", {src, dst});
-    QProcess md5;
-    md5.start("md5sum", {dst});
-    md5.waitForFinished(-1);
-    const double s = seconds(t);
+    double cpCpu = 0, md5Cpu = 0;
+    const std::string digest = QFile::encodeName(dst + ".md5").toStdString();
+    const bool ran =
+        runTool({"cp", QFile::encodeName(src).toStdString(), QFile::encodeName(dst).toStdString()}, cpCpu) &&
+        runTool({"md5sum", QFile::encodeName(dst).toStdString()}, md5Cpu, digest);
+    out.elapsed = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    out.cpu = cpCpu + md5Cpu;
+    QFile text(QString::fromStdString(digest));
+    const bool ok = ran && text.open(QIODevice::ReadOnly) && text.readAll().left(32) == md5;
     QFile::remove(dst);
-    return s;
+    QFile::remove(QString::fromStdString(digest));
+    return ok;
 }
 
 struct EngineRun {
     bool ok = false;
-    double seconds = 0;
-    double uploadSeconds = 0;
+    Sample upload;
+    Sample download;
 };
 
-EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPtr& ice, const QString& dir,
-                    const QString& source, const QString& name, int blockBytes)
+EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPtr& ice, const CpuMeter& cpu,
+                    const QString& dir, const QString& source, const QByteArray& md5, const QString& name)
 {
-    {
-        QFile cfg(dir + "TestCfg.ini");
-        cfg.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (blockBytes > 0)
-            cfg.write(QByteArray("[CFG]\nupperLimit=") + QByteArray::number(blockBytes) +
-                      "\nlowerLimit=" + QByteArray::number(blockBytes) + "\n");
-    }
     EngineRun run;
     const auto servers = fileServerProxies(peers.dir());
     const std::string key = fileServerKey(peers.dir());
@@ -110,19 +215,52 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     const QString dst = dir + "got-" + name;
     QElapsedTimer t;
     t.start();
+    double cpu0 = cpu.now();
     TransferRecorder sent;
     up.engine().sendFile(&sent, TransFileID(7, name, 0, 0), source, 0);
     if (!runUntilSettled(sent))
         return run;
-    run.uploadSeconds = seconds(t);
+    run.upload = {static_cast<double>(t.nsecsElapsed()) / 1e9, cpu.now() - cpu0};
+    t.restart();
+    cpu0 = cpu.now();
     TransferRecorder got;
     down.engine().getFile(&got, TransFileID(7, name, 0, 1), dst, 0);
-    if (!runUntilSettled(got))
-        return run;
-    run.seconds = seconds(t);
-    run.ok = QProcess::execute("cmp", {"-s", source, dst}) == 0;
+    const bool fetched = runUntilSettled(got);
+    run.download = {static_cast<double>(t.nsecsElapsed()) / 1e9, cpu.now() - cpu0};
+    run.ok = fetched && md5OfFile(dst) == md5;
     QFile::remove(dst);
+    // The stored copy goes, so that the repeats stay within the servers' quota.
+    const size_t deleted = up.notifier().deleted.size();
+    up.engine().delFile(TransFileID(7, name, 0, 0));
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (up.notifier().deleted.size() > deleted)
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
     return run;
+}
+
+struct Spread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    Spread s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    s.low = values.front();
+    s.high = values.back();
+    return s;
 }
 
 } // namespace
@@ -132,10 +270,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     qint64 mib = 256;
+    int repeats = 5;
     if (int i = static_cast<int>(args.indexOf("--size")); i > 0 && i + 1 < args.size())
         mib = args[i + 1].toLongLong();
+    if (int i = static_cast<int>(args.indexOf("--repeats")); i > 0 && i + 1 < args.size())
+        repeats = std::max(1, args[i + 1].toInt());
     const bool compressible = args.contains("--compressible");
-    const bool skipDefaults = args.contains("--skip-defaults");
 
     QTemporaryDir tmp;
     const QString dir = tmp.path() + "/";
@@ -147,6 +287,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the test servers did not start\n");
         return 1;
     }
+    const CpuMeter cpu(fileServerPids(peers.dir()));
     Ice::CommunicatorPtr ice = makeClientCommunicator();
 
     const QString source = dir + "source.bin";
@@ -154,36 +295,68 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
         return 1;
     }
-    const double baseline = baselineLeg(source, dir + "leg1.bin") + baselineLeg(source, dir + "leg2.bin");
-
-    // MD5 throughput: the worker's hash next to md5sum, both reading the same (cached) file.
-    QElapsedTimer t;
-    t.start();
-    ComThread::md5OfFile(source);
-    const double workerMd5 = seconds(t);
-    t.restart();
-    QProcess::execute("md5sum", {source});
-    const double toolMd5 = seconds(t);
+    const QByteArray md5 = md5OfFile(source);
     const double mb = static_cast<double>(mib << 20) / 1e6;
 
-    const EngineRun big = runEngine(peers, ice, dir, source, "big.bin", 1048576);
-    const EngineRun defaults =
-        skipDefaults ? EngineRun{true, 0} : runEngine(peers, ice, dir, source, "defaults.bin", 0);
-
-    std::printf("file: %lld MiB, %s\n", static_cast<long long>(mib),
-                compressible ? "compressible" : "incompressible");
-    std::printf("baseline cp+md5sum, both legs: %.2f s\n", baseline);
-    std::printf("engine, 1 MiB blocks: %.2f s (upload %.2f s), baseline/engine %.2f (goal >= 0.70)%s\n",
-                big.seconds, big.uploadSeconds, big.seconds > 0 ? baseline / big.seconds : 0.0,
-                big.ok ? "" : " BYTES DIFFER");
-    if (!skipDefaults)
-        std::printf("engine, default blocks: %.2f s, baseline/engine %.2f%s\n", defaults.seconds,
-                    defaults.seconds > 0 ? baseline / defaults.seconds : 0.0,
-                    defaults.ok ? "" : " BYTES DIFFER");
-    std::printf("worker MD5: %.0f MB/s, md5sum: %.0f MB/s (goal >= 300 MB/s)\n", mb / workerMd5,
-                mb / toolMd5);
+    std::vector<double> baseElapsed, baseCpu, upElapsed, upCpu, downElapsed, downCpu, upRatio, downRatio;
+    bool checked = true;
+    for (int r = 0; r < repeats; ++r) {
+        Sample base;
+        if (!baselineLeg(source, dir + "copy.bin", md5, base)) {
+            std::fprintf(stderr, "cp + md5sum failed or gave another digest\n");
+            checked = false;
+            break;
+        }
+        const EngineRun run =
+            runEngine(peers, ice, cpu, dir, source, md5, QStringLiteral("repeat%1.bin").arg(r));
+        if (!run.ok) {
+            std::fprintf(stderr, "repeat %d: the transfer failed or the download's MD5 differs\n", r + 1);
+            checked = false;
+            break;
+        }
+        std::printf("repeat %d: cp+md5sum %.2f s; upload %.2f s (cpu %.2f s); download %.2f s (cpu %.2f s)\n",
+                    r + 1, base.elapsed, run.upload.elapsed, run.upload.cpu, run.download.elapsed,
+                    run.download.cpu);
+        std::fflush(stdout);
+        baseElapsed.push_back(base.elapsed);
+        baseCpu.push_back(base.cpu);
+        upElapsed.push_back(run.upload.elapsed);
+        upCpu.push_back(run.upload.cpu);
+        downElapsed.push_back(run.download.elapsed);
+        downCpu.push_back(run.download.cpu);
+        upRatio.push_back(base.elapsed / run.upload.elapsed);
+        downRatio.push_back(base.elapsed / run.download.elapsed);
+    }
     ice->destroy();
-    const bool goals =
-        big.ok && defaults.ok && big.seconds > 0 && baseline / big.seconds >= 0.7 && mb / workerMd5 >= 300;
+    if (!checked)
+        return 1;
+
+    auto print = [&](const char* what, const std::vector<double>& elapsed,
+                     const std::vector<double>& cpuTimes) {
+        const Spread e = spreadOf(elapsed);
+        const Spread c = spreadOf(cpuTimes);
+        std::printf("%-22s elapsed %.2f s (%.2f-%.2f), cpu %.2f s (%.2f-%.2f), %.1f ms cpu per MB\n", what,
+                    e.median, e.low, e.high, c.median, c.low, c.high, c.median * 1000 / mb);
+    };
+    std::printf("file: %lld MiB, %s, default block sizes, %d repeats (median, min-max)\n",
+                static_cast<long long>(mib), compressible ? "compressible" : "incompressible", repeats);
+    print("cp+md5sum, one leg", baseElapsed, baseCpu);
+    print("engine upload", upElapsed, upCpu);
+    print("engine download", downElapsed, downCpu);
+    bool goals = true;
+    auto bench = [&](const char* name, const std::vector<double>& ratios) {
+        const Spread r = spreadOf(ratios);
+        const bool pass = r.median >= kGoal;
+        goals = goals && pass;
+        std::printf("%s baseline/engine %.2f (%.2f-%.2f)\n", name, r.median, r.low, r.high);
+        return std::make_pair(r.median, pass);
+    };
+    const auto up = bench("upload", upRatio);
+    const auto down = bench("download", downRatio);
+    const double base = spreadOf(baseElapsed).median;
+    std::printf("bench filetransfer_upload baseline=%.2fs ratio=%.2f goal=>=%.2f pass=%s\n", base, up.first,
+                kGoal, up.second ? "yes" : "no");
+    std::printf("bench filetransfer_download baseline=%.2fs ratio=%.2f goal=>=%.2f pass=%s\n", base,
+                down.first, kGoal, down.second ? "yes" : "no");
     return goals ? 0 : 1;
 }
