@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -194,6 +195,8 @@ void ShareFile::doUpLoadData()
 
 namespace {
 
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+
 // Reads size bytes at offset of the open copy; false when the copy cannot give them.
 bool readCopyAt(int fd, unsigned char* into, qint64 size, qint64 offset)
 {
@@ -206,6 +209,24 @@ bool readCopyAt(int fd, unsigned char* into, qint64 size, qint64 offset)
             return false;
         done += n;
     }
+    return true;
+}
+
+// The block at offset, from the piece read ahead, reading the next piece when it is not
+// there; false when the copy cannot give it.
+bool readBlock(UpTask& task, unsigned char* into, qint64 size, qint64 offset)
+{
+    const qint64 aheadEnd = task.readAheadPos + static_cast<qint64>(task.readAhead.size());
+    if (offset < task.readAheadPos || offset + size > aheadEnd) {
+        const qint64 piece = std::min(std::max(size, kReadAheadBytes), task.fileSize - offset);
+        task.readAhead.resize(static_cast<size_t>(std::max<qint64>(piece, 0)));
+        task.readAheadPos = offset;
+        if (piece < size || !readCopyAt(task.copyFd.get(), task.readAhead.data(), piece, offset)) {
+            task.readAhead.clear();
+            return false;
+        }
+    }
+    std::memcpy(into, task.readAhead.data() + (offset - task.readAheadPos), static_cast<size_t>(size));
     return true;
 }
 
@@ -225,7 +246,7 @@ void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
         request.pushid = task.pushId;
         request.offset = task.sentPos;
         request.data.resize(static_cast<size_t>(n));
-        if (!task.copyFd.valid() || !readCopyAt(task.copyFd.get(), request.data.data(), n, task.sentPos)) {
+        if (!task.copyFd.valid() || !readBlock(task, request.data.data(), n, task.sentPos)) {
             // The copy is gone or shrank: nothing good can be sent from it, and the
             // server is not at fault.
             zlog::FileTran.error("doUpLoadData read file failed! fileID:%s",

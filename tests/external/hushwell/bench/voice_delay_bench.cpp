@@ -14,14 +14,16 @@
 //   voice_delay_bench [--bursts N]     (run under scripts/with-test-env.sh)
 //
 // Prints each path's delay as median and spread over the bursts (the first two, while
-// buffers settle, are left out), then "bench voice_delay baseline=... ratio=... goal=...
-// pass=yes|no". Goal: the engine adds at most 80 ms to the loopback's delay, so that a
-// call over a network with 70 ms one way stays within the 150 ms that keeps a
-// conversation natural. Exit status 1 when a path loses bursts or the goal is missed.
+// buffers settle, are left out), then "bench voice_delay baseline=<loopback> ratio=<what
+// the engine adds> goal=<=80ms pass=yes|no". Goal: the engine adds at most 80 ms to the
+// loopback's delay, so that a call over a network with 70 ms one way stays within the
+// 150 ms that keeps a conversation natural. Exit status 1 when a path loses bursts or
+// the goal is missed.
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
 #include "platform/PulseSession.h"
 #include "pulse/PulseBackend.h"
+#include "support/BenchSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,13 +54,9 @@ double nowUs()
                       .count());
 }
 
-double median(std::vector<double> v)
+double median(const std::vector<double>& v)
 {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return bench::summarize(v).median;
 }
 
 // Where sample 0 of a stream sits on the steady clock, from one call: the median over
@@ -205,10 +203,8 @@ Result measureEngine(int bursts)
 
 void print(const char* what, const Result& r)
 {
-    std::vector<double> d = r.delaysMs;
-    std::sort(d.begin(), d.end());
-    std::printf("%-34s %zu of %d bursts, delay median %.1f ms (%.1f-%.1f)\n", what, d.size(),
-                r.bursts - kSettleBursts, median(d), d.empty() ? 0.0 : d.front(), d.empty() ? 0.0 : d.back());
+    std::printf("%-30s %zu of %d bursts, delay %s\n", what, r.delaysMs.size(), r.bursts - kSettleBursts,
+                bench::describe(bench::summarize(r.delaysMs), "ms").c_str());
 }
 
 } // namespace
@@ -235,18 +231,12 @@ int main(int argc, char** argv)
 
     print("PulseAudio loopback (20 ms)", loopback);
     print("engine, talker to listener", engine);
-    const int expected = bursts - kSettleBursts;
-    const bool complete =
-        int(loopback.delaysMs.size()) == expected && int(engine.delaysMs.size()) == expected;
+    const size_t expected = size_t(bursts - kSettleBursts);
+    bench::Verdict verdict;
+    verdict.check(loopback.delaysMs.size() == expected, "every burst came through the loopback");
+    verdict.check(engine.delaysMs.size() == expected, "every burst came through the engines");
     const double base = median(loopback.delaysMs);
-    const double ours = median(engine.delaysMs);
-    const double ratio = base > 0 ? ours / base : 0;
-    const double goal = base > 0 ? (base + kGoalExtraMs) / base : 0;
-    const bool pass = complete && base > 0 && ours <= base + kGoalExtraMs;
-    if (!complete)
-        std::printf("bursts were lost on the way: the figures are not complete\n");
-    std::printf("engine adds %.1f ms (goal <= %.0f ms)\n", ours - base, kGoalExtraMs);
-    std::printf("bench voice_delay baseline=%.1fms ratio=%.2f goal=<=%.2f pass=%s\n", base, ratio, goal,
-                pass ? "yes" : "no");
-    return pass ? 0 : 1;
+    verdict.figureLine("voice_delay", bench::figure(base, "ms"), median(engine.delaysMs) - base, "ms",
+                       bench::Goal::atMost(kGoalExtraMs));
+    return verdict.exitCode();
 }

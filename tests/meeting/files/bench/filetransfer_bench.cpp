@@ -16,6 +16,7 @@
 #include "tests/meeting/files/FileEngineHarness.h"
 
 #include "tests/peers/PeerProcesses.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,16 +30,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -55,18 +50,6 @@ bool runUntilSettled(TransferRecorder& recorder)
         loop.exec();
     recorder.onSettled = nullptr;
     return recorder.finishes > 0;
-}
-
-double seconds(const timeval& t)
-{
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-double selfCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The file servers' processes, from the peers' pid list.
@@ -110,7 +93,7 @@ class CpuMeter {
     explicit CpuMeter(std::vector<int> servers) : m_servers(std::move(servers)) {}
     double now() const
     {
-        double total = selfCpuSeconds();
+        double total = bench::processCpuSeconds();
         for (int pid : m_servers)
             total += processCpuSeconds(pid);
         return total;
@@ -119,30 +102,6 @@ class CpuMeter {
   private:
     std::vector<int> m_servers;
 };
-
-// Runs a tool to its end; its CPU time comes from wait4. False when it failed.
-bool runTool(const std::vector<std::string>& args, double& cpu, const std::string& output = std::string())
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 QByteArray md5OfFile(const QString& path)
 {
@@ -244,25 +203,6 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     return run;
 }
 
-struct Spread {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    Spread s;
-    if (values.empty())
-        return s;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    s.low = values.front();
-    s.high = values.back();
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,7 +236,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray md5 = md5OfFile(source);
-    const double mb = static_cast<double>(mib << 20) / 1e6;
 
     std::vector<double> baseElapsed, baseCpu, upElapsed, upCpu, downElapsed, downCpu, upRatio, downRatio;
     bool checked = true;
@@ -328,35 +267,28 @@ int main(int argc, char** argv)
         downRatio.push_back(base.elapsed / run.download.elapsed);
     }
     ice->destroy();
-    if (!checked)
-        return 1;
 
+    const double mib1 = static_cast<double>(mib);
     auto print = [&](const char* what, const std::vector<double>& elapsed,
                      const std::vector<double>& cpuTimes) {
-        const Spread e = spreadOf(elapsed);
-        const Spread c = spreadOf(cpuTimes);
-        std::printf("%-22s elapsed %.2f s (%.2f-%.2f), cpu %.2f s (%.2f-%.2f), %.1f ms cpu per MB\n", what,
-                    e.median, e.low, e.high, c.median, c.low, c.high, c.median * 1000 / mb);
+        const bench::Stats c = bench::summarize(cpuTimes);
+        std::printf("%-20s elapsed %s; cpu %s, %.2f ms per MiB\n", what,
+                    bench::describe(bench::summarize(elapsed), "s").c_str(), bench::describe(c, "s").c_str(),
+                    c.median * 1000 / mib1);
     };
-    std::printf("file: %lld MiB, %s, default block sizes, %d repeats (median, min-max)\n",
-                static_cast<long long>(mib), compressible ? "compressible" : "incompressible", repeats);
+    std::printf("file: %lld MiB, %s, default block sizes, %d repeats\n", static_cast<long long>(mib),
+                compressible ? "compressible" : "incompressible", repeats);
     print("cp+md5sum, one leg", baseElapsed, baseCpu);
     print("engine upload", upElapsed, upCpu);
     print("engine download", downElapsed, downCpu);
-    bool goals = true;
-    auto bench = [&](const char* name, const std::vector<double>& ratios) {
-        const Spread r = spreadOf(ratios);
-        const bool pass = r.median >= kGoal;
-        goals = goals && pass;
-        std::printf("%s baseline/engine %.2f (%.2f-%.2f)\n", name, r.median, r.low, r.high);
-        return std::make_pair(r.median, pass);
-    };
-    const auto up = bench("upload", upRatio);
-    const auto down = bench("download", downRatio);
-    const double base = spreadOf(baseElapsed).median;
-    std::printf("bench filetransfer_upload baseline=%.2fs ratio=%.2f goal=>=%.2f pass=%s\n", base, up.first,
-                kGoal, up.second ? "yes" : "no");
-    std::printf("bench filetransfer_download baseline=%.2fs ratio=%.2f goal=>=%.2f pass=%s\n", base,
-                down.first, kGoal, down.second ? "yes" : "no");
-    return goals ? 0 : 1;
+    std::printf("baseline/engine, elapsed: upload %s, download %s\n",
+                bench::describe(bench::summarize(upRatio), "").c_str(),
+                bench::describe(bench::summarize(downRatio), "").c_str());
+    bench::Verdict verdict;
+    verdict.check(checked, "every download's MD5 equals the source's");
+    const std::string base = bench::figure(bench::summarize(baseElapsed).median, "s");
+    verdict.line("filetransfer_upload", base, bench::summarize(upRatio).median, bench::Goal::atLeast(kGoal));
+    verdict.line("filetransfer_download", base, bench::summarize(downRatio).median,
+                 bench::Goal::atLeast(kGoal));
+    return verdict.exitCode();
 }
