@@ -103,6 +103,14 @@ class TransferEngineTest : public ::testing::Test {
         return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
                rec.finishes == 1;
     }
+    // Random bytes uploaded by member 7, ready for the others to fetch.
+    QByteArray uploaded(FileEngineHarness& alice, const QString& name, int size, quint32 seed)
+    {
+        const QByteArray bytes = randomBytes(size, seed);
+        TransferRecorder up;
+        EXPECT_TRUE(upload(alice, TransFileID(7, name, 0, 0), writeSource(name, bytes), up));
+        return bytes;
+    }
     bool download(FileEngineHarness& who, const TransFileID& id, const QString& dst, TransferRecorder& rec)
     {
         who.engine().getFile(&rec, id, dst, 0);
@@ -163,9 +171,7 @@ TEST_F(TransferEngineTest, PausedDownloadGivesBackItsRangesAndResumes)
 {
     auto alice = member(7);
     auto bob = member(8);
-    const QByteArray bytes = randomBytes(2000000, 9);
-    TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "paused.bin", 0, 0), writeSource("paused.bin", bytes), up));
+    const QByteArray bytes = uploaded(*alice, "paused.bin", 2000000, 9);
 
     const TransFileID id(7, "paused.bin", 0, 1);
     TransferRecorder down;
@@ -231,14 +237,12 @@ TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
 
 // A server that falls silent while it holds a window of ranges: after the no-answer
 // time it is dropped, every range it held goes back to the task, and the other servers
-// fetch them; the file is whole and nothing is written twice past its end.
+// fetch them; the file comes whole.
 TEST_F(TransferEngineTest, ServerFallingSilentMidWindowGivesItsRangesBack)
 {
     auto alice = member(7);
     auto bob = member(8);
-    const QByteArray bytes = randomBytes(4000000, 12);
-    TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "window.bin", 0, 0), writeSource("window.bin", bytes), up));
+    const QByteArray bytes = uploaded(*alice, "window.bin", 4000000, 12);
 
     const TransFileID id(7, "window.bin", 0, 1);
     TransferRecorder down;
