@@ -135,17 +135,16 @@ bool writeSource(const QString& path, qint64 size, bool compressible)
 // "cp" then "md5sum" of the file: the baseline of one leg; false when the digest is wrong.
 bool baselineLeg(const QString& src, const QString& dst, const QByteArray& md5, Sample& out)
 {
-    QElapsedTimer t;
-    t.start();
-    double cpCpu = 0, md5Cpu = 0;
     const std::string digest = QFile::encodeName(dst + ".md5").toStdString();
-    const bool ran =
-        runTool({"cp", QFile::encodeName(src).toStdString(), QFile::encodeName(dst).toStdString()}, cpCpu) &&
-        runTool({"md5sum", QFile::encodeName(dst).toStdString()}, md5Cpu, digest);
-    out.elapsed = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    out.cpu = cpCpu + md5Cpu;
+    const bench::ChildRun cp =
+        bench::runChild({"cp", QFile::encodeName(src).toStdString(), QFile::encodeName(dst).toStdString()});
+    bench::ChildOptions toFile;
+    toFile.stdoutPath = digest;
+    const bench::ChildRun sum = bench::runChild({"md5sum", QFile::encodeName(dst).toStdString()}, toFile);
+    out.elapsed = cp.wallSeconds + sum.wallSeconds;
+    out.cpu = cp.cpuSeconds + sum.cpuSeconds;
     QFile text(QString::fromStdString(digest));
-    const bool ok = ran && text.open(QIODevice::ReadOnly) && text.readAll().left(32) == md5;
+    const bool ok = cp.ok() && sum.ok() && text.open(QIODevice::ReadOnly) && text.readAll().left(32) == md5;
     QFile::remove(dst);
     QFile::remove(QString::fromStdString(digest));
     return ok;
