@@ -8,6 +8,7 @@
 #include "launcher/SysUtils.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/ui/MainDlg.h"
+#include "platform/TextTrim.h"
 #include "platform/notice/UserNotice.h"
 
 #include <QApplication>
@@ -44,14 +45,6 @@ DumpInfo g_dumpInfo;
 void copyText(char* out, size_t size, const std::string& text)
 {
     std::snprintf(out, size, "%s", text.c_str());
-}
-
-std::string trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
 // A parameter text as it may be logged: the keys, with every value redacted.
@@ -130,8 +123,9 @@ bool CHaulerApp::Start(void* instance, const std::string& commandLine)
     m_programDir = launcherProgramDir();
     if (::chdir(m_programDir.c_str()) != 0)
         logDownLoadWarn("chdir failed! (err:%d)", errno);
-    const std::string command = trimmed(commandLine);
-    if (command.empty()) {
+    // The entry hands over the link trimmed and checked; blanks alone are no command.
+    const std::string& command = commandLine;
+    if (platform::trimView(command).empty()) {
         logDownLoadInfo("Hauler null param!");
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
+#include "platform/TextTrim.h"
 #include "platform/UrlScheme.h"
 #include "platform/notice/UserNotice.h"
 
@@ -64,12 +65,9 @@ std::wstring fromUtf8(const char* text)
 
 std::string trimmedLower(const std::string& text)
 {
-    std::string lower = text;
+    std::string lower = platform::trimmed(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto notBlank = [](unsigned char c) { return !std::isspace(c); };
-    lower.erase(std::find_if(lower.rbegin(), lower.rend(), notBlank).base(), lower.end());
-    lower.erase(lower.begin(), std::find_if(lower.begin(), lower.end(), notBlank));
     return lower;
 }
 
@@ -203,17 +201,15 @@ int selectRunMode(const LauncherArgs& args)
     switch (mode) {
     case RunModeUpdate: {
         // A browser hands over whatever a page put in its link: only a well-formed meeting
-        // blob goes on to the update run.
-        const std::string& text = args.commandLine;
-        const size_t first = text.find_first_not_of(" \t\r\n");
-        const size_t last = text.find_last_not_of(" \t\r\n");
-        if (first == std::string::npos || !platform::isMeetingBlob(text.substr(first, last - first + 1))) {
+        // blob goes on to the update run, trimmed here once.
+        const std::string link = platform::trimmed(args.commandLine);
+        if (!platform::isMeetingBlob(link)) {
             logAgentMainError("invalid update command!");
             tellUser("the meeting link is not valid (expected \"ztmt:\" followed by Base64 text)");
             return -1;
         }
         logAgentMainInfo("do update!");
-        return runUpdateMode(args.instance, args.commandLine);
+        return runUpdateMode(args.instance, link);
     }
     case RunModeLibrary:
         return runLdTypeMode(args);

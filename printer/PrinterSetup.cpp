@@ -1,8 +1,8 @@
 #include "printer/PrinterSetup.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ProgramDir.h"
-#include "platform/UniqueFd.h"
 #include "printer/CallerIdentity.h"
 #include "printer/CupsClient.h"
 #include "printer/JobFiles.h"
@@ -62,20 +62,6 @@ int openDriverFile(const std::string& sourceFolder, const char* file)
     return fd;
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies from fd into dir/name through a temporary file and a rename, so the
 // print service never runs a half-written backend.
 int copyByRename(int sourceFd, const std::string& dir, const std::string& name, mode_t mode)
@@ -83,7 +69,7 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
     std::string tmp = dir + "/." + name + ".XXXXXX";
     std::vector<char> tmpPath(tmp.begin(), tmp.end());
     tmpPath.push_back('\0');
-    platform::UniqueFd out(mkostemp(tmpPath.data(), O_CLOEXEC));
+    platform::FileDescriptor out(mkostemp(tmpPath.data(), O_CLOEXEC));
     if (out.get() < 0)
         return errno;
     char buffer[65536];
@@ -98,7 +84,7 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
         }
         if (n == 0)
             break;
-        if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) {
+        if (!platform::writeAll(out.get(), buffer, static_cast<size_t>(n))) {
             error = errno ? errno : EIO;
             break;
         }
@@ -124,7 +110,7 @@ bool CopyFilesToDriverDir()
     const std::string to = backendDir() + "/" + kBackendFile;
     // The PPD is handed to the service later: it must be as safe as the backend.
     {
-        platform::UniqueFd ppd(openDriverFile(source, kPpdFile));
+        platform::FileDescriptor ppd(openDriverFile(source, kPpdFile));
         if (ppd.get() < 0) {
             if (ppd.get() != -EPERM)
                 sphdError("copy file failed! (errCode:%d)(%s->%s)", -ppd.get(),
@@ -132,7 +118,7 @@ bool CopyFilesToDriverDir()
             return false;
         }
     }
-    platform::UniqueFd backend(openDriverFile(source, kBackendFile));
+    platform::FileDescriptor backend(openDriverFile(source, kBackendFile));
     if (backend.get() < 0) {
         if (backend.get() != -EPERM)
             sphdError("copy file failed! (errCode:%d)(%s->%s)", -backend.get(), from.c_str(), to.c_str());
@@ -173,7 +159,7 @@ bool InstallDrv()
 {
     sphdInfo("InstallDrv...");
     const std::string source = driverSourceFolder();
-    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    platform::FileDescriptor ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
     if (ppd.get() < 0) {
         sphdError("install drv failed, errcode:%d", -ppd.get());
         return false;
@@ -237,7 +223,7 @@ int InstallPrinter()
 {
     sphdInfo("InstallPrinter...");
     const std::string source = driverSourceFolder();
-    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    platform::FileDescriptor ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
     CupsClient client;
     const QueueSettings settings{kPrinterName, kDeviceUri, kVersionComment, kErrorPolicy};
     if (ppd.get() < 0 || !client.addQueue(settings, ppd.get())) {

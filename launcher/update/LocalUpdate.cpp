@@ -3,22 +3,17 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
+#include "platform/TextTrim.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
-namespace {
+using platform::trimmed;
 
-std::string trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
+namespace {
 
 bool sameNameNoCase(const std::string& a, const std::string& b)
 {

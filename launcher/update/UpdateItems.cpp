@@ -3,22 +3,14 @@
 #include "launcher/http/LauncherFileHelpers.h"
 #include "launcher/http/WinFile.h"
 #include "platform/IniFile.h"
+#include "platform/TextTrim.h"
 
 #include <cctype>
 #include <sys/stat.h>
 
-namespace {
+using platform::trimmed;
 
-std::string trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
+namespace {
 
 } // namespace
 

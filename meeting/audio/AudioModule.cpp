@@ -16,7 +16,7 @@ namespace {
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 uint32_t tickCountMs()
@@ -34,7 +34,7 @@ uint32_t tickCountMs()
 void registerAudioModule()
 {
     AudioPeers peers;
-    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.loginState = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getLoginState() : 0;

@@ -49,7 +49,7 @@ void FileCtlCallRsp::callExcb(const Ice::Exception& ex, const FileCtlCallCookieP
 CModelBase* FileCtlLib::instance()
 {
     static FileCtlLib* module = new FileCtlLib([] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kFileTransferSessionType) : Ice::ObjectPrx();
     });
     return module;

@@ -8,7 +8,7 @@ namespace {
 
 int moduleLoginState()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return login ? login->getLoginState() : CLoginMgr::LoginIdle;
 }
 

@@ -16,12 +16,12 @@ constexpr int kCustomerServiceType = 2;
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 CMemberMgr* memberModule()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 // "name(phone);" for each contact.

@@ -22,12 +22,12 @@ BridgePeers registryPeers()
 {
     BridgePeers peers;
     peers.bridgeProxy = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kBridgeSessionType) : Ice::ObjectPrx();
     };
-    peers.members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    peers.members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     peers.setSyncMode = [](int mode) {
-        if (auto* sync = dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)))
+        if (auto* sync = moduleAs<SyncMgr>(MODULE_SYNC))
             sync->setCurrentSyncMode(static_cast<C::SYNCMODE>(mode));
     };
     return peers;

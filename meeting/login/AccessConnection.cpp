@@ -1,6 +1,5 @@
 #include "meeting/login/AccessConnection.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
@@ -10,6 +9,7 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginCallRsp.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
 #include "meeting/login/LoginEnv.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 #include "platform/SteadyClock.h"
 
 #include <QDateTime>
@@ -182,7 +182,7 @@ AccessTransport* transport()
     if (g_transport)
         return g_transport;
     // Module 4 of the meeting run, once it exists; detection does not start without it.
-    if (auto* bridge = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK))) {
+    if (auto* bridge = moduleAs<FlkInc>(MODULE_FERRYLINK)) {
         static FlkIncTransport* fromBridge = new FlkIncTransport(bridge);
         return fromBridge;
     }

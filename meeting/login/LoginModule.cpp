@@ -10,7 +10,7 @@ namespace {
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void connectFerrylinkToLogin()
     };
     // The member table is rebuilt before the transport takes the count (ids ascending).
     peers.memberCount = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? static_cast<int>(members->getMembers(false).size()) : -1;
     };
     setFlkIncPeers(peers);

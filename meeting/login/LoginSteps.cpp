@@ -1,6 +1,5 @@
 #include "meeting/login/LoginSteps.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -8,6 +7,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -74,7 +74,7 @@ void logSummary(int serverTime, bool wifi, const std::string& publicIP)
     const QString svrTime = QDateTime::fromSecsSinceEpoch(serverTime).toString("yyyy-MM-dd hh:mm:ss");
     short termId = 0;
     QString nickname = getAppParameter()->getNickName();
-    if (auto* members = dynamic_cast<LoginMemberView*>(getModel(MODULE_MEMBER))) {
+    if (auto* members = moduleAs<LoginMemberView>(MODULE_MEMBER)) {
         termId = members->getMyTermID();
         nickname = members->getNickname(termId);
     }

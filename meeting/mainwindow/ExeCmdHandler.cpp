@@ -51,9 +51,9 @@ QString bit(bool on)
 ExeCmdServices ExeCmdServices::program()
 {
     ExeCmdServices s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
     s.engine = [] { return GetVoiceEng(); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.userId = [] { return getUsrID(); };
     s.oemId = [] { return OemInfo::instance().oemId(); };
     s.osVersion = &getOSVersionText;

@@ -14,12 +14,12 @@ namespace {
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 FlkInc* transportModule()
 {
-    return dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+    return moduleAs<FlkInc>(MODULE_FERRYLINK);
 }
 
 std::string decimal(long long value)

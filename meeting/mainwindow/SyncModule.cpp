@@ -14,7 +14,7 @@ constexpr int kSyncSessionType = 11;
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 } // namespace
@@ -22,7 +22,7 @@ CLoginMgr* loginModule()
 void registerSyncModule()
 {
     SyncPeers peers;
-    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.loginState = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getLoginState() : 0;

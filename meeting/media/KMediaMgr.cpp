@@ -16,7 +16,7 @@ constexpr int kMediaSessionType = 5; // "MediaCtrl" among the login's session pr
 
 CMemberMgr* memberModule()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ MediaPeers MediaPeers::program()
         return members && members->isHost();
     };
     peers.mediaProxy = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kMediaSessionType) : Ice::ObjectPrx();
     };
     peers.encoderOptions = [] {

@@ -19,7 +19,7 @@ constexpr int kNetReportIntervalMs = 1000;
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 } // namespace
@@ -44,11 +44,11 @@ MemberPeers MemberPeers::fromRegistry()
         return login && login->isWifi();
     };
     peers.netState = [] {
-        auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+        auto* transport = moduleAs<FlkInc>(MODULE_FERRYLINK);
         return transport ? transport->getNetState() : -1;
     };
     peers.updateTermNum = [](int count) {
-        if (auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
+        if (auto* transport = moduleAs<FlkInc>(MODULE_FERRYLINK))
             transport->updateTermNum(count);
     };
     return peers;

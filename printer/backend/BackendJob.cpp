@@ -1,9 +1,9 @@
 #include "printer/backend/BackendJob.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileDescriptor.h"
 #include "platform/IniFile.h"
 #include "platform/Spawn.h"
-#include "platform/UniqueFd.h"
 #include "printer/JobFiles.h"
 #include "printer/PrinterNames.h"
 #include "printer/backend/PageRenderer.h"
@@ -129,7 +129,7 @@ int runBackend(int argc, char** argv)
         return kBackendFailed;
     }
     // Opened while the print service's rights last: its spool file is not the owner's.
-    platform::UniqueFd data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
+    platform::FileDescriptor data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
     if (data.get() < 0) {
         std::fprintf(stderr, "ERROR: cannot open the job's data: %s\n", std::strerror(errno));
         return kBackendFailed;

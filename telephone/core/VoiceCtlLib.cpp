@@ -11,7 +11,7 @@ namespace {
 
 CMemberMgr* members()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 constexpr auto kUnique = Qt::UniqueConnection;
@@ -62,7 +62,7 @@ void VoiceCtlLib::lineOff(int)
 
 bool VoiceCtlLib::loggedIn()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return login && login->getLoginState() == CLoginMgr::LoggedIn;
 }
 
@@ -74,7 +74,7 @@ short VoiceCtlLib::myTermID()
 
 Conference::AudioCtrlPrx VoiceCtlLib::getAudioCtrlProxy()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return Conference::AudioCtrlPrx::uncheckedCast(login ? login->getModuleProxy(8) : Ice::ObjectPrx());
 }
 

@@ -27,6 +27,24 @@
 #       a speaker and virtual microphone per client; they stop when the caller ends) and
 #       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
 
+#   scenario_begin REPO BUILD NAME
+#       the opening of a launched scenario script: runs it again under a display when it
+#       has none, sets bin (BUILD/bin) and work (a fresh folder zt-NAME-XXXXXX with sync/)
+#   scenario_end REPO                         its closing: stops the peers of WORK/peers
+#       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
+
+scenario_begin() {
+  meeting_run_need_display "$1" "$0" "$2"
+  bin=$2/bin
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$3-XXXXXX")
+  mkdir -p "$work/sync"
+}
+
+scenario_end() {
+  ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+}
+
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
 
 meeting_run_xvfb() {

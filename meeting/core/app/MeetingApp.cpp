@@ -8,9 +8,7 @@
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/AudioDeviceControl.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
@@ -26,6 +24,8 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
 #include "platform/CrashDump.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/notice/UserNotice.h"
@@ -516,7 +516,7 @@ int MeetingApp::execMeeting()
         window = standIn;
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();
-        standIn->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+        standIn->startLogin(moduleAs<CLoginMgr>(MODULE_LOGIN));
     }
     const int r = QApplication::exec();
     m_loopEnded = true;

@@ -54,7 +54,7 @@ void QFindDlg::refreshMemberList()
 {
     m_edit->wordList().clear();
     m_members.clear();
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     if (!members)
         return;
     const MembersMap visible = members->getMembers(true);

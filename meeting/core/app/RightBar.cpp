@@ -22,8 +22,8 @@ constexpr int kVideosPage = 8;
 
 bool ownBridgeHidesFloatVideo()
 {
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
     if (!members || !bridges)
         return false;
     const Conference::BridgeInfo* own = bridges->getBridgeInfo(members->getMyTermID());

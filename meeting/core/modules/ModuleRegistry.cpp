@@ -2,6 +2,8 @@
 
 #include "meeting/core/base/ModuleLog.h"
 
+#include <atomic>
+
 namespace {
 
 struct ModuleRow {
@@ -60,6 +62,16 @@ void ModuleRegistry::addFactory(int id, ModelFactory factory)
 {
     if (validId(id))
         m_factories[id] = factory;
+}
+
+void logMissingModule(int id, bool wrongType)
+{
+    static std::atomic<unsigned> logged{0};
+    const unsigned bit = validId(id) ? 1u << id : 1u << MODULE_COUNT;
+    if (logged.fetch_or(bit) & bit)
+        return;
+    zlog::Main.warning("module[%d:%s] %s", id, getModuleName(id),
+                       wrongType ? "is not of the asked interface" : "not available");
 }
 
 CModelBase* ModuleRegistry::model(int id) const

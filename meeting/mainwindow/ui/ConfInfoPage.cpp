@@ -1,7 +1,6 @@
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -16,6 +15,7 @@
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/TextHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,19 +114,19 @@ QString rightExplanation(int right)
 ConfInfoPage::Services ConfInfoPage::Services::program()
 {
     Services s;
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.properties = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMeetingProperties() : Conference::StringStringMap();
     };
-    s.login = [] { return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)); };
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.login = [] { return moduleAs<CLoginMgr>(MODULE_LOGIN); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.loginState = [] {
-        CLoginMgr* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
     };
     s.callCustomerService = [] {
-        CInvite* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+        CInvite* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
         if (invite)
             invite->callCustomerService();
         return invite != nullptr;

@@ -134,7 +134,7 @@ void ExitDlg::initUi()
     connect(m_ui->quitBtn, &QAbstractButton::clicked, this, &ExitDlg::OnRadionBtnClicked);
     connect(m_ui->okBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_OkBtn);
     connect(m_ui->cancelBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_CancelBtn);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_endMeetResult, this, &ExitDlg::OnStopMeetingResult);
     connect(m_ui->ckSave, &QCheckBox::stateChanged, this, &ExitDlg::slot_saveChecked);
     connect(m_ui->setBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_setting);

@@ -1,10 +1,6 @@
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 
-#include "meeting/chat/ui/ChatPictures.h"
-#include "meeting/chat/ui/IMTexthEdit.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ScreenCaptureTool.h"
@@ -12,8 +8,12 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/ui/FeedbackResReportDlag.h"
+#include "meeting/widgets/ChatPictures.h"
+#include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -45,7 +45,7 @@ QString pictureFile(const QString& name)
 HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
 {
     Services s;
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.meetId = [] { return getAppParameter()->getMeetID(); };
     s.capture = [](QWidget* minimise) {
         ScreenCaptureTool* tool = ScreenCaptureTool::instance();

@@ -26,9 +26,9 @@ VideosTabPage::Services& services()
 VideosTabPage::Services VideosTabPage::defaultServices()
 {
     Services s;
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.isPresenter = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members && members->isPresenter();
     };
     return s;

@@ -23,8 +23,8 @@ const QColor kPlayingColour(49, 134, 155);
 bgMusicUi::Services bgMusicUi::Services::program()
 {
     Services s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     return s;
 }
 

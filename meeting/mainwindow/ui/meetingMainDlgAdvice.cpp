@@ -220,7 +220,7 @@ void meetingMainDlg::ss_noticeReceived()
         if (QWidget* banner = banners->currentNotify())
             banners->closeNotify(banner);
     }
-    auto* notices = dynamic_cast<CNoticeMgr*>(getModel(MODULE_NOTICE));
+    auto* notices = moduleAs<CNoticeMgr>(MODULE_NOTICE);
     if (!notices)
         return;
     const Conference::NoticeInfo& notice = notices->getNoticeInfo();

@@ -124,7 +124,7 @@ void meetingMainDlg::offerExitWebPage()
 {
     if (!OemInfo::instance().isOEM(0))
         return;
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     MemberInfo* own = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
     if (!own)
         return;

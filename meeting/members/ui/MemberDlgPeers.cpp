@@ -26,7 +26,7 @@ CInvite* invite()
 {
     if (g_override.invite)
         return g_override.invite;
-    return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    return moduleAs<CInvite>(MODULE_PSTNCTL);
 }
 
 AudioMgr* audio()
@@ -40,7 +40,7 @@ VideoMgr* video()
 {
     if (g_override.video)
         return g_override.video;
-    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+    return moduleAs<VideoMgr>(MODULE_VIDEO);
 }
 
 CAppDataSaveFile* store()

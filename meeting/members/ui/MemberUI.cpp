@@ -1,6 +1,7 @@
 #include "meeting/members/ui/MemberUI.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/core/app/QFindDlg.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
@@ -15,7 +16,6 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
-#include "meeting/members/ui/MemberActionContext.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -171,8 +171,10 @@ void MemberUI::initConnections()
     ActionMgr& am = ActionMgr::instance();
     // The main window feeds the rules from every module; without it (a panel on its
     // own) the member module's view of the meeting does.
-    if (!am.context())
-        am.setContext(&MemberActionContext::instance());
+    if (!am.context()) {
+        static ModuleActionContext panelContext(ModuleActionContext::Absent::FreeView, &memberui::members);
+        am.setContext(&panelContext);
+    }
     m_actions = new QActionGroup(this);
     m_actions->setExclusive(false);
     const int memberIds1[] = {0, 3, 4, 1, 2, 5, 6, 7};
@@ -209,7 +211,7 @@ void MemberUI::initConnections()
     connect(m_findBtn, &QToolButton::clicked, this, &MemberUI::findBtnClick);
     connect(&m_lossTimer, &QTimer::timeout, this, &MemberUI::slot_overTime);
 
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
         connect(login, &CLoginMgr::s_loginSuccess, this, &MemberUI::initFinishSlot);
         connect(login, &CLoginMgr::s_systemDropped, this, &MemberUI::systemDroppedSlot);
         connect(login, &CLoginMgr::s_voiceState, this, &MemberUI::vocStateSlot);
@@ -258,14 +260,14 @@ void MemberUI::initConnections()
         connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
         connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
     }
-    if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+    if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
                 Qt::UniqueConnection);
-    if (auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE))) {
+    if (auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE)) {
         connect(bridges, &VMeetingBridge::s_setBridgeOutTypeRslt, this, &MemberUI::slot_setBridgeOutTypeRslt);
         connect(bridges, &VMeetingBridge::s_hideFloatMainVideo, this, &MemberUI::slot_hideFloatMainVideo);
     }
-    if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+    if (auto* rollCall = moduleAs<CRollCallMgr>(MODULE_ROLLCALL))
         connect(rollCall, &CRollCallMgr::s_rollCallStart, this, &MemberUI::rollCallStartSlot);
 }
 
@@ -592,7 +594,7 @@ void MemberUI::initVideoTab()
     if (m_videoTab && m_tabBar->count() == 1) {
         m_tabBar->addTab(tr("Video"));
         m_tabBar->setFixedWidth(90);
-        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+        if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
             connect(video, &VideoMgr::s_allowVideoWall, this, &MemberUI::slot_videoWallStart,
                     Qt::UniqueConnection);
     }
@@ -692,7 +694,7 @@ void MemberUI::vocStateSlot(int level)
 
 void MemberUI::loginStateChanged()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     const int state = login ? login->getLoginState() : -1;
     if (state == 0 || state == 1) {
         m_comboTMod->stop();
@@ -707,10 +709,10 @@ void MemberUI::rollCallStartSlot(short operId, int passedTime)
     CMemberMgr* m = mgr();
     if (m && operId == m->getMyTermID())
         return;
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     if (login && (login->isPdType2() || login->isPdType3())) {
         // Meeting-room terminals have nobody at the screen to press a button.
-        if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+        if (auto* rollCall = moduleAs<CRollCallMgr>(MODULE_ROLLCALL))
             rollCall->confirmRollCall();
         return;
     }

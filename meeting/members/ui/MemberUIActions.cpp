@@ -45,7 +45,7 @@ AudioMgr* audio()
 
 VideoMgr* video()
 {
-    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+    return moduleAs<VideoMgr>(MODULE_VIDEO);
 }
 
 void openMic(short id)
@@ -179,7 +179,7 @@ void MemberUI::presenterSwitchFlow(short termID)
         return ZTMsgBox::question(this, title, text.arg(presenterWord), ZTMsgBox::Ok | ZTMsgBox::Cancel,
                                   ZTMsgBox::Cancel) == ZTMsgBox::Ok;
     };
-    if (MediaMgr* media = dynamic_cast<MediaMgr*>(getModel(MODULE_MEDIA))) {
+    if (MediaMgr* media = moduleAs<MediaMgr>(MODULE_MEDIA)) {
         const Conference::MediaInfo* state = media->getMediaState();
         if (state && state->state != Conference::MEDIA_IDLE) {
             if (!confirmed(tr("Switch the %1 role will stop current media sharing. Continue?")))
@@ -187,7 +187,7 @@ void MemberUI::presenterSwitchFlow(short termID)
             media->closeMedia();
         }
     }
-    if (VScreenShare* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE))) {
+    if (VScreenShare* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE)) {
         if (screen->isSharing()) {
             if (!confirmed(tr("Switch the %1 role will stop current screen sharing. Continue?")))
                 return;
@@ -201,7 +201,7 @@ void MemberUI::presenterSwitchFlow(short termID)
 // meeting, 0 this meeting, 5 a screen share) and whether its floating main video hides.
 void MemberUI::bridgeAction(int id, short termID, bool checked)
 {
-    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
     CMemberMgr* m = mgr();
     if (!bridges || !m)
         return;

@@ -159,7 +159,7 @@ void MemberUI::videoStatusSlot(short operId, short termId, Conference::VSTATUS o
         break;
     case 3:
         text = tr("%1 opened the camera.").arg(n);
-        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO))) {
+        if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO)) {
             WINDOW_MODE mode{};
             short focus = 0;
             video->getFocusWindow(mode, focus);

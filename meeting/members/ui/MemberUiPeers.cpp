@@ -16,7 +16,7 @@ CMemberMgr* members()
 {
     if (g_override)
         return g_override;
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 void setMembersForTest(CMemberMgr* members)
@@ -28,7 +28,7 @@ AudioMgr* audio()
 {
     if (g_audio)
         return g_audio;
-    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+    return moduleAs<AudioMgr>(MODULE_AUDIO);
 }
 
 void setAudioForTest(AudioMgr* audio)

@@ -1,7 +1,6 @@
 #include "meeting/members/ui/pstnInfoPage.h"
 
 #include "meeting/core/base/PhoneNumber.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -11,6 +10,7 @@
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/PstnStateBox.h"
 #include "meeting/members/ui/pstnCallDlg.h"
+#include "platform/TextHelpers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -59,7 +59,7 @@ pstnInfoPage::pstnInfoPage(pstnCallDlg* owner) : QWidget(owner), m_owner(owner)
         connect(inv, &CInvite::s_getSelfInviteInfo, this, &pstnInfoPage::getSelfInviteInfoSlot);
         connect(inv, &CInvite::s_getSelfInviteInfoEx, this, &pstnInfoPage::getSelfInviteInfoExSlot);
     }
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_loginSuccess, this, &pstnInfoPage::loginSuccess);
 }
 

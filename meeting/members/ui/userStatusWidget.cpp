@@ -204,7 +204,7 @@ userStatusWidget::userStatusWidget(short termID, QWidget* parent)
     setContentWidget(content, true);
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_systemDropped, this, &userStatusWidget::systemDroppedSlot);
     if (CMemberMgr* m = mgr()) {
         connect(m, &CMemberMgr::s_getUserStatusRsp, this, &userStatusWidget::slot_getUserStatusRsp);

@@ -3,15 +3,15 @@
 #include <QTimer>
 
 #include "meeting/core/app/MeetingApp.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/mainwindow/forms/ui_LoginDlg.h"
+#include "meeting/portal/ui/ui_LoginDlg.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "platform/FileHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,18 +34,13 @@ const char* const kNoRetryErrors[] = {
     "Conference::InvalidTermTypeError", "Ice::ObjectNotExistException", "Conference::RoomLockedError",
 };
 
-QString meetingWord()
-{
-    return UIBusinessMgr::instance().meetingText();
-}
-
 } // namespace
 
 LoginDlg* LoginDlg::instance(MeetingLoginHost* host, const MeetingLoginProfile& profile)
 {
     if (!g_dialog)
         g_dialog = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
-                                dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+                                moduleAs<CLoginMgr>(MODULE_LOGIN));
     return g_dialog;
 }
 
@@ -138,6 +133,11 @@ LoginDlg::~LoginDlg()
 QString LoginDlg::labelText() const
 {
     return m_ui->labInfo->text();
+}
+
+QString LoginDlg::meetingWord() const
+{
+    return m_profile.placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_profile.placeWord;
 }
 
 void LoginDlg::sysMsg(const QString& text)

@@ -1,8 +1,8 @@
 // The meeting run's login dialog: drives the meeting login, counts down to a new
 // attempt after a failure that a new attempt may cure, ends the run through the exit
 // dialog otherwise, shows the main window after the first success, and restarts the
-// client when the server asks for another version. The telephone console reuses it
-// with a profile of its own.
+// client when the server asks for another version. The telephone console uses it with
+// a profile of its own (its stand-in window is the host).
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"
@@ -38,6 +38,7 @@ class LoginDlg : public QNoNCDialog {
     unsigned countdown() const { return m_countdown; }
     Ui_LoginDlg* form() const { return m_ui; }
     const QTimer& silenceTimer() const { return m_silenceTimer; }
+    const QTimer& counterTimer() const { return m_counterTimer; }
     QString labelText() const;
 
   public slots:
@@ -55,6 +56,7 @@ class LoginDlg : public QNoNCDialog {
   private:
     void updateUi();
     void sysMsg(const QString& text);
+    QString meetingWord() const;
 
     Ui_LoginDlg* m_ui;
     MeetingLoginHost* m_host;

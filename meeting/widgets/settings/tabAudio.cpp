@@ -82,7 +82,7 @@ void fillDevices(QComboBox* box, const QStringList& names)
 tabAudio::Services tabAudio::defaultServices()
 {
     Services s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
     s.engine = [] { return GetVoiceEng(); };
     s.isMuted = [](const QString& device) { return getAudioDevMute(device); };
     s.setMuted = [](bool mute, const QString& device) { setAudioDevMute(mute, device); };

@@ -28,8 +28,8 @@ VideoMgr* videoModule()
 tabVideo::Services tabVideo::defaultServices()
 {
     Services s;
-    s.video = [] { return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.video = [] { return moduleAs<VideoMgr>(MODULE_VIDEO); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     return s;
 }
 

@@ -3,8 +3,8 @@
 // the main window shown once.
 #include "PortalUiTestSupport.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/mainwindow/forms/ui_LoginDlg.h"
 #include "meeting/portal/ui/LoginDlg.h"
+#include "meeting/portal/ui/ui_LoginDlg.h"
 
 #include <QPointer>
 #include <QProgressBar>

@@ -1,7 +1,6 @@
 // The console's login module end to end against the real glacier2router and the test
 // control server: the resource manager's choice, the request the server sees, the
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -11,6 +10,7 @@
 #include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
+#include "platform/FileHelpers.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
@@ -197,6 +197,8 @@ FakeTransport* ConsoleLoginPeers::transport_ = nullptr;
 
 TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
 {
+    // The language setting goes with the request, as the meeting run sends it.
+    getAppDataSaveFile()->setString(AppData::Language, "de_DE");
     loginOk();
     const std::vector<std::string> requests = script_->requests();
     ASSERT_GE(requests.size(), 2u);
@@ -213,6 +215,7 @@ TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
     EXPECT_EQ(seen.nickName, std::string(1, '\x01'));
     EXPECT_EQ(seen.clientProps.at("client_pdType"), "1");
     EXPECT_EQ(seen.clientProps.at("client_platform"), "0");
+    EXPECT_EQ(seen.clientProps.at("client_lang"), "de_DE");
     std::vector<std::string> servants;
     for (const auto& [name, proxy] : seen.servants) {
         servants.push_back(name);

@@ -15,9 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-runshare-XXXXXX")
+scenario_begin "$repo" "$build" runshare
 mkdir -p "$work/sync" "$work/pictures"
 meet=4342
 bob_pid=
@@ -28,8 +26,7 @@ cleanup() {
   [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xb"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 rc=0

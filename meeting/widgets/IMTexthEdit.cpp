@@ -1,4 +1,4 @@
-#include "meeting/chat/ui/IMTexthEdit.h"
+#include "meeting/widgets/IMTexthEdit.h"
 
 #include <QMenu>
 

@@ -1,4 +1,4 @@
-#include "meeting/chat/ui/ChatPictures.h"
+#include "meeting/widgets/ChatPictures.h"
 
 #include "meeting/core/base/ModuleLog.h"
 

@@ -1,31 +1,37 @@
-// The console's logged-in session: keep-alive to the control server, every way the
-// session ends, the end of the meeting and the server's end notices.
-#include "telephone/core/LoginLib.h"
-
-#include "meeting/core/base/FileHelpers.h"
+// The logged-in half of the login library: keep-alive to the control server, leaving,
+// ending and losing the meeting, the server's end notices, and the tear-down they share.
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/login/LoginCore.h"
 #include "meeting/login/LoginEnv.h"
 
 #include <QThread>
+#include <QVariant>
 
-namespace telcon {
+namespace {
 
-void LoginLib::startHandshakeToCtl()
+Conference::ConferenceSessionPrx sessionOf(const Ice::ObjectPrx& proxy)
 {
-    m_handshakeTimer.start(loginenv::timings().keepAliveMs);
+    return Conference::ConferenceSessionPrx::uncheckedCast(proxy);
+}
+
+} // namespace
+
+void LoginCore::startHandShake()
+{
+    m_handShakeTimer.start(loginenv::timings().keepAliveMs);
     zlog::Login.detail("start handshake to ctl!");
 }
 
-void LoginLib::stopHandshakeToCtl()
+void LoginCore::stopHandShake()
 {
-    m_handshakeTimer.stop();
+    m_handShakeTimer.stop();
     zlog::Login.detail("stop handshake to ctl!");
 }
 
-void LoginLib::OnHandShake2Ctrl()
+void LoginCore::OnHandShake2Ctrl()
 {
-    auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(0));
+    Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(0));
     if (!session)
         return;
     zlog::Login.info("handShake2Ctl");
@@ -34,24 +40,31 @@ void LoginLib::OnHandShake2Ctrl()
         Conference::newCallback_ConferenceSession_keepAlive(
             LoginCallRspPtr(&m_callRsp), &LoginCallRsp::keepAliveRsp, &LoginCallRsp::keepAliveExcb),
         new BaseCallBackCookie(0, "handshake2ctl", 0));
-    setProperty("startRefresh", static_cast<uint>(loginenv::clock().tickCount()));
+    setProperty("startRefresh", QVariant::fromValue(loginenv::clock().tickCount()));
 }
 
-void LoginLib::OnHandShake2CtrlRsp(QString errReason)
+void LoginCore::OnHandShake2CtrlRsp(QString errReason)
 {
+    // A late answer after the session ended starts nothing.
+    if (m_loginState != LoggedIn && m_loginState != EndingMeeting)
+        return;
     if (!errReason.isEmpty()) {
+        if (m_loginState == EndingMeeting) {
+            // The end request decides; the session must not be left without a keep-alive.
+            zlog::Login.warning("keep-alive failed while ending: %s", errReason.toUtf8().constData());
+            startHandShake();
+            return;
+        }
         OnIceConnectionErr(errReason);
         return;
     }
-    // A late answer after the session ended starts nothing.
-    if (m_loginState != LoggedIn)
-        return;
-    zlog::Login.detail("handShake2Ctl success! (delay:%u)",
-                       loginenv::clock().tickCount() - property("startRefresh").toUInt());
-    m_handshakeTimer.start(loginenv::timings().keepAliveMs);
+    const uint32_t sent = property("startRefresh").toUInt();
+    zlog::Login.detail("handShake2Ctl success! (delay:%d)",
+                       static_cast<int>(loginenv::clock().tickCount() - sent));
+    m_handShakeTimer.start(loginenv::timings().keepAliveMs);
 }
 
-void LoginLib::OnIceConnectionErr(QString errReason)
+void LoginCore::OnIceConnectionErr(QString errReason)
 {
     if (m_loginState != LoggedIn)
         return;
@@ -60,13 +73,7 @@ void LoginLib::OnIceConnectionErr(QString errReason)
     emit s_systemDropped();
 }
 
-void LoginLib::OnPathBreak()
-{
-    zlog::Login.info("OnPathBreak!");
-    OnIceConnectionErr("OnPathBreak!");
-}
-
-void LoginLib::OnNeedRelogin()
+void LoginCore::OnNeedRelogin()
 {
     if (m_loginState != LoggedIn)
         return;
@@ -74,77 +81,68 @@ void LoginLib::OnNeedRelogin()
     emit s_systemDropped();
 }
 
-void LoginLib::stopConn(int reason)
+void LoginCore::stopConn(int reason)
 {
     zlog::Login.info("stopConn(%d)...", reason);
     setLoginState(LoginIdle);
-    notifyModulesLineOff(reason);
+    ModuleRegistry::instance().lineOffAll(reason, zlog::Login);
     lineOff(reason);
 }
 
-void LoginLib::notifyModulesLineOff(int reason)
+void LoginCore::lineOff(int)
 {
-    for (int id = MODULE_COUNT - 1; id >= 1; --id) {
-        if (CModelBase* module = getModel(id)) {
-            zlog::Login.info("notify %s lineOff...", getModuleName(id));
-            module->lineOff(reason);
-        }
-    }
-}
-
-void LoginLib::lineOff(int)
-{
+    ++m_generation;
     setLoginState(LoginIdle);
-    closeCached(m_roomProxy);
-    m_roomProxy = nullptr;
-    closeCached(m_accessM);
-    m_accessM = nullptr;
-    m_access.release();
-    stopHandshakeToCtl();
-    for (const auto& [name, proxy] : m_sessionProxies)
-        closeCached(proxy);
+    for (auto& entry : m_sessionProxies) {
+        closeCached(entry.second);
+        entry.second = nullptr;
+    }
     m_sessionProxies.clear();
+    resetRoomProxy();
+    releaseAccess();
+    stopHandShake();
     loginenv::IceSeam::reInit();
 }
 
-void LoginLib::logout()
+void LoginCore::logout()
 {
     if (m_loginState == LoginIdle)
         return;
     zlog::Login.info("logout...");
     setLoginState(LoggingOut);
-    notifyModulesLineOff(1);
+    ModuleRegistry::instance().lineOffAll(1, zlog::Login);
     sendExit();
     lineOff(1);
 }
 
-void LoginLib::sendExit()
+void LoginCore::sendExit()
 {
-    auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(0));
+    Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(0));
     if (!session)
         return;
     session->begin_exit(
         "exit",
         Conference::newCallback_ConferenceSession_exit(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::exitExcb),
         new BaseCallBackCookie(0, "logout", 0));
-    // The request must leave before the connections close.
+    // The exit must leave before the connections are closed under it.
     QThread::msleep(static_cast<unsigned long>(loginenv::timings().exitWaitMs));
 }
 
-void LoginLib::endMeet()
+void LoginCore::endMeet()
 {
     zlog::Login.info("endMeet...");
-    auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(0));
+    Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(0));
     if (!session) {
         zlog::Login.info("endMeet failed, no proxy!");
-        m_stateBeforeEnd = m_loginState;
-        // The same queued road as a server's answer.
+        // Nothing was sent: report the failure, the same queued road as a server's
+        // answer, without touching the state.
+        m_savedState = m_loginState;
         emit m_callRsp.s_endMeetResult(false, tr("Network exception"));
         return;
     }
     if (m_loginState == EndingMeeting)
         return;
-    m_stateBeforeEnd = m_loginState;
+    m_savedState = m_loginState;
     setLoginState(EndingMeeting);
     session->begin_endConference(
         Conference::newCallback_ConferenceSession_endConference(
@@ -152,7 +150,7 @@ void LoginLib::endMeet()
         new BaseCallBackCookie(0, "endMeet", 0));
 }
 
-void LoginLib::OnEndMeetResult(bool bSuccess, QString errInfo)
+void LoginCore::OnEndMeetResult(bool bSuccess, QString errInfo)
 {
     if (m_loginState == LoginIdle)
         return;
@@ -160,15 +158,15 @@ void LoginLib::OnEndMeetResult(bool bSuccess, QString errInfo)
                        errInfo.toUtf8().constData());
     if (bSuccess)
         stopConn(2);
-    else
-        setLoginState(m_stateBeforeEnd);
+    else if (m_loginState == EndingMeeting)
+        setLoginState(m_savedState);
     emit s_endMeetResult(bSuccess, errInfo);
 }
 
-void LoginLib::cancelAutoEnd()
+void LoginCore::cancelAutoEnd()
 {
     zlog::Login.info("cancelAutoEnd...");
-    auto session = Conference::ConferenceSessionPrx::uncheckedCast(getModuleProxy(1));
+    Conference::ConferenceSessionPrx session = sessionOf(getModuleProxy(1));
     if (!session)
         return;
     session->begin_cancelAutoEnd(
@@ -177,19 +175,19 @@ void LoginLib::cancelAutoEnd()
         new BaseCallBackCookie(0, "cancelAutoEnd", 0));
 }
 
-void LoginLib::OnConfirmAutoEnd(int nSeconds)
+void LoginCore::OnConfirmAutoEnd(int nSeconds)
 {
     if (m_loginState == LoggedIn)
         emit s_confirmAutoEnd(nSeconds);
 }
 
-void LoginLib::OnAutoEndCancelled()
+void LoginCore::OnAutoEndCancelled()
 {
     if (m_loginState == LoggedIn)
         emit s_autoEndCancelled();
 }
 
-void LoginLib::OnMeetStoped(int oper_contactID, QString name, std::string reason)
+void LoginCore::OnMeetStoped(int oper_contactID, QString name, std::string reason)
 {
     if (m_loginState != LoggedIn)
         return;
@@ -201,19 +199,10 @@ void LoginLib::OnMeetStoped(int oper_contactID, QString name, std::string reason
     emit s_meetStoped();
 }
 
-void LoginLib::OnBeenKickout(short operID, std::string reason)
+void LoginCore::OnBeenKickout(short operID, std::string reason)
 {
     if (m_loginState != LoggedIn)
         return;
     stopConn(3);
     emit s_beenKickout(operID, reason);
 }
-
-void LoginLib::OnAccessEvaluated(std::string accessIP, int level)
-{
-    zlog::Login.info("OnAccessEvaluated, ip:%s, score:%d", accessIP.c_str(), level);
-    writeIniString("HIS_NETSCORE", QString::fromStdString(accessIP), QString::number(level),
-                   getExeDir() + "UserCfg.ini");
-}
-
-} // namespace telcon
