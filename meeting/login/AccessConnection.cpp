@@ -1,8 +1,8 @@
 #include "meeting/login/AccessConnection.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"

@@ -1,7 +1,7 @@
 #include "meeting/login/LoginEnv.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"

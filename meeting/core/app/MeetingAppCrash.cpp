@@ -7,7 +7,7 @@
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
-#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"

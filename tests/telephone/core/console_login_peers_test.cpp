@@ -1,8 +1,8 @@
 // The console's login module end to end against the real glacier2router and the test
 // control server: the resource manager's choice, the request the server sees, the
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CInvite.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
