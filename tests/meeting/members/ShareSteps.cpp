@@ -15,7 +15,7 @@ ShareSteps::ShareSteps(QString pictureDir, Wait wait)
 
 VScreenShare* ShareSteps::share()
 {
-    return dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+    return moduleAs<VScreenShare>(MODULE_SCREEN_SHARE);
 }
 
 QImage ShareSteps::picture()

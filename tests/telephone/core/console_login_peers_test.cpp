@@ -407,7 +407,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     // The host entered as a telephone terminal with its number and took the role bits 4.
     EXPECT_EQ(pstn.getPSTNHostPhone(), "8613800000001");
     EXPECT_FALSE(hostChanged.isEmpty());
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     ASSERT_TRUE(members);
     MemberInfo* entered = members->findMemberByContactId(Conference::ContactIdType{501, 1});
     ASSERT_TRUE(entered);
@@ -419,7 +419,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     busy.id = 502;
     busy.type = 1;
     busy.phone = "8613900000002";
-    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    auto* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
     ASSERT_TRUE(invite);
     QSignalSpy states(invite, &CInvite::s_inviteStateChanged);
     invite->callInvite(Conference::ContactSeq{busy}, false);

@@ -292,7 +292,7 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     invitee.contact.phone = "300300";
     invitee.flag = false;
     invitee.state = 0;
-    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    auto* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
     ASSERT_TRUE(invite);
     invite->updateInvitee(Conference::INV_TYPE_PSTN, invitee);
     QSignalSpy data(&pstn(), &VPstnCtrol::s_pstnMeetData);
