@@ -2,8 +2,8 @@
 // way) and checks each written file's size and check value against its item.
 #pragma once
 
+#include "launcher/http/Thread.h"
 #include "launcher/http/TransferFile.h"
-#include "launcher/http/WorkerThread.h"
 
 #include <map>
 #include <mutex>

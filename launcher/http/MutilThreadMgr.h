@@ -6,8 +6,8 @@
 #pragma once
 
 #include "launcher/http/HttpUpDownConnection.h"
+#include "launcher/http/Thread.h"
 #include "launcher/http/TransferFile.h"
-#include "launcher/http/WorkerThread.h"
 
 #include <memory>
 #include <string>

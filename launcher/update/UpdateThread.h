@@ -4,7 +4,7 @@
 #pragma once
 
 #include "launcher/http/MutilThreadMgr.h"
-#include "launcher/http/WorkerThread.h"
+#include "launcher/http/Thread.h"
 #include "launcher/update/FingerFile.h"
 #include "launcher/update/InstallJournal.h"
 #include "launcher/update/TrustedServers.h"

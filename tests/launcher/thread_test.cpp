@@ -1,7 +1,7 @@
 #include "launcher/DecodeNetFileThead.h"
 #include "launcher/Zf7z.h"
 #include "launcher/http/LauncherFileHelpers.h"
-#include "launcher/http/WorkerThread.h"
+#include "launcher/http/Thread.h"
 #include "launcher/update/UpdateItems.h"
 #include "support/WaitUntil.h"
 

@@ -1,4 +1,4 @@
-#include "launcher/http/WorkerThread.h"
+#include "launcher/http/Thread.h"
 
 #include "launcher/LauncherLog.h"
 
