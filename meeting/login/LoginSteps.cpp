@@ -33,6 +33,27 @@ void fillRequest(Conference::LoginRequest& req, const std::map<int, Ice::ObjectP
     req.clientProps[Conference::CLINET_PRODUCTTYPE] = pdType;
 }
 
+void addServants(const Ice::ObjectAdapterPtr& adapter, const std::string& category,
+                 const std::map<int, Ice::ObjectPtr>& servants, std::map<int, Ice::ObjectPrx>& proxies)
+{
+    proxies.clear();
+    for (const auto& [moduleId, servant] : servants) {
+        const char* name = getModuleCallbackName(moduleId);
+        Ice::Identity identity;
+        identity.category = category;
+        identity.name = name;
+        try {
+            if (!adapter)
+                throw Ice::ObjectAdapterDeactivatedException(__FILE__, __LINE__);
+            proxies[moduleId] = adapter->add(servant, identity);
+            zlog::Login.detail("setup servant '%s' success!", name);
+        } catch (const Ice::Exception&) {
+            proxies[moduleId] = nullptr;
+            zlog::Login.error("setup servant '%s' failed!", name);
+        }
+    }
+}
+
 void keepIdentity(const Conference::LoginResponse& rsp)
 {
     CAppDataSaveFile* store = getAppDataSaveFile();
