@@ -1,5 +1,8 @@
 #include "platform/winhttp/WinHttpState.h"
 
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 
