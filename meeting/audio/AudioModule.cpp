@@ -5,6 +5,7 @@
 #include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/OemInfo.h"

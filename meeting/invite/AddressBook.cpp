@@ -1,6 +1,7 @@
 #include "meeting/invite/AddressBook.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppParameter.h"
 

@@ -1,6 +1,7 @@
 #include "meeting/login/LoginLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"

@@ -1,5 +1,7 @@
 #include "meeting/members/MemberLib.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
+
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/FlkInc.h"

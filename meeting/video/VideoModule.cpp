@@ -3,6 +3,7 @@
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/KVideoMgr.h"

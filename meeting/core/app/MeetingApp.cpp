@@ -12,6 +12,7 @@
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RunWindows.h"
 #include "meeting/core/modules/VoiceEngineInit.h"

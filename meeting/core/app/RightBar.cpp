@@ -1,6 +1,7 @@
 #include "meeting/core/app/RightBar.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/fullMeetUi.h"

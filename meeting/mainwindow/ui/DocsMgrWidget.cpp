@@ -4,6 +4,7 @@
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/modules/VideoMgr.h"

@@ -1,5 +1,6 @@
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <QLabel>

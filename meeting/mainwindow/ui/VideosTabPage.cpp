@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/QFullScreen.h"

@@ -12,6 +12,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/VMeetingBridge.h"

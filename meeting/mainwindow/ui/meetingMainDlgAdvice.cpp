@@ -7,6 +7,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/settings/AppDataIds.h"

@@ -8,6 +8,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CRollCallMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VMeetingBridge.h"

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/MediaMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VMeetingBridge.h"

@@ -5,6 +5,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/OemInfo.h"

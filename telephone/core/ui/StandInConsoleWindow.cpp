@@ -4,6 +4,7 @@
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/portal/ui/LoginDlg.h"

@@ -1,5 +1,6 @@
 #include "ShareSteps.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VScreenShare.h"
 

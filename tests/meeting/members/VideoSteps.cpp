@@ -1,5 +1,6 @@
 #include "VideoSteps.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/video/KVideoMgr.h"
 #include "platform/FileHelpers.h"

@@ -3,6 +3,7 @@
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CInvite.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"

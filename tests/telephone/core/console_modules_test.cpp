@@ -3,6 +3,7 @@
 // login dialog's countdown and hand-over, over a login module whose state the test sets.
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RunWindows.h"
 #include "meeting/invite/InviteLib.h"
