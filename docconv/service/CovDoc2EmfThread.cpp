@@ -7,8 +7,8 @@
 #include "docconv/pdf/CPdfCtrl.h"
 #include "docconv/pptanim/PPTAnimExport.h"
 #include "docconv/service/CMonitorThread.h"
+#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -96,13 +96,7 @@ class KVideoEncoderH264 : public QObject {
     uint32_t m_lastKeyTick = 0;
     uint32_t m_startTick = 0;
     uint32_t m_lastConfigTick = 0;
-    // What the next picture is coded as; encodeH264 takes it and gives back what it made.
-    enum FrameType : int {
-        FrameEncoderChoice = 0, // no demand: the encoder decides (after a new configuration)
-        FrameKey = 1,           // a key frame is demanded (or was made)
-        FrameSent = 3,          // the last packet went out: the encoder decides
-    };
-    int m_frameType = FrameKey;
+    int m_frameType = 1;
     int m_sentCount = 0;
     QByteArray m_scaled;
     QByteArray m_packet;

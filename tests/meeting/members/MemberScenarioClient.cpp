@@ -48,6 +48,7 @@
 // as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
+#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -63,7 +64,6 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
-#include "platform/FileHelpers.h"
 
 #include "MediaSteps.h"
 #include "ShareSteps.h"

@@ -1,4 +1,4 @@
-#include "platform/ExceptionFilter.h"
+#include "meeting/core/base/ExceptionFilter.h"
 #include "platform/WideText.h"
 
 #include <atomic>

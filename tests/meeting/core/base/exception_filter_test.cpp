@@ -1,4 +1,4 @@
-#include "platform/ExceptionFilter.h"
+#include "meeting/core/base/ExceptionFilter.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "support/TempProgramDir.h"

@@ -1,4 +1,4 @@
-#include "platform/FileHelpers.h"
+#include "meeting/core/base/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/MeetParamKeys.h"
+#include "meeting/core/base/MeetParamKeys.h"
 
 #include <QHash>
 

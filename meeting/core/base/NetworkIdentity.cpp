@@ -1,4 +1,4 @@
-#include "platform/NetworkIdentity.h"
+#include "meeting/core/base/NetworkIdentity.h"
 
 #include "platform/NetIdentity.h"
 

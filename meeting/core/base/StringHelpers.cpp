@@ -1,4 +1,4 @@
-#include "platform/StringHelpers.h"
+#include "meeting/core/base/StringHelpers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/TextHelpers.h"
+#include "meeting/core/base/TextHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
