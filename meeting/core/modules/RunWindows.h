@@ -49,8 +49,6 @@ struct MeetingLoginProfile {
     // The first login holds the other windows until it ends; a window that stays usable
     // meanwhile (a stand-in) asks for a modeless dialog.
     bool modal = true;
-    // The word for what is logged into; empty: the edition's ("Meeting", "Classroom", ...).
-    QString placeWord;
 };
 
 // Starts (or joins) the login dialog: silent false shows it, true keeps it hidden.

@@ -52,7 +52,16 @@ LoginDlg* LoginDlg::current()
 
 void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent)
 {
-    LoginDlg* dialog = instance(host, profile);
+    startMeetingLogin(host, profile, silent, QString());
+}
+
+void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent,
+                                 const QString& placeWord)
+{
+    if (!g_dialog)
+        g_dialog = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
+                                moduleAs<CLoginMgr>(MODULE_LOGIN), placeWord);
+    LoginDlg* dialog = g_dialog;
     // The first login holds the user until it ends; a re-login runs behind the window.
     dialog->setWindowModality(silent || !profile.modal ? Qt::NonModal : Qt::ApplicationModal);
     dialog->startLogin(silent && profile.allowSilent);
@@ -78,9 +87,9 @@ void LoginDlg::setRestartHook(std::function<void()> restart)
 }
 
 LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginProfile& profile,
-                   CLoginMgr* login)
+                   CLoginMgr* login, const QString& placeWord)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui_LoginDlg), m_host(host),
-      m_profile(profile), m_login(login)
+      m_profile(profile), m_login(login), m_placeWord(placeWord)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* titleBar = new StandardTitleBar(this, 1);
@@ -138,7 +147,7 @@ QString LoginDlg::labelText() const
 
 QString LoginDlg::meetingWord() const
 {
-    return m_profile.placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_profile.placeWord;
+    return m_placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_placeWord;
 }
 
 void LoginDlg::sysMsg(const QString& text)

@@ -85,8 +85,12 @@ MeetingLoginProfile StandInConsoleWindow::loginProfile()
     profile.retrySeconds = 30;
     profile.allowSilent = false;
     profile.showOnEverySuccess = true;
-    profile.placeWord = tr("meeting room");
     return profile;
+}
+
+QString StandInConsoleWindow::loginPlaceWord()
+{
+    return tr("meeting room");
 }
 
 void StandInConsoleWindow::OnDlgInit()
@@ -96,7 +100,7 @@ void StandInConsoleWindow::OnDlgInit()
 
 void StandInConsoleWindow::slot_DoLogin(bool bFirstLogin)
 {
-    LoginDlg::startMeetingLogin(this, loginProfile(), !bFirstLogin);
+    LoginDlg::startMeetingLogin(this, loginProfile(), !bFirstLogin, loginPlaceWord());
 }
 
 void StandInConsoleWindow::onSystemDropped()

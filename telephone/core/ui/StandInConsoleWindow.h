@@ -21,8 +21,9 @@ class StandInConsoleWindow : public QWidget, public fullMeetUi, public MeetingLo
     ~StandInConsoleWindow() override;
 
     // How the login dialog behaves in the console: 30 seconds to a new attempt, never
-    // hidden, every success shows this window, "meeting room" in its texts.
+    // hidden, every success shows this window; its texts say "meeting room".
     static MeetingLoginProfile loginProfile();
+    static QString loginPlaceWord();
 
     // MeetingLoginHost
     QWidget* mainDialog() override { return this; }

@@ -355,8 +355,8 @@ TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
 {
     // The meeting run's dialog with the console's profile.
     FakeHost host;
-    QPointer<LoginDlg> dlg =
-        new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(), &login());
+    QPointer<LoginDlg> dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(),
+                                          &login(), telcon::StandInConsoleWindow::loginPlaceWord());
     auto* progress = dlg->findChild<QProgressBar*>("progressBar");
     auto* reconnect = dlg->findChild<QPushButton*>("reConnBtn");
     ASSERT_TRUE(progress && reconnect);
@@ -400,7 +400,8 @@ TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
     EXPECT_EQ(host.shown, 1);
 
     // A refusal a new attempt cannot cure goes to the exit dialog.
-    dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(), &login());
+    dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(), &login(),
+                       telcon::StandInConsoleWindow::loginPlaceWord());
     dlg->startLogin(false);
     dlg->OnLoginFailed("Room locked", "Conference::RoomLockedError");
     EXPECT_EQ(dlg->countdown(), 0u);
