@@ -112,6 +112,12 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
 
     int init(int argc, wchar_t** argv);
     bool initLog();
+    // Makes the folder (and its parents) and gives it mode 0700; false when it cannot be
+    // made or is no folder.
+    static bool makePrivateFolder(const QString& folder);
+    // The run's log folder: "log/" in the program folder, else in the user's data folder
+    // when the program folder cannot take it; empty when neither can.
+    static QString chooseLogFolder(const QString& programDir, const QString& userDataDir);
     // The language of the texts: the setting, else the system's locale.
     static QString chooseLanguage(const QString& setting, const QLocale& system);
     // Loads the translations of the language from folder; a language without them logs

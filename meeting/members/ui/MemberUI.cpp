@@ -257,6 +257,7 @@ void MemberUI::initConnections()
         connect(audio, &AudioMgr::s_inputEnergyUpdate, this, &MemberUI::inputEnergyUpdateSlot);
         connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
         connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
+        connect(audio, &AudioMgr::s_setAudioNotify, this, &MemberUI::slot_audioSetNotify);
     }
     if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,

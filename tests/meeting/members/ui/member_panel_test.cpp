@@ -5,6 +5,7 @@
 #include "meeting/members/ui/MemberUI.h"
 #include "meeting/widgets/PopupInfoControl.h"
 
+#include "FakeAudio.h"
 #include "MemberUiFixture.h"
 
 #include <QTabBar>
@@ -221,6 +222,22 @@ TEST_F(MemberPanel, AudioAndCameraNotices)
     EXPECT_EQ(messages.last(), "\"Me\" closed \"Amy\"'s camera.");
     panel.videoStatusSlot(2, 2, Conference::VS_NODEVICE, Conference::VS_CLOSED);
     EXPECT_EQ(messages.last(), "\"Amy\" insert a camera device.");
+}
+
+TEST_F(MemberPanel, RemoteAudioSettingsAreSaidWhenARoleMadeThem)
+{
+    FakeAudio audio;
+    memberui::setAudioForTest(&audio);
+    login(1, {member(1, "Me"), member(2, "Amy", Conference::DEMO_AT), member(3, "Bo")});
+    MemberUI panel;
+    showFilled(panel);
+    emit audio.s_setAudioNotify(2);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), "Amy has set your audio through remote!");
+    const int before = messages.size();
+    emit audio.s_setAudioNotify(3);
+    EXPECT_EQ(messages.size(), before) << "an attendee has no say over my audio";
+    memberui::setAudioForTest(nullptr);
 }
 
 } // namespace
