@@ -549,7 +549,13 @@ int MeetingApp::execMeeting()
         window->show();
         standIn->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
     }
-    const int r = QApplication::exec();
+    // A first login refused at once ends the run before its loop would start.
+    int r = 0;
+    if (!m_endBeforeEventLoop) {
+        m_inEventLoop = true;
+        r = QApplication::exec();
+        m_inEventLoop = false;
+    }
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");
     m_messageServer.stop();

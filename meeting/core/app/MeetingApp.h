@@ -153,6 +153,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     // The exit watchdog: ends the process after ms unless cancelled first.
     static void exitProcessAfter(int ms);
     static void cancelExitWatchdog();
+    // Ends the run's event loop: at once when it runs, else the run does not enter it.
+    // Unlike a quit request, no window that refuses to close can hold the run.
+    static void endEventLoop();
 
     void GetDumpFileName(wchar_t* path) override;
     void GetDumpAppendInfo(QByteArray& text) override;
@@ -220,6 +223,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     QByteArray m_prefix;
     QString m_language;
     std::atomic<bool> m_loopStarted{false};
+    bool m_inEventLoop = false;
+    bool m_endBeforeEventLoop = false;
     std::atomic<bool> m_loopEnded{false};
     platform::InstanceMessageServer m_messageServer;
 };

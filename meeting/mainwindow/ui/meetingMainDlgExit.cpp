@@ -82,13 +82,10 @@ void meetingMainDlg::stopApp(bool bDosave)
     offerExitWebPage();
     MeetingApp::exitProcessAfter(10000);
     accept();
-    // Not quit(): a quit request is dropped while any top-level window refuses to close
-    // (the main window ignores every close, a pop-up may be showing), and the run would
-    // only end through its exit watchdog. The decision to end is taken. A first login
-    // refused at once ends the run before its event loop starts: the queued exit ends that
-    // loop as soon as it runs.
-    QApplication::exit(0);
-    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    // Not a quit request: Qt drops it while any top-level window refuses to close (the
+    // main window ignores every close, a pop-up may be showing), and the run would only
+    // end through its exit watchdog. The decision to end is taken.
+    MeetingApp::endEventLoop();
 }
 
 void meetingMainDlg::saveMeetingFiles(QWidget* parent)

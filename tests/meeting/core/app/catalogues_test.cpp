@@ -75,7 +75,7 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
         QString source;
         int finished = 0;
         while (!xml.atEnd()) {
-            if (!xml.readNextStartElement())
+            if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("name")) {
                 context = xml.readElementText();
@@ -83,7 +83,7 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
                 const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
-                const QString translation = xml.readElementText();
+                const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (unfinished || translation.isEmpty())
                     continue;
                 ++finished;
@@ -91,7 +91,7 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
                     << file << " " << context.toStdString() << ": " << source.toStdString();
             }
         }
-        EXPECT_FALSE(xml.hasError()) << file;
+        EXPECT_FALSE(xml.hasError()) << file << ": " << xml.errorString().toStdString();
         EXPECT_GT(finished, 0) << file;
     }
 }

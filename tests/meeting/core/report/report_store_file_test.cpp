@@ -364,7 +364,7 @@ TEST_F(ReportStoreFileTest, TwoProcessesAppendingLeaveWholeRecords)
         children[c] = fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            ReportStoreFile store(storePath());
+            ReportStoreFile store(storePath(), ReportStoreFile::kDefaultMaxBytes, 2 * kPerProcess);
             if (!store.open())
                 _exit(2);
             for (int i = 0; i < kPerProcess; ++i) {

@@ -47,12 +47,11 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         const char* vlist;
         int members;
         QString text;
-        int width;
     };
     const Case cases[] = {
-        {"false", 12, "List(12)", 56},
-        {"true", 12, "List(12)", 96},
-        {"false", 9, "List(9)", 48},
+        {"false", 12, "List(12)"},
+        {"true", 12, "List(12)"},
+        {"false", 9, "List(9)"},
     };
     for (const Case& c : cases) {
         Conference::MemberSeq members;
@@ -64,8 +63,10 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         MemberUI panel;
         showFilled(panel);
         EXPECT_EQ(panel.tabBar()->tabText(0), c.text) << c.vlist;
-        EXPECT_EQ(panel.tabBar()->width(), c.width) << c.vlist;
         EXPECT_EQ(panel.tabBar()->count(), std::string(c.vlist) == "true" ? 2 : 1);
+        // Every tab whole, the last one not cut to a stray border beside its text.
+        QTabBar* bar = panel.tabBar();
+        EXPECT_EQ(bar->width(), bar->tabRect(bar->count() - 1).right() + 1) << c.vlist;
     }
 }
 
