@@ -100,7 +100,8 @@ printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parle
   "$old_ver" >"$prog/UpdateInfo.ini"
 # The stock router answers under its instance name; the log stays at detail level.
 printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
-printf '[CFG]\nLanguage=en_US\n' >"$prog/UserCfg.ini"
+# The demo's servers listen on loopback, which only the settings trust.
+printf '[CFG]\nLanguage=en_US\nTrustedServers=127.0.0.1\n' >"$prog/UserCfg.ini"
 
 # The web server's answer to the meeting link: the meeting's parameters, the update
 # servers and the version to run.
