@@ -110,8 +110,8 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
                          static_cast<int>(code), item.zipType, task->fileId, task->localPath.c_str());
         ::unlink(partPath.c_str());
         if (writeError != 0)
-            fail(task, writeFailureKind(writeError), std::string("error ") + std::to_string(writeError) + ", " +
-                                                         std::strerror(writeError));
+            fail(task, writeFailureKind(writeError),
+                 std::string("error ") + std::to_string(writeError) + ", " + std::strerror(writeError));
         else if (item.zipType == ZipZf7z)
             fail(task, UpdateFailureKind::DamagedPackage, "unpack result " + std::to_string(code));
         else
@@ -158,7 +158,8 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
             fail(task, UpdateFailureKind::CheckValue,
                  "size " + std::to_string(localSize) + ", described " + std::to_string(item.size));
         else if (result == -2)
-            fail(task, UpdateFailureKind::CheckValue, "check value " + value + ", described " + item.checkValue);
+            fail(task, UpdateFailureKind::CheckValue,
+                 "check value " + value + ", described " + item.checkValue);
         else
             fail(task, UpdateFailureKind::WriteFailed, "check value not computed");
         return;

@@ -169,13 +169,15 @@ UpdateFailure CHttpUpDownConnection::takeRefusal()
 
 std::string CHttpUpDownConnection::endpointText() const
 {
-    return (m_endpoint.secure ? "https://" : "http://") + m_endpoint.host + ":" + std::to_string(m_endpoint.port);
+    return (m_endpoint.secure ? "https://" : "http://") + m_endpoint.host + ":" +
+           std::to_string(m_endpoint.port);
 }
 
 void CHttpUpDownConnection::refuseLocked(UpdateFailureKind kind, const std::string& subject,
                                          const std::string& detail)
 {
-    m_refusal = UpdateFailure{kind, subject, detail + (detail.empty() ? "" : ", ") + "server " + endpointText()};
+    m_refusal =
+        UpdateFailure{kind, subject, detail + (detail.empty() ? "" : ", ") + "server " + endpointText()};
 }
 
 void CHttpUpDownConnection::logError(const char* text, DWORD error)
@@ -324,8 +326,8 @@ void CHttpUpDownConnection::checkHeadLocked()
         DWORD locationSize = sizeof location;
         if (m_request.queryCustomHeader("Location", location, &locationSize) != 0)
             location[0] = '\0';
-        logDownLoadError("Conn[%d] redirect refused! (status:%d, to:%s, file:%s)", m_id, static_cast<int>(status),
-                         location, m_task.file->remotePath.c_str());
+        logDownLoadError("Conn[%d] redirect refused! (status:%d, to:%s, file:%s)", m_id,
+                         static_cast<int>(status), location, m_task.file->remotePath.c_str());
         const std::string target = location;
         const std::string host = target.find("://") != std::string::npos ? target : std::string();
         SServerEndpoint parsed;
@@ -388,7 +390,8 @@ void CHttpUpDownConnection::checkHeadLocked()
         logDownLoadError("Conn[%d] rsp range err! (taskStartPos:%d, rspStartPos:%d)", m_id,
                          m_task.range.start, m_responseStart);
         refuseLocked(UpdateFailureKind::BadAnswer, std::string(),
-                     "range from " + std::to_string(m_responseStart) + " for " + std::to_string(m_task.range.start));
+                     "range from " + std::to_string(m_responseStart) + " for " +
+                         std::to_string(m_task.range.start));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }

@@ -298,19 +298,21 @@ void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHtt
                      m_file->fileId, head.dataPos, head.contentLength);
     if (head.hasFileSize) {
         // A size beyond what the description lets this file have, or another size than
-        // the one it announces, is refused before anything is allocated for it; asking
-        // again would only bring the same answer, so the file fails at once.
+        // the one it announces, is refused before anything is allocated for it. It counts
+        // against that server: a passing fault heals, a wrong file fails after a few tries.
         if (head.fileSize < 0 || head.fileSize > m_file->limitBytes() ||
             (m_file->transferSize() >= 0 && head.fileSize != m_file->transferSize())) {
             logDownLoadError("Conn[%d] OnRecvData, dataErr, fileID:%d, fileSize:%d, newSize:%d!\n",
                              conn->id(), m_file->fileId, m_file->transferSize(), head.fileSize);
-            const std::string described = m_file->transferSize() >= 0
-                                              ? std::to_string(m_file->transferSize()) + " bytes described"
-                                              : "at most " + std::to_string(m_file->limitBytes()) + " bytes allowed";
+            const std::string described =
+                m_file->transferSize() >= 0
+                    ? std::to_string(m_file->transferSize()) + " bytes described"
+                    : "at most " + std::to_string(m_file->limitBytes()) + " bytes allowed";
             conn->Abort();
-            failFile(UpdateFailure{UpdateFailureKind::SizeMismatch, std::string(),
-                                   std::to_string(head.fileSize) + " bytes from server " + conn->endpoint().host +
-                                       ":" + std::to_string(conn->endpoint().port) + ", " + described});
+            noteRefusal(conn, UpdateFailure{UpdateFailureKind::SizeMismatch, std::string(),
+                                            std::to_string(head.fileSize) + " bytes from server " +
+                                                conn->endpoint().host + ":" +
+                                                std::to_string(conn->endpoint().port) + ", " + described});
             return;
         }
         if (m_file->transferSize() < 0) {

@@ -121,7 +121,8 @@ bool CInstallJournal::begin()
     if (m_dirLock < 0)
         m_dirLock = lockProgramDir(m_programDir);
     if (m_dirLock < 0) {
-        logDownLoadError("install refused: another run is installing in %s (err:%d)", m_programDir.c_str(), errno);
+        logDownLoadError("install refused: another run is installing in %s (err:%d)", m_programDir.c_str(),
+                         errno);
         return false;
     }
     if (!recoverLocked(m_programDir))

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Fn>
-void forEachItem(const std::string& list, Fn fn)
+template <typename Fn> void forEachItem(const std::string& list, Fn fn)
 {
     size_t start = 0;
     while (start <= list.size()) {
@@ -78,7 +77,8 @@ CTrustedServers CTrustedServers::forProgram(const std::string& programDir)
         forEachItem(updates, add);
     const std::string userCfg = programDir + "UserCfg.ini";
     forEachItem(GetIniString("CFG", "TrustedServers", "", 4096, userCfg), add);
-    servers.setAllowPlainHttp(std::atoi(GetIniString("CFG", "AllowPlainHttp", "0", 16, userCfg).c_str()) != 0);
+    servers.setAllowPlainHttp(std::atoi(GetIniString("CFG", "AllowPlainHttp", "0", 16, userCfg).c_str()) !=
+                              0);
     return servers;
 }
 

@@ -115,11 +115,13 @@ bool CUpdateThread::checkTrusted(const std::string& endpoints)
     if (refusal == UpdateFailureKind::None)
         return true;
     if (refusal == UpdateFailureKind::PlainHttp)
-        logDownLoadError("plain http refused: %s (https is required; \"AllowPlainHttp\" of UserCfg.ini allows it)",
-                         bad.c_str());
+        logDownLoadError(
+            "plain http refused: %s (https is required; \"AllowPlainHttp\" of UserCfg.ini allows it)",
+            bad.c_str());
     else
-        logDownLoadError("untrusted server: %s (not the edition's host nor in \"TrustedServers\" of UserCfg.ini)",
-                         bad.c_str());
+        logDownLoadError(
+            "untrusted server: %s (not the edition's host nor in \"TrustedServers\" of UserCfg.ini)",
+            bad.c_str());
     noteFailure(UpdateFailure{refusal, bad, {}});
     return false;
 }

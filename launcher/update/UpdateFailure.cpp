@@ -32,7 +32,8 @@ const FailureRow kRows[] = {
      "operator.",
      "更新服务器发送的 %s 大小与更新描述不符。请联系服务器管理员。"},
     {UpdateFailureKind::OversizedFile, "announced size above the limit",
-     "The update description announces %s larger than 1 GiB; the update was refused. Please tell the server's "
+     "The update description announces %s larger than 1 GiB; the update was refused. Please tell the "
+     "server's "
      "operator.",
      "更新描述中 %s 的大小超过 1 GiB，更新已被拒绝。请联系服务器管理员。"},
     {UpdateFailureKind::BadAnswer, "malformed answer",
@@ -44,7 +45,8 @@ const FailureRow kRows[] = {
      "tell the server's operator.",
      "下载的文件 %s 校验值不符，未安装。请稍后重试或联系服务器管理员。"},
     {UpdateFailureKind::DamagedPackage, "damaged package",
-     "The downloaded package %s is damaged and cannot be unpacked. Please try again later or tell the server's "
+     "The downloaded package %s is damaged and cannot be unpacked. Please try again later or tell the "
+     "server's "
      "operator.",
      "下载的安装包 %s 已损坏，无法解包。请稍后重试或联系服务器管理员。"},
     {UpdateFailureKind::DiskFull, "disk full",

@@ -260,18 +260,19 @@ TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
         QString command;
         const char* logLine;
     } cases[] = {
-        {"ztmt:x;y", "invalid update command!"}, {"ztmt:$(id)", "invalid update command!"},
+        {"ztmt:x;y", "invalid update command!"},
+        {"ztmt:$(id)", "invalid update command!"},
         {"ztmt:", "invalid update command!"},
         // A link with blanks arrives as one argument: it is still a link, and refused as one.
         {"ztmt:QUJD -stop", "invalid update command!"},
         {"ztmt -ldtype=/tmp/x.so -start -x:QUJD", "invalid update command!"},
-        {"ztmt:QUJD", "unknow ldtype!"},
+        {"ztmt:QUJD", "invalid update command!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
         QFile::remove(programDir.file("log/ZTMeeting.log"));
-        // Two arguments make the last case's blank a separator, as a shell would: a link
-        // followed by options is no link.
+        // Two arguments make the last case's blank a separator, as a shell would: the first
+        // argument is a link, and a link followed by options is no valid one.
         const RunResult r =
             run(c.command == "ztmt:QUJD" ? QStringList{"ztmt:QUJD", "-stop"} : QStringList{c.command});
         EXPECT_EQ(r.exitCode, kFailed);

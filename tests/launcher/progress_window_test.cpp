@@ -159,7 +159,8 @@ TEST_F(ProgressWindowTest, ResultTextsInBothLanguages)
         // The run's own account of a failure wins over the text of its code.
         {"en_US", 6, "The disk is full: app.dat could not be written.", "0", -1,
          "The disk is full: app.dat could not be written."},
-        {"en_US", 2, "The server evil.example is not trusted", "0", -1, "The server evil.example is not trusted"},
+        {"en_US", 2, "The server evil.example is not trusted", "0", -1,
+         "The server evil.example is not trusted"},
         {"en_US", 13, "over", "0", -1, "The meeting does not exist or has been ended!"},
     };
     for (const auto& c : cases) {

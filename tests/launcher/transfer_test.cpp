@@ -410,10 +410,12 @@ TEST_F(TransferTest, RefusedAnswersEndTheFileWithTheirReason)
         UpdateFailureKind kind;
         int maxRequests;
     } cases[] = {
-        {"size other than described", "", static_cast<int>(data.size()) + 5, UpdateFailureKind::SizeMismatch, 1},
+        {"size other than described", "", static_cast<int>(data.size()) + 5, UpdateFailureKind::SizeMismatch,
+         3},
         {"answer a byte short", "{\"path\":\"/v2/app.bin\",\"fault\":\"wrong-range\"}",
-         static_cast<int>(data.size()), UpdateFailureKind::SizeMismatch, 1},
-        {"every answer a redirect", "{\"path\":\"/v2/app.bin\",\"fault\":\"redirect\",\"location\":\"" + elsewhere + "\"}", -1,
+         static_cast<int>(data.size()), UpdateFailureKind::SizeMismatch, 3},
+        {"every answer a redirect",
+         "{\"path\":\"/v2/app.bin\",\"fault\":\"redirect\",\"location\":\"" + elsewhere + "\"}", -1,
          UpdateFailureKind::RedirectRefused, 3},
         {"every answer 404", "{\"path\":\"/v2/app.bin\",\"fault\":\"404\"}", -1, UpdateFailureKind::NotFound,
          3},

@@ -41,15 +41,15 @@ TEST(TrustedServers, ShippedListTrustsOnlyTheEditionsHosts)
     for (const auto& c : cases) {
         std::string bad;
         EXPECT_EQ(shipped.check(c.endpoint, &bad), c.expected) << c.endpoint;
-        if (c.expected != UpdateFailureKind::None)
+        if (c.expected != UpdateFailureKind::None) {
             EXPECT_FALSE(bad.empty()) << c.endpoint;
+        }
     }
 }
 
 TEST(TrustedServers, SettingsAddHostsPortsAndPlainHttp)
 {
-    const CTrustedServers trusted =
-        trustFor("[CFG]\nTrustedServers=127.0.0.1:4000; mirror.example ;\n");
+    const CTrustedServers trusted = trustFor("[CFG]\nTrustedServers=127.0.0.1:4000; mirror.example ;\n");
     const struct {
         const char* endpoint;
         UpdateFailureKind expected;
@@ -77,7 +77,8 @@ TEST(TrustedServers, LoopbackHosts)
 {
     for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
         EXPECT_TRUE(isLoopbackHost(host)) << host;
-    for (const char* host : {"", "128.0.0.1", "10.0.0.1", "localhost.evil.example", "::2", "127.0.0.1.example"})
+    for (const char* host :
+         {"", "128.0.0.1", "10.0.0.1", "localhost.evil.example", "::2", "127.0.0.1.example"})
         EXPECT_FALSE(isLoopbackHost(host)) << host;
 }
 

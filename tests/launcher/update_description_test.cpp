@@ -230,12 +230,9 @@ TEST_F(DescriptionTest, AnnouncedSizesAboveOneGibibyteRefuseTheDescription)
         const char* transfer;
         bool ok;
     } cases[] = {
-        {"1073741824", "1073741824", true},
-        {"-1", "", true},
-        {"1073741825", "1", false},
-        {"1", "2147483648", false},
-        {"99999999999999999999", "1", false},
-        {"1", "99999999999999999999", false},
+        {"1073741824", "1073741824", true},   {"-1", "", true},
+        {"1073741825", "1", false},           {"1", "2147483648", false},
+        {"99999999999999999999", "1", false}, {"1", "99999999999999999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.size) + "/" + c.transfer);

@@ -71,6 +71,18 @@ const std::map<std::string, std::string>& newFiles()
     return files;
 }
 
+// The error report as the log server receives it.
+std::string inflate(const std::string& packed)
+{
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   packed.size()) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
 TEST_F(UpdateDriverTest, VersionUpdateInstallsThenStartsTheMeetingOnItsSecondPass)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so", "--delete", "retired.txt"});
@@ -270,8 +282,8 @@ TEST_F(UpdateDriverTest, UntrustedWebServerIsNeverAsked)
         EXPECT_NE(log().find(std::string("untrusted server: ") + c.host), std::string::npos);
         EXPECT_EQ(requests().size(), 0);
     }
-    // A host the user trusts in the settings is asked.
-    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=localhost;127.0.0.2\n");
+    // A host the user trusts in the settings is asked (the answer names 127.0.0.1).
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=localhost;127.0.0.2;127.0.0.1\n");
     scriptReply("2.0.0.0");
     writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
     CCmdParamList::instance().clear();
@@ -326,7 +338,8 @@ TEST_F(UpdateDriverTest, RedirectsAreNotFollowed)
         if (std::string(c.path) == "/servlet/getClientAccKey")
             stub->reset(); // the web server itself answers with the redirect
         const std::string location = "http://evil.example:" + other + c.path;
-        stub->script(QJsonDocument(QJsonObject{{"path", c.path}, {"fault", "redirect"},
+        stub->script(QJsonDocument(QJsonObject{{"path", c.path},
+                                               {"fault", "redirect"},
                                                {"location", QString::fromStdString(location)}})
                          .toJson(QJsonDocument::Compact)
                          .toStdString());
@@ -356,8 +369,8 @@ TEST_F(UpdateDriverTest, SizeMismatchEndsTheRunAtOnceWithItsOwnMessage)
         const QString path = r.toObject().value("path").toString();
         asked += path == "/Update/2.0.0.0/Win32/app.dat" ? 1 : 0;
         if (path == "/logsvr/reporterr")
-            report = inflate(QByteArray::fromBase64(r.toObject().value("bodyBase64").toString().toLatin1())
-                                 .toStdString());
+            report = inflate(
+                QByteArray::fromBase64(r.toObject().value("bodyBase64").toString().toLatin1()).toStdString());
     }
     EXPECT_GE(asked, 1);
     EXPECT_LT(asked, 20);
@@ -369,6 +382,42 @@ TEST_F(UpdateDriverTest, SizeMismatchEndsTheRunAtOnceWithItsOwnMessage)
     EXPECT_NE(report.find(reason), std::string::npos) << report;
     EXPECT_FALSE(pathExists(prog + "started.txt"));
     EXPECT_EQ(readFileText(prog + "UpdateInfo.ini").find("Ver=2.0.0.0"), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, DamagedFilesAreNamedWithTheirReason)
+{
+    const struct {
+        const char* remote; // the server's file, damaged in place with its size kept
+        const char* name;
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"app.dat", "app.dat", "check value mismatch (app.dat; check value ",
+         "does not match its check value"},
+        {"libParley.so.z7", "libParley.so", "damaged package (libParley.so; unpack result ",
+         "cannot be unpacked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so"});
+        install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+        const std::string remote = srv + "Update/2.0.0.0/Win32/" + c.remote;
+        std::string bytes = readFileText(remote);
+        ASSERT_GT(bytes.size(), 8u);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        writeFileText(remote, bytes);
+        // Nothing staged by the case before counts as downloaded.
+        QDir(QString::fromStdString(prog + "UpdateVer")).removeRecursively();
+        scriptReply("2.0.0.0");
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
+        EXPECT_NE(log().find(std::string("reason: ") + c.reason), std::string::npos) << log();
+        EXPECT_NE(handle.error.find(c.name), std::string::npos) << handle.error;
+        EXPECT_NE(handle.error.find(c.shown), std::string::npos) << handle.error;
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
 }
 
 TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBeforeAnyDownload)
@@ -442,17 +491,6 @@ TEST(UrcNames, NamesAndFailures)
         EXPECT_TRUE(IsUpdateFailure(code)) << code;
     for (int code : {0, 13, 15, 4242})
         EXPECT_FALSE(IsUpdateFailure(code)) << code;
-}
-
-std::string inflate(const std::string& packed)
-{
-    std::string out(1 << 20, '\0');
-    uLongf size = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                   packed.size()) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
 }
 
 TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTail)
