@@ -41,17 +41,23 @@ QString configHome()
     return envFolder("XDG_CONFIG_HOME", QDir::homePath() + "/.config");
 }
 
-QStringList dataDirs()
+// A ':'-separated list of folders from the environment; relative ones are ignored.
+QStringList envFolderList(const char* name, const QString& fallback)
 {
-    QString value = qEnvironmentVariable("XDG_DATA_DIRS");
+    QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
-        value = QStringLiteral("/usr/local/share:/usr/share");
+        value = fallback;
     QStringList dirs;
     for (const QString& dir : value.split(':', Qt::SkipEmptyParts)) {
         if (dir.startsWith('/'))
             dirs << dir;
     }
     return dirs;
+}
+
+QStringList dataDirs()
+{
+    return envFolderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
 }
 
 QString applicationsDir()
@@ -61,15 +67,7 @@ QString applicationsDir()
 
 QStringList configDirs()
 {
-    QString value = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (value.isEmpty())
-        value = QStringLiteral("/etc/xdg");
-    QStringList dirs;
-    for (const QString& dir : value.split(':', Qt::SkipEmptyParts)) {
-        if (dir.startsWith('/'))
-            dirs << dir;
-    }
-    return dirs;
+    return envFolderList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
 }
 
 // A link to the launcher under the user's data folder, for an installation whose path
