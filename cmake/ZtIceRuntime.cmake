@@ -63,23 +63,23 @@ if(NOT EXISTS ${_zt_rt_prefix}/lib/libIce.so.${_zt_rt_version})
   endif()
 endif()
 
-# Copied beside the programs at build time, so that a cleaned program folder gets them back.
+# Copied beside the programs at build time, so that a cleaned program folder gets them
+# back; one file each, under the name the loader looks for (the soname).
 set(_zt_rt_copies)
 foreach(lib Ice Glacier2)
-  set(real lib${lib}.so.${_zt_rt_version})
   set(soname lib${lib}.so.37)
   add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/bin/${real} ${CMAKE_BINARY_DIR}/bin/${soname}
+    OUTPUT ${CMAKE_BINARY_DIR}/bin/${soname}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
-    COMMAND ${CMAKE_COMMAND} -E copy ${_zt_rt_prefix}/lib/${real} ${CMAKE_BINARY_DIR}/bin/${real}
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${real} ${CMAKE_BINARY_DIR}/bin/${soname}
-    DEPENDS ${_zt_rt_prefix}/lib/${real}
-    COMMENT "Ice run time: ${real} into the program folder"
+    COMMAND ${CMAKE_COMMAND} -E copy ${_zt_rt_prefix}/lib/lib${lib}.so.${_zt_rt_version}
+            ${CMAKE_BINARY_DIR}/bin/${soname}
+    DEPENDS ${_zt_rt_prefix}/lib/lib${lib}.so.${_zt_rt_version}
+    COMMENT "Ice run time: ${soname} into the program folder"
     VERBATIM)
-  list(APPEND _zt_rt_copies ${CMAKE_BINARY_DIR}/bin/${real} ${CMAKE_BINARY_DIR}/bin/${soname})
+  list(APPEND _zt_rt_copies ${CMAKE_BINARY_DIR}/bin/${soname})
   add_library(ZtIce::${lib}Runtime SHARED IMPORTED GLOBAL)
   set_target_properties(ZtIce::${lib}Runtime PROPERTIES
-    IMPORTED_LOCATION ${CMAKE_BINARY_DIR}/bin/${real}
+    IMPORTED_LOCATION ${CMAKE_BINARY_DIR}/bin/${soname}
     IMPORTED_SONAME ${soname})
 endforeach()
 add_custom_target(zt_ice_runtime ALL DEPENDS ${_zt_rt_copies})

@@ -84,7 +84,7 @@ old_ver=1.0.0.1
 new_ver=1.0.0.2
 release=$work/release/Meet
 mkdir -p "$release/res" "$work/release/MeetLate"
-cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$release/"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$release/"
 printf 'Zentor meeting %s\n' "$new_ver" >"$release/res/readme.txt"
 printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 "$bin/zt_update_release" "$(env_value UPDATE_ROOT)" "$new_ver" Meet "$release" \
@@ -93,7 +93,7 @@ printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 
 # The older installation: the launcher and the libraries of the build, an outdated
 # meeting library, a file the new version retires.
-cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
 printf 'outdated meeting library\n' >"$prog/libParley.so"
 printf 'retired\n' >"$prog/retired.txt"
 printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \

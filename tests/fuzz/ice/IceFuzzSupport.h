@@ -6,15 +6,19 @@
 
 namespace icefuzz {
 
+inline Ice::InitializationData encoding10()
+{
+    Ice::InitializationData init;
+    init.properties = Ice::createProperties();
+    init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
+    return init;
+}
+
+// Destroyed at exit, so the run time does not complain of a communicator left behind.
 inline const Ice::CommunicatorPtr& communicator()
 {
-    static const Ice::CommunicatorPtr ic = [] {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        return Ice::initialize(init);
-    }();
-    return ic;
+    static const Ice::CommunicatorHolder holder(encoding10());
+    return holder.communicator();
 }
 
 template <class T> void readOne(Ice::InputStream& in)
