@@ -8,6 +8,7 @@
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
 #       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
 #       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
@@ -28,6 +29,16 @@
 #       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
 
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+# The files the program keeps beside itself: its catalogues ("Res/") and sounds ("res/").
+meeting_run_copy_files() {
+  local bin=$1 prog=$2 folder
+  for folder in Res res; do
+    [ -d "$bin/$folder" ] || continue
+    mkdir -p "$prog/$folder"
+    cp -r "$bin/$folder/." "$prog/$folder/"
+  done
+}
 
 meeting_run_xvfb() {
   local dir=$1 size=${2:-1280x720} n
@@ -91,6 +102,7 @@ meeting_run_start() {
   shift 6
   mkdir -p "$prog"
   cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
     local line
@@ -166,6 +178,9 @@ meeting_run_stop() {
 #       (RMS above 0.01); prints what it measured; 1 when no piece did
 #   sound_wait_silence SERVER SOURCE [tries]
 #       the same until a piece is silent (RMS at most 0.001)
+#   sound_peak SERVER SOURCE SECONDS
+#       records that long and prints the loudest sample's size (1 is full scale) and
+#       how many samples reached full scale
 sound_measure() {
   timeout -s INT "$3" parecord --server="$1" --latency-msec=20 -d "$2" --rate=48000 --channels=1 \
     --format=s16le --file-format=wav "$4" 2>/dev/null
@@ -187,6 +202,16 @@ sound_wait_tone() {
   echo "no tone on $source (last piece: $2 Hz, RMS $1)"
   rm -f "$piece"
   return 1
+}
+
+sound_peak() {
+  local piece
+  piece=$(mktemp "${TMPDIR:-/tmp}/zt-sound-XXXXXX.raw")
+  timeout -s INT "$3" parecord --server="$1" --latency-msec=20 -d "$2" --rate=48000 --channels=1 \
+    --format=s16le --file-format=raw "$piece" 2>/dev/null
+  od -An -v -td2 -w2 "$piece" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v; if (v >= 32767) c++ }
+    END { printf "%.4f %d\n", m / 32768, c + 0 }'
+  rm -f "$piece"
 }
 
 sound_wait_silence() {
