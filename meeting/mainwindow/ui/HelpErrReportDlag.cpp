@@ -53,7 +53,7 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
             zlog::Main.warning("screenshot unavailable: no screen-capture tool");
             return QImage();
         }
-        return tool->catchScreenImage(minimise, minimise, false);
+        return tool->catchScreenImage(minimise, minimise, true);
     };
     s.submit = [](logRsp::userReport* report) { emit logRWTF::instance()->s_userRsp(report); };
     s.tip = [](QWidget* parent, const QString& text) {
