@@ -115,8 +115,7 @@ bool ReceiveMixer::mix(int16_t* frame)
         else
             ++it;
     }
-    for (int i = 0; i < kFrameSamples; ++i)
-        frame[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i], -32768, 32767));
+    m_limiter.process(sum.data(), frame, kFrameSamples);
     return any;
 }
 

@@ -6,11 +6,13 @@
 // anything buffered the sender goes quiet and waits to be primed again (a sender under
 // DTX sends nothing through silence). Frames that arrive after their turn are dropped;
 // a buffer grown past ten frames is cut back to the newest two. A sender not heard
-// for ten seconds is forgotten.
+// for ten seconds is forgotten. Talkers heard at once are summed under a limiter, so
+// that loud voices together never reach full scale.
 #pragma once
 
 #include "FrameHeader.h"
 #include "OpusCodec.h"
+#include "PeakLimiter.h"
 
 #include <cstdint>
 #include <map>
@@ -49,6 +51,7 @@ class ReceiveMixer {
 
     mutable std::mutex m_mu;
     std::map<uint32_t, std::unique_ptr<Sender>> m_senders;
+    PeakLimiter m_limiter;
 };
 
 } // namespace hushwell

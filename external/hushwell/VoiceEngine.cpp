@@ -28,10 +28,11 @@ int64_t nowMs()
         .count();
 }
 
-void addScaled(int16_t* to, const int16_t* from, int count, int volume)
+// Volumes run from 0 to 255 (as recorded): they never raise a sound.
+void addScaled(int32_t* to, const int16_t* from, int count, int volume)
 {
     for (int i = 0; i < count; ++i)
-        to[i] = static_cast<int16_t>(std::clamp(to[i] + from[i] * volume / 255, -32768, 32767));
+        to[i] += from[i] * volume / 255;
 }
 
 } // namespace
@@ -633,12 +634,15 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
         if (m_media) {
             std::fill(std::begin(media), std::end(media), int16_t(0));
             const int filled = std::clamp(m_media->readPcm(media, kFrameSamples), 0, kFrameSamples);
-            addScaled(frame, media, kFrameSamples, m_mediaVolume.load());
+            const int volume = m_mediaVolume.load();
+            int32_t sum[kFrameSamples];
+            std::copy(std::begin(frame), std::end(frame), sum);
+            addScaled(sum, media, kFrameSamples, volume);
+            m_sendLimiter.process(sum, frame, kFrameSamples);
             mediaPlaying = filled > 0;
-            if (mediaPlaying) {
-                std::fill(std::begin(mediaOnly), std::end(mediaOnly), int16_t(0));
-                addScaled(mediaOnly, media, kFrameSamples, m_mediaVolume.load());
-            }
+            if (mediaPlaying)
+                for (int i = 0; i < kFrameSamples; ++i)
+                    mediaOnly[i] = static_cast<int16_t>(media[i] * volume / 255);
             if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit) {
                 m_mediaLocal.insert(m_mediaLocal.end(), std::begin(media), std::end(media));
                 m_playDemandMs.store(nowMs());
@@ -715,7 +719,9 @@ bool VoiceEngine::playoutFrame(PlaybackStream& stream)
 {
     int16_t frame[kFrameSamples];
     int16_t extra[kFrameSamples];
+    int32_t sum[kFrameSamples];
     m_mixer.mix(frame);
+    std::copy(std::begin(frame), std::end(frame), sum);
     {
         std::lock_guard<std::mutex> lock(m_fileMu);
         std::fill(std::begin(extra), std::end(extra), int16_t(0));
@@ -730,15 +736,17 @@ bool VoiceEngine::playoutFrame(PlaybackStream& stream)
             m_playDemandMs.store(nowMs());
         }
     }
-    addScaled(frame, extra, kFrameSamples, 255);
+    addScaled(sum, extra, kFrameSamples, 255);
     {
         std::lock_guard<std::mutex> lock(m_mediaMu);
         if (m_mediaLocal.size() >= static_cast<size_t>(kFrameSamples)) {
             std::copy(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples, extra);
             m_mediaLocal.erase(m_mediaLocal.begin(), m_mediaLocal.begin() + kFrameSamples);
-            addScaled(frame, extra, kFrameSamples, m_mediaVolume.load());
+            addScaled(sum, extra, kFrameSamples, m_mediaVolume.load());
         }
     }
+    // The voices, a played file and media sound together stay below full scale.
+    m_playLimiter.process(sum, frame, kFrameSamples);
     if (m_rxActive.load())
         m_rx.processCapture(frame, 0);
     const int volume = m_playVolume.load();

@@ -16,6 +16,7 @@
 
 #include "AudioBackend.h"
 #include "OpusCodec.h"
+#include "PeakLimiter.h"
 #include "ReceiveMixer.h"
 #include "SignalChecks.h"
 #include "VoiceEng.h"
@@ -157,6 +158,10 @@ class VoiceEngine : public CVoiceEng {
     VoiceProcessing m_tx;
     VoiceProcessing m_rx;
     ReceiveMixer m_mixer;
+    // The microphone with media sound mixed in (capture thread), and everything the
+    // speaker plays (playout thread).
+    PeakLimiter m_sendLimiter;
+    PeakLimiter m_playLimiter;
     ProblemDetector m_problems;
 
     std::mutex m_fileMu;

@@ -1,5 +1,6 @@
 #include "VoiceProcessing.h"
 #include "FrameHeader.h"
+#include "PeakLimiter.h"
 #include "VoiceEng.h"
 
 #include <webrtc/modules/audio_processing/include/audio_processing.h>
@@ -16,6 +17,8 @@ struct VoiceProcessing::Impl {
     webrtc::StreamConfig stream{kSampleRateHz, 1};
     std::atomic<bool> voice{true};
     std::atomic<bool> vadOn{false};
+    // Gain control aims below full scale but may overshoot on a sudden loud sound.
+    PeakLimiter limiter;
 };
 
 namespace {
@@ -26,10 +29,12 @@ void toFloat(const int16_t* in, float* out, int count)
         out[i] = in[i] / 32768.0f;
 }
 
-void toInt16(const float* in, int16_t* out, int count)
+void toInt16(const float* in, int16_t* out, int count, PeakLimiter& limiter)
 {
+    float scaled[kChunkSamples];
     for (int i = 0; i < count; ++i)
-        out[i] = static_cast<int16_t>(std::clamp(in[i] * 32768.0f, -32768.0f, 32767.0f));
+        scaled[i] = in[i] * 32768.0f;
+    limiter.process(scaled, out, count);
 }
 
 } // namespace
@@ -142,7 +147,7 @@ void VoiceProcessing::processCapture(int16_t* frame, int delayMs)
         m_impl->apm->set_stream_delay_ms(std::clamp(delayMs, 0, 500));
         if (m_impl->apm->ProcessStream(channels, m_impl->stream, m_impl->stream, channels) ==
             AudioProcessing::kNoError)
-            toInt16(buffer, frame + offset, kChunkSamples);
+            toInt16(buffer, frame + offset, kChunkSamples, m_impl->limiter);
         if (!m_impl->vadOn.load() || m_impl->apm->voice_detection()->stream_has_voice())
             voice = true;
     }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,18 +151,20 @@ bool DownTask::readStateFile()
 
 bool DownTask::writeStateFile()
 {
+    // The ranges in flight are written as still to fetch; in rising order, so that a
+    // resumed download fetches from the front whatever windows were open.
+    const QList<DownBlock> ranges = rangesToFetch();
     platform::IniSection head{"HEAD", {}};
     head.entries = {{"fver", kVersion},
                     {"fsize", std::to_string(fileSize)},
                     {"fckva", md5.toStdString()},
                     {"downsize", std::to_string(downSize)},
-                    {"leftblk", std::to_string(pendingBlocks.size() + leftBlocks.size())}};
+                    {"leftblk", std::to_string(ranges.size())}};
     platform::IniSection blks{"BLKS", {}};
     int i = 0;
-    for (const QList<DownBlock>* list : {&pendingBlocks, &leftBlocks})
-        for (const DownBlock& b : *list)
-            blks.entries.emplace_back("blk" + std::to_string(i++),
-                                      "\"" + std::to_string(b.startPos) + "," + std::to_string(b.len) + "\"");
+    for (const DownBlock& b : ranges)
+        blks.entries.emplace_back("blk" + std::to_string(i++),
+                                  "\"" + std::to_string(b.startPos) + "," + std::to_string(b.len) + "\"");
     // Rewritten in place after every block, not forced to disk: a lost state only costs a restart.
     if (!m_state)
         m_state = std::make_unique<platform::IniRewriteFile>(QFile::encodeName(cfgFile).toStdString());
@@ -246,7 +249,26 @@ void DownTask::blockDone(const DownBlock& block, qint64 doneBytes)
     doneBytes = std::max<qint64>(0, std::min(doneBytes, block.len));
     downSize += doneBytes;
     if (doneBytes < block.len)
-        leftBlocks.prepend({block.startPos + doneBytes, block.len - doneBytes});
+        giveBack({block.startPos + doneBytes, block.len - doneBytes});
+}
+
+void DownTask::giveBack(DownBlock rest)
+{
+    // Ranges are handed out from the front in rising order, so a range given back goes
+    // before every range never asked for; keeping the list sorted keeps it so also when
+    // a window of ranges comes back in any order.
+    int at = 0;
+    while (at < leftBlocks.size() && leftBlocks[at].startPos < rest.startPos)
+        ++at;
+    leftBlocks.insert(at, rest);
+}
+
+QList<DownBlock> DownTask::rangesToFetch() const
+{
+    QList<DownBlock> all = pendingBlocks + leftBlocks;
+    std::sort(all.begin(), all.end(),
+              [](const DownBlock& a, const DownBlock& b) { return a.startPos < b.startPos; });
+    return all;
 }
 
 qint64 DownTask::donePrefix() const

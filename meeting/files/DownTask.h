@@ -62,9 +62,11 @@ class DownTask {
     // {0, -1} when nothing is left.
     DownBlock nextBlock(qint64 maxLen);
     bool writeBlock(const FileServer::DataSeq& data, qint64 startPos);
-    // Settles a requested range: done bytes count, the rest goes back to the front. A
-    // range not in flight (settled already) changes nothing.
+    // Settles a requested range: done bytes count, the rest goes back before every
+    // range not asked for yet. A range not in flight (settled already) changes nothing.
     void blockDone(const DownBlock& block, qint64 doneBytes);
+    // Everything still to fetch or in flight, in rising order: what the state file lists.
+    QList<DownBlock> rangesToFetch() const;
     bool inFlight(const DownBlock& block) const { return pendingBlocks.contains(block); }
     bool allBlocksDone() const { return pendingBlocks.isEmpty() && leftBlocks.isEmpty(); }
     // The end of the written part at the file's start: where the first range still to
@@ -92,6 +94,8 @@ class DownTask {
     static quint64 newHashSerial();
 
   private:
+    void giveBack(DownBlock rest);
+
     // Both stay open while blocks arrive: a block costs one write to each.
     platform::UniqueFd m_tdFd;
     std::unique_ptr<platform::IniRewriteFile> m_state;

@@ -40,13 +40,17 @@ class FilesCookie : public FSConnCookie {
 
 class FileCookie : public FSConnCookie {
   public:
-    FileCookie(const TransFileID& fileID, qint64 startPos, qint64 len, int svrId, const char* cmd)
-        : FSConnCookie(svrId, cmd, 0), fileID(fileID), startPos(startPos), len(len)
+    FileCookie(const TransFileID& fileID, qint64 startPos, qint64 len, int svrId, const char* cmd,
+               int serial = 0)
+        : FSConnCookie(svrId, cmd, 0), fileID(fileID), startPos(startPos), len(len), serial(serial)
     {
     }
     const TransFileID fileID;
     const qint64 startPos;
     const qint64 len;
+    // Of an upload's block: the window it was sent in (answers of an abandoned window
+    // are not counted).
+    const int serial;
 };
 
 // Waits, at most limitMs, until no pending call holds a handle of a response object

@@ -68,10 +68,8 @@ ShareFile::ShareFile(FilePeers peers) : m_peers(std::move(peers)), connMgr(m_pee
 
 ShareFile::~ShareFile()
 {
-    pullChain.forgetAll();
     comThread.stop();
     connMgr.stop();
-    waitForPendingCalls(pullChain, 5000);
     waitForPendingCalls(response, 5000);
     for (auto& queue : upQueues)
         qDeleteAll(queue);
@@ -162,15 +160,23 @@ void ShareFile::slot_connected(int id)
 
 void ShareFile::slot_disconnected(int id)
 {
-    FSConnInfo* info = connMgr.getConn(id);
-    if (!info)
-        return;
-    zlog::FileTran.detail("fs(%d), proxy disconnected! name:%s", id, info->proxy.c_str());
-    QList<BlockRequest> lost = pullChain.forget(id);
-    auto it = blockRequests.find(id);
-    if (it != blockRequests.end()) {
-        lost.prepend(it->second);
-        blockRequests.erase(it);
+    // A server gone from the list gives its ranges back all the same.
+    if (FSConnInfo* info = connMgr.getConn(id))
+        zlog::FileTran.detail("fs(%d), proxy disconnected! name:%s", id, info->proxy.c_str());
+    if (upRequest.svrId == id) {
+        // The blocks in flight may or may not have been stored: the upload opens again
+        // and the server says where its copy ends.
+        if (UpTask* task = findUpTask(upRequest.fileID).task) {
+            dropPushWindow(*task);
+            task->pushId.clear();
+        }
+        upRequest.clear();
+    }
+    std::deque<BlockRequest> lost;
+    auto it = pulls.find(id);
+    if (it != pulls.end()) {
+        lost.swap(it->second.inFlight);
+        pulls.erase(it);
     }
     for (const BlockRequest& request : lost) {
         if (request.len <= 0 || !findDownTask(request.fileID).task)
@@ -226,7 +232,6 @@ void ShareFile::cancelFile(QObject* receiver, const TransFileID& fileID)
         found.task->receivers.erase(receiver);
         if (!found.task->receivers.empty())
             return;
-        pullChain.takeReservedOf(fileID);
         found.queue->removeOne(found.task);
         delete found.task;
         zlog::FileTran.detail("cancel download File successed, fileID:%s", fileID.toString().constData());
@@ -271,9 +276,6 @@ void ShareFile::setFileTranPause(const TransFileID& fileID, bool pause)
     } else if (fileID.direction == 1) {
         if (DownTask* task = findDownTask(fileID).task) {
             task->paused = pause;
-            if (pause)
-                for (const BlockRequest& request : pullChain.takeReservedOf(fileID))
-                    giveBack(request);
             slot_DownTaskMonitor();
         }
     }

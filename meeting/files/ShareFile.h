@@ -1,9 +1,10 @@
-// Module 11: the transfer engine. Uploads run one request at a time against one file
-// server; downloads fetch ranges from every logged-in server at once. A worker thread
+// Module 11: the transfer engine. An upload runs against one file server at a time;
+// downloads fetch ranges from every logged-in server at once. Each server is kept busy
+// with a window of requests sized to its link (TransferWindow): blocks of an upload
+// in rising order, ranges of a download from the front of its list. A worker thread
 // prepares upload copies and restores finished downloads; FileConnectMgr keeps the
 // server logins. Requesters hear of their transfers only through posted events.
-// Everything here runs on the GUI thread; only PullChain sends a server the range
-// reserved for it from the Ice thread that receives the server's answer.
+// Everything here runs on the GUI thread.
 #pragma once
 
 #include "meeting/core/modules/CFileTransfer.h"
@@ -13,7 +14,7 @@
 #include "meeting/files/FileConnectMgr.h"
 #include "meeting/files/FilePeers.h"
 #include "meeting/files/FileTimings.h"
-#include "meeting/files/PullChain.h"
+#include "meeting/files/TransferWindow.h"
 #include "meeting/files/UpTask.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <array>
+#include <deque>
 #include <map>
 
 class ShareFile : public CFileTransfer {
@@ -33,7 +35,19 @@ class ShareFile : public CFileTransfer {
     static constexpr int kMaxRefusals = 6;
     static constexpr qint64 kDiskLowBytes = 10 * 1024 * 1024;
 
-    using BlockRequest = ::BlockRequest;
+    struct BlockRequest {
+        TransFileID fileID;
+        qint64 startPos = 0;
+        qint64 len = 0;
+        uint32_t sentTick = 0;
+        QString md5;
+        int64_t sentUs = 0;
+    };
+    // The ranges a server is fetching, in the order they were asked for.
+    struct ServerPulls {
+        std::deque<BlockRequest> inFlight;
+        TransferWindow window;
+    };
     struct UpRequest {
         int svrId = -1;
         TransFileID fileID;
@@ -73,7 +87,9 @@ class ShareFile : public CFileTransfer {
     bool blockGrowing() const { return speedTimer.isActive(); }
     const QList<UpTask*>& upQueue(int level) const { return upQueues[static_cast<size_t>(level)]; }
     const QList<DownTask*>& downQueue(int level) const { return downQueues[static_cast<size_t>(level)]; }
-    const std::map<int, BlockRequest>& outstandingBlocks() const { return blockRequests; }
+    int outstandingBlocks() const;
+    int outstandingBlocks(int svrId) const;
+    int uploadBlocksInFlight() const;
 
   public slots:
     void slot_connErr(int id);
@@ -125,6 +141,11 @@ class ShareFile : public CFileTransfer {
     // Upload.
     UpTask* pickUpTask();
     void doUpLoadData();
+    // Sends blocks of the bound upload until its window is full; endPush once every
+    // block is answered.
+    void pushBlocks(UpTask& task, FSConnInfo& info);
+    // Drops the blocks of the upload's window: their answers no longer count.
+    void dropPushWindow(UpTask& task);
     void OnUploadFailed(const TransFileID& fileID, const QString& errInfo);
     void onUploadFinished(const TransFileID& fileID);
     void removeUpTask(const TransFileID& fileID, bool deleteCopy);
@@ -139,21 +160,19 @@ class ShareFile : public CFileTransfer {
     void QueryFileFailed(const QList<TransFileID>& remaining, int svrId);
     bool chooseBlock(BlockRequest& out);
     void requestBlock(const BlockRequest& request, int svrId);
+    // Tops every logged-in server's window up, one range per server in turn.
+    void fillPullWindows();
+    // Takes the answered range out of its server's window; false when it is not there
+    // (the server was dropped and its ranges given back meanwhile).
+    bool takeAnswered(const FileCookie& c, qint64 bytes);
     bool checkDiskFull(const QString& folder);
     bool notifyGetFileSuccess(DownTask& task);
     void deliverHeldDownloads();
     void startRestore(DownTask& task);
     void failDownload(DownTask* task, const QString& errInfo);
     void pullFailed(const FileCookie& c, bool countFailure);
-    // An answer or refusal from the server ends its outstanding range; a range the
-    // chain sent on meanwhile becomes the outstanding one.
-    void takeUpAnswer(int svrId);
     // A range that will not be fetched as planned goes back to its task.
     void giveBack(const BlockRequest& request);
-    // Each busy server gets the range it is to fetch next.
-    void reserveNextBlocks();
-    // A reservation still fit to send: its task downloads and is not paused.
-    bool stillWanted(const BlockRequest& request);
 
     // Listing.
     void emitListUpdate();
@@ -164,7 +183,8 @@ class ShareFile : public CFileTransfer {
     FilePeers m_peers;
     std::array<QList<UpTask*>, 3> upQueues;
     std::array<QList<DownTask*>, 3> downQueues;
-    std::map<int, BlockRequest> blockRequests;
+    std::map<int, ServerPulls> pulls;
+    TransferWindow upWindow;
     std::map<int, FileServer::ListResponse> listings;
     UpRequest upRequest;
     QList<TransFileID> pendingDeletes;
@@ -180,7 +200,6 @@ class ShareFile : public CFileTransfer {
     uint32_t lastDiskWarn = 0;
     bool diskWarned = false;
     FileCallResponse response;
-    PullChain pullChain{response};
     ComThread comThread;
     FileConnectMgr connMgr;
 };

@@ -246,7 +246,7 @@ bool ShareFile::chooseBlock(BlockRequest& out)
                 continue;
             const DownBlock block = task->nextBlock(kMaxBlockBytes);
             if (block.len > 0) {
-                out = {task->fileID, block.startPos, block.len, fileTick(), task->md5};
+                out = {task->fileID, block.startPos, block.len, fileTick(), task->md5, 0};
                 return true;
             }
             if (block.len == 0)
@@ -258,15 +258,30 @@ bool ShareFile::chooseBlock(BlockRequest& out)
 
 void ShareFile::requestBlock(const BlockRequest& request, int svrId)
 {
-    if (FSConnInfo* info = connMgr.getConn(svrId))
-        pullChain.send(info->clientPrx, svrId, request);
-}
-
-bool ShareFile::stillWanted(const BlockRequest& request)
-{
-    const DownTask* task = findDownTask(request.fileID).task;
-    return task && task->downState == DownTask::Downloading && !task->paused &&
-           task->inFlight({request.startPos, request.len});
+    FSConnInfo* info = connMgr.getConn(svrId);
+    if (!info || !info->clientPrx)
+        return;
+    FileServer::PullDataRequest pull;
+    pull.ownerId = request.fileID.ownerId;
+    pull.fileName = request.fileID.fileName.toStdString();
+    pull.md5 = request.md5.toStdString();
+    pull.fileType = static_cast<FileServer::FileType>(request.fileID.fileType());
+    pull.startPos = request.startPos;
+    pull.len = request.len;
+    FileCookiePtr cookie =
+        new FileCookie(request.fileID, request.startPos, request.len, svrId, "begin_pullData");
+    zlog::FileTran.detail("fs(%d), begin_pullData... startPos:%lld, len:%lld, fileID:%s", svrId,
+                          static_cast<long long>(request.startPos), static_cast<long long>(request.len),
+                          request.fileID.toString().constData());
+    try {
+        info->clientPrx->begin_pullData(
+            pull,
+            FileServer::newCallback_FSClient_pullData(&response, &FileCallResponse::pullData,
+                                                      &FileCallResponse::pullExcb),
+            cookie);
+    } catch (const Ice::Exception& ex) {
+        response.pullExcb(ex, cookie);
+    }
 }
 
 void ShareFile::giveBack(const BlockRequest& request)
@@ -275,25 +290,58 @@ void ShareFile::giveBack(const BlockRequest& request)
         task->blockDone({request.startPos, request.len}, 0);
 }
 
-void ShareFile::reserveNextBlocks()
+int ShareFile::outstandingBlocks() const
 {
-    for (const auto& [id, info] : connMgr.connections()) {
-        if (!info.clientPrx || !blockRequests.count(id) || !pullChain.canReserve(id))
-            continue;
-        BlockRequest request;
-        if (!chooseBlock(request))
-            return;
-        if (!pullChain.reserve(info.clientPrx, id, request))
-            giveBack(request);
-    }
+    int count = 0;
+    for (const auto& [id, server] : pulls)
+        count += static_cast<int>(server.inFlight.size());
+    return count;
 }
 
-void ShareFile::takeUpAnswer(int svrId)
+int ShareFile::outstandingBlocks(int svrId) const
 {
-    if (std::optional<BlockRequest> sentOn = pullChain.takeSentOn(svrId))
-        blockRequests[svrId] = *sentOn;
-    else
-        blockRequests.erase(svrId);
+    auto it = pulls.find(svrId);
+    return it == pulls.end() ? 0 : static_cast<int>(it->second.inFlight.size());
+}
+
+bool ShareFile::takeAnswered(const FileCookie& c, qint64 bytes)
+{
+    auto it = pulls.find(c.svrId);
+    if (it == pulls.end())
+        return false;
+    std::deque<BlockRequest>& inFlight = it->second.inFlight;
+    for (auto r = inFlight.begin(); r != inFlight.end(); ++r) {
+        if (r->fileID == c.fileID && r->startPos == c.startPos && r->len == c.len) {
+            it->second.window.onAnswer(bytes, r->sentUs, transferClockUs());
+            inFlight.erase(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShareFile::fillPullWindows()
+{
+    // One range per server in turn, so that neighbouring ranges go to different servers
+    // and the file fills from its start.
+    for (bool sent = true; sent;) {
+        sent = false;
+        for (const auto& [id, info] : connMgr.connections()) {
+            if (!info.clientPrx)
+                continue;
+            ServerPulls& server = pulls[id];
+            if (static_cast<int>(server.inFlight.size()) >= server.window.limit(kMaxBlockBytes))
+                continue;
+            BlockRequest request;
+            if (!chooseBlock(request))
+                return;
+            request.sentTick = fileTick();
+            request.sentUs = transferClockUs();
+            server.inFlight.push_back(request);
+            requestBlock(request, id);
+            sent = true;
+        }
+    }
 }
 
 void ShareFile::slot_DownTaskMonitor()
@@ -302,40 +350,20 @@ void ShareFile::slot_DownTaskMonitor()
         return;
     const uint32_t now = fileTick();
     QList<int> silent;
-    for (const auto& [id, request] : blockRequests) {
-        if (now - request.sentTick > static_cast<uint32_t>(fileTimings().noAnswerMs)) {
+    for (const auto& [id, server] : pulls) {
+        if (server.inFlight.empty())
+            continue;
+        const BlockRequest& oldest = server.inFlight.front();
+        if (now - oldest.sentTick > static_cast<uint32_t>(fileTimings().noAnswerMs)) {
             zlog::FileTran.warning("fs(%d), TaskMonitor, too long no response, blkstart:%lld, fileID:%s", id,
-                                   static_cast<long long>(request.startPos),
-                                   request.fileID.toString().constData());
+                                   static_cast<long long>(oldest.startPos),
+                                   oldest.fileID.toString().constData());
             silent.append(id);
         }
     }
     for (int id : silent)
         connMgr.disconnect(id);
-    bool nothingLeft = false;
-    for (const auto& [id, info] : connMgr.connections()) {
-        if (!info.clientPrx || blockRequests.count(id))
-            continue;
-        // A range reserved for this server goes first, if its task still wants it.
-        std::optional<BlockRequest> request = pullChain.takeReserved(id);
-        if (request && !stillWanted(*request)) {
-            giveBack(*request);
-            request.reset();
-        }
-        if (!request) {
-            // Once nothing is left to choose, only later servers' reservations go out.
-            BlockRequest chosen;
-            if (nothingLeft || !chooseBlock(chosen)) {
-                nothingLeft = true;
-                continue;
-            }
-            request = chosen;
-        }
-        request->sentTick = fileTick();
-        blockRequests[id] = *request;
-        requestBlock(*request, id);
-    }
-    reserveNextBlocks();
+    fillPullWindows();
     askFirstWaiting();
     if (loggedIn())
         downMonitorTimer.start(fileTimings().monitorMs);
@@ -373,9 +401,11 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
     zlog::FileTran.detail("fs(%d), slot_pullDataRsp... startPos:%lld, len:%lld, fileID:%s", c->svrId,
                           static_cast<long long>(c->startPos), static_cast<long long>(c->len),
                           c->fileID.toString().constData());
-    takeUpAnswer(c->svrId);
     const qint64 got = static_cast<qint64>(DataS.size());
-    DownTask* task = findDownTask(c->fileID).task;
+    // An answer for a range given back meanwhile (its server was dropped) is not
+    // written: the range may be another server's now, or the file with the worker.
+    const bool ours = takeAnswered(*c, got);
+    DownTask* task = ours ? findDownTask(c->fileID).task : nullptr;
     if (task && (got > c->len || (got == 0 && c->len > 0))) {
         // More than asked cannot be placed, and nothing is no progress: the server failed.
         zlog::FileTran.error("fs(%d), slot_pullDataRsp bad length:%lld (asked %lld), fileID:%s", c->svrId,
@@ -385,8 +415,6 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
         return;
     }
     connMgr.clearFailures(c->svrId);
-    // An answer for a range given back meanwhile (its server was dropped) is not
-    // written: the range may be another server's now, or the file with the worker.
     if (task && (task->downState != DownTask::Downloading || !task->inFlight({c->startPos, c->len})))
         task = nullptr;
     if (task) {
@@ -398,9 +426,9 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
         if (task->writeBlock(DataS, c->startPos)) {
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);
-            // Servers with nothing outstanding get their next range before this one's
-            // bookkeeping, so that they work while the state is written; the state lists
-            // ranges in flight as still to fetch, so it says the same either way.
+            // The windows are topped up before this range's bookkeeping, so that the
+            // servers work while the state is written; the state lists ranges in flight
+            // as still to fetch, so it says the same either way.
             slot_DownTaskMonitor();
             task->writeStateFile();
             postToAll<QFileProgressEvent>(task->receivers, task->fileID,
@@ -445,10 +473,11 @@ bool ShareFile::checkDiskFull(const QString& folder)
 
 void ShareFile::slot_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c)
 {
-    takeUpAnswer(c->svrId);
-    DownTask* task = findDownTask(c->fileID).task;
-    if (!task)
+    DownTask* task = takeAnswered(*c, 0) ? findDownTask(c->fileID).task : nullptr;
+    if (!task) {
+        downMonitorTimer.start(fileTimings().soonMs);
         return;
+    }
     zlog::FileTran.write(fsE.errCode == FileServer::FS_BUSY ? LogDetail : LogError,
                          "fs(%d), slot_pullDataExcb! errno:%d, errmsg:%s, fileID:%s", c->svrId, fsE.errCode,
                          fsE.errMsg.c_str(), c->fileID.toString().constData());
@@ -495,7 +524,6 @@ void ShareFile::deliverHeldDownloads()
 
 void ShareFile::failDownload(DownTask* task, const QString& errInfo)
 {
-    pullChain.takeReservedOf(task->fileID);
     postToAll<QFileFailEvent>(task->receivers, task->fileID, errInfo);
     Found<DownTask> found = findDownTask(task->fileID);
     if (found.queue)

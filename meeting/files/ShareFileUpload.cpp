@@ -10,6 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 void ShareFile::sendFile(QObject* receiver, const TransFileID& fileID, const QString& srcFile, int level)
 {
     const QFileInfo source(srcFile);
@@ -100,9 +106,9 @@ void ShareFile::slot_UpTaskMonitor()
             zlog::FileTran.warning("fs(%d), TaskMonitor, too long no send, blkstart:%lld, fileID:%s",
                                    upRequest.svrId, static_cast<long long>(task->pushPos),
                                    task->fileID.toString().constData());
-            const int id = upRequest.svrId;
+            // Dropping the server drops the upload's window with it.
+            connMgr.disconnect(upRequest.svrId);
             upRequest.clear();
-            connMgr.disconnect(id);
         }
     }
     if (upRequest.svrId == -1) {
@@ -121,6 +127,7 @@ void ShareFile::slot_UpTaskMonitor()
                                         task->fileID.toString().constData());
                     task->svrId = id;
                     task->pushId.clear();
+                    upWindow.reset();
                 }
                 upRequest.svrId = id;
                 upRequest.fileID = task->fileID;
@@ -153,7 +160,8 @@ void ShareFile::doUpLoadData()
             request.size = task->fileSize;
             request.srcSize = task->origSize;
             zlog::FileTran.detail("fs(%d), beginPush, fileID:%s", svrId, task->fileID.toString().constData());
-            FileCookiePtr cookie = new FileCookie(task->fileID, 0, 0, svrId, "begin_beginPush");
+            FileCookiePtr cookie =
+                new FileCookie(task->fileID, 0, 0, svrId, "begin_beginPush", task->pushSerial);
             info->clientPrx->begin_beginPush(
                 request,
                 FileServer::newCallback_FSClient_beginPush(&response, &FileCallResponse::beginPush,
@@ -161,39 +169,13 @@ void ShareFile::doUpLoadData()
                 cookie);
             return;
         }
-        if (task->pushPos < task->fileSize) {
-            const qint64 n = std::min<qint64>(blockSize, task->fileSize - task->pushPos);
-            FileServer::PushDataRequest request;
-            request.pushid = task->pushId;
-            request.offset = task->pushPos;
-            request.data.resize(static_cast<size_t>(n));
-            QFile copy(task->srcFile);
-            const bool read = copy.open(QIODevice::ReadOnly) && copy.seek(task->pushPos) &&
-                              copy.read(reinterpret_cast<char*>(request.data.data()), n) == n;
-            if (!read) {
-                // The copy is gone or shrank: nothing good can be sent from it, and the
-                // server is not at fault.
-                zlog::FileTran.error("doUpLoadData read file failed! fileID:%s",
-                                     task->fileID.toString().constData());
-                const TransFileID fileID = task->fileID;
-                postToAll<QFileFailEvent>(task->receivers, fileID, tr("Failed to read the file to upload!"));
-                removeUpTask(fileID, true);
-                upRequest.clear();
-                return;
-            }
-            FileCookiePtr cookie = new FileCookie(task->fileID, task->pushPos, n, svrId, "begin_pushData");
-            zlog::FileTran.detail("fs(%d), pushData... offset:%lld, size:%lld, fileID:%s", svrId,
-                                  static_cast<long long>(task->pushPos), static_cast<long long>(n),
-                                  task->fileID.toString().constData());
-            info->clientPrx->begin_pushData(
-                request,
-                FileServer::newCallback_FSClient_pushData(&response, &FileCallResponse::pushData,
-                                                          &FileCallResponse::pushExcb),
-                cookie);
+        if (task->pushPos < task->fileSize || !task->pushesInFlight.empty()) {
+            pushBlocks(*task, *info);
             return;
         }
         if (task->pushPos == task->fileSize) {
-            FileCookiePtr cookie = new FileCookie(task->fileID, task->pushPos, 0, svrId, "begin_endPush");
+            FileCookiePtr cookie =
+                new FileCookie(task->fileID, task->pushPos, 0, svrId, "begin_endPush", task->pushSerial);
             zlog::FileTran.detail("fs(%d), endPush... offset:%lld, fileID:%s", svrId,
                                   static_cast<long long>(task->pushPos), task->fileID.toString().constData());
             task->pushPos = task->fileSize + 1;
@@ -211,15 +193,112 @@ void ShareFile::doUpLoadData()
     }
 }
 
+namespace {
+
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+
+// Reads size bytes at offset of the open copy; false when the copy cannot give them.
+bool readCopyAt(int fd, unsigned char* into, qint64 size, qint64 offset)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n =
+            ::pread(fd, into + done, static_cast<size_t>(size - done), static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The block at offset, from the piece read ahead, reading the next piece when it is not
+// there; false when the copy cannot give it.
+bool readBlock(UpTask& task, unsigned char* into, qint64 size, qint64 offset)
+{
+    const qint64 aheadEnd = task.readAheadPos + static_cast<qint64>(task.readAhead.size());
+    if (offset < task.readAheadPos || offset + size > aheadEnd) {
+        const qint64 piece = std::min(std::max(size, kReadAheadBytes), task.fileSize - offset);
+        task.readAhead.resize(static_cast<size_t>(std::max<qint64>(piece, 0)));
+        task.readAheadPos = offset;
+        if (piece < size || !readCopyAt(task.copyFd.get(), task.readAhead.data(), piece, offset)) {
+            task.readAhead.clear();
+            return false;
+        }
+    }
+    std::memcpy(into, task.readAhead.data() + (offset - task.readAheadPos), static_cast<size_t>(size));
+    return true;
+}
+
+} // namespace
+
+void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
+{
+    // A new window starts where the server's copy ends.
+    if (task.pushesInFlight.empty())
+        task.sentPos = task.pushPos;
+    if (!task.copyFd.valid())
+        task.copyFd.reset(::open(QFile::encodeName(task.srcFile).constData(), O_RDONLY | O_CLOEXEC));
+    const int limit = upWindow.limit(blockSize);
+    while (static_cast<int>(task.pushesInFlight.size()) < limit && task.sentPos < task.fileSize) {
+        const qint64 n = std::min<qint64>(blockSize, task.fileSize - task.sentPos);
+        FileServer::PushDataRequest request;
+        request.pushid = task.pushId;
+        request.offset = task.sentPos;
+        request.data.resize(static_cast<size_t>(n));
+        if (!task.copyFd.valid() || !readBlock(task, request.data.data(), n, task.sentPos)) {
+            // The copy is gone or shrank: nothing good can be sent from it, and the
+            // server is not at fault.
+            zlog::FileTran.error("doUpLoadData read file failed! fileID:%s",
+                                 task.fileID.toString().constData());
+            const TransFileID fileID = task.fileID;
+            postToAll<QFileFailEvent>(task.receivers, fileID, tr("Failed to read the file to upload!"));
+            removeUpTask(fileID, true);
+            upRequest.clear();
+            return;
+        }
+        FileCookiePtr cookie =
+            new FileCookie(task.fileID, task.sentPos, n, info.svrId, "begin_pushData", task.pushSerial);
+        zlog::FileTran.detail("fs(%d), pushData... offset:%lld, size:%lld, fileID:%s", info.svrId,
+                              static_cast<long long>(task.sentPos), static_cast<long long>(n),
+                              task.fileID.toString().constData());
+        task.pushesInFlight.push_back({task.sentPos, n, transferClockUs()});
+        task.sentPos += n;
+        info.clientPrx->begin_pushData(request,
+                                       FileServer::newCallback_FSClient_pushData(&response,
+                                                                                 &FileCallResponse::pushData,
+                                                                                 &FileCallResponse::pushExcb),
+                                       cookie);
+    }
+}
+
+void ShareFile::dropPushWindow(UpTask& task)
+{
+    ++task.pushSerial;
+    task.pushesInFlight.clear();
+    task.sentPos = task.pushPos;
+}
+
+int ShareFile::uploadBlocksInFlight() const
+{
+    int count = 0;
+    for (const auto& queue : upQueues)
+        for (const UpTask* task : queue)
+            count += static_cast<int>(task->pushesInFlight.size());
+    return count;
+}
+
 void ShareFile::slot_beginPushPsp(FileServer::BeginPushResponse bpr, FileCookiePtr c)
 {
     zlog::FileTran.detail("fs(%d), slot_beginPushPsp... pushid:%s, startpos:%lld, fileID:%s", c->svrId,
                           bpr.pushid.c_str(), static_cast<long long>(bpr.startpos),
                           c->fileID.toString().constData());
     if (UpTask* task = findUpTask(c->fileID).task) {
+        dropPushWindow(*task);
         task->pushId = bpr.pushid;
         // A position outside the copy cannot be where the server's copy ends.
         task->pushPos = (bpr.startpos >= 0 && bpr.startpos <= task->fileSize) ? bpr.startpos : 0;
+        task->sentPos = task->pushPos;
     }
     upRequest.clear();
     slot_UpTaskMonitor();
@@ -228,16 +307,32 @@ void ShareFile::slot_beginPushPsp(FileServer::BeginPushResponse bpr, FileCookieP
 void ShareFile::slot_pushDataRsp(FileCookiePtr c)
 {
     UpTask* task = findUpTask(c->fileID).task;
-    if (!task)
+    // An answer of an abandoned window, or for a task gone, changes nothing.
+    if (!task || c->serial != task->pushSerial)
         return;
+    auto block = std::find_if(task->pushesInFlight.begin(), task->pushesInFlight.end(),
+                              [&](const PushBlock& b) { return b.offset == c->startPos && b.len == c->len; });
+    if (block == task->pushesInFlight.end())
+        return;
+    upWindow.onAnswer(block->len, block->sentUs, transferClockUs());
+    task->pushesInFlight.erase(block);
     const int before = transferPercent(task->pushPos, task->fileSize);
-    task->pushPos += c->len;
+    // The server has taken everything below the first block still on its way.
+    task->pushPos = task->pushesInFlight.empty() ? task->sentPos : task->pushesInFlight.front().offset;
     task->failCount = 0;
     const int after = transferPercent(task->pushPos, task->fileSize);
     if (after != before)
         postToAll<QFileProgressEvent>(task->receivers, task->fileID, after, true);
-    upRequest.clear();
-    slot_UpTaskMonitor();
+    upRequest.sentTick = fileTick();
+    if (task->pushesInFlight.empty()) {
+        // The window is answered: the monitor chooses what goes next, this upload's
+        // next blocks or its endPush, or an upload of a higher level.
+        upRequest.clear();
+        slot_UpTaskMonitor();
+    } else if (pickUpTask() == task) {
+        doUpLoadData();
+    }
+    // Otherwise the window drains before another upload takes the server.
 }
 
 void ShareFile::slot_endPushRsp(FileCookiePtr c)
@@ -250,6 +345,11 @@ void ShareFile::slot_endPushRsp(FileCookiePtr c)
 void ShareFile::slot_pushGenericExcb(FileServer::FSExcept fsE, FileCookiePtr c)
 {
     UpTask* task = findUpTask(c->fileID).task;
+    // Once one block of a window is refused, the refusals of the rest are not counted.
+    if (task && c->serial != task->pushSerial)
+        return;
+    if (task)
+        dropPushWindow(*task);
     if (fsE.errCode == FileServer::FS_FILE_ALREADY_EXISTS) {
         zlog::FileTran.detail("fs(%d), slot_pushGenericExcb(cmd:%s), FS_FILE_ALREADY_EXISTS!", c->svrId,
                               c->cmd.toUtf8().constData());

@@ -3,12 +3,24 @@
 #pragma once
 
 #include "meeting/core/modules/TransFileID.h"
+#include "platform/UniqueFd.h"
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
+#include <vector>
+
+// A block of an upload on its way: where it starts, its size, when it was sent
+// (microseconds of the transfer clock).
+struct PushBlock {
+    qint64 offset = 0;
+    qint64 len = 0;
+    int64_t sentUs = 0;
+};
 
 struct UpTask {
     TransFileID fileID;
@@ -18,7 +30,17 @@ struct UpTask {
     qint64 origSize = 0;
     qint64 fileSize = 0;
     std::string pushId;
-    qint64 pushPos = 0; // next byte to push; fileSize + 1 once endPush is sent
+    qint64 pushPos = 0; // bytes the server has taken; fileSize + 1 once endPush is sent
+    // The window of blocks sent and not answered yet (in rising order), where the next
+    // block starts, and which window the answers must belong to.
+    std::deque<PushBlock> pushesInFlight;
+    qint64 sentPos = 0;
+    int pushSerial = 0;
+    // The copy stays open while its blocks go out, and is read ahead of them in larger
+    // pieces (readAhead holds the bytes from readAheadPos on).
+    platform::UniqueFd copyFd;
+    std::vector<unsigned char> readAhead;
+    qint64 readAheadPos = 0;
     bool ready = false;
     bool paused = false;
     int svrId = -1;

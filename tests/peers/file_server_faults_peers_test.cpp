@@ -23,6 +23,8 @@ class FileServerFaults : public ::testing::Test {
     {
         ::setenv("ZT_PEERS_FILE_SERVERS", "3", 1);
         ::setenv("ZT_PEERS_FS_SHARED", "1", 1);
+        // A window of two unanswered pulls per session, so that a test can fill it.
+        ::setenv("ZT_PEERS_FS_PULL_WINDOW", "2", 1);
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras));
         Ice::InitializationData init;
@@ -130,14 +132,19 @@ TEST_F(FileServerFaults, ScriptedFaultsApplyAsWritten)
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].fstatus, FileServer::FILE_UNFINISHED);
 
-    const std::string unanswered = "pullData while another is unanswered";
-    EXPECT_FALSE(logHas(1, unanswered)); // one request at a time so far
+    // The silent requests stay open: with one held, the next pull is within the window
+    // of two; with two held, the next one is beyond it.
+    const std::string beyond = "pullData beyond the window";
+    const FileServer::FSClientPrx impatient =
+        FileServer::FSClientPrx::uncheckedCast(fs->ice_invocationTimeout(500));
     script(1, "pullData silence 0 1\n");
-    EXPECT_THROW(FileServer::FSClientPrx::uncheckedCast(fs->ice_invocationTimeout(500))->pullData(pull),
-                 Ice::InvocationTimeoutException);
-    // The silent request is still open: the session's next pull is a second one outstanding.
+    EXPECT_THROW(impatient->pullData(pull), Ice::InvocationTimeoutException);
     EXPECT_EQ(fs->pullData(pull).size(), 100u);
-    EXPECT_TRUE(logHas(1, unanswered));
+    EXPECT_FALSE(logHas(1, beyond));
+    script(1, "pullData silence 1 1\n");
+    EXPECT_THROW(impatient->pullData(pull), Ice::InvocationTimeoutException);
+    EXPECT_EQ(fs->pullData(pull).size(), 100u);
+    EXPECT_TRUE(logHas(1, beyond));
 
     script(2, "login4Client null 0 1\n");
     EXPECT_FALSE(login(2));

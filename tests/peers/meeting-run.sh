@@ -166,6 +166,9 @@ meeting_run_stop() {
 #       (RMS above 0.01); prints what it measured; 1 when no piece did
 #   sound_wait_silence SERVER SOURCE [tries]
 #       the same until a piece is silent (RMS at most 0.001)
+#   sound_peak SERVER SOURCE SECONDS
+#       records that long and prints the loudest sample's size (1 is full scale) and
+#       how many samples reached full scale
 sound_measure() {
   timeout -s INT "$3" parecord --server="$1" --latency-msec=20 -d "$2" --rate=48000 --channels=1 \
     --format=s16le --file-format=wav "$4" 2>/dev/null
@@ -187,6 +190,16 @@ sound_wait_tone() {
   echo "no tone on $source (last piece: $2 Hz, RMS $1)"
   rm -f "$piece"
   return 1
+}
+
+sound_peak() {
+  local piece
+  piece=$(mktemp "${TMPDIR:-/tmp}/zt-sound-XXXXXX.raw")
+  timeout -s INT "$3" parecord --server="$1" --latency-msec=20 -d "$2" --rate=48000 --channels=1 \
+    --format=s16le --file-format=raw "$piece" 2>/dev/null
+  od -An -v -td2 -w2 "$piece" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v; if (v >= 32767) c++ }
+    END { printf "%.4f %d\n", m / 32768, c + 0 }'
+  rm -f "$piece"
 }
 
 sound_wait_silence() {

@@ -209,7 +209,8 @@ start_all() {
       "--FileServer.Endpoints=tcp -h $host -p $port" "--FileServer.Folder=$folder" \
       "--FileServer.KeyFile=$dir/fileserver.key" "--FileServer.FaultFile=$dir/fileserver$n.faults" \
       "--FileServer.SharedStore=${ZT_PEERS_FS_SHARED:-0}" \
-      "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}"
+      "--FileServer.SessionTimeoutMs=${ZT_PEERS_FS_SESSION_TIMEOUT_MS:-60000}" \
+      "--FileServer.PullWindow=${ZT_PEERS_FS_PULL_WINDOW:-48}"
     wait_port "$port" "$last_pid" fileserver$n || return 1
     fs_env+="FILE_SERVER${n}_PROXY=FSWorker:tcp -h $host -p $port
 FILE_SERVER${n}_FAULTS=$dir/fileserver$n.faults

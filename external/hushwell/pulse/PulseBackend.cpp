@@ -1,5 +1,6 @@
 #include "PulseBackend.h"
 #include "FrameHeader.h"
+#include "PulseCapture.h"
 #include "platform/PulseSession.h"
 
 #include <pulse/pulseaudio.h>
@@ -42,27 +43,6 @@ struct SimpleFree {
 using SimpleHandle = std::unique_ptr<pa_simple, SimpleFree>;
 
 const pa_sample_spec kSpec = {PA_SAMPLE_S16LE, kSampleRateHz, 1};
-
-class PulseCapture : public CaptureStream {
-  public:
-    explicit PulseCapture(SimpleHandle handle) : m_handle(std::move(handle)) {}
-    bool read(int16_t* samples, int count) override
-    {
-        if (m_interrupted.load())
-            return false;
-        int error = 0;
-        if (pa_simple_read(m_handle.get(), samples, static_cast<size_t>(count) * 2, &error) < 0)
-            return false;
-        return !m_interrupted.load();
-    }
-    // The read in progress returns with the next fragment, 20 ms at most.
-    void interrupt() override { m_interrupted.store(true); }
-    int latencyMs() const override { return static_cast<int>(kCaptureFragmentMs); }
-
-  private:
-    SimpleHandle m_handle;
-    std::atomic<bool> m_interrupted{false};
-};
 
 class PulsePlayback : public PlaybackStream {
   public:
@@ -114,21 +94,7 @@ std::vector<AudioDevice> PulseBackend::playbackDevices()
 
 std::unique_ptr<CaptureStream> PulseBackend::openCapture(const std::string& id, std::string& error)
 {
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(-1);
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = kCaptureFragmentMs * kBytesPerMs;
-    int code = 0;
-    SimpleHandle handle(pa_simple_new(nullptr, "Hushwell", PA_STREAM_RECORD,
-                                      id.empty() ? nullptr : id.c_str(), "voice capture", &kSpec, nullptr,
-                                      &attr, &code));
-    if (!handle) {
-        error = pa_strerror(code);
-        return nullptr;
-    }
-    return std::make_unique<PulseCapture>(std::move(handle));
+    return PulseCapture::open(id, kCaptureFragmentMs * kBytesPerMs, error);
 }
 
 std::unique_ptr<PlaybackStream> PulseBackend::openPlayback(const std::string& id, std::string& error)

@@ -433,3 +433,101 @@ TEST(FileEngine, KeptPlayoutHandsSilenceOnUntilReleased)
     rig.engine.keepPlayout(false);
     EXPECT_TRUE(waitUntil([&] { return !rig.engine.playoutActive(); }, 20000));
 }
+
+namespace {
+
+struct Peak {
+    double peakDbfs = -120;
+    double rmsDbfs = -120;
+    int atFullScale = 0;
+};
+
+Peak peakOf(const std::vector<int16_t>& samples)
+{
+    Peak p;
+    int loudest = 0;
+    for (int16_t s : samples) {
+        loudest = std::max(loudest, std::abs(int(s)));
+        if (s >= 32767 || s <= -32767)
+            ++p.atFullScale;
+    }
+    if (loudest > 0)
+        p.peakDbfs = 20 * std::log10(loudest / 32768.0);
+    p.rmsDbfs = rmsDbfs(std::vector<short>(samples.begin(), samples.end()));
+    return p;
+}
+
+} // namespace
+
+// Loud talkers at -6 dBFS, sent with the program's own settings and played by another
+// engine: no stage on the way (gain control, coding, mixing, volume) may push the far
+// speaker into clipping, also when two of them talk at once.
+TEST(FileEngine, ToneAtMinusSixDbfsReachesTheFarSpeakerBelowFullScale)
+{
+    struct Case {
+        const char* what;
+        int talkers;
+        short compressionGainDb; // the microphone boost sets 20
+        bool noiseSuppression;
+        bool receiveGain;
+    };
+    const Case cases[] = {
+        {"program defaults", 1, 9, true, false},     {"noise suppression off", 1, 9, false, false},
+        {"microphone boost", 1, 20, false, false},   {"gain control on both sides", 1, 9, false, true},
+        {"two talkers at once", 2, 9, false, false},
+    };
+    for (const Case& c : cases) {
+        FileBackend::Options listener;
+        listener.mic = FileBackend::MicSignal::Silence;
+        listener.keepRecording = true;
+        auto hearBackend = std::make_shared<FileBackend>(listener);
+        VoiceEngine receiver(hearBackend);
+        ASSERT_TRUE(receiver.init(0, {}));
+        // What the audio module sets for a microphone with gain control on.
+        AgcConfig agc;
+        agc.targetLevel = 3;
+        agc.compressionGain = c.compressionGainDb;
+        agc.limiterEnable = true;
+        receiver.setRxAgcMode(c.receiveGain, 0);
+        if (c.receiveGain)
+            receiver.setRxAgcConfig(&agc);
+        receiver.setMicMute(true);
+        ASSERT_TRUE(receiver.start()) << c.what;
+
+        std::vector<std::shared_ptr<FileBackend>> talkerBackends;
+        std::vector<std::unique_ptr<VoiceEngine>> talkers;
+        std::vector<std::unique_ptr<RecordingCallback>> sent;
+        for (int t = 0; t < c.talkers; ++t) {
+            FileBackend::Options talker;
+            talker.mic = FileBackend::MicSignal::Tone;
+            talker.amplitude = 0.5;
+            talker.toneHz = 1000 + 330 * t;
+            talkerBackends.push_back(std::make_shared<FileBackend>(talker));
+            talkers.push_back(std::make_unique<VoiceEngine>(talkerBackends.back()));
+            VoiceEngine& sender = *talkers.back();
+            ASSERT_TRUE(sender.init(0, {}));
+            sender.setAgcConfig(&agc);
+            sender.setAgcMode(true, 0);
+            sender.setEcMode(true, 5);
+            sender.setNsMode(c.noiseSuppression, c.noiseSuppression ? 2 : -1);
+            sent.push_back(std::make_unique<RecordingCallback>());
+            sent.back()->onFrame = [&](const char* data, int len) { receiver.playFrame(data, len); };
+            sender.setCallBack(sent.back().get());
+            sender.setMicState(true);
+            ASSERT_TRUE(sender.start()) << c.what;
+        }
+        const int64_t until = talkerBackends[0]->position() + 3 * kRate;
+        ASSERT_TRUE(waitUntil([&] { return talkerBackends[0]->position() >= until; }, 60000)) << c.what;
+        for (auto& sender : talkers) {
+            sender->stop();
+            sender->setCallBack(nullptr);
+        }
+        receiver.stop();
+        const std::vector<int16_t> heard = hearBackend->recorded();
+        ASSERT_GT(heard.size(), size_t(2 * kRate)) << c.what;
+        const Peak p = peakOf(heard);
+        EXPECT_EQ(p.atFullScale, 0) << c.what << ": peak " << p.peakDbfs << " dBFS";
+        EXPECT_LT(p.peakDbfs, -0.5) << c.what;
+        EXPECT_GT(p.rmsDbfs, -25) << c.what << ": the tone is still heard";
+    }
+}

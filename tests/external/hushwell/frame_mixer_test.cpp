@@ -18,10 +18,13 @@ namespace {
 // Codes a tone into frames of one sender, sequence numbers from first on.
 class ToneSender {
   public:
-    ToneSender(uint32_t streamId, double hz) : m_streamId(streamId), m_hz(hz) {}
+    ToneSender(uint32_t streamId, double hz, double amplitude = 0.3)
+        : m_streamId(streamId), m_hz(hz), m_amplitude(amplitude)
+    {
+    }
     std::vector<uint8_t> frame(uint16_t sequence)
     {
-        std::vector<short> pcm = toneSamples(m_hz, 0.3, kFrameSamples * 2);
+        std::vector<short> pcm = toneSamples(m_hz, m_amplitude, kFrameSamples * 2);
         std::vector<uint8_t> packet(kMaxOpusPacketBytes);
         const int bytes = m_encoder.encode(pcm.data(), packet.data(), int(packet.size()));
         std::vector<uint8_t> out;
@@ -33,6 +36,7 @@ class ToneSender {
   private:
     uint32_t m_streamId;
     double m_hz;
+    double m_amplitude;
     OpusFrameEncoder m_encoder;
 };
 
@@ -235,6 +239,51 @@ TEST(ReceiveMixer, TwoSendersAreMixedAndTellApartByStream)
     const int highBin = int(3000 / binHz + 0.5);
     EXPECT_TRUE(std::abs(spectrum.peakBin - lowBin) <= 1 || std::abs(spectrum.peakBin - highBin) <= 1)
         << spectrum.peakBin;
+}
+
+// Two loud talkers at once (-3 dBFS each) would sum past full scale: the mix stays below
+// it, with the tones still there; one talker alone comes through exactly as decoded.
+TEST(ReceiveMixer, LoudTalkersTogetherStayBelowFullScale)
+{
+    ReceiveMixer mixer;
+    ToneSender first(1, 440, 0.7);
+    ToneSender second(2, 660, 0.7);
+    std::vector<short> mixed;
+    std::vector<short> out(kFrameSamples);
+    for (uint16_t seq = 0; seq < 30; ++seq) {
+        push(mixer, first.frame(seq));
+        push(mixer, second.frame(seq));
+        if (seq >= 1) {
+            mixer.mix(out.data());
+            mixed.insert(mixed.end(), out.begin(), out.end());
+        }
+    }
+    int loudest = 0;
+    for (short s : mixed)
+        loudest = std::max(loudest, std::abs(int(s)));
+    EXPECT_LT(loudest, 32767 * 0.9) << "the sum is limited below full scale";
+    EXPECT_GT(rmsDbfs(mixed), -9) << "and still loud";
+
+    ReceiveMixer alone;
+    ToneSender quiet(3, 500, 0.3);
+    OpusFrameDecoder decoder;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<short> direct(kFrameSamples);
+    for (uint16_t seq = 0; seq < 10; ++seq) {
+        frames.push_back(quiet.frame(seq));
+        push(alone, frames.back());
+        if (seq == 0)
+            continue;
+        // The mixer plays the frame before the newest one.
+        FrameHeader header;
+        const uint8_t* packet = nullptr;
+        size_t bytes = 0;
+        const std::vector<uint8_t>& due = frames[seq - 1u];
+        ASSERT_TRUE(parseFrame(due.data(), due.size(), header, packet, bytes));
+        ASSERT_TRUE(decoder.decode(packet, bytes, direct.data()));
+        alone.mix(out.data());
+        EXPECT_EQ(out, direct) << "frame " << seq - 1;
+    }
 }
 
 TEST(SignalChecks, EnergyScaleKeepsSilenceAtMostOneAndSpeechAboveTwo)

@@ -103,6 +103,24 @@ TEST_F(PulseEngine, ToneInTheVirtualMicrophoneGivesEnergyAndFramesButNoneWhileMu
     EXPECT_EQ(callback.frameCount(), muted);
 }
 
+// The sound server sends an open microphone's sound in pieces of a few milliseconds
+// (the virtual microphone follows a low-latency sink); the capture thread still wakes
+// about once per 20 ms frame, counted per second of sound captured, not of time.
+TEST_F(PulseEngine, OpenMicrophoneWakesTheCaptureThreadOncePerFrame)
+{
+    PulseTone tone("mic_feed", 1000);
+    ASSERT_TRUE(tone.ok());
+    engine->setMicState(true);
+    ASSERT_TRUE(engine->start());
+    ASSERT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
+    const uint64_t wakeUpsBefore = zttest::threadWakeUps("hw-capture");
+    const size_t capturedBefore = callback.capturedCount();
+    ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= capturedBefore + 3 * kRate; }, 30000));
+    const uint64_t wakeUps = zttest::threadWakeUps("hw-capture") - wakeUpsBefore;
+    const double seconds = double(callback.capturedCount() - capturedBefore) / kRate;
+    EXPECT_LE(double(wakeUps) / seconds, 60.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
+}
+
 TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)
 {
     PulseTone tone("mic_feed", 1000);

@@ -52,14 +52,14 @@ class TransferEngineTest : public ::testing::Test {
             m_logStart[n - 1] = QFileInfo(serverLog(n)).size();
         }
     }
-    // Every server had at most one block request of a member outstanding at a time.
+    // No server had more block requests of a member outstanding than a window holds.
     void TearDown() override
     {
         for (int n = 1; n <= 3; ++n) {
             QFile log(serverLog(n));
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             log.seek(m_logStart[n - 1]);
-            EXPECT_FALSE(log.readAll().contains("pullData while another is unanswered")) << "server " << n;
+            EXPECT_FALSE(log.readAll().contains("pullData beyond the window")) << "server " << n;
         }
     }
     static QString serverLog(int n)
@@ -102,6 +102,14 @@ class TransferEngineTest : public ::testing::Test {
         who.engine().sendFile(&rec, id, path, 0);
         return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
                rec.finishes == 1;
+    }
+    // Random bytes uploaded by member 7, ready for the others to fetch.
+    QByteArray uploaded(FileEngineHarness& alice, const QString& name, int size, quint32 seed)
+    {
+        const QByteArray bytes = randomBytes(size, seed);
+        TransferRecorder up;
+        EXPECT_TRUE(upload(alice, TransFileID(7, name, 0, 0), writeSource(name, bytes), up));
+        return bytes;
     }
     bool download(FileEngineHarness& who, const TransFileID& id, const QString& dst, TransferRecorder& rec)
     {
@@ -157,15 +165,13 @@ TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
     EXPECT_TRUE(QDir(m_dir.file("Tmp/Share")).entryList(QDir::Files).isEmpty());
 }
 
-// A download paused at its first block: every range reserved for a server comes back to
-// the task once the ranges in flight are answered, and resumed it ends with the same bytes.
+// A download paused at its first block: once the ranges in flight are answered, every
+// range is written or back with the task, and resumed it ends with the same bytes.
 TEST_F(TransferEngineTest, PausedDownloadGivesBackItsRangesAndResumes)
 {
     auto alice = member(7);
     auto bob = member(8);
-    const QByteArray bytes = randomBytes(2000000, 9);
-    TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "paused.bin", 0, 0), writeSource("paused.bin", bytes), up));
+    const QByteArray bytes = uploaded(*alice, "paused.bin", 2000000, 9);
 
     const TransFileID id(7, "paused.bin", 0, 1);
     TransferRecorder down;
@@ -180,7 +186,7 @@ TEST_F(TransferEngineTest, PausedDownloadGivesBackItsRangesAndResumes)
         [&] {
             const auto& queue = bob->engine().downQueue(2);
             task = queue.isEmpty() ? nullptr : queue.first();
-            return task && task->paused && bob->engine().outstandingBlocks().empty();
+            return task && task->paused && bob->engine().outstandingBlocks() == 0;
         },
         30000));
     EXPECT_TRUE(task->pendingBlocks.isEmpty());
@@ -227,6 +233,33 @@ TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
         EXPECT_EQ(down.progress.back(), 100);
         script(1, "");
     }
+}
+
+// A server that falls silent while it holds a window of ranges: after the no-answer
+// time it is dropped, every range it held goes back to the task, and the other servers
+// fetch them; the file comes whole.
+TEST_F(TransferEngineTest, ServerFallingSilentMidWindowGivesItsRangesBack)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    const QByteArray bytes = uploaded(*alice, "window.bin", 4000000, 12);
+
+    const TransFileID id(7, "window.bin", 0, 1);
+    TransferRecorder down;
+    int mostInFlight = 0;
+    down.onProgress = [&] {
+        mostInFlight = std::max(mostInFlight, bob->engine().outstandingBlocks());
+        if (down.progress.size() == 10)
+            script(1, "pullData silence\n");
+    };
+    const QString dst = m_dir.file("window-got.bin");
+    ASSERT_TRUE(download(*bob, id, dst, down));
+    script(1, "");
+    EXPECT_EQ(readAll(dst), bytes);
+    EXPECT_EQ(down.progress.back(), 100);
+    // More than one range per server was on its way at some point.
+    EXPECT_GT(mostInFlight, 3);
+    EXPECT_LE(mostInFlight, 3 * TransferWindow::kMaxRequests);
 }
 
 TEST_F(TransferEngineTest, UploadRefusalsAreRetriedThenFail)

@@ -3,6 +3,7 @@
 #include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/files/DownTask.h"
 #include "meeting/files/FileConnectMgr.h"
+#include "meeting/files/TransferWindow.h"
 
 #include "tests/support/TempProgramDir.h"
 
@@ -50,6 +51,38 @@ TEST(TransferPercentTest, DivisionComesFirst)
                  {1000, 1000, 100}, {0, 1000, 0},    {5, 0, 0},       {1LL << 40, 1LL << 41, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(transferPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
+
+// Answers arriving at a steady rate after a steady round trip: the window covers the
+// bandwidth-delay product in blocks, plus its spare requests, within its bounds.
+TEST(TransferWindowTest, WindowCoversTheLinkWithinItsBounds)
+{
+    const struct {
+        const char* link;
+        double bytesPerSecond;
+        int64_t roundTripUs;
+        qint64 blockBytes;
+        int requests;
+    } cases[] = {
+        {"slow distant link, large ranges", 1e6, 50000, 40960, 2 + TransferWindow::kSpareRequests},
+        {"fast local link, small blocks", 5e8, 200, 5120, 20 + TransferWindow::kSpareRequests},
+        {"fast local link, large ranges", 5e8, 200, 40960, 3 + TransferWindow::kSpareRequests},
+        {"very fast link, small blocks", 4e9, 1000, 5120, TransferWindow::kMaxRequests},
+        {"very fast link, large ranges: the byte bound", 4e9, 1000, 65536,
+         int(TransferWindow::kMaxBytes / 65536)},
+        {"crawling link: one range and the spares", 1e3, 1000, 40960, 1 + TransferWindow::kSpareRequests},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        TransferWindow window;
+        EXPECT_EQ(window.limit(c.blockBytes), TransferWindow::kMinRequests) << "before any answer";
+        const double gapUs = double(c.blockBytes) / c.bytesPerSecond * 1e6;
+        double now = 1e6;
+        for (int i = 0; i < 2000; ++i, now += gapUs)
+            window.onAnswer(c.blockBytes, int64_t(now) - c.roundTripUs, int64_t(now));
+        EXPECT_EQ(window.limit(c.blockBytes), c.requests)
+            << window.bytesPerSecond() << " B/s, " << window.minRoundTripUs() << " us";
+    }
 }
 
 TEST(FileConnectMgrTest, DelayGrowsWithFailuresAndFastestServerWins)
@@ -131,6 +164,34 @@ TEST_F(DownTaskTest, RangesAreHandedOutAndSettled)
     EXPECT_EQ(task.leftBlocks[1], (DownBlock{40960, 40960}));
     EXPECT_EQ(task.downSize, 19080);
     EXPECT_TRUE(task.pendingBlocks.isEmpty());
+}
+
+// A window of ranges handed out, then some answered and the rest given back in any order
+// (a dropped server, a refusal): what is left is fetched from the front in rising order,
+// and the state file lists it so too.
+TEST_F(DownTaskTest, RangesOfAWindowComeBackInOrder)
+{
+    task.adoptFileInfo(400000, 400000, 2, "00112233445566778899aabbccddeeff");
+    std::vector<DownBlock> window;
+    for (int i = 0; i < 6; ++i)
+        window.push_back(task.nextBlock(40960));
+    task.blockDone(window[1], window[1].len);
+    task.blockDone(window[4], 0);
+    task.blockDone(window[0], 0);
+    task.blockDone(window[3], 100);
+    const DownBlock expected[] = {{0, 40960}, {122980, 40860}, {163840, 40960}, {245760, 40960}};
+    for (const DownBlock& e : expected) {
+        const DownBlock b = task.nextBlock(40960);
+        EXPECT_EQ(b.startPos, e.startPos);
+        EXPECT_EQ(b.len, e.len);
+    }
+    ASSERT_TRUE(task.writeStateFile());
+    DownState state;
+    ASSERT_TRUE(readDownStateFile(task.cfgFile, state));
+    EXPECT_EQ(state.downSize, 40960 + 100);
+    for (int i = 1; i < state.blocks.size(); ++i)
+        EXPECT_LT(state.blocks[i - 1].startPos, state.blocks[i].startPos) << i;
+    EXPECT_EQ(state.blocks.first().startPos, 0);
 }
 
 TEST_F(DownTaskTest, StateFileIsReadOnlyWhenItAddsUp)

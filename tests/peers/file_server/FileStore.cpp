@@ -341,6 +341,7 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
     if (r.stored == 0)
         r.hashing = std::make_shared<RunningMd5>();
     pushes_.erase(r.pushid);
+    r.appendFd.reset();
     r.pushid = "push-" + std::to_string(++nextPush_);
     pushes_[r.pushid] = key;
     FileServer::BeginPushResponse rsp;
@@ -369,7 +370,15 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
                       "data is taken at offset " + std::to_string(r.stored) + " only");
     if (static_cast<long long>(request.data.size()) > r.size - r.stored)
         throw fsError(FileServer::FS_BAD_SIZE, "more data than the announced size");
-    const int fd = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (!r.appendFd) {
+        const int opened = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (opened >= 0)
+            r.appendFd.reset(new int(opened), [](int* fd) {
+                ::close(*fd);
+                delete fd;
+            });
+    }
+    const int fd = r.appendFd ? *r.appendFd : -1;
     bool written = fd >= 0;
     for (size_t done = 0; written && done < request.data.size();) {
         // Slices of 64 KiB: one large write makes the kernel hunt for large page-cache
@@ -381,10 +390,10 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
         written = n > 0;
         done += written ? static_cast<size_t>(n) : 0;
     }
-    if (fd >= 0 && ::close(fd) != 0)
-        written = false;
-    if (!written)
+    if (!written) {
+        r.appendFd.reset();
         throw fsError(FileServer::FS_IO_ERROR, "the data could not be stored");
+    }
     if (r.hashing && r.hashing->queued == r.stored)
         hasher_->post(r.hashing, pathOf(key, false), r.stored, static_cast<long long>(request.data.size()));
     else
@@ -397,6 +406,7 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     std::lock_guard<std::mutex> lock(mutex_);
     Key key;
     Record& r = pushed(caller, pushid, key);
+    r.appendFd.reset();
     if (r.stored != r.size || fileSize(pathOf(key, false)) != r.size)
         throw fsError(FileServer::FS_BAD_SIZE, "the upload is not complete");
     // The running hash holds only when it saw every stored byte; else the file is read.

@@ -77,6 +77,9 @@ class FileStore {
         // of an upload need not read the whole file again; null once another writer (a
         // shared store's other server, an earlier run) added bytes it did not see.
         std::shared_ptr<RunningMd5> hashing;
+        // The partial file, open for appending while its upload runs: a block costs one
+        // write, not an open and a close as well.
+        std::shared_ptr<int> appendFd;
     };
 
     std::string folderOf(const Key& key, bool finished) const;

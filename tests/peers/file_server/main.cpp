@@ -5,15 +5,17 @@
 // Settings (Ice properties): FileServer.Endpoints, FileServer.Folder (its files),
 // FileServer.KeyFile (the key shared with the control server), FileServer.QuotaKiB (default 1 GiB),
 // FileServer.SessionTimeoutMs (default 60000), FileServer.SharedStore (1: other servers
-// work in the same folder), FileServer.FaultFile (scripted faults, read at every request).
+// work in the same folder), FileServer.FaultFile (scripted faults, read at every request),
+// FileServer.PullWindow (default 48: how many pullData of one session may be unanswered
+// at once, the most a member keeps outstanding).
 //
 // A fault file holds lines "<operation> <action> [<number> [<times>]]"; a line with a
 // positive <times> applies that many times, otherwise always. Actions: "silence" (the
 // request is never answered), "error" (FSExcept with the code <number>), for pullData
 // "short" (only the first <number> bytes) and "long" (one byte more than asked), for
 // queryFileInfoMany "unfinished" (every file reads as not finished), for login4Client
-// "null" (no session proxy). A session's second pullData before its first is answered
-// writes "file server: pullData while another is unanswered" to standard output.
+// "null" (no session proxy). A session's pullData while a whole window of its pulls is
+// unanswered writes "file server: pullData beyond the window" to standard output.
 #include "Converter.h"
 #include "FileStore.h"
 #include "tests/peers/servers/FileServerTicket.h"
@@ -172,8 +174,9 @@ template <class Cb, class Fn> void answer(const Cb& cb, Fn fn)
 class FSClientI : public FileServer::FSClient {
   public:
     FSClientI(FileStore& store, Converter& converter, const SessionsPtr& sessions, const FileCaller& caller,
-              Faults& faults)
-        : store_(store), converter_(converter), sessions_(sessions), caller_(caller), faults_(faults)
+              Faults& faults, int pullWindow)
+        : store_(store), converter_(converter), sessions_(sessions), caller_(caller), faults_(faults),
+          pullWindow_(pullWindow)
     {
     }
 
@@ -253,10 +256,11 @@ class FSClientI : public FileServer::FSClient {
     void pullData_async(ZT_CB(pullData), const FileServer::PullDataRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
-        // A member keeps at most one block request outstanding per server: a second one
-        // before the first is answered is the client's fault, logged for tests to find.
-        if (pullsUnanswered_.fetch_add(1) > 0)
-            std::cout << "file server: pullData while another is unanswered" << std::endl;
+        // A member keeps a bounded window of block requests outstanding per server: one
+        // more is the client's fault, logged for tests to find.
+        if (pullsUnanswered_.fetch_add(1) >= pullWindow_)
+            std::cout << "file server: pullData beyond the window (" << pullWindow_ << " unanswered)"
+                      << std::endl;
         Fault fault;
         if (faults_.take("pullData", fault) && fault.action == "silence") {
             faults_.hold(cb); // stays unanswered
@@ -311,6 +315,7 @@ class FSClientI : public FileServer::FSClient {
     SessionsPtr sessions_;
     const FileCaller caller_;
     Faults& faults_;
+    const int pullWindow_;
     std::atomic<int> pullsUnanswered_{0};
 };
 
@@ -381,9 +386,9 @@ class FSSyncI : public FileServer::FSSync {
 class FSWorkerI : public FileServer::FSWorker {
   public:
     FSWorkerI(FileStore& store, Converter& converter, const SessionsPtr& sessions, const std::string& key,
-              int timeoutMs, Faults& faults)
+              int timeoutMs, Faults& faults, int pullWindow)
         : store_(store), converter_(converter), sessions_(sessions), key_(key), timeoutMs_(timeoutMs),
-          faults_(faults)
+          faults_(faults), pullWindow_(pullWindow)
     {
     }
     Ice::Int getSessionTimeout(const Ice::Current&) override { return timeoutMs_; }
@@ -410,7 +415,7 @@ class FSWorkerI : public FileServer::FSWorker {
         }
         Ice::Identity id;
         return FileServer::FSClientPrx::uncheckedCast(
-            sessions_->add(new FSClientI(store_, converter_, sessions_, caller, faults_), id));
+            sessions_->add(new FSClientI(store_, converter_, sessions_, caller, faults_, pullWindow_), id));
     }
     FileServer::FSSyncPrx login4Sync(const FileServer::LoginRequest& r, const Ice::Current&) override
     {
@@ -452,6 +457,7 @@ class FSWorkerI : public FileServer::FSWorker {
     const std::string key_;
     const int timeoutMs_;
     Faults& faults_;
+    const int pullWindow_;
     std::mutex mutex_;
     std::mt19937_64 random_{std::random_device{}()};
     std::map<std::string, short> challenges_;
@@ -486,7 +492,8 @@ int main(int argc, char* argv[])
         peers::SessionsPtr sessions = new peers::Sessions(adapter, timeoutMs);
         IceUtil::TimerPtr timer = new IceUtil::Timer();
         timer->scheduleRepeated(sessions, IceUtil::Time::milliSeconds(std::max(50, timeoutMs / 4)));
-        adapter->add(new peers::FSWorkerI(store, converter, sessions, key, timeoutMs, faults),
+        const int pullWindow = std::max(1, props->getPropertyAsIntWithDefault("FileServer.PullWindow", 48));
+        adapter->add(new peers::FSWorkerI(store, converter, sessions, key, timeoutMs, faults, pullWindow),
                      Ice::stringToIdentity("FSWorker"));
         adapter->activate();
         std::cout << "file server ready" << std::endl;

@@ -3,9 +3,10 @@
 # starts the local test servers with the media relay and a private sound server (a
 # speaker sink and a virtual microphone per run), the meeting runs "Ann" and "Bob" (each
 # playing to and capturing from its own devices) and the headless scenario client as the
-# host, who opens Ann's microphone. A 1 kHz tone played into Ann's virtual microphone must
-# then be measured on Bob's speaker sink within 2% of 1 kHz; after the host closes Ann's
-# microphone, Bob's speaker must fall silent. Noise suppression is off in both runs
+# host, who opens Ann's microphone. A 1 kHz tone at -6 dBFS played into Ann's virtual
+# microphone must then be measured on Bob's speaker sink within 2% of 1 kHz, and over five
+# seconds no sample there may reach full scale; after the host closes Ann's microphone,
+# Bob's speaker must fall silent. Noise suppression is off in both runs
 # ("nsMode" and "rxNsMode" -1 in TestCfg.ini): a steady tone is what it removes.
 #
 #   tests/meeting/audio/scenarios/run-launcher-voice.sh [build dir]
@@ -66,7 +67,13 @@ if [ $rc -eq 0 ]; then
     return 1
   }
   if waited mic-open; then
-    sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 30 || rc=1
+    if sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 30; then
+      set -- $(sound_peak "$PULSE" spk_bob.monitor 5)
+      echo "peak on spk_bob: $1 of full scale, $2 samples at full scale"
+      [ "${2:-1}" -eq 0 ] || { echo "the tone reached Bob clipped" >&2; rc=1; }
+    else
+      rc=1
+    fi
     touch "$work/sync/measured"
     if waited mic-closed; then
       sound_wait_silence "$PULSE" spk_bob.monitor 30 || rc=1

@@ -1,0 +1,242 @@
+// Mouth-to-ear delay of the voice engine next to the sound server's own loopback of the
+// same devices. Tone bursts go into the virtual microphone ("mic", fed through the sink
+// "mic_feed"); what reaches the speaker sink "spk" is recorded at its monitor, and each
+// burst's delay is the time between its start going in and its start coming out (both
+// streams' sample positions put on one clock through the server's latency reports).
+//
+// Paths, in the same run: PulseAudio's module-loopback from "mic" to "spk" with a 20 ms
+// latency target (the shortest the server keeps steady; its default is 200 ms), then two
+// engines as two members without a network between them: one captures "mic" with the
+// program's gain and echo settings and hands its frames to the other, which plays them
+// on "spk". So the figure is the engine's own share of a call's delay: capture fragment,
+// Opus frame and look-ahead, jitter buffer, playout buffer.
+//
+//   voice_delay_bench [--bursts N]     (run under scripts/with-test-env.sh)
+//
+// Prints each path's delay as median and spread over the bursts (the first two, while
+// buffers settle, are left out), then "bench voice_delay baseline=<loopback> ratio=<what
+// the engine adds> goal=<=80ms pass=yes|no". Goal: the engine adds at most 80 ms to the
+// loopback's delay, so that a call over a network with 70 ms one way stays within the
+// 150 ms that keeps a conversation natural. Exit status 1 when a path loses bursts or
+// the goal is missed.
+#include "EngineTestSupport.h"
+#include "VoiceEngine.h"
+#include "platform/PulseSession.h"
+#include "pulse/PulseBackend.h"
+#include "support/BenchSupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace hushwell;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBlock = kRate / 100; // 10 ms
+constexpr int kBurstSamples = kRate / 10;
+constexpr int kPeriodSamples = kRate * 6 / 10;
+constexpr int kSettleBursts = 2;
+constexpr double kGoalExtraMs = 80;
+
+double nowUs()
+{
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+double median(const std::vector<double>& v)
+{
+    return bench::summarize(v).median;
+}
+
+// Where sample 0 of a stream sits on the steady clock, from one call: the median over
+// all calls irons out the scheduling of the calls themselves.
+struct ClockFit {
+    std::vector<double> startUs;
+    double start() const { return median(startUs); }
+};
+
+struct Result {
+    std::vector<double> delaysMs;
+    int bursts = 0;
+};
+
+// Plays bursts into the microphone's feed while recording the speaker's monitor, and
+// pairs each burst going in with the first loud sound coming out after it.
+Result measure(int bursts)
+{
+    Result result;
+    result.bursts = bursts;
+    PulseStream player = openPulseStream(PA_STREAM_PLAYBACK, "mic_feed");
+    PulseStream recorder = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
+    if (!player || !recorder)
+        return result;
+    const int64_t total = int64_t(bursts + 1) * kPeriodSamples;
+    ClockFit played, heard;
+    std::vector<short> recording;
+    recording.reserve(size_t(total + kRate));
+    std::atomic<bool> done{false};
+
+    std::thread playThread([&] {
+        std::vector<short> block(kBlock);
+        for (int64_t written = 0; written < total; written += kBlock) {
+            for (int i = 0; i < kBlock; ++i) {
+                const int64_t at = written + i;
+                const bool inBurst = at % kPeriodSamples < kBurstSamples;
+                block[size_t(i)] =
+                    inBurst ? short(0.3 * 32767 * std::sin(2 * M_PI * 1000.0 * double(at) / kRate)) : 0;
+            }
+            int error = 0;
+            if (pa_simple_write(player.get(), block.data(), block.size() * 2, &error) < 0)
+                break;
+            const double latency = double(pa_simple_get_latency(player.get(), &error));
+            played.startUs.push_back(nowUs() + latency - double(written + kBlock) * 1e6 / kRate);
+        }
+        // Silence keeps the feed running while the last burst comes round.
+        std::vector<short> quiet(kBlock, 0);
+        while (!done.load()) {
+            int error = 0;
+            if (pa_simple_write(player.get(), quiet.data(), quiet.size() * 2, &error) < 0)
+                break;
+        }
+    });
+    std::vector<short> block(kBlock);
+    const int64_t wanted = total + kRate;
+    while (int64_t(recording.size()) < wanted) {
+        if (!listen(recorder, block))
+            break;
+        recording.insert(recording.end(), block.begin(), block.end());
+        int error = 0;
+        const double latency = double(pa_simple_get_latency(recorder.get(), &error));
+        heard.startUs.push_back(nowUs() - latency - double(recording.size()) * 1e6 / kRate);
+    }
+    done.store(true);
+    playThread.join();
+
+    // Burst b goes in at sample b * period of the player; a sound coming out starts where
+    // the monitor turns loud after a stretch of quiet.
+    const double playStart = played.start();
+    const double heardStart = heard.start();
+    const short loud = short(0.05 * 32767);
+    int quietRun = 0;
+    std::vector<double> onsetsUs;
+    for (size_t i = 0; i < recording.size(); ++i) {
+        if (std::abs(int(recording[i])) >= loud) {
+            if (quietRun >= kRate / 5)
+                onsetsUs.push_back(heardStart + double(i) * 1e6 / kRate);
+            quietRun = 0;
+        } else {
+            ++quietRun;
+        }
+    }
+    for (int b = kSettleBursts; b < bursts; ++b) {
+        const double inUs = playStart + double(int64_t(b) * kPeriodSamples) * 1e6 / kRate;
+        const double outLimit = inUs + double(kPeriodSamples) * 1e6 / kRate;
+        for (double out : onsetsUs)
+            if (out >= inUs && out < outLimit) {
+                result.delaysMs.push_back((out - inUs) / 1000);
+                break;
+            }
+    }
+    return result;
+}
+
+bool loadLoopback(uint32_t& index)
+{
+    platform::PulseSession session("voice-delay-bench");
+    if (!session.ready())
+        return false;
+    struct Loaded {
+        uint32_t index = PA_INVALID_INDEX;
+    } loaded;
+    auto onLoaded = [](pa_context*, uint32_t idx, void* data) { static_cast<Loaded*>(data)->index = idx; };
+    session.wait(pa_context_load_module(session.context(), "module-loopback",
+                                        "source=mic sink=spk latency_msec=20", onLoaded, &loaded));
+    index = loaded.index;
+    return index != PA_INVALID_INDEX;
+}
+
+void unloadModule(uint32_t index)
+{
+    platform::PulseSession session("voice-delay-bench");
+    if (session.ready())
+        session.wait(pa_context_unload_module(session.context(), index, nullptr, nullptr));
+}
+
+Result measureEngine(int bursts)
+{
+    auto backend = std::make_shared<PulseBackend>();
+    VoiceEngine talker(backend);
+    VoiceEngine listener(backend);
+    RecordingCallback sent;
+    if (!talker.init(0, {}) || !listener.init(0, {}))
+        return {};
+    // What the audio module sets for a microphone with gain control and a loudspeaker;
+    // noise suppression off, as a steady burst is what it fades.
+    AgcConfig agc;
+    talker.setAgcConfig(&agc);
+    talker.setAgcMode(true, 0);
+    talker.setEcMode(true, 5);
+    talker.setNsMode(false, -1);
+    listener.setMicMute(true);
+    sent.onFrame = [&](const char* data, int len) { listener.playFrame(data, len); };
+    talker.setCallBack(&sent);
+    talker.setMicState(true);
+    if (!listener.start() || !talker.start())
+        return {};
+    Result result = measure(bursts);
+    talker.stop();
+    talker.setCallBack(nullptr);
+    listener.stop();
+    return result;
+}
+
+void print(const char* what, const Result& r)
+{
+    std::printf("%-30s %zu of %d bursts, delay %s\n", what, r.delaysMs.size(), r.bursts - kSettleBursts,
+                bench::describe(bench::summarize(r.delaysMs), "ms").c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int bursts = 12;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--bursts") == 0)
+            bursts = std::max(kSettleBursts + 5, std::atoi(argv[i + 1]));
+    std::string reason;
+    if (!PulseBackend::probe(reason)) {
+        std::fprintf(stderr, "no sound server: %s (run under scripts/with-test-env.sh)\n", reason.c_str());
+        return 1;
+    }
+    uint32_t module = PA_INVALID_INDEX;
+    if (!loadLoopback(module)) {
+        std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
+        return 1;
+    }
+    const Result loopback = measure(bursts);
+    unloadModule(module);
+    const Result engine = measureEngine(bursts);
+
+    print("PulseAudio loopback (20 ms)", loopback);
+    print("engine, talker to listener", engine);
+    const size_t expected = size_t(bursts - kSettleBursts);
+    bench::Verdict verdict;
+    verdict.check(loopback.delaysMs.size() == expected, "every burst came through the loopback");
+    verdict.check(engine.delaysMs.size() == expected, "every burst came through the engines");
+    const double base = median(loopback.delaysMs);
+    verdict.figureLine("voice_delay", bench::figure(base, "ms"), median(engine.delaysMs) - base, "ms",
+                       bench::Goal::atMost(kGoalExtraMs));
+    return verdict.exitCode();
+}
