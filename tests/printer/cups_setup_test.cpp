@@ -231,10 +231,9 @@ TEST_F(CupsSetup, SetupStepsTheServerRefusesGiveTheirResults)
          [&] { env["ZENTOR_CUPS_BACKEND_DIR"] = cups.backendDir(); }, 9, "FAILED ADD LOCAL PORT, errcode:2"},
         // Our driver's name, but no PPD the server takes.
         {"PPD the server refuses",
-         [&] { writeFile(driverDir + "ZTPrinter.ppd", "#!/bin/sh
-*NickName: "ZTPrinterDRV"
-", 0644); },
-         [&] { writeFile(driverDir + "ZTPrinter.ppd", goodPpd, 0644); }, 11, "install printer failed, errcode:"},
+         [&] { writeFile(driverDir + "ZTPrinter.ppd", "#!/bin/sh\n*NickName: \"ZTPrinterDRV\"\n", 0644); },
+         [&] { writeFile(driverDir + "ZTPrinter.ppd", goodPpd, 0644); }, 11,
+         "install printer failed, errcode:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
