@@ -27,8 +27,9 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick openbox
-  # launched-run tests click the windows through XTest
-  xdotool
+  # launched-run tests click the windows through XTest, paint the root window (xsetroot),
+  # list and read the windows (xwininfo, xprop); a login test fetches with curl
+  xdotool x11-xserver-utils x11-utils curl
   # document conversion: PDF pages, metafile pages through SVG, the text route's font;
   # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
   libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang

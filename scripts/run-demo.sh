@@ -23,12 +23,16 @@ repo=$(pwd)
 if [ "${1:-}" != "--inside" ]; then
   bash scripts/install-deps.sh
   cmake --preset ci >/dev/null
-  cmake --build --preset ci
+  # Only what the demo runs: the launcher and its libraries, the local servers and the
+  # tools that script them.
+  cmake --build --preset ci --target zentor Parley Telcon zt_peer_locator zt_peer_control zt_peer_logserver \
+    zt_peer_fileserver zt_media_relay zt_peer_query zt_update_release
   # An X server (and the audio daemon) around the run, ended afterwards.
   exec bash scripts/with-test-env.sh bash "$repo/scripts/run-demo.sh" --inside
 fi
 
 bin=$repo/build/ci/bin
+. "$repo/tests/peers/meeting-run.sh"
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
 library=${ZT_DEMO_LIBRARY:-Parley}
@@ -85,6 +89,7 @@ new_ver=1.0.0.2
 release=$work/release/Meet
 mkdir -p "$release/res" "$work/release/MeetLate"
 cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$release/"
+meeting_run_copy_files "$bin" "$release"
 printf 'Zentor meeting %s\n' "$new_ver" >"$release/res/readme.txt"
 printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 "$bin/zt_update_release" "$(env_value UPDATE_ROOT)" "$new_ver" Meet "$release" \
@@ -94,6 +99,7 @@ printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 # The older installation: the launcher and the libraries of the build, an outdated
 # meeting library, a file the new version retires.
 cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+meeting_run_copy_files "$bin" "$prog"
 printf 'outdated meeting library\n' >"$prog/libParley.so"
 printf 'retired\n' >"$prog/retired.txt"
 printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \

@@ -9,7 +9,8 @@
 //                                                  (e.g. exeCmd sysstatus); prints its answer
 //   zt_peer_query "<script proxy>" room <termID> <op> [args...]  the same to the client of
 //                                                  one member (0: every client); "remove"
-//                                                  takes the member's seat away
+//                                                  takes the member's seat away; "lock 1"
+//                                                  with id 0 locks the room ("lock 0" unlocks)
 //   zt_peer_query "<script proxy>" dialin <phone> [code]  a telephone calls in; prints
 //                                                  its terminal id (0: bound to nobody)
 // Exit code 1 when the server cannot be reached.
