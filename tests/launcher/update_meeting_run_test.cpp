@@ -92,7 +92,7 @@ class UpdateMeetingRun : public ::testing::Test {
         QDir().mkpath(to);
         ASSERT_TRUE(QFile::copy(ZT_LAUNCHER_EXE, to + "ZENTORMeeting"));
         const QDir bin = QFileInfo(ZT_MEETING_LIBRARY).dir();
-        for (const QString& name : bin.entryList({"lib*.so"}, QDir::Files))
+        for (const QString& name : bin.entryList({"lib*.so", "lib*.so.[0-9]*"}, QDir::Files))
             ASSERT_TRUE(QFile::copy(bin.filePath(name), to + name)) << name.toStdString();
     }
 
