@@ -48,6 +48,8 @@ packages=(
   # text, and pdftoppm for the benchmark's baseline
   libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   libreoffice-dev fonts-dejavu fonts-noto-cjk poppler-utils
+  # the document benchmark drives its baseline, a running soffice listener, from Python
+  python3-uno
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
   # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
   libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
