@@ -352,6 +352,11 @@ void CMainDlg::OnClose()
 
 QString CMainDlg::resultText(int code) const
 {
+    // The run's own account of what failed (a file, a host, a full disk) says more
+    // than the text of its result code.
+    const QString reason = errorText();
+    if (!reason.isEmpty() && code != URC_SVR_MEET_STOPPED && IsUpdateFailure(code))
+        return reason;
     switch (code) {
     case URC_PARAM_ERR:
         return textOf(9);
@@ -361,10 +366,8 @@ QString CMainDlg::resultText(int code) const
         return textOf(11);
     case URC_DOWNLOAD_ERR:
         return textOf(12);
-    case URC_SVR_ERR: {
-        const QString server = errorText();
-        return server.isEmpty() ? textOf(13) : server;
-    }
+    case URC_SVR_ERR:
+        return textOf(13);
     case URC_LOCAL_STATE_ERR:
         return textOf(14);
     case URC_START_NEWUPDATE_ERR:

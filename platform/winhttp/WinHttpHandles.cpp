@@ -72,6 +72,7 @@ struct SessionState : HttpHandleState {
     QByteArray agent;
     QByteArray proxyUrl; // empty: connect directly
     QByteArray proxyBypass;
+    std::atomic<DWORD> redirectPolicy{WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP};
     // Asynchronous sessions only: the thread that runs their requests.
     std::shared_ptr<AsyncEngine> engine;
 
@@ -356,10 +357,14 @@ CurlList configureEasy(RequestState& state)
     curl_easy_setopt(easy, CURLOPT_URL, state.url.constData());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    const DWORD redirects = connection.session->redirectPolicy.load();
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION,
+                     redirects == WINHTTP_OPTION_REDIRECT_POLICY_NEVER ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    // A secure request never continues over plain http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, state.secure ? "https" : "http,https");
+    // A secure request never continues over plain http unless the session says so.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     state.secure && redirects != WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS ? "https"
+                                                                                        : "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());
@@ -514,7 +519,8 @@ size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
     const QByteArray* location = request->responseHeader("Location");
     if (status / 100 == 1)
         return bytes;
-    if (status / 100 == 3 && location && !location->isEmpty()) {
+    if (status / 100 == 3 && location && !location->isEmpty() &&
+        request->connection->session->redirectPolicy.load() != WINHTTP_OPTION_REDIRECT_POLICY_NEVER) {
         request->async.redirect = *location;
         return bytes;
     }
@@ -841,6 +847,17 @@ DWORD ZT_WinHttpSession::setProxy(const WinHttpProxyInfo& info)
         return ERROR_INVALID_PARAMETER;
     state->proxyUrl = url;
     state->proxyBypass = info.proxyBypass.toUtf8().replace(';', ',');
+    return 0;
+}
+
+DWORD ZT_WinHttpSession::setRedirectPolicy(DWORD policy)
+{
+    auto state = std::static_pointer_cast<SessionState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (policy > WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS)
+        return ERROR_INVALID_PARAMETER;
+    state->redirectPolicy = policy;
     return 0;
 }
 

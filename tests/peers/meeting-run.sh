@@ -101,7 +101,7 @@ meeting_run_start() {
   local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
   shift 6
   mkdir -p "$prog"
-  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
   meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
