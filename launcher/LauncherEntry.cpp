@@ -8,6 +8,7 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/LauncherStrings.h"
 #include "launcher/SysUtils.h"
+#include "launcher/update/InstallJournal.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
@@ -179,8 +180,7 @@ bool keepZtmtRegistration()
     // update that started it.
     const std::string program = getModulePath();
     const std::string path = launcherProgramDir() + program.substr(program.find_last_of('/') + 1);
-    const QString wanted = platform::desktopExecForProgram(QString::fromStdString(path));
-    if (platform::registeredZtmtExec() == wanted)
+    if (platform::isZtmtHandler(QString::fromStdString(path)))
         return true;
     const int err = platform::registerZtmtHandler(QString::fromStdString(path));
     if (err != 0) {
@@ -193,7 +193,13 @@ bool keepZtmtRegistration()
 
 int selectRunMode(const LauncherArgs& args)
 {
-    const int mode = classifyCommandLine(args.commandLine);
+    int mode = classifyCommandLine(args.commandLine);
+    // A browser hands a link over as one argument, blanks and all: quoted into the
+    // command line it would read as key=value arguments. The first argument as given
+    // decides whether this is a link.
+    if (mode == RunModeLibrary && args.argc > 1 && args.argv && args.argv[1] &&
+        isUpdateCommand(trimmedLower(platform::wideToUtf8(args.argv[1]))))
+        mode = RunModeUpdate;
     // The runs a user or a web page starts keep "ztmt:" links pointing at this
     // installation; the library runs (started by the meeting library) leave it alone.
     if (mode != RunModeLibrary)
@@ -228,7 +234,7 @@ int selectRunMode(const LauncherArgs& args)
 int openWebEntrance()
 {
     const char* host = launcherString(IDS_PORTAL_HOST);
-    const std::string address = std::string("http://") + (host ? host : "") + "/entrance";
+    const std::string address = std::string("https://") + (host ? host : "") + "/entrance";
     logAgentMainInfo("go to web entrance! (%s)", address.c_str());
     // Tests name a recording opener instead of the desktop's.
     if (const char* opener = std::getenv("ZENTOR_URL_OPENER"); opener && *opener)
@@ -393,6 +399,11 @@ int launcherMain(int argc, char** argv)
     setupLauncherLog();
     logAgentMainInfo("CmdLine:%s",
                      commandLineForLog(std::vector<std::string>(argv + 1, argv + argc)).c_str());
+    // An install that a killed update left half done is put back before any run loads
+    // a file of it.
+    if (!CInstallJournal::recover(launcherProgramDir()))
+        logAgentMainWarn("unfinished install not recovered! (folder:%s)",
+                         CInstallJournal::rollbackFolder(launcherProgramDir()).c_str());
     const int result = selectRunMode(args);
     StopTrace();
     return result;

@@ -50,15 +50,15 @@ std::string driverSourceFolder()
     return "ZTPrint/" + sub;
 }
 
-// A driver file opened only when it and its folders below the program folder are
+// A driver file opened only when it and its folders below the driver folder are
 // this account's and writable by no one else; logged otherwise.
 int openDriverFile(const std::string& sourceFolder, const char* file)
 {
     const std::string relative = sourceFolder + file;
-    const int fd = openTrustedFile(platform::programDir(), relative, geteuid());
+    const int fd = openTrustedFile(driverRootDir(), relative, geteuid());
     if (fd == -EPERM)
         sphdError("driver file not trusted, not owned by this account or writable by others! (%s%s)",
-                  platform::programDir().c_str(), relative.c_str());
+                  driverRootDir().c_str(), relative.c_str());
     return fd;
 }
 
@@ -106,7 +106,7 @@ bool CopyFilesToDriverDir()
         sphdError("CopyFilesToDriverDir failed, srcPath is empt!");
         return false;
     }
-    const std::string from = platform::programDir() + source + kBackendFile;
+    const std::string from = driverRootDir() + source + kBackendFile;
     const std::string to = backendDir() + "/" + kBackendFile;
     // The PPD is handed to the service later: it must be as safe as the backend.
     {
@@ -114,7 +114,7 @@ bool CopyFilesToDriverDir()
         if (ppd.get() < 0) {
             if (ppd.get() != -EPERM)
                 sphdError("copy file failed! (errCode:%d)(%s->%s)", -ppd.get(),
-                          (platform::programDir() + source + kPpdFile).c_str(), "");
+                          (driverRootDir() + source + kPpdFile).c_str(), "");
             return false;
         }
     }
@@ -128,6 +128,20 @@ bool CopyFilesToDriverDir()
     // job and take on the job owner's ids.
     if (const int error = copyByRename(backend.get(), backendDir(), kBackendFile, 0700)) {
         sphdError("copy file failed! (errCode:%d)(%s->%s)", error, from.c_str(), to.c_str());
+        return false;
+    }
+    // 0755: filters run as the print service's unprivileged user.
+    const std::string filterFrom = driverRootDir() + source + kTextFilterFile;
+    const std::string filterTo = filterDir() + "/" + kTextFilterFile;
+    platform::FileDescriptor filter(openDriverFile(source, kTextFilterFile));
+    if (filter.get() < 0) {
+        if (filter.get() != -EPERM)
+            sphdError("copy file failed! (errCode:%d)(%s->%s)", -filter.get(), filterFrom.c_str(),
+                      filterTo.c_str());
+        return false;
+    }
+    if (const int error = copyByRename(filter.get(), filterDir(), kTextFilterFile, 0755)) {
+        sphdError("copy file failed! (errCode:%d)(%s->%s)", error, filterFrom.c_str(), filterTo.c_str());
         return false;
     }
     return true;
@@ -280,6 +294,11 @@ bool removalPass()
             return false;
         }
     }
+    const std::string filter = filterDir() + "/" + kTextFilterFile;
+    if (unlink(filter.c_str()) != 0 && errno != ENOENT) {
+        sphdWarn("DelDriver failed, errcode:%d", errno);
+        return false;
+    }
     sphdInfo("UnInstallPrinterAndDrv...4");
     return true;
 }
@@ -322,13 +341,31 @@ std::string driverSubFolder(const std::string& machine, int* architecture)
     return {};
 }
 
-std::string backendDir()
+namespace {
+// The folder the variable names, else the default; without a trailing "/".
+std::string folderFromEnv(const char* variable, const char* fallback)
 {
-    const char* dir = std::getenv("ZENTOR_CUPS_BACKEND_DIR");
-    std::string path = dir && *dir ? dir : "/usr/lib/cups/backend";
+    const char* dir = std::getenv(variable);
+    std::string path = dir && *dir ? dir : fallback;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+} // namespace
+
+std::string filterDir()
+{
+    return folderFromEnv("ZENTOR_CUPS_FILTER_DIR", "/usr/lib/cups/filter");
+}
+
+std::string backendDir()
+{
+    return folderFromEnv("ZENTOR_CUPS_BACKEND_DIR", "/usr/lib/cups/backend");
+}
+
+std::string driverRootDir()
+{
+    return folderFromEnv("ZENTOR_PRINTER_DRIVER_DIR", "/usr/lib/zentor") + "/";
 }
 
 int OnSetup()

@@ -353,6 +353,11 @@ void CMainDlg::OnClose()
 
 QString CMainDlg::resultText(int code) const
 {
+    // The run's own account of what failed (a file, a host, a full disk) says more
+    // than the text of its result code.
+    const QString reason = errorText();
+    if (!reason.isEmpty() && code != URC_SVR_MEET_STOPPED && IsUpdateFailure(code))
+        return reason;
     switch (code) {
     case URC_PARAM_ERR:
         return textOf(LangInvalidParams);
@@ -362,10 +367,8 @@ QString CMainDlg::resultText(int code) const
         return textOf(LangInvalidInfo);
     case URC_DOWNLOAD_ERR:
         return textOf(LangDownloadFailed);
-    case URC_SVR_ERR: {
-        const QString server = errorText();
-        return server.isEmpty() ? textOf(LangServerError) : server;
-    }
+    case URC_SVR_ERR:
+        return textOf(LangServerError);
     case URC_LOCAL_STATE_ERR:
         return textOf(LangLocalError);
     case URC_START_NEWUPDATE_ERR:

@@ -68,8 +68,7 @@ KMediaMgr::KMediaMgr(MediaPeers peers) : m_peers(std::move(peers)), m_servant(ne
     connect(m_filmDecoder, &KMediaDecoderH264::s_speedStatic, this, &MediaMgr::s_speedStatic);
     m_filmDecoder->start();
     m_filmReceiver = new KFLKMediaCallbackImpl(m_peers.registerFilmReceiver);
-    connect(m_filmReceiver, &KFLKMediaCallbackImpl::s_recvData, m_filmDecoder,
-            &KMediaDecoderH264::slot_recvData, Qt::UniqueConnection);
+    m_filmDecoder->listenTo(m_filmReceiver);
 
     MediaCallbackI* servant = m_servant.get();
     connect(servant, &MediaCallbackI::s_notifyStartPlayMedia, this, &KMediaMgr::slot_startPlayMedia);

@@ -182,6 +182,7 @@ void MemberLib::clearTable()
     for (MemberInfo* m : std::as_const(m_members))
         delete m;
     m_members.clear();
+    m_missingLogged.clear();
     m_self = nullptr;
 }
 
@@ -195,7 +196,7 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
 
     clearTable();
     for (const Conference::Member& member : response.members) {
-        if (getMemberInfo(member.termID)) {
+        if (m_members.contains(member.termID)) {
             zlog::Member.error("MemberLib::reInit insert member %s(%d) fail", member.nickname.c_str(),
                                member.termID);
             continue;
@@ -429,8 +430,12 @@ MemberInfo* MemberLib::getMemberInfo(short termID)
     if (termID == 0)
         return nullptr;
     MemberInfo* m = m_members.value(termID);
-    if (!m)
+    // Callers ask again and again for a member that has gone (a drop leaves many such
+    // questions): one line per member tells as much.
+    if (!m && !m_missingLogged.contains(termID)) {
+        m_missingLogged.insert(termID);
         zlog::Member.warning("getMemberInfo terminalId %d is NULL.", termID);
+    }
     return m;
 }
 

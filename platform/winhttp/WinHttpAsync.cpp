@@ -21,7 +21,8 @@ size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
     const QByteArray* location = request->responseHeader("Location");
     if (status / 100 == 1)
         return bytes;
-    if (status / 100 == 3 && location && !location->isEmpty()) {
+    if (status / 100 == 3 && location && !location->isEmpty() &&
+        request->connection->session->redirectPolicy.load() != WINHTTP_OPTION_REDIRECT_POLICY_NEVER) {
         request->async.redirect = *location;
         return bytes;
     }

@@ -202,10 +202,14 @@ CurlList configureEasy(RequestState& state)
     curl_easy_setopt(easy, CURLOPT_URL, state.url.constData());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    const DWORD redirects = connection.session->redirectPolicy.load();
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION,
+                     redirects == WINHTTP_OPTION_REDIRECT_POLICY_NEVER ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    // A secure request never continues over plain http.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, state.secure ? "https" : "http,https");
+    // A secure request never continues over plain http unless the session says so.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     state.secure && redirects != WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS ? "https"
+                                                                                        : "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, connection.session->agent.constData());

@@ -87,6 +87,17 @@ DWORD ZT_WinHttpSession::setProxy(const WinHttpProxyInfo& info)
     return 0;
 }
 
+DWORD ZT_WinHttpSession::setRedirectPolicy(DWORD policy)
+{
+    auto state = std::static_pointer_cast<SessionState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    if (policy > WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS)
+        return ERROR_INVALID_PARAMETER;
+    state->redirectPolicy = policy;
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 
 DWORD ZT_WinHttpConnection::connect(ZT_WinHttpSession* session, const QString& host, WORD port)

@@ -53,6 +53,7 @@ struct SessionState : HttpHandleState {
     QByteArray agent;
     QByteArray proxyUrl; // empty: connect directly
     QByteArray proxyBypass;
+    std::atomic<DWORD> redirectPolicy{WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP};
     // Asynchronous sessions only: the thread that runs their requests.
     std::shared_ptr<AsyncEngine> engine;
 

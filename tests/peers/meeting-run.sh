@@ -8,6 +8,7 @@
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
 #       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
 #       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
@@ -46,6 +47,16 @@ scenario_end() {
 }
 
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+# The files the program keeps beside itself: its catalogues ("Res/") and sounds ("res/").
+meeting_run_copy_files() {
+  local bin=$1 prog=$2 folder
+  for folder in Res res; do
+    [ -d "$bin/$folder" ] || continue
+    mkdir -p "$prog/$folder"
+    cp -r "$bin/$folder/." "$prog/$folder/"
+  done
+}
 
 meeting_run_xvfb() {
   local dir=$1 size=${2:-1280x720} n
@@ -108,7 +119,8 @@ meeting_run_start() {
   local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
   shift 6
   mkdir -p "$prog"
-  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
     local line

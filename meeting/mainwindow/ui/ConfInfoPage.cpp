@@ -295,12 +295,16 @@ void ConfInfoPage::getInfoSlot()
                 QCryptographicHash::hash(hostPassword.toLocal8Bit(), QCryptographicHash::Md5).toHex()));
 
     const QString subject = m_rows[kSubjectRow].second;
+    // Another member's text: shown as written, never as markup.
+    m_ui->confInfoLable1->setTextFormat(Qt::PlainText);
     if (!subject.isEmpty()) {
         if (fullMeetUi* ui = getFullMeetUi(); ui && ui->getMainWidget())
             ui->getMainWidget()->setWindowTitle(subject);
-        // Another member's text: shown as written, never as markup.
-        m_ui->confInfoLable1->setTextFormat(Qt::PlainText);
         m_ui->confInfoLable1->setText(subject);
+    } else {
+        // A meeting without a subject is named by its number, never by the form's placeholder.
+        m_ui->confInfoLable1->setText(
+            QStringLiteral("%1 %2").arg(UIBusinessMgr::instance().meetingText(), m_rows[0].second));
     }
     if (m_pendingEdit.isEmpty())
         setAgendaHtml(escapeAgenda(m_rows[kAgendaRow].second));

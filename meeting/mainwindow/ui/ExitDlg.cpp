@@ -106,9 +106,9 @@ ExitDlg::ExitDlg(DlgInfo& info, QWidget* parent)
 {
     initUi();
     uiCfg(info);
-    QWidget* main = getFullMeetUi() ? getFullMeetUi()->getMainWidget() : nullptr;
-    if (!main || !main->isVisible())
-        setWindowFlag(Qt::Tool, false);
+    // Over a hidden main window (a first login refused) the dialog is all the user sees.
+    // It stays a top-level dialog, mapped whether its parent is or not: no flag of the
+    // window type may be cleared (Qt::Tool shares its window bit with Qt::Dialog).
     const bool bridge =
         (mainEnv().isPdType2 && mainEnv().isPdType2()) || (mainEnv().isPdType3 && mainEnv().isPdType3());
     if (bridge)

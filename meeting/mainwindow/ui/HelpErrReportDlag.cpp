@@ -54,7 +54,15 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
             zlog::Main.warning("screenshot unavailable: no screen-capture tool");
             return QImage();
         }
-        return tool->catchScreenImage(minimise, minimise, false);
+        // Hidden rather than minimised: a window manager minimises a dialog together with
+        // the main window it belongs to, and the picture would show the bare desktop.
+        const bool shown = minimise && minimise->isVisible();
+        if (shown)
+            minimise->hide();
+        const QImage image = tool->catchScreenImage(nullptr, minimise, true);
+        if (shown)
+            minimise->show();
+        return image;
     };
     s.submit = [](logRsp::userReport* report) { emit logRWTF::instance()->s_userRsp(report); };
     s.tip = [](QWidget* parent, const QString& text) {

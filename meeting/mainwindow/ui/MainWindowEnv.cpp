@@ -1,6 +1,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 
 #include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -105,6 +106,14 @@ MainWindowEnv MainWindowEnv::modules()
     env.audioDevices = [](QStringList& mics, QStringList& speakers) {
         if (auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO))
             audio->getAudioDevices(mics, speakers);
+    };
+    env.mutedSpeaker = [] {
+        auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO);
+        if (!audio)
+            return QString();
+        UserAudioCfg cfg;
+        audio->getUserAudioCfg(cfg);
+        return getAudioDevMute(cfg.spkName) ? cfg.spkName : QString();
     };
     env.isMemberTypeChanged = [] { return login() && login()->isMemberTypeChanged(); };
     env.startLogin = [] {

@@ -756,6 +756,10 @@ void meetingMainDlg::ss_loginSuccess()
     if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
                         login->getMeetID());
+    if (m_reconnecting) {
+        m_reconnecting = false;
+        showSysMsg(tr("Reconnected to the %1.").arg(UIBusinessMgr::instance().meetingText()), 0);
+    }
     if (firstLogin) {
         showMainWindow();
         // The page chosen for the second monitor comes back with the meeting.
@@ -800,6 +804,11 @@ void meetingMainDlg::ss_systemDropped()
     ActionMgr::instance().updateAllActions();
     m_activityTimer->stop();
     zlog::Main.info("main window: the connection to the meeting was lost, logging in again");
+    // The window still shows the meeting as it was; the user must learn at once that it is
+    // not live, not only when the silent re-login gives up a minute later.
+    m_reconnecting = true;
+    showSysMsg(tr("Connection to the %1 lost, reconnecting...").arg(UIBusinessMgr::instance().meetingText()),
+               0);
     // After a drop the login dialog first tries again out of sight.
     if (MeetingLoginStarter start = meetingLoginStarter()) {
         start(this, MeetingLoginProfile(), true);

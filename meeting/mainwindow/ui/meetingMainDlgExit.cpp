@@ -83,7 +83,10 @@ void meetingMainDlg::stopApp(bool bDosave)
     offerExitWebPage();
     MeetingApp::exitProcessAfter(10000);
     accept();
-    QApplication::quit();
+    // Not a quit request: Qt drops it while any top-level window refuses to close (the
+    // main window ignores every close, a pop-up may be showing), and the run would only
+    // end through its exit watchdog. The decision to end is taken.
+    MeetingApp::endEventLoop();
 }
 
 void meetingMainDlg::saveMeetingFiles(QWidget* parent)

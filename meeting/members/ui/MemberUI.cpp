@@ -156,15 +156,22 @@ void MemberUI::initListTabBar()
     m_tabBar = new QTabBar(this);
     m_tabBar->setFocusPolicy(Qt::NoFocus);
     m_tabBar->setObjectName("listModeTabBar");
-    m_tabBar->setFixedWidth(50);
     // The bar is sized to its tab texts; scroll arrows would hide the count.
     m_tabBar->setUsesScrollButtons(false);
     m_tabBar->setExpanding(false);
     m_tabBar->setElideMode(Qt::ElideNone);
     m_tabBar->setStyleSheet("QTabBar::tab { padding: 1px 2px; }");
     m_tabBar->addTab(tr("List") + "(0)");
+    fitTabBar();
     m_toolLayout->insertWidget(0, m_tabBar, 0, Qt::AlignBottom);
     connect(m_tabBar, &QTabBar::currentChanged, this, &MemberUI::listMode);
+}
+
+void MemberUI::fitTabBar()
+{
+    // Exactly as wide as its tabs: narrower cuts the last tab to a stray border line
+    // beside its text, whatever the language makes of "List".
+    m_tabBar->setFixedWidth(m_tabBar->sizeHint().width());
 }
 
 void MemberUI::initConnections()
@@ -260,6 +267,7 @@ void MemberUI::initConnections()
         connect(audio, &AudioMgr::s_inputEnergyUpdate, this, &MemberUI::inputEnergyUpdateSlot);
         connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
         connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
+        connect(audio, &AudioMgr::s_setAudioNotify, this, &MemberUI::slot_audioSetNotify);
     }
     if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
@@ -594,7 +602,7 @@ void MemberUI::initVideoTab()
         m_videoTab = false;
     if (m_videoTab && m_tabBar->count() == 1) {
         m_tabBar->addTab(tr("Video"));
-        m_tabBar->setFixedWidth(90);
+        fitTabBar();
         if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
             connect(video, &VideoMgr::s_allowVideoWall, this, &MemberUI::slot_videoWallStart,
                     Qt::UniqueConnection);
@@ -613,9 +621,8 @@ void MemberUI::memberCountChanged(int oldCount, int newCount)
 {
     if (!MemberList::instance() || newCount == 0)
         return;
-    const int digits = QString::number(newCount).size();
-    m_tabBar->setFixedWidth(40 + 8 * digits + (m_tabBar->count() > 1 ? 40 : 0));
     m_tabBar->setTabText(0, QString("%1(%2)").arg(tr("List")).arg(newCount));
+    fitTabBar();
     CMemberMgr* m = mgr();
     if (m && m->isHost() && (m->getOption() & 0x80) &&
         ((oldCount < 10 && newCount >= 10) || (oldCount < 20 && newCount >= 20))) {

@@ -28,7 +28,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -131,9 +130,9 @@ void MemberUI::nicknameFlow(short termID)
     }
     const QString current = QString::fromStdString(info->member.nickname);
     bool ok = false;
-    const QString typed =
-        QInputDialog::getText(this, tr("Change nickname"), tr("New nickname:"), QLineEdit::Normal, current,
-                              &ok, Qt::Dialog | Qt::WindowCloseButtonHint);
+    // In the client's own dialog look, wide enough for its title.
+    const QString typed = ZTInputBox::getText(this, tr("Change nickname"), tr("New nickname:"),
+                                              QLineEdit::Normal, current, &ok);
     if (!ok)
         return;
     // The table may have changed while the box was open.

@@ -30,9 +30,17 @@ std::function<void()>& restartHook()
 }
 
 const char* const kNoRetryErrors[] = {
-    "Conference::ConfIdError",          "Conference::AuthError",        "Conference::NicknameError",
-    "Conference::ConferenceEndError",   "Conference::PINError",         "Conference::InviteeNotFoundError",
-    "Conference::InvalidTermTypeError", "Ice::ObjectNotExistException", "Conference::RoomLockedError",
+    "Conference::ConfIdError",
+    "Conference::AuthError",
+    "Conference::NicknameError",
+    "Conference::ConferenceEndError",
+    "Conference::PINError",
+    "Conference::InviteeNotFoundError",
+    "Conference::InvalidTermTypeError",
+    "Ice::ObjectNotExistException",
+    "Conference::RoomLockedError",
+    // The start parameters name no access server: no later attempt can find one.
+    "NoAccess",
 };
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 #include "platform/Process.h"
 
+#include <QFile>
 #include <QStyleFactory>
 #include <VoiceEng.h>
 
@@ -356,10 +358,16 @@ void tabAudio::showInTips()
         ui()->l_micDes->setText(tr("Tip: Please close to the microphone and speak loudly, then listen it"));
 }
 
+QString tabAudio::ringFile()
+{
+    // Beside the program, whatever folder it was started from.
+    return getExeDir() + QStringLiteral("res/ring.wav");
+}
+
 void tabAudio::clickedPlaySlot()
 {
     if (CVoiceEng* engine = voiceEngine())
-        engine->playFile("./res/ring.wav", 1);
+        engine->playFile(QFile::encodeName(ringFile()).constData(), 1);
     QTimer::singleShot(kRingMs, this, &tabAudio::showTips);
     ui()->playTest->setEnabled(false);
     ui()->l_voiceDes->hide();

@@ -122,7 +122,8 @@ TEST_F(LoginDialog, NoRetryNamesEndTheRun)
                            "Conference::InviteeNotFoundError",
                            "Conference::InvalidTermTypeError",
                            "Ice::ObjectNotExistException",
-                           "Conference::RoomLockedError"};
+                           "Conference::RoomLockedError",
+                           "NoAccess"};
     for (const char* name : names) {
         ASSERT_TRUE(LoginDlg::isNoRetryError(name));
         host.exits.clear();

@@ -20,6 +20,7 @@
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
 #include "Ferrylink.h"
 #include "RelayProcess.h"
+#include "support/BenchSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -190,13 +191,7 @@ class Schedule {
     Clock::duration m_period;
 };
 
-double processCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::processCpuSeconds;
 
 // Takes what the measurement saw; the measured time is the whole window, or longer when
 // frames were still arriving after it.
@@ -468,22 +463,12 @@ int main(int argc, char** argv)
         std::printf("  CPU per delivered MB relay/raw: %.2f\n",
                     relayFixed.cpuPerMegabyte() / rawFixed.cpuPerMegabyte());
 
-    std::vector<std::string> failures;
-    if (ratio < kGoalRatio)
-        failures.push_back("the relay path delivered under the goal ratio");
+    bench::Verdict verdict;
     for (const Figures* f : {&relay, &relayFixed}) {
-        if (f->corrupt || f->outOfOrder)
-            failures.push_back("frames arrived damaged or out of order");
-        if (f->delivered < f->sent)
-            failures.push_back("frames the library accepted never arrived");
+        verdict.check(!f->corrupt && !f->outOfOrder, "frames arrive intact and in order");
+        verdict.check(f->delivered >= f->sent, "every frame the library accepted arrives");
     }
-    if (failures.empty()) {
-        std::printf("result: PASS\n");
-        return 0;
-    }
-    std::sort(failures.begin(), failures.end());
-    failures.erase(std::unique(failures.begin(), failures.end()), failures.end());
-    for (const std::string& f : failures)
-        std::printf("result: FAIL: %s\n", f.c_str());
-    return 1;
+    verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp)"), ratio,
+                 bench::Goal::atLeast(kGoalRatio));
+    return verdict.exitCode();
 }

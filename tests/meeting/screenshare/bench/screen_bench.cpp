@@ -1,11 +1,16 @@
 // The screen codec's cost next to x264 on one desktop-like picture, and a grab of the real
-// screen through the capture thread. Built with everything, run by hand, never by ctest:
-//   build/ci/bin/screen_bench                 figures of a deterministic 1080p picture
+// screen through the capture thread. Built with everything, run by hand or by
+// scripts/bench-all.sh, never by ctest:
+//   build/ci/bin/screen_bench [--repeats N]   figures of a deterministic 1080p picture
 //   build/ci/bin/screen_bench --grab out.png  grab the X screen, encode, decode, save
+// Goals: key frame 20:1 or better with text lossless, encoded in 50 ms of CPU or less, the
+// frame after scrolling three text lines 20 KB or less. Exit status 1 when a goal is missed
+// or a decoded picture is wrong.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
-#include <chrono>
+#include <algorithm>
 #include <vector>
 
 #include <QCoreApplication>
@@ -19,6 +24,7 @@
 #include "meeting/screenshare/CatchThread.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/codec/VEncode_imp.h"
+#include "support/BenchSupport.h"
 
 namespace {
 const int W = 1920, H = 1080;
@@ -66,13 +72,38 @@ struct Desktop {
     }
 };
 
-double msSince(std::chrono::steady_clock::time_point t)
+// One run of the screen codec over the key picture and the scrolled one: CPU seconds from
+// the captured pixels (the colour-depth mask included) to the encoded frame, the frames'
+// sizes, and what a fresh decoder draws from them against the sources.
+struct CodecRun {
+    double keyCpu = 0, scrollCpu = 0;
+    unsigned keyBytes = 0, scrollBytes = 0;
+    long textMismatches = 0; // text pixels of either frame that differ from the masked source
+    double keyPsnr = 0, scrollPsnr = 0;
+    bool decoded = false;
+};
+
+long textMismatches(const RGBData& picture, const std::vector<uint32_t>& masked, const Desktop& d)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    long mismatches = 0;
+    for (int y = d.ty0; y < d.ty1; ++y)
+        for (int x = d.tx0; x < d.tx1; ++x)
+            if ((picture.view().row(y)[x] & 0xFFFFFF) != (masked[size_t(y) * W + x] & 0xFFFFFF))
+                ++mismatches;
+    return mismatches;
 }
 
-int figures()
+double psnrAgainst(const RGBData& picture, const Desktop& source)
 {
+    if (picture.width() != W || picture.height() != H)
+        return 0;
+    return bench::psnrRgb32(picture.pixels.data(), picture.stride,
+                            reinterpret_cast<const unsigned char*>(source.px.data()), W * 4, W, H);
+}
+
+CodecRun runCodec(const Desktop& key, const Desktop& scrolled)
+{
+    CodecRun run;
     std::vector<AnalyzeStepDef*> steps = makeScreenAnalysisPipeline();
     VEncode_imp enc;
     EncodeCfg cfg;
@@ -80,67 +111,128 @@ int figures()
     enc.InitEncode(cfg);
     enc.setImgQuality(16);
     VDecode_imp dec;
-    Desktop d;
-    d.fill(0);
-    std::vector<uint32_t> work = d.px;
+    dec.init();
+
+    std::vector<uint32_t> work = key.px;
     RGBData src;
-    enc.setSourceImage(src, reinterpret_cast<uint8_t*>(work.data()), W, H);
     FrameData fd;
     fd.sn = 1;
     fd.sharer = 1;
     fd.picture = &src;
-    CBuffer key;
-    auto t0 = std::chrono::steady_clock::now();
-    enc.EncodeAFrame(key, fd);
-    double keyMs = msSince(t0);
-    dec.DecodeAFrame(key.data(), key.length());
-    // Text must arrive equal to the masked source.
-    int textMismatch = 0;
-    for (int y = d.ty0; y < d.ty1; ++y)
-        for (int x = d.tx0; x < d.tx1; ++x)
-            if ((dec.image().view().row(y)[x] & 0xFFFFFF) != (work[size_t(y) * W + x] & 0xFFFFFF))
-                ++textMismatch;
+    CBuffer keyFrame;
+    double t0 = bench::processCpuSeconds();
+    enc.setSourceImage(src, reinterpret_cast<uint8_t*>(work.data()), W, H);
+    enc.EncodeAFrame(keyFrame, fd);
+    run.keyCpu = bench::processCpuSeconds() - t0;
+    run.keyBytes = keyFrame.length();
+    run.decoded = dec.DecodeAFrame(keyFrame.data(), keyFrame.length()) >= 0;
+    run.textMismatches += textMismatches(dec.image(), work, key);
+    run.keyPsnr = psnrAgainst(dec.image(), key);
 
-    Desktop scrolled;
-    scrolled.fill(3);
     std::vector<uint32_t> work2 = scrolled.px;
     RGBData src2;
-    enc.setSourceImage(src2, reinterpret_cast<uint8_t*>(work2.data()), W, H);
     fd.sn = 2;
     fd.picture = &src2;
     CBuffer next;
-    auto t1 = std::chrono::steady_clock::now();
+    t0 = bench::processCpuSeconds();
+    enc.setSourceImage(src2, reinterpret_cast<uint8_t*>(work2.data()), W, H);
     enc.EncodeAFrame(next, fd);
-    double scrollMs = msSince(t1);
+    run.scrollCpu = bench::processCpuSeconds() - t0;
+    run.scrollBytes = next.length();
+    run.decoded = dec.DecodeAFrame(next.data(), next.length()) >= 0 && run.decoded;
+    run.textMismatches += textMismatches(dec.image(), work2, scrolled);
+    run.scrollPsnr = psnrAgainst(dec.image(), scrolled);
 
-    // Baseline from the same run: x264 I-frame of the same picture.
-    initCoder();
-    void* x264 = openEncH264(W, H, 1, 23.0f, 0, 8, 3600, "superfast", "zerolatency", "high");
-    std::vector<uint8_t> yuv(size_t(getPicSize(AV_PIX_FMT_YUV420P, W, H)));
-    std::vector<uint8_t> out(8 << 20);
-    auto t2 = std::chrono::steady_clock::now();
-    fmtCov(AV_PIX_FMT_BGRA, reinterpret_cast<const uint8_t*>(d.px.data()), AV_PIX_FMT_YUV420P, yuv.data(), W,
-           H, false);
-    int type = 1;
-    int x264Bytes =
-        x264 ? encodeH264(x264, AV_PIX_FMT_YUV420P, yuv.data(), W, H, &type, out.data(), int(out.size()))
-             : -1;
-    double x264Ms = msSince(t2);
-    if (x264)
-        closeEncH264(x264);
-
-    double raw = double(W) * H * 4;
-    printf("key frame: %u bytes, ratio to raw 32-bit %.1f:1, encode %.1f ms, text mismatches %d\n",
-           key.length(), raw / key.length(), keyMs, textMismatch);
-    printf("scrolled by three lines: %u bytes (%.1f KB), encode %.1f ms\n", next.length(),
-           next.length() / 1024.0, scrollMs);
-    printf("x264 I-frame (superfast, zerolatency): %d bytes, %.1f ms\n", x264Bytes, x264Ms);
-    printf("ratio screen codec / x264: size %.2f, time %.2f\n", double(key.length()) / x264Bytes,
-           keyMs / x264Ms);
     enc.reset();
     for (auto* s : steps)
         delete s;
-    return 0;
+    return run;
+}
+
+// x264's I-frame of the same picture from the same BGRA pixels (the conversion to YUV
+// included), one thread, in a fresh encoder as a key frame is made; -1 when it failed.
+double x264KeyCpu(const Desktop& key, int* bytes)
+{
+    void* x264 = openEncH264(W, H, 1, 23.0f, 0, 8, 3600, "superfast", "zerolatency", "high");
+    if (!x264)
+        return -1;
+    std::vector<uint8_t> yuv(size_t(getPicSize(AV_PIX_FMT_YUV420P, W, H)));
+    std::vector<uint8_t> out(8 << 20);
+    const double t0 = bench::processCpuSeconds();
+    fmtCov(AV_PIX_FMT_BGRA, reinterpret_cast<const uint8_t*>(key.px.data()), AV_PIX_FMT_YUV420P, yuv.data(),
+           W, H, false);
+    int type = 1;
+    *bytes = encodeH264(x264, AV_PIX_FMT_YUV420P, yuv.data(), W, H, &type, out.data(), int(out.size()));
+    const double cpu = bench::processCpuSeconds() - t0;
+    closeEncH264(x264);
+    return *bytes > 0 ? cpu : -1;
+}
+
+int figures(int repeats)
+{
+    Desktop key, scrolled;
+    key.fill(0);
+    scrolled.fill(3);
+    initCoder();
+
+    std::vector<CodecRun> runs;
+    int x264Bytes = 0;
+    // One run of each side first, not counted: the first touch of their buffers is a
+    // cost neither pays per frame.
+    runCodec(key, scrolled);
+    x264KeyCpu(key, &x264Bytes);
+    const bench::Paired cpu = bench::repeatPaired(
+        repeats,
+        [&] {
+            runs.push_back(runCodec(key, scrolled));
+            return runs.back().keyCpu;
+        },
+        [&] { return x264KeyCpu(key, &x264Bytes); });
+    std::vector<double> scrollCpu;
+    for (const CodecRun& r : runs)
+        scrollCpu.push_back(r.scrollCpu);
+    const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs),
+                       scroll = bench::summarize(scrollCpu);
+    const CodecRun& first = runs.front();
+    const double raw = double(W) * H * 4;
+    const double compression = first.keyBytes ? raw / first.keyBytes : 0;
+
+    printf("screen codec, %dx%d desktop-like picture, CPU of this process, %d runs each (after one not "
+           "counted):\n",
+           W, H, repeats);
+    printf("  key frame: %u bytes, ratio to raw 32-bit %.1f:1, encode %s\n", first.keyBytes, compression,
+           bench::describe(ours, "ms", 1000).c_str());
+    printf("  scrolled by three lines: %u bytes (%.1f KB), encode %s\n", first.scrollBytes,
+           first.scrollBytes / 1024.0, bench::describe(scroll, "ms", 1000).c_str());
+    printf("  decoded: key frame PSNR %.1f dB, scrolled frame PSNR %.1f dB, text pixels differing %ld\n",
+           first.keyPsnr, first.scrollPsnr, first.textMismatches);
+    printf("x264 I-frame (superfast, zerolatency, one thread, BGRA conversion included): %d bytes, %s\n",
+           x264Bytes, bench::describe(theirs, "ms", 1000).c_str());
+    printf("ratio screen codec / x264: size %.2f, CPU %.2f\n",
+           x264Bytes > 0 ? double(first.keyBytes) / x264Bytes : 0,
+           theirs.median > 0 ? ours.median / theirs.median : 0);
+
+    bench::Verdict verdict;
+    verdict.check(!cpu.failed, "x264 encoded every run");
+    bool sameEveryRun = true;
+    for (const CodecRun& r : runs) {
+        verdict.check(r.decoded, "the decoder took both frames");
+        sameEveryRun = sameEveryRun && r.keyBytes == first.keyBytes && r.scrollBytes == first.scrollBytes;
+    }
+    verdict.check(sameEveryRun, "every run encoded the same bytes");
+    verdict.check(first.textMismatches == 0, "text arrives equal to the masked source");
+    // The 16-bit colour depth and the photo's JPEG cost about 34 dB on this picture; a lost,
+    // misplaced or miscoloured region costs far more.
+    verdict.check(first.keyPsnr >= 30 && first.scrollPsnr >= 30,
+                  "decoded pictures within 30 dB of the sources");
+    const std::string x264Figure = bench::figure(1000 * theirs.median, "ms/frame(x264)");
+    verdict.line("screen_bench.key_size", bench::figure(x264Bytes / 1024.0, "KB(x264)"), compression,
+                 bench::Goal::atLeast(20));
+    verdict.figureLine("screen_bench.key_encode", x264Figure, 1000 * ours.median, "ms",
+                       bench::Goal::atMost(50));
+    verdict.figureLine("screen_bench.scroll_size", "-", first.scrollBytes / 1024.0, "KB",
+                       bench::Goal::atMost(20));
+    return verdict.exitCode();
 }
 
 int grab(const char* path)
@@ -191,5 +283,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc >= 3 && strcmp(argv[1], "--grab") == 0)
         return grab(argv[2]);
-    return figures();
+    int repeats = bench::kRepeats;
+    if (argc >= 3 && strcmp(argv[1], "--repeats") == 0)
+        repeats = std::max(bench::kRepeats, atoi(argv[2]));
+    return figures(repeats);
 }

@@ -1,31 +1,35 @@
 // A share of scrolling text from terminal A to terminal B through the media relay, next to
 // ffmpeg's x11grab into libx264 (superfast, zerolatency, 8 fps) of the same region in the
 // same run; with --record, the recorder next to ffmpeg writing the same kind of MP4.
-// Built with everything, run by hand under the test X server, never by ctest:
-//   bash scripts/with-test-env.sh build/ci/bin/share_bench [--seconds 20] [--record]
-// Prints frames per second at B, grab-to-decode latency p50/p99, the capture thread's CPU,
-// B's decode ms, and the CPU ratios against the baseline (goals: ratios at most 1.0,
-// latency p50 under 150 ms).
+// Built with everything, run by hand or by scripts/bench-all.sh under the test X server,
+// never by ctest:
+//   bash scripts/with-test-env.sh build/ci/bin/share_bench [--seconds S] [--repeats N] [--record]
+// Each side runs N times (default 5) for S seconds (default 5), the two sides taking turns.
+// Prints frames per second at B, grab-to-decode latency p50/p99, the capture thread's CPU
+// (median and spread) and per frame, B's decode ms, and the CPU ratio against ffmpeg's
+// (goals: ratios at most 1.0, latency p50 under 150 ms). B's picture is checked against the
+// screen by PSNR once the text stops; the recording by ffprobe. Exit status 1 when a goal
+// is missed or a check fails.
 #include "RelayShareSupport.h"
 #include "meeting/screenshare/ScreenShareLib.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/record/MeetRecordImpl.h"
 #include "platform/input/RecordingInjector.h"
+#include "support/BenchSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,42 +42,9 @@ namespace {
 
 constexpr int kMeet = 615;
 constexpr int kWidth = 1024, kHeight = 700;
-
-// CPU seconds of the threads of this process whose name starts with prefix.
-double threadCpuSeconds(const char* prefix)
-{
-    double total = 0;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return 0;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string base = std::string("/proc/self/task/") + e->d_name;
-        char name[64] = {};
-        if (FILE* f = fopen((base + "/comm").c_str(), "r")) {
-            if (!fgets(name, sizeof name, f))
-                name[0] = 0;
-            fclose(f);
-        }
-        if (strncmp(name, prefix, strlen(prefix)) != 0)
-            continue;
-        if (FILE* f = fopen((base + "/stat").c_str(), "r")) {
-            char buf[1024] = {};
-            const size_t n = fread(buf, 1, sizeof buf - 1, f);
-            fclose(f);
-            buf[n] = 0;
-            const char* p = strrchr(buf, ')');
-            unsigned long utime = 0, stime = 0;
-            if (p &&
-                sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) == 2)
-                total += double(utime + stime) / tick;
-        }
-    }
-    closedir(dir);
-    return total;
-}
+// The codec's lossy regions keep B's picture about 30 dB from the screen; a lost, shifted or
+// garbled region costs far more (white against black text is 10 dB or less).
+constexpr double kMinPsnr = 25;
 
 // Scrolling text in a window of its own display connection, redrawn every 50 ms.
 class ScrollingText {
@@ -83,6 +54,13 @@ class ScrollingText {
     {
         m_stop = true;
         m_thread.join();
+    }
+    // Stops the scrolling once the lines on the screen are whole; false when the drawing
+    // thread did not answer.
+    bool pause()
+    {
+        m_pause = true;
+        return waitUntil([this] { return m_paused.load(); }, 10000, 5);
     }
 
   private:
@@ -101,6 +79,11 @@ class ScrollingText {
         XSetForeground(dpy, gc, BlackPixel(dpy, DefaultScreen(dpy)));
         int line = 0;
         while (!m_stop) {
+            if (m_pause) {
+                m_paused = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             XClearWindow(dpy, w);
             for (int row = 0; row < kHeight / 14; ++row) {
                 const std::string text = "line " + std::to_string(line + row) +
@@ -116,34 +99,47 @@ class ScrollingText {
         XDestroyWindow(dpy, w);
         XCloseDisplay(dpy);
     }
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop{false}, m_pause{false}, m_paused{false};
     std::thread m_thread;
 };
 
-// CPU seconds of an ffmpeg run (user and system of the child).
+// CPU seconds of an ffmpeg run (user and system of the child, through wait4); -1 when it
+// failed.
 double ffmpegCpuSeconds(const QStringList& args)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<QByteArray> keep;
-        std::vector<char*> argv;
-        keep.push_back("ffmpeg");
-        for (const QString& a : args)
-            keep.push_back(a.toUtf8());
-        for (QByteArray& k : keep)
-            argv.push_back(k.data());
-        argv.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
-        execvp("ffmpeg", argv.data());
-        _exit(127);
+    std::vector<std::string> argv{"ffmpeg"};
+    for (const QString& a : args)
+        argv.push_back(a.toStdString());
+    const bench::ChildRun run = bench::runChild(argv);
+    return run.ok() ? run.cpuSeconds : -1;
+}
+
+// The region of the screen as the X server holds it, as 32-bit pixels.
+QImage screenRegion(int width, int height)
+{
+    QImage out;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return out;
+    if (XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, unsigned(width), unsigned(height),
+                                AllPlanes, ZPixmap)) {
+        if (img->bits_per_pixel == 32)
+            out = QImage(reinterpret_cast<const uchar*>(img->data), width, height, img->bytes_per_line,
+                         QImage::Format_RGB32)
+                      .copy();
+        XDestroyImage(img);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    XCloseDisplay(dpy);
+    return out;
+}
+
+double psnr(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return 0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    return bench::psnrRgb32(x.constBits(), int(x.bytesPerLine()), y.constBits(), int(y.bytesPerLine()),
+                            x.width(), x.height());
 }
 
 std::unique_ptr<ScreenShareLib> module(short termId, ScreenTransport transport, ScreenShareLocCtrl* executor)
@@ -172,7 +168,7 @@ void runFor(int seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-int shareBench(int seconds)
+int shareBench(int seconds, int repeats)
 {
     const QString display = qEnvironmentVariable("DISPLAY");
     flktest::RelayProcess relay;
@@ -199,7 +195,9 @@ int shareBench(int seconds)
     QObject::connect(
         &a->localCatch().catchThread(), &CatchThread::s_Docatch, a.get(),
         [&](SCDoCatch job) { asked[job.sn] = platform::steadyClockMs(); }, Qt::DirectConnection);
+    bool measuring = false;
     std::vector<double> latencies, decodeMs;
+    size_t frames = 0, received = 0;
     VDecode_imp ownDecoder;
     ownDecoder.init();
     // Connected after the module's own connection: the module has decoded the frame when
@@ -210,143 +208,252 @@ int shareBench(int seconds)
                          if (!screenframe::readHeader(reinterpret_cast<const uint8_t*>(frame.constData()),
                                                       uint32_t(frame.size()), h))
                              return;
-                         auto it = asked.find(h.sn);
-                         if (it != asked.end())
-                             latencies.push_back(double(platform::steadyClockMs() - it->second));
                          QElapsedTimer decode;
                          decode.start();
                          ownDecoder.DecodeAFrame(reinterpret_cast<const uint8_t*>(frame.constData()),
                                                  uint32_t(frame.size()));
+                         ++received;
+                         if (!measuring)
+                             return;
+                         ++frames;
                          decodeMs.push_back(double(decode.nsecsElapsed()) / 1e6);
+                         auto it = asked.find(h.sn);
+                         if (it != asked.end())
+                             latencies.push_back(double(platform::steadyClockMs() - it->second));
                      });
 
-    Conference::ScreenShareInfo info{"", "", true, Conference::SSST_SHARING, 1, 0, false};
-    b->slot_notifyStartScreenShare(info);
-    a->slot_notifyStartScreenShare(info);
-    runFor(2); // the first I-frame and the scrolling settle
-    latencies.clear();
-    decodeMs.clear();
-    const double cpuBefore = threadCpuSeconds("ScreenCatch");
-    runFor(seconds);
-    const double shareCpu = threadCpuSeconds("ScreenCatch") - cpuBefore;
-    const size_t frames = latencies.size();
-    a->slot_notifyStopScreenShare(1);
-    b->slot_notifyStopScreenShare(1);
+    const Conference::ScreenShareInfo info{"", "", true, Conference::SSST_SHARING, 1, 0, false};
+    auto start = [&] {
+        b->slot_notifyStartScreenShare(info);
+        a->slot_notifyStartScreenShare(info);
+    };
+    auto stop = [&] {
+        a->slot_notifyStopScreenShare(1);
+        b->slot_notifyStopScreenShare(1);
+    };
+    std::vector<double> framesPerRun;
+    const bench::Paired cpu = bench::repeatPaired(
+        repeats,
+        [&] {
+            start();
+            // The first I-frame has arrived, and a moment more for the scrolling to settle.
+            const size_t before = received;
+            waitUntil([&] { return received > before; }, 30000, 10);
+            runFor(1);
+            const size_t framesBefore = frames;
+            const double cpuBefore = bench::namedThreadsCpuSeconds("ScreenCatch");
+            measuring = true;
+            runFor(seconds);
+            measuring = false;
+            const double used = bench::namedThreadsCpuSeconds("ScreenCatch") - cpuBefore;
+            framesPerRun.push_back(double(frames - framesBefore));
+            stop();
+            return used;
+        },
+        [&] {
+            return ffmpegCpuSeconds({"-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-f",
+                                     "x11grab",
+                                     "-framerate",
+                                     "8",
+                                     "-video_size",
+                                     QString("%1x%2").arg(kWidth).arg(kHeight),
+                                     "-i",
+                                     display + "+0,0",
+                                     "-t",
+                                     QString::number(seconds),
+                                     "-c:v",
+                                     "libx264",
+                                     "-preset",
+                                     "superfast",
+                                     "-tune",
+                                     "zerolatency",
+                                     "-f",
+                                     "null",
+                                     "-"});
+        });
 
-    const double baseCpu = ffmpegCpuSeconds({"-hide_banner",
-                                             "-loglevel",
-                                             "error",
-                                             "-f",
-                                             "x11grab",
-                                             "-framerate",
-                                             "8",
-                                             "-video_size",
-                                             QString("%1x%2").arg(kWidth).arg(kHeight),
-                                             "-i",
-                                             display + "+0,0",
-                                             "-t",
-                                             QString::number(seconds),
-                                             "-c:v",
-                                             "libx264",
-                                             "-preset",
-                                             "superfast",
-                                             "-tune",
-                                             "zerolatency",
-                                             "-f",
-                                             "null",
-                                             "-"});
+    // B's picture against the screen: once the text stands still, B must show what is there.
+    start();
+    const bool paused = text.pause();
+    const QImage source = screenRegion(kWidth, kHeight);
+    double lastPsnr = 0;
+    QSize seen;
+    waitUntil(
+        [&] {
+            // B keeps the whole monitor's picture; the share is its top left corner.
+            const QImage picture = b->getScreenImage();
+            seen = picture.size();
+            lastPsnr = psnr(picture.copy(0, 0, kWidth, kHeight), source);
+            return lastPsnr >= kMinPsnr;
+        },
+        20000, 50);
+    stop();
+
+    const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs),
+                       fps = bench::summarize(framesPerRun);
     double decodeMean = 0;
     for (double d : decodeMs)
         decodeMean += d;
     decodeMean = decodeMs.empty() ? 0 : decodeMean / double(decodeMs.size());
-    printf("share: %zu frames in %d s at B: %.1f fps\n", frames, seconds, double(frames) / seconds);
+    const double perSecond = 1.0 / seconds, ffmpegFrames = 8.0 * seconds;
+    printf("share: %d runs of %d s each side, CPU of A's capture thread against the whole ffmpeg process\n",
+           repeats, seconds);
+    printf("share: frames at B per run %s (%.1f fps)\n", bench::describe(fps, "").c_str(),
+           fps.median / seconds);
     printf("share: grab-to-decode latency p50 %.0f ms, p99 %.0f ms (goal p50 < 150 ms)\n",
            percentile(latencies, 0.5), percentile(latencies, 0.99));
-    printf("share: capture thread CPU %.1f%%, B's decode %.2f ms per frame\n", 100 * shareCpu / seconds,
-           decodeMean);
-    printf("baseline: ffmpeg x11grab -> libx264 superfast zerolatency 8 fps CPU %.1f%%\n",
-           100 * baseCpu / seconds);
-    printf("ratio: share CPU / baseline CPU = %.2f (goal <= 1.0)\n", baseCpu > 0 ? shareCpu / baseCpu : -1.0);
+    printf("share: capture thread CPU %s of a core, %.2f ms per frame; B's decode %.2f ms per frame\n",
+           bench::describe(ours, "%", 100 * perSecond).c_str(),
+           fps.median > 0 ? 1000 * ours.median / fps.median : 0.0, decodeMean);
+    printf("baseline: ffmpeg x11grab -> libx264 superfast zerolatency 8 fps CPU %s of a core, %.2f ms per "
+           "frame\n",
+           bench::describe(theirs, "%", 100 * perSecond).c_str(), 1000 * theirs.median / ffmpegFrames);
+    const double ratio = theirs.median > 0 ? ours.median / theirs.median : -1.0;
+    printf("ratio: share CPU / baseline CPU = %.2f (goal <= 1.0)\n", ratio);
+    printf(
+        "picture: B's %dx%d, its top left %dx%d against the screen once the text stood still: PSNR %.1f dB\n",
+        seen.width(), seen.height(), source.width(), source.height(), lastPsnr);
+
+    bench::Verdict verdict;
+    verdict.check(!cpu.failed, "ffmpeg ran every time");
+    verdict.check(fps.min > 0, "frames reach B in every run");
+    verdict.check(paused, "the scrolling text stopped");
+    verdict.check(lastPsnr >= kMinPsnr, "B's picture within 25 dB of the screen");
+    verdict.line("share_bench.cpu", bench::figure(theirs.median * perSecond, "cpu-s/s(ffmpeg)"), ratio,
+                 bench::Goal::atMost(1.0));
+    verdict.figureLine("share_bench.latency_p50", "-", percentile(latencies, 0.5), "ms",
+                       bench::Goal::atMost(150));
     flktest::detach(linkA);
     flktest::detach(linkB);
     linkA.Clean();
     linkB.Clean();
-    return 0;
+    return verdict.exitCode();
 }
 
-int recordBench(int seconds)
+// Video frames and codec of a recording, by ffprobe ("h264,40"); empty when unreadable.
+std::string probeVideo(const QString& file, const QString& scratch)
+{
+    const std::string out = (scratch + "/probe.txt").toStdString();
+    bench::ChildOptions options;
+    options.stdoutPath = out;
+    const bench::ChildRun run = bench::runChild(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+         "stream=codec_name,nb_read_packets", "-of", "csv=p=0", file.toStdString()},
+        options);
+    if (!run.ok())
+        return {};
+    QFile f(QString::fromStdString(out));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toStdString() : std::string();
+}
+
+int recordBench(int seconds, int repeats)
 {
     const QString display = qEnvironmentVariable("DISPLAY");
     QTemporaryDir dir;
     ScrollingText text;
-    MeetRecordImpl recorder;
-    MeetRecordParam p;
-    p.path = dir.path() + "/bench";
-    p.frameRate = 8;
-    p.bitRate = 1000000;
-    p.resolution = QSize(1280, 720);
-    if (!recorder.initRecord(p) || !recorder.startRecord()) {
-        fprintf(stderr, "share_bench: the recorder did not start\n");
-        return 1;
-    }
-    // 16 kHz audio in real time, as the voice bridge hands it on.
-    std::vector<short> silence(320, 0);
-    QElapsedTimer t;
-    t.start();
-    const double before = threadCpuSeconds("MeetRecord");
-    int64_t fed = 0;
-    while (t.elapsed() < seconds * 1000) {
-        while (fed * 20 < t.elapsed()) {
-            recorder.appendMicAudio(silence.data(), int(silence.size() * 2));
-            ++fed;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    const double recordCpu = threadCpuSeconds("MeetRecord") - before;
-    recorder.stopRecord(false);
-    recorder.waitRecordEnd(60000);
-    const double baseCpu = ffmpegCpuSeconds({"-hide_banner",
-                                             "-loglevel",
-                                             "error",
-                                             "-y",
-                                             "-f",
-                                             "x11grab",
-                                             "-draw_mouse",
-                                             "1",
-                                             "-framerate",
-                                             "8",
-                                             "-i",
-                                             display,
-                                             "-f",
-                                             "lavfi",
-                                             "-i",
-                                             "anullsrc=r=16000:cl=mono",
-                                             "-t",
-                                             QString::number(seconds),
-                                             "-map",
-                                             "0:v",
-                                             "-map",
-                                             "1:a",
-                                             "-c:v",
-                                             "libx264",
-                                             "-preset",
-                                             "superfast",
-                                             "-tune",
-                                             "zerolatency",
-                                             "-s",
-                                             "1280x720",
-                                             "-pix_fmt",
-                                             "yuv420p",
-                                             "-c:a",
-                                             "aac",
-                                             "-b:a",
-                                             "32k",
-                                             dir.path() + "/base.mp4"});
-    printf("record: recorder thread CPU %.1f%% (8 fps, 1280x720)\n", 100 * recordCpu / seconds);
-    printf("baseline: ffmpeg x11grab -> libx264 + aac MP4 CPU %.1f%%\n", 100 * baseCpu / seconds);
-    printf("ratio: recorder CPU / baseline CPU = %.2f (goal <= 1.0)\n",
-           baseCpu > 0 ? recordCpu / baseCpu : -1.0);
-    return 0;
+    int ourRun = 0, theirRun = 0;
+    std::vector<std::string> ourProbes, theirProbes;
+    const bench::Paired cpu = bench::repeatPaired(
+        repeats,
+        [&]() -> double {
+            MeetRecordImpl recorder;
+            MeetRecordParam p;
+            p.path = dir.path() + QString("/ours%1").arg(ourRun++);
+            p.frameRate = 8;
+            p.bitRate = 1000000;
+            p.resolution = QSize(1280, 720);
+            if (!recorder.initRecord(p) || !recorder.startRecord())
+                return -1;
+            // 16 kHz audio in real time, as the voice bridge hands it on.
+            std::vector<short> silence(320, 0);
+            QElapsedTimer t;
+            t.start();
+            const double before = bench::namedThreadsCpuSeconds("MeetRecord");
+            int64_t fed = 0;
+            while (t.elapsed() < seconds * 1000) {
+                while (fed * 20 < t.elapsed()) {
+                    recorder.appendMicAudio(silence.data(), int(silence.size() * 2));
+                    ++fed;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            const double used = bench::namedThreadsCpuSeconds("MeetRecord") - before;
+            recorder.stopRecord(false);
+            recorder.waitRecordEnd(60000);
+            ourProbes.push_back(probeVideo(p.path + ".mp4", dir.path()));
+            return used;
+        },
+        [&]() -> double {
+            const QString file = dir.path() + QString("/base%1.mp4").arg(theirRun++);
+            const double used = ffmpegCpuSeconds({"-hide_banner",
+                                                  "-loglevel",
+                                                  "error",
+                                                  "-y",
+                                                  "-f",
+                                                  "x11grab",
+                                                  "-draw_mouse",
+                                                  "1",
+                                                  "-framerate",
+                                                  "8",
+                                                  "-i",
+                                                  display,
+                                                  "-f",
+                                                  "lavfi",
+                                                  "-i",
+                                                  "anullsrc=r=16000:cl=mono",
+                                                  "-t",
+                                                  QString::number(seconds),
+                                                  "-map",
+                                                  "0:v",
+                                                  "-map",
+                                                  "1:a",
+                                                  "-c:v",
+                                                  "libx264",
+                                                  "-preset",
+                                                  "superfast",
+                                                  "-tune",
+                                                  "zerolatency",
+                                                  "-s",
+                                                  "1280x720",
+                                                  "-pix_fmt",
+                                                  "yuv420p",
+                                                  "-c:a",
+                                                  "aac",
+                                                  "-b:a",
+                                                  "32k",
+                                                  file});
+            theirProbes.push_back(probeVideo(file, dir.path()));
+            return used;
+        });
+    const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs);
+    const double perSecond = 1.0 / seconds, frames = 8.0 * seconds;
+    printf("record: %d runs of %d s each side (8 fps, 1280x720)\n", repeats, seconds);
+    printf("record: recorder thread CPU %s of a core, %.2f ms per frame\n",
+           bench::describe(ours, "%", 100 * perSecond).c_str(), 1000 * ours.median / frames);
+    printf("baseline: ffmpeg x11grab -> libx264 + aac MP4 CPU %s of a core, %.2f ms per frame\n",
+           bench::describe(theirs, "%", 100 * perSecond).c_str(), 1000 * theirs.median / frames);
+    const double ratio = theirs.median > 0 ? ours.median / theirs.median : -1.0;
+    printf("ratio: recorder CPU / baseline CPU = %.2f (goal <= 1.0)\n", ratio);
+
+    bench::Verdict verdict;
+    verdict.check(!cpu.failed, "the recorder and ffmpeg ran every time");
+    // A recording holds H.264 at about the frame rate asked (half of it on a starved machine).
+    auto playable = [&](const std::string& probe) {
+        const size_t comma = probe.find(',');
+        return probe.compare(0, comma, "h264") == 0 && comma != std::string::npos &&
+               atoi(probe.c_str() + comma + 1) >= int(frames / 2);
+    };
+    for (const std::string& probe : ourProbes)
+        verdict.check(playable(probe),
+                      "the recording holds H.264 frames at the frame rate (ffprobe: " + probe + ")");
+    for (const std::string& probe : theirProbes)
+        verdict.check(playable(probe), "ffmpeg's recording holds H.264 frames (ffprobe: " + probe + ")");
+    verdict.line("share_bench.record_cpu", bench::figure(theirs.median * perSecond, "cpu-s/s(ffmpeg)"), ratio,
+                 bench::Goal::atMost(1.0));
+    return verdict.exitCode();
 }
 
 } // namespace
@@ -355,13 +462,19 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int seconds = 20;
+    int seconds = 5, repeats = bench::kRepeats;
     bool record = false;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--seconds") && i + 1 < argc)
             seconds = std::max(1, atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--repeats") && i + 1 < argc)
+            repeats = std::max(bench::kRepeats, atoi(argv[++i]));
         else if (!strcmp(argv[i], "--record"))
             record = true;
+        else {
+            fprintf(stderr, "usage: share_bench [--seconds S] [--repeats N] [--record]\n");
+            return 2;
+        }
     }
-    return record ? recordBench(seconds) : shareBench(seconds);
+    return record ? recordBench(seconds, repeats) : shareBench(seconds, repeats);
 }
