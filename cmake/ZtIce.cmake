@@ -9,11 +9,10 @@ endif()
 find_program(ZT_SLICE2CPP slice2cpp REQUIRED)
 find_path(ZT_ICE_SLICE_DIR Ice/BuiltinSequences.ice
   PATHS /usr/share/ice/slice /usr/share/slice /usr/share/Ice/slice REQUIRED)
-find_library(ZT_ICE_LIBRARY NAMES Ice REQUIRED)
-find_library(ZT_GLACIER2_LIBRARY NAMES Glacier2 REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/ZtIceRuntime.cmake)
 
 add_library(ZtIce::Ice INTERFACE IMPORTED GLOBAL)
-target_link_libraries(ZtIce::Ice INTERFACE ${ZT_ICE_LIBRARY} ${ZT_GLACIER2_LIBRARY} Threads::Threads)
+target_link_libraries(ZtIce::Ice INTERFACE ZtIce::IceRuntime ZtIce::Glacier2Runtime Threads::Threads)
 
 # zt_slice_library(<target> SLICE_ROOT <dir> SOURCES <x.ice>... [DEPENDS <slice targets>...])
 # Compiles each Slice file with checksums into <build>/<relative folder>/ and builds one

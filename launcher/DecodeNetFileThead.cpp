@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -39,6 +40,22 @@ void CDecodeNetFileThead::setState(const CTransferFile* task, int state)
     m_states[task] = state;
 }
 
+UpdateFailure CDecodeNetFileThead::getFailure(const CTransferFile* task) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_failures.find(task);
+    return it == m_failures.end() ? UpdateFailure{} : it->second;
+}
+
+void CDecodeNetFileThead::fail(const CTransferFile* task, UpdateFailureKind kind, const std::string& detail)
+{
+    const UpdateFailure failure{kind, task->item ? task->item->name : std::string(), detail};
+    logDownLoadError("File[%d] not taken: %s", task->fileId, failure.logText().c_str());
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_failures[task] = failure;
+    m_states[task] = Failed;
+}
+
 void CDecodeNetFileThead::OnUsrMsg(CMsg* msg)
 {
     if (msg->id() == 0) {
@@ -63,16 +80,22 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
     const std::string partPath = task->localPath + ".part";
     bool ok = false;
     long long code = 0;
+    int writeError = 0;
+    errno = 0;
     if (item.zipType == ZipNone) {
         ok = item.privateFile ? writePrivateFile(partPath, task->content)
                               : writePlainFile(partPath, task->content);
         code = errno;
+        writeError = ok ? 0 : errno;
     } else if (item.zipType == ZipZf7z) {
         code = zf7zUnpackToFile(task->content, partPath, item.size >= 0 ? item.size : -1);
+        writeError = code == -7 || code == -8 ? errno : 0;
         ok = code > 0;
     } else {
         code = 87;
     }
+    // Written (or not): the download's bytes are not needed any more.
+    std::string().swap(task->content);
     if (ok && !item.privateFile) {
         // The description says nothing of modes: a program must stay startable.
         char head[4] = {};
@@ -86,7 +109,13 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
         logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s",
                          static_cast<int>(code), item.zipType, task->fileId, task->localPath.c_str());
         ::unlink(partPath.c_str());
-        setState(task, Failed);
+        if (writeError != 0)
+            fail(task, writeFailureKind(writeError),
+                 std::string("error ") + std::to_string(writeError) + ", " + std::strerror(writeError));
+        else if (item.zipType == ZipZf7z)
+            fail(task, UpdateFailureKind::DamagedPackage, "unpack result " + std::to_string(code));
+        else
+            fail(task, UpdateFailureKind::WriteFailed, "pack type " + std::to_string(item.zipType));
         return;
     }
     if (item.fileTime != 0) {
@@ -105,7 +134,7 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
                          task->localPath.c_str());
         ok = false;
     } else if (result != 0) {
-        logDownLoadDebug(
+        logDownLoadError(
             "download check failed(%d)! size:%d, calculateValue=%s,(cfgSize:%d, cfgCheckValue:%s). "
             "fileid:%d, file:%s",
             result, static_cast<int>(localSize), value.c_str(), item.size, item.checkValue.c_str(),
@@ -116,11 +145,24 @@ void CDecodeNetFileThead::OnDecodeFileMsg(CTransferFile* task)
                          static_cast<int>(localSize), value.c_str(), task->localPath.c_str());
     }
     if (ok && std::rename(partPath.c_str(), task->localPath.c_str()) != 0) {
-        logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s", errno,
+        const int renameError = errno;
+        logDownLoadError("CreateLocalFile failed(err:%d)! zipType:%d, fileid:%d, file:%s", renameError,
                          item.zipType, task->fileId, task->localPath.c_str());
-        ok = false;
-    }
-    if (!ok)
         ::unlink(partPath.c_str());
-    setState(task, ok ? Done : Failed);
+        fail(task, writeFailureKind(renameError), "rename error " + std::to_string(renameError));
+        return;
+    }
+    if (!ok) {
+        ::unlink(partPath.c_str());
+        if (result == -1)
+            fail(task, UpdateFailureKind::CheckValue,
+                 "size " + std::to_string(localSize) + ", described " + std::to_string(item.size));
+        else if (result == -2)
+            fail(task, UpdateFailureKind::CheckValue,
+                 "check value " + value + ", described " + item.checkValue);
+        else
+            fail(task, UpdateFailureKind::WriteFailed, "check value not computed");
+        return;
+    }
+    setState(task, Done);
 }

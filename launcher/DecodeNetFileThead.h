@@ -2,8 +2,9 @@
 // way) and checks each written file's size and check value against its item.
 #pragma once
 
+#include "launcher/http/Thread.h"
 #include "launcher/http/TransferFile.h"
-#include "launcher/http/WorkerThread.h"
+#include "launcher/update/UpdateFailure.h"
 
 #include <map>
 #include <mutex>
@@ -16,6 +17,8 @@ class CDecodeNetFileThead : public CMsgThread {
     bool postDecodeFile(CTransferFile* task);
     // 2 for a task never posted.
     int getDecodeState(const CTransferFile* task) const;
+    // Why a task failed (None while it has not).
+    UpdateFailure getFailure(const CTransferFile* task) const;
 
   protected:
     void OnUsrMsg(CMsg* msg) override;
@@ -24,7 +27,9 @@ class CDecodeNetFileThead : public CMsgThread {
     class DecodeMsg;
     void OnDecodeFileMsg(CTransferFile* task);
     void setState(const CTransferFile* task, int state);
+    void fail(const CTransferFile* task, UpdateFailureKind kind, const std::string& detail);
 
     mutable std::mutex m_lock;
     std::map<const CTransferFile*, int> m_states;
+    std::map<const CTransferFile*, UpdateFailure> m_failures;
 };

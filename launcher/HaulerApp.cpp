@@ -8,6 +8,7 @@
 #include "launcher/SysUtils.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/ui/MainDlg.h"
+#include "platform/TextTrim.h"
 #include "platform/notice/UserNotice.h"
 
 #include <QApplication>
@@ -122,8 +123,9 @@ bool CHaulerApp::Start(void* instance, const std::string& commandLine)
     m_programDir = launcherProgramDir();
     if (::chdir(m_programDir.c_str()) != 0)
         logDownLoadWarn("chdir failed! (err:%d)", errno);
-    const std::string command = trimmed(commandLine);
-    if (command.empty()) {
+    // The entry hands over the link trimmed and checked; blanks alone are no command.
+    const std::string& command = commandLine;
+    if (platform::trimView(command).empty()) {
         logDownLoadInfo("Hauler null param!");
         return false;
     }
@@ -134,27 +136,30 @@ bool CHaulerApp::Start(void* instance, const std::string& commandLine)
     prepareDumpInfo();
     installExceptionFilter(this);
 
-    int code = 27;
     std::string text;
     CCmdParamList& params = CCmdParamList::instance();
-    if (!decodeCmdString(command, m_prefix, text)) {
-        code = 9;
-    } else if (text.empty() || !params.load(text)) {
-        logDownLoadError("err cmdline! (%s)", paramTextForLog(text).c_str());
-        code = 9;
-    } else if (params.getUpdateType() != 0 && params.getUpdateType() != 1) {
+    const bool valid = [&] {
+        if (!decodeCmdString(command, m_prefix, text))
+            return false;
+        if (text.empty() || !params.load(text)) {
+            logDownLoadError("err cmdline! (%s)", paramTextForLog(text).c_str());
+            return false;
+        }
         // Only version (0) and module (1) updates exist; anything else would pass
         // neither set-up step of the update.
-        logDownLoadError("err update type!");
-        code = 9;
-    } else {
+        if (params.getUpdateType() != 0 && params.getUpdateType() != 1) {
+            logDownLoadError("err update type!");
+            return false;
+        }
+        return true;
+    }();
+    if (valid) {
         CLangText::instance().SetLanguage(
             GetIniString("CFG", "Language", "zh_CN", 64, m_programDir + "UserCfg.ini"));
-    }
-    if (code == 27)
         return true;
+    }
     if (showError)
-        showError(CLangText::instance().GetText(6), CLangText::instance().GetText(code));
+        showError(CLangText::instance().GetText(LangError), CLangText::instance().GetText(LangInvalidParams));
     return false;
 }
 
@@ -247,10 +252,10 @@ std::string CHaulerApp::GetBusinessWord()
     std::string type = resource ? resource : "";
     if (CCmdParamList::instance().getIntValue("-BZTYPE") == 1)
         type = "ForEducation";
-    const int key = type == "ForEducation"        ? 24
-                    : type == "ForConsultingRoom" ? 25
-                    : type == "ForRoom"           ? 26
-                                                  : 23;
+    const LangKey key = type == "ForEducation"        ? LangClassroom
+                        : type == "ForConsultingRoom" ? LangConsultingRoom
+                        : type == "ForRoom"           ? LangRoom
+                                                      : LangMeeting;
     return CLangText::instance().GetText(key);
 }
 

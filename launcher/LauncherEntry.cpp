@@ -8,9 +8,11 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/LauncherStrings.h"
 #include "launcher/SysUtils.h"
+#include "launcher/update/InstallJournal.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "platform/SharedLibrary.h"
+#include "platform/TextTrim.h"
 #include "platform/UrlScheme.h"
 #include "platform/notice/UserNotice.h"
 
@@ -64,12 +66,9 @@ std::wstring fromUtf8(const char* text)
 
 std::string trimmedLower(const std::string& text)
 {
-    std::string lower = text;
+    std::string lower = platform::trimmed(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto notBlank = [](unsigned char c) { return !std::isspace(c); };
-    lower.erase(std::find_if(lower.rbegin(), lower.rend(), notBlank).base(), lower.end());
-    lower.erase(lower.begin(), std::find_if(lower.begin(), lower.end(), notBlank));
     return lower;
 }
 
@@ -181,8 +180,7 @@ bool keepZtmtRegistration()
     // update that started it.
     const std::string program = getModulePath();
     const std::string path = launcherProgramDir() + program.substr(program.find_last_of('/') + 1);
-    const QString wanted = platform::desktopExecForProgram(QString::fromStdString(path));
-    if (platform::registeredZtmtExec() == wanted)
+    if (platform::isZtmtHandler(QString::fromStdString(path)))
         return true;
     const int err = platform::registerZtmtHandler(QString::fromStdString(path));
     if (err != 0) {
@@ -195,7 +193,13 @@ bool keepZtmtRegistration()
 
 int selectRunMode(const LauncherArgs& args)
 {
-    const int mode = classifyCommandLine(args.commandLine);
+    int mode = classifyCommandLine(args.commandLine);
+    // A browser hands a link over as one argument, blanks and all: quoted into the
+    // command line it would read as key=value arguments. The first argument as given
+    // decides whether this is a link.
+    if (mode == RunModeLibrary && args.argc > 1 && args.argv && args.argv[1] &&
+        isUpdateCommand(trimmedLower(platform::wideToUtf8(args.argv[1]))))
+        mode = RunModeUpdate;
     // The runs a user or a web page starts keep "ztmt:" links pointing at this
     // installation; the library runs (started by the meeting library) leave it alone.
     if (mode != RunModeLibrary)
@@ -203,17 +207,15 @@ int selectRunMode(const LauncherArgs& args)
     switch (mode) {
     case RunModeUpdate: {
         // A browser hands over whatever a page put in its link: only a well-formed meeting
-        // blob goes on to the update run.
-        const std::string& text = args.commandLine;
-        const size_t first = text.find_first_not_of(" \t\r\n");
-        const size_t last = text.find_last_not_of(" \t\r\n");
-        if (first == std::string::npos || !platform::isMeetingBlob(text.substr(first, last - first + 1))) {
+        // blob goes on to the update run, trimmed here once.
+        const std::string link = platform::trimmed(args.commandLine);
+        if (!platform::isMeetingBlob(link)) {
             logAgentMainError("invalid update command!");
             tellUser("the meeting link is not valid (expected \"ztmt:\" followed by Base64 text)");
             return -1;
         }
         logAgentMainInfo("do update!");
-        return runUpdateMode(args.instance, args.commandLine);
+        return runUpdateMode(args.instance, link);
     }
     case RunModeLibrary:
         return runLdTypeMode(args);
@@ -232,7 +234,7 @@ int selectRunMode(const LauncherArgs& args)
 int openWebEntrance()
 {
     const char* host = launcherString(IDS_PORTAL_HOST);
-    const std::string address = std::string("http://") + (host ? host : "") + "/entrance";
+    const std::string address = std::string("https://") + (host ? host : "") + "/entrance";
     logAgentMainInfo("go to web entrance! (%s)", address.c_str());
     // Tests name a recording opener instead of the desktop's.
     if (const char* opener = std::getenv("ZENTOR_URL_OPENER"); opener && *opener)
@@ -397,6 +399,11 @@ int launcherMain(int argc, char** argv)
     setupLauncherLog();
     logAgentMainInfo("CmdLine:%s",
                      commandLineForLog(std::vector<std::string>(argv + 1, argv + argc)).c_str());
+    // An install that a killed update left half done is put back before any run loads
+    // a file of it.
+    if (!CInstallJournal::recover(launcherProgramDir()))
+        logAgentMainWarn("unfinished install not recovered! (folder:%s)",
+                         CInstallJournal::rollbackFolder(launcherProgramDir()).c_str());
     const int result = selectRunMode(args);
     StopTrace();
     return result;

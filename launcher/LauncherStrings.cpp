@@ -14,7 +14,7 @@ const char* launcherString(unsigned id)
     case IDS_PRODUCT_TITLE:
         return "Zentor Meeting";
     case IDS_UPDATE_SERVERS:
-        return "update.zentor.example;127.0.0.1;";
+        return "https://update.zentor.example;";
     case IDS_BUSINESS_TYPE:
         return "ForMeeting";
     case IDS_SEPARATOR:

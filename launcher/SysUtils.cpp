@@ -122,15 +122,6 @@ unsigned downloadedFileMode(const std::string& firstBytes)
     return program ? 0755 : 0644;
 }
 
-std::string trimmed(const std::string& text)
-{
-    static const char kSpace[] = " \t\r\n\v\f";
-    const size_t begin = text.find_first_not_of(kSpace);
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
-}
-
 bool sameNameNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;

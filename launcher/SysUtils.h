@@ -24,8 +24,6 @@ std::string unixTimeToText(int64_t seconds);
 // Replaces path with bytes as one step (a temporary file beside it, then a rename),
 // readable and writable by the owner only; a link at path is replaced, never followed.
 bool writePrivateFile(const std::string& path, const std::string& bytes);
-// The text without leading and trailing white space (space, tab, CR, LF, VT, FF).
-std::string trimmed(const std::string& text);
 // Names equal but for ASCII case (file names in descriptions compare this way).
 bool sameNameNoCase(const std::string& a, const std::string& b);
 

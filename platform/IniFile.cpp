@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/TextTrim.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,19 +27,7 @@ struct Line {
     bool hasEquals = false;
 };
 
-bool isBlankChar(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isBlankChar(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlankChar(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using platform::trimView;
 
 char asciiLower(char c)
 {
@@ -59,14 +48,14 @@ bool sameName(std::string_view a, std::string_view b)
 Line parseLine(std::string raw)
 {
     Line line;
-    std::string_view text = trim(raw);
+    std::string_view text = trimView(raw);
     if (text.empty()) {
         line.kind = Line::Kind::Blank;
     } else if (text.front() == '[') {
         line.kind = Line::Kind::Section;
         text.remove_prefix(1);
         const auto close = text.find(']');
-        line.name = std::string(trim(text.substr(0, close)));
+        line.name = std::string(trimView(text.substr(0, close)));
     } else {
         line.kind = Line::Kind::Entry;
         const auto eq = text.find('=');
@@ -74,8 +63,8 @@ Line parseLine(std::string raw)
             line.name = std::string(text);
         } else {
             line.hasEquals = true;
-            line.name = std::string(trim(text.substr(0, eq)));
-            line.value = std::string(trim(text.substr(eq + 1)));
+            line.name = std::string(trimView(text.substr(0, eq)));
+            line.value = std::string(trimView(text.substr(eq + 1)));
         }
     }
     line.raw = std::move(raw);
@@ -288,7 +277,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 {
     const std::vector<Line> lines = load(m_path);
     // Names are trimmed on reading as on writing, so a name reads back as written.
-    if (const Line* line = findKey(lines, trim(section), trim(key)))
+    if (const Line* line = findKey(lines, trimView(section), trimView(key)))
         return line->value;
     return std::nullopt;
 }
@@ -300,7 +289,7 @@ size_t IniFile::readString(std::string_view section, std::string_view key, const
         return 0;
     const std::optional<std::string> found = value(section, key);
     // Windows trims the default as it trims stored values.
-    const std::string text = found ? *found : std::string(trim(def ? def : ""));
+    const std::string text = found ? *found : std::string(trimView(def ? def : ""));
     const size_t n = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -309,8 +298,8 @@ size_t IniFile::readString(std::string_view section, std::string_view key, const
 
 bool IniFile::writeString(std::string_view section, std::string_view key, const char* value)
 {
-    section = trim(section);
-    key = trim(key);
+    section = trimView(section);
+    key = trimView(key);
     // A key starting with '[' would read back as a section header and hide the keys after it.
     if (hasLineBreak(section) || section.find(']') != std::string_view::npos || hasLineBreak(key) ||
         key.find('=') != std::string_view::npos || key.empty() || key.front() == '[')
@@ -360,12 +349,12 @@ bool iniText(const std::vector<IniSection>& sections, std::string& out)
 {
     std::string data;
     for (const IniSection& section : sections) {
-        const std::string_view name = trim(section.name);
+        const std::string_view name = trimView(section.name);
         if (hasLineBreak(name) || name.find(']') != std::string_view::npos)
             return false;
         data += "[" + std::string(name) + "]\n";
         for (const auto& [rawKey, value] : section.entries) {
-            const std::string_view key = trim(rawKey);
+            const std::string_view key = trimView(rawKey);
             if (hasLineBreak(key) || key.find('=') != std::string_view::npos || key.empty() ||
                 key.front() == '[' || hasLineBreak(value))
                 return false;
@@ -389,7 +378,7 @@ bool IniFile::replaceAll(const std::vector<IniSection>& sections, bool flush)
 
 bool IniFile::deleteSection(std::string_view section)
 {
-    section = trim(section);
+    section = trimView(section);
     return modify(m_path, [&](std::vector<Line>& lines) {
         while (const auto range = findSection(lines, section)) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
@@ -402,7 +391,7 @@ std::vector<std::string> IniFile::sectionLines(std::string_view section) const
 {
     std::vector<std::string> out;
     const std::vector<Line> lines = load(m_path);
-    const auto range = findSection(lines, trim(section));
+    const auto range = findSection(lines, trimView(section));
     if (!range)
         return out;
     for (size_t i = range->header + 1; i < range->end; ++i) {

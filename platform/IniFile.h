@@ -16,7 +16,7 @@
 // line break: a break would otherwise let a value forge further keys or sections.
 #pragma once
 
-#include "platform/UniqueFd.h"
+#include "platform/FileDescriptor.h"
 
 #include <cstddef>
 #include <optional>
@@ -107,7 +107,7 @@ class IniRewriteFile {
 
   private:
     std::string m_path;
-    UniqueFd m_fd;
+    FileDescriptor m_fd;
     size_t m_length = 0;
 };
 

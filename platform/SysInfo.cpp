@@ -1,4 +1,5 @@
 #include "platform/SysInfo.h"
+#include "platform/TextTrim.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +21,6 @@ uint64_t ticksTo100ns(uint64_t ticks)
 {
     static const long hz = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
     return ticks * (10000000ull / static_cast<uint64_t>(hz));
-}
-
-std::string trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // Kernel address space (x86-64 user space: 128 TiB) when no limit is set.
@@ -109,12 +101,12 @@ std::vector<CpuEntry> parseCpuInfo(const std::string& text)
     while (std::getline(in, line)) {
         const size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            if (trim(line).empty())
+            if (trimmed(line).empty())
                 finish();
             continue;
         }
-        const std::string key = trim(line.substr(0, colon));
-        const std::string value = trim(line.substr(colon + 1));
+        const std::string key = trimmed(line.substr(0, colon));
+        const std::string value = trimmed(line.substr(colon + 1));
         if (key == "processor") {
             finish();
             inEntry = true;
@@ -246,7 +238,7 @@ std::map<std::string, std::string> parseOsRelease(const std::string& text)
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = trimmed(line);
         const size_t eq = line.find('=');
         if (line.empty() || line[0] == '#' || eq == std::string::npos)
             continue;

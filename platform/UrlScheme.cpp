@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,11 +41,12 @@ QString configHome()
     return envFolder("XDG_CONFIG_HOME", QDir::homePath() + "/.config");
 }
 
-QStringList dataDirs()
+// A ':'-separated list of folders from the environment; relative ones are ignored.
+QStringList envFolderList(const char* name, const QString& fallback)
 {
-    QString value = qEnvironmentVariable("XDG_DATA_DIRS");
+    QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
-        value = QStringLiteral("/usr/local/share:/usr/share");
+        value = fallback;
     QStringList dirs;
     for (const QString& dir : value.split(':', Qt::SkipEmptyParts)) {
         if (dir.startsWith('/'))
@@ -53,9 +55,67 @@ QStringList dataDirs()
     return dirs;
 }
 
+QStringList dataDirs()
+{
+    return envFolderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+}
+
 QString applicationsDir()
 {
     return dataHome() + "/applications";
+}
+
+QStringList configDirs()
+{
+    return envFolderList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+}
+
+// A link to the launcher under the user's data folder, for an installation whose path
+// xdg-open cannot carry: in its generic mode it splits Exec at blanks and ignores
+// quotes.
+QString handlerLinkPath()
+{
+    return dataHome() + "/zentor/ztmt-launcher";
+}
+
+// The desktop ids of the default handlers of our scheme in one mimeapps.list, in order.
+QStringList defaultHandlersIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList handlers;
+    bool inDefaults = false;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inDefaults = line == QLatin1String("[Default Applications]");
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (inDefaults && eq > 0 && line.left(eq).trimmed() == QLatin1String(kScheme))
+            handlers += line.mid(eq + 1).split(';', Qt::SkipEmptyParts);
+    }
+    for (QString& handler : handlers)
+        handler = handler.trimmed();
+    return handlers;
+}
+
+// Points the handler link at target (replacing an older link); false when it cannot.
+bool makeHandlerLink(const QString& target)
+{
+    const QString link = handlerLinkPath();
+    if (!QDir().mkpath(QFileInfo(link).path()))
+        return false;
+    const QByteArray staged = QFile::encodeName(link + ".new");
+    ::unlink(staged.constData());
+    if (::symlink(QFile::encodeName(target).constData(), staged.constData()) != 0)
+        return false;
+    if (::rename(staged.constData(), QFile::encodeName(link).constData()) != 0) {
+        ::unlink(staged.constData());
+        return false;
+    }
+    return true;
 }
 
 // Runs a desktop tool with its arguments (no shell) and collects what it prints on
@@ -227,7 +287,13 @@ int registerZtmtHandler(const QString& programPath)
     text += "Type=Application\n";
     text += "Name=Zentor meeting link\n";
     text += "Comment=Opens ztmt: meeting links\n";
-    text += "Exec=" + desktopExecForProgram(program.absoluteFilePath()).toUtf8() + "\n";
+    QString execProgram = program.absoluteFilePath();
+    const auto needsQuotes = [](const QString& path) {
+        return std::any_of(path.begin(), path.end(), isReservedInExec);
+    };
+    if (needsQuotes(execProgram) && !needsQuotes(handlerLinkPath()) && makeHandlerLink(execProgram))
+        execProgram = handlerLinkPath();
+    text += "Exec=" + desktopExecForProgram(execProgram).toUtf8() + "\n";
     text += "NoDisplay=true\n";
     text += "Terminal=false\n";
     text += "MimeType=" + QByteArray(kScheme) + ";\n";
@@ -248,6 +314,8 @@ int unregisterZtmtHandler()
     const QString entry = applicationsDir() + '/' + ztmtDesktopFileName();
     if (QFile::exists(entry) && !QFile::remove(entry))
         return EACCES;
+    if (QFileInfo(handlerLinkPath()).isSymLink())
+        QFile::remove(handlerLinkPath());
     // Where xdg-mime writes the default, and the older place some desktops still read.
     for (const QString& list : {configHome() + "/mimeapps.list", applicationsDir() + "/mimeapps.list"}) {
         if (!removeOurAssociation(list))
@@ -259,23 +327,56 @@ int unregisterZtmtHandler()
 
 QString registeredZtmtExec()
 {
-    QString desktopFile;
-    if (runTool({QStringLiteral("xdg-mime"), QStringLiteral("query"), QStringLiteral("default"),
-                 QLatin1String(kScheme)},
-                &desktopFile) != 0)
-        return {};
-    desktopFile = desktopFile.trimmed();
-    // A desktop file id is a bare name; anything else is not ours to open.
-    if (desktopFile.isEmpty() || desktopFile.contains('/'))
-        return {};
-    QStringList dirs{dataHome()};
-    dirs += dataDirs();
-    for (const QString& dir : dirs) {
-        const QString path = dir + "/applications/" + desktopFile;
-        if (QFileInfo::exists(path))
-            return desktopEntryValue(path, QStringLiteral("Exec"));
+    // Read where xdg-mime would look, without starting it (a start of the launcher
+    // would otherwise spend most of its time in the shell scripts of xdg-utils).
+    QStringList desktops;
+    for (const QString& name : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts))
+        desktops << name.toLower();
+    QStringList folders{configHome()};
+    folders += configDirs();
+    folders << dataHome() + "/applications";
+    for (const QString& dir : dataDirs())
+        folders << dir + "/applications";
+    QStringList lists;
+    for (const QString& folder : folders) {
+        for (const QString& desktop : desktops)
+            lists << folder + '/' + desktop + "-mimeapps.list";
+        lists << folder + "/mimeapps.list";
+    }
+    QStringList applicationDirs{dataHome() + "/applications"};
+    for (const QString& dir : dataDirs())
+        applicationDirs << dir + "/applications";
+    for (const QString& list : lists) {
+        for (const QString& desktopFile : defaultHandlersIn(list)) {
+            // A desktop file id is a bare name; anything else is not ours to open.
+            if (desktopFile.isEmpty() || desktopFile.contains('/'))
+                continue;
+            // "vendor-app.desktop" may also lie at "vendor/app.desktop".
+            QStringList names{desktopFile};
+            const int dash = desktopFile.indexOf('-');
+            if (dash > 0)
+                names << QString(desktopFile).replace(dash, 1, '/');
+            for (const QString& dir : applicationDirs) {
+                for (const QString& name : names) {
+                    if (QFileInfo(dir + '/' + name).isFile())
+                        return desktopEntryValue(dir + '/' + name, QStringLiteral("Exec"));
+                }
+            }
+        }
     }
     return {};
+}
+
+bool isZtmtHandler(const QString& programPath)
+{
+    const QString exec = registeredZtmtExec();
+    if (exec.isEmpty())
+        return false;
+    if (exec == desktopExecForProgram(programPath))
+        return true;
+    const QString link = handlerLinkPath();
+    return exec == desktopExecForProgram(link) && QFileInfo(link).isSymLink() &&
+           QFile::symLinkTarget(link) == QFileInfo(programPath).absoluteFilePath();
 }
 
 } // namespace platform

@@ -2,8 +2,10 @@
 
 #include "platform/IniFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <sys/random.h>
 
 namespace printer {
 
@@ -47,6 +49,61 @@ std::string findJobName(std::string_view title)
             return std::string(title.substr(pos, length));
     }
     return {};
+}
+
+std::string makeJobToken()
+{
+    unsigned char bytes[kJobTokenLength / 2];
+    size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        filled += static_cast<size_t>(n);
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char byte : bytes) {
+        token += kHex[byte >> 4];
+        token += kHex[byte & 15];
+    }
+    return token;
+}
+
+std::string jobTitle(const std::string& jobName, const std::string& token)
+{
+    return jobName + "~" + token;
+}
+
+std::string findJobToken(std::string_view title, std::string_view jobName)
+{
+    const size_t at = jobName.empty() ? std::string_view::npos : title.find(jobName);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = title.substr(at + jobName.size());
+    if (rest.size() < kJobTokenLength + 1 || rest[0] != '~')
+        return {};
+    const std::string_view token = rest.substr(1, kJobTokenLength);
+    for (char c : token) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return {};
+    }
+    // A longer run of hex digits is some other text, not our token.
+    if (rest.size() > kJobTokenLength + 1 && isHex(rest[kJobTokenLength + 1]))
+        return {};
+    return std::string(token);
+}
+
+bool sameToken(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 std::string spoolDir(const std::string& dataDir)

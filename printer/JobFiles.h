@@ -7,6 +7,7 @@
 // anything else is refused before it reaches either.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,20 @@ constexpr const char* kJobSection = "CFG";
 bool isJobName(std::string_view name);
 // The first job name inside a print title, or "" when there is none.
 std::string findJobName(std::string_view title);
+
+// Job names count up and can be guessed, and the print service believes any owner a
+// local client names: a job is the conversion's only when its title carries, right
+// after the job name and a "~", the token that the conversion wrote into the job file
+// (mode 0600, readable by its owner only). 32 lowercase hex digits.
+constexpr size_t kJobTokenLength = 32;
+// A new random token; "" when the system has no randomness to give.
+std::string makeJobToken();
+// The title to print a conversion job under: name + "~" + token.
+std::string jobTitle(const std::string& jobName, const std::string& token);
+// The token that follows the job name in the title, or "" when there is none.
+std::string findJobToken(std::string_view title, std::string_view jobName);
+// Compares in time independent of where the texts differ.
+bool sameToken(const std::string& a, const std::string& b);
 
 std::string spoolDir(const std::string& dataDir);
 std::string printerConfigPath(const std::string& dataDir);

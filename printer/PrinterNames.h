@@ -14,6 +14,8 @@ constexpr const char* kVersionComment = "Ver:1.5.0;";
 constexpr const char* kErrorPolicy = "abort-job";
 constexpr const char* kBackendFile = "ztprinter";
 constexpr const char* kPpdFile = "ZTPrinter.ppd";
+// The queue's filter for plain text, named by the PPD.
+constexpr const char* kTextFilterFile = "ztprinter-text";
 // The spooler's unit for the service manager.
 constexpr const char* kSpoolerService = "cups";
 

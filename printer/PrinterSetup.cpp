@@ -1,8 +1,8 @@
 #include "printer/PrinterSetup.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ProgramDir.h"
-#include "platform/UniqueFd.h"
 #include "printer/CallerIdentity.h"
 #include "printer/CupsClient.h"
 #include "printer/JobFiles.h"
@@ -50,30 +50,16 @@ std::string driverSourceFolder()
     return "ZTPrint/" + sub;
 }
 
-// A driver file opened only when it and its folders below the program folder are
+// A driver file opened only when it and its folders below the driver folder are
 // this account's and writable by no one else; logged otherwise.
 int openDriverFile(const std::string& sourceFolder, const char* file)
 {
     const std::string relative = sourceFolder + file;
-    const int fd = openTrustedFile(platform::programDir(), relative, geteuid());
+    const int fd = openTrustedFile(driverRootDir(), relative, geteuid());
     if (fd == -EPERM)
         sphdError("driver file not trusted, not owned by this account or writable by others! (%s%s)",
-                  platform::programDir().c_str(), relative.c_str());
+                  driverRootDir().c_str(), relative.c_str());
     return fd;
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Copies from fd into dir/name through a temporary file and a rename, so the
@@ -83,7 +69,7 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
     std::string tmp = dir + "/." + name + ".XXXXXX";
     std::vector<char> tmpPath(tmp.begin(), tmp.end());
     tmpPath.push_back('\0');
-    platform::UniqueFd out(mkostemp(tmpPath.data(), O_CLOEXEC));
+    platform::FileDescriptor out(mkostemp(tmpPath.data(), O_CLOEXEC));
     if (out.get() < 0)
         return errno;
     char buffer[65536];
@@ -98,7 +84,7 @@ int copyByRename(int sourceFd, const std::string& dir, const std::string& name, 
         }
         if (n == 0)
             break;
-        if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) {
+        if (!platform::writeAll(out.get(), buffer, static_cast<size_t>(n))) {
             error = errno ? errno : EIO;
             break;
         }
@@ -120,19 +106,19 @@ bool CopyFilesToDriverDir()
         sphdError("CopyFilesToDriverDir failed, srcPath is empt!");
         return false;
     }
-    const std::string from = platform::programDir() + source + kBackendFile;
+    const std::string from = driverRootDir() + source + kBackendFile;
     const std::string to = backendDir() + "/" + kBackendFile;
     // The PPD is handed to the service later: it must be as safe as the backend.
     {
-        platform::UniqueFd ppd(openDriverFile(source, kPpdFile));
+        platform::FileDescriptor ppd(openDriverFile(source, kPpdFile));
         if (ppd.get() < 0) {
             if (ppd.get() != -EPERM)
                 sphdError("copy file failed! (errCode:%d)(%s->%s)", -ppd.get(),
-                          (platform::programDir() + source + kPpdFile).c_str(), "");
+                          (driverRootDir() + source + kPpdFile).c_str(), "");
             return false;
         }
     }
-    platform::UniqueFd backend(openDriverFile(source, kBackendFile));
+    platform::FileDescriptor backend(openDriverFile(source, kBackendFile));
     if (backend.get() < 0) {
         if (backend.get() != -EPERM)
             sphdError("copy file failed! (errCode:%d)(%s->%s)", -backend.get(), from.c_str(), to.c_str());
@@ -142,6 +128,20 @@ bool CopyFilesToDriverDir()
     // job and take on the job owner's ids.
     if (const int error = copyByRename(backend.get(), backendDir(), kBackendFile, 0700)) {
         sphdError("copy file failed! (errCode:%d)(%s->%s)", error, from.c_str(), to.c_str());
+        return false;
+    }
+    // 0755: filters run as the print service's unprivileged user.
+    const std::string filterFrom = driverRootDir() + source + kTextFilterFile;
+    const std::string filterTo = filterDir() + "/" + kTextFilterFile;
+    platform::FileDescriptor filter(openDriverFile(source, kTextFilterFile));
+    if (filter.get() < 0) {
+        if (filter.get() != -EPERM)
+            sphdError("copy file failed! (errCode:%d)(%s->%s)", -filter.get(), filterFrom.c_str(),
+                      filterTo.c_str());
+        return false;
+    }
+    if (const int error = copyByRename(filter.get(), filterDir(), kTextFilterFile, 0755)) {
+        sphdError("copy file failed! (errCode:%d)(%s->%s)", error, filterFrom.c_str(), filterTo.c_str());
         return false;
     }
     return true;
@@ -173,7 +173,7 @@ bool InstallDrv()
 {
     sphdInfo("InstallDrv...");
     const std::string source = driverSourceFolder();
-    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    platform::FileDescriptor ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
     if (ppd.get() < 0) {
         sphdError("install drv failed, errcode:%d", -ppd.get());
         return false;
@@ -237,7 +237,7 @@ int InstallPrinter()
 {
     sphdInfo("InstallPrinter...");
     const std::string source = driverSourceFolder();
-    platform::UniqueFd ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
+    platform::FileDescriptor ppd(source.empty() ? -ENOENT : openDriverFile(source, kPpdFile));
     CupsClient client;
     const QueueSettings settings{kPrinterName, kDeviceUri, kVersionComment, kErrorPolicy};
     if (ppd.get() < 0 || !client.addQueue(settings, ppd.get())) {
@@ -294,6 +294,11 @@ bool removalPass()
             return false;
         }
     }
+    const std::string filter = filterDir() + "/" + kTextFilterFile;
+    if (unlink(filter.c_str()) != 0 && errno != ENOENT) {
+        sphdWarn("DelDriver failed, errcode:%d", errno);
+        return false;
+    }
     sphdInfo("UnInstallPrinterAndDrv...4");
     return true;
 }
@@ -336,13 +341,31 @@ std::string driverSubFolder(const std::string& machine, int* architecture)
     return {};
 }
 
-std::string backendDir()
+namespace {
+// The folder the variable names, else the default; without a trailing "/".
+std::string folderFromEnv(const char* variable, const char* fallback)
 {
-    const char* dir = std::getenv("ZENTOR_CUPS_BACKEND_DIR");
-    std::string path = dir && *dir ? dir : "/usr/lib/cups/backend";
+    const char* dir = std::getenv(variable);
+    std::string path = dir && *dir ? dir : fallback;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+} // namespace
+
+std::string filterDir()
+{
+    return folderFromEnv("ZENTOR_CUPS_FILTER_DIR", "/usr/lib/cups/filter");
+}
+
+std::string backendDir()
+{
+    return folderFromEnv("ZENTOR_CUPS_BACKEND_DIR", "/usr/lib/cups/backend");
+}
+
+std::string driverRootDir()
+{
+    return folderFromEnv("ZENTOR_PRINTER_DRIVER_DIR", "/usr/lib/zentor") + "/";
 }
 
 int OnSetup()

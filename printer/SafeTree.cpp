@@ -1,6 +1,6 @@
 #include "printer/SafeTree.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -84,7 +84,7 @@ bool removeTree(const std::string& path)
     const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     if (name.empty() || name == "." || name == "..")
         return false;
-    const platform::UniqueFd parentFd(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const platform::FileDescriptor parentFd(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
         return errno == ENOENT;
     return removeEntry(parentFd.get(), name.c_str(), 0);

@@ -18,6 +18,9 @@ packages=(
   # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
   # OpenSSL and render PDF pages with pdftoppm
   libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
+  # the Ice run time the programs load is built from Debian's source of the installed Ice
+  # (ice/runtime): dpkg-source unpacks it, libIce compresses with bzip2
+  dpkg-dev libbz2-dev
   # asio for the media-transport servant
   libboost-dev libboost-system-dev
   # audio devices; the voice engine's codec and signal processing; sox for sound checks
@@ -27,8 +30,9 @@ packages=(
   libasound2-dev
   # X11 for widget and capture tests; imagemagick's import takes the demo's screenshot
   xvfb xauth libx11-dev imagemagick openbox
-  # launched-run tests click the windows through XTest
-  xdotool
+  # launched-run tests click the windows through XTest, paint the root window (xsetroot),
+  # list and read the windows (xwininfo, xprop); a login test fetches with curl
+  xdotool x11-xserver-utils x11-utils curl
   # document conversion: PDF pages, metafile pages through SVG, the text route's font;
   # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
   libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang
@@ -44,6 +48,8 @@ packages=(
   # text, and pdftoppm for the benchmark's baseline
   libreoffice-core-nogui libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   libreoffice-dev fonts-dejavu fonts-noto-cjk poppler-utils
+  # the document benchmark drives its baseline, a running soffice listener, from Python
+  python3-uno
   # video codec library and camera engine: FFmpeg (x264 through libavcodec, the denoise
   # filter graph and the synthetic camera's testsrc2 source), libyuv; x264 for the benchmark
   libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libx264-dev libyuv-dev x264
@@ -57,12 +63,40 @@ packages=(
   libavformat-dev libswresample-dev ffmpeg
 )
 
+# The Ice run time's build fetches Debian's source package of Ice (apt-get source): apt
+# needs a deb-src entry for the suite the binary packages come from.
+src_list=/etc/apt/sources.list.d/zentor-deb-src.sources
+need_update=0
+if ! apt-cache showsrc zeroc-ice 2>/dev/null | grep -q '^Package: zeroc-ice$'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: apt has no source entry for zeroc-ice; run as root" >&2
+    exit 1
+  fi
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  uris=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+  cat >"$src_list" <<EOS
+Types: deb-src
+URIs: ${uris:-http://deb.debian.org/debian}
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOS
+  need_update=1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
+
+if [ "$need_update" = 1 ]; then
+  apt-get update -qq
+  apt-cache showsrc zeroc-ice 2>/dev/null | grep -q '^Package: zeroc-ice$' ||
+    { echo "install-deps: apt still finds no source of zeroc-ice ($src_list)" >&2; exit 1; }
+  echo "install-deps: added the source entry $src_list"
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"

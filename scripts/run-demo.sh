@@ -7,8 +7,9 @@
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
 # (when ImageMagick's `import` exists), prints the login line of the program log, the
 # keep-alive count the control server saw and how often the idle run's threads woke up
-# (per second, with the busiest threads), then ends the run with "-stop" and stops the
-# servers.
+# (per second on the whole and in the worst 10 s window, with the busiest threads; more
+# than 5 a second in any window fails the demo), then ends the run with "-stop" and stops
+# the servers.
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
@@ -23,12 +24,16 @@ repo=$(pwd)
 if [ "${1:-}" != "--inside" ]; then
   bash scripts/install-deps.sh
   cmake --preset ci >/dev/null
-  cmake --build --preset ci
+  # Only what the demo runs: the launcher and its libraries, the local servers and the
+  # tools that script them.
+  cmake --build --preset ci --target zentor Parley Telcon zt_peer_locator zt_peer_control zt_peer_logserver \
+    zt_peer_fileserver zt_media_relay zt_peer_query zt_update_release
   # An X server (and the audio daemon) around the run, ended afterwards.
   exec bash scripts/with-test-env.sh bash "$repo/scripts/run-demo.sh" --inside
 fi
 
 bin=$repo/build/ci/bin
+. "$repo/tests/peers/meeting-run.sh"
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
 library=${ZT_DEMO_LIBRARY:-Parley}
@@ -53,15 +58,17 @@ env_value() { sed -n "s/^$1=//p" "$peers/peers.env"; }
 # One line per thread of the run (and of its child processes): "pid/tid name wake-ups",
 # where wake-ups are the times the thread went to sleep so far.
 thread_wakeups() {
-  local pids pid status
+  local pids pid
   pids="$run_pid $(pgrep -P "$run_pid" 2>/dev/null || true)"
   for pid in $pids; do
-    for status in /proc/"$pid"/task/*/status; do
-      [ -r "$status" ] || continue
-      awk -v id="$(basename "$(dirname "$status")")" -v pid="$pid" \
-        '/^Name:/ {name=$2} /^voluntary_ctxt_switches:/ {n=$2} END {if (n != "") print pid "/" id, name, n}' \
-        "$status" 2>/dev/null || true
-    done
+    # One grep over every thread's status file: a snapshot costs a few processes, not
+    # one per thread, so the per-second snapshots stay cheap on a busy machine.
+    grep -H -E '^(Name|voluntary_ctxt_switches):' /proc/"$pid"/task/*/status 2>/dev/null |
+      awk -v pid="$pid" -F'\t' '{
+          split($1, path, "/"); id = path[5]
+          if ($1 ~ /:Name:$/) name[id] = $2; else count[id] = $2
+        }
+        END { for (id in count) print pid "/" id, (id in name ? name[id] : "?"), count[id] }'
   done
 }
 
@@ -84,7 +91,8 @@ old_ver=1.0.0.1
 new_ver=1.0.0.2
 release=$work/release/Meet
 mkdir -p "$release/res" "$work/release/MeetLate"
-cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$release/"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$release/"
+meeting_run_copy_files "$bin" "$release"
 printf 'Zentor meeting %s\n' "$new_ver" >"$release/res/readme.txt"
 printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 "$bin/zt_update_release" "$(env_value UPDATE_ROOT)" "$new_ver" Meet "$release" \
@@ -93,14 +101,16 @@ printf 'loaded after the meeting started\n' >"$work/release/MeetLate/late.txt"
 
 # The older installation: the launcher and the libraries of the build, an outdated
 # meeting library, a file the new version retires.
-cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+meeting_run_copy_files "$bin" "$prog"
 printf 'outdated meeting library\n' >"$prog/libParley.so"
 printf 'retired\n' >"$prog/retired.txt"
 printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
   "$old_ver" >"$prog/UpdateInfo.ini"
 # The stock router answers under its instance name; the log stays at detail level.
 printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
-printf '[CFG]\nLanguage=en_US\n' >"$prog/UserCfg.ini"
+# The demo's servers listen on loopback, which only the settings trust.
+printf '[CFG]\nLanguage=en_US\nTrustedServers=127.0.0.1\n' >"$prog/UserCfg.ini"
 
 # The web server's answer to the meeting link: the meeting's parameters, the update
 # servers and the version to run.
@@ -184,6 +194,9 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 wakeup_report=
+# Wake-ups a second of the whole idle run (all its threads), in any 10 s window.
+wakeup_goal=5
+wakeups_met=no
 if [ $logged_in -eq 1 ]; then
   echo "run-demo: logged in; staying in the meeting for $seconds s"
   # The first seconds after the login still carry start-up work; the idle count begins after them.
@@ -192,24 +205,49 @@ if [ $logged_in -eq 1 ]; then
     kill -0 "$run_pid" 2>/dev/null || break
     sleep 1
   done
-  thread_wakeups >"$work/wakeups.before"
-  idle_start=$(date +%s.%N)
-  for _ in $(seq 1 $(( seconds - settle ))); do
-    kill -0 "$run_pid" 2>/dev/null || break
-    sleep 1
+  # A snapshot of every thread's wake-ups each second; each 10 s window between two
+  # snapshots is judged on its own, the whole stretch names the busiest threads.
+  last=-1
+  for i in $(seq 0 $(( seconds - settle ))); do
+    if [ "$i" -gt 0 ]; then
+      kill -0 "$run_pid" 2>/dev/null || break
+      sleep 1
+    fi
+    date +%s.%N >"$work/wakeups.$i.time"
+    thread_wakeups >"$work/wakeups.$i"
+    last=$i
   done
-  thread_wakeups >"$work/wakeups.after"
-  idle_end=$(date +%s.%N)
-  # A thread that started in between counts from zero; one that ended is not counted.
-  span=$(awk -v a="$idle_start" -v b="$idle_end" 'BEGIN { print b - a }')
-  deltas=$(awk 'NR == FNR { before[$1] = $3; next }
-    { d = $3 - ($1 in before ? before[$1] : 0); if (d > 0) print $1, $2, d }' \
-    "$work/wakeups.before" "$work/wakeups.after")
-  wakeup_report=$(printf '%s\n' "$deltas" | awk -v span="$span" '
-    { total += $3 }
-    END { printf "idle wake-ups: %.1f per second over %.0f s (goal: at most 10); busiest threads:", total / span, span }'
-    printf '%s\n' "$deltas" | sort -k3 -nr | head -5 |
-      awk -v span="$span" 'NF == 3 { printf "\n  %-24s %-16s %.1f/s", $1, $2, $3 / span }')
+  # "id name count" lines of what each thread added between snapshots $1 and $2; a thread
+  # that started in between counts from zero, one that ended is not counted.
+  wakeup_deltas() {
+    awk 'NR == FNR { before[$1] = $3; next }
+      { d = $3 - ($1 in before ? before[$1] : 0); if (d > 0) print $1, $2, d }' \
+      "$work/wakeups.$1" "$work/wakeups.$2"
+  }
+  span_of() { awk -v a="$(cat "$work/wakeups.$1.time")" -v b="$(cat "$work/wakeups.$2.time")" 'BEGIN { print b - a }'; }
+  window=10
+  worst=
+  if [ "$last" -ge "$window" ]; then
+    for a in $(seq 0 $(( last - window ))); do
+      b=$(( a + window ))
+      rate=$(wakeup_deltas "$a" "$b" | awk -v span="$(span_of "$a" "$b")" '{ t += $3 } END { printf "%.1f", t / span }')
+      worst=$(awk -v w="${worst:-0}" -v r="$rate" 'BEGIN { print (r > w ? r : w) }')
+    done
+  fi
+  if [ "$last" -gt 0 ]; then
+    deltas=$(wakeup_deltas 0 "$last")
+    span=$(span_of 0 "$last")
+    wakeup_report=$(printf '%s\n' "$deltas" | awk -v span="$span" -v worst="${worst:-?}" -v goal="$wakeup_goal" '
+      { total += $3 }
+      END { printf "idle wake-ups: %.1f per second over %.0f s, at most %s in any 10 s window (goal: at most %s)", total / span, span, worst, goal }'
+      printf '%s\n' "$deltas" | sort -k3 -nr | head -5 |
+        awk -v span="$span" 'NF == 3 { printf "\n  %-24s %-16s %.1f/s", $1, $2, $3 / span }')
+    if [ -z "$worst" ]; then
+      wakeups_met="not judged (idle stretch under $window s)"
+    elif awk -v w="$worst" -v g="$wakeup_goal" 'BEGIN { exit !(w <= g) }'; then
+      wakeups_met=yes
+    fi
+  fi
 fi
 
 if command -v import >/dev/null; then
@@ -229,6 +267,7 @@ if [ "$library" = Telcon ]; then
   done
 fi
 [ -n "$wakeup_report" ] && echo "$wakeup_report"
+echo "idle wake-up goal met: $wakeups_met"
 running=no
 kill -0 "$run_pid" 2>/dev/null && running=yes
 echo "meeting run still running: $running"
@@ -240,4 +279,5 @@ if kill -0 "$run_pid" 2>/dev/null; then
   exit 1
 fi
 echo "run-demo: the meeting run ended on -stop; log in $prog/log/"
-[ $logged_in -eq 1 ] && [ "$running" = yes ] && [ "$keepalives" != "?" ] && [ "$keepalives" -ge 1 ]
+[ $logged_in -eq 1 ] && [ "$running" = yes ] && [ "$keepalives" != "?" ] && [ "$keepalives" -ge 1 ] &&
+  [ "$wakeups_met" != no ]

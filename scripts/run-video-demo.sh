@@ -41,7 +41,7 @@ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$repo/tests/meeting/video/scenarios/host-ser
 acssvr=$(env_value ACSSVR)
 
 # Ann: the launcher and the meeting library, two synthetic cameras, both in use.
-cp "$bin/zentor" "$bin"/lib*.so "$prog/"
+cp "$bin/zentor" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
 printf '[CFG]\nrouterIdentity=Access/router\nsyntheticCamera=2\n' >"$prog/TestCfg.ini"
 printf '[CFG]\nmultiCamera=1\nvideoDevSetEx=synthetic:camera;synthetic:camera2\n' >"$prog/UserCfg.ini"
 nick=$(printf 'Ann' | od -An -tx1 | tr -d ' \n')

@@ -8,13 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -47,9 +51,10 @@ QString randomName()
     return "pagemill_" + QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex();
 }
 
-// Starts args in a new process group with a private umask and no output; the child ends
-// with the thread that started it, so no instance outlives a crashed program.
-pid_t spawnInGroup(const QStringList& args)
+// Starts args in a new process group with a private umask, no output and its temporary
+// files in tmpFolder; the child ends with the thread that started it, so no instance
+// outlives a crashed program.
+pid_t spawnInGroup(const QStringList& args, const QString& tmpFolder)
 {
     std::vector<QByteArray> storage;
     for (const QString& arg : args)
@@ -58,6 +63,15 @@ pid_t spawnInGroup(const QStringList& args)
     for (QByteArray& arg : storage)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", tmpFolder);
+    std::vector<QByteArray> envStorage;
+    for (const QString& entry : environment.toStringList())
+        envStorage.push_back(QFile::encodeName(entry));
+    std::vector<char*> envp;
+    for (QByteArray& entry : envStorage)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -73,7 +87,7 @@ pid_t spawnInGroup(const QStringList& args)
             dup2(devNull, 1);
             dup2(devNull, 2);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (devNull >= 0)
@@ -81,6 +95,83 @@ pid_t spawnInGroup(const QStringList& args)
     if (pid > 0)
         setpgid(pid, pid); // also from here, so the group exists before anyone signals it
     return pid < 0 ? 0 : pid;
+}
+
+const char kLockFile[] = "owner.lock";
+const char kSocketsFile[] = "sockets";
+const char kTmpFolder[] = "tmp";
+const char kSocketPrefix[] = "OSL_PIPE_";
+// A profile folder this old without its lock file was left by a host that ended while
+// making it (the lock comes right after the folder).
+constexpr qint64 kUnlockedProfileAgeS = 120;
+
+// Removes a pipe socket of ours; anything else at the path stays.
+void removeSocket(const QString& path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st {};
+    if (!QFileInfo(path).fileName().startsWith(kSocketPrefix) || lstat(local.constData(), &st) != 0 ||
+        !S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
+        return;
+    ::unlink(local.constData());
+}
+
+// The paths of the unix sockets that pid listens on.
+QStringList listeningSockets(pid_t pid)
+{
+    QSet<QByteArray> inodes;
+    const QString fdFolder = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd :
+         QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fdFolder + "/" + fd);
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray text(target, n > 0 ? int(n) : 0);
+        if (text.startsWith("socket:[") && text.endsWith("]"))
+            inodes.insert(text.mid(8, text.size() - 9));
+    }
+    QStringList paths;
+    QFile table("/proc/net/unix");
+    if (inodes.isEmpty() || !table.open(QIODevice::ReadOnly))
+        return paths;
+    // Num RefCount Protocol Flags Type St Inode [Path]
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && inodes.contains(fields.at(6)) && fields.at(7).startsWith('/'))
+            paths.append(QFile::decodeName(fields.at(7)));
+    }
+    return paths;
+}
+
+// Removes a profile folder with the sockets it names.
+void removeProfileFolder(const QString& folder, const QStringList& sockets)
+{
+    for (const QString& socket : sockets)
+        removeSocket(socket);
+    QDir(folder).removeRecursively();
+}
+
+// The command lines of every process this one may read, joined: a profile folder named in
+// one is in use, whatever its lock says (an instance of an older program has no lock).
+QByteArray allCommandLines()
+{
+    QByteArray all;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly))
+            all += cmdline.readAll() + '\n';
+    }
+    return all;
+}
+
+QStringList readSocketList(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(kSocketsFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 // Waits for a child up to timeoutMs; true with its status when it ended.
@@ -157,9 +248,63 @@ void OfficeInstance::forget()
     if (m_backend)
         m_backend->drop();
     m_pid.store(0);
+    removeProfile();
+}
+
+void OfficeInstance::removeProfile()
+{
     if (!m_profileFolder.isEmpty())
-        QDir(m_profileFolder).removeRecursively();
+        removeProfileFolder(m_profileFolder, m_sockets);
     m_profileFolder.clear();
+    m_sockets.clear();
+    if (m_profileLock >= 0)
+        ::close(m_profileLock);
+    m_profileLock = -1;
+}
+
+int OfficeInstance::sweepOrphanProfiles()
+{
+    int removed = 0;
+    const QDir tmp(QDir::tempPath());
+    const QStringList names = tmp.entryList(
+        {QString(kProfilePrefix) + "*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QByteArray commandLines = names.isEmpty() ? QByteArray() : allCommandLines();
+    for (const QString& name : names) {
+        const QString folder = tmp.filePath(name);
+        if (commandLines.contains(QFile::encodeName(name)))
+            continue;
+        struct stat st {};
+        if (lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != geteuid())
+            continue;
+        const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(kLockFile));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        bool orphan = false;
+        if (fd >= 0) {
+            // The host holds the lock as long as it runs.
+            orphan = flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+        } else {
+            orphan = errno == ENOENT && time(nullptr) - st.st_mtime > kUnlockedProfileAgeS;
+        }
+        if (!orphan)
+            continue;
+        removeProfileFolder(folder, readSocketList(folder));
+        ++removed;
+    }
+    if (removed > 0)
+        zlog::VPrnt.info("removed %d office profile(s) of ended programs", removed);
+    return removed;
+}
+
+void OfficeInstance::recordSockets(pid_t pid)
+{
+    m_sockets = listeningSockets(pid);
+    m_sockets.removeDuplicates();
+    QFile file(QDir(m_profileFolder).filePath(kSocketsFile));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        file.write(m_sockets.join('\n').toUtf8() + "\n");
 }
 
 bool OfficeInstance::ensureRunning(QString* error)
@@ -174,6 +319,7 @@ bool OfficeInstance::ensureRunning(QString* error)
     // and a call here could hang with it.
     if (alive())
         return true;
+    m_startTimedOut = false;
     if (start(&reason))
         return true;
     zlog::VPrnt.warning("office instance not started: %s", reason.toLocal8Bit().constData());
@@ -186,8 +332,9 @@ bool OfficeInstance::primeProfile(const QString& profileUrl, QString* error)
 {
     // A new profile makes the instance itself ask for a restart; the wrapper settles it once.
     const QString wrapper = QDir(programFolder()).filePath("soffice");
-    const pid_t pid = spawnInGroup(
-        {wrapper, "-env:UserInstallation=" + profileUrl, "--headless", "--terminate_after_init"});
+    const pid_t pid =
+        spawnInGroup({wrapper, "-env:UserInstallation=" + profileUrl, "--headless", "--terminate_after_init"},
+                     QDir(m_profileFolder).filePath(kTmpFolder));
     if (pid <= 0) {
         *error = "profile not primed: cannot start " + wrapper;
         return false;
@@ -214,12 +361,21 @@ bool OfficeInstance::start(QString* error)
         *error = "no office program at " + binary;
         return false;
     }
-    QByteArray folder = QFile::encodeName(QDir::tempPath() + "/pagemill-office-XXXXXX");
+    sweepOrphanProfiles();
+    QByteArray folder = QFile::encodeName(QDir::tempPath() + "/" + kProfilePrefix + "XXXXXX");
     if (!mkdtemp(folder.data())) {
         *error = "no profile folder";
         return false;
     }
     m_profileFolder = QFile::decodeName(folder);
+    m_profileLock = ::open(QFile::encodeName(QDir(m_profileFolder).filePath(kLockFile)).constData(),
+                           O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_profileLock < 0 || flock(m_profileLock, LOCK_EX | LOCK_NB) != 0 ||
+        ::mkdir(QFile::encodeName(QDir(m_profileFolder).filePath(kTmpFolder)).constData(), 0700) != 0) {
+        *error = "profile folder not usable";
+        forget();
+        return false;
+    }
     const QString profileUrl = QUrl::fromLocalFile(m_profileFolder + "/profile").toString(QUrl::FullyEncoded);
     if (!primeProfile(profileUrl, error)) {
         forget();
@@ -236,7 +392,8 @@ bool OfficeInstance::start(QString* error)
     const pid_t pid =
         spawnInGroup({binary, "-env:UserInstallation=" + profileUrl, "--headless", "--invisible", "--nologo",
                       "--norestore", "--nodefault", "--nolockcheck",
-                      QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)});
+                      QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)},
+                     QDir(m_profileFolder).filePath(kTmpFolder));
     if (pid <= 0) {
         *error = "cannot start " + binary;
         forget();
@@ -253,6 +410,7 @@ bool OfficeInstance::start(QString* error)
         if (m_backend->connect(pipe, &lastError) && m_backend->answering())
             break;
         if (clock.elapsed() >= kStartTimeoutMs) {
+            m_startTimedOut = true;
             *error = "office instance not answering: " + lastError;
             killGroup();
             alive();
@@ -261,6 +419,7 @@ bool OfficeInstance::start(QString* error)
         }
         QThread::msleep(kConnectRetryMs);
     }
+    recordSockets(pid);
     m_version = m_backend->version();
     zlog::VPrnt.info("office instance up (pid=%d, version %s) in %lld ms", int(pid),
                      m_version.toLocal8Bit().constData(), clock.elapsed());
@@ -282,9 +441,7 @@ void OfficeInstance::stop()
         int status = 0;
         waitChild(pid, kStopWaitMs, &status);
         m_pid.store(0);
-        if (!m_profileFolder.isEmpty())
-            QDir(m_profileFolder).removeRecursively();
-        m_profileFolder.clear();
+        removeProfile();
         return;
     }
     if (m_backend)

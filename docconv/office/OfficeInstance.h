@@ -1,13 +1,16 @@
 // The one office instance of the process: started at the first Office request, kept warm
 // between requests, ended when idle or with the conversion service. It runs in a process
-// group of its own with a profile of its own (mode 0700, made for this instance only)
-// and answers only on a pipe with a random name. Used on the conversion worker's thread;
-// killGroup may be called from any thread (the watchdog's).
+// group of its own with a profile of its own (mode 0700, made for this instance only,
+// which also holds its temporary files) and answers only on a pipe with a random name.
+// The profile folder is locked while its host runs; a start removes the profiles, and
+// the pipe sockets named in them, of hosts that ended without cleaning up. Used on the
+// conversion worker's thread; killGroup may be called from any thread (the watchdog's).
 #pragma once
 
 #include "docconv/office/OfficeBackend.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <sys/types.h>
@@ -23,6 +26,9 @@ class OfficeInstance {
 
     // The instance up and answering, started when needed; false with the reason.
     bool ensureRunning(QString* error);
+    // True when the last failed start was an instance that did not answer in time (rather
+    // than a suite that is missing or cannot run).
+    bool startTimedOut() const { return m_startTimedOut; }
     // Null until ensureRunning succeeded.
     OfficeBackend* backend() { return m_backend.get(); }
     // The suite's version text, read once when the instance came up.
@@ -38,6 +44,11 @@ class OfficeInstance {
 
     // The folder holding the suite's programs; PAGEMILL_OFFICE_PROGRAM overrides it.
     static QString programFolder();
+    // The temporary folder's profile folders whose host has ended, with their pipe
+    // sockets, removed; returns how many folders went.
+    static int sweepOrphanProfiles();
+    // The prefix of profile folder names in the temporary folder.
+    static constexpr const char* kProfilePrefix = "pagemill-office-";
 
   private:
     OfficeInstance() = default;
@@ -47,10 +58,18 @@ class OfficeInstance {
     // Reaps the instance when it has ended; true while it runs.
     bool alive();
     void forget();
+    void removeProfile();
+    // Notes the unix sockets the instance listens on in its profile folder, so they go
+    // with it even when this host ends first.
+    void recordSockets(pid_t pid);
 
     std::unique_ptr<QLibrary> m_module;
     std::unique_ptr<OfficeBackend> m_backend;
     std::atomic<pid_t> m_pid{0};
     QString m_profileFolder;
+    // Holds the profile folder's lock while the folder is in use.
+    int m_profileLock = -1;
+    QStringList m_sockets;
     QString m_version;
+    bool m_startTimedOut = false;
 };

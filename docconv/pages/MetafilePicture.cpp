@@ -79,10 +79,7 @@ QSize capPageSize(const QSize& size)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return size;
-    double factor = 1.0;
-    factor = std::min(factor, double(kMaxPageSidePx) / size.width());
-    factor = std::min(factor, double(kMaxPageSidePx) / size.height());
-    factor = std::min(factor, std::sqrt(double(kMaxPagePixels) / (double(size.width()) * size.height())));
+    const double factor = pagelimits::capFactor(size.width(), size.height());
     if (factor >= 1.0)
         return size;
     return QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor)));

@@ -5,6 +5,8 @@
 // from the data is used.
 #pragma once
 
+#include "docconv/pages/PageLimits.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -39,8 +41,8 @@ struct MetafileData {
 };
 
 // Pages larger than this are drawn smaller, keeping their aspect ratio.
-constexpr int kMaxPageSidePx = 8192;
-constexpr qint64 kMaxPagePixels = 40LL * 1000 * 1000;
+constexpr int kMaxPageSidePx = pagelimits::kMaxPageSidePx;
+constexpr qint64 kMaxPagePixels = pagelimits::kMaxPagePixels;
 QSize capPageSize(const QSize& size);
 
 // data holds at least 22 bytes.

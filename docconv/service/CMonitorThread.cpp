@@ -88,6 +88,7 @@ void CMonitorThread::slot_startMonitor(DWORD nMs, QString jobName)
 {
     m_timer->setInterval(int(nMs));
     m_jobName = jobName;
+    m_fired.store(false);
     m_timer->start();
 }
 
@@ -98,6 +99,8 @@ void CMonitorThread::slot_stopMonitor()
 
 void CMonitorThread::slot_timeOut()
 {
+    // Set before the call-back ends the instance, so the failed call already sees it.
+    m_fired.store(true);
     if (m_callBack && !m_callBack(m_jobName, m_param))
         m_timer->start();
 }

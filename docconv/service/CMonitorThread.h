@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QThread>
+#include <atomic>
 
 class QTimer;
 
@@ -24,6 +25,10 @@ class CMonitorThread : public QThread {
     static DWORD stepTimeoutMs(const QString& step, Mode mode);
     // Replaces a step's time-outs (tests shorten them).
     static void setStepTimeoutMs(const QString& step, DWORD strictMs, DWORD normalMs);
+
+    // True once a step outlasted its time-out since the last arming: the failure of the
+    // guarded call is then the watchdog's doing, not the document's. Any thread.
+    bool fired() const { return m_fired.load(); }
 
     // Call-backs: both end only the instance this library started.
     static bool killJobProcess(const QString& jobName, const QString& param);
@@ -47,6 +52,7 @@ class CMonitorThread : public QThread {
     QString m_jobName;
     MONITORTIMEOUTFUNC m_callBack = nullptr;
     QString m_param;
+    std::atomic<bool> m_fired{false};
 };
 
 Q_DECLARE_METATYPE(MONITORTIMEOUTFUNC)

@@ -7,6 +7,8 @@
 #include "docconv/pdf/CPdfCtrl.h"
 #include "docconv/pptanim/PPTAnimExport.h"
 #include "docconv/service/CMonitorThread.h"
+#include "docconv/text/TextDecoding.h"
+#include "docconv/text/TextPages.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 
@@ -18,10 +20,8 @@
 #include <QImageReader>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QStringDecoder>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <sys/syscall.h>
@@ -33,10 +33,6 @@ std::atomic<quint32> g_jobCounter{0};
 
 constexpr int kSweepIntervalMs = 2000;
 constexpr int kPictureQuality = 90;
-// Text beyond this is never laid out: 300 pages hold far less.
-constexpr qint64 kMaxTextBytes = 8 * 1024 * 1024;
-constexpr int kTextMarginPx = 96;
-constexpr int kTextFontPx = 18;
 
 QByteArray local8(const QString& text)
 {
@@ -73,6 +69,10 @@ void CovDoc2EmfThread::run()
     exec();
     delete m_officeIdle;
     m_officeIdle = nullptr;
+    // Files the sweep still waited for go now, not at the next start.
+    for (const QString& path : qAsConst(m_tmpFiles))
+        QFile::remove(path);
+    m_tmpFiles.clear();
     // The instance lives on this thread's calls; it ends with the worker.
     OfficeInstance::instance().stop();
 }
@@ -176,7 +176,7 @@ int CovDoc2EmfThread::prepareJob()
     m_copyPath.clear();
     m_jobName.clear();
     const QString folder = printFolder();
-    if (!QDir().mkpath(folder)) {
+    if (!m_printFolder.prepare(getAppDataDir(), folder)) {
         zlog::VPrnt.error("CreatOutPutPath failed!");
         return PagemillRslt::ERR_PRINT_FOLDER;
     }
@@ -190,6 +190,7 @@ int CovDoc2EmfThread::prepareJob()
         zlog::VPrnt.info("unzip file: %s --> %s", local8(m_item.filePath).constData(),
                          local8(m_copyPath).constData());
         const int result = uncompressFile(m_item.filePath, m_copyPath);
+        PrintFolder::makePrivate(m_copyPath);
         if (result != 0) {
             zlog::VPrnt.error("unzip file failed! err:%d", result);
             return PagemillRslt::ERR_PREPARE;
@@ -199,7 +200,9 @@ int CovDoc2EmfThread::prepareJob()
                          local8(m_copyPath).constData());
         QFile::remove(m_copyPath);
         QFile source(m_item.filePath);
-        if (!source.copy(m_copyPath)) {
+        const bool copied = source.copy(m_copyPath);
+        PrintFolder::makePrivate(m_copyPath);
+        if (!copied) {
             zlog::VPrnt.error("Bak up file failed! err:%d", int(source.error()));
             return PagemillRslt::ERR_PREPARE;
         }
@@ -210,6 +213,8 @@ int CovDoc2EmfThread::prepareJob()
 void CovDoc2EmfThread::finishJob()
 {
     m_tmpFiles.append(m_copyPath);
+    // The suite's lock file of the working copy, when an ended instance left it.
+    m_tmpFiles.append(printFolder() + ".~lock." + QFileInfo(m_copyPath).fileName() + "#");
     m_copyPath.clear();
     slot_clearTmpFile();
     m_item.filePath.clear();
@@ -263,6 +268,7 @@ int CovDoc2EmfThread::CovPic(CovRslt& rslt)
             image =
                 image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         saved = image.save(target, "jpg", kPictureQuality);
+        PrintFolder::makePrivate(target);
     }
     if (!saved) {
         QFile::remove(target);
@@ -296,7 +302,9 @@ int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int 
             return PagemillRslt::ERR_CANCELED;
         }
         const QString path = pagePath(page, "jpg");
-        if (!pdf.renderPage(page, path, &rslt.pageSize)) {
+        const bool rendered = pdf.renderPage(page, path, &rslt.pageSize);
+        PrintFolder::makePrivate(path);
+        if (!rendered) {
             QFile::remove(path);
             zlog::VPrnt.error("pdf page:%d to jpg failed! (%s)", page,
                               pdf.lastError().toLocal8Bit().constData());
@@ -313,6 +321,9 @@ namespace {
 // Arms and disarms one route's watchdog; the step time-outs come from the watchdog's table.
 class RouteWatch {
   public:
+    // QTimer intervals are ints.
+    static constexpr qint64 kMaxArmedMs = 0x7fffffff;
+
     explicit RouteWatch(bool strict)
         : m_mode(strict ? CMonitorThread::Mode::Strict : CMonitorThread::Mode::Normal)
     {
@@ -323,15 +334,28 @@ class RouteWatch {
         emit m_monitor.s_setCallBack(callBack);
         emit m_monitor.s_setParam(param);
     }
-    void arm(const char* step)
+    // Arms the step for units pieces of work (slides, sheets) at the step's time-out
+    // each: one call that exports a whole deck gets the budget of all its slides.
+    void arm(const char* step, int units = 1)
     {
-        const DWORD ms = CMonitorThread::stepTimeoutMs(step, m_mode);
+        const qint64 ms = qint64(CMonitorThread::stepTimeoutMs(step, m_mode)) * std::max(units, 1);
         if (ms > 0)
-            emit m_monitor.s_startMonitor(ms, QString::fromLatin1(step));
+            emit m_monitor.s_startMonitor(DWORD(std::min<qint64>(ms, kMaxArmedMs)),
+                                          QString::fromLatin1(step));
         else
             emit m_monitor.s_stopMonitor();
     }
     void disarm() { emit m_monitor.s_stopMonitor(); }
+    bool fired() const { return m_monitor.fired(); }
+    // The code of a failed guarded step: the time-out when the watchdog ended it,
+    // otherwise the step's own failure code.
+    int failure(const char* step, int ownCode) const
+    {
+        if (!fired())
+            return ownCode;
+        zlog::VPrnt.error("step %s timed out, the office instance was ended", step);
+        return PagemillRslt::ERR_TIMEOUT;
+    }
 
   private:
     CMonitorThread::Mode m_mode;
@@ -395,7 +419,12 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     }
     if (!ctrl.startApp()) {
         zlog::VPrnt.warning(texts.startFailed, lastErrorOf(ctrl).constData());
-        return PagemillRslt::ERR_OFFICE_START;
+        // An instance that never answered timed out as surely as one the watchdog ended.
+        if (OfficeInstance::instance().startTimedOut()) {
+            zlog::VPrnt.error("step %s timed out, the office instance did not answer", texts.startStep);
+            return PagemillRslt::ERR_TIMEOUT;
+        }
+        return watch.failure(texts.startStep, PagemillRslt::ERR_OFFICE_START);
     }
     zlog::VPrnt.detail(texts.started, int(ctrl.processId()), ctrl.version().toLocal8Bit().constData());
     if (!watch.strict())
@@ -403,20 +432,23 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     watch.arm(texts.openStep);
     if (!ctrl.openDoc(path)) {
         zlog::VPrnt.warning(texts.openFailed, lastErrorOf(ctrl).constData());
-        return PagemillRslt::ERR_OPEN_DOC;
+        return watch.failure(texts.openStep, PagemillRslt::ERR_OPEN_DOC);
     }
     watch.disarm();
     return PagemillRslt::ERR_OK;
 }
 
-// Stores the open document as PDF under the work step and closes it under the quit step.
-int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath)
+// Stores the open document as PDF under the work step, armed for units slides or sheets,
+// and closes it under the quit step.
+int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath,
+                     int units)
 {
-    watch.arm(texts.workStep);
+    watch.arm(texts.workStep, std::min(units, CovDoc2EmfThread::kMaxPages));
     if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages)) {
         zlog::VPrnt.warning(texts.exportFailed, lastErrorOf(ctrl).constData());
-        return PagemillRslt::ERR_CONVERT;
+        return watch.failure(texts.workStep, PagemillRslt::ERR_CONVERT);
     }
+    PrintFolder::makePrivate(pdfPath);
     watch.arm(texts.quitStep);
     ctrl.quit();
     watch.disarm();
@@ -435,7 +467,7 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
     m_tmpFiles.append(pdfPath);
     int code = openUnderWatch(watch, kWordTexts, word, m_copyPath);
     if (code == PagemillRslt::ERR_OK)
-        code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
+        code = exportUnderWatch(watch, kWordTexts, word, pdfPath, 1);
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
@@ -451,18 +483,19 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     int code = openUnderWatch(watch, kExcelTexts, excel, m_copyPath);
     if (code != PagemillRslt::ERR_OK)
         return code;
+    watch.arm(kExcelTexts.workStep);
     const int count = excel.sheetCount();
     if (count <= 0) {
         zlog::VPrnt.error("excel no sheet!");
         rslt.pageFiles.clear();
         return PagemillRslt::ERR_OK;
     }
-    watch.arm(kExcelTexts.workStep);
+    watch.arm(kExcelTexts.workStep, std::min(count, kMaxPages));
     if (!excel.setupSheets()) {
         zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, lastErrorOf(excel).constData());
-        return PagemillRslt::ERR_CONVERT;
+        return watch.failure(kExcelTexts.workStep, PagemillRslt::ERR_CONVERT);
     }
-    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
+    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath, count);
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
@@ -478,7 +511,10 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
     int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
     if (code == PagemillRslt::ERR_OK) {
         zlog::VPrnt.detail("PPT openFile success!");
-        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
+        // Counting is a call into the instance too: guarded as one slide.
+        watch.arm(kPptTexts.workStep);
+        const int slides = ppt.slideCount();
+        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath, slides);
     }
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
@@ -517,15 +553,17 @@ int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
         watch.arm(kPptTexts.workStep);
         if (!exporter->init(ppt.document(), tmpFolder, 96)) {
             zlog::VPrnt.warning("PPTAnimFileDeal init failed!");
-            return PagemillRslt::ERR_CONVERT;
+            return watch.failure(kPptTexts.workStep, PagemillRslt::ERR_CONVERT);
         }
         if (!exporter->ExportSlide(i)) {
             zlog::VPrnt.info("ExportSlide(%d) failed! (%s)!", i, local8(m_jobName).constData());
-            return PagemillRslt::ERR_CONVERT;
+            return watch.failure(kPptTexts.workStep, PagemillRslt::ERR_CONVERT);
         }
         watch.disarm();
         const QString path = pagePath(i, "pta");
-        if (!exporter->saveToFile(path)) {
+        const bool saved = exporter->saveToFile(path);
+        PrintFolder::makePrivate(path);
+        if (!saved) {
             QFile::remove(path);
             zlog::VPrnt.info("Save Slide(%d) to file failed!", i);
             return PagemillRslt::ERR_CONVERT;
@@ -548,27 +586,10 @@ int CovDoc2EmfThread::CovText(CovRslt& rslt)
         zlog::VPrnt.error("txt open failed! (%s)", local8(m_copyPath).constData());
         return PagemillRslt::ERR_OPEN_DOC;
     }
-    const QByteArray bytes = file.read(kMaxTextBytes);
+    const QByteArray bytes = file.read(TextPages::kMaxTextBytes);
     file.close();
-    // UTF-8 unless a byte-order mark says otherwise; bad sequences become replacement characters.
-    QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
-    QString text = decoder.decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
-    const QSizeF content(kTextPageWidth - 2 * kTextMarginPx, kTextPageHeight - 2 * kTextMarginPx);
-    QTextDocument document;
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(kTextFontPx);
-    document.setDefaultFont(font);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    document.setDocumentMargin(0);
-    document.setPageSize(content);
-    document.setPlainText(text);
-    const int pages = std::max(1, std::min(document.pageCount(), kMaxPages));
+    const TextPages document(decodePlainText(bytes));
+    const int pages = std::min(document.pageCount(), kMaxPages);
     rslt.pageFormat = PagePicture;
     rslt.pageSize = QSize(kTextPageWidth, kTextPageHeight);
     for (int page = 1; page <= pages; ++page) {
@@ -580,13 +601,12 @@ int CovDoc2EmfThread::CovText(CovRslt& rslt)
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            const qreal top = (page - 1) * content.height();
-            painter.translate(kTextMarginPx, kTextMarginPx - top);
-            document.drawContents(&painter, QRectF(QPointF(0, top), content));
+            document.paintPage(&painter, page);
         }
         const QString path = pagePath(page, "jpg");
-        if (!image.save(path, "jpg", kPictureQuality)) {
+        const bool saved = image.save(path, "jpg", kPictureQuality);
+        PrintFolder::makePrivate(path);
+        if (!saved) {
             QFile::remove(path);
             zlog::VPrnt.error("txt page:%d to jpg failed!", page);
             return PagemillRslt::ERR_CONVERT;

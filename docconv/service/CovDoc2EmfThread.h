@@ -4,6 +4,8 @@
 #pragma once
 
 #include "docconv/service/PagemillTypes.h"
+#include "docconv/service/PrintFolder.h"
+#include "docconv/text/TextPages.h"
 
 #include <QMutex>
 #include <QSize>
@@ -29,8 +31,8 @@ class CovDoc2EmfThread : public QThread {
     // Pictures larger than this on either side are scaled down to fit.
     static constexpr int kMaxPictureSide = 1960;
     // Text pages: A4 at 120 dpi.
-    static constexpr int kTextPageWidth = 992;
-    static constexpr int kTextPageHeight = 1403;
+    static constexpr int kTextPageWidth = TextPages::kPageWidthPx;
+    static constexpr int kTextPageHeight = TextPages::kPageHeightPx;
     // The office instance ends after this long without a request.
     static constexpr int kOfficeIdleMs = 10 * 60 * 1000;
 
@@ -88,6 +90,7 @@ class CovDoc2EmfThread : public QThread {
     QStringList m_tmpFiles;
     QTimer* m_officeIdle = nullptr;
     bool m_sweepPending = false;
+    PrintFolder m_printFolder;
     QMutex m_lock;
     int m_cancel = 0;
 };

@@ -13,15 +13,16 @@ struct ExtensionKind {
 
 // Searched from the start; the first match gives the kind.
 const ExtensionKind kExtensions[] = {
-    {".doc", DocWord},          {".docx", DocWord},        {".dot", DocWord},
-    {".dotx", DocWord},         {".rtf", DocWord},         {".ppt", DocPresentation},
-    {".pptx", DocPresentation}, {".pps", DocPresentation}, {".ppsx", DocPresentation},
-    {".xls", DocWorkbook},      {".xlsx", DocWorkbook},    {".xlt", DocWorkbook},
-    {".xltx", DocWorkbook},     {".xlw", DocWorkbook},     {".xlwx", DocWorkbook},
-    {".et", DocOtherOffice},    {".ett", DocOtherOffice},  {".wps", DocOtherOffice},
-    {".wpt", DocOtherOffice},   {".dps", DocOtherOffice},  {".dpt", DocOtherOffice},
-    {".txt", DocText},          {".log", DocText},         {".ini", DocText},
-    {".bmp", DocPicture},       {".png", DocPicture},      {".jpg", DocPicture},
+    {".doc", DocWord},          {".docx", DocWord},         {".dot", DocWord},
+    {".dotx", DocWord},         {".rtf", DocWord},          {".odt", DocWord},
+    {".ppt", DocPresentation},  {".pptx", DocPresentation}, {".pps", DocPresentation},
+    {".ppsx", DocPresentation}, {".odp", DocPresentation},  {".xls", DocWorkbook},
+    {".xlsx", DocWorkbook},     {".xlt", DocWorkbook},      {".xltx", DocWorkbook},
+    {".xlw", DocWorkbook},      {".xlwx", DocWorkbook},     {".ods", DocWorkbook},
+    {".et", DocOtherOffice},    {".ett", DocOtherOffice},   {".wps", DocOtherOffice},
+    {".wpt", DocOtherOffice},   {".dps", DocOtherOffice},   {".dpt", DocOtherOffice},
+    {".txt", DocText},          {".log", DocText},          {".ini", DocText},
+    {".bmp", DocPicture},       {".png", DocPicture},       {".jpg", DocPicture},
     {".jpeg", DocPicture},      {".pdf", DocPdf},
 };
 
@@ -39,8 +40,8 @@ const ErrMessage kMessages[] = {
      QT_TRANSLATE_NOOP("QObject", "Unable to find a program to convert this document!")},
     {PagemillRslt::ERR_OFFICE_START,
      QT_TRANSLATE_NOOP("QObject",
-                       "Unable to find Microsoft Office to convert this document(Maybe you installed a "
-                       "streamlined version)!")},
+                       "Unable to start LibreOffice to convert this document (Maybe it is not installed "
+                       "completely)!")},
     {PagemillRslt::ERR_TIMEOUT, QT_TRANSLATE_NOOP("QObject", "Document conversion timeout!")},
     {PagemillRslt::ERR_NO_RESULT, QT_TRANSLATE_NOOP("QObject", "Failed to get document conversion results!")},
     {PagemillRslt::ERR_OPEN_DOC,

@@ -27,8 +27,19 @@ constexpr int kIdleTickMs = 1000;
 constexpr int kHelloRetryMs = 300;
 constexpr int kUdpHelloAttempts = 4;
 constexpr int kTcpHelloWaitMs = 3000;
+// The TCP connect and, through a proxy, the proxy's answer to CONNECT must be done by then.
+constexpr int kTcpOpenWaitMs = 5000;
+// A proxy's answer head is a few hundred bytes; one that grows past this is no answer.
+constexpr size_t kProxyAnswerMaxBytes = 16 * 1024;
 constexpr int kReconnectMs = 2000;
 constexpr int kKeepaliveMs = 1000;
+// The program pings the access server about once a second. A ping that leaves when the
+// keepalive is at least half due takes it along, so that one wake-up sends both and one
+// receives both answers; while pings come, the timer waits longer before it sends a
+// keepalive on its own.
+constexpr int kKeepaliveWithPingMs = kKeepaliveMs / 2;
+constexpr int kKeepaliveWhilePingingMs = kKeepaliveMs * 3 / 2;
+constexpr int kPingsComeWithinMs = kKeepaliveMs * 2;
 constexpr int kPathBreakMs = 6000;
 constexpr int kWatchMs = 2000;
 constexpr size_t kKeepaliveWindow = 10;
@@ -363,6 +374,12 @@ void FLKInstance::Impl::resetTcpToAccess(const MediaAccessAddress& address)
             std::lock_guard<std::mutex> lock(m_mu);
             if (!m_started)
                 return;
+            // An attempt under way is the rebuilt link already: starting it again would
+            // only open another tunnel through the proxy. It has its own deadline.
+            if (m_state == LinkState::Connecting) {
+                log(FLK_LOG_INFO, "flk.link", "reset while connecting: the attempt under way goes on");
+                return;
+            }
             bool wasTcp = m_linkProtocol == FLK_DETECT_TCP;
             dropLink(false, deferred);
             m_tryTcp = wasTcp;
@@ -508,6 +525,7 @@ void FLKInstance::Impl::connectTcp()
     m_tcpWriting = false;
     m_tcpOut.clear();
     m_tcpIn.clear();
+    m_tcpBegun = Clock::now();
     m_linkProtocol = FLK_DETECT_TCP;
     tcp::endpoint target(m_remote.address(), m_remote.port());
     bool viaProxy = proxyActive();
@@ -564,15 +582,22 @@ void FLKInstance::Impl::connectTcp()
         }
         req += "\r\n";
         auto request = std::make_shared<std::string>(std::move(req));
-        auto response = std::make_shared<boost::asio::streambuf>();
+        // The bound makes the read end with an error once the head outgrows it.
+        auto response = std::make_shared<boost::asio::streambuf>(kProxyAnswerMaxBytes);
         boost::asio::async_write(
             *m_tcp, boost::asio::buffer(*request),
             [this, gen, request, response](boost::system::error_code ec, size_t) {
-                std::lock_guard<std::mutex> lock(m_mu);
+                std::unique_lock<std::mutex> lock(m_mu);
                 if (gen != m_generation || !m_tcp)
                     return;
-                if (ec)
+                if (ec) {
+                    log(FLK_LOG_WARN, "flk.link", "proxy: " + ec.message());
+                    Deferred deferred;
+                    dropLink(false, deferred);
+                    lock.unlock();
+                    runDeferred(deferred);
                     return;
+                }
                 boost::asio::async_read_until(
                     *m_tcp, *response, "\r\n\r\n",
                     [this, gen, response](boost::system::error_code ec, size_t n) {
@@ -585,7 +610,9 @@ void FLKInstance::Impl::connectTcp()
                                   head.find(" 200") != std::string::npos &&
                                   head.find(" 200") < head.find("\r\n");
                         if (!ok) {
-                            log(FLK_LOG_WARN, "flk.link", "proxy refused the tunnel");
+                            log(FLK_LOG_WARN, "flk.link",
+                                ec == boost::asio::error::not_found ? "proxy answer too long"
+                                                                    : "proxy refused the tunnel");
                             Deferred deferred;
                             dropLink(false, deferred);
                             lock.unlock();
@@ -714,6 +741,7 @@ void FLKInstance::Impl::startUdpRead()
                                      m_tryTcp = true;
                                      ++m_generation;
                                      connectTcp();
+                                     refreshTick();
                                      return;
                                  }
                                  startUdpRead();
@@ -1254,8 +1282,14 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
         return;
     boost::asio::post(m_io, [this, copy] {
         std::lock_guard<std::mutex> lock(m_mu);
-        if (m_state == LinkState::Up)
-            carrierSend(copy->data(), copy->size());
+        if (m_state != LinkState::Up)
+            return;
+        TimePoint now = Clock::now();
+        carrierSend(copy->data(), copy->size());
+        m_lastPing = now;
+        if (msSince(m_lastKeepalive, now) >= kKeepaliveWithPingMs)
+            sendKeepalive(now);
+        refreshTick();
     });
 }
 
@@ -1596,28 +1630,38 @@ bool FLKInstance::Impl::isDetecting()
 
 // ---------------------------------------------------------------- path watch
 
+int FLKInstance::Impl::keepalivePeriodMs(TimePoint now) const
+{
+    const bool pinging = m_lastPing != TimePoint() && msSince(m_lastPing, now) < kPingsComeWithinMs;
+    return pinging ? kKeepaliveWhilePingingMs : kKeepaliveMs;
+}
+
+void FLKInstance::Impl::sendKeepalive(TimePoint now)
+{
+    m_lastKeepalive = now;
+    uint32_t tick = tickMs();
+    // Unanswered keepalives older than the window count as lost.
+    for (auto it = m_keepaliveSent.begin(); it != m_keepaliveSent.end();) {
+        if (msSince(it->second, now) > 3000) {
+            m_keepaliveRtt.push_back(-1);
+            it = m_keepaliveSent.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (m_keepaliveRtt.size() > kKeepaliveWindow)
+        m_keepaliveRtt.pop_front();
+    m_keepaliveSent[tick] = now;
+    wire::Keepalive k;
+    k.tick = tick;
+    wire::Bytes b = wire::encode(k);
+    carrierSend(b.data(), b.size());
+}
+
 void FLKInstance::Impl::watchPath(TimePoint now, Deferred& deferred)
 {
-    if (msSince(m_lastKeepalive, now) >= kKeepaliveMs) {
-        m_lastKeepalive = now;
-        uint32_t tick = tickMs();
-        // Unanswered keepalives older than the window count as lost.
-        for (auto it = m_keepaliveSent.begin(); it != m_keepaliveSent.end();) {
-            if (msSince(it->second, now) > 3000) {
-                m_keepaliveRtt.push_back(-1);
-                it = m_keepaliveSent.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        while (m_keepaliveRtt.size() > kKeepaliveWindow)
-            m_keepaliveRtt.pop_front();
-        m_keepaliveSent[tick] = now;
-        wire::Keepalive k;
-        k.tick = tick;
-        wire::Bytes b = wire::encode(k);
-        carrierSend(b.data(), b.size());
-    }
+    if (msSince(m_lastKeepalive, now) >= keepalivePeriodMs(now))
+        sendKeepalive(now);
     if (msSince(m_lastWatch, now) < kWatchMs || m_keepaliveRtt.empty())
         return;
     m_lastWatch = now;
@@ -1671,9 +1715,11 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
                 by(after(m_lastHello, kHelloRetryMs));
             else if (m_tcp && m_tcpReady)
                 by(after(m_lastHello, kTcpHelloWaitMs));
+            else if (m_tcp)
+                by(after(m_tcpBegun, kTcpOpenWaitMs));
             break;
         case LinkState::Up:
-            by(after(m_lastKeepalive, kKeepaliveMs));
+            by(after(m_lastKeepalive, keepalivePeriodMs(now)));
             by(after(m_lastHeard, kPathBreakMs + 1));
             if (m_link && m_link->needsTimer())
                 by(after(now, kTickMs));
@@ -1710,7 +1756,10 @@ void FLKInstance::Impl::refreshTick()
         return;
     TimePoint now = Clock::now();
     std::optional<TimePoint> due = nextTickDue(now);
-    if (!due || (m_tickArmed && m_tickDue <= *due))
+    // On the loop's own thread a timer armed too early is moved later (no extra wake-up:
+    // the loop is awake); from other threads only an earlier time is worth waking it for.
+    const bool later = m_io.get_executor().running_in_this_thread();
+    if (!due || (m_tickArmed && (m_tickDue == *due || (m_tickDue < *due && !later))))
         return;
     m_tickArmed = true;
     m_tickDue = *due;
@@ -1758,6 +1807,10 @@ void FLKInstance::Impl::onTick()
                         }
                     }
                 } else if (m_tcp && m_tcpReady && msSince(m_lastHello, now) >= kTcpHelloWaitMs) {
+                    dropLink(false, deferred);
+                } else if (m_tcp && !m_tcpReady && msSince(m_tcpBegun, now) >= kTcpOpenWaitMs) {
+                    log(FLK_LOG_WARN, "flk.link",
+                        proxyActive() ? "no tunnel through the proxy in time" : "TCP connect timed out");
                     dropLink(false, deferred);
                 }
                 break;

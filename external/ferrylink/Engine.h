@@ -204,6 +204,10 @@ class FLKInstance::Impl {
     void queueLanFrame(flk::wire::Kind kind, const unsigned char* data, unsigned size, uint8_t flags,
                        uint32_t frameSeq, const udp::endpoint& to);
     void watchPath(flk::TimePoint now, Deferred& deferred);
+    void sendKeepalive(flk::TimePoint now);
+    // How long after the last keepalive the next one is due: later while the program
+    // pings the access server, whose pings carry the keepalives along.
+    int keepalivePeriodMs(flk::TimePoint now) const;
     void detectStep(flk::TimePoint now, Deferred& deferred);
     void detectTcpStart(DetectTarget& target, uint32_t runId, size_t index);
     void finishDetect(Deferred& deferred);
@@ -255,6 +259,9 @@ class FLKInstance::Impl {
     flk::TimePoint m_lastHello;
     flk::TimePoint m_lastHeard;
     flk::TimePoint m_nextConnect;
+    // When the TCP connect (and, through a proxy, the CONNECT exchange) began: the link
+    // is given up when neither finishes in time.
+    flk::TimePoint m_tcpBegun;
     std::unique_ptr<udp::socket> m_udp;
     std::unique_ptr<tcp::socket> m_tcp;
     bool m_tcpReady = false;
@@ -308,6 +315,7 @@ class FLKInstance::Impl {
     std::map<uint32_t, flk::TimePoint> m_keepaliveSent;
     std::deque<int> m_keepaliveRtt; // -1 = lost
     flk::TimePoint m_lastKeepalive;
+    flk::TimePoint m_lastPing;
     flk::TimePoint m_lastWatch;
     int m_sendAudioLoss = 0;
     int m_lastAccessLevel = -1;

@@ -159,6 +159,27 @@ int CHttpUpDownConnection::errorCount()
     return m_errorCount;
 }
 
+UpdateFailure CHttpUpDownConnection::takeRefusal()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    UpdateFailure refusal = m_refusal;
+    m_refusal = UpdateFailure{};
+    return refusal;
+}
+
+std::string CHttpUpDownConnection::endpointText() const
+{
+    return (m_endpoint.secure ? "https://" : "http://") + m_endpoint.host + ":" +
+           std::to_string(m_endpoint.port);
+}
+
+void CHttpUpDownConnection::refuseLocked(UpdateFailureKind kind, const std::string& subject,
+                                         const std::string& detail)
+{
+    m_refusal =
+        UpdateFailure{kind, subject, detail + (detail.empty() ? "" : ", ") + "server " + endpointText()};
+}
+
 void CHttpUpDownConnection::logError(const char* text, DWORD error)
 {
     if (error == 0)
@@ -209,6 +230,7 @@ bool CHttpUpDownConnection::StartTask(const SHttpTask& task)
     m_state = Busy;
     m_task = task;
     m_closeReason = 0;
+    m_refusal = UpdateFailure{};
     newSampleLocked();
     sendRequestLocked();
     return true;
@@ -297,11 +319,31 @@ void CHttpUpDownConnection::checkHeadLocked()
         closeTaskLocked(error);
         return;
     }
+    if (status / 100 == 3) {
+        // A redirect could lead anywhere, to a host nobody trusts among others: it is
+        // refused, and the place it names only logged.
+        char location[1024] = {};
+        DWORD locationSize = sizeof location;
+        if (m_request.queryCustomHeader("Location", location, &locationSize) != 0)
+            location[0] = '\0';
+        logDownLoadError("Conn[%d] redirect refused! (status:%d, to:%s, file:%s)", m_id,
+                         static_cast<int>(status), location, m_task.file->remotePath.c_str());
+        const std::string target = location;
+        const std::string host = target.find("://") != std::string::npos ? target : std::string();
+        SServerEndpoint parsed;
+        parsed.Parse(host);
+        refuseLocked(UpdateFailureKind::RedirectRefused, parsed.host.empty() ? target : parsed.host,
+                     "status " + std::to_string(status) + " to " + target);
+        closeTaskLocked(ERROR_WINHTTP_REDIRECT_FAILED);
+        return;
+    }
     if (status != 200 && status != 206) {
         if (m_redirected)
             logDownLoadWarn("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
         else
             logDownLoadError("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
+        refuseLocked(status == 404 ? UpdateFailureKind::NotFound : UpdateFailureKind::Network, std::string(),
+                     "status " + std::to_string(status));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
@@ -310,6 +352,7 @@ void CHttpUpDownConnection::checkHeadLocked()
     error = m_request.queryHeaderNumber(WINHTTP_QUERY_CONTENT_LENGTH, &length);
     if (error == 0) {
         if (length > 0x7FFFFFFFu) {
+            refuseLocked(UpdateFailureKind::BadAnswer, std::string(), "length " + std::to_string(length));
             closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
             return;
         }
@@ -330,6 +373,8 @@ void CHttpUpDownConnection::checkHeadLocked()
         ContentRange parsed;
         if (!parseContentRange(range, parsed) ||
             (head.hasContentLength && head.contentLength != parsed.last - parsed.first + 1)) {
+            logDownLoadError("Conn[%d] bad Content-Range! (%s)", m_id, range);
+            refuseLocked(UpdateFailureKind::BadAnswer, std::string(), std::string("Content-Range ") + range);
             closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
             return;
         }
@@ -344,6 +389,9 @@ void CHttpUpDownConnection::checkHeadLocked()
     if (m_responseStart != m_task.range.start) {
         logDownLoadError("Conn[%d] rsp range err! (taskStartPos:%d, rspStartPos:%d)", m_id,
                          m_task.range.start, m_responseStart);
+        refuseLocked(UpdateFailureKind::BadAnswer, std::string(),
+                     "range from " + std::to_string(m_responseStart) + " for " +
+                         std::to_string(m_task.range.start));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
@@ -381,6 +429,9 @@ void CHttpUpDownConnection::onReadComplete(DWORD read)
     const int bytes = static_cast<int>(m_readBuffer.size());
     // More body than the head announced: the answer is not what it said it was.
     if (m_expectedBody >= 0 && m_received + bytes > m_expectedBody) {
+        logDownLoadError("Conn[%d] more body than announced! (length:%d)", m_id, m_expectedBody);
+        refuseLocked(UpdateFailureKind::BadAnswer, std::string(),
+                     "body longer than its length " + std::to_string(m_expectedBody));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
@@ -406,6 +457,12 @@ void CHttpUpDownConnection::onRedirect(const QString& url)
 void CHttpUpDownConnection::onRequestError(DWORD, DWORD error)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    // A refused certificate is an answer of its own: retrying will not change it.
+    if (transferErrorKind(error) == UpdateFailureKind::CertificateRefused && m_request.isOpen()) {
+        logDownLoadError("Conn[%d] certificate refused! (server:%s, err:%s)", m_id, endpointText().c_str(),
+                         winHttpErrorName(error));
+        refuseLocked(UpdateFailureKind::CertificateRefused, m_endpoint.host, winHttpErrorName(error));
+    }
     closeTaskLocked(error ? error : ERROR_WINHTTP_INTERNAL_ERROR);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "launcher/http/TransferFile.h"
+#include "launcher/update/UpdateFailure.h"
 #include "platform/winhttp/WinHttpHandles.h"
 
 #include <cstdint>
@@ -79,6 +80,9 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     int id() const { return m_id; }
     int errorCount();
     const SServerEndpoint& endpoint() const { return m_endpoint; }
+    // Why the server's last answer was refused (a status, a redirect, a range, a
+    // certificate), cleared by the call; None when the last task was not refused.
+    UpdateFailure takeRefusal();
 
     void onRequestError(DWORD api, DWORD error) override;
     void onHandleClosing() override;
@@ -100,6 +104,8 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     void closeTaskLocked(DWORD reason);
     void increaseErrLocked();
     void logError(const char* text, DWORD error);
+    void refuseLocked(UpdateFailureKind kind, const std::string& subject, const std::string& detail);
+    std::string endpointText() const;
     void newSampleLocked();
     void addBytesLocked(int bytes);
 
@@ -114,6 +120,7 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     int m_state = Idle;
     SHttpTask m_task;
     bool m_redirected = false;
+    UpdateFailure m_refusal;
     int m_errorCount = 0;
     uint32_t m_lastErrorTime;
     DWORD m_closeReason = 0;

@@ -65,6 +65,9 @@ CMutilThreadMgr::CMutilThreadMgr(const std::string& programDir)
     const DWORD error = m_session.open(QString::fromLatin1(kAgent), true);
     if (error)
         logDownLoadError("http session init failed! err:0x%x", error);
+    // Only the servers the run was given are asked: a redirect is refused, never
+    // followed (it could lead to a host outside the trusted list).
+    m_session.setRedirectPolicy(WINHTTP_OPTION_REDIRECT_POLICY_NEVER);
     applyProxyConfig(m_session, programDir);
 }
 
@@ -140,6 +143,9 @@ bool CMutilThreadMgr::Start(CTransferFile* file, CMutiThreadUpDownHandler* handl
                     item.remoteName.c_str(), item.size, item.transferSize);
     m_lastRecvTime = 0;
     m_stopReason = 0;
+    m_finished = false;
+    m_refusals.clear();
+    m_failure = UpdateFailure{};
     if (!StartThread(nullptr)) {
         logDownLoadError("CMutilThreadMgr StartThread failed! (name:%s)", name);
         return false;
@@ -198,7 +204,11 @@ void CMutilThreadMgr::OnTimer(int timerId, int)
         return;
     const uint32_t now = launcherTickMs();
     if (m_dispatchTimer != 0 && now - m_lastRecvTime > static_cast<uint32_t>(m_stallMs)) {
-        logDownLoadWarn("no thread doing job! (lastRecvTime:%u, current:%u)\n", m_lastRecvTime, now);
+        logDownLoadError("no thread doing job! (lastRecvTime:%u, current:%u, file:%s)\n", m_lastRecvTime, now,
+                         m_file && m_file->item ? m_file->item->name.c_str() : "");
+        if (!m_failure.failed())
+            m_failure = UpdateFailure{UpdateFailureKind::Network, std::string(),
+                                      "nothing received for " + std::to_string(m_stallMs / 1000) + " s"};
         PostUsrMsg(new CMsg(MsgStop, kStalledExitCode, 0));
         return;
     }
@@ -207,13 +217,13 @@ void CMutilThreadMgr::OnTimer(int timerId, int)
 
 void CMutilThreadMgr::dispatch()
 {
-    if (!m_file || m_file->IsFinished() || m_dispatchTimer == 0)
+    if (!m_file || m_finished || m_file->IsFinished() || m_dispatchTimer == 0)
         return;
     if (!m_main) {
         std::stable_sort(m_connections.begin(), m_connections.end(),
                          [](const auto& a, const auto& b) { return a->GetSpeed() > b->GetSpeed(); });
         for (const auto& conn : m_connections) {
-            if (conn->IsIdle())
+            if (conn->IsIdle() && !isRetired(conn.get()))
                 DispathTask(conn.get(), SBlockRange{0, -1, -1});
         }
         return;
@@ -228,7 +238,7 @@ void CMutilThreadMgr::dispatch()
     for (const auto& conn : m_connections) {
         if (wanted <= 0 || counted >= wanted)
             break;
-        if (!conn->IsIdle())
+        if (!conn->IsIdle() || isRetired(conn.get()))
             continue;
         SBlockRange range;
         if (!m_file->GetNextBlock(conn.get(), range))
@@ -284,29 +294,35 @@ void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHtt
     if (!task.file || task.file->item->kind != ItemDownload || conn->IsAborting())
         return;
     (void)status;
-    m_lastRecvTime = launcherTickMs();
     logDownLoadDebug("Conn[%d] OnRecvHttpHead, fileID:%d, dataPos:%d, contentLen:%d!\n", conn->id(),
                      m_file->fileId, head.dataPos, head.contentLength);
     if (head.hasFileSize) {
-        // A size beyond what the description lets this file have is refused before
-        // anything is allocated for it.
-        if (head.fileSize < 0 || head.fileSize > m_file->limitBytes()) {
+        // A size beyond what the description lets this file have, or another size than
+        // the one it announces, is refused before anything is allocated for it. It counts
+        // against that server: a passing fault heals, a wrong file fails after a few tries.
+        if (head.fileSize < 0 || head.fileSize > m_file->limitBytes() ||
+            (m_file->transferSize() >= 0 && head.fileSize != m_file->transferSize())) {
             logDownLoadError("Conn[%d] OnRecvData, dataErr, fileID:%d, fileSize:%d, newSize:%d!\n",
                              conn->id(), m_file->fileId, m_file->transferSize(), head.fileSize);
+            const std::string described =
+                m_file->transferSize() >= 0
+                    ? std::to_string(m_file->transferSize()) + " bytes described"
+                    : "at most " + std::to_string(m_file->limitBytes()) + " bytes allowed";
             conn->Abort();
+            noteRefusal(conn, UpdateFailure{UpdateFailureKind::SizeMismatch, std::string(),
+                                            std::to_string(head.fileSize) + " bytes from server " +
+                                                conn->endpoint().host + ":" +
+                                                std::to_string(conn->endpoint().port) + ", " + described});
             return;
         }
         if (m_file->transferSize() < 0) {
             m_file->Reset(head.fileSize);
             logDownLoadDebug("Conn[%d] fileID:%d update FileSize=%d!\n", conn->id(), m_file->fileId,
                              head.fileSize);
-        } else if (head.fileSize != m_file->transferSize()) {
-            logDownLoadError("Conn[%d] OnRecvData, dataErr, fileID:%d, fileSize:%d, newSize:%d!\n",
-                             conn->id(), m_file->fileId, m_file->transferSize(), head.fileSize);
-            conn->Abort();
-            return;
         }
     }
+    // Only an answer that is taken counts as progress against a stall.
+    m_lastRecvTime = launcherTickMs();
     if (task.range.key < 0 && !m_main) {
         logDownLoadDebug("Conn[%d] become the main thread!\n", conn->id());
         m_main = conn;
@@ -379,6 +395,7 @@ void CMutilThreadMgr::reportProgress()
 
 void CMutilThreadMgr::finish()
 {
+    m_finished = true;
     if (IsRunning() || state() == StopRequested)
         PostUsrMsg(new CMsg(MsgStop, 0, 0));
 }
@@ -392,7 +409,43 @@ void CMutilThreadMgr::onTaskEnd(CHttpUpDownConnection* conn)
     conn->ClearTask();
     if (conn == m_main)
         m_main = nullptr;
+    const UpdateFailure refusal = conn->takeRefusal();
+    if (refusal.failed() && task.file && !m_finished)
+        noteRefusal(conn, refusal);
     OnTimer(m_dispatchTimer, 0);
+}
+
+bool CMutilThreadMgr::isRetired(CHttpUpDownConnection* conn) const
+{
+    const auto it = m_refusals.find(conn);
+    return it != m_refusals.end() && it->second >= kMaxRefusalsPerServer;
+}
+
+void CMutilThreadMgr::noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal)
+{
+    const int count = ++m_refusals[conn];
+    logDownLoadWarn("Conn[%d] answer refused %d time(s) for file %s: %s", conn->id(), count,
+                    m_file->item->name.c_str(), refusal.logText().c_str());
+    // A refused certificate will not change on the next try: that server's part ends at
+    // once; any other refusal after a few tries (with the connection's back-off between).
+    if (refusal.kind == UpdateFailureKind::CertificateRefused)
+        m_refusals[conn] = kMaxRefusalsPerServer;
+    for (const auto& other : m_connections) {
+        if (!isRetired(other.get()))
+            return;
+    }
+    failFile(refusal);
+}
+
+void CMutilThreadMgr::failFile(const UpdateFailure& failure)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_failure = failure;
+    logDownLoadError("File[%d] failed: %s (file:%s)", m_file->fileId, failure.logText().c_str(),
+                     m_file->item->name.c_str());
+    PostUsrMsg(new CMsg(MsgStop, kRefusedExitCode, 0));
 }
 
 void CMutilThreadMgr::onStop(int reason)

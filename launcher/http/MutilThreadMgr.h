@@ -6,9 +6,10 @@
 #pragma once
 
 #include "launcher/http/HttpUpDownConnection.h"
+#include "launcher/http/Thread.h"
 #include "launcher/http/TransferFile.h"
-#include "launcher/http/WorkerThread.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
   public:
     enum { MsgHead = 0, MsgData = 1, MsgValue = 2, MsgTaskEnd = 3, MsgStop = 4 };
     static constexpr int kStalledExitCode = 1002;
+    // The file was refused for good: a size the description does not allow, or every
+    // server refused its answers kMaxRefusalsPerServer times.
+    static constexpr int kRefusedExitCode = 1003;
+    static constexpr int kMaxRefusalsPerServer = 3;
     static constexpr const char* kAgent = "Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)";
 
     // programDir: where "UserCfg.ini" names the proxy to use.
@@ -39,6 +44,8 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     void SetStallTime(int stallMs) { m_stallMs = stallMs; }
     bool SetSverInfo(const std::string& servers);
     bool Start(CTransferFile* file, CMutiThreadUpDownHandler* handler);
+    // Why the last transfer failed; read once its thread has ended.
+    UpdateFailure failure() const { return m_failure; }
     size_t connectionCount() const { return m_connections.size(); }
     CHttpUpDownConnection* connection(size_t index) const { return m_connections[index].get(); }
 
@@ -64,6 +71,10 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     void onStop(int reason);
     void finish();
     void reportProgress();
+    // Counts a refused answer of conn; ends the transfer once no server is left.
+    void noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal);
+    bool isRetired(CHttpUpDownConnection* conn) const;
+    void failFile(const UpdateFailure& failure);
 
     ZT_WinHttpSession m_session;
     CMutiThreadUpDownHandler* m_handler = nullptr;
@@ -77,6 +88,10 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     CTransferFile* m_file = nullptr;
     int m_dispatchTimer = 0;
     int m_stopCheckTimer = 0;
+    // Set once the file is complete (an upload answered): nothing is sent again.
+    bool m_finished = false;
+    std::map<CHttpUpDownConnection*, int> m_refusals;
+    UpdateFailure m_failure;
 };
 
 // Reads "cfgProxy" of "UserCfg.ini" in programDir and applies it to the session.

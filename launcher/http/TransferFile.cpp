@@ -44,8 +44,9 @@ void CTransferFile::Reset(int size)
     if (item)
         item->transferSize = size;
     waitingBlocks.clear();
-    content.clear();
-    content.resize(static_cast<size_t>(std::max(size, 1)));
+    // Nothing is allocated for the announced size: the buffer grows as data arrives,
+    // and only while this file is being transferred.
+    std::string().swap(content);
     SWaitDownBlk block;
     block.start = 0;
     block.end = size;

@@ -1,4 +1,5 @@
-// One file transfer, held whole in memory, with the byte ranges still to fetch.
+// One file transfer, held whole in memory once its data arrives, with the byte ranges
+// still to fetch.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ class CTransferFile {
     // may have; blocks the data covers are trimmed or, when fully covered, removed
     // with their other fetchers aborted.
     bool WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data);
+    // Forgets what arrived; nothing is allocated before data arrives.
     void Reset(int size);
     int FinishedSize() const;
     bool IsFinished() const;

@@ -80,7 +80,7 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString textOf(int key)
+QString textOf(LangKey key)
 {
     return fromUtf8(CLangText::instance().GetText(key));
 }
@@ -152,7 +152,7 @@ void CMainDlg::OnInitDialog()
     if (!area.isEmpty())
         move(area.center() - QPoint(width() / 2, height() / 2));
     setRoundTopRegion(this);
-    setWindowTitle(fromUtf8(CLangText::instance().format(1, CHaulerApp::GetBusinessWord())));
+    setWindowTitle(fromUtf8(CLangText::instance().format(LangPreparing, CHaulerApp::GetBusinessWord())));
     m_bigIcon = programIcon(32);
     QIcon icon;
     icon.addPixmap(m_bigIcon);
@@ -160,7 +160,7 @@ void CMainDlg::OnInitDialog()
     setWindowIcon(icon);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_statusText = fromUtf8(CLangText::instance().format(19, CHaulerApp::GetBusinessWord()));
+    m_statusText = fromUtf8(CLangText::instance().format(LangQuerying, CHaulerApp::GetBusinessWord()));
     RefreshStatusText();
     QTimer::singleShot(10, this, [this] { OnStartTimer(); });
     m_spinTimer = new QTimer(this);
@@ -277,7 +277,8 @@ void CMainDlg::CheckDiskSpace()
     std::string folder = m_programDir;
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    ask(MessageWarning, textOf(5), fromUtf8(CLangText::instance().format(21, folder)));
+    ask(MessageWarning, textOf(LangWarning),
+        fromUtf8(CLangText::instance().format(LangLowDiskSpace, folder)));
 }
 
 void CMainDlg::OnSpinTimer()
@@ -342,7 +343,7 @@ QString CMainDlg::closeButtonIcon() const
 void CMainDlg::OnClose()
 {
     m_thread->SuspendUpdate();
-    const bool yes = ask(MessageQuestion, textOf(5), textOf(7));
+    const bool yes = ask(MessageQuestion, textOf(LangWarning), textOf(LangCloseWarning));
     m_thread->ResumeUpdate();
     if (yes) {
         logDownLoadInfo("***User close update!");
@@ -352,33 +353,36 @@ void CMainDlg::OnClose()
 
 QString CMainDlg::resultText(int code) const
 {
+    // The run's own account of what failed (a file, a host, a full disk) says more
+    // than the text of its result code.
+    const QString reason = errorText();
+    if (!reason.isEmpty() && code != URC_SVR_MEET_STOPPED && IsUpdateFailure(code))
+        return reason;
     switch (code) {
     case URC_PARAM_ERR:
-        return textOf(9);
+        return textOf(LangInvalidParams);
     case URC_NEED_RESETUP:
-        return textOf(10);
+        return textOf(LangVersionStopped);
     case URC_MEETINFO_ERR:
-        return textOf(11);
+        return textOf(LangInvalidInfo);
     case URC_DOWNLOAD_ERR:
-        return textOf(12);
-    case URC_SVR_ERR: {
-        const QString server = errorText();
-        return server.isEmpty() ? textOf(13) : server;
-    }
+        return textOf(LangDownloadFailed);
+    case URC_SVR_ERR:
+        return textOf(LangServerError);
     case URC_LOCAL_STATE_ERR:
-        return textOf(14);
+        return textOf(LangLocalError);
     case URC_START_NEWUPDATE_ERR:
-        return textOf(15);
+        return textOf(LangStartUpdaterFailed);
     case URC_LOCAL_UPDATE_ERR:
-        return textOf(16);
+        return textOf(LangLocalUpdateFailed);
     case URC_START_MEET_ERR:
-        return textOf(17);
+        return textOf(LangStartFailed);
     case URC_LOCAL_FILE_COPY_ERR:
-        return textOf(18);
+        return textOf(LangFileUpdateFailed);
     case URC_SVR_MEET_STOPPED:
-        return fromUtf8(CLangText::instance().format(22, CHaulerApp::GetBusinessWord()));
+        return fromUtf8(CLangText::instance().format(LangMeetingEnded, CHaulerApp::GetBusinessWord()));
     default:
-        return textOf(2);
+        return textOf(LangUnknownError);
     }
 }
 
@@ -395,7 +399,7 @@ void CMainDlg::OnUpdateFinishMsg(int code)
     } else {
         logDownLoadInfo("Update failed! (exitCode:%d)", code);
         if (m_showState.load() >= 1)
-            ask(MessageError, textOf(6), resultText(code));
+            ask(MessageError, textOf(LangError), resultText(code));
     }
     ExitUpdate(code);
 }

@@ -70,8 +70,13 @@ void CUpdateThread::ReportErrLog()
         logDownLoadError(error == 1 ? "LOGCFG param err!" : "LOGSvr ip param err!");
         return;
     }
-    if (!checkTrusted(endpoint))
+    // The run's failure is already decided: a log server nobody trusts only means the
+    // report stays here.
+    std::string bad;
+    if (m_trusted.check(endpoint, &bad) != UpdateFailureKind::None) {
+        logDownLoadError("error report not sent: log server %s is not trusted", bad.c_str());
         return;
+    }
     m_transfer.SetSverInfo(endpoint);
     m_transfer.SetLimits(1, true);
     m_transfer.SetStallTime(10000);

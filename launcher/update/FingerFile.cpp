@@ -2,6 +2,7 @@
 
 #include "launcher/LauncherLog.h"
 #include "launcher/SysUtils.h"
+#include "launcher/http/TransferFile.h"
 #include "launcher/update/ZTUpdateIni.h"
 
 #include <cctype>
@@ -24,6 +25,25 @@ int numberOrZero(const std::string& text)
 {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
+
+} // namespace
+
+bool parseAnnouncedSize(const std::string& text, int& size)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) {
+        size = 0; // not a number: as before, a size of 0
+        return true;
+    }
+    if (errno == ERANGE || value > CTransferFile::kMaxBytes)
+        return false;
+    size = value < 0 ? -1 : static_cast<int>(value);
+    return true;
+}
+
+namespace {
 
 std::string upper(std::string text)
 {
@@ -69,6 +89,7 @@ bool CFingerFile::InitSection(const CIniFile* description, const std::string& se
 {
     m_description = description;
     clear();
+    m_oversizedItem.clear();
     struct stat st {};
     if (!description || ::stat(description->file().c_str(), &st) != 0) {
         logDownLoadInfo("finger file notexist! (file:%s)", description ? description->file().c_str() : "");
@@ -158,15 +179,24 @@ bool CFingerFile::ParseFileItem(const std::string& value, SFingerSection* sectio
         return false;
     }
     auto item = std::make_unique<SFileTransItem>(name, false);
-    item->size = numberOrZero(fields[2]);
+    const std::string& transfer = fields[6];
+    int transferSize = -1;
+    if ((!fields[2].empty() && !parseAnnouncedSize(fields[2], item->size)) ||
+        (!transfer.empty() && std::isdigit(static_cast<unsigned char>(transfer[0])) &&
+         !parseAnnouncedSize(transfer, transferSize))) {
+        logDownLoadError("announced size refused! (file:%s, size:%s, transfer size:%s, limit:%lld bytes)",
+                         name.c_str(), fields[2].c_str(), transfer.c_str(),
+                         static_cast<long long>(CTransferFile::kMaxBytes));
+        m_oversizedItem = name;
+        return false;
+    }
+    if (fields[2].empty())
+        item->size = 0;
     item->fileTime = numberOrZero(fields[3]);
     const std::string& zip = fields[4];
     item->zipType = zip.empty() ? ZipNone : zip == "ZLIB" ? ZipZlib : zip == "ZF7Z" ? ZipZf7z : ZipUnknown;
     item->remoteName = remote;
-    const std::string& transfer = fields[6];
-    item->transferSize = transfer.empty() || !std::isdigit(static_cast<unsigned char>(transfer[0]))
-                             ? -1
-                             : numberOrZero(transfer);
+    item->transferSize = transferSize;
     const std::string& check = fields[7];
     item->checkType = check.empty()     ? CheckNone
                       : check == "VER"  ? CheckVer

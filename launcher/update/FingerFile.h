@@ -25,6 +25,9 @@ class CFingerFile {
     const std::vector<SFingerItem*>& allItems() const { return m_allItems; }
     std::list<SFingerItem*>& inPlace() { return m_inPlace; }
     std::list<SFingerItem*>& notInPlace() { return m_notInPlace; }
+    // The item whose announced size made the last InitSection refuse the description
+    // (above the 1 GiB a file may have, or not a number that fits); empty otherwise.
+    const std::string& oversizedItem() const { return m_oversizedItem; }
 
     // Moves the download items of list that are in place in folder to inPlace (when
     // given); drops delete items whose file is already gone.
@@ -48,7 +51,13 @@ class CFingerFile {
     std::vector<SFingerItem*> m_allItems;
     std::list<SFingerItem*> m_inPlace;
     std::list<SFingerItem*> m_notInPlace;
+    std::string m_oversizedItem;
 };
+
+// An announced size of a description ("" or not a number: -1, unknown). False when it
+// does not fit or exceeds the 1 GiB a file may have: nothing of that size is ever
+// allocated.
+bool parseAnnouncedSize(const std::string& text, int& size);
 
 // Names never updated: stored with one trailing ';'.
 void SetNoUpdateFiles(const std::string& text);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -62,6 +63,25 @@ bool removeTree(const std::string& folder)
     return ::rmdir(folder.c_str()) == 0 || errno == ENOENT;
 }
 
+// The program directory's install lock without waiting: its descriptor, or -1 (errno
+// EWOULDBLOCK while another process installs).
+int lockProgramDir(const std::string& programDir)
+{
+    const int fd = ::open(programDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 CInstallJournal::CInstallJournal(std::string programDir)
@@ -73,6 +93,14 @@ CInstallJournal::~CInstallJournal()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    unlockProgramDir();
+}
+
+void CInstallJournal::unlockProgramDir()
+{
+    if (m_dirLock >= 0)
+        ::close(m_dirLock);
+    m_dirLock = -1;
 }
 
 std::string CInstallJournal::rollbackFolder(const std::string& programDir)
@@ -90,7 +118,14 @@ bool CInstallJournal::append(const std::string& line)
 
 bool CInstallJournal::begin()
 {
-    if (!recover(m_programDir))
+    if (m_dirLock < 0)
+        m_dirLock = lockProgramDir(m_programDir);
+    if (m_dirLock < 0) {
+        logDownLoadError("install refused: another run is installing in %s (err:%d)", m_programDir.c_str(),
+                         errno);
+        return false;
+    }
+    if (!recoverLocked(m_programDir))
         return false;
     removeTree(m_folder);
     if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST)
@@ -190,6 +225,7 @@ bool CInstallJournal::commit()
     const bool ok = ::unlink((m_folder + "/" + kJournalName).c_str()) == 0;
     syncFolder(m_folder);
     removeTree(m_folder);
+    unlockProgramDir();
     return ok;
 }
 
@@ -200,10 +236,28 @@ bool CInstallJournal::rollback()
         m_fd = -1;
     }
     m_active = false;
-    return recover(m_programDir);
+    const bool ok = m_dirLock >= 0 ? recoverLocked(m_programDir) : recover(m_programDir);
+    unlockProgramDir();
+    return ok;
 }
 
 bool CInstallJournal::recover(const std::string& programDir)
+{
+    const std::string folder = rollbackFolder(programDir);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return true; // the common case: nothing was ever left
+    const int lock = lockProgramDir(programDir);
+    if (lock < 0) {
+        logDownLoadWarn("install journal left alone: another run is installing (folder:%s)", folder.c_str());
+        return false;
+    }
+    const bool ok = recoverLocked(programDir);
+    ::close(lock);
+    return ok;
+}
+
+bool CInstallJournal::recoverLocked(const std::string& programDir)
 {
     const std::string folder = rollbackFolder(programDir);
     const std::string journal = folder + "/" + kJournalName;

@@ -30,16 +30,22 @@ class CInstallJournal {
     // staged) and restores "ModuleState.ini".
     bool rollback();
 
-    // Rolls back a journal a killed run left; true when there was none or it succeeded.
+    // Rolls back a journal a killed run left; true when there was none or it succeeded,
+    // false also while another process holds an install open (its journal is live).
     static bool recover(const std::string& programDir);
     static std::string rollbackFolder(const std::string& programDir);
 
   private:
     bool append(const std::string& line);
+    void unlockProgramDir();
+    static bool recoverLocked(const std::string& programDir);
 
     std::string m_programDir;
     std::string m_folder;
     int m_fd = -1;
+    // An exclusive lock on the program directory, held from begin() to the end of the
+    // install: a run that finds a journal and can take the lock knows its writer died.
+    int m_dirLock = -1;
     bool m_active = false;
     int m_sequence = 0;
 };

@@ -5,11 +5,14 @@
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
 #include "meeting/core/base/FileHelpers.h"
+#include "platform/TextTrim.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+
+using platform::trimmed;
 
 namespace {
 

@@ -1,9 +1,13 @@
 // The hosts an update run may talk to. A meeting link comes from any web page, and the
 // web server's answer names the servers whose files then run: only the edition's own
 // portal and update hosts, and those the user added to "TrustedServers" ([CFG] of
-// "UserCfg.ini", ';'-separated), are contacted.
+// "UserCfg.ini", ';'-separated "host" or "host:port"), are contacted. Plain http goes
+// only to this computer unless "AllowPlainHttp" ([CFG], 1) says otherwise.
 #pragma once
 
+#include "launcher/update/UpdateFailure.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,16 +16,28 @@ class CTrustedServers {
     // Reads the edition's hosts and programDir's "UserCfg.ini".
     static CTrustedServers forProgram(const std::string& programDir);
 
-    void addHost(const std::string& host);
-    // Host names compare without regard to case; scheme, port and path play no part.
-    bool isTrustedHost(const std::string& host) const;
-    // Each ';'-separated endpoint ("[scheme://]host[:port][/path]") of list; the first
-    // untrusted host goes to badHost.
-    bool areTrustedEndpoints(const std::string& list, std::string* badHost) const;
+    // An entry "[scheme://]host[:port][/path]": with a port only that port of the host
+    // is trusted, without one every port.
+    void addEntry(const std::string& endpoint);
+    void setAllowPlainHttp(bool allow) { m_allowPlainHttp = allow; }
+    bool allowPlainHttp() const { return m_allowPlainHttp; }
+    // Host names compare without regard to case.
+    bool isTrusted(const std::string& host, uint16_t port) const;
+    // Each ';'-separated endpoint ("[scheme://]host[:port][/path]") of list: None when
+    // every one may be used, else why the first one may not (its "host[:port]" goes to
+    // badEndpoint).
+    UpdateFailureKind check(const std::string& list, std::string* badEndpoint) const;
 
   private:
-    std::vector<std::string> m_hosts;
+    struct Entry {
+        std::string host;
+        uint16_t port = 0; // 0: any port
+    };
+    std::vector<Entry> m_entries;
+    bool m_allowPlainHttp = false;
 };
 
 // The host of an endpoint text.
 std::string endpointHost(const std::string& endpoint);
+// "localhost", "localhost." or an address of 127.0.0.0/8 or ::1.
+bool isLoopbackHost(const std::string& host);

@@ -106,10 +106,35 @@ void CUpdateThread::setStatusKey(int key, const std::string& argument)
 bool CUpdateThread::checkTrusted(const std::string& endpoints)
 {
     std::string bad;
-    if (m_trusted.areTrustedEndpoints(endpoints, &bad))
+    const UpdateFailureKind refusal = m_trusted.check(endpoints, &bad);
+    if (refusal == UpdateFailureKind::None)
         return true;
-    logDownLoadError("untrusted server: %s", bad.c_str());
+    if (refusal == UpdateFailureKind::PlainHttp)
+        logDownLoadError(
+            "plain http refused: %s (https is required; \"AllowPlainHttp\" of UserCfg.ini allows it)",
+            bad.c_str());
+    else
+        logDownLoadError(
+            "untrusted server: %s (not the edition's host nor in \"TrustedServers\" of UserCfg.ini)",
+            bad.c_str());
+    noteFailure(UpdateFailure{refusal, bad, {}});
     return false;
+}
+
+UpdateFailure CUpdateThread::failure() const
+{
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    return m_failure;
+}
+
+void CUpdateThread::noteFailure(const UpdateFailure& failure)
+{
+    if (!failure.failed())
+        return;
+    logDownLoadError("update failure: %s", failure.logText().c_str());
+    std::lock_guard<std::mutex> lock(m_failureLock);
+    if (!m_failure.failed())
+        m_failure = failure;
 }
 
 int CUpdateThread::RunUpdate()
@@ -122,7 +147,14 @@ int CUpdateThread::RunUpdate()
         result = DoUpdate();
     }
     if (IsUpdateFailure(result)) {
-        logDownLoadError("update failed! (code:%d(%s))", result, GetUrcName(result));
+        const UpdateFailure why = failure();
+        if (why.failed())
+            logDownLoadError("update failed! (code:%d(%s), reason: %s)", result, GetUrcName(result),
+                             why.logText().c_str());
+        else
+            logDownLoadError("update failed! (code:%d(%s))", result, GetUrcName(result));
+        if (why.failed() && m_handle)
+            m_handle->SetErrorText(why.userText());
         ReportErrLog();
     }
     if (m_handle)
@@ -316,6 +348,12 @@ bool CUpdateThread::DownFingerFile()
     item.transferSize = -1;
     if (!DownloadItems({&item}, m_remoteBase, m_updateFolder)) {
         logDownLoadError("down FINGER file failed! ");
+        std::lock_guard<std::mutex> lock(m_failureLock);
+        if (m_failure.kind == UpdateFailureKind::NotFound) {
+            m_failure.kind = UpdateFailureKind::MissingDescription;
+            m_failure.subject = m_targetVersion;
+            logDownLoadError("update failure: %s", m_failure.logText().c_str());
+        }
         return false;
     }
     return true;
@@ -327,6 +365,9 @@ bool CUpdateThread::CalculateUpdateFigerFile()
     logDownLoadInfo("Calculate: (%s:[%s])", m_updateIni.file().c_str(), section.c_str());
     if (!m_updateFinger.InitSection(&m_updateIni, section)) {
         logDownLoadError("InitSection failed! (%s:[%s])", m_updateIni.file().c_str(), section.c_str());
+        if (!m_updateFinger.oversizedItem().empty())
+            noteFailure(UpdateFailure{UpdateFailureKind::OversizedFile, m_updateFinger.oversizedItem(),
+                                      "announced size above the 1 GiB limit in " + m_updateIni.file()});
         return false;
     }
     logDownLoadDebug("CalculateUpdateFigerFile: total:%d, ok:%d, unOk:%d",
@@ -468,6 +509,15 @@ bool CUpdateThread::MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>
         const int code = m_transfer.GetExitCode();
         if (code != 0) {
             logDownLoadError("MutiTransfer failed! (err:%d, file:%s)", code, file->item->name.c_str());
+            UpdateFailure why = m_transfer.failure();
+            if (!why.failed())
+                why = UpdateFailure{UpdateFailureKind::Network, {}, "exit code " + std::to_string(code)};
+            // A host names the failure where the host is at fault, else the file.
+            if (why.subject.empty())
+                why.subject = file->item->name;
+            else
+                why.detail = "file " + file->item->name + (why.detail.empty() ? "" : "; " + why.detail);
+            noteFailure(why);
             allTransferred = false;
             break;
         }
@@ -483,8 +533,13 @@ bool CUpdateThread::MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>
         return false;
     for (const auto& file : files) {
         if (file->item->kind == ItemDownload &&
-            decoder.getDecodeState(file.get()) != CDecodeNetFileThead::Done)
+            decoder.getDecodeState(file.get()) != CDecodeNetFileThead::Done) {
+            UpdateFailure why = decoder.getFailure(file.get());
+            if (!why.failed())
+                why = UpdateFailure{UpdateFailureKind::WriteFailed, file->item->name, {}};
+            noteFailure(why);
             return false;
+        }
     }
     return true;
 }

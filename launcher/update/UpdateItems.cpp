@@ -4,13 +4,12 @@
 #include "launcher/http/LauncherFileHelpers.h"
 #include "launcher/http/WinFile.h"
 #include "platform/IniFile.h"
+#include "platform/TextTrim.h"
 
 #include <cctype>
 #include <sys/stat.h>
 
-namespace {
-
-} // namespace
+using platform::trimmed;
 
 std::vector<std::string> splitJobFields(const std::string& value)
 {

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "launcher/http/MutilThreadMgr.h"
-#include "launcher/http/WorkerThread.h"
+#include "launcher/http/Thread.h"
 #include "launcher/update/FingerFile.h"
 #include "launcher/update/InstallJournal.h"
 #include "launcher/update/TrustedServers.h"
+#include "launcher/update/UpdateFailure.h"
 #include "launcher/update/UpdateHandle.h"
 #include "launcher/update/ZTUpdateIni.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // Result codes of an update run; a value above URC_END is a newer updater's process id.
@@ -74,6 +76,10 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
 
     void SuspendUpdate();
     void ResumeUpdate();
+    // The run's first failure (None while there is none).
+    UpdateFailure failure() const;
+    // Keeps failure when it is the run's first, and logs it at error level.
+    void noteFailure(const UpdateFailure& failure);
     // Whether a transfer is under way: only transfer time counts towards a stall.
     bool isTransferring() const { return m_transferring.load(); }
 
@@ -149,6 +155,8 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     std::atomic<int> m_progressHigh{0};
     std::atomic<bool> m_transferring{false};
     std::unique_ptr<CInstallJournal> m_journal;
+    mutable std::mutex m_failureLock;
+    UpdateFailure m_failure;
 };
 
 // The log server's endpoint of a "-LOGCFG" value: field 1 of the ';' list is

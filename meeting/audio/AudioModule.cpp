@@ -5,6 +5,7 @@
 #include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -29,7 +30,7 @@ uint32_t tickCountMs()
 void registerAudioModule()
 {
     AudioPeers peers;
-    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.loginState = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getLoginState() : 0;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "meeting/core/modules/TransFileID.h"
+#include "platform/FileDescriptor.h"
 #include "platform/IniFile.h"
-#include "platform/UniqueFd.h"
 
 #include <ice/FileServer/FSCommon.h>
 
@@ -97,6 +97,6 @@ class DownTask {
     void giveBack(DownBlock rest);
 
     // Both stay open while blocks arrive: a block costs one write to each.
-    platform::UniqueFd m_tdFd;
+    platform::FileDescriptor m_tdFd;
     std::unique_ptr<platform::IniRewriteFile> m_state;
 };

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <mutex>
@@ -49,7 +50,7 @@ void FileCtlCallRsp::callExcb(const Ice::Exception& ex, const FileCtlCallCookieP
 CModelBase* FileCtlLib::instance()
 {
     static FileCtlLib* module = new FileCtlLib([] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kFileTransferSessionType) : Ice::ObjectPrx();
     });
     return module;

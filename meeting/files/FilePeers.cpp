@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/FileTransNotify.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <QFileInfo>
@@ -27,17 +28,17 @@ FileFolderSpace folderSpaceOf(const QString& folder)
 FilePeers FilePeers::program()
 {
     FilePeers peers;
-    peers.login = [] { return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)); };
+    peers.login = [] { return moduleAs<CLoginMgr>(MODULE_LOGIN); };
     peers.loginState = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getLoginState() : 0;
     };
     peers.myTermId = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMyTermID() : short(0);
     };
     peers.meetId = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getMeetID() : 0;
     };
     peers.communicatorReady = [] { return communicatorMgr.isInited(); };
@@ -45,6 +46,6 @@ FilePeers FilePeers::program()
         return communicatorMgr.stringToProxy(text, false, timeoutMs);
     };
     peers.folderSpace = &folderSpaceOf;
-    peers.notifier = [] { return dynamic_cast<FileTransNotify*>(getModel(MODULE_FILE_TRANS_NOTIFY)); };
+    peers.notifier = [] { return moduleAs<FileTransNotify>(MODULE_FILE_TRANS_NOTIFY); };
     return peers;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "meeting/core/modules/TransFileID.h"
-#include "platform/UniqueFd.h"
+#include "platform/FileDescriptor.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +38,7 @@ struct UpTask {
     int pushSerial = 0;
     // The copy stays open while its blocks go out, and is read ahead of them in larger
     // pieces (readAhead holds the bytes from readAheadPos on).
-    platform::UniqueFd copyFd;
+    platform::FileDescriptor copyFd;
     std::vector<unsigned char> readAhead;
     qint64 readAheadPos = 0;
     bool ready = false;

@@ -1,6 +1,7 @@
 #include "meeting/invite/AddressBook.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppParameter.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 int moduleLoginState()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return login ? login->getLoginState() : CLoginMgr::LoginIdle;
 }
 

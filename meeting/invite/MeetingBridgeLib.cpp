@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/KeptIceObjects.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -22,12 +23,12 @@ BridgePeers registryBridgePeers()
 {
     BridgePeers peers;
     peers.bridgeProxy = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kBridgeSessionType) : Ice::ObjectPrx();
     };
-    peers.members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    peers.members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     peers.setSyncMode = [](int mode) {
-        if (auto* sync = dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)))
+        if (auto* sync = moduleAs<SyncMgr>(MODULE_SYNC))
             sync->setCurrentSyncMode(static_cast<C::SYNCMODE>(mode));
     };
     return peers;

@@ -10,6 +10,7 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginCallRsp.h"
 #include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginSteps.h"
 
 #include <QCoreApplication>
 
@@ -424,22 +425,7 @@ void AccessConnection::OnAccessEvaluated(const std::string& accessIP, int level)
 bool AccessConnection::setupServants(const std::map<int, Ice::ObjectPtr>& servants,
                                      std::map<int, Ice::ObjectPrx>& proxies)
 {
-    proxies.clear();
-    for (const auto& [moduleId, servant] : servants) {
-        const char* name = getModuleCallbackName(moduleId);
-        Ice::Identity identity;
-        identity.category = m_info.category;
-        identity.name = name;
-        try {
-            if (!m_info.adapter)
-                throw Ice::ObjectAdapterDeactivatedException(__FILE__, __LINE__);
-            proxies[moduleId] = m_info.adapter->add(servant, identity);
-            zlog::Login.detail("setup servant '%s' success!", name);
-        } catch (const Ice::Exception&) {
-            proxies[moduleId] = nullptr;
-            zlog::Login.error("setup servant '%s' failed!", name);
-        }
-    }
+    loginsteps::addServants(m_info.adapter, m_info.category, servants, proxies);
     if (m_info.adapter) {
         try {
             m_info.adapter->activate();

@@ -5,6 +5,7 @@
 #include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
@@ -182,7 +183,7 @@ AccessTransport* transport()
     if (g_transport)
         return g_transport;
     // Module 4 of the meeting run, once it exists; detection does not start without it.
-    if (auto* bridge = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK))) {
+    if (auto* bridge = moduleAs<FlkInc>(MODULE_FERRYLINK)) {
         static FlkIncTransport* fromBridge = new FlkIncTransport(bridge);
         return fromBridge;
     }

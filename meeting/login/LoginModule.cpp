@@ -1,6 +1,7 @@
 #include "meeting/login/LoginModule.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkIncLib.h"
@@ -31,7 +32,7 @@ void connectFerrylinkToLogin()
     };
     // The member table is rebuilt before the transport takes the count (ids ascending).
     peers.memberCount = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? static_cast<int>(members->getMembers(false).size()) : -1;
     };
     setFlkIncPeers(peers);

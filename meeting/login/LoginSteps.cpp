@@ -4,6 +4,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -31,6 +32,27 @@ void fillRequest(Conference::LoginRequest& req, const std::map<int, Ice::ObjectP
         req.clientProps[Conference::CLINET_ISWIFI] = "true";
     req.clientProps[Conference::CLINET_PLATFORM] = "0";
     req.clientProps[Conference::CLINET_PRODUCTTYPE] = pdType;
+}
+
+void addServants(const Ice::ObjectAdapterPtr& adapter, const std::string& category,
+                 const std::map<int, Ice::ObjectPtr>& servants, std::map<int, Ice::ObjectPrx>& proxies)
+{
+    proxies.clear();
+    for (const auto& [moduleId, servant] : servants) {
+        const char* name = getModuleCallbackName(moduleId);
+        Ice::Identity identity;
+        identity.category = category;
+        identity.name = name;
+        try {
+            if (!adapter)
+                throw Ice::ObjectAdapterDeactivatedException(__FILE__, __LINE__);
+            proxies[moduleId] = adapter->add(servant, identity);
+            zlog::Login.detail("setup servant '%s' success!", name);
+        } catch (const Ice::Exception&) {
+            proxies[moduleId] = nullptr;
+            zlog::Login.error("setup servant '%s' failed!", name);
+        }
+    }
 }
 
 void keepIdentity(const Conference::LoginResponse& rsp)
@@ -74,7 +96,7 @@ void logSummary(int serverTime, bool wifi, const std::string& publicIP)
     const QString svrTime = QDateTime::fromSecsSinceEpoch(serverTime).toString("yyyy-MM-dd hh:mm:ss");
     short termId = 0;
     QString nickname = getAppParameter()->getNickName();
-    if (auto* members = dynamic_cast<LoginMemberView*>(getModel(MODULE_MEMBER))) {
+    if (auto* members = moduleAs<LoginMemberView>(MODULE_MEMBER)) {
         termId = members->getMyTermID();
         nickname = members->getNickname(termId);
     }

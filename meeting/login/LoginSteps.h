@@ -12,6 +12,11 @@
 
 namespace loginsteps {
 
+// Adds every module's servant (by module id) to the router session's call-back adapter
+// under the module's call-back name and the router's category. A servant that cannot
+// be added gets a null proxy, and so does every one without an adapter.
+void addServants(const Ice::ObjectAdapterPtr& adapter, const std::string& category,
+                 const std::map<int, Ice::ObjectPtr>& servants, std::map<int, Ice::ObjectPrx>& proxies);
 // Servants (by module id), access server, local network facts and client properties.
 void fillRequest(Conference::LoginRequest& req, const std::map<int, Ice::ObjectPrx>& servants,
                  const AccessDetectRslt& access, bool wifi, const std::string& pdType);

@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -51,9 +52,9 @@ QString bit(bool on)
 ExeCmdServices ExeCmdServices::program()
 {
     ExeCmdServices s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
     s.engine = [] { return GetVoiceEng(); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.userId = [] { return getUsrID(); };
     s.oemId = [] { return OemInfo::instance().oemId(); };
     s.osVersion = &getOSVersionText;

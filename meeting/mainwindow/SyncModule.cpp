@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -17,7 +18,7 @@ constexpr int kSyncSessionType = 11;
 void registerSyncModule()
 {
     SyncPeers peers;
-    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.loginState = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getLoginState() : 0;

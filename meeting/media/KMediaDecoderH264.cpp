@@ -4,6 +4,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/media/FilmPacket.h"
+#include "meeting/media/KFLKMediaCallbackImpl.h"
 
 #include <QTimer>
 #include <exception>
@@ -26,6 +27,10 @@ KMediaDecoderH264::KMediaDecoderH264(CAppDataSaveFile* settings)
     moveToThread(&m_thread);
     m_reportTimer->moveToThread(&m_thread);
     m_removeTimer->moveToThread(&m_thread);
+    connect(this, &KMediaDecoderH264::s_packet, this, [this](short termID, QByteArray vdata) {
+        m_backlog.taken();
+        slot_recvData(termID, std::move(vdata));
+    });
     connect(m_reportTimer, &QTimer::timeout, this, &KMediaDecoderH264::slot_reportSpeed);
     connect(m_removeTimer, &QTimer::timeout, this, &KMediaDecoderH264::slot_removeFrameData);
     connect(&m_thread, &QThread::started, this, &KMediaDecoderH264::openCodec, Qt::DirectConnection);
@@ -95,6 +100,35 @@ bool KMediaDecoderH264::hasFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return !m_frame.data.isEmpty();
+}
+
+void KMediaDecoderH264::receive(short termID, const QByteArray& vdata)
+{
+    FilmHeader header;
+    const bool key =
+        header.read(reinterpret_cast<const uint8_t*>(vdata.constData()), size_t(vdata.size())) && header.key;
+    switch (m_backlog.offer(key)) {
+    case FrameBacklog::Verdict::Pass:
+        break;
+    case FrameBacklog::Verdict::Resume:
+        zlog::Media.warning("film decoder caught up at a key frame, %llu packets dropped. termid:%d",
+                            static_cast<unsigned long long>(m_backlog.lastEpisodeDropped()), termID);
+        break;
+    case FrameBacklog::Verdict::DropFirst:
+        zlog::Media.warning("film decoder %d packets behind, dropping until the next key frame. termid:%d",
+                            m_backlog.pending(), termID);
+        return;
+    case FrameBacklog::Verdict::Drop:
+        return;
+    }
+    emit s_packet(termID, vdata);
+}
+
+void KMediaDecoderH264::listenTo(KFLKMediaCallbackImpl* receiver)
+{
+    // The count of packets on their way is kept on the transport's thread, before they queue.
+    connect(receiver, &KFLKMediaCallbackImpl::s_recvData, this, &KMediaDecoderH264::receive,
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
 void KMediaDecoderH264::slot_recvData(short termID, QByteArray vdata)

@@ -3,6 +3,7 @@
 // keeps only the newest picture, which is handed out once.
 #pragma once
 
+#include "meeting/core/base/FrameBacklog.h"
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/core/modules/MediaMgr.h"
 
@@ -15,6 +16,7 @@
 #include <set>
 
 class CAppDataSaveFile;
+class KFLKMediaCallbackImpl;
 class QTimer;
 
 class KMediaDecoderH264 : public QObject {
@@ -44,6 +46,14 @@ class KMediaDecoderH264 : public QObject {
     void setSharer(short termId);
     short sharer() const { return m_sharer.load(); }
 
+    // Queues one received film packet for the decoder's thread; any thread. While the
+    // thread lags more than a few packets behind, packets are dropped until the next key
+    // frame.
+    void receive(short termID, const QByteArray& vdata);
+    const FrameBacklog& backlog() const { return m_backlog; }
+    // Receives the packets of the transport's film receiver (counted on its thread).
+    void listenTo(KFLKMediaCallbackImpl* receiver);
+
     bool takeFrame(MediaFrame& out);
     // Whether a picture waits, without taking it.
     bool hasFrame();
@@ -51,6 +61,8 @@ class KMediaDecoderH264 : public QObject {
 
   signals:
     void s_decoded(short termID);
+    // A received packet on its way to the decoder's thread.
+    void s_packet(short termID, QByteArray vdata);
     void s_speedStatic(VideoStreamStatic info);
 
   public slots:
@@ -81,4 +93,5 @@ class KMediaDecoderH264 : public QObject {
 
     KSpeedStatic m_stat;
     int m_samplesSinceReport = 0;
+    FrameBacklog m_backlog;
 };

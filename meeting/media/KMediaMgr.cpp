@@ -5,6 +5,7 @@
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ MediaPeers MediaPeers::program()
         return members && members->isHost();
     };
     peers.mediaProxy = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(kMediaSessionType) : Ice::ObjectPrx();
     };
     peers.encoderOptions = [] {
@@ -62,8 +63,7 @@ KMediaMgr::KMediaMgr(MediaPeers peers) : m_peers(std::move(peers)), m_servant(ne
     connect(m_filmDecoder, &KMediaDecoderH264::s_speedStatic, this, &MediaMgr::s_speedStatic);
     m_filmDecoder->start();
     m_filmReceiver = new KFLKMediaCallbackImpl(m_peers.registerFilmReceiver);
-    connect(m_filmReceiver, &KFLKMediaCallbackImpl::s_recvData, m_filmDecoder,
-            &KMediaDecoderH264::slot_recvData, Qt::UniqueConnection);
+    m_filmDecoder->listenTo(m_filmReceiver);
 
     MediaCallbackI* servant = m_servant.get();
     connect(servant, &MediaCallbackI::s_notifyStartPlayMedia, this, &KMediaMgr::slot_startPlayMedia);

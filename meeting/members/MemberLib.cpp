@@ -1,5 +1,7 @@
 #include "meeting/members/MemberLib.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
+
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/FlkInc.h"
@@ -39,11 +41,11 @@ MemberPeers MemberPeers::fromRegistry()
         return login && login->isWifi();
     };
     peers.netState = [] {
-        auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+        auto* transport = moduleAs<FlkInc>(MODULE_FERRYLINK);
         return transport ? transport->getNetState() : -1;
     };
     peers.updateTermNum = [](int count) {
-        if (auto* transport = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
+        if (auto* transport = moduleAs<FlkInc>(MODULE_FERRYLINK))
             transport->updateTermNum(count);
     };
     return peers;
@@ -175,6 +177,7 @@ void MemberLib::clearTable()
     for (MemberInfo* m : std::as_const(m_members))
         delete m;
     m_members.clear();
+    m_missingLogged.clear();
     m_self = nullptr;
 }
 
@@ -188,7 +191,7 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
 
     clearTable();
     for (const Conference::Member& member : response.members) {
-        if (getMemberInfo(member.termID)) {
+        if (m_members.contains(member.termID)) {
             zlog::Member.error("MemberLib::reInit insert member %s(%d) fail", member.nickname.c_str(),
                                member.termID);
             continue;
@@ -422,8 +425,12 @@ MemberInfo* MemberLib::getMemberInfo(short termID)
     if (termID == 0)
         return nullptr;
     MemberInfo* m = m_members.value(termID);
-    if (!m)
+    // Callers ask again and again for a member that has gone (a drop leaves many such
+    // questions): one line per member tells as much.
+    if (!m && !m_missingLogged.contains(termID)) {
+        m_missingLogged.insert(termID);
         zlog::Member.warning("getMemberInfo terminalId %d is NULL.", termID);
+    }
     return m;
 }
 

@@ -11,6 +11,7 @@
 #include "meeting/members/MemberRsp.h"
 #include "meeting/members/RoleRights.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -174,6 +175,8 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     MemberInfo* m_self = nullptr;
     Conference::Contact m_myContact;
     MembersMap m_members;
+    // Members asked for while absent, each logged once until the table is filled anew.
+    QSet<short> m_missingLogged;
     bool m_roomLocked = false;
     bool m_seeAllFlag = true;
     MemberRspPtr m_rsp;

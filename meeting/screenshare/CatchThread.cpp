@@ -1,7 +1,13 @@
 #include "meeting/screenshare/CatchThread.h"
 
+#include "Tessel.h"
 #include "meeting/screenshare/CScreenInfo.h"
+#include "meeting/screenshare/ShareSize.h"
 #include "meeting/screenshare/codec/VEncode_imp.h"
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
 
 CatchThread::CatchThread()
 {
@@ -118,7 +124,21 @@ void CatchThread::slot_Docatch(SCDoCatch job)
             emit s_CatchFailed();
             return;
         }
-        if (!enc->setSourceImage(source, bits, after.x, after.y)) {
+        const QSize sent = sharesize::fit(QSize(after.x, after.y));
+        if (sent != QSize(after.x, after.y)) {
+            if (after != before)
+                logScreenShrInfo("Screen %dx%d is sent at %dx%d", after.x, after.y, sent.width(),
+                                 sent.height());
+            m_scaled.resize(size_t(sent.width()) * size_t(sent.height()) * 4);
+            if (!scaleCov(AV_PIX_FMT_BGRA, bits, after.x, after.y, AV_PIX_FMT_BGRA, m_scaled.data(),
+                          sent.width(), sent.height())) {
+                logScreenShrError("Scaling the screen to %dx%d failed!", sent.width(), sent.height());
+                emit s_CatchFailed();
+                return;
+            }
+            bits = m_scaled.data();
+        }
+        if (!enc->setSourceImage(source, bits, sent.width(), sent.height())) {
             logScreenShrError("GetRGBData from BMP failed!");
             emit s_CatchFailed();
             return;
@@ -135,9 +155,12 @@ void CatchThread::slot_Docatch(SCDoCatch job)
         enc->requestIFrame();
     ScreenPoint cursor;
     ScreenRect monitor = m_grabber->MonitorRect();
-    if (m_grabber->CursorPos(cursor))
+    if (m_grabber->CursorPos(cursor)) {
         cursor = clampCursor(cursor, monitor);
-    else
+        const QPoint sent =
+            sharesize::toSent(QPoint(cursor.x, cursor.y), QSize(monitor.Width(), monitor.Height()));
+        cursor.Set(sent.x(), sent.y());
+    } else
         cursor.Set(0, 0);
     // The last picture is the encoder's own; encoding it again needs a copy.
     RGBData copy;

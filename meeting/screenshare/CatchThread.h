@@ -67,4 +67,6 @@ class CatchThread : public QThread {
     short m_sharer = 0;
     std::unique_ptr<CScreenInfo> m_grabber;
     QImage m_background;
+    // A monitor larger than a share sends, scaled down.
+    std::vector<uint8_t> m_scaled;
 };

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
+#include "meeting/screenshare/ShareSize.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 
 #include <atomic>
@@ -138,8 +139,8 @@ void ScreenShareLib::setShareCfg(const VScreenShare::SSCFG& cfg)
 
 void ScreenShareLib::maxShareSize(int& width, int& height)
 {
-    width = 1920;
-    height = 1440;
+    width = sharesize::kMaxWidth;
+    height = sharesize::kMaxHeight;
 }
 
 QImage ScreenShareLib::getScreenImage()

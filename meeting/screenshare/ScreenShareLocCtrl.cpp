@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/screenshare/CScreenInfo.h"
 #include "meeting/screenshare/ScreenCtrlMsg.h"
+#include "meeting/screenshare/ShareSize.h"
 #include "platform/SteadyClock.h"
 
 #include <QGuiApplication>
@@ -195,7 +196,8 @@ void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
         zlog::ScreenShr.error("DoMouseEvent: Invalide mouse msg size(%d)!", int(msg.size()));
         return;
     }
-    const QPoint target = m_monitor.topLeft() + QPoint(m.x, m.y);
+    // The viewers see a monitor larger than a share sends scaled down.
+    const QPoint target = m_monitor.topLeft() + sharesize::toSource(QPoint(m.x, m.y), m_monitor.size());
     if (!m_injector || !shareRegion().contains(target)) {
         logDropOnce(m_pointerDropLogged, "DoMouseEvent: the pointer lies outside the share, input dropped");
         return;

@@ -7,6 +7,9 @@
 ScreenShareMsCallBack::ScreenShareMsCallBack(ScreenTransport transport)
     : QObject(nullptr), m_transport(std::move(transport))
 {
+    // Queued like the module's own slot: a frame counts as taken when the module's thread
+    // comes to it.
+    connect(this, &ScreenShareMsCallBack::s_RecivedFrameData, this, [this] { m_backlog.taken(); });
     if (m_transport.setCallback)
         m_transport.setCallback(this);
 }
@@ -66,7 +69,7 @@ void ScreenShareMsCallBack::OnRecvScreenData(short sharerId, const unsigned char
     if (!data || len < screenframe::kHeaderBytes)
         return;
     const QByteArray frame(reinterpret_cast<const char*>(data), len);
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     if (!m_started) {
         m_pending.append(qMakePair(frame, sharerId));
         m_pendingBytes += frame.size();
@@ -82,11 +85,37 @@ void ScreenShareMsCallBack::OnRecvScreenData(short sharerId, const unsigned char
         const QList<QByteArray> replay = replayFrom(m_pending, m_sharer, firstSN);
         if (!replay.isEmpty()) {
             zlog::ScreenShr.info("screenShare ScreenShareMsCallBack send bufed Iframe:%u", firstSN);
-            for (const QByteArray& held : replay)
+            for (const QByteArray& held : replay) {
+                // Bounded when held; it starts at an I-frame and goes on whole.
+                m_backlog.force();
                 emit s_RecivedFrameData(held);
+            }
         }
         m_pending.clear();
         m_pendingBytes = 0;
+    }
+    screenframe::FrameHeader header;
+    const bool iFrame = screenframe::readHeader(data, uint32_t(len), header) && header.iFrame;
+    switch (m_backlog.offer(iFrame)) {
+    case FrameBacklog::Verdict::Pass:
+        break;
+    case FrameBacklog::Verdict::Resume:
+        zlog::ScreenShr.warning("screen frames caught up at an I-frame, %llu frames dropped (sharer:%d)",
+                                static_cast<unsigned long long>(m_backlog.lastEpisodeDropped()), sharerId);
+        break;
+    case FrameBacklog::Verdict::DropFirst:
+        zlog::ScreenShr.warning("screen frames %d behind, dropping until the next I-frame (sharer:%d)",
+                                m_backlog.pending(), sharerId);
+        lock.unlock();
+        if (m_transport.requestIFrame)
+            m_transport.requestIFrame();
+        return;
+    case FrameBacklog::Verdict::Drop:
+        lock.unlock();
+        // An I-frame that found no room is asked for again.
+        if (iFrame && m_transport.requestIFrame)
+            m_transport.requestIFrame();
+        return;
     }
     emit s_RecivedFrameData(frame);
 }

@@ -2,9 +2,13 @@
 // received frames to the module, holds frames that arrive before receiving starts (at
 // most 100 and 32 MiB; those shorter than a frame header are dropped) and relays the
 // transport's pause and resume requests. Call-backs run on the transport's threads.
+// Frames handed on are counted until the thread this object lives on (the module's) took
+// them: while it lags more than a few frames behind, frames are dropped until the next
+// I-frame, which is asked for.
 #pragma once
 
 #include "Ferrylink.h"
+#include "meeting/core/base/FrameBacklog.h"
 #include "meeting/screenshare/ScreenTransport.h"
 
 #include <QByteArray>
@@ -27,6 +31,7 @@ class ScreenShareMsCallBack : public QObject, public DLL::MSScreenCallback {
     void Start(short sharer);
     void Stop();
     int heldCount();
+    const FrameBacklog& backlog() const { return m_backlog; }
 
     void OnRecvScreenData(short sharerId, const unsigned char* data, int len) override;
     void OnPauseSend() override;
@@ -48,4 +53,5 @@ class ScreenShareMsCallBack : public QObject, public DLL::MSScreenCallback {
     qsizetype m_pendingBytes = 0;
     short m_sharer = 0;
     bool m_started = false;
+    FrameBacklog m_backlog;
 };

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 
 #include <cstdio>
+#include <memory>
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -11,13 +12,6 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-}
-
-AVFrameBuffer::AVFrameBuffer() = default;
-
-AVFrameBuffer::~AVFrameBuffer()
-{
-    av_frame_free(&frame);
 }
 
 CAVFilters::~CAVFilters()
@@ -42,6 +36,9 @@ bool CAVFilters::setup(QSize size, int pixelFormat, int sinkFormat)
         zlog::Video.warning("graph alloc failed!\n");
         return false;
     }
+    // One camera's pictures go through on the capturing thread: helper threads would add
+    // hand-overs, not speed. Set before the first filter, which starts them.
+    m_graph->nb_threads = 1;
     char args[512];
     std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/1:pixel_aspect=1/1",
                   size.width(), size.height(), pixelFormat);
@@ -92,69 +89,66 @@ bool CAVFilters::addFilter(const char* name, const char* args)
     return true;
 }
 
-bool CAVFilters::pushFrame(AVFrame* frame, bool copy)
+bool CAVFilters::linkSink()
 {
-    if (!m_graph) {
-        zlog::Video.warning("CAVFilters not init!\n");
+    if (m_last == m_sink)
+        return true;
+    if (avfilter_link(m_last, 0, m_sink, 0) < 0) {
+        zlog::Video.warning("avfilter_link %s failed!\n", "buffersink");
         return false;
     }
-    if (m_last != m_sink) {
-        if (avfilter_link(m_last, 0, m_sink, 0) < 0) {
-            zlog::Video.warning("avfilter_link %s failed!\n", "buffersink");
-            return false;
-        }
-        m_last = m_sink;
-        if (avfilter_graph_config(m_graph, nullptr) < 0) {
-            zlog::Video.warning("avfilter_graph_config failed!\n");
-            return false;
-        }
-    }
-    int flags = AV_BUFFERSRC_FLAG_PUSH | (copy ? 0 : AV_BUFFERSRC_FLAG_KEEP_REF);
-    if (av_buffersrc_add_frame_flags(m_source, frame, flags) < 0) {
-        zlog::Video.warning("add frame failed!\n");
+    m_last = m_sink;
+    if (avfilter_graph_config(m_graph, nullptr) < 0) {
+        zlog::Video.warning("avfilter_graph_config failed!\n");
         return false;
     }
     return true;
 }
 
-int CAVFilters::pullFrame(AVFrameBuffer& out)
+namespace {
+
+// The caller's memory stays the caller's: nothing to free when the graph lets go of it.
+void keepCallersMemory(void*, uint8_t*) {}
+
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+} // namespace
+
+bool CAVFilters::filterInPlace(uint8_t* data)
 {
-    if (!m_sink)
-        return -1;
-    AVFrame* got = av_frame_alloc();
-    if (!got)
-        return -1;
-    int rc = av_buffersink_get_frame(m_sink, got);
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) {
-        av_frame_free(&got);
-        return 0;
+    if (!m_graph || !linkSink())
+        return false;
+    const auto fmt = static_cast<AVPixelFormat>(m_pixelFormat);
+    const int bytes = av_image_get_buffer_size(fmt, m_size.width(), m_size.height(), 1);
+    std::unique_ptr<AVFrame, FrameFree> in(av_frame_alloc());
+    std::unique_ptr<AVFrame, FrameFree> out(av_frame_alloc());
+    if (bytes <= 0 || !in || !out)
+        return false;
+    // A writable buffer the graph holds the only reference to: hqdn3d then filters it in
+    // place and hands the same memory out.
+    in->buf[0] = av_buffer_create(data, static_cast<size_t>(bytes), keepCallersMemory, nullptr, 0);
+    if (!in->buf[0])
+        return false;
+    in->format = fmt;
+    in->width = m_size.width();
+    in->height = m_size.height();
+    av_image_fill_arrays(in->data, in->linesize, data, fmt, in->width, in->height, 1);
+    if (av_buffersrc_add_frame_flags(m_source, in.get(), AV_BUFFERSRC_FLAG_PUSH) < 0) {
+        zlog::Video.warning("add frame failed!\n");
+        return false;
     }
-    if (rc < 0) {
-        zlog::Video.warning("buffersink get buffer ref is NULL!\n");
-        av_frame_free(&got);
-        return -1;
+    if (av_buffersink_get_frame(m_sink, out.get()) < 0 || out->format != fmt ||
+        out->width != m_size.width() || out->height != m_size.height())
+        return false;
+    if (out->data[0] != data) {
+        // A filter that made a new picture: its result goes back into the caller's memory.
+        uint8_t* planes[4] = {};
+        int lines[4] = {};
+        av_image_fill_arrays(planes, lines, data, fmt, out->width, out->height, 1);
+        av_image_copy(planes, lines, const_cast<const uint8_t**>(out->data), out->linesize, fmt, out->width,
+                      out->height);
     }
-    auto fmt = static_cast<AVPixelFormat>(got->format);
-    int bytes = av_image_get_buffer_size(fmt, got->width, got->height, 1);
-    if (!out.frame)
-        out.frame = av_frame_alloc();
-    if (bytes <= 0 || !out.frame) {
-        zlog::Video.warning("rslt frame init failed!\n");
-        av_frame_free(&got);
-        return -1;
-    }
-    // The previous picture's array is used again once its takers let it go; while one
-    // still holds it, a fresh one is taken (resizing a shared array would copy it).
-    if (!out.data.isDetached() || out.data.size() != bytes)
-        out.data = QByteArray(bytes, Qt::Uninitialized);
-    av_frame_unref(out.frame);
-    out.frame->format = fmt;
-    out.frame->width = got->width;
-    out.frame->height = got->height;
-    av_image_fill_arrays(out.frame->data, out.frame->linesize, reinterpret_cast<uint8_t*>(out.data.data()),
-                         fmt, got->width, got->height, 1);
-    av_image_copy(out.frame->data, out.frame->linesize, const_cast<const uint8_t**>(got->data), got->linesize,
-                  fmt, got->width, got->height);
-    av_frame_free(&got);
-    return 1;
+    return true;
 }

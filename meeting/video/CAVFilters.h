@@ -6,20 +6,10 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <cstdint>
+
 struct AVFilterContext;
 struct AVFilterGraph;
-struct AVFrame;
-
-// A picture pulled out of the graph: an AVFrame whose planes live in `data`.
-struct AVFrameBuffer {
-    AVFrameBuffer();
-    ~AVFrameBuffer();
-    AVFrameBuffer(const AVFrameBuffer&) = delete;
-    AVFrameBuffer& operator=(const AVFrameBuffer&) = delete;
-
-    AVFrame* frame = nullptr;
-    QByteArray data; // contiguous picture
-};
 
 class CAVFilters {
   public:
@@ -30,10 +20,10 @@ class CAVFilters {
 
     bool setup(QSize size, int pixelFormat, int sinkFormat);
     bool addFilter(const char* name, const char* args);
-    // Feeds one picture; copy false lets the graph keep a reference to the caller's planes.
-    bool pushFrame(AVFrame* frame, bool copy);
-    // > 0: a picture was taken into out; 0: none ready; < 0: failure.
-    int pullFrame(AVFrameBuffer& out);
+    // Runs one picture of the graph's size and format (contiguous planes at `data`, which
+    // the caller owns and may write) through the graph and leaves the result in the same
+    // memory. Filters that can work in place (hqdn3d) do so: no copy in, no copy out.
+    bool filterInPlace(uint8_t* data);
     void reset();
 
     bool isSetUp() const { return m_graph != nullptr; }
@@ -41,6 +31,9 @@ class CAVFilters {
     int pixelFormat() const { return m_pixelFormat; }
 
   private:
+    // Ends the chain in the sink and configures the graph, once.
+    bool linkSink();
+
     AVFilterGraph* m_graph = nullptr;
     AVFilterContext* m_source = nullptr;
     AVFilterContext* m_sink = nullptr;

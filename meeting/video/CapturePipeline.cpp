@@ -40,6 +40,15 @@ QSize CapturePipeline::targetSize(QSize size, int scaleType)
     return QSize(w, h);
 }
 
+QByteArray& CapturePipeline::reusable(QByteArray& buffer, int bytes)
+{
+    // The last picture's array is written again once its takers let it go; while one still
+    // holds it, a fresh one is taken (writing a shared array would copy it first).
+    if (!buffer.isDetached() || buffer.size() != bytes)
+        buffer = QByteArray(bytes, Qt::Uninitialized);
+    return buffer;
+}
+
 int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawBytes, const Switches& sw,
                              int& outFormat, QByteArray& data, QSize& size)
 {
@@ -67,7 +76,7 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         picture = reinterpret_cast<const uint8_t*>(work.constData());
     }
     if (format != out || sw.flip) {
-        QByteArray converted(getPicSize(out, width, height), Qt::Uninitialized);
+        QByteArray& converted = reusable(m_converted, getPicSize(out, width, height));
         if (!fmtCov(format, picture, out, reinterpret_cast<uint8_t*>(converted.data()), width, height,
                     sw.flip))
             return 0;
@@ -82,8 +91,6 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
                              reinterpret_cast<uint8_t*>(plain.data()), width, height))
             work = plain;
     }
-    if (sw.deNoise)
-        denoise(work, format, QSize(width, height));
     QSize target = targetSize(QSize(width, height), sw.scaleType);
     if (target != QSize(width, height)) {
         QByteArray fitted(getPicSize(format, target.width(), target.height()), Qt::Uninitialized);
@@ -99,6 +106,17 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         work = fitted;
         width = target.width();
         height = target.height();
+    }
+    if (sw.deNoise) {
+        // Denoised in place, in an array nobody else holds (a buffer of ours kept from
+        // picture to picture, or a fresh one): writing it costs no copy.
+        QByteArray* kept = work.constData() == m_converted.constData() ? &m_converted : nullptr;
+        if (kept)
+            work = QByteArray();
+        QByteArray& target = kept ? *kept : work;
+        denoise(target, format, QSize(width, height));
+        if (kept)
+            work = *kept;
     }
     outFormat = format;
     data = work;
@@ -118,23 +136,7 @@ bool CapturePipeline::denoise(QByteArray& data, int format, QSize size)
             return false;
         }
     }
-    AVFrame* frame = av_frame_alloc();
-    if (!frame)
+    if (data.size() != getPicSize(format, size.width(), size.height()))
         return false;
-    frame->format = format;
-    frame->width = size.width();
-    frame->height = size.height();
-    // Read only (the graph copies it); data() would copy an array shared with the
-    // conversion buffer.
-    av_image_fill_arrays(frame->data, frame->linesize,
-                         const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(data.constData())),
-                         static_cast<AVPixelFormat>(format), size.width(), size.height(), 1);
-    bool pushed = m_denoise.pushFrame(frame, true);
-    av_frame_free(&frame);
-    if (!pushed)
-        return false;
-    if (m_denoise.pullFrame(m_filtered) <= 0 || m_filtered.data.size() != data.size())
-        return false;
-    data = m_filtered.data;
-    return true;
+    return m_denoise.filterInPlace(reinterpret_cast<uint8_t*>(data.data()));
 }

@@ -1,6 +1,6 @@
 // Turns a camera's raw sample into the device's output picture: MJPEG decoding, the
-// YV12 chroma swap, conversion to I420 (with the vertical flip), deinterlacing,
-// denoising and the 16:9 crop, scale or pad.
+// YV12 chroma swap, conversion to I420 (with the vertical flip), deinterlacing, the 16:9
+// crop, scale or pad, and denoising.
 #pragma once
 
 #include "meeting/video/CAVFilters.h"
@@ -42,11 +42,11 @@ class CapturePipeline {
 
   private:
     bool denoise(QByteArray& data, int format, QSize size);
+    static QByteArray& reusable(QByteArray& buffer, int bytes);
 
     CAppDataSaveFile* m_settings;
     void* m_mjpeg = nullptr;
     CAVFilters m_denoise;
-    AVFrameBuffer m_filtered;
     QByteArray m_converted;
     int m_denoiseSetups = 0;
 };

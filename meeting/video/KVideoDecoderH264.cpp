@@ -25,7 +25,10 @@ KVideoDecoderH264::KVideoDecoderH264(short termId, int devId, CAppDataSaveFile* 
     m_thread.setObjectName(QStringLiteral("VideoDecoder"));
     moveToThread(&m_thread);
     m_reportTimer->moveToThread(&m_thread);
-    connect(this, &KVideoDecoderH264::s_recvData, this, &KVideoDecoderH264::slot_recvData);
+    connect(this, &KVideoDecoderH264::s_recvData, this, [this](QByteArray vdata) {
+        m_backlog.taken();
+        slot_recvData(std::move(vdata));
+    });
     connect(this, &KVideoDecoderH264::s_clearCamID, this, &KVideoDecoderH264::slot_clearCamID);
     connect(m_reportTimer, &QTimer::timeout, this, &KVideoDecoderH264::slot_reportSpeed);
     connect(&m_thread, &QThread::started, this, &KVideoDecoderH264::openCodec, Qt::DirectConnection);
@@ -85,6 +88,28 @@ bool KVideoDecoderH264::takeDecodedFrame(VideoFrameData& out)
     out = m_frame;
     m_frame.data = QByteArray();
     return true;
+}
+
+void KVideoDecoderH264::receive(const QByteArray& packet, bool keyFrame)
+{
+    switch (m_backlog.offer(keyFrame)) {
+    case FrameBacklog::Verdict::Pass:
+        break;
+    case FrameBacklog::Verdict::Resume:
+        zlog::Video.warning(
+            "video decoder caught up at a key frame, %llu packets dropped. termid:%d, camid:%d-%d",
+            static_cast<unsigned long long>(m_backlog.lastEpisodeDropped()), m_termId, m_camID.load(),
+            m_devId);
+        break;
+    case FrameBacklog::Verdict::DropFirst:
+        zlog::Video.warning("video decoder %d packets behind, dropping until the next key frame. termid:%d, "
+                            "camid:%d-%d",
+                            m_backlog.pending(), m_termId, m_camID.load(), m_devId);
+        return;
+    case FrameBacklog::Verdict::Drop:
+        return;
+    }
+    emit s_recvData(packet);
 }
 
 qint64 KVideoDecoderH264::lastReceiveTime()

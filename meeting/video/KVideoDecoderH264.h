@@ -3,6 +3,7 @@
 // decodes to BGRA and keeps only the newest picture.
 #pragma once
 
+#include "meeting/core/base/FrameBacklog.h"
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/video/VideoTypes.h"
 
@@ -34,6 +35,11 @@ class KVideoDecoderH264 : public QObject {
     // Without a thread: opens the codec on the caller's thread, which then calls the
     // slots itself.
     bool openCodec();
+
+    // Queues one packet for the decoder's thread; any thread. While the thread lags more
+    // than a few packets behind, packets are dropped until the next key frame.
+    void receive(const QByteArray& packet, bool keyFrame);
+    const FrameBacklog& backlog() const { return m_backlog; }
 
     bool takeDecodedFrame(VideoFrameData& out);
     qint64 lastReceiveTime();
@@ -77,4 +83,5 @@ class KVideoDecoderH264 : public QObject {
     qint64 m_lastReceiveMs;
 
     KSpeedStatic m_stat;
+    FrameBacklog m_backlog;
 };

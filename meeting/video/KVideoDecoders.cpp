@@ -54,7 +54,7 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
         if (sender != m_table.end()) {
             auto it = sender->second.find(number);
             if (it != sender->second.end()) {
-                emit it->second->s_recvData(packet);
+                it->second->receive(packet, h.key);
                 return;
             }
         }
@@ -74,12 +74,12 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     KVideoDecoderH264*& slot = m_table[termId][number];
     if (slot) {
         delete decoder;
-        emit slot->s_recvData(packet);
+        slot->receive(packet, h.key);
         return;
     }
     slot = decoder;
     decoder->start();
-    emit decoder->s_recvData(packet);
+    decoder->receive(packet, h.key);
 }
 
 bool KVideoDecoders::admit(short termId, QString& nickname)

@@ -7,6 +7,7 @@
 #include <libyuv/planar_functions.h>
 #include <linux/videodev2.h>
 #include <memory>
+#include <pthread.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -222,6 +223,8 @@ bool KVideoInputDeviceSynthetic::streamStart(const FrameInfo& format)
 
 void KVideoInputDeviceSynthetic::produce(FrameInfo format)
 {
+    // Named, so that its cost can be told apart from the capture path's.
+    pthread_setname_np(pthread_self(), kThreadName);
     SampleMaker maker;
     if (!maker.open(patternOf(m_number), format)) {
         zlog::Video.warning("synthetic camera cannot make %s", format.text().toUtf8().constData());

@@ -21,6 +21,8 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
   public:
     static constexpr int kFps = 30;
     static constexpr size_t kLoopFrames = kFps;
+    // The name of the thread that makes the pictures.
+    static constexpr const char* kThreadName = "zt-synthcam";
     // Camera n (from 1) of the synthetic cameras "TestCfg.ini" asks for: the first is
     // "Synthetic camera" at "synthetic:camera", the others carry their number.
     static QString deviceName(int n = 1);

@@ -4,6 +4,7 @@
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/KVideoMgr.h"
@@ -11,9 +12,9 @@
 void registerVideoModule()
 {
     VideoPeers peers;
-    peers.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.videoProxy = [] {
-        auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getModuleProxy(MODULE_VIDEO) : Ice::ObjectPrx();
     };
     peers.tickMs = &KSpeedStatic::systemTick;

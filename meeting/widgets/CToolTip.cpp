@@ -2,6 +2,7 @@
 
 #include "meeting/widgets/LabelSizing.h"
 #include "meeting/widgets/QClickedLabel.h"
+#include "meeting/widgets/TranslucentShape.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -126,6 +127,7 @@ void CToolTip::showAt(const QPoint& globalPos, const QString& text)
     m_label->setAlignment(severalLines ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     if (m_style.showTime >= 0)
         m_showTimer.start(m_style.showTime);
+    shapeToPainting(this);
     show();
 }
 

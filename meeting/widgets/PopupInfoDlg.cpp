@@ -4,6 +4,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/LabelSizing.h"
 #include "meeting/widgets/QWidgetMoveHandler.h"
+#include "meeting/widgets/TranslucentShape.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
 #include "meeting/widgets/WidgetResources.h"
 
@@ -298,6 +299,11 @@ void PopupInfoDlg::updatePosition()
     refreshLayoutsUpTo(m_ui->PopupInfoLabel, this);
     adjustSize();
     placeByKind(m_arrowKind, area);
+    if (size() != m_shapedSize || m_arrowKind != m_shapedArrowKind) {
+        m_shapedSize = size();
+        m_shapedArrowKind = m_arrowKind;
+        shapeToPainting(this);
+    }
     if (m_anchor)
         m_posTimer.start(200);
 }

@@ -85,6 +85,9 @@ class PopupInfoDlg : public QWidget {
     QTimer m_fadeTimer;
     bool m_nextClicked = false;
     int m_arrowKind = 0;
+    // The size and arrow the window's shape was last taken for.
+    QSize m_shapedSize;
+    int m_shapedArrowKind = -1;
 };
 
 Q_DECLARE_METATYPE(PopupInfoDlg::PopCloseDat)

@@ -2,10 +2,11 @@
 // bar, with a layout each side of the title for extra buttons.
 #pragma once
 
+#include "meeting/widgets/WindowButtonIcons.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
@@ -45,14 +46,13 @@ class Ui_standardTitleBar {
         rexBtnsLayout->setSpacing(0);
         rexBtnsLayout->setObjectName(QStringLiteral("rexBtnsLayout"));
         horizontalLayout->addLayout(rexBtnsLayout);
-        titleMinBtn = windowButton(standardTitleBar, "titleMinBtn", 25, QStyle::SP_TitleBarMinButton);
+        titleMinBtn = windowButton(standardTitleBar, "titleMinBtn", 25, WindowButton::Minimise);
         horizontalLayout->addWidget(titleMinBtn);
-        titleRestoreBtn =
-            windowButton(standardTitleBar, "titleRestoreBtn", 25, QStyle::SP_TitleBarNormalButton);
+        titleRestoreBtn = windowButton(standardTitleBar, "titleRestoreBtn", 25, WindowButton::Restore);
         horizontalLayout->addWidget(titleRestoreBtn);
-        titleMaxBtn = windowButton(standardTitleBar, "titleMaxBtn", 25, QStyle::SP_TitleBarMaxButton);
+        titleMaxBtn = windowButton(standardTitleBar, "titleMaxBtn", 25, WindowButton::Maximise);
         horizontalLayout->addWidget(titleMaxBtn);
-        titleCloseBtn = windowButton(standardTitleBar, "titleCloseBtn", 40, QStyle::SP_TitleBarCloseButton);
+        titleCloseBtn = windowButton(standardTitleBar, "titleCloseBtn", 40, WindowButton::Close);
         horizontalLayout->addWidget(titleCloseBtn);
         QWidget::setTabOrder(titleMinBtn, titleRestoreBtn);
         QWidget::setTabOrder(titleRestoreBtn, titleMaxBtn);
@@ -70,10 +70,8 @@ class Ui_standardTitleBar {
     }
 
   private:
-    // The style sheet gives the buttons their pictures by object name; the style's own
-    // title-bar icons stand in where it does not.
-    static QToolButton* windowButton(QWidget* parent, const char* name, int width,
-                                     QStyle::StandardPixmap icon)
+    // The style sheet may give the buttons other pictures by object name.
+    static QToolButton* windowButton(QWidget* parent, const char* name, int width, WindowButton icon)
     {
         auto* button = new QToolButton(parent);
         button->setObjectName(QString::fromLatin1(name));
@@ -81,7 +79,7 @@ class Ui_standardTitleBar {
         button->setMinimumSize(width, 18);
         button->setMaximumWidth(width);
         button->setAutoRaise(true);
-        button->setIcon(parent->style()->standardIcon(icon, nullptr, parent));
+        button->setIcon(windowButtonIcon(icon));
         return button;
     }
 };

@@ -38,6 +38,10 @@ enum : DWORD {
 
     WINHTTP_FLAG_SECURE = 0x00800000,
 
+    WINHTTP_OPTION_REDIRECT_POLICY_NEVER = 0,
+    WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP = 1,
+    WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS = 2,
+
     WINHTTP_QUERY_CONTENT_TYPE = 1,
     WINHTTP_QUERY_CONTENT_LENGTH = 5,
     WINHTTP_QUERY_STATUS_CODE = 19,
@@ -86,6 +90,10 @@ class ZT_WinHttpSession : public ZT_WinHttpHandle {
   public:
     DWORD open(const QString& agent, bool async);
     DWORD setProxy(const WinHttpProxyInfo& info);
+    // WINHTTP_OPTION_REDIRECT_POLICY_*: whether requests opened afterwards follow a
+    // redirect (never, not from https to http (the default), always). A redirect
+    // that is not followed arrives as the answer itself (its 3xx status and head).
+    DWORD setRedirectPolicy(DWORD policy);
     bool isAsync() const { return m_async; }
 
   private:

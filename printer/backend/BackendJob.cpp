@@ -1,11 +1,12 @@
 #include "printer/backend/BackendJob.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileDescriptor.h"
 #include "platform/IniFile.h"
 #include "platform/Spawn.h"
-#include "platform/UniqueFd.h"
 #include "printer/JobFiles.h"
 #include "printer/PrinterNames.h"
+#include "printer/backend/JobPurge.h"
 #include "printer/backend/PageRenderer.h"
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +87,24 @@ bool acceptAsSelf(const std::string& user, std::string* why)
     }
     return true;
 }
+// The job file is the owner's alone and holds the token the title carries.
+bool jobMatchesTitle(const std::string& jobPath, const platform::IniFile& jobFile, const char* title,
+                     const std::string& jobName, std::string* why)
+{
+    struct stat st {};
+    if (lstat(jobPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077) != 0) {
+        *why = "job file of " + jobName + " is not the owner's private file";
+        return false;
+    }
+    const std::string expected = jobFile.value(kJobSection, "Token").value_or("");
+    const std::string given = findJobToken(title, jobName);
+    if (expected.size() != kJobTokenLength || given.empty() || !sameToken(given, expected)) {
+        *why = "title has no matching token for conversion job " + jobName;
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool becomeJobOwner(const std::string& user, std::string* why)
@@ -129,11 +149,14 @@ int runBackend(int argc, char** argv)
         return kBackendFailed;
     }
     // Opened while the print service's rights last: its spool file is not the owner's.
-    platform::UniqueFd data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
+    platform::FileDescriptor data(argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : ::dup(0));
     if (data.get() < 0) {
         std::fprintf(stderr, "ERROR: cannot open the job's data: %s\n", std::strerror(errno));
         return kBackendFailed;
     }
+    // Started while the print service's rights last: the owner may not reach the service.
+    JobPurge purge;
+    purge.start(jobId, argv[3]);
     const std::string user = argv[2];
     std::string why;
     const bool owned = geteuid() == 0 ? becomeJobOwner(user, &why) : acceptAsSelf(user, &why);
@@ -152,11 +175,18 @@ int runBackend(int argc, char** argv)
         std::fprintf(stderr, "ERROR: user \"%s\" has no home folder\n", user.c_str());
         return kBackendFailed;
     }
-    const platform::IniFile jobFile(jobIniPath(dataDir, jobName));
+    const std::string jobPath = jobIniPath(dataDir, jobName);
+    const platform::IniFile jobFile(jobPath);
     const auto state = jobFile.value(kJobSection, "STATE");
     if (!state || parseDecimal(*state) != 1) {
         std::fprintf(stderr, "INFO: job %d: no pending conversion job %s; dropped\n", jobId, jobName.c_str());
         return kBackendOk;
+    }
+    // Anyone may print under any owner's name and guess a job name: only the token kept
+    // in the owner's private job file ties this job to the conversion.
+    if (!jobMatchesTitle(jobPath, jobFile, argv[3], jobName, &why)) {
+        std::fprintf(stderr, "ERROR: job %d refused: %s\n", jobId, why.c_str());
+        return kBackendFailed;
     }
     const PrinterConfig config = readPrinterConfig(dataDir);
     if (config.runExe.empty()) {
@@ -191,6 +221,8 @@ int runBackend(int argc, char** argv)
         return kBackendFailed;
     }
     std::fprintf(stderr, "INFO: job %d: %d pages for %s\n", jobId, pages, jobName.c_str());
+    // The pages are the conversion's now: the printed document leaves the spool.
+    purge.purgeWhenCompleted();
     return kBackendOk;
 }
 

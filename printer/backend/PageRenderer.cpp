@@ -1,8 +1,10 @@
 #include "printer/backend/PageRenderer.h"
 
+#include "docconv/pages/PageLimits.h"
 #include "printer/backend/PngWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -45,8 +47,24 @@ int renderPdfPages(const std::vector<char>& pdf, int dpi, int maxPages,
                 *error = "cannot read page " + std::to_string(index + 1);
             return -1;
         }
-        const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-        if (!image.is_valid() || image.format() != poppler::image::format_argb32) {
+        // The same pixel limit as the conversion library: a huge page is drawn smaller.
+        const poppler::rectf box = page->page_rect(poppler::crop_box);
+        const double wantW = std::ceil(box.width() * dpi / 72.0);
+        const double wantH = std::ceil(box.height() * dpi / 72.0);
+        if (!(wantW >= 1 && wantH >= 1 && wantW < 1e7 && wantH < 1e7)) {
+            if (error)
+                *error = "page " + std::to_string(index + 1) + " has no size";
+            return -1;
+        }
+        const double pageDpi = dpi * pagelimits::capFactor(wantW, wantH);
+        const bool turned =
+            page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
+        const double expectW = (turned ? box.height() : box.width()) * pageDpi / 72.0;
+        const double expectH = (turned ? box.width() : box.height()) * pageDpi / 72.0;
+        const poppler::image image = renderer.render_page(page.get(), pageDpi, pageDpi);
+        // A render the library could not make comes back empty or as a dot: no page.
+        if (!image.is_valid() || image.format() != poppler::image::format_argb32 ||
+            std::abs(image.width() - expectW) > 2 || std::abs(image.height() - expectH) > 2) {
             if (error)
                 *error = "cannot render page " + std::to_string(index + 1);
             return -1;

@@ -4,6 +4,7 @@
 #include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/login/LoginEnv.h"
+#include "meeting/login/LoginSteps.h"
 
 #include <QVariant>
 
@@ -103,22 +104,7 @@ void AccessConnection::destroyConnecter()
 bool AccessConnection::setupServants(const std::map<int, Ice::ObjectPtr>& servants,
                                      std::map<int, Ice::ObjectPrx>& proxies)
 {
-    proxies.clear();
-    for (const auto& [moduleId, servant] : servants) {
-        const char* name = getModuleCallbackName(moduleId);
-        Ice::Identity identity;
-        identity.name = name;
-        identity.category = m_category;
-        try {
-            if (!m_callbackAdapter)
-                throw Ice::ObjectAdapterDeactivatedException(__FILE__, __LINE__);
-            proxies[moduleId] = m_callbackAdapter->add(servant, identity);
-            zlog::Login.detail("setup servant '%s' success!", name);
-        } catch (const Ice::Exception&) {
-            proxies[moduleId] = nullptr;
-            zlog::Login.error("setup servant '%s' failed!", name);
-        }
-    }
+    loginsteps::addServants(m_callbackAdapter, m_category, servants, proxies);
     return true;
 }
 

@@ -173,10 +173,13 @@ void LoginLib::OnConnectRouterFinished(RoutConnector::RSLT_CODE rsltCode)
     if (m_loginState != LoggingIn)
         return;
     if (rsltCode == RoutConnector::Connected) {
-        if (m_selectedAccessId < 0)
+        if (m_selectedAccessId < 0) {
             StartSelectAccess();
-        else
-            StartCtrlLogin();
+            return;
+        }
+        // The chosen server is in use; a failure from here on is not held against it.
+        m_selectedAccessId = -1;
+        StartCtrlLogin();
         return;
     }
     if (rsltCode == RoutConnector::MemberOverflow) {
@@ -256,6 +259,19 @@ void LoginLib::OnSelectAccess(int no)
     m_access.release();
     m_candidates.assign(1, target);
     StartConnRouter(false);
+}
+
+void LoginLib::OnPathBreak()
+{
+    zlog::Login.info("OnPathBreak!");
+    OnIceConnectionErr("OnPathBreak!");
+}
+
+void LoginLib::OnAccessEvaluated(std::string accessIP, int level)
+{
+    zlog::Login.info("OnAccessEvaluated, ip:%s, score:%d", accessIP.c_str(), level);
+    writeIniString("HIS_NETSCORE", QString::fromStdString(accessIP), QString::number(level),
+                   getExeDir() + "UserCfg.ini");
 }
 
 } // namespace telcon

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 namespace telcon {
@@ -11,18 +12,18 @@ namespace {
 
 CMemberMgr* members()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 // Module 3, the invitation module.
 CInvite* invitation()
 {
-    return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    return moduleAs<CInvite>(MODULE_PSTNCTL);
 }
 
 CLoginMgr* login()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 // The telephone host's role bits: exactly this value, no combination.

@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 namespace telcon {
@@ -11,7 +12,7 @@ namespace {
 
 CMemberMgr* members()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 constexpr auto kUnique = Qt::UniqueConnection;
@@ -62,7 +63,7 @@ void VoiceCtlLib::lineOff(int)
 
 bool VoiceCtlLib::loggedIn()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return login && login->getLoginState() == CLoginMgr::LoggedIn;
 }
 
@@ -74,7 +75,7 @@ short VoiceCtlLib::myTermID()
 
 Conference::AudioCtrlPrx VoiceCtlLib::getAudioCtrlProxy()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     return Conference::AudioCtrlPrx::uncheckedCast(login ? login->getModuleProxy(8) : Ice::ObjectPrx());
 }
 

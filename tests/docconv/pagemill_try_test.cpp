@@ -1,6 +1,7 @@
 // pagemill_try over a PDF, a picture, a text and a locked PDF: the progress texts, one
 // outcome per file and the pages written as PNG.
 #include "docconv/support/DocconvFixtures.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -65,6 +66,75 @@ TEST(PagemillTry, ConvertsFilesAndWritesTheirPages)
     EXPECT_EQ(QImageReader(out + "/c_p1.png").size(), QSize(992, 1403));
     // The result files were deleted once drawn.
     EXPECT_TRUE(QDir(dir.filePath("program/Tmp")).entryList(QDir::Files).isEmpty());
+}
+
+QProcessEnvironment tryEnvironment(const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZENTOR_PROGRAM_DIR", dir.filePath("program"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+TEST(PagemillTry, FilesOfOneNameKeepTheirOwnPagesAndTheLibraryLogs)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    for (const char* folder : {"in/x", "in/y"})
+        QDir().mkpath(dir.filePath(folder));
+    const QString x = dir.filePath("in/x/");
+    const QString y = dir.filePath("in/y/");
+    ASSERT_TRUE(fixtures::writePdf(x + "a.pdf", {QSizeF(595, 842)}));
+    ASSERT_TRUE(fixtures::filledImage(QSize(300, 100), Qt::darkRed).save(x + "a.png"));
+    ASSERT_TRUE(fixtures::filledImage(QSize(100, 300), Qt::darkBlue).save(y + "a.png"));
+
+    QProcess run;
+    run.setProcessEnvironment(tryEnvironment(dir));
+    run.start(ZT_PAGEMILL_TRY_EXE, {x + "a.pdf", x + "a.png", y + "a.png", "--out", out});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(QImageReader(out + "/a_p1.png").size(), QSize(992, 1403));
+    EXPECT_EQ(QImageReader(out + "/a-png_p1.png").size(), QSize(300, 100));
+    EXPECT_EQ(QImageReader(out + "/a-png-2_p1.png").size(), QSize(100, 300));
+    QFile log(out + "/pagemill_try.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_TRUE(lines.contains("[VPrnt] CovDoc2Emf(ziped:0, file:" + QFile::encodeName(y) + "a.png)"))
+        << lines.toStdString();
+}
+
+TEST(PagemillTry, WorkingCopyOfAProgramEndedMidConversionGoesAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in/");
+    QDir().mkpath(in);
+    // Long enough to be caught in the middle: 300 text pages.
+    QFile text(in + "long.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    for (int line = 0; line < 300 * 60; ++line)
+        text.write(QByteArray::number(line) + " some words on a line of text\n");
+    text.close();
+    ASSERT_TRUE(fixtures::writePdf(in + "small.pdf", {QSizeF(200, 200)}));
+    const QString printFolder = dir.filePath("data/Zentor/Tmp/Prt/");
+
+    QProcess killed;
+    killed.setProcessEnvironment(tryEnvironment(dir));
+    killed.start(ZT_PAGEMILL_TRY_EXE, {in + "long.txt", "--out", dir.filePath("out")});
+    ASSERT_TRUE(killed.waitForStarted());
+    auto copies = [&] { return QDir(printFolder).entryList({"{*}.txt"}, QDir::Files); };
+    ASSERT_TRUE(waitUntil([&] { return !copies().isEmpty(); }, 60000));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished());
+    ASSERT_EQ(copies().size(), 1) << "the killed program's working copy";
+
+    QProcess next;
+    next.setProcessEnvironment(tryEnvironment(dir));
+    next.start(ZT_PAGEMILL_TRY_EXE, {in + "small.pdf", "--out", dir.filePath("out")});
+    ASSERT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_TRUE(QDir(printFolder).entryList({"{*"}, QDir::Files).isEmpty());
 }
 
 } // namespace

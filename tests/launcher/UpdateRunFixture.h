@@ -109,6 +109,8 @@ class UpdateRunFixture : public ::testing::Test {
         srv = root + "srv/";
         QDir().mkpath(QString::fromStdString(prog + "log"));
         QDir().mkpath(QString::fromStdString(srv));
+        // The shipped list trusts no loopback host: the tests add their stub's.
+        writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=127.0.0.1\n");
         stub = std::make_unique<UpdateStub>(srv, 2);
         ASSERT_TRUE(stub->isRunning());
         CCmdParamList::instance().clear();

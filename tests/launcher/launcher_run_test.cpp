@@ -105,10 +105,10 @@ TEST_F(LauncherRun, NoArgumentsOpensEntrancePageByDefault)
 {
     const RunResult r = run({});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.opened, "http://portal.zentor.example/entrance\n");
+    EXPECT_EQ(r.opened, "https://portal.zentor.example/entrance\n");
     EXPECT_TRUE(r.log.contains("[WAR][AgentMain:")) << r.log.toStdString();
     EXPECT_TRUE(r.log.contains("null param!"));
-    EXPECT_TRUE(r.log.contains("go to web entrance! (http://portal.zentor.example/entrance)"));
+    EXPECT_TRUE(r.log.contains("go to web entrance! (https://portal.zentor.example/entrance)"));
     EXPECT_TRUE(r.log.contains("---------- AgentMain running... (pid:"));
     EXPECT_TRUE(r.initArgs.isEmpty());
 }
@@ -260,14 +260,19 @@ TEST_F(LauncherRun, MalformedUpdateCommandNeverReachesTheUpdateRun)
         QString command;
         const char* logLine;
     } cases[] = {
-        {"ztmt:x;y", "invalid update command!"}, {"ztmt:$(id)", "invalid update command!"},
-        {"ztmt:", "invalid update command!"},    {"ztmt:QUJD", "invalid update command!"},
-        {"ztmt:QUJD -stop", "unknow ldtype!"},   {"ztmt -ldtype=/tmp/x.so -start -x:QUJD", "unknow ldtype!"},
+        {"ztmt:x;y", "invalid update command!"},
+        {"ztmt:$(id)", "invalid update command!"},
+        {"ztmt:", "invalid update command!"},
+        // A link with blanks arrives as one argument: it is still a link, and refused as one.
+        {"ztmt:QUJD -stop", "invalid update command!"},
+        {"ztmt -ldtype=/tmp/x.so -start -x:QUJD", "invalid update command!"},
+        {"ztmt:QUJD", "invalid update command!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
         QFile::remove(programDir.file("log/ZTMeeting.log"));
-        // Two arguments make the second case's blank a separator, as a shell would.
+        // Two arguments make the last case's blank a separator, as a shell would: the first
+        // argument is a link, and a link followed by options is no valid one.
         const RunResult r =
             run(c.command == "ztmt:QUJD" ? QStringList{"ztmt:QUJD", "-stop"} : QStringList{c.command});
         EXPECT_EQ(r.exitCode, kFailed);
@@ -300,6 +305,32 @@ TEST_F(LauncherRun, FailuresSayWhyOnStandardError)
         EXPECT_EQ(r.error.count('\n'), 1) << "one line: " << r.error.toStdString();
     }
     qputenv("PATH", path);
+}
+
+TEST_F(LauncherRun, AnUnfinishedInstallIsPutBackBeforeAnyLibraryLoads)
+{
+    // An update killed during its install: the journal says the meeting library was
+    // replaced, and the replacement in place is not a library at all.
+    setStartType("1");
+    QDir(programDir.path()).mkpath("UpdateRollback");
+    QDir(programDir.path()).mkpath("UpdateVer");
+    ASSERT_TRUE(QFile::copy(ZT_STUB_INIT, programDir.file("UpdateRollback/1")));
+    QFile broken(programDir.file("libParley.so"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("half of a new library");
+    broken.close();
+    QFile journal(programDir.file("UpdateRollback/journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("S\tabsent\nR\tlibParley.so\t" + programDir.file("UpdateRollback/1").toUtf8() + "\t" +
+                  programDir.file("UpdateVer/libParley.so").toUtf8() + "\n");
+    journal.close();
+
+    const RunResult r = run({});
+    EXPECT_EQ(r.exitCode, 42) << r.log.toStdString();
+    EXPECT_TRUE(r.log.contains("rolling back an unfinished install")) << r.log.toStdString();
+    EXPECT_LT(r.log.indexOf("rolling back an unfinished install"), r.log.indexOf("do login!"));
+    EXPECT_FALSE(QFileInfo::exists(programDir.file("UpdateRollback")));
+    EXPECT_EQ(readText(programDir.file("UpdateVer/libParley.so")), "half of a new library");
 }
 
 TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)

@@ -10,6 +10,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,6 +156,12 @@ TEST_F(ProgressWindowTest, ResultTextsInBothLanguages)
         {"en_US", -3, "", "0", 2, ""},
         {"en_US", 5, "", "0", 2, ""},
         {"xx_YY", 11, "", "0", 17, "Failed to start the program!"},
+        // The run's own account of a failure wins over the text of its code.
+        {"en_US", 6, "The disk is full: app.dat could not be written.", "0", -1,
+         "The disk is full: app.dat could not be written."},
+        {"en_US", 2, "The server evil.example is not trusted", "0", -1,
+         "The server evil.example is not trusted"},
+        {"en_US", 13, "over", "0", -1, "The meeting does not exist or has been ended!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.code));
@@ -187,7 +194,11 @@ class StalledServerTest : public ProgressWindowTest {
         stub->script(QJsonDocument(QJsonObject{{"path", "/servlet/getClientAccKey"}, {"delayMs", 20000}})
                          .toJson(QJsonDocument::Compact)
                          .toStdString());
-        std::string link;
+        // Tests trust their loopback stub through the settings, as a user would.
+        QFile cfg(programDir.file("UserCfg.ini"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[CFG]\nTrustedServers=127.0.0.1\n");
+        cfg.close();
         CCmdParamList::instance().load("-WEBSVR=127.0.0.1:" + std::to_string(stub->ports().at(0)) +
                                        "\n-MEET=5;k\n");
     }

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
@@ -157,6 +158,14 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
     SFileTransItem upload("u", true);
     CTransferFile up(3, &upload, "", "");
     EXPECT_FALSE(up.GetNextBlock(&a, range));
+
+    // Nothing is allocated for an announced size: the buffer grows with the data.
+    SFileTransItem large("large", false);
+    large.transferSize = 600 * 1024 * 1024;
+    CTransferFile lazy(5, &large, "", "");
+    EXPECT_EQ(lazy.content.capacity() < 1024, true);
+    ASSERT_TRUE(lazy.WriteBlkData(&a, 100, "xyz"));
+    EXPECT_EQ(lazy.content.size(), 103u);
 
     // Without sizes a download may not grow beyond 16 MiB; a described size bounds it.
     SFileTransItem unsized("n", false);
@@ -355,13 +364,86 @@ TEST_F(TransferTest, PostsAndUploadsSendTheirBodies)
     ASSERT_EQ(run(uploader, up), 0);
     const QJsonArray requests = parseRequests(stub.requests());
     ASSERT_GE(requests.size(), 1);
+    std::set<int> ports;
     for (const QJsonValue& request : requests) {
         EXPECT_EQ(request.toObject().value("method").toString(), "POST");
         EXPECT_EQ(request.toObject().value("body").toString(), "error log text");
+        // Posted to each server once: a finished upload is not sent again.
+        EXPECT_TRUE(ports.insert(request.toObject().value("port").toInt()).second);
     }
     const QByteArray firstBody =
         parseRequests(stub.requests()).at(0).toObject().value("body").toString().toUtf8();
     EXPECT_EQ(firstBody, "error log text");
+}
+
+TEST_F(TransferTest, AnUploadIsSentOnceToItsServer)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    CMutilThreadMgr uploader;
+    uploader.SetLimits(1, true);
+    uploader.SetStallTime(10000);
+    ASSERT_TRUE(uploader.SetSverInfo(stub.endpoints(1)));
+    // The same manager uploads several reports in a row, as runs of one updater do.
+    for (int round = 1; round <= 3; ++round) {
+        SFileTransItem upload("errlog", true);
+        upload.remoteName = "logsvr/reporterr";
+        upload.postBody = "report " + std::to_string(round);
+        CTransferFile up(20 + round, &upload, "", "/");
+        ASSERT_EQ(run(uploader, up), 0);
+        // Once the manager has stopped, nothing more may arrive.
+        EXPECT_EQ(parseRequests(stub.requests()).size(), round);
+    }
+}
+
+// Answers that keep disagreeing with what was asked end the file after a few tries per
+// server, without waiting for the stall and without refreshing it.
+TEST_F(TransferTest, RefusedAnswersEndTheFileWithTheirReason)
+{
+    UpdateStub stub(root + "srv", 2);
+    ASSERT_TRUE(stub.isRunning());
+    const std::string elsewhere = "http://127.0.0.1:" + std::to_string(stub.ports().at(1)) + "/v2/app.bin";
+    struct Case {
+        const char* what;
+        std::string rule;
+        int transferSize; // -1: none described
+        UpdateFailureKind kind;
+        int maxRequests;
+    } cases[] = {
+        {"size other than described", "", static_cast<int>(data.size()) + 5, UpdateFailureKind::SizeMismatch,
+         3},
+        {"answer a byte short", "{\"path\":\"/v2/app.bin\",\"fault\":\"wrong-range\"}",
+         static_cast<int>(data.size()), UpdateFailureKind::SizeMismatch, 3},
+        {"every answer a redirect",
+         "{\"path\":\"/v2/app.bin\",\"fault\":\"redirect\",\"location\":\"" + elsewhere + "\"}", -1,
+         UpdateFailureKind::RedirectRefused, 3},
+        {"every answer 404", "{\"path\":\"/v2/app.bin\",\"fault\":\"404\"}", -1, UpdateFailureKind::NotFound,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stub.reset();
+        if (!c.rule.empty())
+            stub.script(c.rule);
+        CMutilThreadMgr mgr;
+        mgr.SetStallTime(60000);
+        ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(1, "/v2")));
+        SFileTransItem item("app.bin", false);
+        item.remoteName = "app.bin";
+        item.transferSize = c.transferSize;
+        CTransferFile file(14, &item, "", "/");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kRefusedExitCode);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(mgr.failure().kind, c.kind) << mgr.failure().logText();
+        const QJsonArray requests = parseRequests(stub.requests());
+        EXPECT_GE(requests.size(), 1);
+        EXPECT_LE(requests.size(), c.maxRequests);
+        // A redirect's target is never asked.
+        for (const QJsonValue& request : requests)
+            EXPECT_EQ(request.toObject().value("port").toInt(), stub.ports().at(0));
+        EXPECT_TRUE(file.content.empty());
+    }
 }
 
 TEST_F(TransferTest, UntrustedHttpsFailsAndNothingGoesOutOverHttp)
@@ -381,9 +463,12 @@ TEST_F(TransferTest, UntrustedHttpsFailsAndNothingGoesOutOverHttp)
     SFileTransItem item("app.bin", false);
     item.remoteName = "app.bin";
     CTransferFile file(12, &item, "", "/");
-    EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kStalledExitCode);
+    // Refused at once, not after the stall: the next try would meet the same certificate.
+    EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kRefusedExitCode);
+    EXPECT_EQ(mgr.failure().kind, UpdateFailureKind::CertificateRefused);
+    EXPECT_EQ(mgr.failure().subject, "127.0.0.1");
     EXPECT_EQ(parseRequests(stub.requests()).size(), 0);
-    EXPECT_TRUE(file.content.size() <= 1);
+    EXPECT_TRUE(file.content.empty());
 }
 
 TEST(ContentRange, ParseTable)

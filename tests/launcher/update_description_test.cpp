@@ -225,6 +225,32 @@ TEST_F(DescriptionTest, TreeItemsAndFailures)
     EXPECT_FALSE(finger.InitSection(&missing, "Meet"));
 }
 
+TEST_F(DescriptionTest, AnnouncedSizesAboveOneGibibyteRefuseTheDescription)
+{
+    const struct {
+        const char* size;
+        const char* transfer;
+        bool ok;
+    } cases[] = {
+        {"1073741824", "1073741824", true},   {"-1", "", true},
+        {"1073741825", "1", false},           {"1", "2147483648", false},
+        {"99999999999999999999", "1", false}, {"1", "99999999999999999999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + "/" + c.transfer);
+        writeFile(base + "sized.ini", std::string("[Meet]\nJob_1=dlfl;big.bin;") + c.size + ";0;;big.bin;" +
+                                          c.transfer + ";;0\n");
+        CZTUpdateIni ini(base + "sized.ini");
+        CFingerFile finger;
+        EXPECT_EQ(finger.InitSection(&ini, "Meet"), c.ok);
+        EXPECT_EQ(finger.oversizedItem(), c.ok ? "" : "big.bin");
+    }
+    int size = 0;
+    EXPECT_TRUE(parseAnnouncedSize("1073741824", size));
+    EXPECT_EQ(size, 1073741824);
+    EXPECT_FALSE(parseAnnouncedSize("1073741825", size));
+}
+
 TEST_F(DescriptionTest, FilesInPlace)
 {
     writeDescriptionFile(base + "same", "0123456789");

@@ -10,6 +10,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <zlib.h>
 
@@ -68,6 +69,18 @@ const std::map<std::string, std::string>& newFiles()
         {"bin/startmeet", UpdateRunFixture::kStartScript},
     };
     return files;
+}
+
+// The error report as the log server receives it.
+std::string inflate(const std::string& packed)
+{
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   packed.size()) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
 }
 
 TEST_F(UpdateDriverTest, VersionUpdateInstallsThenStartsTheMeetingOnItsSecondPass)
@@ -238,8 +251,18 @@ TEST_F(UpdateDriverTest, FailingStartCommandRemovesTheMeetingInformation)
 TEST_F(UpdateDriverTest, UntrustedWebServerIsNeverAsked)
 {
     install("2.0.0.0", {{"bin/startmeet", kStartScript}});
-    scriptReply("2.0.0.0");
     const std::string port = std::to_string(stub->ports().at(0));
+    // The shipped list alone: a listener on this computer is nobody the edition trusts.
+    writeFileText(prog + "UserCfg.ini", "[CFG]\n");
+    scriptReply("2.0.0.0");
+    EXPECT_EQ(runUpdate(linkText()), URC_PARAM_ERR);
+    EXPECT_NE(log().find("[ERR][DownLoad:"), std::string::npos);
+    EXPECT_NE(log().find("untrusted server: 127.0.0.1:" + port), std::string::npos);
+    EXPECT_EQ(requests().size(), 0);
+    EXPECT_NE(handle.error.find("127.0.0.1:" + port), std::string::npos) << handle.error;
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=127.0.0.1\n");
+    scriptReply("2.0.0.0");
     const struct {
         std::string link;
         const char* host;
@@ -259,12 +282,162 @@ TEST_F(UpdateDriverTest, UntrustedWebServerIsNeverAsked)
         EXPECT_NE(log().find(std::string("untrusted server: ") + c.host), std::string::npos);
         EXPECT_EQ(requests().size(), 0);
     }
-    // A host the user trusts in the settings is asked.
-    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=localhost;127.0.0.2\n");
+    // A host the user trusts in the settings is asked (the answer names 127.0.0.1).
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=localhost;127.0.0.2;127.0.0.1\n");
     scriptReply("2.0.0.0");
     writeFileText(prog + "testCfg.ini", "[CFG]\nOnlyStartMeet=1\n");
     CCmdParamList::instance().clear();
     EXPECT_EQ(runUpdate("-WEBSVR=localhost:" + port + "\n-MEET=1;k\n"), URC_NO_ERR);
+}
+
+TEST_F(UpdateDriverTest, PlainHttpToAnotherComputerIsRefusedBeforeAnyRequest)
+{
+    install("2.0.0.0", {{"bin/startmeet", kStartScript}});
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=127.0.0.1;portal.test.example\n");
+    scriptReply("2.0.0.0");
+    const std::string port = std::to_string(stub->ports().at(0));
+    const struct {
+        std::string link;
+        std::string named;
+    } cases[] = {
+        {"-WEBSVR=portal.test.example:" + port + "\n-MEET=1;k\n", "portal.test.example:" + port},
+        {"-WEBSVR=127.0.0.1:" + port + "\n-UPDSVR=http://portal.test.example/up\n-MEET=1;k\n",
+         "portal.test.example:80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        EXPECT_EQ(runUpdate(c.link), URC_PARAM_ERR);
+        EXPECT_NE(log().find("plain http refused: " + c.named), std::string::npos);
+        EXPECT_NE(handle.error.find(c.named), std::string::npos) << handle.error;
+        EXPECT_EQ(requests().size(), 0);
+    }
+}
+
+TEST_F(UpdateDriverTest, RedirectsAreNotFollowed)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    const std::string trusted = "127.0.0.1:" + std::to_string(stub->ports().at(0));
+    const std::string other = std::to_string(stub->ports().at(1));
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=" + trusted + "\n");
+    const struct {
+        const char* path;
+        int result;
+    } cases[] = {
+        // The request that carries the meeting key, and the update description.
+        {"/servlet/getClientAccKey", URC_DOWNLOAD_ERR},
+        {"/Update/2.0.0.0/Win32/UpdateInfo.ini.2.0.0.0", URC_DOWNLOAD_ERR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        scriptReply("2.0.0.0", {}, trusted);
+        if (std::string(c.path) == "/servlet/getClientAccKey")
+            stub->reset(); // the web server itself answers with the redirect
+        const std::string location = "http://evil.example:" + other + c.path;
+        stub->script(QJsonDocument(QJsonObject{{"path", c.path},
+                                               {"fault", "redirect"},
+                                               {"location", QString::fromStdString(location)}})
+                         .toJson(QJsonDocument::Compact)
+                         .toStdString());
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), c.result);
+        EXPECT_NE(log().find("redirect refused! (status:302, to:" + location), std::string::npos);
+        EXPECT_NE(handle.error.find("evil.example"), std::string::npos) << handle.error;
+        for (const QJsonValue& r : requests())
+            EXPECT_NE(r.toObject().value("port").toInt(), stub->ports().at(1));
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
+}
+
+TEST_F(UpdateDriverTest, SizeMismatchEndsTheRunAtOnceWithItsOwnMessage)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    // The server's file is not the one its description announces.
+    writeFileText(srv + "Update/2.0.0.0/Win32/app.dat", "twenty-three bytes here");
+    const std::string logCfg = "-LOGCFG=1;127.0.0.1:4061:" + std::to_string(stub->ports().at(1)) + "\n";
+    scriptReply("2.0.0.0", logCfg);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    int asked = 0;
+    std::string report;
+    for (const QJsonValue& r : requests()) {
+        const QString path = r.toObject().value("path").toString();
+        asked += path == "/Update/2.0.0.0/Win32/app.dat" ? 1 : 0;
+        if (path == "/logsvr/reporterr")
+            report = inflate(
+                QByteArray::fromBase64(r.toObject().value("bodyBase64").toString().toLatin1()).toStdString());
+    }
+    EXPECT_GE(asked, 1);
+    EXPECT_LT(asked, 20);
+    EXPECT_NE(handle.error.find("app.dat"), std::string::npos) << handle.error;
+    EXPECT_NE(handle.error.find("another size"), std::string::npos) << handle.error;
+    const std::string reason = "reason: size mismatch (app.dat; 23 bytes from server 127.0.0.1:";
+    EXPECT_NE(log().find("update failed! (code:6(URC_DOWNLOAD_ERR), " + reason), std::string::npos) << log();
+    // The operator's report carries the same account.
+    EXPECT_NE(report.find(reason), std::string::npos) << report;
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+    EXPECT_EQ(readFileText(prog + "UpdateInfo.ini").find("Ver=2.0.0.0"), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, DamagedFilesAreNamedWithTheirReason)
+{
+    const struct {
+        const char* remote; // the server's file, damaged in place with its size kept
+        const char* name;
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"app.dat", "app.dat", "check value mismatch (app.dat; check value ",
+         "does not match its check value"},
+        {"libParley.so.z7", "libParley.so", "damaged package (libParley.so; unpack result ",
+         "cannot be unpacked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so"});
+        install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+        const std::string remote = srv + "Update/2.0.0.0/Win32/" + c.remote;
+        std::string bytes = readFileText(remote);
+        ASSERT_GT(bytes.size(), 8u);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        writeFileText(remote, bytes);
+        // Nothing staged by the case before counts as downloaded.
+        QDir(QString::fromStdString(prog + "UpdateVer")).removeRecursively();
+        scriptReply("2.0.0.0");
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
+        EXPECT_NE(log().find(std::string("reason: ") + c.reason), std::string::npos) << log();
+        EXPECT_NE(handle.error.find(c.name), std::string::npos) << handle.error;
+        EXPECT_NE(handle.error.find(c.shown), std::string::npos) << handle.error;
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
+}
+
+TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBeforeAnyDownload)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    const std::string path = srv + "Update/2.0.0.0/Win32/UpdateInfo.ini.2.0.0.0";
+    std::string description = readFileText(path);
+    const std::string plain = "=dlfl;app.dat;19;0;;app.dat;19;";
+    const size_t at = description.find(plain);
+    ASSERT_NE(at, std::string::npos) << description;
+    description.replace(at, plain.size(), "=dlfl;app.dat;2147483648;0;;app.dat;2147483648;");
+    writeFileText(path, description);
+    scriptReply("2.0.0.0");
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_LOCAL_UPDATE_ERR);
+    for (const std::string& asked : requestedPaths())
+        EXPECT_EQ(asked.find("/Win32/app.dat"), std::string::npos) << asked;
+    EXPECT_NE(handle.error.find("app.dat"), std::string::npos) << handle.error;
+    EXPECT_NE(handle.error.find("1 GiB"), std::string::npos) << handle.error;
+    EXPECT_NE(log().find("announced size refused! (file:app.dat, size:2147483648"), std::string::npos);
 }
 
 TEST(EndpointText, WebAndLogServerTables)
@@ -320,17 +493,6 @@ TEST(UrcNames, NamesAndFailures)
         EXPECT_FALSE(IsUpdateFailure(code)) << code;
 }
 
-std::string inflate(const std::string& packed)
-{
-    std::string out(1 << 20, '\0');
-    uLongf size = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                   packed.size()) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
-}
-
 TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTail)
 {
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
@@ -346,10 +508,8 @@ TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTail)
         if (r.toObject().value("path").toString() == "/logsvr/reporterr")
             uploads.append(r);
     }
-    // The engine may post again after a connection fails; every post carries the report.
-    ASSERT_GE(uploads.size(), 1);
-    for (const QJsonValue& upload : uploads)
-        EXPECT_EQ(upload.toObject().value("bodyBase64"), uploads.at(0).toObject().value("bodyBase64"));
+    // One run, one report: a finished upload is not posted again.
+    ASSERT_EQ(uploads.size(), 1);
     EXPECT_EQ(uploads.at(0).toObject().value("method").toString(), "POST");
     const std::string usrId = GetIniString("CFG", "UsrID", "", 64, prog + "UserCfg.ini");
     EXPECT_FALSE(QUuid(QString::fromStdString(usrId)).isNull()) << usrId;

@@ -92,7 +92,7 @@ class UpdateMeetingRun : public ::testing::Test {
         QDir().mkpath(to);
         ASSERT_TRUE(QFile::copy(ZT_LAUNCHER_EXE, to + "ZENTORMeeting"));
         const QDir bin = QFileInfo(ZT_MEETING_LIBRARY).dir();
-        for (const QString& name : bin.entryList({"lib*.so"}, QDir::Files))
+        for (const QString& name : bin.entryList({"lib*.so", "lib*.so.[0-9]*"}, QDir::Files))
             ASSERT_TRUE(QFile::copy(bin.filePath(name), to + name)) << name.toStdString();
     }
 
@@ -123,6 +123,8 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     writeAll(prog + "UpdateInfo.ini",
              "[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=" + start.toUtf8() + "\n");
     writeAll(prog + "TestCfg.ini", "[CFG]\nrouterIdentity=Access/router\n");
+    // The peers listen on loopback, which only the settings trust.
+    writeAll(prog + "UserCfg.ini", "[CFG]\nTrustedServers=127.0.0.1\n");
 
     // The web server's answer: the meeting, the update servers and the version to run.
     const std::string params =

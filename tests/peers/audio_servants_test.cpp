@@ -1,10 +1,10 @@
 // The test control server's audio servants, end to end through the real glacier2router
 // with two logged-in terminals: state changes reach everyone, refusals arrive as their
 // own class, orders and questions are relayed to the terminal they name.
-#include "PeerProcesses.h"
 #include "support/WaitUntil.h"
+#include "tests/peers/RoutedTerminal.h"
+#include "tests/peers/ScriptedPeersTest.h"
 
-#include <Glacier2/Router.h>
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
@@ -12,23 +12,10 @@
 #include <ice/Control/Conference.h>
 #include <tests/peers/slice/PeerScript.h>
 
-#include <mutex>
-
 namespace {
 
-class AudioCallbackI : public Conference::AudioCallback {
+class AudioCallbackI : public Conference::AudioCallback, public peers::CallRecord {
   public:
-    std::vector<std::string> calls()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-    bool saw(const std::string& call)
-    {
-        const auto all = calls();
-        return std::find(all.begin(), all.end(), call) != all.end();
-    }
-
     void updateStatus(Ice::Short operID, Ice::Short termID, Conference::ASTATUS status,
                       const Ice::Current&) override
     {
@@ -88,103 +75,40 @@ class AudioCallbackI : public Conference::AudioCallback {
     void notifyLanLessMicOpen(const Ice::Current&) override { add("notifyLanLessMicOpen"); }
 
     std::atomic<bool> refuse{false};
-
-  private:
-    void add(const std::string& call)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(call);
-    }
-    std::mutex mutex_;
-    std::vector<std::string> calls_;
 };
 typedef IceUtil::Handle<AudioCallbackI> AudioCallbackIPtr;
 
 // One logged-in terminal with its own router session.
-struct Terminal {
-    Ice::CommunicatorPtr communicator;
+struct Terminal : peers::RoutedTerminal {
     AudioCallbackIPtr callback = new AudioCallbackI();
     Conference::AudioCtrlPrx audio;
 
     void login(const std::string& routerProxy, const std::string& nickname)
     {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        init.properties->setProperty("Ice.Default.Router", routerProxy);
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        init.properties->setProperty("CallbackAdapter.Endpoints", "");
-        communicator = Ice::initialize(init);
-        auto router = Glacier2::RouterPrx::checkedCast(communicator->getDefaultRouter());
-        router->createSession(nickname, "secret");
-        Ice::ObjectAdapterPtr adapter =
-            communicator->createObjectAdapterWithRouter("CallbackAdapter", router);
-        Ice::Identity id;
-        id.category = router->getCategoryForClient();
-        id.name = "AudioCallback";
-        Conference::LoginRequest request;
-        request.meetID = 12345;
-        request.nickName = nickname;
-        request.servants["AudioCallback"] = adapter->add(callback, id);
-        adapter->activate();
-        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
-            communicator->stringToProxy("c12345/ConferenceRoom @ c12345-ReplicaConfCtrlAdapters"));
-        Conference::LoginResponse rsp = room->login(request);
+        auto rsp = RoutedTerminal::login(routerProxy, nickname, "AudioCallback", callback);
         audio = Conference::AudioCtrlPrx::uncheckedCast(rsp.sessions["AudioCtrl"]);
-    }
-    ~Terminal()
-    {
-        if (communicator)
-            communicator->destroy();
     }
 };
 
-class AudioServants : public ::testing::Test {
+class AudioServants : public peers::ScriptedPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        scriptCommunicator_ = Ice::initialize(init);
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            scriptCommunicator_->stringToProxy(peers_->value("SCRIPT_PROXY")));
-        script_->reset();
+        ScriptedPeersTest::SetUp();
         script_->configure({{"Login.TermID", "1"}});
         a_.login(peers_->value("ROUTER_PROXY"), "Ann");
         script_->configure({{"Login.TermID", "2"}});
         b_.login(peers_->value("ROUTER_PROXY"), "Bob");
         ASSERT_TRUE(a_.audio && b_.audio);
     }
-    void TearDown() override
-    {
-        if (scriptCommunicator_)
-            scriptCommunicator_->destroy();
-    }
     bool bothSaw(const std::string& call)
     {
         return waitUntil([&] { return a_.callback->saw(call) && b_.callback->saw(call); });
     }
 
-    static peers::PeerProcesses* peers_;
-    Ice::CommunicatorPtr scriptCommunicator_;
-    ZtPeers::ScriptPrx script_;
     Terminal a_;
     Terminal b_;
 };
-
-peers::PeerProcesses* AudioServants::peers_ = nullptr;
 
 } // namespace
 

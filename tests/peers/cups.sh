@@ -16,6 +16,7 @@
 # cups.env names:
 #   CUPS_SERVER              the server's socket (libcups and lp/lpstat read it)
 #   ZENTOR_CUPS_BACKEND_DIR  the server's backend folder, where "-setup" puts the backend
+#   ZENTOR_CUPS_FILTER_DIR   the server's filter folder, where "-setup" puts the text filter
 #   ZENTOR_SYSTEMCTL         a systemctl stand-in that starts and stops this server
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -60,13 +61,21 @@ write_config() {
   mkdir -p "$dir"/{etc/ppd,etc/ssl,run,spool/tmp,cache,state/certs,log,lib/backend}
   chmod 0700 "$dir/run"
   chmod 0755 "$dir" "$dir/lib" "$dir/lib/backend"
-  for sub in filter daemon cgi-bin monitor notifier driver; do
+  for sub in daemon cgi-bin monitor notifier driver; do
     [ -e "/usr/lib/cups/$sub" ] && ln -sfn "/usr/lib/cups/$sub" "$dir/lib/$sub"
   done
+  # The filter folder is the server's own (the system's filters linked in), so that
+  # "-setup" can add the printer's filter without touching the system.
+  [ -L "$dir/lib/filter" ] && rm -f "$dir/lib/filter"
+  mkdir -p "$dir/lib/filter"
+  chmod 0755 "$dir/lib/filter"
+  ln -sf -t "$dir/lib/filter" /usr/lib/cups/filter/*
   local group setenv=""
   group=$(id -gn)
   [ -n "${ZT_CUPS_DATA_DIR:-}" ] && setenv="SetEnv ZENTOR_DATA_DIR $ZT_CUPS_DATA_DIR"$'\n'
-  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"
+  [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"$'\n'
+  # Backends talk back to this server (the printer's backend purges finished jobs).
+  setenv+="SetEnv CUPS_SERVER $socket"
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -150,6 +159,7 @@ start_server() {
   cat >"$dir/cups.env" <<ENV
 CUPS_SERVER=$socket
 ZENTOR_CUPS_BACKEND_DIR=$dir/lib/backend
+ZENTOR_CUPS_FILTER_DIR=$dir/lib/filter
 ZENTOR_SYSTEMCTL=$dir/systemctl
 ENV
   echo "cups: started in $dir"

@@ -8,6 +8,7 @@
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
 #       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
 #       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
@@ -27,7 +28,35 @@
 #       a speaker and virtual microphone per client; they stop when the caller ends) and
 #       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
 
+#   scenario_begin REPO BUILD NAME
+#       the opening of a launched scenario script: runs it again under a display when it
+#       has none, sets bin (BUILD/bin) and work (a fresh folder zt-NAME-XXXXXX with sync/)
+#   scenario_end REPO                         its closing: stops the peers of WORK/peers
+#       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
+
+scenario_begin() {
+  meeting_run_need_display "$1" "$0" "$2"
+  bin=$2/bin
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$3-XXXXXX")
+  mkdir -p "$work/sync"
+}
+
+scenario_end() {
+  ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+}
+
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+# The files the program keeps beside itself: its catalogues ("Res/") and sounds ("res/").
+meeting_run_copy_files() {
+  local bin=$1 prog=$2 folder
+  for folder in Res res; do
+    [ -d "$bin/$folder" ] || continue
+    mkdir -p "$prog/$folder"
+    cp -r "$bin/$folder/." "$prog/$folder/"
+  done
+}
 
 meeting_run_xvfb() {
   local dir=$1 size=${2:-1280x720} n
@@ -90,7 +119,8 @@ meeting_run_start() {
   local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
   shift 6
   mkdir -p "$prog"
-  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$prog/"
+  cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
     local line

@@ -2,10 +2,10 @@
 // with two logged-in terminals, a host and an attendee: roles decide who may open or
 // switch another's camera, opening and watching reach the member concerned, and a camera
 // list is asked of the member's own client.
-#include "PeerProcesses.h"
 #include "support/WaitUntil.h"
+#include "tests/peers/RoutedTerminal.h"
+#include "tests/peers/ScriptedPeersTest.h"
 
-#include <Glacier2/Router.h>
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
 
@@ -13,18 +13,10 @@
 #include <ice/Control/Video.h>
 #include <tests/peers/slice/PeerScript.h>
 
-#include <mutex>
-
 namespace {
 
-class VideoCallbackI : public Conference::VideoCallback {
+class VideoCallbackI : public Conference::VideoCallback, public peers::CallRecord {
   public:
-    bool saw(const std::string& call)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
-    }
-
     void notifyAllowVideoWall(bool b, Ice::Short opId, const Ice::Current&) override
     {
         add("notifyAllowVideoWall " + flag(b) + " " + std::to_string(opId));
@@ -72,89 +64,30 @@ class VideoCallbackI : public Conference::VideoCallback {
         add("notifyCameraNumberNumber " + std::to_string(ncount) + " " + std::to_string(termId));
     }
     void notifyMultiCameras(bool, Ice::Short, const Ice::Current&) override {}
-
-  private:
-    static std::string flag(bool b) { return b ? "true" : "false"; }
-    void add(const std::string& call)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(call);
-    }
-    std::mutex mutex_;
-    std::vector<std::string> calls_;
 };
 typedef IceUtil::Handle<VideoCallbackI> VideoCallbackIPtr;
 
-struct Terminal {
-    Ice::CommunicatorPtr communicator;
+struct Terminal : peers::RoutedTerminal {
     VideoCallbackIPtr callback = new VideoCallbackI();
     Conference::VideoCtrlPrx video;
 
     void login(const std::string& routerProxy, const std::string& nickname)
     {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        init.properties->setProperty("Ice.Default.Router", routerProxy);
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        init.properties->setProperty("CallbackAdapter.Endpoints", "");
-        communicator = Ice::initialize(init);
-        auto router = Glacier2::RouterPrx::checkedCast(communicator->getDefaultRouter());
-        router->createSession(nickname, "secret");
-        Ice::ObjectAdapterPtr adapter =
-            communicator->createObjectAdapterWithRouter("CallbackAdapter", router);
-        Ice::Identity id;
-        id.category = router->getCategoryForClient();
-        id.name = "VideoCallback";
-        Conference::LoginRequest request;
-        request.meetID = 12345;
-        request.nickName = nickname;
-        request.servants["VideoCallback"] = adapter->add(callback, id);
-        adapter->activate();
-        auto room = Conference::ConferenceRoomPrx::uncheckedCast(
-            communicator->stringToProxy("c12345/ConferenceRoom @ c12345-ReplicaConfCtrlAdapters"));
-        Conference::LoginResponse rsp = room->login(request);
+        auto rsp = RoutedTerminal::login(routerProxy, nickname, "VideoCallback", callback);
         video = Conference::VideoCtrlPrx::uncheckedCast(rsp.sessions["VideoCtrl"]);
-    }
-    ~Terminal()
-    {
-        if (communicator)
-            communicator->destroy();
     }
 };
 
-class VideoServants : public ::testing::Test {
+class VideoServants : public peers::ScriptedPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        scriptCommunicator_ = Ice::initialize(init);
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            scriptCommunicator_->stringToProxy(peers_->value("SCRIPT_PROXY")));
-        script_->reset();
+        ScriptedPeersTest::SetUp();
         script_->configure({{"Login.TermID", "1"}, {"Login.Actor", "2"}});
         host_.login(peers_->value("ROUTER_PROXY"), "Hal");
         script_->configure({{"Login.TermID", "2"}, {"Login.Actor", "0"}});
         attendee_.login(peers_->value("ROUTER_PROXY"), "Ada");
         ASSERT_TRUE(host_.video && attendee_.video);
-    }
-    void TearDown() override
-    {
-        if (scriptCommunicator_)
-            scriptCommunicator_->destroy();
     }
     bool recorded(const std::string& line)
     {
@@ -162,14 +95,9 @@ class VideoServants : public ::testing::Test {
         return std::find(requests.begin(), requests.end(), line) != requests.end();
     }
 
-    static peers::PeerProcesses* peers_;
-    Ice::CommunicatorPtr scriptCommunicator_;
-    ZtPeers::ScriptPrx script_;
     Terminal host_;
     Terminal attendee_;
 };
-
-peers::PeerProcesses* VideoServants::peers_ = nullptr;
 
 } // namespace
 

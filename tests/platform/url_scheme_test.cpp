@@ -2,6 +2,7 @@
 
 #include "support/XdgHome.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -27,7 +28,12 @@ TEST_F(UrlSchemeRegistration, RegisterQueryUnregister)
     EXPECT_TRUE(platform::registeredZtmtExec().isEmpty());
     const QString standIn = makeStandIn("my programs/launcher");
     ASSERT_EQ(platform::registerZtmtHandler(standIn), 0);
-    EXPECT_EQ(platform::registeredZtmtExec(), "\"" + standIn + "\" %u");
+    // A path with a blank is named through a link without one.
+    const QString link = programDir.file("data/zentor/ztmt-launcher");
+    EXPECT_EQ(platform::registeredZtmtExec(), link + " %u");
+    EXPECT_EQ(QFile::symLinkTarget(link), standIn);
+    EXPECT_TRUE(platform::isZtmtHandler(standIn));
+    EXPECT_FALSE(platform::isZtmtHandler(makeStandIn("other/launcher")));
 
     const QString entry = programDir.file("data/applications/") + platform::ztmtDesktopFileName();
     ASSERT_TRUE(QFile::exists(entry));
@@ -40,7 +46,9 @@ TEST_F(UrlSchemeRegistration, RegisterQueryUnregister)
 
     EXPECT_EQ(platform::unregisterZtmtHandler(), 0);
     EXPECT_TRUE(platform::registeredZtmtExec().isEmpty());
+    EXPECT_FALSE(platform::isZtmtHandler(standIn));
     EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(platform::unregisterZtmtHandler(), 0);
 }
 
@@ -58,10 +66,39 @@ TEST_F(UrlSchemeRegistration, DesktopOpensALinkWithTheRegisteredLauncher)
     // Without a display xdg-open only tries text-mode browsers.
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no DISPLAY: xdg-open asks no handler without one";
-    ASSERT_EQ(platform::registerZtmtHandler(makeStandIn()), 0);
-    QProcess open;
-    open.start("xdg-open", {"ztmt:QUJDRA=="});
-    ASSERT_TRUE(open.waitForFinished(30000));
-    ASSERT_TRUE(waitForStarts(1));
-    EXPECT_EQ(readRecord(), "1 [ztmt:QUJDRA==]\n");
+    // An installation folder with a blank opens links like any other.
+    int starts = 0;
+    for (const char* name : {"launcher", "my programs/launcher"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(platform::registerZtmtHandler(makeStandIn(name)), 0);
+        QProcess open;
+        open.start("xdg-open", {"ztmt:QUJDRA=="});
+        ASSERT_TRUE(open.waitForFinished(30000));
+        EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitForStarts(++starts));
+        EXPECT_TRUE(readRecord().endsWith("1 [ztmt:QUJDRA==]\n")) << readRecord().toStdString();
+    }
+}
+
+TEST_F(UrlSchemeRegistration, TheDefaultIsReadFromTheAssociationFiles)
+{
+    const QString standIn = makeStandIn();
+    ASSERT_EQ(platform::registerZtmtHandler(standIn), 0);
+    ASSERT_TRUE(platform::isZtmtHandler(standIn));
+    // Another handler named first in a list read earlier wins, as it does for xdg-mime.
+    QDir().mkpath(programDir.file("sysdata/applications"));
+    QFile other(programDir.file("sysdata/applications/other-browser.desktop"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Desktop Entry]\nType=Application\nName=other\nExec=/usr/bin/other %u\n");
+    other.close();
+    QFile list(programDir.file("config/mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Added Associations]\nx-scheme-handler/ztmt=" + platform::ztmtDesktopFileName().toUtf8() +
+               ";\n[Default Applications]\nx-scheme-handler/ztmt=other-browser.desktop;\n");
+    list.close();
+    EXPECT_EQ(platform::registeredZtmtExec(), "/usr/bin/other %u");
+    EXPECT_FALSE(platform::isZtmtHandler(standIn));
+    // A default whose desktop file is gone does not count.
+    ASSERT_TRUE(QFile::remove(programDir.file("sysdata/applications/other-browser.desktop")));
+    EXPECT_TRUE(platform::registeredZtmtExec().isEmpty());
 }

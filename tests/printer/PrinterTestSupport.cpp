@@ -1,5 +1,7 @@
 #include "printer/PrinterTestSupport.h"
 
+#include "printer/JobFiles.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
@@ -226,17 +229,36 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text)
     return false;
 }
 
+std::vector<std::string> listDir(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
 PendingJob preparePendingJob(const std::string& dataDir, const std::string& name, const std::string& runExe,
                              int dpi, int maxPages)
 {
-    PendingJob job{dataDir, name, dataDir + "Tmp/Prt/" + name + "_docprt.ini"};
+    const std::string token = printer::makeJobToken();
+    PendingJob job{dataDir, name, dataDir + "Tmp/Prt/" + name + "_docprt.ini", token,
+                   printer::jobTitle(name, token)};
     makeDirs(dataDir + "ZTSpl", 0700);
     makeDirs(dataDir + "Tmp/Prt", 0700);
     writeFile(dataDir + "ZTSpl/printer.cfg",
               "[CFG]\nVer=1\nDPI=" + std::to_string(dpi) + "\nRunExe=" + runExe +
                   "\nMAXPG=" + std::to_string(maxPages) + "\n",
               0600);
-    writeFile(job.iniPath, "[CFG]\nSTATE=1\nEvtName=" + name + "\nOutPut=" + dataDir + "Tmp/Prt/\n", 0600);
+    writeFile(job.iniPath,
+              "[CFG]\nSTATE=1\nEvtName=" + name + "\nOutPut=" + dataDir + "Tmp/Prt/\nToken=" + token + "\n",
+              0600);
     for (const std::string& path : {dataDir, dataDir + "ZTSpl", dataDir + "ZTSpl/printer.cfg",
                                     dataDir + "Tmp", dataDir + "Tmp/Prt", job.iniPath})
         giveToJobUser(path);

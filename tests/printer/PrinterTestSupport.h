@@ -56,6 +56,8 @@ bool writeFile(const std::string& path, const std::string& content, mode_t mode 
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);
 bool makeDirs(const std::string& path, mode_t mode = 0755);
+// The names in a folder (without "." and ".."); empty when it cannot be read.
+std::vector<std::string> listDir(const std::string& path);
 
 // A PDF of the given number of pages, each widthPt x heightPt points, every page
 // with a filled black box in its lower-left quarter.
@@ -75,6 +77,9 @@ struct PendingJob {
     std::string dataDir;
     std::string name;
     std::string iniPath;
+    // The job file's token and the title that carries it.
+    std::string token;
+    std::string title;
 };
 PendingJob preparePendingJob(const std::string& dataDir, const std::string& name, const std::string& runExe,
                              int dpi = 120, int maxPages = 300);

@@ -3,6 +3,8 @@
 // become the job's owner, "nobody" here), else as this user.
 #include "printer/PrinterTestSupport.h"
 
+#include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -77,9 +79,10 @@ TEST_F(Backend, RendersThePagesAtTheJobResolutionAndReportsThemAsTheOwner)
     const std::string elsewhere = scratch.path() + "elsewhere/";
     makeDirs(elsewhere, 0755);
     giveToJobUser(elsewhere);
-    writeFile(job.iniPath, "[CFG]\nSTATE=1\nEvtName={1a-2b}\nOutPut=" + elsewhere + "\n", 0600);
+    writeFile(job.iniPath,
+              "[CFG]\nSTATE=1\nEvtName={1a-2b}\nOutPut=" + elsewhere + "\nToken=" + job.token + "\n", 0600);
     giveToJobUser(job.iniPath);
-    const RunResult result = print("17", "Microsoft Word - {1a-2b}.docx");
+    const RunResult result = print("17", "Microsoft Word - " + job.title + ".docx");
     EXPECT_FALSE(exists(elsewhere + "17_1.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (int n = 1; n <= 3; ++n) {
@@ -100,8 +103,8 @@ TEST_F(Backend, RendersThePagesAtTheJobResolutionAndReportsThemAsTheOwner)
 
 TEST_F(Backend, PrinterConfigurationSetsResolutionAndPageLimit)
 {
-    preparePendingJob(dataDir, "{3-4}", runExe, 72, 2);
-    const RunResult result = print("8", "{3-4}");
+    const PendingJob job = preparePendingJob(dataDir, "{3-4}", runExe, 72, 2);
+    const RunResult result = print("8", job.title);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     int width = 0, height = 0;
     ASSERT_TRUE(pngSize(page(8, 2), &width, &height));
@@ -155,12 +158,69 @@ TEST_F(Backend, JobsOfRootOfUnknownUsersAndOfOthersAreRefused)
 
 TEST_F(Backend, DataThatIsNoPdfFailsTheJobWithoutNotice)
 {
-    preparePendingJob(dataDir, "{9-a}", runExe);
+    const PendingJob job = preparePendingJob(dataDir, "{9-a}", runExe);
     writeFile(jobFile, "%!PS-Adobe-3.0\nshowpage\n", 0600);
-    const RunResult result = print("11", "{9-a}");
+    const RunResult result = print("11", job.title);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(exists(page(11, 1)));
     EXPECT_FALSE(exists(recordDir + "args"));
+}
+
+TEST_F(Backend, JobsWithoutTheTokenOfTheJobFileAreRefused)
+{
+    // Another local user can name any owner and guess the job name, never the token in
+    // the owner's private job file.
+    const std::string otherToken = std::string(32, 'a');
+    const struct {
+        const char* what;
+        std::function<std::string(const PendingJob&)> title;
+        mode_t iniMode;
+    } cases[] = {
+        {"guessed name only", [](const PendingJob& job) { return job.name + ".pdf"; }, 0600},
+        {"wrong token", [&](const PendingJob& job) { return job.name + "~" + otherToken; }, 0600},
+        {"token cut short",
+         [](const PendingJob& job) { return job.name + "~" + job.token.substr(0, 31) + ".pdf"; }, 0600},
+        {"token in upper case",
+         [](const PendingJob& job) {
+             std::string upper = job.token;
+             for (char& c : upper)
+                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return job.name + "~" + upper;
+         },
+         0600},
+        {"job file others can read", [](const PendingJob& job) { return job.title; }, 0644},
+    };
+    for (const auto& c : cases) {
+        const PendingJob job = preparePendingJob(dataDir, "{c-d}", runExe);
+        chmod(job.iniPath.c_str(), c.iniMode);
+        const RunResult result = print("12", c.title(job));
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_NE(result.err.find("ERROR: job 12 refused: "), std::string::npos) << c.what << result.err;
+        EXPECT_FALSE(exists(page(12, 1))) << c.what;
+        EXPECT_FALSE(exists(recordDir + "args")) << c.what;
+    }
+    // The right token in the title, with text around it, is the job.
+    const PendingJob job = preparePendingJob(dataDir, "{c-d}", runExe);
+    const RunResult result = print("12", "Document " + job.title + ".pdf");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(exists(page(12, 3)));
+}
+
+TEST_F(Backend, PagesAreHeldToTheLibrarysPixelLimit)
+{
+    // 5000 x 5000 points at 120 dpi would be 8334 pixels a side, 69 million pixels.
+    const PendingJob job = preparePendingJob(dataDir, "{e-f}", runExe);
+    writeFile(jobFile, makePdf(2, 5000, 5000), 0600);
+    const RunResult result = print("13", job.title);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (int n = 1; n <= 2; ++n) {
+        int width = 0, height = 0;
+        ASSERT_TRUE(pngSize(page(13, n), &width, &height)) << n;
+        EXPECT_LE(static_cast<long long>(width) * height, 40LL * 1000 * 1000);
+        EXPECT_LE(width, 8192);
+        EXPECT_GE(width, 6300);
+        EXPECT_NEAR(width, height, 1);
+    }
 }
 
 } // namespace

@@ -21,15 +21,19 @@ class CupsSetup : public ::testing::Test {
         ASSERT_TRUE(cups.started());
         programDir = scratch.path() + "program/";
         dataDir = scratch.path() + "data/";
-        driverDir = programDir + "ZTPrint/x64/";
+        // The system's driver folder, as the root installation step leaves it.
+        systemDir = scratch.path() + "system/";
+        driverDir = systemDir + "ZTPrint/x64/";
+        makeDirs(programDir, 0755);
         makeDirs(driverDir, 0755);
         makeDirs(dataDir, 0755);
-        for (const char* file : {"ztprinter", "ZTPrinter.ppd"})
+        for (const char* file : {"ztprinter", "ztprinter-text", "ZTPrinter.ppd"})
             ASSERT_TRUE(writeFile(driverDir + file, readFile(driverBuildDir() + "/" + file),
                                   file[0] == 'z' ? 0755 : 0644));
         env = cups.env();
         env["ZENTOR_PROGRAM_DIR"] = programDir;
         env["ZENTOR_DATA_DIR"] = dataDir;
+        env["ZENTOR_PRINTER_DRIVER_DIR"] = systemDir;
     }
 
     int spoolhand(const std::string& command)
@@ -63,6 +67,7 @@ class CupsSetup : public ::testing::Test {
     PrivateCups cups;
     std::string programDir;
     std::string dataDir;
+    std::string systemDir;
     std::string driverDir;
     Env env;
 };
@@ -96,6 +101,14 @@ TEST_F(CupsSetup, SetupInstallsThePrinterThatCheckFinds)
     ASSERT_EQ(stat(installedBackend().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(readFile(installedBackend()), readFile(driverDir + "ztprinter"));
+    // The text filter runs as the print service's unprivileged user.
+    const std::string filter = cups.env().at("ZENTOR_CUPS_FILTER_DIR") + "/ztprinter-text";
+    ASSERT_EQ(stat(filter.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(readFile(filter), readFile(driverDir + "ztprinter-text"));
+    // Pages have margins: 18 points, 635 hundredths of a millimetre.
+    EXPECT_EQ(queueAttribute("media-left-margin-supported"), "635");
+    EXPECT_EQ(queueAttribute("media-top-margin-supported"), "635");
 
     const RunResult printer = lpstat({"-l", "-p", "ZTPrinter"});
     EXPECT_NE(printer.out.find("Description: Ver:1.5.0;"), std::string::npos) << printer.out;
@@ -155,6 +168,7 @@ TEST_F(CupsSetup, UnsetRemovesTheQueueWithItsHeldJobsAndCanRunTwice)
     EXPECT_TRUE(hasLine(log(), "OnUnsetup success!"));
     EXPECT_NE(lpstat({"-p", "ZTPrinter"}).exitCode, 0);
     EXPECT_FALSE(exists(installedBackend()));
+    EXPECT_FALSE(exists(cups.env().at("ZENTOR_CUPS_FILTER_DIR") + "/ztprinter-text"));
 
     clearLog();
     EXPECT_EQ(spoolhand("-unset"), 0);
@@ -185,6 +199,58 @@ TEST_F(CupsSetup, StoppedSpoolerIsStartedThroughTheServiceManager)
     EXPECT_EQ(spoolhand("-unset"), 3);
 }
 
+TEST_F(CupsSetup, SetupTakesTheDriverOnlyFromTheSystemFolder)
+{
+    // A per-user installation carries the driver in its program folder: the user's own
+    // files, which root must never install as the print service's backend.
+    const std::string userDriver = programDir + "ZTPrint/x64/";
+    makeDirs(userDriver, 0755);
+    for (const char* file : {"ztprinter", "ztprinter-text", "ZTPrinter.ppd"})
+        ASSERT_TRUE(writeFile(userDriver + file, readFile(driverDir + file), file[0] == 'z' ? 0755 : 0644));
+    for (const char* file : {"ztprinter", "ztprinter-text", "ZTPrinter.ppd"})
+        std::remove((driverDir + file).c_str());
+    EXPECT_EQ(spoolhand("-setup"), 4);
+    EXPECT_FALSE(exists(installedBackend()));
+    EXPECT_EQ(spoolhand("-check"), 2);
+}
+
+TEST_F(CupsSetup, SetupStepsTheServerRefusesGiveTheirResults)
+{
+    const std::string elsewhere = scratch.path() + "not-the-servers-backends/";
+    makeDirs(elsewhere, 0755);
+    const std::string goodPpd = readFile(driverDir + "ZTPrinter.ppd");
+    const struct {
+        const char* fault;
+        std::function<void()> make;
+        std::function<void()> undo;
+        int exitCode;
+        const char* line;
+    } cases[] = {
+        // The backend lands where the server does not look: it lists no such device.
+        {"backend folder not the server's", [&] { env["ZENTOR_CUPS_BACKEND_DIR"] = elsewhere; },
+         [&] { env["ZENTOR_CUPS_BACKEND_DIR"] = cups.backendDir(); }, 9, "FAILED ADD LOCAL PORT, errcode:2"},
+        // Our driver's name, but no PPD the server takes.
+        {"PPD the server refuses",
+         [&] { writeFile(driverDir + "ZTPrinter.ppd", "#!/bin/sh\n*NickName: \"ZTPrinterDRV\"\n", 0644); },
+         [&] { writeFile(driverDir + "ZTPrinter.ppd", goodPpd, 0644); }, 11,
+         "install printer failed, errcode:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        c.make();
+        clearLog();
+        EXPECT_EQ(spoolhand("-setup"), c.exitCode);
+        bool logged = false;
+        for (const std::string& line : log())
+            logged = logged || line.rfind(c.line, 0) == 0;
+        EXPECT_TRUE(logged) << c.line;
+        EXPECT_TRUE(hasLine(log(), "OnSetup failed! (ret: " + std::to_string(c.exitCode) + ")"));
+        EXPECT_EQ(spoolhand("-check"), 2);
+        c.undo();
+    }
+    EXPECT_EQ(spoolhand("-setup"), 0);
+}
+
 TEST_F(CupsSetup, DriverFilesOthersCouldChangeAreNotInstalled)
 {
     const std::string outside = scratch.path() + "outside/";
@@ -198,7 +264,7 @@ TEST_F(CupsSetup, DriverFilesOthersCouldChangeAreNotInstalled)
         {"backend writable by the group", [&] { chmod((driverDir + "ztprinter").c_str(), 0775); }, 4},
         {"PPD writable by anyone", [&] { chmod((driverDir + "ZTPrinter.ppd").c_str(), 0646); }, 4},
         {"driver folder writable by the group", [&] { chmod(driverDir.c_str(), 0775); }, 4},
-        {"ZTPrint writable by anyone", [&] { chmod((programDir + "ZTPrint").c_str(), 0777); }, 4},
+        {"ZTPrint writable by anyone", [&] { chmod((systemDir + "ZTPrint").c_str(), 0777); }, 4},
         {"backend a link",
          [&] {
              std::remove((driverDir + "ztprinter").c_str());
@@ -226,7 +292,7 @@ TEST_F(CupsSetup, DriverFilesOthersCouldChangeAreNotInstalled)
         EXPECT_TRUE(hasLine(log(), "OnSetup failed! (ret: " + std::to_string(c.exitCode) + ")")) << c.fault;
         EXPECT_EQ(spoolhand("-check"), 2) << c.fault;
         // Back to sound files for the next case.
-        chmod((programDir + "ZTPrint").c_str(), 0755);
+        chmod((systemDir + "ZTPrint").c_str(), 0755);
         chmod(driverDir.c_str(), 0755);
         std::remove((driverDir + "ztprinter").c_str());
         writeFile(driverDir + "ztprinter", good, 0755);

@@ -37,6 +37,38 @@ TEST(JobNames, OnlyBracedHexPairsAreJobNames)
         EXPECT_EQ(printer::isJobName(c.text), c.isName) << c.text;
 }
 
+TEST(JobTokens, TheTokenFollowsTheJobNameInTheTitle)
+{
+    const std::string token = printer::makeJobToken();
+    ASSERT_EQ(token.size(), printer::kJobTokenLength);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_NE(printer::makeJobToken(), token);
+    EXPECT_EQ(printer::jobTitle("{1-2}", token), "{1-2}~" + token);
+    const std::string hex32(32, 'a');
+    const struct {
+        std::string title;
+        std::string token;
+    } cases[] = {
+        {"{1-2}~" + hex32, hex32},
+        {"Microsoft Word - {1-2}~" + hex32 + ".docx", hex32},
+        {"{1-2}~" + hex32 + " ", hex32},
+        {"{1-2}", ""},
+        {"{1-2}.pdf", ""},
+        {"{1-2}~" + hex32.substr(0, 31), ""},
+        {"{1-2}~" + hex32 + "b", ""},
+        {"{1-2}~" + std::string(32, 'A'), ""},
+        {"{1-2}~" + std::string(31, 'a') + "g", ""},
+        {"{1-2} ~" + hex32, ""},
+        {"{3-4}~" + hex32, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printer::findJobToken(c.title, "{1-2}"), c.token) << c.title;
+    EXPECT_EQ(printer::findJobToken("~" + hex32, ""), "");
+    EXPECT_TRUE(printer::sameToken(hex32, hex32));
+    EXPECT_FALSE(printer::sameToken(hex32, std::string(31, 'a') + "b"));
+    EXPECT_FALSE(printer::sameToken(hex32, hex32 + "a"));
+}
+
 TEST(JobNames, TheFirstJobNameOfATitleIsTaken)
 {
     const struct {

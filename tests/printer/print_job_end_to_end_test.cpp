@@ -18,10 +18,13 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     ScratchDir scratch;
     const std::string programDir = scratch.path() + "program/";
     const std::string dataDir = scratch.path() + "data/";
-    // A per-user installation: the user's program folder with root's driver files in it.
-    makeDirs(programDir + "ZTPrint/x64", 0755);
-    for (const char* file : {"ztprinter", "ZTPrinter.ppd"})
-        ASSERT_TRUE(writeFile(programDir + "ZTPrint/x64/" + file, readFile(driverBuildDir() + "/" + file),
+    // A per-user installation: the user's program folder, and root's driver files in
+    // the system's driver folder where the root installation step puts them.
+    const std::string systemDir = scratch.path() + "system/";
+    makeDirs(programDir, 0755);
+    makeDirs(systemDir + "ZTPrint/x64", 0755);
+    for (const char* file : {"ztprinter", "ztprinter-text", "ZTPrinter.ppd"})
+        ASSERT_TRUE(writeFile(systemDir + "ZTPrint/x64/" + file, readFile(driverBuildDir() + "/" + file),
                               file[0] == 'z' ? 0755 : 0644));
     makeDirs(dataDir, 0700);
     giveToJobUser(programDir);
@@ -32,6 +35,7 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     Env env = cups.env();
     env["ZENTOR_PROGRAM_DIR"] = programDir;
     env["ZENTOR_DATA_DIR"] = dataDir;
+    env["ZENTOR_PRINTER_DRIVER_DIR"] = systemDir;
     if (runningAsRoot())
         env["PKEXEC_UID"] = std::to_string(jobUid());
     ASSERT_EQ(run(spoolhandPath(), {"-setup"}, env).exitCode, 0);
@@ -46,10 +50,34 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
 
     const std::string pdf = scratch.path() + "three-pages.pdf";
     writeFile(pdf, makePdf(3, 288, 144));
-    std::vector<std::string> lpArgs = {"-d", "ZTPrinter", "-t", std::string(name) + ".pdf", pdf};
-    if (runningAsRoot())
-        lpArgs.insert(lpArgs.begin(), {"-U", jobUser()});
-    const RunResult printed = cups.client("lp", lpArgs);
+    auto print = [&](const std::string& title) {
+        std::vector<std::string> lpArgs = {"-d", "ZTPrinter", "-t", title, pdf};
+        if (runningAsRoot())
+            lpArgs.insert(lpArgs.begin(), {"-U", jobUser()});
+        return cups.client("lp", lpArgs);
+    };
+    const std::string spool = cups.dir() + "cups/spool/";
+    auto spooledDocuments = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : listDir(spool))
+            if (name.rfind("d", 0) == 0)
+                names.push_back(name);
+        return names;
+    };
+
+    // Someone who names the owner and guesses the job name but lacks the token: the
+    // backend refuses the job, and the conversion is not woken.
+    const RunResult guessed = print(std::string(name) + ".pdf");
+    ASSERT_EQ(guessed.exitCode, 0) << guessed.err;
+    EXPECT_TRUE(waitUntil([&] {
+        return readFile(cups.dir() + "cups/log/error_log").find("refused: title has no matching token") !=
+               std::string::npos;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty(); }));
+    EXPECT_FALSE(finished.wait(0));
+    EXPECT_EQ(platform::IniFile(job.iniPath).value("CFG", "STATE").value_or(""), "1");
+
+    const RunResult printed = print(job.title + ".pdf");
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     const size_t dash = printed.out.find("ZTPrinter-");
     ASSERT_NE(dash, std::string::npos) << printed.out;
@@ -70,11 +98,22 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     }
     EXPECT_TRUE(hasLine(sphdLines(programDir), "OnNotifyPrintFin! jobID:" + std::to_string(jobId) +
                                                    ", pageCount:3, fileName:" + name));
-    // The print service counts the job done.
+    // The print service counts the job done, and then keeps nothing of it: the printed
+    // document leaves the spool.
+    const std::string jobText = printed.out.substr(dash, printed.out.find_first_of(" \n", dash) - dash);
     EXPECT_TRUE(waitUntil([&] { return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty(); }));
-    EXPECT_NE(
-        cups.client("lpstat", {"-W", "completed", "-o", "ZTPrinter"}).out.find(printed.out.substr(dash, 12)),
-        std::string::npos);
+    EXPECT_TRUE(waitUntil([&] {
+        return cups.client("lpstat", {"-W", "completed", "-o", "ZTPrinter"}).out.find(jobText + " ") ==
+               std::string::npos;
+    }));
+    char spooled[32];
+    std::snprintf(spooled, sizeof spooled, "d%05d-", jobId);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const std::string& file : spooledDocuments())
+            if (file.rfind(spooled, 0) == 0)
+                return false;
+        return true;
+    })) << spool;
 
     EXPECT_EQ(run(spoolhandPath(), {"-unset"}, env).exitCode, 0);
 }

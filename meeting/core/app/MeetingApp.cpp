@@ -14,6 +14,7 @@
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RunWindows.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
@@ -48,6 +49,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const MeetingApp::kOptionKeys[OPT_COUNT] = {"-start",   "-stop",     "-testdump",
@@ -220,6 +222,8 @@ int MeetingApp::init(int argc, wchar_t** argv)
     // The report's meeting lines wait for the run's parameters (read once, so nothing
     // here may ask for them yet).
     initLog();
+    // Pictures and copies of the meeting's files pass through here: the user's alone.
+    makePrivateFolder(getExeDir() + "Tmp/");
 
     if (const int err = openBlock(); err != 0) {
         zlog::Main.error("ZTMeeting open sh err! (err:%d)", err);
@@ -273,8 +277,14 @@ QString MeetingApp::chooseLanguage(const QString& setting, const QLocale& system
 
 int MeetingApp::installTranslations(const QString& language, const QString& folder)
 {
-    if (language == QLatin1String("en_US"))
+    if (language == QLatin1String("en_US")) {
+        // The source texts are English; the English catalogue only mends a few of them,
+        // so without it the texts still read.
+        m_appTranslator = std::make_unique<QTranslator>();
+        if (m_appTranslator->load(folder + runProfile().resourceName + "_" + language + ".qm"))
+            QCoreApplication::installTranslator(m_appTranslator.get());
         return 0;
+    }
     m_qtTranslator = std::make_unique<QTranslator>();
     m_appTranslator = std::make_unique<QTranslator>();
     const std::pair<QTranslator*, QString> files[] = {
@@ -296,10 +306,32 @@ int MeetingApp::installTranslations(const QString& language, const QString& fold
     return static_cast<int>(missing.size());
 }
 
+bool MeetingApp::makePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return (st.st_mode & 07777) == 0700 || ::chmod(path.constData(), 0700) == 0;
+}
+
+QString MeetingApp::chooseLogFolder(const QString& programDir, const QString& userDataDir)
+{
+    // A program folder the user cannot write (installed by another user) still gets a log.
+    for (const QString& folder : {programDir + "log/", userDataDir + "log/"}) {
+        if (makePrivateFolder(folder) && QFileInfo(folder).isWritable())
+            return folder;
+    }
+    return QString();
+}
+
 bool MeetingApp::initLog()
 {
-    const QString logDir = "./log/";
-    QDir().mkpath(logDir);
+    const QString logDir = chooseLogFolder(getExeDir(), getAppDataDir());
+    if (logDir.isEmpty())
+        return false;
     ZtLogOpenRecord record{};
     std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "%sZTMeeting.log",
                   logDir.toLocal8Bit().constData());
@@ -516,9 +548,15 @@ int MeetingApp::execMeeting()
         window = standIn;
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();
-        standIn->startLogin(dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+        standIn->startLogin(moduleAs<CLoginMgr>(MODULE_LOGIN));
     }
-    const int r = QApplication::exec();
+    // A first login refused at once ends the run before its loop would start.
+    int r = 0;
+    if (!m_endBeforeEventLoop) {
+        m_inEventLoop = true;
+        r = QApplication::exec();
+        m_inEventLoop = false;
+    }
     m_loopEnded = true;
     zlog::Main.detail("meeting dialog closed!");
     m_messageServer.stop();

@@ -112,6 +112,12 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
 
     int init(int argc, wchar_t** argv);
     bool initLog();
+    // Makes the folder (and its parents) and gives it mode 0700; false when it cannot be
+    // made or is no folder.
+    static bool makePrivateFolder(const QString& folder);
+    // The run's log folder: "log/" in the program folder, else in the user's data folder
+    // when the program folder cannot take it; empty when neither can.
+    static QString chooseLogFolder(const QString& programDir, const QString& userDataDir);
     // The language of the texts: the setting, else the system's locale.
     static QString chooseLanguage(const QString& setting, const QLocale& system);
     // Loads the translations of the language from folder; a language without them logs
@@ -147,6 +153,9 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     // The exit watchdog: ends the process after ms unless cancelled first.
     static void exitProcessAfter(int ms);
     static void cancelExitWatchdog();
+    // Ends the run's event loop: at once when it runs, else the run does not enter it.
+    // Unlike a quit request, no window that refuses to close can hold the run.
+    static void endEventLoop();
 
     void GetDumpFileName(wchar_t* path) override;
     void GetDumpAppendInfo(QByteArray& text) override;
@@ -214,6 +223,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     QByteArray m_prefix;
     QString m_language;
     std::atomic<bool> m_loopStarted{false};
+    bool m_inEventLoop = false;
+    bool m_endBeforeEventLoop = false;
     std::atomic<bool> m_loopEnded{false};
     platform::InstanceMessageServer m_messageServer;
 };

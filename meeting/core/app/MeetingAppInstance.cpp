@@ -163,6 +163,15 @@ void MeetingApp::cancelExitWatchdog()
     QMonitorExitThread::instance()->cancelExit();
 }
 
+void MeetingApp::endEventLoop()
+{
+    MeetingApp& app = instance();
+    if (app.m_inEventLoop)
+        QCoreApplication::exit(0);
+    else
+        app.m_endBeforeEventLoop = true;
+}
+
 bool copyRuntimeToPlugins(const QString& src, const QString& dst)
 {
     const QFileInfo from(src);

@@ -2,6 +2,7 @@
 
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
@@ -18,7 +19,7 @@ ScreenSharerQuery g_sharer = nullptr;
 
 CMemberMgr* members()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 bool pdTypeIs2(const MemberInfo& m)
@@ -69,14 +70,14 @@ void addBridgeMemberActions(QMenu* menu, const MemberInfo& member)
     CMemberMgr* m = members();
     if (!m || !m->isHost())
         return;
-    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
     const short termId = member.member.termID;
     Conference::BridgeInfo* bridge = bridges ? bridges->getBridgeInfo(termId) : nullptr;
     if (!bridge)
         return;
     bool sharing = g_sharer && g_sharer(termId);
     if (!g_sharer)
-        if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
+        if (auto* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE))
             sharing = screen->isSharing() && screen->getSharerID() == termId;
     addChecked(menu, ACT_BRIDGE_SCREEN_SHARE, termId, bridge->outType == 5 && sharing);
     if (pdTypeIs2(member)) {

@@ -1,18 +1,19 @@
 #include "meeting/core/app/ModuleActionContext.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 
-CMemberMgr* ModuleActionContext::members()
+CMemberMgr* ModuleActionContext::members() const
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return m_members ? m_members() : moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 SyncMgr* ModuleActionContext::sync()
 {
-    return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC));
+    return moduleAs<SyncMgr>(MODULE_SYNC);
 }
 
 int ModuleActionContext::ownTermId() const
@@ -109,7 +110,9 @@ bool ModuleActionContext::chatBanned(int) const
 bool ModuleActionContext::syncFreeMode() const
 {
     SyncMgr* s = sync();
-    return s && s->isFreeMode();
+    if (!s)
+        return m_absent == Absent::FreeView;
+    return s->isFreeMode();
 }
 
 int ModuleActionContext::syncMode() const
@@ -121,11 +124,15 @@ int ModuleActionContext::syncMode() const
 bool ModuleActionContext::ownViewFollowsPresenter() const
 {
     fullMeetUi* ui = getFullMeetUi();
-    return !ui || ui->isSyncWithDemo();
+    if (!ui)
+        return m_absent == Absent::OutsideMeeting;
+    return ui->isSyncWithDemo();
 }
 
 int ModuleActionContext::shownPageType() const
 {
     fullMeetUi* ui = getFullMeetUi();
-    return ui ? ui->getCurrentPageType() : 12;
+    if (!ui)
+        return m_absent == Absent::OutsideMeeting ? 12 : 0;
+    return ui->getCurrentPageType();
 }

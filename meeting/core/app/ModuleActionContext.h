@@ -1,6 +1,7 @@
 // The action rules' inputs read from the running modules: the member module for roles,
 // rights and member states, the view-synchronisation module for the mode and the main
-// window for the shown page. A module that is absent reads as outside a meeting.
+// window for the shown page. A member module that is absent reads as outside a meeting;
+// an absent synchronisation module or main window reads as the profile says.
 #pragma once
 
 #include "meeting/core/app/ActionContext.h"
@@ -10,6 +11,19 @@ class SyncMgr;
 
 class ModuleActionContext : public ActionContext {
   public:
+    // How the parts without their module or window read: the main window's run reads
+    // them as outside a meeting (no free view, following the presenter, no page shown);
+    // a member panel on its own reads them as a meeting without them (free view, not
+    // following, page 0).
+    enum class Absent { OutsideMeeting, FreeView };
+    // Where the member module comes from; null: the registry's.
+    using MembersSource = CMemberMgr* (*)();
+
+    explicit ModuleActionContext(Absent absent = Absent::OutsideMeeting, MembersSource members = nullptr)
+        : m_absent(absent), m_members(members)
+    {
+    }
+
     int ownTermId() const override;
     bool ownIsAttendee() const override;
     bool ownIsHost() const override;
@@ -30,6 +44,9 @@ class ModuleActionContext : public ActionContext {
     int shownPageType() const override;
 
   private:
-    static CMemberMgr* members();
+    CMemberMgr* members() const;
     static SyncMgr* sync();
+
+    Absent m_absent;
+    MembersSource m_members;
 };

@@ -1,6 +1,7 @@
 #include "meeting/core/app/QFindDlg.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/QFindEdit.h"
@@ -54,7 +55,7 @@ void QFindDlg::refreshMemberList()
 {
     m_edit->wordList().clear();
     m_members.clear();
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     if (!members)
         return;
     const MembersMap visible = members->getMembers(true);

@@ -1,6 +1,7 @@
 #include "meeting/core/app/RightBar.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -22,8 +23,8 @@ constexpr int kVideosPage = 8;
 
 bool ownBridgeHidesFloatVideo()
 {
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
     if (!members || !bridges)
         return false;
     const Conference::BridgeInfo* own = bridges->getBridgeInfo(members->getMyTermID());

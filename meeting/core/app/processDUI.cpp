@@ -1,8 +1,8 @@
 #include "meeting/core/app/processDUI.h"
 
+#include "meeting/core/app/ui_processLst.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/mainwindow/forms/ui_processLst.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 

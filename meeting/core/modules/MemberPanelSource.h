@@ -51,4 +51,6 @@ class MemberPanelSource : public ProcessInstance<MemberPanelSource> {
     virtual void clickVideo(short termId) = 0;
     // The member list's own microphone button was pressed.
     virtual void clickOwnMic() = 0;
+    // Tells the user that the system muted `device` and offers to turn the mute off.
+    virtual void showMutePrompt(const QString& device, QWidget* parent) = 0;
 };

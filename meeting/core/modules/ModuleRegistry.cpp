@@ -1,4 +1,5 @@
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/ModuleAccess.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -6,6 +7,8 @@
 #include "meeting/core/modules/VideoMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
+
+#include <atomic>
 
 namespace {
 
@@ -65,6 +68,16 @@ void ModuleRegistry::addFactory(int id, ModelFactory factory)
 {
     if (validId(id))
         m_factories[id] = factory;
+}
+
+void logMissingModule(int id, bool wrongType)
+{
+    static std::atomic<unsigned> logged{0};
+    const unsigned bit = validId(id) ? 1u << id : 1u << MODULE_COUNT;
+    if (logged.fetch_or(bit) & bit)
+        return;
+    zlog::Main.warning("module[%d:%s] %s", id, getModuleName(id),
+                       wrongType ? "is not of the asked interface" : "not available");
 }
 
 CModelBase* ModuleRegistry::model(int id) const
@@ -139,20 +152,20 @@ void UnitAllModels()
 
 CLoginMgr* loginModule()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 CMemberMgr* memberModule()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 VideoMgr* videoModule()
 {
-    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+    return moduleAs<VideoMgr>(MODULE_VIDEO);
 }
 
 FlkInc* transportModule()
 {
-    return dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+    return moduleAs<FlkInc>(MODULE_FERRYLINK);
 }

@@ -46,8 +46,8 @@ int32_t getBE(const char* at)
 
 } // namespace
 
-ReportStoreFile::ReportStoreFile(const QString& path, qint64 maxBytes)
-    : m_path(path), m_maxBytes(maxBytes), m_file(path)
+ReportStoreFile::ReportStoreFile(const QString& path, qint64 maxBytes, int32_t maxPending)
+    : m_path(path), m_maxBytes(maxBytes), m_maxPending(maxPending), m_file(path)
 {
 }
 
@@ -181,11 +181,16 @@ qint64 ReportStoreFile::append(int32_t type, const streamObj& record, qint64 tim
     Locker locker(*this);
     loadHeaderLocked();
     const qint64 start = fileSize();
-    if (start + bytes.size() > m_maxBytes) {
-        zlog::LogReport.warning("save_logSegment: store full, type %d of %lld bytes dropped (size=%lld)",
-                                type, static_cast<long long>(bytes.size()), static_cast<long long>(start));
+    const int32_t pending = m_header.segCount - m_header.sentCount;
+    if (start + bytes.size() > m_maxBytes || pending >= m_maxPending) {
+        if (!m_fullSaid)
+            zlog::LogReport.warning(
+                "save_logSegment: store full, type %d of %lld bytes dropped (size=%lld, pending=%d)", type,
+                static_cast<long long>(bytes.size()), static_cast<long long>(start), pending);
+        m_fullSaid = true;
         return -1;
     }
+    m_fullSaid = false;
     // The whole segment goes out in one write, its length already in place.
     putBE(bytes.data(), static_cast<int32_t>(bytes.size()));
     putBE(bytes.data() + 4, m_header.segCount);

@@ -18,10 +18,13 @@
 
 class ReportStoreFile {
   public:
-    // Beyond this the store refuses appends until sending or ageing has drained it.
+    // Beyond these (file size, segments not yet sent) the store refuses appends until
+    // sending or ageing has drained it: without a log server nothing drains but age.
     static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
+    static constexpr int32_t kDefaultMaxPending = 200;
 
-    explicit ReportStoreFile(const QString& path, qint64 maxBytes = kDefaultMaxBytes);
+    explicit ReportStoreFile(const QString& path, qint64 maxBytes = kDefaultMaxBytes,
+                             int32_t maxPending = kDefaultMaxPending);
     ~ReportStoreFile();
     ReportStoreFile(const ReportStoreFile&) = delete;
     ReportStoreFile& operator=(const ReportStoreFile&) = delete;
@@ -87,6 +90,9 @@ class ReportStoreFile {
 
     QString m_path;
     qint64 m_maxBytes;
+    int32_t m_maxPending;
+    // A full store says so once until it takes a segment again.
+    bool m_fullSaid = false;
     QFile m_file;
     logRsp::logHeader m_header;
     int m_lockDepth = 0;

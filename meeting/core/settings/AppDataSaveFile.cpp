@@ -7,11 +7,14 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace AppData {
 
@@ -157,6 +160,16 @@ void reportWriteFailure(const std::string& file)
         handler();
 }
 
+void keepPrivate(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 07777) == 0600)
+        return;
+    if (::chmod(file.c_str(), 0600) != 0)
+        zlog::Main.warning("settings file %s stays readable by others (chmod failed, errno %d)", file.c_str(),
+                           errno);
+}
+
 } // namespace
 
 void setSettingsWriteFailureHandler(std::function<void()> handler)
@@ -169,8 +182,13 @@ void CAppDataSaveFileI::writeValue(int id, const char* value)
 {
     // A failed write leaves the old value; the user is told once that nothing is kept.
     if (const char* key = AppData::keyOf(id)) {
-        if (!platform::IniFile(fileOf(id)).writeString(sectionOf(m_currentMeetId, id), key, value))
-            reportWriteFailure(fileOf(id));
+        const std::string& file = fileOf(id);
+        if (!platform::IniFile(file).writeString(sectionOf(m_currentMeetId, id), key, value))
+            reportWriteFailure(file);
+        // The user's settings hold the proxy password: whoever created the file, and with
+        // whatever mode, it is the user's alone once the settings are written.
+        else if (file == m_userCfgPath)
+            keepPrivate(file);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "meeting/core/transport/FlkIncLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -74,6 +75,9 @@ FlkIncLib::FlkIncLib()
     qRegisterMetaType<FlkInc::DelayInfo>("DelayInfo");
     qRegisterMetaType<FlkInc::DelayInfo>("FlkInc::DelayInfo");
     m_pingTimer.setSingleShot(true);
+    // The ping's pause and wait are whole seconds: the ping leaves on the second boundary
+    // with the program's other housekeeping, not on a wake-up of its own.
+    m_pingTimer.setTimerType(secondTimerType(kPingPauseMs));
     connect(&m_pingTimer, &QTimer::timeout, this, &FlkIncLib::OnUpingTimeOut);
     connect(this, &FlkIncLib::s_PingBack, this, &FlkIncLib::slot_PingBack);
 }

@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -90,7 +91,7 @@ AutoStopMeetConfirmDlg::AutoStopMeetConfirmDlg(int seconds, QWidget* parent)
     connect(m_ui->stopMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnStopMeetClicked);
     connect(m_ui->iknowBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->leftMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnLeftMeetClicked);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
         connect(login, &CLoginMgr::s_meetStoped, this, &QWidget::close);
         connect(login, &CLoginMgr::s_beenKickout, this, &QWidget::close);
         connect(login, &CLoginMgr::s_systemDropped, this, &QWidget::close);
@@ -180,7 +181,7 @@ AutoExitMeetConfirmDlg::AutoExitMeetConfirmDlg(QWidget* parent)
     m_timer.start();
     connect(m_ui->cancelBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnCancelBtnClicked);
     connect(m_ui->okBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnKnowBtnClicked);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
         connect(login, &CLoginMgr::s_meetStoped, this, &QWidget::close);
         connect(login, &CLoginMgr::s_beenKickout, this, &QWidget::close);
         connect(login, &CLoginMgr::s_systemDropped, this, &QWidget::close);

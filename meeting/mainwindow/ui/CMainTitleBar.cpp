@@ -3,9 +3,12 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
+#include "meeting/widgets/WindowButtonIcons.h"
 
 #include <QAction>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,16 @@ CMainTitleBar::CMainTitleBar(QNoNCDialog* host, int buttonMask)
         m_ui->mainMenu->setIconSize(QSize(28, 28));
     }
     m_ui->SyncWithDemoBtn->setDefaultAction(ActionMgr::instance().getAction(ACT_FOLLOW));
+    const std::pair<QToolButton*, WindowButton> windowButtons[] = {
+        {m_ui->titleMinBtn, WindowButton::Minimise},
+        {m_ui->titleRestoreBtn, WindowButton::Restore},
+        {m_ui->titleMaxBtn, WindowButton::Maximise},
+        {m_ui->titleCloseBtn, WindowButton::Close},
+    };
+    for (const auto& [button, picture] : windowButtons) {
+        button->setIcon(windowButtonIcon(picture));
+        button->setAutoRaise(true);
+    }
     setButtons(m_ui->titleCloseBtn, m_ui->titleMinBtn, m_ui->titleRestoreBtn, m_ui->titleMaxBtn);
     m_ui->oemDisplayWidget->setVisible(tall);
     if (tall)

@@ -5,6 +5,7 @@
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -114,19 +115,19 @@ QString rightExplanation(int right)
 ConfInfoPage::Services ConfInfoPage::Services::program()
 {
     Services s;
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.properties = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMeetingProperties() : Conference::StringStringMap();
     };
-    s.login = [] { return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)); };
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.login = [] { return moduleAs<CLoginMgr>(MODULE_LOGIN); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.loginState = [] {
-        CLoginMgr* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
         return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
     };
     s.callCustomerService = [] {
-        CInvite* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+        CInvite* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
         if (invite)
             invite->callCustomerService();
         return invite != nullptr;
@@ -294,12 +295,16 @@ void ConfInfoPage::getInfoSlot()
                 QCryptographicHash::hash(hostPassword.toLocal8Bit(), QCryptographicHash::Md5).toHex()));
 
     const QString subject = m_rows[kSubjectRow].second;
+    // Another member's text: shown as written, never as markup.
+    m_ui->confInfoLable1->setTextFormat(Qt::PlainText);
     if (!subject.isEmpty()) {
         if (fullMeetUi* ui = getFullMeetUi(); ui && ui->getMainWidget())
             ui->getMainWidget()->setWindowTitle(subject);
-        // Another member's text: shown as written, never as markup.
-        m_ui->confInfoLable1->setTextFormat(Qt::PlainText);
         m_ui->confInfoLable1->setText(subject);
+    } else {
+        // A meeting without a subject is named by its number, never by the form's placeholder.
+        m_ui->confInfoLable1->setText(
+            QStringLiteral("%1 %2").arg(UIBusinessMgr::instance().meetingText(), m_rows[0].second));
     }
     if (m_pendingEdit.isEmpty())
         setAgendaHtml(escapeAgenda(m_rows[kAgendaRow].second));

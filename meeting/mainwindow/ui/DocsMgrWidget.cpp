@@ -4,6 +4,7 @@
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/modules/VideoMgr.h"
@@ -62,14 +63,14 @@ Conference::TabID emptyTab()
 DocsMgrWidget::Services DocsMgrWidget::Services::program()
 {
     Services s;
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.isSharing = [] {
-        auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+        auto* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE);
         return screen && screen->isSharing();
     };
     s.mainVideoFloats = [] {
-        auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+        auto* video = moduleAs<VideoMgr>(MODULE_VIDEO);
         return video &&
                (video->showAdInsteadOfVideo() || video->getFocusVideoStatus() == Conference::VS_OPENED);
     };

@@ -3,6 +3,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -105,9 +106,9 @@ ExitDlg::ExitDlg(DlgInfo& info, QWidget* parent)
 {
     initUi();
     uiCfg(info);
-    QWidget* main = getFullMeetUi() ? getFullMeetUi()->getMainWidget() : nullptr;
-    if (!main || !main->isVisible())
-        setWindowFlag(Qt::Tool, false);
+    // Over a hidden main window (a first login refused) the dialog is all the user sees.
+    // It stays a top-level dialog, mapped whether its parent is or not: no flag of the
+    // window type may be cleared (Qt::Tool shares its window bit with Qt::Dialog).
     const bool bridge =
         (mainEnv().isPdType2 && mainEnv().isPdType2()) || (mainEnv().isPdType3 && mainEnv().isPdType3());
     if (bridge)
@@ -134,7 +135,7 @@ void ExitDlg::initUi()
     connect(m_ui->quitBtn, &QAbstractButton::clicked, this, &ExitDlg::OnRadionBtnClicked);
     connect(m_ui->okBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_OkBtn);
     connect(m_ui->cancelBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_CancelBtn);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_endMeetResult, this, &ExitDlg::OnStopMeetingResult);
     connect(m_ui->ckSave, &QCheckBox::stateChanged, this, &ExitDlg::slot_saveChecked);
     connect(m_ui->setBtn, &QAbstractButton::clicked, this, &ExitDlg::slot_setting);

@@ -1,17 +1,18 @@
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 
-#include "meeting/chat/ui/ChatPictures.h"
-#include "meeting/chat/ui/IMTexthEdit.h"
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ScreenCaptureTool.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/ui/FeedbackResReportDlag.h"
+#include "meeting/widgets/ChatPictures.h"
+#include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -45,7 +46,7 @@ QString pictureFile(const QString& name)
 HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
 {
     Services s;
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.meetId = [] { return getAppParameter()->getMeetID(); };
     s.capture = [](QWidget* minimise) {
         ScreenCaptureTool* tool = ScreenCaptureTool::instance();
@@ -53,7 +54,15 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
             zlog::Main.warning("screenshot unavailable: no screen-capture tool");
             return QImage();
         }
-        return tool->catchScreenImage(minimise, minimise, false);
+        // Hidden rather than minimised: a window manager minimises a dialog together with
+        // the main window it belongs to, and the picture would show the bare desktop.
+        const bool shown = minimise && minimise->isVisible();
+        if (shown)
+            minimise->hide();
+        const QImage image = tool->catchScreenImage(nullptr, minimise, true);
+        if (shown)
+            minimise->show();
+        return image;
     };
     s.submit = [](logRsp::userReport* report) { emit logRWTF::instance()->s_userRsp(report); };
     s.tip = [](QWidget* parent, const QString& text) {

@@ -1,10 +1,12 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 
 #include "meeting/core/app/QMeetingApplication.h"
+#include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
@@ -20,12 +22,12 @@ namespace {
 
 CMemberMgr* members()
 {
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 CLoginMgr* login()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 // The X server's idle time covers input to every program of the session; without
@@ -98,25 +100,33 @@ MainWindowEnv MainWindowEnv::modules()
     env.isPdType3 = [] { return login() && login()->isPdType3(); };
     env.isWifi = [] { return login() && login()->isWifi(); };
     env.netState = [] {
-        auto* flk = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK));
+        auto* flk = moduleAs<FlkInc>(MODULE_FERRYLINK);
         return flk ? flk->getNetState() : 10;
     };
     env.audioDevices = [](QStringList& mics, QStringList& speakers) {
-        if (auto* audio = dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)))
+        if (auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO))
             audio->getAudioDevices(mics, speakers);
+    };
+    env.mutedSpeaker = [] {
+        auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO);
+        if (!audio)
+            return QString();
+        UserAudioCfg cfg;
+        audio->getUserAudioCfg(cfg);
+        return getAudioDevMute(cfg.spkName) ? cfg.spkName : QString();
     };
     env.isMemberTypeChanged = [] { return login() && login()->isMemberTypeChanged(); };
     env.startLogin = [] {
         if (CLoginMgr* l = login())
             l->startLogin();
     };
-    env.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    env.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     env.bridgeAllowsFollow = [] {
-        auto* bridge = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+        auto* bridge = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
         return !bridge || bridge->checkSelfBridgeState();
     };
     env.isSharingScreen = [] {
-        auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+        auto* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE);
         return screen && screen->isSharing();
     };
     env.idleMs = [] { return systemIdleMs(); };

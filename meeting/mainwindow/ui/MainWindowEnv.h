@@ -39,6 +39,8 @@ struct MainWindowEnv {
     std::function<int()> netState;
     // Audio module: microphones and speakers.
     std::function<void(QStringList&, QStringList&)> audioDevices;
+    // The speaker of the user's audio configuration when the system has muted it, else "".
+    std::function<QString()> mutedSpeaker;
     std::function<bool()> isMemberTypeChanged;
     std::function<void()> startLogin;
     // View synchronisation.

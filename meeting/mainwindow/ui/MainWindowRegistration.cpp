@@ -7,6 +7,7 @@
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/MainMenuPopup.h"
 #include "meeting/core/modules/ProcessInstance.h"
+#include "meeting/core/modules/ScreenCaptureTool.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
@@ -14,6 +15,7 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/widgets/RemindItemMgr.h"
+#include "meeting/widgets/catchScreen/CCatchDialog.h"
 
 #include <QToolButton>
 
@@ -92,6 +94,15 @@ class ChatAnswerPanelSource : public ChatPanelSource {
     }
 };
 
+// The screen-capture tool of the shared widgets, for the dialogs that take a screenshot.
+class CatchScreenTool : public ScreenCaptureTool {
+  public:
+    QImage catchScreenImage(QWidget* minimise, QWidget* parent, bool stayOnTop) override
+    {
+        return ::catchScreenImage(parent, minimise, stayOnTop);
+    }
+};
+
 } // namespace
 
 void registerMainWindow()
@@ -105,4 +116,6 @@ void registerMainWindow()
     ProcessInstance<BgMusicDialog>::setInstance(&musicOpener);
     static ChatAnswerPanelSource chatPanelSource;
     ChatPanelSource::setInstance(&chatPanelSource);
+    static CatchScreenTool catchScreen;
+    ScreenCaptureTool::setInstance(&catchScreen);
 }

@@ -1,5 +1,6 @@
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ PlaceholderTabPage::PlaceholderTabPage(int kind, const QString& title, QWidget* 
 
 Conference::TabID PlaceholderTabPage::getMainTabId()
 {
-    auto* sync = dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC));
+    auto* sync = moduleAs<SyncMgr>(MODULE_SYNC);
     if (sync)
         return sync->getFixedTabId(m_kind);
     return Conference::TabID{-1, static_cast<Ice::Short>(m_kind)};

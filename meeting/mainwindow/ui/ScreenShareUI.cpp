@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/PlaceLogger.h"
@@ -32,9 +33,9 @@ QToolButton* shareButton(QWidget* parent, const char* name, const QString& text)
 ScreenShareUI::Services ScreenShareUI::defaultServices()
 {
     Services s;
-    s.share = [] { return dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.share = [] { return moduleAs<VScreenShare>(MODULE_SCREEN_SHARE); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.showSysMsg = [](const QString& text) {
         if (fullMeetUi* ui = getFullMeetUi())
             ui->showSysMsg(text, 0);

@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/QFullScreen.h"
@@ -26,9 +27,9 @@ VideosTabPage::Services& services()
 VideosTabPage::Services VideosTabPage::defaultServices()
 {
     Services s;
-    s.sync = [] { return dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC)); };
+    s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
     s.isPresenter = [] {
-        auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members && members->isPresenter();
     };
     return s;

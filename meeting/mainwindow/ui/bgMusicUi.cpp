@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/mainwindow/forms/ui_bgMusicForm.h"
 #include "meeting/widgets/StandardTitleBar.h"
@@ -23,8 +24,8 @@ const QColor kPlayingColour(49, 134, 155);
 bgMusicUi::Services bgMusicUi::Services::program()
 {
     Services s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     return s;
 }
 

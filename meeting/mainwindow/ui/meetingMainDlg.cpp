@@ -12,6 +12,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/VMeetingBridge.h"
@@ -247,7 +248,7 @@ void meetingMainDlg::connectModules()
         connect(app, &QMeetingApplication::s_systemAutoExit, this, &meetingMainDlg::slot_systemAutoExit);
     connect(this, &meetingMainDlg::s_AcitveMainDlg, this, &meetingMainDlg::ss_AcitveMainDlg,
             Qt::QueuedConnection);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
         connect(login, &CLoginMgr::s_loginSuccess, this, &meetingMainDlg::ss_loginSuccess);
         connect(login, &CLoginMgr::s_afterLoginSuccess, this, &meetingMainDlg::ss_afterLoginSuccess);
         connect(login, &CLoginMgr::s_systemDropped, this, &meetingMainDlg::ss_systemDropped);
@@ -273,9 +274,9 @@ void meetingMainDlg::connectModules()
             stopApp(false);
         });
     }
-    if (auto* flk = dynamic_cast<FlkInc*>(getModel(MODULE_FERRYLINK)))
+    if (auto* flk = moduleAs<FlkInc>(MODULE_FERRYLINK))
         connect(flk, &FlkInc::s_locWiFiDetectBad, this, &meetingMainDlg::ss_locWiFiDetectBad);
-    if (auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER))) {
+    if (auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER)) {
         // The control server's status requests and remote commands.
         auto* answers = new StatusReportResponder(StatusReportSources::program(), this);
         answers->connectMembers(members);
@@ -287,25 +288,25 @@ void meetingMainDlg::connectModules()
                 UIBusinessMgr::instance().setSelfFlags(static_cast<uint8_t>(newActor));
         });
     }
-    if (auto* sync = dynamic_cast<SyncMgr*>(getModel(MODULE_SYNC))) {
+    if (auto* sync = moduleAs<SyncMgr>(MODULE_SYNC)) {
         connect(sync, &SyncMgr::s_setSyncMode, this, &meetingMainDlg::ss_setSyncMode);
         connect(sync, &SyncMgr::s_currentTabChanged, this, &meetingMainDlg::ss_syncCurrentTabChanged);
         connect(sync, &SyncMgr::s_setFullScreen, this, &meetingMainDlg::ss_syncSetFullScreen);
     }
-    if (auto* audio = dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO))) {
+    if (auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO)) {
         connect(audio, &AudioMgr::s_openMicErr, this, &meetingMainDlg::ss_openMicErr);
         connect(audio, &AudioMgr::s_audioDevChanged, this, &meetingMainDlg::slot_audioDevChanged);
     }
-    if (auto* bridge = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE))) {
+    if (auto* bridge = moduleAs<VMeetingBridge>(MODULE_BRIDGE)) {
         connect(bridge, &VMeetingBridge::s_notifyBridgeOutType, this,
                 &meetingMainDlg::slot_notifyBridgeOutType);
         connect(bridge, &VMeetingBridge::s_notifyHideFloatMainVideo, this,
                 &meetingMainDlg::slot_notifyHideFloatMainVideo);
     }
-    if (auto* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE)))
+    if (auto* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE))
         connect(screen, &VScreenShare::s_notifyStopScreenShare, this,
                 &meetingMainDlg::ss_notifyStopScreenShare);
-    if (auto* notices = dynamic_cast<CNoticeMgr*>(getModel(MODULE_NOTICE))) {
+    if (auto* notices = moduleAs<CNoticeMgr>(MODULE_NOTICE)) {
         connect(notices, &CNoticeMgr::s_noticeReceived, this, &meetingMainDlg::ss_noticeReceived);
         connect(notices, &CNoticeMgr::s_noticeStoped, this, &meetingMainDlg::ss_noticeStoped);
     }
@@ -752,9 +753,13 @@ void meetingMainDlg::ss_loginSuccess()
     if (auto* info = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1))))
         info->initFinishSlot();
     startOnSeconds(*m_activityTimer, kActivityMs);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
                         login->getMeetID());
+    if (m_reconnecting) {
+        m_reconnecting = false;
+        showSysMsg(tr("Reconnected to the %1.").arg(UIBusinessMgr::instance().meetingText()), 0);
+    }
     if (firstLogin) {
         showMainWindow();
         // The page chosen for the second monitor comes back with the meeting.
@@ -799,6 +804,11 @@ void meetingMainDlg::ss_systemDropped()
     ActionMgr::instance().updateAllActions();
     m_activityTimer->stop();
     zlog::Main.info("main window: the connection to the meeting was lost, logging in again");
+    // The window still shows the meeting as it was; the user must learn at once that it is
+    // not live, not only when the silent re-login gives up a minute later.
+    m_reconnecting = true;
+    showSysMsg(tr("Connection to the %1 lost, reconnecting...").arg(UIBusinessMgr::instance().meetingText()),
+               0);
     // After a drop the login dialog first tries again out of sight.
     if (MeetingLoginStarter start = meetingLoginStarter()) {
         start(this, MeetingLoginProfile(), true);

@@ -79,6 +79,8 @@ class meetingMainDlg : public QNoNCDialog,
     void showMainWindow();
     // Before the first login: warns about a weak machine, then logs in.
     void checkMachineAndLogin();
+    // After the first login: points out a speaker the system has muted; true when it did.
+    bool checkSpeakerMuted();
 
     void exitMeeting(int type);
     void stopApp(bool bDosave);
@@ -230,6 +232,8 @@ class meetingMainDlg : public QNoNCDialog,
     bool askFullScreen = true;
     bool autoFullScreen = false;
     bool m_loggedInOnce = false;
+    // A drop was announced and the re-login that ends it is still to come.
+    bool m_reconnecting = false;
     bool m_stopping = false;
     std::unique_ptr<ModuleActionContext> m_actionContext;
 };

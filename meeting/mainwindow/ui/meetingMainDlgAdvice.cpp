@@ -7,6 +7,8 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/settings/AppDataIds.h"
@@ -110,8 +112,7 @@ void meetingMainDlg::slot_popAfterLoginSuccess()
         delayMs = checkAudioDevices() ? 10000 : 0;
         break;
     case 2:
-        // The muted-speaker prompt comes with the member panel.
-        delayMs = 0;
+        delayMs = checkSpeakerMuted() ? 6000 : 0;
         break;
     case 3:
         PopupInfoControl::instance()->startAutoPop();
@@ -123,6 +124,16 @@ void meetingMainDlg::slot_popAfterLoginSuccess()
         return;
     }
     QTimer::singleShot(delayMs, this, &meetingMainDlg::slot_popAfterLoginSuccess);
+}
+
+bool meetingMainDlg::checkSpeakerMuted()
+{
+    const QString speaker = mainEnv().mutedSpeaker ? mainEnv().mutedSpeaker() : QString();
+    MemberPanelSource* panel = MemberPanelSource::instance();
+    if (speaker.isEmpty() || !panel)
+        return false;
+    panel->showMutePrompt(speaker, this);
+    return true;
 }
 
 bool meetingMainDlg::tipTemporaryAccount()
@@ -220,7 +231,7 @@ void meetingMainDlg::ss_noticeReceived()
         if (QWidget* banner = banners->currentNotify())
             banners->closeNotify(banner);
     }
-    auto* notices = dynamic_cast<CNoticeMgr*>(getModel(MODULE_NOTICE));
+    auto* notices = moduleAs<CNoticeMgr>(MODULE_NOTICE);
     if (!notices)
         return;
     const Conference::NoticeInfo& notice = notices->getNoticeInfo();

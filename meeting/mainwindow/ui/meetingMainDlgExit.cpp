@@ -5,6 +5,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -82,7 +83,10 @@ void meetingMainDlg::stopApp(bool bDosave)
     offerExitWebPage();
     MeetingApp::exitProcessAfter(10000);
     accept();
-    QApplication::quit();
+    // Not a quit request: Qt drops it while any top-level window refuses to close (the
+    // main window ignores every close, a pop-up may be showing), and the run would only
+    // end through its exit watchdog. The decision to end is taken.
+    MeetingApp::endEventLoop();
 }
 
 void meetingMainDlg::saveMeetingFiles(QWidget* parent)
@@ -124,7 +128,7 @@ void meetingMainDlg::offerExitWebPage()
 {
     if (!OemInfo::instance().isOEM(0))
         return;
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     MemberInfo* own = members ? members->getMemberInfo(members->getMyTermID()) : nullptr;
     if (!own)
         return;

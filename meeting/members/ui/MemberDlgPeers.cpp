@@ -4,6 +4,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -26,7 +27,7 @@ CInvite* invite()
 {
     if (g_dlgOverride.invite)
         return g_dlgOverride.invite;
-    return dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    return moduleAs<CInvite>(MODULE_PSTNCTL);
 }
 
 AudioMgr* audio()
@@ -40,7 +41,7 @@ VideoMgr* video()
 {
     if (g_dlgOverride.video)
         return g_dlgOverride.video;
-    return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO));
+    return moduleAs<VideoMgr>(MODULE_VIDEO);
 }
 
 CAppDataSaveFile* store()

@@ -9,8 +9,10 @@
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 #include "meeting/widgets/PopupInfoControl.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPalette>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -18,6 +20,7 @@ namespace {
 
 MemberList* g_list = nullptr;
 constexpr int kRowHeight = 24;
+constexpr QColor kSelectedRowColour(219, 236, 252);
 constexpr int kTermRole = Qt::UserRole;
 
 const char* const kIconPaths[31] = {
@@ -129,6 +132,14 @@ MemberList::MemberList(QWidget* parent) : QLineTableView(parent)
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setMinimumSectionSize(kRowHeight);
     setAlternatingRowColors(true);
+    // The names are black, or red for a role: the selected row keeps them readable on a
+    // light blue instead of the style's dark selection.
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, kSelectedRowColour);
+        colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(colours);
     setShowGrid(false);
     setSortingEnabled(false);
     updateScrollPolicy();

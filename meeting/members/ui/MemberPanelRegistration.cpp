@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/MemberPanelSource.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/MutePrompt.h"
 #include "meeting/members/ui/manageBtnsWidget.h"
 
 namespace {
@@ -86,6 +87,13 @@ class PanelSource : public MemberPanelSource {
     {
         if (MemberList* list = MemberList::instance())
             list->myAudioBtnClicked();
+    }
+
+    void showMutePrompt(const QString& device, QWidget* parent) override
+    {
+        MutePrompt* prompt = MutePrompt::instance(device, parent);
+        prompt->show();
+        prompt->raise();
     }
 };
 

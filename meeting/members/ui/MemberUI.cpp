@@ -1,12 +1,14 @@
 #include "meeting/members/ui/MemberUI.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/core/app/QFindDlg.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CRollCallMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VMeetingBridge.h"
@@ -15,7 +17,6 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
-#include "meeting/members/ui/MemberActionContext.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -150,15 +151,22 @@ void MemberUI::initListTabBar()
     m_tabBar = new QTabBar(this);
     m_tabBar->setFocusPolicy(Qt::NoFocus);
     m_tabBar->setObjectName("listModeTabBar");
-    m_tabBar->setFixedWidth(50);
     // The bar is sized to its tab texts; scroll arrows would hide the count.
     m_tabBar->setUsesScrollButtons(false);
     m_tabBar->setExpanding(false);
     m_tabBar->setElideMode(Qt::ElideNone);
     m_tabBar->setStyleSheet("QTabBar::tab { padding: 1px 2px; }");
     m_tabBar->addTab(tr("List") + "(0)");
+    fitTabBar();
     m_toolLayout->insertWidget(0, m_tabBar, 0, Qt::AlignBottom);
     connect(m_tabBar, &QTabBar::currentChanged, this, &MemberUI::listMode);
+}
+
+void MemberUI::fitTabBar()
+{
+    // Exactly as wide as its tabs: narrower cuts the last tab to a stray border line
+    // beside its text, whatever the language makes of "List".
+    m_tabBar->setFixedWidth(m_tabBar->sizeHint().width());
 }
 
 void MemberUI::initConnections()
@@ -166,8 +174,10 @@ void MemberUI::initConnections()
     ActionMgr& am = ActionMgr::instance();
     // The main window feeds the rules from every module; without it (a panel on its
     // own) the member module's view of the meeting does.
-    if (!am.context())
-        am.setContext(&MemberActionContext::instance());
+    if (!am.context()) {
+        static ModuleActionContext panelContext(ModuleActionContext::Absent::FreeView, &memberui::members);
+        am.setContext(&panelContext);
+    }
     m_actions = new QActionGroup(this);
     m_actions->setExclusive(false);
     const int memberIds1[] = {0, 3, 4, 1, 2, 5, 6, 7};
@@ -204,7 +214,7 @@ void MemberUI::initConnections()
     connect(m_findBtn, &QToolButton::clicked, this, &MemberUI::findBtnClick);
     connect(&m_lossTimer, &QTimer::timeout, this, &MemberUI::slot_overTime);
 
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN))) {
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
         connect(login, &CLoginMgr::s_loginSuccess, this, &MemberUI::initFinishSlot);
         connect(login, &CLoginMgr::s_systemDropped, this, &MemberUI::systemDroppedSlot);
         connect(login, &CLoginMgr::s_voiceState, this, &MemberUI::vocStateSlot);
@@ -252,15 +262,16 @@ void MemberUI::initConnections()
         connect(audio, &AudioMgr::s_inputEnergyUpdate, this, &MemberUI::inputEnergyUpdateSlot);
         connect(audio, &AudioMgr::s_notifyVoiceHowling, this, &MemberUI::slot_VoiceHowling);
         connect(audio, &AudioMgr::s_notifyVoiceNoise, this, &MemberUI::slot_VoiceNoise);
+        connect(audio, &AudioMgr::s_setAudioNotify, this, &MemberUI::slot_audioSetNotify);
     }
-    if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+    if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
         connect(video, &VideoMgr::s_focusWindowChanged, this, &MemberUI::focusWindowChangedSlot,
                 Qt::UniqueConnection);
-    if (auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE))) {
+    if (auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE)) {
         connect(bridges, &VMeetingBridge::s_setBridgeOutTypeRslt, this, &MemberUI::slot_setBridgeOutTypeRslt);
         connect(bridges, &VMeetingBridge::s_hideFloatMainVideo, this, &MemberUI::slot_hideFloatMainVideo);
     }
-    if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+    if (auto* rollCall = moduleAs<CRollCallMgr>(MODULE_ROLLCALL))
         connect(rollCall, &CRollCallMgr::s_rollCallStart, this, &MemberUI::rollCallStartSlot);
 }
 
@@ -586,8 +597,8 @@ void MemberUI::initVideoTab()
         m_videoTab = false;
     if (m_videoTab && m_tabBar->count() == 1) {
         m_tabBar->addTab(tr("Video"));
-        m_tabBar->setFixedWidth(90);
-        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)))
+        fitTabBar();
+        if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO))
             connect(video, &VideoMgr::s_allowVideoWall, this, &MemberUI::slot_videoWallStart,
                     Qt::UniqueConnection);
     }
@@ -605,9 +616,8 @@ void MemberUI::memberCountChanged(int oldCount, int newCount)
 {
     if (!MemberList::instance() || newCount == 0)
         return;
-    const int digits = QString::number(newCount).size();
-    m_tabBar->setFixedWidth(40 + 8 * digits + (m_tabBar->count() > 1 ? 40 : 0));
     m_tabBar->setTabText(0, QString("%1(%2)").arg(tr("List")).arg(newCount));
+    fitTabBar();
     CMemberMgr* m = memberui::members();
     if (m && m->isHost() && (m->getOption() & 0x80) &&
         ((oldCount < 10 && newCount >= 10) || (oldCount < 20 && newCount >= 20))) {
@@ -687,7 +697,7 @@ void MemberUI::vocStateSlot(int level)
 
 void MemberUI::loginStateChanged()
 {
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     const int state = login ? login->getLoginState() : -1;
     if (state == 0 || state == 1) {
         m_comboTMod->stop();
@@ -702,10 +712,10 @@ void MemberUI::rollCallStartSlot(short operId, int passedTime)
     CMemberMgr* m = memberui::members();
     if (m && operId == m->getMyTermID())
         return;
-    auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     if (login && (login->isPdType2() || login->isPdType3())) {
         // Meeting-room terminals have nobody at the screen to press a button.
-        if (auto* rollCall = dynamic_cast<CRollCallMgr*>(getModel(MODULE_ROLLCALL)))
+        if (auto* rollCall = moduleAs<CRollCallMgr>(MODULE_ROLLCALL))
             rollCall->confirmRollCall();
         return;
     }

@@ -117,6 +117,7 @@ class MemberUI : public QWidget {
 
   private:
     void initListTabBar();
+    void fitTabBar();
     void initConnections();
     void initContextMenu();
     void initVideoTab();

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/MediaMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VMeetingBridge.h"
@@ -27,7 +28,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -115,9 +115,9 @@ void MemberUI::nicknameFlow(short termID)
     }
     const QString current = QString::fromStdString(info->member.nickname);
     bool ok = false;
-    const QString typed =
-        QInputDialog::getText(this, tr("Change nickname"), tr("New nickname:"), QLineEdit::Normal, current,
-                              &ok, Qt::Dialog | Qt::WindowCloseButtonHint);
+    // In the client's own dialog look, wide enough for its title.
+    const QString typed = ZTInputBox::getText(this, tr("Change nickname"), tr("New nickname:"),
+                                              QLineEdit::Normal, current, &ok);
     if (!ok)
         return;
     // The table may have changed while the box was open.
@@ -164,7 +164,7 @@ void MemberUI::presenterSwitchFlow(short termID)
         return ZTMsgBox::question(this, title, text.arg(presenterWord), ZTMsgBox::Ok | ZTMsgBox::Cancel,
                                   ZTMsgBox::Cancel) == ZTMsgBox::Ok;
     };
-    if (MediaMgr* media = dynamic_cast<MediaMgr*>(getModel(MODULE_MEDIA))) {
+    if (MediaMgr* media = moduleAs<MediaMgr>(MODULE_MEDIA)) {
         const Conference::MediaInfo* state = media->getMediaState();
         if (state && state->state != Conference::MEDIA_IDLE) {
             if (!confirmed(tr("Switch the %1 role will stop current media sharing. Continue?")))
@@ -172,7 +172,7 @@ void MemberUI::presenterSwitchFlow(short termID)
             media->closeMedia();
         }
     }
-    if (VScreenShare* screen = dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE))) {
+    if (VScreenShare* screen = moduleAs<VScreenShare>(MODULE_SCREEN_SHARE)) {
         if (screen->isSharing()) {
             if (!confirmed(tr("Switch the %1 role will stop current screen sharing. Continue?")))
                 return;
@@ -186,7 +186,7 @@ void MemberUI::presenterSwitchFlow(short termID)
 // meeting, 0 this meeting, 5 a screen share) and whether its floating main video hides.
 void MemberUI::bridgeAction(int id, short termID, bool checked)
 {
-    auto* bridges = dynamic_cast<VMeetingBridge*>(getModel(MODULE_BRIDGE));
+    auto* bridges = moduleAs<VMeetingBridge>(MODULE_BRIDGE);
     CMemberMgr* m = memberui::members();
     if (!bridges || !m)
         return;

@@ -5,6 +5,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -154,7 +155,7 @@ void MemberUI::videoStatusSlot(short operId, short termId, Conference::VSTATUS o
         break;
     case 3:
         text = tr("%1 opened the camera.").arg(n);
-        if (auto* video = dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO))) {
+        if (auto* video = moduleAs<VideoMgr>(MODULE_VIDEO)) {
             WINDOW_MODE mode{};
             short focus = 0;
             video->getFocusWindow(mode, focus);

@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/widgets/CToolTip.h"
 
@@ -16,7 +17,7 @@ CMemberMgr* members()
 {
     if (g_uiOverride)
         return g_uiOverride;
-    return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
 
 void setMembersForTest(CMemberMgr* members)
@@ -28,7 +29,7 @@ AudioMgr* audio()
 {
     if (g_audio)
         return g_audio;
-    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+    return moduleAs<AudioMgr>(MODULE_AUDIO);
 }
 
 void setAudioForTest(AudioMgr* audio)

@@ -5,6 +5,7 @@
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -59,7 +60,7 @@ pstnInfoPage::pstnInfoPage(pstnCallDlg* owner) : QWidget(owner), m_owner(owner)
         connect(inv, &CInvite::s_getSelfInviteInfo, this, &pstnInfoPage::getSelfInviteInfoSlot);
         connect(inv, &CInvite::s_getSelfInviteInfoEx, this, &pstnInfoPage::getSelfInviteInfoExSlot);
     }
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_loginSuccess, this, &pstnInfoPage::loginSuccess);
 }
 

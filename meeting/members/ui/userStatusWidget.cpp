@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -199,7 +200,7 @@ userStatusWidget::userStatusWidget(short termID, QWidget* parent)
     setContentWidget(content, true);
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    if (auto* login = dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
+    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_systemDropped, this, &userStatusWidget::systemDroppedSlot);
     if (CMemberMgr* m = memberui::members()) {
         connect(m, &CMemberMgr::s_getUserStatusRsp, this, &userStatusWidget::slot_getUserStatusRsp);

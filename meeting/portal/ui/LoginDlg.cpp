@@ -6,11 +6,12 @@
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/mainwindow/forms/ui_LoginDlg.h"
+#include "meeting/portal/ui/ui_LoginDlg.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QAbstractButton>
@@ -29,15 +30,18 @@ std::function<void()>& restartHook()
 }
 
 const char* const kNoRetryErrors[] = {
-    "Conference::ConfIdError",          "Conference::AuthError",        "Conference::NicknameError",
-    "Conference::ConferenceEndError",   "Conference::PINError",         "Conference::InviteeNotFoundError",
-    "Conference::InvalidTermTypeError", "Ice::ObjectNotExistException", "Conference::RoomLockedError",
+    "Conference::ConfIdError",
+    "Conference::AuthError",
+    "Conference::NicknameError",
+    "Conference::ConferenceEndError",
+    "Conference::PINError",
+    "Conference::InviteeNotFoundError",
+    "Conference::InvalidTermTypeError",
+    "Ice::ObjectNotExistException",
+    "Conference::RoomLockedError",
+    // The start parameters name no access server: no later attempt can find one.
+    "NoAccess",
 };
-
-QString meetingWord()
-{
-    return UIBusinessMgr::instance().meetingText();
-}
 
 } // namespace
 
@@ -45,7 +49,7 @@ LoginDlg* LoginDlg::instance(MeetingLoginHost* host, const MeetingLoginProfile& 
 {
     if (!g_loginDlg)
         g_loginDlg = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
-                                  dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN)));
+                                  moduleAs<CLoginMgr>(MODULE_LOGIN));
     return g_loginDlg;
 }
 
@@ -56,7 +60,16 @@ LoginDlg* LoginDlg::current()
 
 void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent)
 {
-    LoginDlg* dialog = instance(host, profile);
+    startMeetingLogin(host, profile, silent, QString());
+}
+
+void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent,
+                                 const QString& placeWord)
+{
+    if (!g_loginDlg)
+        g_loginDlg = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
+                                moduleAs<CLoginMgr>(MODULE_LOGIN), placeWord);
+    LoginDlg* dialog = g_loginDlg;
     // The first login holds the user until it ends; a re-login runs behind the window.
     dialog->setWindowModality(silent || !profile.modal ? Qt::NonModal : Qt::ApplicationModal);
     dialog->startLogin(silent && profile.allowSilent);
@@ -82,9 +95,9 @@ void LoginDlg::setRestartHook(std::function<void()> restart)
 }
 
 LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginProfile& profile,
-                   CLoginMgr* login)
+                   CLoginMgr* login, const QString& placeWord)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui_LoginDlg), m_host(host),
-      m_profile(profile), m_login(login)
+      m_profile(profile), m_login(login), m_placeWord(placeWord)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* titleBar = new StandardTitleBar(this, 1);
@@ -138,6 +151,11 @@ LoginDlg::~LoginDlg()
 QString LoginDlg::labelText() const
 {
     return m_ui->labInfo->text();
+}
+
+QString LoginDlg::meetingWord() const
+{
+    return m_placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_placeWord;
 }
 
 void LoginDlg::sysMsg(const QString& text)

@@ -2,7 +2,7 @@
 
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
-#include "meeting/mainwindow/forms/ui_LanguageSel.h"
+#include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxLines = 100;
@@ -43,7 +45,7 @@ UPingStatePage::UPingStatePage(QWidget* anchor, Sources sources)
     : QFrame(anchor, Qt::ToolTip | Qt::FramelessWindowHint), m_sources(std::move(sources))
 {
     setObjectName("UPingStatePage");
-    setFixedSize(230, 160);
+    setFixedSize(kPageWidth, kPageHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +111,15 @@ void UPingStatePage::setLevel(int level)
     m_level = level;
     m_stateLabel->setText(levelText(level));
     m_stateLabel->setStyleSheet(levelStyle(level));
+    fitTitle();
+}
+
+void UPingStatePage::fitTitle()
+{
+    // The title row never cuts its rating: a longer text or the box beside it widens the page.
+    QWidget* title = m_stateLabel->parentWidget();
+    const int needed = title->layout() ? title->layout()->minimumSize().width() : 0;
+    setFixedSize(std::max(kPageWidth, needed), kPageHeight);
 }
 
 QString UPingStatePage::delayLineText(const QDateTime& time, int delay)
@@ -129,17 +140,18 @@ void UPingStatePage::showPage()
     m_hideTimer.stop();
     if (isVisible())
         return;
+    const int delayMs = m_sources.accessDelayMs ? m_sources.accessDelayMs() : 0;
+    if (delayMs > 0)
+        m_delayLabel->setText(QString("%1").arg(delayMs));
+    else
+        m_delayLabel->clear();
+    fitTitle();
     QPoint p = anchor->mapToGlobal(QPoint(0, 0));
     p.ry() -= height();
     const QScreen* screen = anchor->screen();
     const int screenWidth = screen ? screen->geometry().width() : 0;
     if (p.x() + width() > screenWidth)
         p.setX(anchor->mapToGlobal(QPoint(0, 0)).x() + anchor->width() - width());
-    const int delayMs = m_sources.accessDelayMs ? m_sources.accessDelayMs() : 0;
-    if (delayMs > 0)
-        m_delayLabel->setText(QString("%1").arg(delayMs));
-    else
-        m_delayLabel->clear();
     move(p);
     addLines(m_hiddenLines);
     m_hiddenLines.clear();
@@ -169,6 +181,7 @@ void UPingStatePage::autoPop()
     m_lastAutoPopMs = now;
     m_autoPopped = true;
     m_noAutoPop->show();
+    fitTitle();
     showPage();
     if (isVisible())
         zlog::Main.info("network page popped by itself (state %d, time-outs in a row %d)", m_level,

@@ -60,6 +60,10 @@ class UPingStatePage : public QFrame {
 
   private:
     void addLines(const QStringList& lines);
+    void fitTitle();
+
+    static constexpr int kPageWidth = 230;
+    static constexpr int kPageHeight = 160;
 
     Sources m_sources;
     // Lines that came while the page was hidden; they join the list when it shows.

@@ -2,12 +2,15 @@
 
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
+#include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 #include "platform/Process.h"
 
+#include <QFile>
 #include <QStyleFactory>
 #include <VoiceEng.h>
 
@@ -82,7 +85,7 @@ void fillDevices(QComboBox* box, const QStringList& names)
 tabAudio::Services tabAudio::defaultServices()
 {
     Services s;
-    s.audio = [] { return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO)); };
+    s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
     s.engine = [] { return GetVoiceEng(); };
     s.isMuted = [](const QString& device) { return getAudioDevMute(device); };
     s.setMuted = [](bool mute, const QString& device) { setAudioDevMute(mute, device); };
@@ -355,10 +358,16 @@ void tabAudio::showInTips()
         ui()->l_micDes->setText(tr("Tip: Please close to the microphone and speak loudly, then listen it"));
 }
 
+QString tabAudio::ringFile()
+{
+    // Beside the program, whatever folder it was started from.
+    return getExeDir() + QStringLiteral("res/ring.wav");
+}
+
 void tabAudio::clickedPlaySlot()
 {
     if (CVoiceEng* engine = voiceEngine())
-        engine->playFile("./res/ring.wav", 1);
+        engine->playFile(QFile::encodeName(ringFile()).constData(), 1);
     QTimer::singleShot(kRingMs, this, &tabAudio::showTips);
     ui()->playTest->setEnabled(false);
     ui()->l_voiceDes->hide();

@@ -47,6 +47,8 @@ class tabAudio : public tabBase {
     // Clears the default-device name, cuts the "(pulled out)" mark.
     static void cleanDevName(QString& name);
     static QString pulledOutSuffix();
+    // The speaker test's ring, shipped beside the program.
+    static QString ringFile();
     // Whether the volume and the device lists are polled (no change notices).
     bool isPollingDevices() const { return m_volumeTimer.isActive() || m_deviceTimer.isActive(); }
 

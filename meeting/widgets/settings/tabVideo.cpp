@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -13,7 +14,7 @@
 namespace {
 enum OpenState { OpenFailed = 0, Opening = 1, Opened = 2 };
 
-tabVideo::Services& services()
+tabVideo::Services& videoServices()
 {
     static tabVideo::Services s = tabVideo::defaultServices();
     return s;
@@ -21,21 +22,21 @@ tabVideo::Services& services()
 
 VideoMgr* settingsVideo()
 {
-    return services().video ? services().video() : nullptr;
+    return videoServices().video ? videoServices().video() : nullptr;
 }
 } // namespace
 
 tabVideo::Services tabVideo::defaultServices()
 {
     Services s;
-    s.video = [] { return dynamic_cast<VideoMgr*>(getModel(MODULE_VIDEO)); };
-    s.members = [] { return dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER)); };
+    s.video = [] { return moduleAs<VideoMgr>(MODULE_VIDEO); };
+    s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     return s;
 }
 
 void tabVideo::setServices(const Services& s)
 {
-    services() = s;
+    videoServices() = s;
 }
 
 tabVideo::tabVideo(systemSettingDlg* host) : tabBase(host)
@@ -51,7 +52,7 @@ tabVideo::~tabVideo()
 
 short tabVideo::myTermId() const
 {
-    CMemberMgr* members = services().members ? services().members() : nullptr;
+    CMemberMgr* members = videoServices().members ? videoServices().members() : nullptr;
     return members ? members->getMyTermID() : 0;
 }
 

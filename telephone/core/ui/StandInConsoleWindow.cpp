@@ -4,10 +4,11 @@
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppParameter.h"
+#include "meeting/portal/ui/LoginDlg.h"
 #include "platform/ShareMemory.h"
-#include "telephone/core/ui/LoginDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ namespace {
 
 CLoginMgr* login()
 {
-    return dynamic_cast<CLoginMgr*>(getModel(MODULE_LOGIN));
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
 }
 
 } // namespace
@@ -78,6 +79,20 @@ QStringList StandInConsoleWindow::messages() const
     return out;
 }
 
+MeetingLoginProfile StandInConsoleWindow::loginProfile()
+{
+    MeetingLoginProfile profile;
+    profile.retrySeconds = 30;
+    profile.allowSilent = false;
+    profile.showOnEverySuccess = true;
+    return profile;
+}
+
+QString StandInConsoleWindow::loginPlaceWord()
+{
+    return tr("meeting room");
+}
+
 void StandInConsoleWindow::OnDlgInit()
 {
     slot_DoLogin(true);
@@ -85,10 +100,7 @@ void StandInConsoleWindow::OnDlgInit()
 
 void StandInConsoleWindow::slot_DoLogin(bool bFirstLogin)
 {
-    LoginDlg* dlg = LoginDlg::instance(this);
-    dlg->setModal(bFirstLogin);
-    dlg->show();
-    dlg->startLogin();
+    LoginDlg::startMeetingLogin(this, loginProfile(), !bFirstLogin, loginPlaceWord());
 }
 
 void StandInConsoleWindow::onSystemDropped()
@@ -121,7 +133,7 @@ void StandInConsoleWindow::closeEvent(QCloseEvent* event)
 void StandInConsoleWindow::exitMeeting(int type)
 {
     zlog::Main.detail("exitMeeting(%d)", type);
-    if (LoginDlg::successCount() == 0) {
+    if (meetingLoginSuccessCount() == 0) {
         zlog::Main.detail("app start stopping!");
         QApplication::exit(0);
         return;

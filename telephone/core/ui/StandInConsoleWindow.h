@@ -1,9 +1,11 @@
 // A stand-in for the console's main window until the real one exists, to be replaced
 // by it: it records itself as the run's main window, lists the system messages, answers
-// a second start, opens the login dialog (modal at start, non-modal after a lost
-// connection) and shows the exit dialog's failure box. Closing it logs out and quits.
+// a second start, hosts the meeting run's login dialog with the console's profile (modal
+// at start, non-modal after a lost connection) and shows the exit dialog's failure box.
+// Closing it logs out and quits.
 #pragma once
 
+#include "meeting/core/modules/RunWindows.h"
 #include "meeting/core/modules/fullMeetUi.h"
 
 #include <QWidget>
@@ -12,11 +14,23 @@ class QListWidget;
 
 namespace telcon {
 
-class StandInConsoleWindow : public QWidget, public fullMeetUi {
+class StandInConsoleWindow : public QWidget, public fullMeetUi, public MeetingLoginHost {
     Q_OBJECT
   public:
     StandInConsoleWindow();
     ~StandInConsoleWindow() override;
+
+    // How the login dialog behaves in the console: 30 seconds to a new attempt, never
+    // hidden, every success shows this window; its texts say "meeting room".
+    static MeetingLoginProfile loginProfile();
+    static QString loginPlaceWord();
+
+    // MeetingLoginHost
+    QWidget* mainDialog() override { return this; }
+    void showSysMsg(const QString& message) override { showSysMsg(message, 0); }
+    void showOnFirstLogin() override { show(); }
+    void closeMainDialog() override { close(); }
+    void showLoginFailedExit(const QString& message, bool, int) override { runExitDlg(6, message); }
 
     // UIInterface
     QWidget* getMainWidget() override { return this; }

@@ -1,35 +1,211 @@
-// docconv_bench: a 20-slide deck made through the library's office instance, turned
-// into pages through the library (instance warm) and, as the baseline in the same run,
-// through a cold command-line conversion to PDF plus pdftoppm's PNG pages. Prints both
-// times (median of the runs) and their ratio.
+// docconv_bench: a 20-slide deck turned into PNG page pictures by the library and by the
+// office suite's own tools, side by side in one run, the same work each way:
+//  - cold: a new program with a new office instance (pagemill_try) against a new
+//    `soffice --convert-to pdf` (new profile) plus `pdftoppm -png`;
+//  - warm: pages through the library's running instance against a running `soffice`
+//    listener driven over UNO by a resident Python client, plus `pdftoppm -png`.
+// Measures CPU time (user + system) of every process that does the work: children through
+// wait4, running processes through /proc, this process through its own clock. Prints median
+// and spread of the repeats, checks every run's pages against the baseline's (count and
+// PSNR) and ends with a "bench docconv_bench" row for cold and one for warm, which
+// scripts/bench-all.sh collects. Exits non-zero when a run fails, a check fails or a goal
+// is missed.
+#include "docconv/office/OfficeInstance.h"
+#include "docconv/pages/DocDisplayMgr.h"
 #include "docconv/service/PagemillCtrl.h"
 #include "docconv/support/OfficeDocuments.h"
+#include "support/BenchSupport.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kSlides = 20;
-constexpr int kRuns = 3;
+constexpr int kColdRuns = 5;
+constexpr int kWarmRuns = 7;
+constexpr int kDpi = 120;
+// Pages are compared at this width; below this PSNR a page is not the same page.
+constexpr int kCompareWidth = 320;
+constexpr double kMinPsnrDb = 28.0;
+// Goals: baseline CPU / library CPU, higher is better.
+constexpr double kColdGoal = 0.8;
+constexpr double kWarmGoal = 0.8;
 
-double median(std::vector<double> values)
+const char kUnoClient[] = R"(import sys, time, uno
+from com.sun.star.beans import PropertyValue
+def prop(name, value):
+    p = PropertyValue(); p.Name = name; p.Value = value; return p
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+ctx = None
+for attempt in range(600):
+    try:
+        ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % sys.argv[1])
+        break
+    except Exception:
+        time.sleep(0.1)
+desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+print("ready", flush=True)
+for line in sys.stdin:
+    source, target = line.rstrip("\n").split("\t")
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0,
+                                       (prop("Hidden", True), prop("ReadOnly", True)))
+    doc.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", "impress_pdf_Export"),))
+    doc.close(True)
+    print("ok", flush=True)
+)";
+
+// CPU of a running process (all its threads) from /proc; -1 when it is gone.
+double processCpuMs(pid_t pid)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / ticks;
 }
 
-// Milliseconds for one conversion through the library; negative on failure.
-double throughLibrary(const QString& deck)
+// An outside program (or pagemill_try) run to its end; CPU of it and of everything it
+// waited for.
+bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {})
 {
+    std::vector<std::string> argv;
+    for (const QString& arg : args)
+        argv.push_back(QFile::encodeName(arg).toStdString());
+    bench::ChildOptions options;
+    for (const QString& entry : extraEnv)
+        options.env.push_back(QFile::encodeName(entry).toStdString());
+    return bench::runChild(argv, options);
+}
+
+QImage small(const QString& path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return image;
+    return image.scaledToWidth(kCompareWidth, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// PSNR of b against a, b brought to a's size.
+double psnr(const QImage& a, QImage b)
+{
+    if (a.isNull() || b.isNull())
+        return 0;
+    if (b.size() != a.size())
+        b = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return std::min(99.0, bench::psnrRgb32(a.constBits(), int(a.bytesPerLine()), b.constBits(),
+                                           int(b.bytesPerLine()), a.width(), a.height()));
+}
+
+// Every page of the run against the baseline's pages; the lowest PSNR, 0 when the
+// counts differ.
+double comparePages(const QStringList& pages, const QStringList& reference)
+{
+    if (pages.size() != reference.size() || pages.isEmpty())
+        return 0;
+    double lowest = 99.0;
+    for (int i = 0; i < pages.size(); ++i)
+        lowest = std::min(lowest, psnr(small(reference.at(i)), small(pages.at(i))));
+    return lowest;
+}
+
+// pdftoppm's pages in page order.
+QStringList pdftoppmPages(const QString& folder)
+{
+    QStringList pages;
+    for (const QString& name : QDir(folder).entryList({"page-*.png"}, QDir::Files, QDir::Name))
+        pages << QDir(folder).filePath(name);
+    return pages;
+}
+
+// The library's result files drawn as PNG pages, as pagemill_try draws them.
+QStringList drawResult(const PagemillRslt& rslt, const QString& folder)
+{
+    DocDisplayMgr* manager = CreateDisplayMgr();
+    manager->init(DocDisplayMgr::StaticPages, int(rslt.pageFiles.size()), Qt::white);
+    for (int i = 0; i < rslt.pageFiles.size(); ++i)
+        manager->setPageFile(unsigned(i), rslt.pageFiles.at(i));
+    QStringList pages;
+    for (int i = 0; i < rslt.pageFiles.size(); ++i) {
+        QImage image(QSize(rslt.pageWidth, rslt.pageHeight), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            manager->renderPage(&painter, image.size(), unsigned(i), -1, -1);
+        }
+        const QString path = QString("%1/lib_p%2.png").arg(folder).arg(i + 1, 3, 10, QChar('0'));
+        image.save(path, "PNG");
+        pages << path;
+    }
+    manager->release();
+    return pages;
+}
+
+struct Sample {
+    bool ok = false;
+    double cpuMs = 0;
+    double wallMs = 0;
+    QStringList pages;
+};
+
+Sample coldLibrary(const QString& deck, const QString& work)
+{
+    Sample sample;
+    const QString out = work + "/out";
+    QElapsedTimer clock;
+    clock.start();
+    const bench::ChildRun run = runTool({ZT_PAGEMILL_TRY_EXE, deck, "--out", out},
+                                        {"ZENTOR_PROGRAM_DIR=" + work + "/program",
+                                         "XDG_DATA_HOME=" + work + "/data", "QT_QPA_PLATFORM=offscreen"});
+    sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    sample.ok = run.ok();
+    sample.cpuMs = run.cpuSeconds * 1000;
+    const QString stem = QFileInfo(deck).completeBaseName();
+    for (int i = 1; i <= kSlides; ++i)
+        sample.pages << QString("%1/%2_p%3.png").arg(out, stem).arg(i);
+    return sample;
+}
+
+Sample coldBaseline(const QString& deck, const QString& work)
+{
+    Sample sample;
+    const QString profile = QUrl::fromLocalFile(work + "/profile").toString();
+    QElapsedTimer clock;
+    clock.start();
+    const bench::ChildRun soffice =
+        runTool({OfficeInstance::programFolder() + "/soffice", "-env:UserInstallation=" + profile,
+                 "--headless", "--convert-to", "pdf", "--outdir", work, deck});
+    const QString pdf = work + "/" + QFileInfo(deck).completeBaseName() + ".pdf";
+    const bench::ChildRun pdftoppm =
+        runTool({"pdftoppm", "-png", "-r", QString::number(kDpi), pdf, work + "/page"});
+    sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    sample.ok = soffice.ok() && pdftoppm.ok();
+    sample.cpuMs = (soffice.cpuSeconds + pdftoppm.cpuSeconds) * 1000;
+    sample.pages = pdftoppmPages(work);
+    return sample;
+}
+
+Sample warmLibrary(const QString& deck, const QString& work)
+{
+    Sample sample;
     PagemillCtrl* service = GetPagemillCtrl();
     bool done = false;
     PagemillRslt result;
@@ -39,45 +215,158 @@ double throughLibrary(const QString& deck)
                          result = rslt;
                          done = true;
                      });
+    const pid_t office = OfficeInstance::instance().processId();
+    const double officeBefore = processCpuMs(office);
+    const double selfBefore = bench::processCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
     PagemillItem item;
     item.filePath = deck;
-    QElapsedTimer clock;
-    clock.start();
     service->addItem(item);
-    if (!waitUntil([&] { return done; }, 300000))
-        return -1;
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (result.err != PagemillRslt::ERR_OK || result.pageFiles.size() != kSlides) {
-        std::fprintf(stderr, "library conversion failed: code %d, %d pages\n", int(result.err),
-                     int(result.pageFiles.size()));
-        return -1;
-    }
+    if (!waitUntil([&] { return done; }, 300000) || result.err != PagemillRslt::ERR_OK)
+        return sample;
+    sample.pages = drawResult(result, work);
+    sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    const double officeAfter = processCpuMs(office);
+    sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 +
+                   (officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0);
+    // The instance that served this run must still be the one measured.
+    sample.ok = office > 0 && OfficeInstance::instance().processId() == office;
     service->deleteResult(result.pageFiles.first());
-    return ms;
+    return sample;
 }
 
-// Milliseconds for a cold command-line conversion with a new profile plus PNG pages.
-double throughCommandLine(const QString& deck, const QString& scratch)
+// A running soffice listener with its own profile and a resident Python client.
+class Listener {
+  public:
+    bool start(const QString& folder)
+    {
+        const QString profile = QUrl::fromLocalFile(folder + "/profile").toString();
+        // A new profile makes the listener ask for a restart: the wrapper settles it once.
+        if (!runTool({OfficeInstance::programFolder() + "/soffice", "-env:UserInstallation=" + profile,
+                      "--headless", "--terminate_after_init"})
+                 .ok())
+            return false;
+        const QString pipe = QString("docconv_bench_%1").arg(getpid());
+        m_office.start(OfficeInstance::programFolder() + "/soffice.bin",
+                       {"-env:UserInstallation=" + profile, "--headless", "--invisible", "--nologo",
+                        "--norestore", "--nodefault", "--nolockcheck",
+                        QString("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)});
+        const QString script = folder + "/client.py";
+        QFile file(script);
+        if (!m_office.waitForStarted() || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(kUnoClient);
+        file.close();
+        m_client.start("/usr/bin/python3", {script, pipe});
+        return m_client.waitForStarted() && readLine(120000) == "ready";
+    }
+    ~Listener()
+    {
+        m_client.closeWriteChannel();
+        m_client.waitForFinished(5000);
+        m_client.kill();
+        m_office.terminate();
+        if (!m_office.waitForFinished(5000))
+            m_office.kill();
+        m_office.waitForFinished(5000);
+    }
+    pid_t officePid() const { return pid_t(m_office.processId()); }
+    pid_t clientPid() const { return pid_t(m_client.processId()); }
+    bool convert(const QString& source, const QString& pdf)
+    {
+        m_client.write((source + "\t" + pdf + "\n").toUtf8());
+        return readLine(300000) == "ok";
+    }
+
+  private:
+    QString readLine(int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_client.canReadLine() && clock.elapsed() < timeoutMs &&
+               m_client.state() == QProcess::Running)
+            m_client.waitForReadyRead(1000);
+        return QString::fromUtf8(m_client.readLine()).trimmed();
+    }
+    QProcess m_office;
+    QProcess m_client;
+};
+
+Sample warmBaseline(Listener& listener, const QString& deck, const QString& work)
 {
-    QTemporaryDir work(scratch + "/cli-XXXXXX");
-    const QString profile = QUrl::fromLocalFile(work.path() + "/profile").toString();
+    Sample sample;
+    const double officeBefore = processCpuMs(listener.officePid());
+    const double clientBefore = processCpuMs(listener.clientPid());
     QElapsedTimer clock;
     clock.start();
-    QProcess soffice;
-    soffice.start(OfficeInstance::programFolder() + "/soffice",
-                  {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
-                   work.path(), deck});
-    if (!soffice.waitForFinished(300000) || soffice.exitCode() != 0)
-        return -1;
-    const QString pdf = work.path() + "/" + QFileInfo(deck).completeBaseName() + ".pdf";
-    QProcess pdftoppm;
-    pdftoppm.start("pdftoppm", {"-png", "-r", "120", pdf, work.path() + "/page"});
-    if (!pdftoppm.waitForFinished(300000) || pdftoppm.exitCode() != 0)
-        return -1;
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (QDir(work.path()).entryList({"page*.png"}).size() != kSlides)
-        return -1;
-    return ms;
+    const QString pdf = work + "/deck.pdf";
+    const bool converted = listener.convert(deck, pdf);
+    const bench::ChildRun pdftoppm =
+        runTool({"pdftoppm", "-png", "-r", QString::number(kDpi), pdf, work + "/page"});
+    sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    sample.ok = converted && pdftoppm.ok();
+    sample.cpuMs = processCpuMs(listener.officePid()) - officeBefore + processCpuMs(listener.clientPid()) -
+                   clientBefore + pdftoppm.cpuSeconds * 1000;
+    sample.pages = pdftoppmPages(work);
+    return sample;
+}
+
+struct Comparison {
+    std::vector<double> library;
+    std::vector<double> baseline;
+    std::vector<double> libraryWall;
+    std::vector<double> baselineWall;
+    double lowestPsnr = 99.0;
+};
+
+bool record(Comparison& comparison, bench::Verdict& verdict, const Sample& lib, const Sample& base,
+            const char* mode, int run)
+{
+    if (!verdict.check(lib.ok && base.ok, QString("%1 run %2 ran (library %3, baseline %4)")
+                                              .arg(mode)
+                                              .arg(run)
+                                              .arg(lib.ok ? "ok" : "failed", base.ok ? "ok" : "failed")
+                                              .toStdString()))
+        return false;
+    const double psnrDb = comparePages(lib.pages, base.pages);
+    comparison.lowestPsnr = std::min(comparison.lowestPsnr, psnrDb);
+    std::printf("%s run %d: library %.0f ms CPU (%.0f ms wall), baseline %.0f ms CPU (%.0f ms wall), "
+                "%d/%d pages, lowest PSNR %.1f dB\n",
+                mode, run, lib.cpuMs, lib.wallMs, base.cpuMs, base.wallMs, int(lib.pages.size()),
+                int(base.pages.size()), psnrDb);
+    std::fflush(stdout);
+    if (!verdict.check(base.pages.size() == kSlides && psnrDb >= kMinPsnrDb,
+                       QString("%1 run %2: %3 pages each, PSNR >= %4 dB against the baseline's")
+                           .arg(mode)
+                           .arg(run)
+                           .arg(kSlides)
+                           .arg(kMinPsnrDb)
+                           .toStdString()))
+        return false;
+    comparison.library.push_back(lib.cpuMs);
+    comparison.baseline.push_back(base.cpuMs);
+    comparison.libraryWall.push_back(lib.wallMs);
+    comparison.baselineWall.push_back(base.wallMs);
+    return true;
+}
+
+// Prints the figures and the bench row; the ratio is baseline CPU / library CPU.
+void report(const Comparison& comparison, bench::Verdict& verdict, const char* mode, const char* title,
+            double goal)
+{
+    const bench::Stats lib = bench::summarize(comparison.library);
+    const bench::Stats base = bench::summarize(comparison.baseline);
+    std::printf("%s\n", title);
+    std::printf("  library  CPU %s, %.1f ms/page; wall %s\n", bench::describe(lib, "ms").c_str(),
+                lib.median / kSlides,
+                bench::describe(bench::summarize(comparison.libraryWall), "ms").c_str());
+    std::printf("  baseline CPU %s, %.1f ms/page; wall %s\n", bench::describe(base, "ms").c_str(),
+                base.median / kSlides,
+                bench::describe(bench::summarize(comparison.baselineWall), "ms").c_str());
+    std::printf("  lowest page PSNR against the baseline %.1f dB\n", comparison.lowestPsnr);
+    verdict.line("docconv_bench", std::string(mode) + ":" + bench::figure(base.median / 1000, "cpu-s"),
+                 base.median / lib.median, bench::Goal::atLeast(goal));
 }
 
 } // namespace
@@ -107,28 +396,43 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "deck not made: %s\n", qPrintable(error));
         return 1;
     }
-    // The first conversion warms the instance's import and export code.
-    if (throughLibrary(deck) < 0)
-        return 1;
-    std::vector<double> library;
-    std::vector<double> commandLine;
-    for (int run = 0; run < kRuns; ++run) {
-        const double warm = throughLibrary(deck);
-        const double cold = throughCommandLine(deck, data.path());
-        if (warm < 0 || cold < 0) {
-            std::fprintf(stderr, "run %d failed\n", run + 1);
-            return 1;
-        }
-        library.push_back(warm);
-        commandLine.push_back(cold);
-        std::printf("run %d: library %.0f ms, command line %.0f ms\n", run + 1, warm, cold);
+
+    bench::Verdict verdict;
+    bool ok = true;
+    Comparison cold;
+    for (int run = 1; run <= kColdRuns && ok; ++run) {
+        QTemporaryDir libWork(data.path() + "/cold-lib-XXXXXX");
+        QTemporaryDir baseWork(data.path() + "/cold-base-XXXXXX");
+        const Sample lib = coldLibrary(deck, libWork.path());
+        const Sample base = coldBaseline(deck, baseWork.path());
+        ok = record(cold, verdict, lib, base, "cold", run);
     }
-    const double warm = median(library);
-    const double cold = median(commandLine);
-    std::printf("%d-slide pptx to pages (median of %d)\n", kSlides, kRuns);
-    std::printf("  library, warm instance:            %8.0f ms\n", warm);
-    std::printf("  baseline, cold soffice + pdftoppm: %8.0f ms\n", cold);
-    std::printf("  ratio baseline / library:          %8.1fx  (goal: library <= 3000 ms, ratio >= 5x)\n",
-                cold / warm);
-    return 0;
+
+    Comparison warm;
+    Listener listener;
+    QTemporaryDir listenerFolder(data.path() + "/listener-XXXXXX");
+    if (ok)
+        ok = verdict.check(listener.start(listenerFolder.path()), "the soffice listener started");
+    // One conversion each first: the instances load their import and export code.
+    for (int run = 0; run <= kWarmRuns && ok; ++run) {
+        QTemporaryDir libWork(data.path() + "/warm-lib-XXXXXX");
+        QTemporaryDir baseWork(data.path() + "/warm-base-XXXXXX");
+        const Sample lib = warmLibrary(deck, libWork.path());
+        const Sample base = warmBaseline(listener, deck, baseWork.path());
+        if (run == 0)
+            ok = verdict.check(lib.ok && base.ok, "warm-up conversions ran");
+        else
+            ok = record(warm, verdict, lib, base, "warm", run);
+    }
+    if (!ok) {
+        verdict.line("docconv_bench", "none", 0, bench::Goal::atLeast(kColdGoal));
+        return verdict.exitCode();
+    }
+
+    std::printf("%d-slide pptx to %d-dpi PNG pages, CPU of every process doing the work\n", kSlides, kDpi);
+    report(cold, verdict, "cold", "cold: new pagemill_try vs new soffice --convert-to pdf + pdftoppm",
+           kColdGoal);
+    report(warm, verdict, "warm", "warm: running library instance vs running soffice listener + pdftoppm",
+           kWarmGoal);
+    return verdict.exitCode();
 }

@@ -245,7 +245,8 @@ TEST_F(AnimExportTest, EverySlideExportIsGuarded)
     service->addItem(item);
     ASSERT_TRUE(waitUntil([&] { return done == 1; }, 120000));
     CMonitorThread::setStepTimeoutMs("MSPPTExport", 10000, 10000);
-    EXPECT_EQ(result.err, PagemillRslt::ERR_CONVERT);
+    // The watchdog ended the slide's export: a time-out.
+    EXPECT_EQ(result.err, PagemillRslt::ERR_TIMEOUT);
     service->addItem(item);
     ASSERT_TRUE(waitUntil([&] { return done == 2; }, 120000));
     EXPECT_EQ(result.err, PagemillRslt::ERR_OK);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -204,7 +205,8 @@ TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
     ASSERT_GT(hung, 0);
     CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 1500);
     ASSERT_EQ(kill(hung, SIGSTOP), 0);
-    EXPECT_EQ(run(input("hang.docx")), PagemillRslt::ERR_OPEN_DOC);
+    // Ended by the watchdog: a time-out, not a document that cannot be opened.
+    EXPECT_EQ(run(input("hang.docx")), PagemillRslt::ERR_TIMEOUT);
     CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 30000);
     EXPECT_EQ(run(input("hang.docx")), 0);
     EXPECT_EQ(lastRslt.pageFiles.size(), 1);
@@ -212,6 +214,122 @@ TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
     EXPECT_GT(office.processId(), 0);
     // The killed group is gone, not left stopped.
     EXPECT_NE(kill(hung, 0), 0);
+}
+
+TEST_F(OfficeRoutesTest, ExportBudgetGrowsWithTheSlidesAndSheets)
+{
+    // Each slide (sheet) gets the step's time-out: a deck far beyond one slide's budget
+    // converts, however long the one export call of the whole deck takes.
+    officedocs::DeckSlide slide;
+    slide.shapes = {{100, 100, 300, 150, "#c02040"}, {200, 300, 200, 100, "#2040c0"}};
+    QString error;
+    ASSERT_TRUE(officedocs::store(officedocs::deckXml(QList<officedocs::DeckSlide>(120, slide)), "fodp",
+                                  input("long.pptx"), "Impress MS PowerPoint 2007 XML", QString(), &error))
+        << error.toStdString();
+    QString sheets;
+    for (int i = 0; i < 60; ++i)
+        sheets += QString("<table:table table:name=\"S%1\"><table:table-row><table:table-cell "
+                          "office:value-type=\"float\" office:value=\"%1\"><text:p>%1</text:p>"
+                          "</table:table-cell></table:table-row></table:table>")
+                      .arg(i);
+    const QString workbook = QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document%1 office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>%2</office:spreadsheet></office:body></office:document>)")
+                                 .arg(officedocs::namespaces(), sheets);
+    ASSERT_TRUE(
+        officedocs::store(workbook, "fods", input("many.xlsx"), "Calc MS Excel 2007 XML", QString(), &error))
+        << error.toStdString();
+    struct Case {
+        const char* name;
+        const char* step;
+        DWORD perUnitMs;
+        int pages;
+    };
+    const Case cases[] = {
+        {"long.pptx", "MSPPTExport", 150, 120},
+        {"many.xlsx", "MSExcelPrint", 200, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD strictMs = CMonitorThread::stepTimeoutMs(c.step, CMonitorThread::Mode::Strict);
+        const DWORD normalMs = CMonitorThread::stepTimeoutMs(c.step, CMonitorThread::Mode::Normal);
+        CMonitorThread::setStepTimeoutMs(c.step, strictMs, c.perUnitMs);
+        const int code = run(input(c.name));
+        CMonitorThread::setStepTimeoutMs(c.step, strictMs, normalMs);
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(lastRslt.pageFiles.size(), c.pages);
+        for (const QString& file : lastRslt.pageFiles)
+            QFile::remove(file);
+        lastRslt = CovDoc2EmfThread::CovRslt();
+    }
+}
+
+TEST_F(OfficeRoutesTest, AutoRunMacrosNeverRun)
+{
+    const QString marker = input("macro-ran");
+    QFile::remove(marker);
+    QString error;
+    ASSERT_TRUE(officedocs::store(officedocs::macroTextXml(marker), "fodt", input("macro.odt"), "writer8",
+                                  QString(), &error))
+        << error.toStdString();
+    QFile stored(input("macro.odt"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(stored.readAll().contains("Basic/Standard/Module1.xml")) << "the macro was not stored";
+    stored.close();
+    QFile::remove(marker);
+    ASSERT_EQ(run(input("macro.odt")), 0);
+    EXPECT_EQ(lastRslt.docKind, DocWord);
+    EXPECT_EQ(lastRslt.pageFiles.size(), 1);
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(OfficeRoutesTest, OpenDocumentKindsConvertByTheirRoutes)
+{
+    officedocs::DeckSlide slide;
+    slide.shapes = {{100, 100, 200, 100, "#2040c0"}};
+    struct Case {
+        const char* name;
+        QString xml;
+        const char* flat;
+        const char* filter;
+        int kind;
+        int pages;
+    };
+    const Case cases[] = {
+        {"open.odt", officedocs::textXml({"one", "two"}), "fodt", "writer8", DocWord, 2},
+        {"open.ods", officedocs::workbookXml(), "fods", "calc8", DocWorkbook, 2},
+        {"open.odp", officedocs::deckXml({slide, slide, slide}), "fodp", "impress8", DocPresentation, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(officedocs::store(c.xml, c.flat, input(c.name), c.filter, QString(), &error))
+            << error.toStdString();
+        ASSERT_EQ(run(input(c.name)), 0);
+        EXPECT_EQ(lastRslt.docKind, c.kind);
+        EXPECT_EQ(lastRslt.pageFiles.size(), c.pages);
+        for (const QString& file : lastRslt.pageFiles)
+            QFile::remove(file);
+        lastRslt = CovDoc2EmfThread::CovRslt();
+    }
+}
+
+TEST_F(OfficeRoutesTest, FailedExportEndsWithConversionFailureAndTheInstanceServesOn)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("export.docx"), "MS Word 2007 XML"));
+    ASSERT_EQ(run(input("export.docx")), 0);
+    const QRegularExpressionMatch match =
+        QRegularExpression("\\{([0-9a-f]+)-([0-9a-f]+)\\}").match(lastRslt.pageFiles.value(0));
+    ASSERT_TRUE(match.hasMatch());
+    // The next job's PDF cannot be written: a folder stands in its place.
+    const QString nextJob =
+        QString("{%1-%2}").arg(match.captured(1)).arg(match.captured(2).toUInt(nullptr, 16) + 1, 0, 16);
+    const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
+    ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+    EXPECT_EQ(run(input("export.docx")), PagemillRslt::ERR_CONVERT);
+    QDir(blocker).removeRecursively();
+    EXPECT_EQ(run(input("export.docx")), 0);
 }
 
 class ScopedEnv {
@@ -263,7 +381,7 @@ TEST_F(OfficeRoutesTest, NoSuiteOrAStartThatHangsEndsWithOfficeNotStarted)
         ASSERT_TRUE(bystander.waitForStarted());
         worker->setStrictWatchdog(true);
         CMonitorThread::setStepTimeoutMs("startMSWord", 1500, 0);
-        EXPECT_EQ(run(input("nosuite.docx")), PagemillRslt::ERR_OFFICE_START);
+        EXPECT_EQ(run(input("nosuite.docx")), PagemillRslt::ERR_TIMEOUT);
         CMonitorThread::setStepTimeoutMs("startMSWord", 20000, 0);
         EXPECT_EQ(bystander.state(), QProcess::Running);
         bystander.kill();

@@ -1,5 +1,6 @@
-// The conversion worker on its own thread: job names, working copies and the pages a
-// failed route leaves (none).
+// The conversion worker on its own thread: job names, working copies, the pages a
+// failed route leaves (none), the print folder's privacy and what ended programs left
+// in it.
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/DocconvFixtures.h"
@@ -8,15 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const ConversionEnv& g_workerEnv = ConversionEnv::instance();
 
-class WorkerTest : public ::testing::Test {
-  protected:
-    WorkerTest()
+// A worker started for one test, with its outcomes recorded.
+struct WorkerRun {
+    WorkerRun()
     {
         QObject::connect(&worker, &CovDoc2EmfThread::s_covSuccess, &receiver,
                          [this](const QString& path, const CovDoc2EmfThread::CovRslt& rslt) {
@@ -35,7 +40,7 @@ class WorkerTest : public ::testing::Test {
                          [this](const QString&, const QString& info) { progress << info; });
         worker.start();
     }
-    ~WorkerTest() override
+    ~WorkerRun()
     {
         worker.quit();
         worker.wait();
@@ -66,6 +71,8 @@ class WorkerTest : public ::testing::Test {
     CovDoc2EmfThread::CovRslt lastRslt;
     QStringList progress;
 };
+
+class WorkerTest : public ::testing::Test, public WorkerRun {};
 
 TEST_F(WorkerTest, JobNamesCountRequestsInHexadecimal)
 {
@@ -127,6 +134,85 @@ TEST_F(WorkerTest, SweepForgetsFilesThatAreAlreadyGone)
     ASSERT_EQ(run(pdf("swept.pdf", 1)), 0);
     QFile::remove(lastRslt.pageFiles.first());
     EXPECT_EQ(worker.pendingTmpFileCount(), 0);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("left") == 4;
+}
+
+// What conversions of ended programs left, and files that are not theirs.
+const char* const kLeftovers[] = {"{1f2e-3}.pptx", "{1f2e-3}_0.pdf", "{1f2e-3}_1.jpg",
+                                  ".~lock.{1f2e-3}.pptx#", "lu12345abcd.tmp"};
+const char* const kNotLeftovers[] = {"7_1.png", "notes.txt"};
+
+TEST(PrintFolderOfWorker, LeftoversOfEndedProgramsGoAndEverythingIsPrivate)
+{
+    const QString folder = ConversionEnv::printFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : kLeftovers)
+        ASSERT_TRUE(touch(folder + name)) << name;
+    for (const char* name : kNotLeftovers)
+        ASSERT_TRUE(touch(folder + name)) << name;
+    ASSERT_TRUE(QDir().mkpath(folder + "lu999xyz.tmp/inner"));
+    // Folders made by another program with the usual umask.
+    for (const QString& level : {folder, folder + "..", folder + "../.."})
+        ASSERT_EQ(chmod(QFile::encodeName(level).constData(), 0755), 0);
+
+    {
+        // Another program converts meanwhile: its files are not touched.
+        const int other = ::open(QFile::encodeName(folder + ".pagemill.lock").constData(),
+                                 O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_SH), 0);
+        WorkerRun busy;
+        ASSERT_EQ(busy.run(busy.pdf("busy.pdf", 1)), 0);
+        for (const char* name : kLeftovers)
+            EXPECT_TRUE(QFile::exists(folder + name)) << name;
+        for (const QString& page : busy.lastRslt.pageFiles)
+            QFile::remove(page);
+        ::close(other);
+    }
+
+    WorkerRun alone;
+    ASSERT_EQ(alone.run(alone.pdf("private.pdf", 2)), 0);
+    for (const char* name : kLeftovers)
+        EXPECT_FALSE(QFile::exists(folder + name)) << name;
+    EXPECT_FALSE(QFileInfo::exists(folder + "lu999xyz.tmp"));
+    for (const char* name : kNotLeftovers)
+        EXPECT_TRUE(QFile::exists(folder + name)) << name;
+    for (const QString& level : {folder, folder + "..", folder + "../.."})
+        EXPECT_EQ(modeOf(level), mode_t(0700)) << level.toStdString();
+    ASSERT_EQ(alone.lastRslt.pageFiles.size(), 2);
+    for (const QString& page : alone.lastRslt.pageFiles) {
+        EXPECT_EQ(modeOf(page), mode_t(0600)) << page.toStdString();
+        QFile::remove(page);
+    }
+    for (const char* name : kNotLeftovers)
+        QFile::remove(folder + name);
+}
+
+TEST(PrintFolderOfWorker, FolderThatCannotBeMadeEndsWithCode11)
+{
+    const QString tmp = QDir::cleanPath(ConversionEnv::printFolder() + "..");
+    const QString aside = tmp + ".aside";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_TRUE(QDir().rename(tmp, aside));
+    ASSERT_TRUE(touch(tmp)); // a file where the folder belongs
+    WorkerRun worker;
+    EXPECT_EQ(worker.run(worker.pdf("nofolder.pdf", 1)), PagemillRslt::ERR_PRINT_FOLDER);
+    QFile::remove(tmp);
+    ASSERT_TRUE(QDir().rename(aside, tmp));
+    EXPECT_EQ(worker.run(worker.pdf("nofolder.pdf", 1)), 0);
+    for (const QString& page : worker.lastRslt.pageFiles)
+        QFile::remove(page);
 }
 
 } // namespace

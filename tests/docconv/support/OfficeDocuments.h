@@ -65,6 +65,23 @@ inline QString textXml(const QStringList& pages)
         .arg(namespaces(), body);
 }
 
+// A text document whose Basic macro, bound to the document's load event, writes marker.
+inline QString macroTextXml(const QString& marker)
+{
+    const QString code =
+        QString("Sub Main\n  Open \"%1\" For Output As #1\n  Print #1, \"ran\"\n  Close #1\nEnd Sub\n")
+            .arg(marker)
+            .toHtmlEscaped();
+    return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document%1 office:mimetype="application/vnd.oasis.opendocument.text">
+<office:scripts>
+ <office:script script:language="ooo:Basic"><ooo:libraries><ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="Module1"><ooo:source-code>%2</ooo:source-code></ooo:module></ooo:library-embedded></ooo:libraries></office:script>
+ <office:event-listeners><script:event-listener script:language="ooo:script" script:event-name="dom:load" xlink:href="vnd.sun.star.script:Standard.Module1.Main?language=Basic&amp;location=document"/></office:event-listeners>
+</office:scripts>
+<office:body><office:text><text:p>macro document</text:p></office:text></office:body></office:document>)")
+        .arg(namespaces(), code);
+}
+
 // A workbook: sheet "Wide" is landscape at 50 % with a header and a black A1; sheet
 // "Empty" has nothing in it.
 inline QString workbookXml()

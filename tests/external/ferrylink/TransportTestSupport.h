@@ -4,6 +4,7 @@
 
 #include "Ferrylink.h"
 #include "RelayProcess.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,8 @@ inline bool join(DLL::FLKInstance& inst, unsigned short port, int meet, short te
         return false;
     return waitUntil([&] { return inst.IsLinked(); }, waitMs);
 }
+
+using zttest::residentBytes;
 
 inline std::vector<unsigned char> pattern(size_t n, unsigned seed)
 {

@@ -4,8 +4,6 @@
 #include "TransportTestSupport.h"
 #include "Wire.h"
 
-#include <fstream>
-
 // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB before reuse,
 // so resident memory would measure the quarantine, not the transport: this test runs
 // without one (the sanitizer still checks every access and leak). Only the sanitizer's
@@ -21,15 +19,6 @@ using namespace flktest;
 namespace wire = flk::wire;
 
 constexpr int kMeet = 9;
-
-// Resident memory of this process in bytes.
-size_t residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
 
 // A plain UDP socket on loopback that plays a LAN host.
 class LanHost {

@@ -66,16 +66,17 @@ struct PulseSimpleFree {
 };
 using PulseStream = std::unique_ptr<pa_simple, PulseSimpleFree>;
 
-// A 48 kHz mono stream with 20 ms buffers; null when the server refuses it.
-inline PulseStream openPulseStream(pa_stream_direction_t direction, const char* device)
+// A 48 kHz mono stream with 20 ms buffers (or bufferMs); null when the server refuses it.
+inline PulseStream openPulseStream(pa_stream_direction_t direction, const char* device,
+                                   uint32_t bufferMs = 20)
 {
     const pa_sample_spec spec = {PA_SAMPLE_S16LE, 48000, 1};
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = 20 * 96;
+    attr.tlength = bufferMs * 96;
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
-    attr.fragsize = 20 * 96;
+    attr.fragsize = bufferMs * 96;
     int error = 0;
     return PulseStream(
         pa_simple_new(nullptr, "sound-check", direction, device, "test", &spec, nullptr, &attr, &error));
@@ -89,10 +90,11 @@ inline bool listen(const PulseStream& stream, std::vector<short>& block)
 }
 
 // Plays a tone into a sink (a virtual microphone's feed) for as long as it lives; it
-// also keeps that null sink from idling.
+// also keeps that null sink from idling. Its buffer of 100 ms keeps the tone whole on a
+// busy machine, where a shorter one runs dry now and then.
 class PulseTone {
   public:
-    PulseTone(const char* sink, double hz) : m_stream(openPulseStream(PA_STREAM_PLAYBACK, sink))
+    PulseTone(const char* sink, double hz) : m_stream(openPulseStream(PA_STREAM_PLAYBACK, sink, 100))
     {
         if (!m_stream)
             return;

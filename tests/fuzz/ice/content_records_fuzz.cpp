@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the readers of the file-server, conversion, chat, question,
 // notice, roll-call and bridge records that arrive from the network, and of the
 // file server's loginInfo; the first byte picks the reader.
-// Inputs whose counts could wrap the Ice run time's own count check are left out (see
-// IceFuzzSupport.h; e.g. ff ff 36 36 36 36 ff ff after the selector byte 0x29).
 #include "IceFuzzSupport.h"
 #include <Ice/Ice.h>
 
@@ -38,8 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         peers::readTicket(std::string(bytes.begin(), bytes.end()), "key", ticket);
         return 0;
     }
-    if (!icefuzz::countsStayInIceCheck(data + 1, size - 1))
-        return 0;
     Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
     try {
         switch (data[0] % 20) {

@@ -20,7 +20,7 @@ using icefuzz::readOne;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !icefuzz::countsStayInIceCheck(data + 1, size - 1))
+    if (size < 1)
         return 0;
     const std::vector<Ice::Byte> bytes(data + 1, data + size);
     Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);

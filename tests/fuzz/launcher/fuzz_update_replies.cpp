@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (web.size() > text.size())
         std::abort();
     CTrustedServers trusted;
-    trusted.addHost("127.0.0.1");
+    trusted.addEntry("127.0.0.1");
     std::string bad;
-    if (!trusted.areTrustedEndpoints(text, &bad) && bad.empty() && !text.empty())
+    if (trusted.check(text, &bad) != UpdateFailureKind::None && bad.empty())
         std::abort();
     return 0;
 }

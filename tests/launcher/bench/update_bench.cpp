@@ -1,36 +1,42 @@
-// Figures of the update engine, each against a baseline measured in the same run:
-// - a download over 4 endpoints against 1, on the update-server stub's per-connection
-//   throttle;
-// - ZF7Z decoding against "xz -d" of the same data;
-// - FileMd5Text against md5sum on the same file.
-// Built with the tests, never run by ctest.
+// Figures of the update engine, each against the tool a user would pick, doing the same
+// work in the same run, with every output checked:
+// - download: the transfer engine against curl, both fetching the same files from the same
+//   unthrottled update-server stub over one endpoint; each file's MD5 is checked, wall and
+//   CPU time printed for both;
+// - ZF7Z decoding against liblzma's own .lzma decoder (what "xz -d" runs) on the same LZMA
+//   stream, both in memory in this process;
+// - MD5 of a file: FileMd5Text against md5sum, both out of process (this program's
+//   "--md5 <file>" mode), CPU from wait4.
+// Built with the tests, never run by ctest; exit status 1 when a goal is missed or a
+// check fails.
 #include "UpdateStub.h"
 #include "launcher/Zf7z.h"
 #include "launcher/http/LauncherFileHelpers.h"
+#include "launcher/http/Md5.h"
 #include "launcher/http/MutilThreadMgr.h"
 #include "launcher/update/UpdateItems.h"
+#include "support/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <lzma.h>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kFiles = 8;
+constexpr size_t kFileBytes = 4 * 1024 * 1024;
+constexpr size_t kDecodeBytes = 32 * 1024 * 1024;
+constexpr size_t kMd5Bytes = 256 * 1024 * 1024;
 
-double secondsSince(Clock::time_point start)
+std::string textLikeData(size_t size, unsigned seed)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string textLikeData(size_t size)
-{
-    std::mt19937 rng(42);
+    std::mt19937 rng(seed);
     const char* words[] = {"update ", "meeting ", "server ", "zentor ", "module ", "version ",
                            "file ",   "\n",       "0123 ",   "config ", "audio ",  "video "};
     std::string data;
@@ -44,111 +50,256 @@ std::string textLikeData(size_t size)
     return data;
 }
 
-double downloadSeconds(const UpdateStub& stub, size_t endpoints, size_t expectedBytes)
+std::string md5Of(const std::string& bytes)
+{
+    CMD5 md5;
+    md5.add(bytes.data(), bytes.size());
+    md5.finish();
+    return md5.hexText();
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string fileName(int index)
+{
+    return "file" + std::to_string(index) + ".bin";
+}
+
+// The engine fetches every file over one endpoint, one file after another as an update
+// run does; wall seconds, with the process's CPU seconds in *cpu.
+double engineDownload(const UpdateStub& stub, const std::vector<std::string>& md5s, bench::Verdict& verdict,
+                      double* cpu)
 {
     CMutilThreadMgr mgr;
     mgr.SetLimits(5, true);
-    mgr.SetSverInfo(stub.endpoints(endpoints));
-    SFileTransItem item("big.bin", false);
-    item.remoteName = "big.bin";
-    CTransferFile file(1, &item, "", "/");
-    const auto start = Clock::now();
-    if (!mgr.Start(&file, nullptr) || !mgr.WaitThread(600000) || mgr.GetExitCode() != 0 ||
-        file.content.size() != expectedBytes) {
-        std::printf("download over %zu endpoint(s) failed\n", endpoints);
-        return -1;
+    mgr.SetSverInfo(stub.endpoints(1));
+    const double wallStart = bench::wallSeconds();
+    const double cpuStart = bench::processCpuSeconds();
+    bool ok = true;
+    for (int i = 0; i < kFiles; ++i) {
+        SFileTransItem item(fileName(i), false);
+        item.remoteName = fileName(i);
+        item.transferSize = static_cast<int>(kFileBytes);
+        CTransferFile file(i, &item, "", "/");
+        ok = mgr.Start(&file, nullptr) && mgr.WaitThread(600000) && mgr.GetExitCode() == 0 &&
+             md5Of(file.content) == md5s[static_cast<size_t>(i)] && ok;
     }
-    return secondsSince(start);
+    *cpu = bench::processCpuSeconds() - cpuStart;
+    const double wall = bench::wallSeconds() - wallStart;
+    return verdict.check(ok, "engine download: every file complete with its MD5") ? wall : -1;
 }
 
-int run(const std::string& command)
+// curl fetches the same files from the same endpoint in one run (one kept-alive
+// connection); wall seconds, with its CPU seconds in *cpu.
+double curlDownload(const UpdateStub& stub, const std::string& folder, const std::vector<std::string>& md5s,
+                    bench::Verdict& verdict, double* cpu)
 {
-    return std::system(command.c_str());
+    std::vector<std::string> argv{"curl", "-s", "-f"};
+    for (int i = 0; i < kFiles; ++i) {
+        argv.push_back("http://127.0.0.1:" + std::to_string(stub.ports().at(0)) + "/" + fileName(i));
+        argv.push_back("-o");
+        argv.push_back(folder + fileName(i));
+    }
+    const bench::ChildRun run = bench::runChild(argv);
+    bool ok = run.ok();
+    for (int i = 0; ok && i < kFiles; ++i)
+        ok = md5Of(readAll(folder + fileName(i))) == md5s[static_cast<size_t>(i)];
+    *cpu = run.cpuSeconds;
+    return verdict.check(ok, "curl download: every file complete with its MD5") ? run.wallSeconds : -1;
+}
+
+// liblzma's decoder of the .lzma format on the stream a ZF7Z container holds: the same
+// properties and the same LZMA data behind its own 13-byte header.
+bool liblzmaDecode(const std::string& container, std::string& out)
+{
+    std::string alone(container.data() + 12, 5);
+    uint64_t size = 0;
+    for (int i = 0; i < 4; ++i)
+        size |= static_cast<uint64_t>(static_cast<unsigned char>(container[8 + static_cast<size_t>(i)]))
+                << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        alone += static_cast<char>((size >> (8 * i)) & 0xFF);
+    alone.append(container, kZf7zHeaderBytes, std::string::npos);
+    out.assign(size, '\0');
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        return false;
+    stream.next_in = reinterpret_cast<const uint8_t*>(alone.data());
+    stream.avail_in = alone.size();
+    stream.next_out = reinterpret_cast<uint8_t*>(&out[0]);
+    stream.avail_out = out.size();
+    const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
+    const bool ok = (ret == LZMA_STREAM_END || ret == LZMA_OK) && stream.avail_out == 0;
+    lzma_end(&stream);
+    return ok;
+}
+
+int md5Mode(const char* path)
+{
+    std::string text;
+    if (!FileMd5Text(path, text))
+        return 1;
+    std::printf("%s  %s\n", lower(text).c_str(), path);
+    return 0;
+}
+
+void printPair(const char* what, const bench::Stats& ours, const bench::Stats& theirs, const char* unit,
+               double scale)
+{
+    std::printf("%s\n  ours:   %s\n  theirs: %s\n", what, bench::describe(ours, unit, scale).c_str(),
+                bench::describe(theirs, unit, scale).c_str());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--md5") == 0)
+        return md5Mode(argv[2]);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/";
-    bool ok = true;
+    bench::Verdict verdict;
 
-    // 1. Endpoints.
+    // 1. Download: the engine against curl, same files, same unthrottled stub.
     {
-        const size_t size = 4 * 1024 * 1024;
-        const int throttle = 1024 * 1024;
         ::mkdir((base + "srv").c_str(), 0755);
-        std::ofstream(base + "srv/big.bin", std::ios::binary) << textLikeData(size);
-        UpdateStub stub(base + "srv", 4, throttle);
-        const double one = downloadSeconds(stub, 1, size);
-        const double four = downloadSeconds(stub, 4, size);
-        const double ratio = one > 0 && four > 0 ? one / four : 0;
-        std::printf(
-            "download %zu bytes, throttle %d B/s per connection: 1 endpoint %.2f s, 4 endpoints %.2f s, "
-            "speed-up %.2fx (goal >= 3.5x) %s\n",
-            size, throttle, one, four, ratio, ratio >= 3.5 ? "OK" : "BELOW GOAL");
-        ok = ok && ratio >= 3.5;
-    }
-
-    // 2. ZF7Z against xz -d.
-    {
-        const std::string data = textLikeData(16 * 1024 * 1024);
-        std::string container;
-        zf7zPack(data, container);
-        std::ofstream(base + "data", std::ios::binary) << data;
-        run("xz --format=lzma -k -6 -c '" + base + "data' > '" + base + "data.lzma'");
-        // Best of five for each, so that a busy moment of the machine does not decide.
-        double xz = 1e9;
-        double ours = 1e9;
-        std::string out;
-        for (int i = 0; i < 5; ++i) {
-            auto start = Clock::now();
-            run("xz -d -c '" + base + "data.lzma' > /dev/null");
-            xz = std::min(xz, secondsSince(start));
-            start = Clock::now();
-            if (zf7zUnpack(container, out, static_cast<int64_t>(data.size()),
-                           static_cast<int64_t>(data.size())) != static_cast<int64_t>(data.size()))
-                ok = false;
-            ours = std::min(ours, secondsSince(start));
+        ::mkdir((base + "curl").c_str(), 0755);
+        std::vector<std::string> md5s;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string data = textLikeData(kFileBytes, 100 + static_cast<unsigned>(i));
+            std::ofstream(base + "srv/" + fileName(i), std::ios::binary) << data;
+            md5s.push_back(md5Of(data));
         }
-        const double ratio = xz / ours;
-        std::printf("decode %zu bytes: xz -d %.3f s, ZF7Z %.3f s, relative speed %.2f (goal >= 0.8) %s\n",
-                    data.size(), xz, ours, ratio, ratio >= 0.8 ? "OK" : "BELOW GOAL");
-        ok = ok && ratio >= 0.8 && out == data;
+        UpdateStub stub(base + "srv", 1);
+        verdict.check(stub.isRunning(), "update-server stub started");
+        std::vector<double> oursCpu, curlCpu;
+        const bench::Paired wall = bench::repeatPaired(
+            bench::kRepeats,
+            [&] {
+                double cpu = 0;
+                const double seconds = engineDownload(stub, md5s, verdict, &cpu);
+                oursCpu.push_back(cpu);
+                return seconds;
+            },
+            [&] {
+                double cpu = 0;
+                const double seconds = curlDownload(stub, base + "curl/", md5s, verdict, &cpu);
+                curlCpu.push_back(cpu);
+                return seconds;
+            });
+        verdict.check(!wall.failed, "every download run succeeded");
+        const double megabytes = kFiles * kFileBytes / 1048576.0;
+        const bench::Stats oursWall = bench::summarize(wall.ours);
+        const bench::Stats curlWall = bench::summarize(wall.theirs);
+        const bench::Stats oursCpuStats = bench::summarize(oursCpu);
+        const bench::Stats curlCpuStats = bench::summarize(curlCpu);
+        std::printf("download of %d files of %zu bytes from one unthrottled endpoint (engine vs curl):\n",
+                    kFiles, kFileBytes);
+        printPair("  wall time", oursWall, curlWall, "s", 1.0);
+        printPair("  CPU per MB", oursCpuStats, curlCpuStats, "ms/MB", 1000.0 / megabytes);
+        const double wallRatio = curlWall.median > 0 ? oursWall.median / curlWall.median : 0;
+        const double cpuRatio = curlCpuStats.median > 0 ? oursCpuStats.median / curlCpuStats.median : 0;
+        std::printf("  wall ratio engine/curl %.2f, CPU ratio engine/curl %.2f\n", wallRatio, cpuRatio);
+        verdict.line("update_bench.download-wall", bench::figure(curlWall.median, "s"), wallRatio,
+                     bench::Goal::atMost(2.0));
+        verdict.line("update_bench.download-cpu",
+                     bench::figure(curlCpuStats.median * 1000 / megabytes, "cpu-ms/MB"), cpuRatio,
+                     bench::Goal::atMost(3.0));
     }
 
-    // 3. MD5 against md5sum.
+    // 2. ZF7Z decoding against liblzma's .lzma decoder on the same stream, in memory.
     {
-        const size_t size = 256 * 1024 * 1024;
+        const std::string data = textLikeData(kDecodeBytes, 42);
+        std::string container;
+        verdict.check(zf7zPack(data, container) > 0, "ZF7Z packing");
+        std::string ours;
+        std::string theirs;
+        const bench::Paired cpu = bench::repeatPaired(
+            bench::kRepeats,
+            [&] {
+                const double start = bench::threadCpuSeconds();
+                const int64_t n = zf7zUnpack(container, ours, static_cast<int64_t>(data.size()),
+                                             static_cast<int64_t>(data.size()));
+                const double seconds = bench::threadCpuSeconds() - start;
+                return verdict.check(n == static_cast<int64_t>(data.size()) && ours == data,
+                                     "ZF7Z decode output")
+                           ? seconds
+                           : -1;
+            },
+            [&] {
+                const double start = bench::threadCpuSeconds();
+                const bool ok = liblzmaDecode(container, theirs);
+                const double seconds = bench::threadCpuSeconds() - start;
+                return verdict.check(ok && theirs == data, "liblzma decode output") ? seconds : -1;
+            });
+        verdict.check(!cpu.failed, "every decode run succeeded");
+        const bench::Stats oursStats = bench::summarize(cpu.ours);
+        const bench::Stats theirsStats = bench::summarize(cpu.theirs);
+        const double megabytes = data.size() / 1048576.0;
+        std::printf("decode of a %zu-byte stream (%zu packed), CPU per MB (ZF7Z vs liblzma .lzma):\n",
+                    data.size(), container.size());
+        printPair("  CPU per MB", oursStats, theirsStats, "ms/MB", 1000.0 / megabytes);
+        const double ratio = theirsStats.median > 0 ? oursStats.median / theirsStats.median : 0;
+        verdict.line("update_bench.zf7z-decode",
+                     bench::figure(theirsStats.median * 1000 / megabytes, "cpu-ms/MB"), ratio,
+                     bench::Goal::atMost(1.25));
+    }
+
+    // 3. MD5 of one file: FileMd5Text against md5sum, both out of process.
+    {
+        const std::string path = base + "md5.bin";
         {
-            std::ofstream file(base + "md5.bin", std::ios::binary);
-            const std::string chunk = textLikeData(1024 * 1024);
-            for (size_t i = 0; i < size / chunk.size(); ++i)
+            std::ofstream file(path, std::ios::binary);
+            const std::string chunk = textLikeData(1024 * 1024, 7);
+            for (size_t i = 0; i < kMd5Bytes / chunk.size(); ++i)
                 file << chunk;
         }
-        std::string text;
-        FileMd5Text(base + "md5.bin", text); // warm the page cache
-        auto start = Clock::now();
-        run("md5sum '" + base + "md5.bin' > '" + base + "md5sum.txt'");
-        const double md5sum = secondsSince(start);
-        start = Clock::now();
-        FileMd5Text(base + "md5.bin", text);
-        const double ours = secondsSince(start);
-        std::ifstream expected(base + "md5sum.txt");
-        std::string line;
-        std::getline(expected, line);
-        std::string lower = text;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const double mbPerSecond = size / 1048576.0 / ours;
-        std::printf(
-            "MD5 of %zu MiB: FileMd5Text %.0f MB/s, md5sum %.0f MB/s, ratio %.2f (goal >= 300 MB/s) %s%s\n",
-            size / 1048576, mbPerSecond, size / 1048576.0 / md5sum, md5sum / ours,
-            mbPerSecond >= 300 ? "OK" : "BELOW GOAL",
-            line.compare(0, 32, lower) == 0 ? "" : " DIGEST DIFFERS");
-        ok = ok && mbPerSecond >= 300 && line.compare(0, 32, lower) == 0;
+        const std::string self = QCoreApplication::applicationFilePath().toStdString();
+        bench::runChild({"md5sum", path}); // the page cache holds the file for both
+        std::string oursLine;
+        std::string theirsLine;
+        const bench::Paired cpu = bench::repeatPaired(
+            bench::kRepeats,
+            [&] {
+                bench::ChildOptions options;
+                options.stdoutPath = base + "ours.md5";
+                const bench::ChildRun run = bench::runChild({self, "--md5", path}, options);
+                oursLine = readAll(base + "ours.md5");
+                return run.ok() ? run.cpuSeconds : -1;
+            },
+            [&] {
+                bench::ChildOptions options;
+                options.stdoutPath = base + "md5sum.md5";
+                const bench::ChildRun run = bench::runChild({"md5sum", path}, options);
+                theirsLine = readAll(base + "md5sum.md5");
+                return run.ok() ? run.cpuSeconds : -1;
+            });
+        verdict.check(!cpu.failed, "every MD5 run succeeded");
+        verdict.check(!oursLine.empty() && oursLine == theirsLine,
+                      "FileMd5Text and md5sum give the same digest");
+        const bench::Stats oursStats = bench::summarize(cpu.ours);
+        const bench::Stats theirsStats = bench::summarize(cpu.theirs);
+        const double megabytes = kMd5Bytes / 1048576.0;
+        std::printf("MD5 of a %zu MiB file, CPU per MB (FileMd5Text vs md5sum, both out of process):\n",
+                    kMd5Bytes / 1048576);
+        printPair("  CPU per MB", oursStats, theirsStats, "ms/MB", 1000.0 / megabytes);
+        const double ratio = theirsStats.median > 0 ? oursStats.median / theirsStats.median : 0;
+        verdict.line("update_bench.md5", bench::figure(theirsStats.median * 1000 / megabytes, "cpu-ms/MB"),
+                     ratio, bench::Goal::atMost(1.5));
     }
-    return ok ? 0 : 1;
+    return verdict.exitCode();
 }

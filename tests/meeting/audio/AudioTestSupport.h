@@ -9,6 +9,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/members/MemberLib.h"
 #include "support/LogCapture.h"
+#include "support/ModuleFakes.h"
 #include "support/WaitUntil.h"
 
 #include <Ice/Ice.h>
@@ -18,15 +19,9 @@
 #include <map>
 #include <mutex>
 
-// The program directory of this test program, made before the settings store exists.
 inline QString programDir()
 {
-    static QTemporaryDir* dir = [] {
-        auto* made = new QTemporaryDir();
-        qputenv("ZENTOR_PROGRAM_DIR", made->path().toUtf8());
-        return made;
-    }();
-    return dir->path() + "/";
+    return sharedProgramDir();
 }
 
 inline void clearAudioSettings()
@@ -178,12 +173,8 @@ class FakeEngine : public CVoiceEng {
 
 // The member table with the member module's rules that the audio module relies on: the
 // member module without a server, its table and audio states set by the test.
-class FakeMembers : public MemberLib {
+class FakeMembers : public FakeMemberBase {
   public:
-    FakeMembers() : MemberLib(MemberPeers()) {}
-
-    short myTermId = 1;
-    unsigned char myActor = 0;
     std::map<short, MemberInfo> members;
     std::map<short, int> states;
     std::vector<std::string> changes;
@@ -198,13 +189,6 @@ class FakeMembers : public MemberLib {
         states[termId] = state;
     }
 
-    int getModuleId() override { return 1; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    short getMyTermID() override { return myTermId; }
-    unsigned char getMyActor() override { return myActor; }
-    bool isNormalActor() override { return myActor == 0; }
     MemberInfo* getMemberInfo(short termId) override
     {
         auto it = members.find(termId);
@@ -239,65 +223,22 @@ class FakeMembers : public MemberLib {
 
 // A control server's AudioCtrl on a loopback adapter: records each request's operation
 // and answers it, or refuses it with a scripted exception.
-class RecordingAudioCtrl : public Ice::BlobjectAsync {
-  public:
-    void ice_invoke_async(const Ice::AMD_Object_ice_invokePtr& cb, const std::vector<Ice::Byte>& in,
-                          const Ice::Current& current) override
+class RecordingAudioCtrl : public RecordingCtrl {
+  protected:
+    void answer(const std::string& operation, Ice::OutputStream& out) override
     {
-        Ice::OutputStream out(current.adapter->getCommunicator(), Ice::Encoding_1_0);
-        out.startEncapsulation(Ice::Encoding_1_0, Ice::DefaultFormat);
-        std::unique_ptr<Ice::UserException> refusal;
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            requests_.push_back(current.operation);
-            auto it = refusals_.find(current.operation);
-            if (it != refusals_.end())
-                refusal.reset(it->second->ice_clone());
-        }
-        if (refusal) {
-            out.writeException(*refusal);
-            out.endEncapsulation();
-            std::vector<Ice::Byte> bytes;
-            out.finished(bytes);
-            cb->ice_response(false, bytes);
-            return;
-        }
-        if (current.operation == "getMusicList")
+        if (operation == "getMusicList")
             out.write(Conference::MusicList{"Rain", "Sea"});
-        else if (current.operation == "getPlayBGMusic")
+        else if (operation == "getPlayBGMusic")
             out.write(std::string("Rain"));
-        else if (current.operation == "getPlayBGMusicVolumn")
+        else if (operation == "getPlayBGMusicVolumn")
             out.write(Ice::Int(42));
-        else if (current.operation == "getRemoteAudioInf") {
+        else if (operation == "getRemoteAudioInf") {
             Conference::remoteAudioInf info = Conference::remoteAudioInf();
             info.inputDevices = {"Far Mic"};
             out.write(info);
         }
-        out.endEncapsulation();
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        cb->ice_response(true, bytes);
     }
-    std::vector<std::string> requests()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        return requests_;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        requests_.clear();
-    }
-    void refuse(const std::string& operation, const Ice::UserException& ex)
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        refusals_[operation].reset(ex.ice_clone());
-    }
-
-  private:
-    std::mutex mu_;
-    std::vector<std::string> requests_;
-    std::map<std::string, std::unique_ptr<Ice::UserException>> refusals_;
 };
 
 // The module with its fakes around it; the AudioCtrl proxy is there once withProxy is.
@@ -305,15 +246,10 @@ struct ModuleRig {
     ModuleRig()
     {
         clearAudioSettings();
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator = Ice::initialize(init);
-        Ice::ObjectAdapterPtr adapter =
-            communicator->createObjectAdapterWithEndpoints("Audio", "tcp -h 127.0.0.1 -p 0");
         server = new RecordingAudioCtrl();
-        proxy = adapter->add(server, Ice::stringToIdentity("AudioCtrl"));
-        adapter->activate();
+        const LoopbackServant loopback("Audio", server, "AudioCtrl");
+        communicator = loopback.communicator;
+        proxy = loopback.proxy;
     }
     ~ModuleRig()
     {

@@ -3,8 +3,8 @@
 // when bridges enter or leave while it is pending), entering and notifications, the
 // order of an output-type change, failures, the online list and invitations, and the
 // servant's lines and thread hand-over.
+#include "meeting/invite/AliceMemberPeersTest.h"
 #include "meeting/invite/MeetingBridgeLib.h"
-#include "meeting/members/MemberLib.h"
 #include "meeting/portal/PortalTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
@@ -30,30 +30,11 @@ namespace {
 constexpr int kMeeting = 8150;
 constexpr int kAlice = 21;
 
-class BridgePeers_ : public ::testing::Test {
+class BridgePeers_ : public AliceMemberPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempProgramDir();
-        log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        delete log_;
-        delete dir_;
-    }
-
     void SetUp() override
     {
-        logStart_ = log_->lines().size();
-        alice_ = std::make_unique<RecordingMember>(router(), kAlice, "Alice");
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script_->reset();
+        startAlice(kAlice);
         script_->configure({{"Room.AnnounceEntries", "1"},
                             {"Login.Actor.21", "2"},
                             {"Login.Actor.29", "2"},
@@ -62,24 +43,14 @@ class BridgePeers_ : public ::testing::Test {
     void TearDown() override
     {
         bridge_.reset();
-        alice_.reset();
-        members_.reset();
+        AliceMemberPeersTest::TearDown();
         others_.clear();
     }
-
-    static std::string router() { return peers_->value("ROUTER_PROXY"); }
 
     // Alice's member and bridge modules, logged in; the bridge module's reInit follows.
     void aliceLogsIn(bool asBridge = false)
     {
-        MemberPeers mp;
-        mp.loginState = [] { return 2; };
-        mp.sessionProxy = [this] { return alice_->session("ConferenceSession"); };
-        mp.callbackCategory = [] { return std::string(); };
-        mp.isWifi = [] { return false; };
-        mp.netState = [] { return 10; };
-        mp.updateTermNum = [](int) {};
-        members_ = std::make_unique<MemberLib>(mp);
+        makeMembers();
         BridgePeers bp;
         bp.bridgeProxy = [this]() -> Ice::ObjectPrx {
             if (!proxyMode_)
@@ -121,7 +92,6 @@ class BridgePeers_ : public ::testing::Test {
         const auto all = script_->requests();
         return std::vector<std::string>(all.begin() + std::min(from, all.size()), all.end());
     }
-    QStringList newLines(const QString& text) const { return log_->lines().mid(logStart_).filter(text); }
     // The module's requests in the order it sent them (its log), each cut to its text;
     // the server gets them on two sessions and may record them in another order.
     QStringList sentSince(int logLine) const
@@ -138,32 +108,17 @@ class BridgePeers_ : public ::testing::Test {
         std::sort(v.begin(), v.end());
         return v;
     }
-    bool logged(const QString& text, int count = 1) const
-    {
-        return waitUntil([&] { return newLines(text).size() >= count; }, 30000, 10);
-    }
     bool hasEntry(short termID, int outType, bool hidden)
     {
         const C::BridgeInfo* info = bridge_->getBridgeInfo(termID);
         return info && info->outType == outType && info->bHide == hidden;
     }
 
-    static TempProgramDir* dir_;
-    static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
-    int logStart_ = 0;
     int proxyMode_ = 1; // 0 none, 1 the login's, 2 a dead endpoint
     std::vector<int> syncModes_;
-    std::unique_ptr<RecordingMember> alice_;
     std::vector<std::unique_ptr<RecordingMember>> others_;
-    ZtPeers::ScriptPrx script_;
-    std::unique_ptr<MemberLib> members_;
     std::unique_ptr<MeetingBridgeLib> bridge_;
 };
-
-TempProgramDir* BridgePeers_::dir_ = nullptr;
-LogCapture* BridgePeers_::log_ = nullptr;
-peers::PeerProcesses* BridgePeers_::peers_ = nullptr;
 
 TEST_F(BridgePeers_, TheTableComesFromVisibleBridgesThenTheServersAnswer)
 {

@@ -2,8 +2,8 @@
 // real member module carrying the call states: request lines and server records, the
 // tables, the scripted calls that end in a bound telephone member, hang-up, the
 // answers with other id counts, refusals, lists, renames and the state texts.
+#include "meeting/invite/AliceMemberPeersTest.h"
 #include "meeting/invite/InviteLib.h"
-#include "meeting/members/MemberLib.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -49,42 +49,14 @@ struct StateLog : public QObject {
     QStringList lines;
 };
 
-class InvitePeers_ : public ::testing::Test {
+class InvitePeers_ : public AliceMemberPeersTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempProgramDir();
-        log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        delete log_;
-        delete dir_;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
-        logStart_ = log_->lines().size();
-        alice_ =
-            std::make_unique<peers::RecordingMember>(peers_->value("ROUTER_PROXY"), kAliceAccount, "Alice");
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script_->reset();
+        startAlice(kAliceAccount);
         script_->configure({{"Login.Actor.11", "2"}});
 
-        MemberPeers mp;
-        mp.loginState = [this] { return loginState_.load(); };
-        mp.sessionProxy = [this] { return alice_->session("ConferenceSession"); };
-        mp.callbackCategory = [] { return std::string(); };
-        mp.isWifi = [] { return false; };
-        mp.netState = [] { return 10; };
-        mp.updateTermNum = [](int) {};
-        members_ = std::make_unique<MemberLib>(mp);
+        makeMembers();
         C::ModuleDict extra;
         extra["ConferenceCallback"] = alice_->publish(members_->getCallbackServant(), "ConferenceCallback");
         alice_->login(kMeeting, extra);
@@ -106,16 +78,9 @@ class InvitePeers_ : public ::testing::Test {
     {
         states_.reset();
         invite_.reset();
-        alice_.reset();
-        members_.reset();
+        AliceMemberPeersTest::TearDown();
     }
 
-    // Log lines written by this test that contain text.
-    QStringList newLines(const QString& text) const { return log_->lines().mid(logStart_).filter(text); }
-    bool logged(const QString& text, int count = 1) const
-    {
-        return waitUntil([&] { return newLines(text).size() >= count; }, 30000, 10);
-    }
     std::vector<std::string> serverRequests(const std::string& prefix) const
     {
         std::vector<std::string> out;
@@ -125,23 +90,11 @@ class InvitePeers_ : public ::testing::Test {
         return out;
     }
 
-    static TempProgramDir* dir_;
-    static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
-    int logStart_ = 0;
-    std::atomic<int> loginState_{2};
     std::atomic<bool> hasProxy_{true};
     int option_ = 0;
-    std::unique_ptr<peers::RecordingMember> alice_;
-    ZtPeers::ScriptPrx script_;
-    std::unique_ptr<MemberLib> members_;
     std::unique_ptr<InviteLib> invite_;
     std::unique_ptr<StateLog> states_;
 };
-
-TempProgramDir* InvitePeers_::dir_ = nullptr;
-LogCapture* InvitePeers_::log_ = nullptr;
-peers::PeerProcesses* InvitePeers_::peers_ = nullptr;
 
 TEST_F(InvitePeers_, ACallRunsItsStatesAndTheConnectedAccountEntersBoundThenHangsUp)
 {

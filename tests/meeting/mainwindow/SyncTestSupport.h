@@ -7,6 +7,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/mainwindow/KSyncCommunication.h"
 #include "meeting/members/MemberLib.h"
+#include "support/ModuleFakes.h"
 #include "support/WaitUntil.h"
 
 #include <Ice/Ice.h>
@@ -18,101 +19,56 @@
 #include <string>
 #include <vector>
 
-class SyncFakeMembers : public MemberLib {
+class SyncFakeMembers : public FakeMemberBase {
   public:
-    SyncFakeMembers() : MemberLib(MemberPeers()) {}
+    SyncFakeMembers() : FakeMemberBase(0) {}
 
-    short myTermId = 0;
-    unsigned char myActor = 0;
-
-    int getModuleId() override { return 1; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    short getMyTermID() override { return myTermId; }
-    unsigned char getMyActor() override { return myActor; }
-    bool isNormalActor() override { return myActor == 0; }
     bool isHost() override { return (myActor & 2) != 0; }
     bool isPresenter() override { return (myActor & 1) != 0; }
 };
 
-class RecordingSyncCtrl : public Ice::BlobjectAsync {
+class RecordingSyncCtrl : public RecordingCtrl {
   public:
-    void ice_invoke_async(const Ice::AMD_Object_ice_invokePtr& cb, const std::vector<Ice::Byte>& in,
-                          const Ice::Current& current) override
+    void refuse(const std::string& operation)
     {
-        Ice::InputStream params(current.adapter->getCommunicator(), Ice::Encoding_1_0, in);
-        params.startEncapsulation();
-        std::string line = current.operation;
-        if (current.operation == "setCurrentTab") {
+        RecordingCtrl::refuse(operation, Common::ConferenceError(500, "store refused"));
+    }
+
+  protected:
+    std::string describe(const std::string& operation, Ice::InputStream& params) override
+    {
+        std::string line;
+        if (operation == "setCurrentTab") {
             Conference::TabID mainId, subId;
             params.read(mainId);
             params.read(subId);
             line += " " + std::to_string(mainId.ownerID) + "." + std::to_string(mainId.index) + " " +
                     std::to_string(subId.ownerID) + "." + std::to_string(subId.index);
-        } else if (current.operation == "setFullScreen") {
+        } else if (operation == "setFullScreen") {
             bool full = false;
             params.read(full);
             line += full ? " 1" : " 0";
-        } else if (current.operation == "setSyncMode") {
+        } else if (operation == "setSyncMode") {
             Ice::Byte mode = 0;
             params.read(mode);
             line += " " + std::to_string(mode);
-        } else if (current.operation == "saveLastTabValue") {
+        } else if (operation == "saveLastTabValue") {
             Ice::Short value = 0;
             params.read(value);
             line += " " + std::to_string(value);
         }
-        bool refuse = false;
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            requests_.push_back(line);
-            refuse = refused_.count(current.operation) != 0;
-        }
-        Ice::OutputStream out(current.adapter->getCommunicator(), Ice::Encoding_1_0);
-        out.startEncapsulation(Ice::Encoding_1_0, Ice::DefaultFormat);
-        if (refuse)
-            out.writeException(Common::ConferenceError(500, "store refused"));
-        out.endEncapsulation();
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        cb->ice_response(!refuse, bytes);
+        return line;
     }
-    std::vector<std::string> requests()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        return requests_;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        requests_.clear();
-    }
-    void refuse(const std::string& operation)
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        refused_.insert(operation);
-    }
-
-  private:
-    std::mutex mu_;
-    std::vector<std::string> requests_;
-    std::set<std::string> refused_;
 };
 
 // The module with its fakes; the SyncCtrl proxy is there while withProxy is.
 struct SyncRig {
     SyncRig()
     {
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator = Ice::initialize(init);
-        Ice::ObjectAdapterPtr adapter =
-            communicator->createObjectAdapterWithEndpoints("Sync", "tcp -h 127.0.0.1 -p 0");
         server = new RecordingSyncCtrl();
-        proxy = adapter->add(server, Ice::stringToIdentity("SyncCtrl"));
-        adapter->activate();
+        const LoopbackServant loopback("Sync", server, "SyncCtrl");
+        communicator = loopback.communicator;
+        proxy = loopback.proxy;
         SyncPeers peers;
         peers.members = [this] { return &members; };
         peers.loginState = [this] { return loginState; };

@@ -193,8 +193,7 @@ TEST_F(FilmDecoderTest, ReceiverCopiesPacketsToTheDecoder)
 {
     auto d = started(5);
     KFLKMediaCallbackImpl receiver(false);
-    QObject::connect(&receiver, &KFLKMediaCallbackImpl::s_recvData, d.get(),
-                     &KMediaDecoderH264::slot_recvData);
+    d->listenTo(&receiver);
     QByteArray packet = filmPacket(0, true, (*frames)[0]);
     receiver.OnRecvData(5, reinterpret_cast<const unsigned char*>(packet.constData()),
                         unsigned(packet.size()));

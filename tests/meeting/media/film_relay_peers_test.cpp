@@ -57,8 +57,7 @@ TEST(FilmRelay, AClipReachesTheOtherTerminalsDecoder)
         Qt::DirectConnection);
     decoder.start();
     KFLKMediaCallbackImpl filmReceiver(false);
-    QObject::connect(&filmReceiver, &KFLKMediaCallbackImpl::s_recvData, &decoder,
-                     &KMediaDecoderH264::slot_recvData);
+    decoder.listenTo(&filmReceiver);
     DLL::FLKInstance receiver;
     receiver.SetFilmCallback(&filmReceiver);
     ASSERT_TRUE(flktest::join(receiver, relay.port(), kMeet, 2, DLL::FLK_PROTO_UDP));

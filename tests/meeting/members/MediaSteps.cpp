@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <QDir>
@@ -18,12 +19,12 @@ namespace {
 
 AudioMgr* audio()
 {
-    return dynamic_cast<AudioMgr*>(getModel(MODULE_AUDIO));
+    return moduleAs<AudioMgr>(MODULE_AUDIO);
 }
 
 MediaMgr* media()
 {
-    return dynamic_cast<MediaMgr*>(getModel(MODULE_MEDIA));
+    return moduleAs<MediaMgr>(MODULE_MEDIA);
 }
 
 uchar clampByte(int v)
@@ -145,7 +146,7 @@ bool MediaSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
     if (what == "audiostatus") {
         ok = m_wait(
             [&] {
-                auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+                auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
                 const short id = m_idOf(w.value(1));
                 return members && id && static_cast<int>(members->getAudioStatus(id)) == w.value(2).toInt();
             },

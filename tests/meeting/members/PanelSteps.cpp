@@ -11,13 +11,13 @@
 #include "meeting/members/ui/manageBtnsWidget.h"
 #include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/members/ui/pstnInfoPage.h"
+#include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -394,8 +394,8 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
         auto* typist = new QTimer;
         QObject::connect(typist, &QTimer::timeout, [typist, newName] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QInputDialog*>(top); box && box->isVisible()) {
-                    box->setTextValue(newName);
+                if (auto* box = qobject_cast<ZTInputBox*>(top); box && box->isVisible()) {
+                    box->lineEdit()->setText(newName);
                     box->accept();
                     typist->deleteLater();
                     return;

@@ -1,5 +1,6 @@
 #include "ShareSteps.h"
 
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VScreenShare.h"
 
@@ -15,7 +16,7 @@ ShareSteps::ShareSteps(QString pictureDir, Wait wait)
 
 VScreenShare* ShareSteps::share()
 {
-    return dynamic_cast<VScreenShare*>(getModel(MODULE_SCREEN_SHARE));
+    return moduleAs<VScreenShare>(MODULE_SCREEN_SHARE);
 }
 
 QImage ShareSteps::picture()

@@ -1,6 +1,7 @@
 #include "VideoSteps.h"
 
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/video/KVideoMgr.h"
 
@@ -23,7 +24,7 @@ VideoSteps::VideoSteps(QString pictureDir, IdOf idOf, Wait wait)
 
 KVideoMgr* VideoSteps::video()
 {
-    return dynamic_cast<KVideoMgr*>(getModel(MODULE_VIDEO));
+    return moduleAs<KVideoMgr>(MODULE_VIDEO);
 }
 
 void VideoSteps::picture(short termId, qint8 camId)
@@ -223,7 +224,7 @@ bool VideoSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
     } else if (what == "videostatus") {
         ok = m_wait(
             [&] {
-                auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+                auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
                 return members &&
                        static_cast<int>(members->getVideoStatus(m_idOf(w.value(1)))) == w.value(2).toInt();
             },

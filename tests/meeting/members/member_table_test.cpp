@@ -5,6 +5,7 @@
 #include "meeting/members/MemberLib.h"
 
 #include "MemberTestData.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
 #include <QSignalSpy>
@@ -275,6 +276,28 @@ TEST_F(MemberTable, VideoStatusAndLookupsOfAbsentMembers)
     lib.setPhoneNumberOfTerm(2, "123");
     EXPECT_EQ(lib.getPhoneNumberOfTerm(2), "123");
     EXPECT_EQ(lib.getPhoneNumberOfTerm(0), "");
+}
+
+// A drop leaves the panels asking again and again for members that have gone.
+TEST_F(MemberTable, AnAbsentMemberIsLoggedOncePerLogin)
+{
+    LogCapture log(programDir.path());
+    ASSERT_TRUE(log.isOpen());
+    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), member(2, "Bob")})));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(lib.getMemberInfo(7), nullptr);
+        EXPECT_EQ(lib.getMemberInfo(8), nullptr);
+    }
+    const QStringList seven = {"getMemberInfo terminalId 7 is NULL."};
+    const QStringList eight = {"getMemberInfo terminalId 8 is NULL."};
+    EXPECT_EQ(log.matching(seven).size(), 1);
+    EXPECT_EQ(log.matching(eight).size(), 1);
+    EXPECT_TRUE(log.matching({"getMemberInfo terminalId 1 ", "getMemberInfo terminalId 2 "}).isEmpty())
+        << "the login's own look-ups find nobody missing";
+
+    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me")})));
+    lib.getMemberInfo(7);
+    EXPECT_EQ(log.matching(seven).size(), 2) << "a new login starts afresh";
 }
 
 TEST_F(MemberTable, BindingAnnouncesOnlyForTheOwnTerminal)

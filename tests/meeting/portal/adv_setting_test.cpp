@@ -5,10 +5,10 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/ProxySettings.h"
-#include "meeting/mainwindow/forms/ui_LanguageSel.h"
 #include "meeting/portal/PortalAccounts.h"
 #include "meeting/portal/ui/advSetting.h"
 #include "meeting/portal/ui/languageSel.h"
+#include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // the main window shown once.
 #include "PortalUiTestSupport.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/mainwindow/forms/ui_LoginDlg.h"
 #include "meeting/portal/ui/LoginDlg.h"
+#include "meeting/portal/ui/ui_LoginDlg.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -122,7 +122,8 @@ TEST_F(LoginDialog, NoRetryNamesEndTheRun)
                            "Conference::InviteeNotFoundError",
                            "Conference::InvalidTermTypeError",
                            "Ice::ObjectNotExistException",
-                           "Conference::RoomLockedError"};
+                           "Conference::RoomLockedError",
+                           "NoAccess"};
     for (const char* name : names) {
         ASSERT_TRUE(LoginDlg::isNoRetryError(name));
         host.exits.clear();

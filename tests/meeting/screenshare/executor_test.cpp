@@ -2,6 +2,7 @@
 // may send them, where they may land, and the pause while the sharer moves the mouse.
 #include "meeting/screenshare/ScreenCtrlMsg.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
+#include "meeting/screenshare/ShareSize.h"
 #include "platform/input/RecordingInjector.h"
 #include "support/WaitUntil.h"
 
@@ -163,4 +164,51 @@ TEST_F(Executor, MovingTheLocalMouseByNinePixelsPausesRemoteControlForTwoSeconds
     EXPECT_FALSE(pauses[1][0].toBool());
     EXPECT_FALSE(events().contains("button 1 down")) << "dropped while paused";
     EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 1, 10, 20)), (QStringList{"move 110,70", "button 1 down"}));
+}
+
+TEST(ShareSize, MonitorsLargerThanAShareSendsAreScaledToFitKeepingTheirAspect)
+{
+    struct Case {
+        QSize monitor, sent;
+    } cases[] = {
+        {{1280, 720}, {1280, 720}},   {{1920, 1440}, {1920, 1440}}, {{2560, 1440}, {1920, 1080}},
+        {{3840, 2160}, {1920, 1080}}, {{2048, 1536}, {1920, 1440}}, {{1440, 2560}, {810, 1440}},
+        {{5120, 1440}, {1920, 540}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sharesize::fit(c.monitor), c.sent) << c.monitor.width() << "x" << c.monitor.height();
+}
+
+TEST(ShareSize, ControlInputOnAScaledPictureLandsOnTheMonitorScaledBack)
+{
+    auto shared = std::make_shared<RecordingInjector::Shared>();
+    const QRect monitor(100, 0, 2560, 1440);
+    ScreenCtrlPorts ports;
+    ports.makeInjector = [shared] { return std::make_unique<RecordingInjector>(shared); };
+    ports.monitorRect = [monitor](int) { return monitor; };
+    ports.tickMs = [] { return int64_t(100000); };
+    ports.doubleClickMs = [] { return 400; };
+    ScreenShareLocCtrl executor(ports);
+    executor.start(0);
+    emit executor.s_SetController(kController);
+    struct Case {
+        QPoint sent;
+        QString want;
+    } cases[] = {
+        {{0, 0}, "move 100,0"},
+        {{960, 540}, "move 1380,720"},
+        {{1919, 1079}, "move 2659,1439"},
+    };
+    for (const Case& c : cases)
+        emit executor.s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(0, 0, c.sent.x(), c.sent.y()));
+    auto events = [&] {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        return shared->events;
+    };
+    EXPECT_TRUE(waitUntil([&] { return events().size() == 3; }));
+    QStringList want;
+    for (const Case& c : cases)
+        want << c.want;
+    EXPECT_EQ(events(), want);
+    executor.stop();
 }

@@ -5,6 +5,9 @@
 
 #include "Ferrylink.h"
 #include "meeting/video/KVideoDecoderH264.h"
+#include "meeting/video/VideoPacket.h"
+
+#include <atomic>
 
 namespace videotest {
 
@@ -14,8 +17,10 @@ class ToDecoder : public DLL::FLKVideoCallback {
     void OnRecvData(unsigned short, const unsigned char* data, unsigned len) override
     {
         // As the video module's receiver: packets of 7 bytes or fewer are dropped here.
-        if (len > 7)
-            emit m_decoder.s_recvData(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)));
+        VideoPacketHeader h;
+        ++received;
+        if (len > 7 && videopacket::read(data, len, h))
+            m_decoder.receive(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(len)), h.key);
     }
     void OnPauseSend() override {}
     void OnResumeSend() override {}
@@ -23,6 +28,8 @@ class ToDecoder : public DLL::FLKVideoCallback {
     void OnLinkDown() override {}
     void OnLinkUp() override {}
     void OnSendDrained() override {}
+
+    std::atomic<int> received{0};
 
   private:
     KVideoDecoderH264& m_decoder;

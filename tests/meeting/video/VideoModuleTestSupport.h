@@ -10,6 +10,7 @@
 #include "meeting/video/KVideoMgr.h"
 #include "meeting/video/VideoSendPort.h"
 #include "support/LogCapture.h"
+#include "support/ModuleFakes.h"
 #include "support/WaitUntil.h"
 
 #include <Ice/Ice.h>
@@ -23,12 +24,7 @@ namespace videomodtest {
 
 inline QString programDir()
 {
-    static QTemporaryDir* dir = [] {
-        auto* made = new QTemporaryDir();
-        qputenv("ZENTOR_PROGRAM_DIR", made->path().toUtf8());
-        return made;
-    }();
-    return dir->path() + "/";
+    return sharedProgramDir();
 }
 
 inline void clearVideoSettings()
@@ -80,12 +76,8 @@ class FakeCameras : public CameraEnumerator {
 };
 
 // The member table's video fields, as the member module keeps them.
-class FakeMembers : public MemberLib {
+class FakeMembers : public FakeMemberBase {
   public:
-    FakeMembers() : MemberLib(MemberPeers()) {}
-
-    short myTermId = 1;
-    unsigned char myActor = 0;
     std::map<short, MemberInfo> table;
     std::map<short, int> videoStatus;
     std::map<short, bool> enabled;
@@ -102,13 +94,6 @@ class FakeMembers : public MemberLib {
         enabled[termId] = true;
     }
 
-    int getModuleId() override { return 1; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    short getMyTermID() override { return myTermId; }
-    unsigned char getMyActor() override { return myActor; }
-    bool isNormalActor() override { return myActor == 0; }
     MemberInfo* getMemberInfo(short termId) override
     {
         auto it = table.find(termId);
@@ -148,67 +133,24 @@ class FakeMembers : public MemberLib {
 
 // A control server's VideoCtrl on a loopback adapter: records each request as
 // "operation args" and answers it, or refuses it with a scripted exception.
-class RecordingVideoCtrl : public Ice::BlobjectAsync {
+class RecordingVideoCtrl : public RecordingCtrl {
   public:
     Conference::VideoDeviceList deviceList;
     bool polling = true;
     Ice::StringSeq pollIds{"5", "7"};
 
-    void ice_invoke_async(const Ice::AMD_Object_ice_invokePtr& cb, const std::vector<Ice::Byte>& in,
-                          const Ice::Current& current) override
+  protected:
+    void answer(const std::string& operation, Ice::OutputStream& out) override
     {
-        Ice::InputStream args(current.adapter->getCommunicator(), Ice::Encoding_1_0, in);
-        args.startEncapsulation();
-        std::string text = current.operation + describe(current.operation, args);
-        Ice::OutputStream out(current.adapter->getCommunicator(), Ice::Encoding_1_0);
-        out.startEncapsulation(Ice::Encoding_1_0, Ice::DefaultFormat);
-        std::unique_ptr<Ice::UserException> refusal;
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            requests_.push_back(text);
-            auto it = refusals_.find(current.operation);
-            if (it != refusals_.end())
-                refusal.reset(it->second->ice_clone());
-        }
-        bool ok = true;
-        if (refusal) {
-            out.writeException(*refusal);
-            ok = false;
-        } else if (current.operation == "getVideoDeviceList") {
+        if (operation == "getVideoDeviceList") {
             out.write(deviceList);
-        } else if (current.operation == "getVideoPollingState") {
+        } else if (operation == "getVideoPollingState") {
             out.write(pollIds);
             out.write(Ice::Int(30));
             out.write(polling);
         }
-        out.endEncapsulation();
-        std::vector<Ice::Byte> bytes;
-        out.finished(bytes);
-        cb->ice_response(ok, bytes);
     }
-    std::vector<std::string> requests()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        return requests_;
-    }
-    bool saw(const std::string& request)
-    {
-        const auto all = requests();
-        return std::find(all.begin(), all.end(), request) != all.end();
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        requests_.clear();
-    }
-    void refuse(const std::string& operation, const Ice::UserException& ex)
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        refusals_[operation].reset(ex.ice_clone());
-    }
-
-  private:
-    static std::string describe(const std::string& op, Ice::InputStream& in)
+    std::string describe(const std::string& op, Ice::InputStream& in) override
     {
         std::string text;
         if (op == "batchSubscribeVideo") {
@@ -237,10 +179,6 @@ class RecordingVideoCtrl : public Ice::BlobjectAsync {
         }
         return text;
     }
-
-    std::mutex mu_;
-    std::vector<std::string> requests_;
-    std::map<std::string, std::unique_ptr<Ice::UserException>> refusals_;
 };
 
 class NullSendPort : public VideoSendPort {
@@ -258,15 +196,10 @@ struct VideoRig {
     {
         clearVideoSettings();
         KVideoMgr::resetRunState();
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        communicator = Ice::initialize(init);
-        Ice::ObjectAdapterPtr adapter =
-            communicator->createObjectAdapterWithEndpoints("Video", "tcp -h 127.0.0.1 -p 0");
         server = new RecordingVideoCtrl();
-        proxy = adapter->add(server, Ice::stringToIdentity("VideoCtrl"));
-        adapter->activate();
+        const LoopbackServant loopback("Video", server, "VideoCtrl");
+        communicator = loopback.communicator;
+        proxy = loopback.proxy;
         members.add(1, "Me");
         members.add(5, "Eve");
         members.add(7, "Gus");

@@ -56,7 +56,9 @@ class FakeMemberPanel : public MemberPanelSource {
     void clickAudio(short termId) override { audioClicks.push_back(termId); }
     void clickVideo(short termId) override { videoClicks.push_back(termId); }
     void clickOwnMic() override { ++micClicks; }
+    void showMutePrompt(const QString& device, QWidget*) override { mutePrompts.push_back(device); }
 
+    std::vector<QString> mutePrompts;
     std::function<void(bool)> onTitle;
     std::function<void()> onEvent;
     int titleAnnounced = 0;

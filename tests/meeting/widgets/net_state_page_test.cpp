@@ -129,6 +129,24 @@ TEST(NetStatePage, AutoPopRules)
     }
 }
 
+// The rating is the page's headline: popped by itself with the delay and the box beside
+// it, the longest rating still shows whole.
+TEST(NetStatePage, TheRatingIsNeverCut)
+{
+    PageFixture f;
+    ASSERT_TRUE(f.activate());
+    f.accessDelayMs = 1234;
+    f.page->slot_NetStateValue(0);
+    ASSERT_TRUE(f.page->isVisible());
+    ASSERT_TRUE(f.page->noAutoPopBox()->isVisible());
+    QLabel* rating = f.page->stateLabel();
+    ASSERT_EQ(rating->text(), "Network is unusable");
+    ASSERT_TRUE(waitUntil([&] { return rating->width() >= rating->sizeHint().width(); }, 10000))
+        << rating->width() << " < " << rating->sizeHint().width();
+    EXPECT_GE(f.page->width(), 230);
+    EXPECT_EQ(f.page->height(), 160);
+}
+
 TEST(NetStatePage, RefusedPopWithoutActiveWindowStillStartsThePause)
 {
     PageFixture f;

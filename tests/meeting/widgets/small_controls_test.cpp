@@ -228,6 +228,24 @@ TEST(SmallControls, InputBoxAnswersTextOnlyOnOk)
     }
 }
 
+TEST(SmallControls, InputBoxShowsItsWholeTitle)
+{
+    bool fits = false;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<ZTInputBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* title = box->findChild<QLabel*>(QStringLiteral("titleText"));
+        ASSERT_NE(title, nullptr);
+        shown = title->text();
+        fits = title->width() >= title->sizeHint().width();
+        box->reject();
+    });
+    ZTInputBox::getText(nullptr, QStringLiteral("Change nickname"), QStringLiteral("New nickname:"));
+    EXPECT_EQ(shown, QStringLiteral("Change nickname"));
+    EXPECT_TRUE(fits);
+}
+
 TEST(SmallControls, GeometryAnimationEndsAndCallsTheSlot)
 {
     QWidget moving;

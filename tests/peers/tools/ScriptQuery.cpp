@@ -9,7 +9,12 @@
 //                                                  (e.g. exeCmd sysstatus); prints its answer
 //   zt_peer_query "<script proxy>" room <termID> <op> [args...]  the same to the client of
 //                                                  one member (0: every client); "remove"
-//                                                  takes the member's seat away
+//                                                  takes the member's seat away; "lock 1"
+//                                                  with id 0 locks the room ("lock 0" unlocks)
+//   zt_peer_query "<script proxy>" member <termID> <Interface.op> [args...]  a call-back of a
+//                                                  feature interface to the client of one
+//                                                  member (see MemberCallbacks.cpp); prints
+//                                                  its answer
 //   zt_peer_query "<script proxy>" dialin <phone> [code]  a telephone calls in; prints
 //                                                  its terminal id (0: bound to nobody)
 // Exit code 1 when the server cannot be reached.
@@ -60,6 +65,12 @@ int main(int argc, char** argv)
             for (int i = 5; i < argc; ++i)
                 args.push_back(argv[i]);
             std::cout << script->conferenceCallback(static_cast<short>(std::stoi(argv[3])), argv[4], args)
+                      << "\n";
+        } else if (what == "member" && argc > 4) {
+            Ice::StringSeq args;
+            for (int i = 5; i < argc; ++i)
+                args.push_back(argv[i]);
+            std::cout << script->memberCallback(static_cast<short>(std::stoi(argv[3])), argv[4], args)
                       << "\n";
         } else if (what == "requests") {
             for (const std::string& r : script->requests())

@@ -19,7 +19,7 @@ across its keep-alive requests. A rule with "fault" changes how a file is served
   "extra"        100 bytes more body than the file, announced in Content-Length
   "404"          not found
   "stall"        the head, then nothing for "stallMs" (default 30,000)
-  "redirect"     302 to "location"
+  "redirect"     302 to "location" (also for a path without a file, a POST say)
 """
 import argparse
 import os
@@ -95,11 +95,11 @@ class Connection(base.Connection):
     def serve_file(self, fault, rule):
         relative = os.path.normpath(self.path.lstrip("/"))
         full = os.path.join(OPTIONS.root, relative)
-        if fault == "404" or relative.startswith("..") or not os.path.isfile(full):
-            return self.send(404, b"not found")
         if fault == "redirect":
             self.head(302, [("Location", rule.get("location", "/")), ("Content-Length", "0")])
             return True
+        if fault == "404" or relative.startswith("..") or not os.path.isfile(full):
+            return self.send(404, b"not found")
         with open(full, "rb") as handle:
             data = handle.read()
         total = len(data)

@@ -4,6 +4,7 @@
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -197,6 +198,8 @@ FakeTransport* ConsoleLoginPeers::transport_ = nullptr;
 
 TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
 {
+    // The language setting goes with the request, as the meeting run sends it.
+    getAppDataSaveFile()->setString(AppData::Language, "de_DE");
     loginOk();
     const std::vector<std::string> requests = script_->requests();
     ASSERT_GE(requests.size(), 2u);
@@ -213,6 +216,7 @@ TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
     EXPECT_EQ(seen.nickName, std::string(1, '\x01'));
     EXPECT_EQ(seen.clientProps.at("client_pdType"), "1");
     EXPECT_EQ(seen.clientProps.at("client_platform"), "0");
+    EXPECT_EQ(seen.clientProps.at("client_lang"), "de_DE");
     std::vector<std::string> servants;
     for (const auto& [name, proxy] : seen.servants) {
         servants.push_back(name);
@@ -404,7 +408,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     // The host entered as a telephone terminal with its number and took the role bits 4.
     EXPECT_EQ(pstn.getPSTNHostPhone(), "8613800000001");
     EXPECT_FALSE(hostChanged.isEmpty());
-    auto* members = dynamic_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     ASSERT_TRUE(members);
     MemberInfo* entered = members->findMemberByContactId(Conference::ContactIdType{501, 1});
     ASSERT_TRUE(entered);
@@ -416,7 +420,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     busy.id = 502;
     busy.type = 1;
     busy.phone = "8613900000002";
-    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    auto* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
     ASSERT_TRUE(invite);
     QSignalSpy states(invite, &CInvite::s_inviteStateChanged);
     invite->callInvite(Conference::ContactSeq{busy}, false);

@@ -4,15 +4,17 @@
 #include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/modules/RunWindows.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
+#include "meeting/portal/ui/LoginDlg.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
-#include "telephone/core/ui/LoginDlg.h"
+#include "telephone/core/ui/StandInConsoleWindow.h"
 
 #include "support/FakeLoginMgr.h"
 #include "support/TempProgramDir.h"
@@ -20,9 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -32,17 +35,18 @@ using telcon::VoiceCtlLib;
 
 using FakeLogin = FakeLoginMgr;
 
-// Records what the login dialog hands to the main window.
-class FakeMainUi : public fullMeetUi {
+// Records what the login dialog hands to the console's window.
+class FakeHost : public MeetingLoginHost {
   public:
-    QWidget* getMainWidget() override { return &widget; }
-    void showSysMsg(const QString& message, uint16_t) override { messages.append(message); }
-    void stopMeeting() override {}
-    void leaveMeeting() override {}
-    void runExitDlg(int type, const QString& message) override { exits.append({type, message}); }
+    QWidget* mainDialog() override { return &widget; }
+    void showSysMsg(const QString& message) override { messages.append(message); }
+    void showOnFirstLogin() override { ++shown; }
+    void closeMainDialog() override {}
+    void showLoginFailedExit(const QString& message, bool, int) override { exits.append(message); }
     QWidget widget;
     QStringList messages;
-    QList<QPair<int, QString>> exits;
+    QStringList exits;
+    int shown = 0;
 };
 
 Conference::Member member(short termID, char termType, Conference::ASTATUS audio, int contactId,
@@ -289,7 +293,7 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     invitee.contact.phone = "300300";
     invitee.flag = false;
     invitee.state = 0;
-    auto* invite = dynamic_cast<CInvite*>(getModel(MODULE_PSTNCTL));
+    auto* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
     ASSERT_TRUE(invite);
     invite->updateInvitee(Conference::INV_TYPE_PSTN, invitee);
     QSignalSpy data(&pstn(), &VPstnCtrol::s_pstnMeetData);
@@ -349,56 +353,60 @@ TEST_F(ConsoleModules, ConferenceBeginsOnlyWhileLoggedIn)
 
 TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
 {
-    FakeMainUi ui;
-    fullMeetUi::setInstance(&ui);
-    telcon::LoginDlg dlg(&ui.widget);
-    auto* progress = dlg.findChild<QProgressBar*>("progressBar");
-    auto* reconnect = dlg.findChild<QPushButton*>("reConnBtn");
+    // The meeting run's dialog with the console's profile.
+    FakeHost host;
+    QPointer<LoginDlg> dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(),
+                                          &login(), telcon::StandInConsoleWindow::loginPlaceWord());
+    auto* progress = dlg->findChild<QProgressBar*>("progressBar");
+    auto* reconnect = dlg->findChild<QAbstractButton*>("reConnBtn");
     ASSERT_TRUE(progress && reconnect);
 
-    dlg.startLogin();
+    dlg->startLogin(false);
     EXPECT_EQ(login().starts, 1);
-    EXPECT_EQ(dlg.infoText(), "Logining in the meeting room...");
-    EXPECT_EQ(dlg.titleText(), "Logining in the meeting room");
+    EXPECT_EQ(dlg->labelText(), "Logining in the meeting room...");
+    EXPECT_EQ(dlg->windowTitle(), "Logining in the meeting room");
 
     // A failure that may pass: 30 seconds, counted down by the timer's ticks.
-    dlg.OnLoginFailed("Server no response", "");
-    EXPECT_EQ(dlg.countdown(), 30);
-    EXPECT_TRUE(dlg.timer().isActive());
+    dlg->OnLoginFailed("Server no response", "");
+    EXPECT_EQ(dlg->countdown(), 30u);
+    EXPECT_TRUE(dlg->counterTimer().isActive());
     EXPECT_TRUE(progress->isHidden());
     EXPECT_FALSE(reconnect->isHidden());
-    EXPECT_EQ(dlg.infoText(), "Logining failed(Server no response), 30 seconds later retry!");
-    EXPECT_EQ(ui.messages.last(), "Logining failed(Server no response), 30 seconds later retry!");
+    EXPECT_EQ(dlg->labelText(), "Logining failed(Server no response), 30 seconds later retry!");
+    EXPECT_EQ(host.messages.last(), "Logining failed(Server no response), 30 seconds later retry!");
     for (int i = 0; i < 29; ++i)
-        dlg.OnCounterTimeout();
-    EXPECT_EQ(dlg.infoText(), "Logining failed(Server no response), 1 seconds later retry!");
+        dlg->OnCounterTimeout();
+    EXPECT_EQ(dlg->labelText(), "Logining failed(Server no response), 1 seconds later retry!");
     EXPECT_EQ(login().starts, 1);
-    dlg.OnCounterTimeout();
+    dlg->OnCounterTimeout();
     EXPECT_EQ(login().starts, 2) << "at 0 it logs in by itself";
-    EXPECT_FALSE(dlg.timer().isActive());
+    EXPECT_FALSE(dlg->counterTimer().isActive());
 
     // "Relogin immediately" during a countdown.
-    dlg.OnLoginFailed("x", "");
+    dlg->OnLoginFailed("x", "");
     reconnect->click();
     EXPECT_EQ(login().starts, 3);
-    EXPECT_EQ(dlg.countdown(), 0);
-
-    // A refusal a new attempt cannot cure goes to the exit dialog.
-    dlg.OnLoginFailed("Room locked", "Conference::RoomLockedError");
-    EXPECT_EQ(dlg.countdown(), 0);
-    ASSERT_EQ(ui.exits.size(), 1);
-    EXPECT_EQ(ui.exits[0].first, 6);
-    EXPECT_EQ(ui.exits[0].second, "Logining failed(Room locked)!");
+    EXPECT_EQ(dlg->countdown(), 0u);
 
     // A version demand while updates at login are switched off changes nothing.
     writeIniString("CFG", "UnupdateWhenLogin", "1", getExeDir() + "DevelopCfgs.ini");
-    dlg.slot_needUpdateClientVer("9.9.9");
+    dlg->slot_needUpdateClientVer("9.9.9");
 
-    const int before = telcon::LoginDlg::successCount();
-    dlg.OnLoginSuccess();
-    EXPECT_EQ(telcon::LoginDlg::successCount(), before + 1);
-    EXPECT_EQ(ui.messages.last(), "Login in successfully!");
-    fullMeetUi::setInstance(nullptr);
+    // Every success shows the console's window.
+    const int before = meetingLoginSuccessCount();
+    dlg->OnLoginSuccess();
+    EXPECT_EQ(meetingLoginSuccessCount(), before + 1);
+    EXPECT_EQ(host.messages.last(), "Login in successfully!");
+    EXPECT_EQ(host.shown, 1);
+
+    // A refusal a new attempt cannot cure goes to the exit dialog.
+    dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(), &login(),
+                       telcon::StandInConsoleWindow::loginPlaceWord());
+    dlg->startLogin(false);
+    dlg->OnLoginFailed("Room locked", "Conference::RoomLockedError");
+    EXPECT_EQ(dlg->countdown(), 0u);
+    EXPECT_EQ(host.exits, QStringList({"Logining failed(Room locked)!"}));
+    delete dlg;
 }
 
 } // namespace

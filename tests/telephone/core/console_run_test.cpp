@@ -49,7 +49,8 @@ TEST_F(ConsoleRun, MeetingRunCreatesItsModulesAndAnswersASecondStart)
                                     "Create module[2:INVITE]...", "Create module[3:PSTNCTL]...",
                                     "Create module[4:Ferrylink]...", "Create module[8:AUDIO]..."}));
     // Without access servers the login fails and waits to try again.
-    EXPECT_TRUE(waitUntil([&] { return log().contains("LoginDlg::OnLoginFailed(bCanretry:1)"); }, 30000, 50));
+    EXPECT_TRUE(
+        waitUntil([&] { return log().contains("LoginDlg::OnLoginFailed, retry in 30 s"); }, 30000, 50));
 
     QProcess* second = start({"-start"});
     EXPECT_EQ(finish(second), kFailed);

@@ -17,9 +17,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-voice-XXXXXX")
+scenario_begin "$repo" "$build" voice
 mkdir -p "$work/sync" "$work/host"
 meet=4331
 host_pid=
@@ -30,8 +28,7 @@ cleanup() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_stop "$work/bob"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 

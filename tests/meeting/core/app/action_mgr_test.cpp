@@ -569,6 +569,16 @@ TEST_F(ActionMgrTest, UpdateAllPreparesMemberActionsForTheirLastTerminal)
               kOther);
 }
 
+// A menu shows "&" of a text as the character, not as the underline of a shortcut.
+TEST_F(ActionMgrTest, AnAmpersandInATextShowsAsItself)
+{
+    QAction* remote = actions->getMemberAction(24, kOwn);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(actions->actionTable()[24].text, "Remote audio & video setting");
+    EXPECT_EQ(remote->iconText(), "Remote audio & video setting") << remote->text().toStdString();
+    EXPECT_EQ(remote->toolTip(), "Remote audio & video setting");
+}
+
 TEST_F(ActionMgrTest, TableTextsIconsToolTipsAndCheckables)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +101,39 @@ TEST(MeetingAppLanguage, MissingTranslationIsOneWarning)
     EXPECT_EQ(lines.filter(" WRN ").filter("no translation for de_DE").size(), 1)
         << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(" ERR ").isEmpty()) << lines.join('\n').toStdString();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(MeetingAppFolders, TheLogGoesWhereItCanAndStaysTheUsers)
+{
+    TempProgramDir dir;
+    const QString program = dir.file("program/");
+    const QString data = dir.file("data/");
+    QDir().mkpath(program);
+    // A log folder made earlier by hand, readable by everybody.
+    QDir().mkpath(program + "log");
+    ASSERT_EQ(::chmod(QFile::encodeName(program + "log").constData(), 0755), 0);
+    EXPECT_EQ(MeetingApp::chooseLogFolder(program, data), program + "log/");
+    EXPECT_EQ(modeOf(program + "log"), 0700u);
+
+    // A program folder that cannot take a log folder (here a file stands in its way): the
+    // user's data folder takes the log.
+    const QString blocked = dir.file("blocked/");
+    QDir().mkpath(blocked);
+    QFile stone(blocked + "log");
+    ASSERT_TRUE(stone.open(QIODevice::WriteOnly));
+    stone.close();
+    EXPECT_EQ(MeetingApp::chooseLogFolder(blocked, data), data + "log/");
+    EXPECT_EQ(modeOf(data + "log"), 0700u);
+
+    EXPECT_TRUE(MeetingApp::makePrivateFolder(program + "Tmp/"));
+    EXPECT_EQ(modeOf(program + "Tmp"), 0700u);
+    EXPECT_FALSE(MeetingApp::makePrivateFolder(blocked + "log/")) << "a file is no folder";
 }
 
 TEST(MeetingAppRestart, LauncherGetsOneBlobWithoutTheMeetingKey)

@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kFailed = 255; // exit code -1 as the parent sees it
 const QByteArray kRunParams = "-MEET=4321;secretkey\n-ACNT=1;55;bob\n";
-const QByteArray kLauncherParams = "-DOMAIN=7\n-BZTYPE=0\n";
+// The access server is a closed loopback port: the login keeps trying (and shows its
+// progress dialog) instead of failing at once as a meeting without access server does.
+const QByteArray kLauncherParams = "-DOMAIN=7\n-BZTYPE=0\n-ACSSVR=1:127.0.0.1:1:1\n";
 
 // Asks the top-level window whose title holds text to close, as a window manager's
 // close button does. False when no such window exists (yet).

@@ -288,6 +288,24 @@ TEST_F(ReportStoreFileTest, SizeCapRefusesAppends)
     EXPECT_LE(fileBytes(storePath()).size(), 200);
 }
 
+// Without a log server nothing is sent: the reports waiting are capped by number too,
+// and sending one makes room for the next.
+TEST_F(ReportStoreFileTest, PendingCapRefusesAppendsUntilOneIsSent)
+{
+    ReportStoreFile store(storePath(), ReportStoreFile::kDefaultMaxBytes, 3);
+    ASSERT_TRUE(store.open());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(store.append(logRsp::ErrLog, errLog("e"), kNow), 0) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(store.append(logRsp::ErrLog, errLog("more"), kNow), -1) << i;
+    EXPECT_EQ(store.header().segCount, 3);
+    ReportStoreFile::Pending pending;
+    ASSERT_EQ(store.next(kNow, pending), ReportStoreFile::NextStatus::Segment);
+    ASSERT_TRUE(store.advance(pending));
+    EXPECT_GE(store.append(logRsp::ErrLog, errLog("after"), kNow), 0);
+    EXPECT_EQ(store.append(logRsp::ErrLog, errLog("full"), kNow), -1);
+}
+
 TEST_F(ReportStoreFileTest, AdvanceRefusesWhenAnotherStoreMovedOn)
 {
     ReportStoreFile a(storePath());
@@ -351,7 +369,7 @@ TEST_F(ReportStoreFileTest, TwoProcessesAppendingLeaveWholeRecords)
         children[c] = fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            ReportStoreFile store(storePath());
+            ReportStoreFile store(storePath(), ReportStoreFile::kDefaultMaxBytes, 2 * kPerProcess);
             if (!store.open())
                 _exit(2);
             for (int i = 0; i < kPerProcess; ++i) {

@@ -111,6 +111,35 @@ TEST_F(AppDataSaveFileTest, IdsLandInTheirFileAndSection)
     EXPECT_EQ(ini("LastInfo.ini").sectionLines("CFG").size(), 1u);
 }
 
+// The demo and the test scripts write "UserCfg.ini" with the usual 0644; the proxy
+// password the settings keep there must not stay readable by others.
+TEST_F(AppDataSaveFileTest, UserSettingsBecomeTheUsersAloneWhenWritten)
+{
+    struct Case {
+        const char* file;
+        int id;
+        mode_t after;
+    } cases[] = {
+        {"UserCfg.ini", AppData::cfgProxy, 0600},
+        {"UserCfg.ini", AppData::LastMeetID, 0600},
+        {"TestCfg.ini", 2037, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray path = programDir.file(c.file).toUtf8();
+        QFile existing(programDir.file(c.file));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("[CFG]\nLanguage=en_US\n");
+        existing.close();
+        ASSERT_EQ(chmod(path.constData(), 0644), 0);
+        store.setString(c.id, "1;proxy.example;8080;user;cGFzcw==;");
+        struct stat st {};
+        ASSERT_EQ(stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after);
+        EXPECT_EQ(ini(c.file).value("CFG", "Language").value_or(""), "en_US") << "the other keys stay";
+    }
+}
+
 TEST_F(AppDataSaveFileTest, NumbersAndTexts)
 {
     struct Case {

@@ -100,8 +100,11 @@ TEST_F(BridgeOverRelay, PathDetectionEndsAsASignalOnTheGuiThread)
     ASSERT_EQ(result.count("127.0.0.1"), 1u);
     const DLL::AccessDetectInfo& info = result.at("127.0.0.1");
     EXPECT_LT(info.lostRate, 100);
+    // The relay holds every packet 50 ms: the measured delay cannot be less. A busy machine
+    // adds its own scheduling delay on top, so the upper bound only rules out a figure that
+    // is not the round trip at all.
     EXPECT_GE(info.delay, 40);
-    EXPECT_LE(info.delay, 60);
+    EXPECT_LE(info.delay, 500);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
+. "$repo/tests/peers/scenario-clients.sh"
 build=$(cd "$1" && pwd)
 story=$2
 shift 2
@@ -19,17 +20,9 @@ bin=$build/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$story-XXXXXX")
 pids=()
 
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'clients_cleanup "$repo"' EXIT
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/$story-server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
+clients_start_peers "$repo" "$here/$story-server.scenario"
 mkdir -p "$work/sync"
 
 names=()
@@ -53,22 +46,7 @@ all_done() {
     [ -e "$work/sync/$(echo "$name" | tr A-Z a-z)-done" ] || return 1
   done
 }
-for _ in $(seq 1 1200); do
-  all_done && break
-  grep -qh '^FAILED' "$work"/*.out 2>/dev/null && break
-  alive=0
-  for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-  [ $alive -eq 0 ] && break
-  sleep 0.1
-done
-touch "$work/sync/quit"
+clients_wait "$work" 1200 all_done
 rc=0
-for idx in "${!pids[@]}"; do
-  wait "${pids[$idx]}" || { echo "client ${names[$idx]} failed" >&2; rc=1; }
-done
-pids=()
-for name in "${names[@]}"; do
-  echo "== $name"
-  cat "$work/$name.out"
-done
+clients_finish "$work" "${names[@]}" || rc=1
 exit $rc

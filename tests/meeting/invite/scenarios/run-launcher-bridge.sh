@@ -18,9 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-bridge-XXXXXX")
+scenario_begin "$repo" "$build" bridge
 mkdir -p "$work/sync" "$work/shots"
 meet=4343
 ann_pid=
@@ -31,8 +29,7 @@ cleanup() {
   meeting_run_stop "$work/cy"
   meeting_run_xvfb_stop "$work/xroom"
   meeting_run_xvfb_stop "$work/xcy"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 rc=0

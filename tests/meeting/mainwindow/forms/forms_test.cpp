@@ -1,12 +1,11 @@
 // The generated forms against their tables: every named widget with its class, parent,
 // limits, policy and source text, plus the behaviours the dialogs rely on.
+#include "meeting/core/app/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
 #include "meeting/mainwindow/forms/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/forms/ui_FeedbackRes.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
-#include "meeting/mainwindow/forms/ui_LanguageSel.h"
-#include "meeting/mainwindow/forms/ui_LoginDlg.h"
 #include "meeting/mainwindow/forms/ui_MeidaPage.h"
 #include "meeting/mainwindow/forms/ui_QAPage.h"
 #include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
@@ -14,8 +13,9 @@
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
-#include "meeting/mainwindow/forms/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
+#include "meeting/portal/ui/ui_LanguageSel.h"
+#include "meeting/portal/ui/ui_LoginDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 
 #include <QApplication>

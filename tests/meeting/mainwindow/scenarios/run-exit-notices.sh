@@ -5,9 +5,15 @@
 #      "The ... is alread over" with "... is ended by "<operator>"." (type 2);
 #      confirming it ends the run;
 #   2. a second run loses its seat: the run shows the exit dialog with "Sorry, there is
-#      not enough seats, ..." (type 5); confirming it ends the run.
+#      not enough seats, ..." (type 5); confirming it ends the run;
+#   3. the room is locked before a third run logs in: the refused first login shows the
+#      exit dialog "Logining failed" over the never-shown main window; confirming it ends
+#      the run;
+#   4. a run whose meeting information names no access server fails its login once with
+#      that dialog, instead of retrying for ever; confirming it ends the run.
 # The dialog is looked for on the screen (a visible window of the run with that title)
 # and in the run's log; it is confirmed with a click on its button, as a user would.
+# Each run must end within 5 s of the click, by itself: not through its exit watchdog.
 #
 #   tests/meeting/mainwindow/scenarios/run-exit-notices.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
@@ -17,16 +23,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-exits-XXXXXX")
+scenario_begin "$repo" "$build" exits
 rc=0
 
 cleanup() {
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  local run
+  for run in ann bob cy dan; do meeting_run_stop "$work/$run"; done
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }
@@ -85,14 +88,41 @@ start_run() { # name member-id nick meet
 }
 
 # Clicks the dialog's only button, "ok", centred in its bottom row, and waits for the run
-# to end.
+# to end: within 5 s, and not ended by its exit watchdog.
 confirm_and_end() { # prog window who
-  local WIDTH HEIGHT
+  local WIDTH HEIGHT start end
   eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(WIDTH|HEIGHT)=')"
   # Hints that pop up meanwhile must not cover the button.
   xdotool windowraise "$2"
   xdotool mousemove --window "$2" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
-  wait_end "$1" 60 || fail "$3's run did not end after the dialog was confirmed"
+  start=$(date +%s%N)
+  if ! wait_end "$1" 60; then
+    fail "$3's run did not end after the dialog was confirmed"
+    return
+  fi
+  end=$(date +%s%N)
+  echo "$3's run ended $(((end - start) / 1000000)) ms after the click"
+  [ $((end - start)) -le 5000000000 ] || fail "$3's run took more than 5 s to end"
+  ! grep -F 'killed by monitor' "$(meeting_run_log "$1")" >/dev/null ||
+    fail "$3's run was ended by its exit watchdog"
+}
+
+# Starts a run that is meant to be refused: the never-shown main window stays behind
+# the exit dialog "Logining failed", which must show on the screen and end the run.
+refused_run() { # name member-id nick acssvr meet log-pattern
+  local w line
+  mkdir -p "$work/$1"
+  printf '[CFG]\nmeetingmicsugg=1\n' >"$work/$1/UserCfg.ini"
+  meeting_run_start "$bin" "$work/$1" "$2" "$3" "$4" "$5"
+  if w=$(wait_window "$work/$1" "Logining failed" 90); then
+    import -window root "$work/$1.png" 2>/dev/null
+    grep -E "$6" "$(meeting_run_log "$work/$1")" >/dev/null || fail "$3's log does not say why ($6)"
+    line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/$1")" | tail -n1)
+    echo "$3's dialog: ${line#*msg:}"
+    confirm_and_end "$work/$1" "$w" "$3"
+  else
+    fail "$3's run showed no \"Logining failed\" dialog"
+  fi
 }
 
 echo "== the server ends the meeting"
@@ -134,5 +164,18 @@ if start_run bob 202 Bob 4362; then
     fi
   fi
 fi
+echo "== the room is locked before a run logs in"
+if "$bin/zt_peer_query" "$SCRIPT_PROXY" room 0 lock 1 >/dev/null; then
+  refused_run cy 203 Cy "$ACSSVR" 4363 'OnLoginFailed\(errname:Conference::RoomLockedError\)'
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" room 0 lock 0 >/dev/null
+else
+  fail "the server could not lock the room"
+fi
+
+echo "== the meeting information names no access server"
+refused_run dan 204 Dan "" 4364 'OnLoginFailed\(errname:NoAccess\)'
+attempts=$(grep -c 'LoginDlg::StartLogin' "$(meeting_run_log "$work/dan")")
+[ "$attempts" = 1 ] || fail "Dan's run tried $attempts logins, not one"
+
 meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -89,6 +89,12 @@ class ConfInfoPageTest : public ::testing::Test {
     bool confirmAnswer = true;
 };
 
+TEST_F(ConfInfoPageTest, AMeetingWithoutSubjectIsNamedByItsNumber)
+{
+    login(0, {{"subject", ""}});
+    EXPECT_EQ(page->findChild<QLabel*>("confInfoLable1")->text(), "Meeting 8123");
+}
+
 TEST_F(ConfInfoPageTest, HostSeesTheMeetingFactsAndTheyAreKeptAsText)
 {
     login(Conference::HOST_AT, {{"scheduletime", "2026-12-14 08:30:00"},

@@ -1,8 +1,8 @@
 // The problem report: the hint in the description box, the checks before sending, and
 // the report with its marker lines and compressed screenshots.
 #include "PageTestSupport.h"
-#include "meeting/chat/ui/IMTexthEdit.h"
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
+#include "meeting/widgets/IMTexthEdit.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 

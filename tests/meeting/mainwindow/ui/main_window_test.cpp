@@ -6,6 +6,7 @@
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
+#include "meeting/core/modules/ScreenCaptureTool.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -23,6 +24,8 @@
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 #include "meeting/widgets/StatusBar/StatusBar.h"
+#include "meeting/widgets/catchScreen/CCatchDialog.h"
+#include "tests/meeting/widgets/FakeMemberPanel.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -218,6 +221,11 @@ TEST_F(MainWindowTest, PagesTitleButtonsAndStartState)
     EXPECT_EQ(bar->tabButton(6), nullptr);
     EXPECT_EQ(bar->createTabButton(3), nullptr) << "kinds without a page button";
     EXPECT_EQ(bar->syncWithDemoButton()->defaultAction(), ActionMgr::instance().getAction(ACT_FOLLOW));
+    for (int kind : {1, 2, 4}) {
+        QAbstractButton* windowButton = bar->getButton(kind);
+        ASSERT_NE(windowButton, nullptr) << kind;
+        EXPECT_FALSE(windowButton->icon().isNull()) << "window button " << kind << " has a picture";
+    }
     EXPECT_TRUE(window->statusBar()->sysMsgs().contains("The Meeting program start successfully!"));
 }
 
@@ -402,6 +410,66 @@ TEST_F(MainWindowTest, ExitDialogTextsAndHeights)
     DlgInfo info;
     ExitDlg::getDlgInfo(2, info);
     EXPECT_EQ(info.message, "As long time with no operation, the Meeting ends automatically!");
+}
+
+// The first login refused: the main window was never shown, so the exit dialog is all the
+// user has to end the run with.
+TEST_F(MainWindowTest, RefusedFirstLoginShowsItsExitDialogAsAWindowOfItsOwn)
+{
+    build();
+    ASSERT_FALSE(window->isVisible());
+    bool found = false;
+    bool topLevel = false;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ExitDlg* dialog = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget* w : QApplication::allWidgets())
+                    if ((dialog = qobject_cast<ExitDlg*>(w)) && dialog->isVisibleTo(dialog->parentWidget()))
+                        return true;
+                return false;
+            },
+            10000);
+        if (!dialog)
+            return;
+        found = true;
+        topLevel = dialog->isWindow();
+        shown = dialog->isVisible();
+        dialog->done(QDialog::Rejected);
+    });
+    window->showLoginFailedExit("Logining failed(the room is locked)!", false, 0);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(topLevel);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainWindowTest, ADropIsSaidAtOnceAndSoIsTheReconnection)
+{
+    build();
+    window->ss_loginSuccess();
+    window->ss_systemDropped();
+    EXPECT_EQ(window->statusBar()->sysMsgs().last(), "Connection to the Meeting lost, reconnecting...");
+    window->ss_loginSuccess();
+    EXPECT_EQ(window->statusBar()->sysMsgs().last(), "Reconnected to the Meeting.");
+    const int lines = window->statusBar()->sysMsgs().size();
+    window->ss_loginSuccess();
+    EXPECT_EQ(window->statusBar()->sysMsgs().size(), lines) << "a login without a drop says nothing";
+}
+
+TEST_F(MainWindowTest, AMutedSpeakerIsPointedOut)
+{
+    FakeMemberPanel panel;
+    QString muted;
+    MainWindowEnv env = mainEnv();
+    env.mutedSpeaker = [&muted] { return muted; };
+    MainWindowEnv::set(env);
+    build();
+    EXPECT_FALSE(window->checkSpeakerMuted());
+    EXPECT_TRUE(panel.mutePrompts.empty());
+    muted = "Speakers (USB)";
+    EXPECT_TRUE(window->checkSpeakerMuted()) << "the next advice waits for this one";
+    EXPECT_EQ(panel.mutePrompts, std::vector<QString>{"Speakers (USB)"});
 }
 
 TEST_F(MainWindowTest, LeavingBeforeTheFirstLoginShowsNoDialog)
@@ -692,6 +760,23 @@ TEST_F(MainWindowTest, RightBarItemsAndTheMusicButtonReachTheirPanels)
     EXPECT_EQ(bgMusicUi::current()->parentWidget(), window);
     EXPECT_TRUE(bgMusicUi::current()->isVisible());
     bgMusicUi::current()->close();
+
+    // The problem report's screenshot opens the shared capture tool, on top.
+    ScreenCaptureTool* capture = ScreenCaptureTool::instance();
+    ASSERT_NE(capture, nullptr);
+    bool opened = false;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        waitUntil([] { return CCatchDialog::current() != nullptr; }, 10000);
+        if (CCatchDialog* catching = CCatchDialog::current()) {
+            opened = true;
+            onTop = catching->windowFlags() & Qt::WindowStaysOnTopHint;
+            catching->CancelCatch();
+        }
+    });
+    EXPECT_TRUE(capture->catchScreenImage(nullptr, window, true).isNull()) << "cancelled";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(onTop);
 }
 
 TEST_F(MainWindowTest, PopUpsMadeWithTheWindowPaint)

@@ -1,15 +1,23 @@
 // The sharer's cost: a generated 1280x720 30 fps clip played by the file decoder and sent
-// by the film encoder at level 3 through the program's transport and the media relay,
-// in CPU seconds per second of playback, beside a plain transcode of the same file
-// (libavcodec decoding, the same x264 preset and crf, 16 pictures a second) measured in
-// the same run. Prints both and their ratio. Built with everything, run by hand.
+// by the film encoder at level 3 through the program's transport and the media relay to a
+// second transport instance whose film decoder shows it, in CPU seconds per second of
+// playback (the viewer's decoder thread taken off), beside a plain transcode of the same
+// file (libavcodec decoding, the same x264 preset and crf, 16 pictures a second), each
+// --repeats times (at least 5), alternating. Checks that the pictures were sent, received
+// and decoded at the encoder's size; exits 1 when a check fails or the goal (at most 1.3
+// times the transcode) is missed. Built with everything, run by hand or by
+// scripts/bench-all.sh.
+//   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
 
 #include "Tessel.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
+#include "meeting/media/KFLKMediaCallbackImpl.h"
 #include "meeting/media/KFileDecoders.h"
+#include "meeting/media/KMediaDecoderH264.h"
 #include "meeting/media/KMediaEncoderH264.h"
+#include "support/BenchSupport.h"
 #include "support/FacadeTerminal.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -20,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
-#include <sys/resource.h>
 #include <thread>
 
 extern "C" {
@@ -29,18 +36,10 @@ extern "C" {
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // Decodes the whole clip and encodes 16 pictures a second of it like the film encoder.
 double transcodeCpuPerSecond(const QString& path, double seconds)
 {
-    const double start = cpuSeconds();
+    const double start = bench::processCpuSeconds();
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return -1;
@@ -78,13 +77,42 @@ double transcodeCpuPerSecond(const QString& path, double seconds)
     closeEncH264(enc);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
-    return (cpuSeconds() - start) / seconds;
+    return (bench::processCpuSeconds() - start) / seconds;
+}
+
+DLL::VideoStreamParam filmStream(int ioMode)
+{
+    DLL::VideoStreamParam p;
+    p.contentType = DLL::FLK_VIDEO_FILM;
+    p.srcTermID = 1;
+    p.ioMode = ioMode;
+    return p;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    double seconds = 8;
+    int repeats = bench::kRepeats;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--seconds") {
+            seconds = std::atof(value);
+            ++i;
+        } else if (a == "--repeats") {
+            repeats = std::atoi(value);
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: media_bench [--seconds S] [--repeats N]\n");
+            return 2;
+        }
+    }
+    if (seconds < 2 || repeats < bench::kRepeats) {
+        std::fprintf(stderr, "media_bench: --seconds at least 2, --repeats at least %d\n", bench::kRepeats);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
     TempProgramDir dir;
     initCoder();
@@ -93,7 +121,7 @@ int main(int argc, char** argv)
     spec.width = 1280;
     spec.height = 720;
     spec.fps = 30;
-    spec.seconds = 20;
+    spec.seconds = seconds;
     spec.tonesHz.clear(); // the wall clock paces a clip without sound; no voice engine needed
     const QString clip = dir.file("bench.mp4");
     if (!mediatest::ClipWriter::write(clip, spec)) {
@@ -104,47 +132,116 @@ int main(int argc, char** argv)
     flktest::RelayProcess relay;
     if (!relay.ok())
         return 1;
-    if (!zttest::startFacadeTerminal(relay.port(), 3501, "bench")) {
-        std::fprintf(stderr, "media_bench: the sender could not join through the relay\n");
+    // The viewer: its own transport instance, the film receiver and decoder.
+    KMediaDecoderH264 viewer(&settings);
+    viewer.setSharer(1);
+    std::atomic<int> viewerPictures{0}, viewerSize{0};
+    QObject::connect(
+        &viewer, &KMediaDecoderH264::s_decoded, &viewer,
+        [&](short) {
+            MediaFrame f;
+            if (viewer.takeFrame(f)) {
+                ++viewerPictures;
+                viewerSize.store(int(f.width * 10000 + f.height));
+            }
+        },
+        Qt::DirectConnection);
+    viewer.start();
+    KFLKMediaCallbackImpl viewerReceiver(false);
+    viewer.listenTo(&viewerReceiver);
+    DLL::FLKInstance viewerLink;
+    viewerLink.SetFilmCallback(&viewerReceiver);
+    if (!flktest::join(viewerLink, relay.port(), 3501, 2, DLL::FLK_PROTO_UDP) ||
+        !zttest::startFacadeTerminal(relay.port(), 3501, "bench") ||
+        DLL::FLKGetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_SEND), true) <= 0 ||
+        viewerLink.GetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_RECV), false) <= 0 ||
+        !waitUntil([&] { return relay.command("STREAMS 3501 2") == "OK 1"; })) {
+        std::fprintf(stderr, "media_bench: the terminals could not join through the relay\n");
         return 1;
     }
-    DLL::VideoStreamParam film;
-    film.contentType = DLL::FLK_VIDEO_FILM;
-    film.srcTermID = 1;
-    film.ioMode = DLL::FLK_IO_SEND;
-    DLL::FLKGetStreamService()->VideoAllocRaw(film, true);
 
+    std::atomic<int> sent{0};
     FileDecoderOptions fileOptions;
     fileOptions.attachAudio = [](MediaStream*) {};
     fileOptions.settings = &settings;
     MediaEncoderOptions encOptions;
     encOptions.settings = &settings;
+    encOptions.ownTermId = 1;
     encOptions.processorCount = int(std::thread::hardware_concurrency());
-    const double start = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    {
-        KFileDecoders file(fileOptions);
-        KMediaEncoderH264 encoder(&file, encOptions);
-        encoder.start();
-        std::atomic<bool> closed{false};
-        QObject::connect(
-            &file, &KFileDecoders::s_mediaClosed, &file, [&] { closed.store(true); }, Qt::DirectConnection);
-        file.initMediaFileInfo(clip);
-        emit encoder.s_setQuality(MediaMgr::VDEF_UD, 16);
-        emit encoder.s_SetNetOut(true);
-        emit encoder.s_startEncode();
-        waitUntil([&] { return closed.load(); }, 120000, 50);
-        emit encoder.s_stopEncode();
-        encoder.wait();
-        file.workerThread()->wait();
-    }
-    const double played = wall.elapsed() / 1000.0;
-    const double pipeline = (cpuSeconds() - start) / played;
+    const FilmSendPort transport = FilmSendPort::transport();
+    encOptions.port.send = [&](unsigned char* data, unsigned size, bool key) {
+        const bool ok = transport.send(data, size, key);
+        if (ok)
+            ++sent;
+        return ok;
+    };
+    int encodedW = 0, encodedH = 0;
+    std::vector<int> sentPerRun;
+    bool allClosed = true;
+    // One playback of the clip; CPU seconds per playback second, the viewer's decoder off.
+    auto share = [&]() -> double {
+        const int sentBefore = sent;
+        const double viewerBefore = bench::namedThreadsCpuSeconds("FilmDecoder");
+        const double start = bench::processCpuSeconds();
+        const double wallStart = bench::wallSeconds();
+        {
+            KFileDecoders file(fileOptions);
+            KMediaEncoderH264 encoder(&file, encOptions);
+            encoder.start();
+            std::atomic<bool> closed{false};
+            QObject::connect(
+                &file, &KFileDecoders::s_mediaClosed, &file, [&] { closed.store(true); },
+                Qt::DirectConnection);
+            file.initMediaFileInfo(clip);
+            emit encoder.s_setQuality(MediaMgr::VDEF_UD, 16);
+            emit encoder.s_SetNetOut(true);
+            emit encoder.s_startEncode();
+            allClosed = waitUntil([&] { return closed.load(); }, 120000, 50) && allClosed;
+            emit encoder.s_stopEncode();
+            encoder.wait();
+            encodedW = encoder.encodedWidth();
+            encodedH = encoder.encodedHeight();
+            file.workerThread()->wait();
+        }
+        const double played = bench::wallSeconds() - wallStart;
+        const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") - viewerBefore;
+        sentPerRun.push_back(sent - sentBefore);
+        return (bench::processCpuSeconds() - start - viewerCpu) / played;
+    };
+    const bench::Paired runs =
+        bench::repeatPaired(repeats, share, [&] { return transcodeCpuPerSecond(clip, spec.seconds); });
+    // What is still on its way reaches the viewer.
+    waitUntil([&] { return viewerPictures.load() >= sent.load(); }, 5000);
+    viewerLink.SetFilmCallback(nullptr);
+    viewer.quitAndWait();
+    viewerLink.Clean();
     ::FLKClean();
-    const double baseline = transcodeCpuPerSecond(clip, spec.seconds);
-    std::printf("sharer: %.3f CPU s per playback s (%.1f s played)\n", pipeline, played);
-    std::printf("transcode alike: %.3f CPU s per content s\n", baseline);
-    std::printf("ratio: %.2f (goal at most 1.3)\n", baseline > 0 ? pipeline / baseline : 0.0);
-    return 0;
+
+    const bench::Stats ours = bench::summarize(runs.ours);
+    const bench::Stats theirs = bench::summarize(runs.theirs);
+    std::printf(
+        "media_bench: %.0f s clip of 1280x720 at 30 fps, sent at %dx%d and 16 fps; %d runs each side\n",
+        seconds, encodedW, encodedH, repeats);
+    std::printf("sharer (file decoder, film encoder, transport), without the viewer's decoder: %s\n",
+                bench::describe(ours, "cpu-s/s").c_str());
+    std::printf("transcode alike: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::printf("pictures: %d sent, %d decoded by the viewer (last %dx%d)\n", sent.load(),
+                viewerPictures.load(), viewerSize.load() / 10000, viewerSize.load() % 10000);
+
+    bench::Verdict verdict;
+    verdict.check(!runs.failed, "every transcode ran");
+    verdict.check(allClosed, "every playback came to its end");
+    const int expectedPerRun = int(seconds * 16);
+    for (size_t i = 0; i < sentPerRun.size(); ++i)
+        verdict.check(sentPerRun[i] >= expectedPerRun * 9 / 10,
+                      "run " + std::to_string(i + 1) + " sent " + std::to_string(sentPerRun[i]) + " of " +
+                          std::to_string(expectedPerRun) + " pictures");
+    verdict.check(viewerPictures.load() >= sent.load() * 98 / 100,
+                  "the viewer decoded " + std::to_string(viewerPictures.load()) + " of " +
+                      std::to_string(sent.load()) + " pictures sent");
+    verdict.check(viewerSize.load() == encodedW * 10000 + encodedH,
+                  "the viewer's pictures are of the sent size");
+    verdict.line("media", bench::figure(theirs.median, "cpu-s/s"),
+                 theirs.median > 0 ? ours.median / theirs.median : 0, bench::Goal::atMost(1.3));
+    return verdict.exitCode();
 }

@@ -21,9 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-media-XXXXXX")
+scenario_begin "$repo" "$build" media
 pictures=$work/pictures
 mkdir -p "$work/sync" "$pictures"
 meet=4332
@@ -34,8 +32,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   meeting_run_stop "$work/bob"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }

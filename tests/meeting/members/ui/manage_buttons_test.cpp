@@ -2,8 +2,8 @@
 #include "meeting/members/ui/MutePrompt.h"
 #include "meeting/members/ui/manageBtnsWidget.h"
 
-#include "FakeAudio.h"
 #include "MemberUiFixture.h"
+#include "support/FakeAudio.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -7,9 +7,12 @@
 #include "MemberUiFixture.h"
 #include "support/WaitUntil.h"
 
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <cmath>
 
 using membertest::member;
 
@@ -48,6 +51,34 @@ TEST_F(MemberListView, TwoHundredMembersKeepRowWidgetsForTheRowsInViewOnly)
     EXPECT_EQ(list.rowWidget(0), nullptr);
     EXPECT_LE(list.rowWidgetCount(), 12);
     EXPECT_EQ(list.rowWidget(199)->nameText(), "m200");
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// A selected row keeps its names readable: black for attendees, red for roles.
+TEST_F(MemberListView, NamesReadOnTheSelectedRow)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT), member(2, "Amy")});
+    MemberList list;
+    list.resize(240, 200);
+    list.show();
+    fill(list);
+    list.selectTerm(1);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor selected = list.palette().color(group, QPalette::Highlight);
+        EXPECT_GE(contrast(selected, QColor(255, 0, 0)), 3.0) << selected.name().toStdString();
+        EXPECT_GE(contrast(selected, QColor(0, 0, 0)), 4.5) << selected.name().toStdString();
+    }
 }
 
 TEST_F(MemberListView, JobsAndPicturesFollowTheOwnRole)

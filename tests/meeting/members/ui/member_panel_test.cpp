@@ -6,6 +6,7 @@
 #include "meeting/widgets/PopupInfoControl.h"
 
 #include "MemberUiFixture.h"
+#include "support/FakeAudio.h"
 
 #include <QTabBar>
 
@@ -46,12 +47,11 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         const char* vlist;
         int members;
         QString text;
-        int width;
     };
     const Case cases[] = {
-        {"false", 12, "List(12)", 56},
-        {"true", 12, "List(12)", 96},
-        {"false", 9, "List(9)", 48},
+        {"false", 12, "List(12)"},
+        {"true", 12, "List(12)"},
+        {"false", 9, "List(9)"},
     };
     for (const Case& c : cases) {
         Conference::MemberSeq members;
@@ -63,8 +63,10 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         MemberUI panel;
         showFilled(panel);
         EXPECT_EQ(panel.tabBar()->tabText(0), c.text) << c.vlist;
-        EXPECT_EQ(panel.tabBar()->width(), c.width) << c.vlist;
         EXPECT_EQ(panel.tabBar()->count(), std::string(c.vlist) == "true" ? 2 : 1);
+        // Every tab whole, the last one not cut to a stray border beside its text.
+        QTabBar* bar = panel.tabBar();
+        EXPECT_EQ(bar->width(), bar->tabRect(bar->count() - 1).right() + 1) << c.vlist;
     }
 }
 
@@ -221,6 +223,22 @@ TEST_F(MemberPanel, AudioAndCameraNotices)
     EXPECT_EQ(messages.last(), "\"Me\" closed \"Amy\"'s camera.");
     panel.videoStatusSlot(2, 2, Conference::VS_NODEVICE, Conference::VS_CLOSED);
     EXPECT_EQ(messages.last(), "\"Amy\" insert a camera device.");
+}
+
+TEST_F(MemberPanel, RemoteAudioSettingsAreSaidWhenARoleMadeThem)
+{
+    FakeAudio audio;
+    memberui::setAudioForTest(&audio);
+    login(1, {member(1, "Me"), member(2, "Amy", Conference::DEMO_AT), member(3, "Bo")});
+    MemberUI panel;
+    showFilled(panel);
+    emit audio.s_setAudioNotify(2);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), "Amy has set your audio through remote!");
+    const int before = messages.size();
+    emit audio.s_setAudioNotify(3);
+    EXPECT_EQ(messages.size(), before) << "an attendee has no say over my audio";
+    memberui::setAudioForTest(nullptr);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "meeting/members/ui/VoiceProblemReport.h"
 #include "meeting/members/ui/comboxModWidget.h"
 
-#include "FakeAudio.h"
 #include "MemberUiFixture.h"
+#include "support/FakeAudio.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -100,13 +100,13 @@ TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
     w.setClock([&] { return clock; });
     w.setConfirm([] { return true; });
     w.start();
-    audio.inputEnergy = 5;
+    audio.energy = 5;
 
     // During the microphone test nothing is heard.
-    audio.micTest = 1;
+    audio.testState = 1;
     tick(w, 24);
     EXPECT_EQ(w.reminderFlags(), 0);
-    audio.micTest = 0;
+    audio.testState = 0;
     // A new login starts with an empty level window.
     w.stop();
     w.start();

@@ -6,6 +6,8 @@
 # lie. Bob must then see Ann's screen, a blue window opened over it, her screen again
 # once the window has closed, and the share's end after the click on "Stop sharing";
 # Ann's log must show the system messages of the start and the end.
+# With ZT_SHARE_SCREEN=WxH (2560x1440, say) Ann's run gets an X display of that size of its
+# own; a screen larger than a share sends must reach Bob scaled to fit 1920x1440.
 #
 #   tests/meeting/screenshare/scenarios/run-launcher-share.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output and pictures).
@@ -15,9 +17,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-runshare-XXXXXX")
+scenario_begin "$repo" "$build" runshare
 mkdir -p "$work/sync" "$work/pictures"
 meet=4342
 bob_pid=
@@ -28,17 +28,22 @@ cleanup() {
   [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xb"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  meeting_run_xvfb_stop "$work/xa"
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 rc=0
 fail() { echo "FAILED: $*" >&2; rc=1; }
-for tool in xdotool display; do
+for tool in xdotool display identify; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
 display_a=$DISPLAY
+if [ -n "${ZT_SHARE_SCREEN:-}" ]; then
+  display_a=$(meeting_run_xvfb "$work/xa" "$ZT_SHARE_SCREEN")
+  [ -n "$display_a" ] || { echo "no X server of $ZT_SHARE_SCREEN" >&2; exit 1; }
+  export DISPLAY=$display_a
+fi
 display_b=$(meeting_run_xvfb "$work/xb")
 [ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
 
@@ -126,6 +131,17 @@ cat "$work/bob.out"
 echo "== Ann's share lines"
 grep -aE 'Share page|Start screen share|Stop screen share|sysmsg: .*screen sharing' "$log" | sed 's/^[^]]*\] //'
 grep -aq 'sysmsg: "Ann" started the screen sharing' "$log" || fail "no system message of the start"
+if [ -n "${ZT_SHARE_SCREEN:-}" ]; then
+  # A share sends at most 1920x1440, the screen's aspect kept.
+  read -r sw sh < <(tr x ' ' <<<"$ZT_SHARE_SCREEN")
+  want=$sw
+  wanth=$sh
+  if [ "$sw" -gt 1920 ] || [ "$sh" -gt 1440 ]; then
+    if [ $((sw * 1440)) -ge $((sh * 1920)) ]; then want=1920 wanth=$((sh * 1920 / sw)); else want=$((sw * 1440 / sh)) wanth=1440; fi
+  fi
+  got=$(identify -format '%wx%h' "$work/pictures/bob-screen.png" 2>/dev/null)
+  [ "$got" = "${want}x$wanth" ] || fail "Bob's picture of Ann's ${ZT_SHARE_SCREEN} screen is ${got:-missing}, not ${want}x$wanth"
+fi
 grep -aq 'sysmsg: "Ann" ended the screen sharing' "$log" || fail "no system message of the end"
 meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -15,9 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-share2-XXXXXX")
+scenario_begin "$repo" "$build" share2
 mkdir -p "$work/sync" "$work/pictures"
 meet=4341
 pids=()
@@ -27,8 +25,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}" $window_pid; do kill "$pid" 2>/dev/null; done
   meeting_run_xvfb_stop "$work/xb"
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 for tool in xdotool xsetroot display; do

@@ -1,8 +1,10 @@
 // Cost of receiving camera video: N streams of 640x360 H.264 (15 fps) through the
 // receiving side as the program runs it (routing under the table lock, one decoder
 // thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
-// decoder alone on the same packets in one loop on one thread (each the cheapest of three
-// interleaved runs). Prints the CPU seconds per second of video of each and their ratio.
+// decoder alone on the same packets in one loop on one thread, alternating, each run
+// --repeats times. Prints the CPU seconds per second of video of each (median and spread)
+// and their ratio; checks that both sides decoded every packet; exits 1 when a check fails
+// or the receiving side costs more than 1.3 times the decoder alone.
 #include "receive_bench.h"
 
 #include "Tessel.h"
@@ -11,6 +13,7 @@
 #include "meeting/video/KVideoDecoders.h"
 #include "meeting/video/VideoPacket.h"
 #include "meeting/video/VideoTestSupport.h"
+#include "support/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,14 +31,9 @@ namespace {
 constexpr int kFps = 15;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-constexpr int kRounds = 3;
+constexpr double kGoal = 1.30;
 
-double processCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
+using bench::processCpuSeconds;
 
 // One stream's packets: key frames every 8 s as the encoders send them.
 std::vector<QByteArray> streamPackets(const std::vector<QByteArray>& frames, int stream)
@@ -54,8 +52,10 @@ std::vector<QByteArray> streamPackets(const std::vector<QByteArray>& frames, int
 
 using Packets = std::vector<std::vector<QByteArray>>;
 
-// The program's receiving side, every stream its own sender terminal; CPU seconds.
-double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount)
+// The program's receiving side, every stream its own sender terminal; CPU seconds. Adds
+// the pictures fetched to `pictures`.
+double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount,
+                 int& pictures)
 {
     VideoDecodersEnv env;
     env.setReceiver = [](FLKVideoCallback*) {};
@@ -68,7 +68,9 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
         &decoders, &KVideoDecoders::s_decoded, &decoders,
         [&](short termId, qint8 camId) {
             VideoFrameData frame;
-            decoders.getVideoFrame(termId, camId, frame);
+            if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth &&
+                frame.height == kHeight)
+                ++pictures;
             ++decoded;
         },
         Qt::QueuedConnection);
@@ -90,8 +92,10 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
     return used;
 }
 
-// The stream decoder alone, every stream in one loop on this thread; CPU seconds.
-double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount)
+// The stream decoder alone, every stream in one loop on this thread; CPU seconds. Adds the
+// pictures taken to `pictures`.
+double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount,
+                int& pictures)
 {
     std::vector<std::unique_ptr<KVideoDecoderH264>> decoders;
     for (int s = 0; s < streams; ++s) {
@@ -104,14 +108,16 @@ double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams,
         for (int s = 0; s < streams; ++s) {
             decoders[static_cast<size_t>(s)]->slot_recvData(
                 packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
-            decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame);
+            if (decoders[static_cast<size_t>(s)]->takeDecodedFrame(frame) && frame.width == kWidth &&
+                frame.height == kHeight)
+                ++pictures;
         }
     return processCpuSeconds() - start;
 }
 
 } // namespace
 
-int runReceiveBench(int argc, char** argv, int streams, double seconds)
+int runReceiveBench(int argc, char** argv, int streams, double seconds, int repeats)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
@@ -126,20 +132,23 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds)
     for (int s = 0; s < streams; ++s)
         packets.push_back(streamPackets(frames, s));
 
-    // Each side runs several times, interleaved, and keeps its cheapest run: what the
-    // machine's other work adds to one run is not the code's cost.
-    double routed = 1e9;
-    double alone = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        routed = std::min(routed, routedRun(settings, packets, streams, frameCount));
-        alone = std::min(alone, aloneRun(settings, packets, streams, frameCount));
-    }
-    const double routedPerSecond = routed / seconds;
-    const double alonePerSecond = alone / seconds;
-    std::printf("receive: %d streams of %dx%d at %d fps for %.0f s\n", streams, kWidth, kHeight, kFps,
-                seconds);
-    std::printf("receiving side: %.3f CPU s per s of video\n", routedPerSecond);
-    std::printf("decoder alone:  %.3f CPU s per s of video\n", alonePerSecond);
-    std::printf("ratio: %.2f (goal <= 1.30)\n", alonePerSecond > 0 ? routedPerSecond / alonePerSecond : 0.0);
-    return 0;
+    int routedPictures = 0, alonePictures = 0;
+    const bench::Paired runs = bench::repeatPaired(
+        repeats, [&] { return routedRun(settings, packets, streams, frameCount, routedPictures) / seconds; },
+        [&] { return aloneRun(settings, packets, streams, frameCount, alonePictures) / seconds; });
+    const bench::Stats routed = bench::summarize(runs.ours);
+    const bench::Stats alone = bench::summarize(runs.theirs);
+    std::printf("receive: %d streams of %dx%d at %d fps for %.0f s, %d runs each side\n", streams, kWidth,
+                kHeight, kFps, seconds, repeats);
+    std::printf("receiving side: %s\n", bench::describe(routed, "cpu-s/s").c_str());
+    std::printf("decoder alone:  %s\n", bench::describe(alone, "cpu-s/s").c_str());
+    bench::Verdict verdict;
+    const int expected = repeats * streams * frameCount;
+    verdict.check(routedPictures == expected, "receiving side pictures " + std::to_string(routedPictures) +
+                                                  " of " + std::to_string(expected));
+    verdict.check(alonePictures == expected, "decoder alone pictures " + std::to_string(alonePictures) +
+                                                 " of " + std::to_string(expected));
+    verdict.line("video_receive", bench::figure(alone.median, "cpu-s/s"),
+                 alone.median > 0 ? routed.median / alone.median : 0, bench::Goal::atMost(kGoal));
+    return verdict.exitCode();
 }

@@ -1,12 +1,15 @@
 // Cost of the camera path: the synthetic camera at 1280x720 and 30 fps through the
-// capture task (denoise on, as by default), the encoder (HD table row 6: 1024x576,
-// superfast) and the media transport, through the media relay to a receiver process
-// that decodes. Prints the sender's CPU seconds per second of video, and the x264
-// command line's CPU seconds per second of video on the same frames (the first ones the
-// encoder took, at the encoder's size, same preset, tune and crf), measured in the same
-// run, and the ratio of the two.
-//   video_bench [--seconds S] [--fps N] [--png FILE]
-//   video_bench --receive N [--seconds S]   the receiving side with N streams
+// capture task (denoise on, as by default), the encoder (HD table row 6: 1024x576) and the
+// media transport, through the media relay to a receiver process that decodes; beside
+// ffmpeg doing the same chain in the same run (the same test pattern and sample format,
+// read in real time, hqdn3d, scaled to the encoder's size, libx264 with the same preset,
+// tune and crf, one thread). Each side runs --repeats times (at least 5), alternating;
+// CPU seconds per second of video, the cameras' own cost (our synthetic camera's thread,
+// ffmpeg's source alone) taken off and printed apart. Checks that the pictures were sent,
+// received and decoded at the encoder's size; exits 1 when a check fails or ours costs
+// more than ffmpeg's chain.
+//   video_bench [--seconds S] [--repeats N] [--fps N] [--png FILE]
+//   video_bench --receive N [--seconds S] [--repeats N]   the receiving side with N streams
 // The receiver process (started by the bench itself): video_bench --receiver PORT [--png FILE]
 #include "Tessel.h"
 #include "bench/receive_bench.h"
@@ -15,12 +18,14 @@
 #include "meeting/video/KCapTask.h"
 #include "meeting/video/KVideoDecoderH264.h"
 #include "meeting/video/KVideoEncoderH264.h"
+#include "meeting/video/KVideoInputDeviceSynthetic.h"
 #include "meeting/video/NetFrameSource.h"
 #include "meeting/video/VideoQualityTable.h"
 #include "meeting/video/VideoSendPort.h"
 
 #include "TransportTestSupport.h"
 #include "meeting/video/DecoderTerminal.h"
+#include "support/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,13 +37,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -55,14 +58,8 @@ using videotest::ToDecoder;
 namespace {
 
 constexpr int kMeet = 7331;
-constexpr int kBaselineFrames = 90;
-
-double cpuSeconds(int who)
-{
-    rusage u{};
-    getrusage(who, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
+constexpr int kCameraWidth = 1280;
+constexpr int kCameraHeight = 720;
 
 // ---- receiver process ----
 
@@ -120,7 +117,8 @@ int runReceiver(int argc, char** argv, unsigned short port, const QString& png)
                    QImage::Format_ARGB32);
         saved = img.copy().save(png, "PNG");
     }
-    std::printf("DECODED %d %dx%d png:%s\n", pictures.load(), last.width, last.height,
+    std::printf("DECODED %d %dx%d RECEIVED %d DROPPED %llu png:%s\n", pictures.load(), last.width,
+                last.height, cb.received.load(), static_cast<unsigned long long>(decoder.backlog().dropped()),
                 saved ? "saved" : "none");
     std::fflush(stdout);
     return 0;
@@ -203,29 +201,6 @@ class ReceiverProcess {
     std::string m_buffer;
 };
 
-// Keeps references to the first pictures the encoder took (the capture task makes a new
-// array per picture, so this costs no copy while measuring).
-class KeepingSource : public NetFrameSource {
-  public:
-    explicit KeepingSource(KCapTask& task) : m_task(task) {}
-    bool takeNetFrame(VideoFrameData& out) override
-    {
-        if (!m_task.takeNetFrame(out))
-            return false;
-        ++taken;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (kept.size() < kBaselineFrames)
-            kept.push_back(out);
-        return true;
-    }
-    std::atomic<int> taken{0};
-    std::mutex mutex;
-    std::vector<VideoFrameData> kept;
-
-  private:
-    KCapTask& m_task;
-};
-
 class CountingPort : public VideoSendPort {
   public:
     bool sendVideo(unsigned char* data, unsigned size, bool isKey, bool isFocus) override
@@ -243,71 +218,53 @@ class CountingPort : public VideoSendPort {
     std::atomic<uint64_t> bytes{0};
 };
 
-// x264's own program on the kept pictures at the encoder's size; CPU seconds of the
-// child, or a negative value when it could not run.
-double x264Seconds(const std::vector<VideoFrameData>& frames, int w, int h, int fps, int crf,
-                   const QString& dir, std::string& commandLine)
+// The same chain in ffmpeg: the same test pattern and camera sample format at the camera's
+// size and rate, read in real time, denoised, scaled to the encoder's size and coded by
+// libx264 with the same preset, tune and crf on one thread. With chain false, the source
+// alone (its cost is taken off, as the synthetic camera's is off ours). CPU seconds of
+// the child through wait4; negative when it failed.
+double ffmpegSeconds(bool chain, double seconds, int fps, int w, int h, const QString& preset, int crf,
+                     std::string& commandLine)
 {
-    std::string yuv = (dir + "/frames.yuv").toStdString();
-    FILE* f = std::fopen(yuv.c_str(), "wb");
-    if (!f)
-        return -1;
-    std::vector<uint8_t> scaled(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, w, h)));
-    for (const VideoFrameData& fr : frames) {
-        if (!scaleCov(fr.format, reinterpret_cast<const uint8_t*>(fr.data.constData()), fr.width, fr.height,
-                      AV_PIX_FMT_YUV420P, scaled.data(), w, h))
-            continue;
-        std::fwrite(scaled.data(), 1, scaled.size(), f);
+    char source[160];
+    std::snprintf(source, sizeof source, "testsrc2=size=%dx%d:rate=%d,format=yuyv422", kCameraWidth,
+                  kCameraHeight, fps);
+    std::vector<std::string> args{
+        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-filter_threads",      "1", "-re",
+        "-f",     "lavfi",        "-i",       source,      "-t",    std::to_string(seconds)};
+    if (chain) {
+        const std::vector<std::string> rest{
+            "-vf",      "format=yuv420p,hqdn3d,scale=" + std::to_string(w) + ":" + std::to_string(h),
+            "-c:v",     "libx264",
+            "-preset",  preset.toStdString(),
+            "-tune",    "zerolatency",
+            "-crf",     std::to_string(crf),
+            "-threads", "1",
+            "-f",       "h264",
+            "-y",       "/dev/null"};
+        args.insert(args.end(), rest.begin(), rest.end());
+    } else {
+        args.insert(args.end(), {"-f", "null", "-"});
     }
-    std::fclose(f);
-    std::vector<std::string> args{"x264",
-                                  "--preset",
-                                  "superfast",
-                                  "--tune",
-                                  "zerolatency",
-                                  "--crf",
-                                  std::to_string(crf),
-                                  "--threads",
-                                  "1",
-                                  "--fps",
-                                  std::to_string(fps),
-                                  "--input-res",
-                                  std::to_string(w) + "x" + std::to_string(h),
-                                  "--quiet",
-                                  "--no-progress",
-                                  "-o",
-                                  "/dev/null",
-                                  yuv};
     commandLine.clear();
     for (const auto& a : args)
         commandLine += (commandLine.empty() ? "" : " ") + a;
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    double before = cpuSeconds(RUSAGE_CHILDREN);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, "x264", &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return cpuSeconds(RUSAGE_CHILDREN) - before;
+    bench::ChildRun run = bench::runChild(args);
+    return run.ok() ? run.cpuSeconds : -1;
 }
 
-int runSender(int argc, char** argv, double seconds, int fps, const std::string& png)
+int runSender(int argc, char** argv, double seconds, int fps, int repeats, const std::string& png)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CAppDataSaveFileI settings(dir.path());
     settings.setInt(AppData::syntheticCamera, 1);
     initCoder();
+    bench::Verdict verdict;
+    if (!bench::haveProgram("ffmpeg")) {
+        std::fprintf(stderr, "video_bench: ffmpeg is missing (scripts/install-deps.sh)\n");
+        return 1;
+    }
 
     flktest::RelayProcess relay;
     if (!relay.ok()) {
@@ -343,13 +300,12 @@ int runSender(int argc, char** argv, double seconds, int fps, const std::string&
     KCapTask task("synthetic:camera", 0, false, capEnv);
     std::atomic<int> started{-1};
     QObject::connect(&task, &KCapTask::s_startDevRslt, &app, [&](bool ok) { started = ok ? 1 : 0; });
-    KeepingSource source(task);
     CountingPort port;
     VideoEncoderEnv encEnv;
     encEnv.port = &port;
     encEnv.settings = &settings;
     encEnv.ownTermId = 1;
-    KVideoEncoderH264 encoder(&source, "synthetic:camera", 0, false, encEnv);
+    KVideoEncoderH264 encoder(&task, "synthetic:camera", 0, false, encEnv);
     const VideoQualityDef& row = videoQualityRow(1, 6);
     emit task.s_setCapSize(VDEF_HD, fps);
     emit encoder.s_setQuality(row, fps);
@@ -375,60 +331,106 @@ int runSender(int argc, char** argv, double seconds, int fps, const std::string&
     }
     emit encoder.s_startEncode();
     spin(1.0, nullptr); // warm-up: the first key frame, the codec's first allocations
-    int takenBefore = source.taken;
-    double cpuBefore = cpuSeconds(RUSAGE_SELF);
-    auto wallBefore = std::chrono::steady_clock::now();
-    spin(seconds, nullptr);
-    double cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    int encodedFrames = source.taken - takenBefore;
+
     int fpsDone = 0;
     float pps = 0;
     int bps = 0;
     VideoQualityDef q;
     encoder.getEncodeInfo(fpsDone, pps, bps, q);
+    const QString preset = row.preset2;
+    std::string chainLine, sourceLine;
+    std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples;
+    int sentInWindows = 0;
+    double measuredWall = 0;
+    // Ours: the process's CPU over a stretch of sending, less the synthetic camera's own
+    // thread. Theirs: the ffmpeg chain less its source alone.
+    bench::Paired paired = bench::repeatPaired(
+        repeats,
+        [&] {
+            const int sentBefore = port.sent;
+            const double camBefore = bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName);
+            const double cpuBefore = bench::processCpuSeconds();
+            const double wallBefore = bench::wallSeconds();
+            spin(seconds, nullptr);
+            const double wall = bench::wallSeconds() - wallBefore;
+            const double cpu = bench::processCpuSeconds() - cpuBefore;
+            const double cam =
+                bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName) - camBefore;
+            const int sent = port.sent - sentBefore;
+            sentInWindows += sent;
+            measuredWall += wall;
+            cameraSamples.push_back(cam / wall);
+            if (sent > 0)
+                frameSamples.push_back((cpu - cam) / sent);
+            return (cpu - cam) / wall;
+        },
+        [&] {
+            const double source =
+                ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, q.crf, sourceLine);
+            const double chain =
+                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, q.crf, chainLine);
+            if (source < 0 || chain < 0)
+                return -1.0;
+            ffmpegSourceSamples.push_back(source / seconds);
+            return (chain - source) / seconds;
+        });
     emit encoder.s_stopEncode();
     task.stopCapture();
     spin(0.5, nullptr);
-    std::string received = receiver.finish();
+    const std::string received = receiver.finish();
     ::FLKClean();
 
-    double ours = cpu / wall;
-    std::vector<VideoFrameData> kept;
-    {
-        std::lock_guard<std::mutex> lock(source.mutex);
-        kept = source.kept;
-    }
-    std::string x264Line;
-    double x264Cpu = x264Seconds(kept, row.width, row.height, fps, q.crf, dir.path(), x264Line);
-    std::printf(
-        "video_bench: %.1f s of synthetic 1280x720 video at %d fps, denoise on, encoded %dx%d (%s, crf %d, "
-        "range %d-%d)\n",
-        wall, fps, row.width, row.height, row.preset2.toUtf8().constData(), q.crf, row.crfMin, row.crfMax);
-    std::printf("  our path (capture task, denoise, encoder, transport): %.3f CPU s per s of video "
-                "(%d frames encoded, %d packets sent, %d refused, %.0f kB/s)\n",
-                ours, encodedFrames, port.sent.load(), port.refused.load(),
-                port.bytes.load() / 1024.0 / wall);
-    std::printf("  receiver: %s\n", received.empty() ? "no answer" : received.c_str());
-    if (x264Cpu < 0 || kept.empty()) {
-        std::printf("  x264 baseline: could not run (%s)\n", x264Line.c_str());
-        return 1;
-    }
-    double baseline = x264Cpu / (kept.size() / double(fps));
-    std::printf("  baseline: %s\n", x264Line.c_str());
-    std::printf("  baseline (x264 on the same %zu frames): %.3f CPU s per s of video\n", kept.size(),
-                baseline);
-    std::printf("  ratio ours/x264: %.2f\n", baseline > 0 ? ours / baseline : 0.0);
-    std::printf("  goal (at most 0.30 of one core): %s\n", ours <= 0.30 ? "met" : "not met");
-    return 0;
+    const bench::Stats ours = bench::summarize(paired.ours);
+    const bench::Stats theirs = bench::summarize(paired.theirs);
+    std::printf("video_bench: synthetic 1280x720 camera at %d fps, denoise on, encoded %dx%d (%s, crf %d); "
+                "%d runs of %.0f s each side\n",
+                fps, q.width, q.height, preset.toUtf8().constData(), q.crf, repeats, seconds);
+    std::printf("  ours (capture task, denoise, scaling, encoder, transport), without the camera: %s\n",
+                bench::describe(ours, "cpu-s/s").c_str());
+    std::printf("    per frame sent: %s\n",
+                bench::describe(bench::summarize(frameSamples), "ms", 1000).c_str());
+    std::printf("    the synthetic camera's own thread, apart: %s\n",
+                bench::describe(bench::summarize(cameraSamples), "cpu-s/s").c_str());
+    std::printf("  ffmpeg chain less its source: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::printf("    its source alone, apart: %s\n",
+                bench::describe(bench::summarize(ffmpegSourceSamples), "cpu-s/s").c_str());
+    std::printf("    chain: %s\n    source: %s\n", chainLine.c_str(), sourceLine.c_str());
+    std::printf("  sent %d packets (%d refused, %.0f kB/s); receiver: %s\n", port.sent.load(),
+                port.refused.load(), port.bytes.load() / 1024.0 / std::max(1.0, measuredWall),
+                received.empty() ? "no answer" : received.c_str());
+
+    verdict.check(!paired.failed, "every ffmpeg run finished");
+    // Frames: nearly every camera picture of the measured stretches was sent, and every sent
+    // packet reached the receiving process and was decoded there.
+    const int offered = static_cast<int>(measuredWall * fps);
+    verdict.check(sentInWindows >= offered * 9 / 10, "frames sent " + std::to_string(sentInWindows) + " of " +
+                                                         std::to_string(offered) + " offered");
+    int decoded = -1, w = 0, h = 0;
+    int got = -1;
+    unsigned long long dropped = 0;
+    std::sscanf(received.c_str(), "DECODED %d %dx%d RECEIVED %d DROPPED %llu", &decoded, &w, &h, &got,
+                &dropped);
+    const int sentAll = port.sent.load();
+    verdict.check(got >= sentAll * 98 / 100 && got <= sentAll,
+                  "frames received " + std::to_string(got) + " of " + std::to_string(sentAll) + " sent");
+    // A receiver that falls behind drops frames until a key frame, by design; the rest decode.
+    verdict.check(decoded >= got * 9 / 10 && decoded + static_cast<long long>(dropped) <= got,
+                  "frames decoded " + std::to_string(decoded) + " of " + std::to_string(got) + " received (" +
+                      std::to_string(dropped) + " dropped behind)");
+    verdict.check(w == q.width && h == q.height,
+                  "decoded picture size " + std::to_string(w) + "x" + std::to_string(h));
+    const double ratio = theirs.median > 0 ? ours.median / theirs.median : 0;
+    verdict.line("video", bench::figure(theirs.median, "cpu-s/s"), ratio, bench::Goal::atMost(1.0));
+    return verdict.exitCode();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    double seconds = 20;
+    double seconds = 6;
     int fps = 30;
+    int repeats = bench::kRepeats;
     std::string png;
     int receiverPort = 0;
     int receiveStreams = 0;
@@ -441,6 +443,8 @@ int main(int argc, char** argv)
             secondsGiven = true;
         } else if (a == "--receive")
             receiveStreams = std::atoi(next());
+        else if (a == "--repeats")
+            repeats = std::atoi(next());
         else if (a == "--fps")
             fps = std::atoi(next());
         else if (a == "--png")
@@ -448,7 +452,8 @@ int main(int argc, char** argv)
         else if (a == "--receiver")
             receiverPort = std::atoi(next());
         else {
-            std::fprintf(stderr, "usage: video_bench [--seconds S] [--fps N] [--png FILE] | --receive N\n");
+            std::fprintf(stderr, "usage: video_bench [--seconds S] [--repeats N] [--fps N] [--png FILE] | "
+                                 "--receive N [--seconds S] [--repeats N]\n");
             return 2;
         }
     }
@@ -456,10 +461,13 @@ int main(int argc, char** argv)
         return runReceiver(argc, argv, static_cast<unsigned short>(receiverPort),
                            QString::fromStdString(png));
     if (receiveStreams > 0)
-        return runReceiveBench(argc, argv, receiveStreams, secondsGiven && seconds > 0 ? seconds : 10);
-    if (seconds <= 0 || fps <= 0 || fps > 30) {
-        std::fprintf(stderr, "video_bench: --seconds must be positive and --fps 1 to 30\n");
+        return runReceiveBench(argc, argv, receiveStreams, secondsGiven && seconds > 0 ? seconds : 10,
+                               std::max(bench::kRepeats, repeats));
+    if (seconds <= 0 || fps <= 0 || fps > 30 || repeats < bench::kRepeats) {
+        std::fprintf(stderr,
+                     "video_bench: --seconds must be positive, --fps 1 to 30, --repeats at least %d\n",
+                     bench::kRepeats);
         return 2;
     }
-    return runSender(argc, argv, seconds, fps, png);
+    return runSender(argc, argv, seconds, fps, repeats, png);
 }

@@ -9,6 +9,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
+. "$repo/tests/peers/scenario-clients.sh"
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 bin=$build/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-video-XXXXXX")
@@ -17,20 +18,9 @@ mkdir -p "$pictures" "$work/sync"
 meet=4322
 pids=()
 
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'clients_cleanup "$repo"' EXIT
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-env_value() { sed -n "s/^$1=//p" "$work/peers/peers.env"; }
-ROUTER_PORT=$(env_value ROUTER_PORT)
-SCRIPT_PROXY=$(env_value SCRIPT_PROXY)
-ACSSVR=$(env_value ACSSVR)
+clients_start_peers "$repo" "$here/server.scenario"
 [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
 
 names=(Ann Bob)
@@ -44,28 +34,11 @@ for name in "${names[@]}"; do
   pids+=($!)
 done
 
-failed() { grep -qh '^FAILED' "$work"/*.out 2>/dev/null; }
-for _ in $(seq 1 3000); do
-  [ -e "$work/sync/bob-done" ] && break
-  failed && break
-  alive=0
-  for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-  [ $alive -eq 0 ] && break
-  sleep 0.1
-done
+clients_wait "$work" 3000 test -e "$work/sync/bob-done"
 
 "$bin/zt_peer_query" "$SCRIPT_PROXY" requests >"$work/requests"
-touch "$work/sync/quit"
 rc=0
-for idx in "${!pids[@]}"; do
-  wait "${pids[$idx]}" || { echo "client ${names[$idx]} failed" >&2; rc=1; }
-done
-pids=()
-
-for name in "${names[@]}"; do
-  echo "== $name"
-  cat "$work/$name.out"
-done
+clients_finish "$work" "${names[@]}" || rc=1
 echo "== server video requests"
 grep -E 'VideoCtrl|Video' "$work/requests" | grep -E 'setCameraNumberNumber|startVideoEx|batchSubscribeVideo|stopVideo|startVideo|setMultiCameras' || true
 if ! grep -E 'setCameraNumberNumber' "$work/requests" | grep -q '2'; then

@@ -15,17 +15,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-meeting_run_need_display "$repo" "$0" "$build"
-bin=$build/bin
-work=$(mktemp -d "${TMPDIR:-/tmp}/zt-netloss-XXXXXX")
+scenario_begin "$repo" "$build" netloss
 meet=4341
 
 wm_pid=
 cleanup() {
   meeting_run_stop "$work/run"
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
-  if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  scenario_end "$repo"
 }
 trap cleanup EXIT
 rc=0

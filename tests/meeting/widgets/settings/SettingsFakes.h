@@ -3,61 +3,12 @@
 // second-monitor manager with registered items.
 #pragma once
 
-#include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/VideoMgr.h"
+#include "support/FakeAudio.h"
 
 #include <QMap>
 #include <QStringList>
-
-class FakeAudio : public AudioMgr {
-  public:
-    QStringList mics;
-    QStringList speakers;
-    UserAudioCfg cfg;
-    QList<UserAudioCfg> applied;
-    int testState = 0;
-    QList<int> testStates;
-    int energy = 0;
-
-    int getModuleId() override { return 8; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void getAudioDevices(QStringList& m, QStringList& s) override
-    {
-        m = mics;
-        s = speakers;
-    }
-    void setUserAudioCfg(const UserAudioCfg& c) override
-    {
-        cfg = c;
-        applied << c;
-    }
-    void getUserAudioCfg(UserAudioCfg& c) override { c = cfg; }
-    void setDeviceStatus(bool) override {}
-    void openMic(short) override {}
-    void closeMicEx(short) override {}
-    bool getMicState() override { return false; }
-    void setF2Model(bool) override {}
-    bool getF2Model() override { return false; }
-    void setF2Press(bool) override {}
-    bool getF2Press() override { return false; }
-    void setMicTestState(int state) override
-    {
-        testState = state;
-        testStates << state;
-    }
-    int getMicTestState() override { return testState; }
-    int getInputEnergy() override { return energy; }
-    int getMemberEnergy(short) override { return 0; }
-    int getMyMicLevel() override { return 0; }
-    short getLoudestMember() override { return 0; }
-    void closeAllMic() override {}
-    bool isRecording() override { return false; }
-    void startRecord() override {}
-    void stopRecord() override {}
-};
 
 class FakeVideo : public VideoMgr {
   public:

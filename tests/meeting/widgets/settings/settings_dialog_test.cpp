@@ -18,13 +18,17 @@
 #include "meeting/widgets/ui_sysSettingForm.h"
 #include "platform/AudioDevices.h"
 #include "support/LogCapture.h"
+#include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <VoiceEng.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,6 +373,34 @@ TEST_F(SettingsDialogTest, MicrophoneTestReplaysOnlyAfterALevelAboveTwo)
         delete dialog;
         EXPECT_EQ(audio.testState, 0) << "closing ends any test";
     }
+}
+
+// The speaker test rings the file shipped beside the program, from whatever folder the
+// program was started.
+TEST_F(SettingsDialogTest, SpeakerTestRingsTheRingShippedBesideTheProgram)
+{
+    const QString shipped = QCoreApplication::applicationDirPath() + "/res/ring.wav";
+    ASSERT_TRUE(QFile::exists(shipped)) << "the build puts the ring beside the program";
+    TempProgramDir program;
+    QDir().mkpath(program.path() + "res");
+    ASSERT_TRUE(QFile::copy(shipped, program.path() + "res/ring.wav"));
+    QTemporaryDir elsewhere;
+    const QString startFolder = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+
+    CVoiceEng* engine = GetVoiceEng();
+    tabAudio::Services services = tabAudio::defaultServices();
+    services.audio = [this] { return &audio; };
+    services.engine = [engine] { return engine; };
+    services.showGuideLink = [] { return false; };
+    tabAudio::setServices(services);
+    open(0);
+    ui()->playTest->click();
+    EXPECT_TRUE(engine->isFilePlaying());
+    EXPECT_FALSE(ui()->playTest->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return ui()->playTest->isEnabled(); }, 10000)) << "the ring ends by itself";
+    EXPECT_FALSE(engine->isFilePlaying());
+    QDir::setCurrent(startFolder);
 }
 
 TEST_F(SettingsDialogTest, VolumeSliderAndAMutedDevice)

@@ -246,6 +246,14 @@ std::string ScriptI::conferenceCallback(Ice::Short termID, const std::string& op
         throw ZtPeers::CallbackFailed("no logged-in client with id " + std::to_string(termID));
     if (termID == 0 && op == "entered")
         room_->addScripted(scriptedMember(args, script_));
+    if (op == "lock") {
+        // The room locked (argument "1") or unlocked as a host's request does: every client
+        // hears it, and a locked room refuses new logins.
+        if (termID != 0)
+            throw ZtPeers::CallbackFailed("lock is for the whole room (terminal id 0)");
+        room_->lock(!args.empty() && args[0] == "1");
+        return std::string();
+    }
     if (op == "remove") {
         // The server taking the member's seat away: every client hears "left", the member
         // itself under its own call-back category.

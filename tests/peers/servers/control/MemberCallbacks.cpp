@@ -7,7 +7,8 @@
 // list "a|b", Y byte list "1,2". A structure is its fields in order. "[...]" is a
 // sequence of structures in one argument: elements split by ';', fields by ','; inside
 // one, 0 writes an empty sequence and takes no field. Arguments left out are 0, false
-// or empty.
+// or empty. An argument "raw:<hex>" is written as those bytes in place of the value, so a
+// test can send what no encoder would (a sequence count past the bytes that follow).
 #include "Servants.h"
 
 #include <ice/Control/Media.h>
@@ -113,6 +114,7 @@ const std::map<std::string, Signature>& signatures()
         {"RollCallCallback.rollCallConfirmed", "h"},
         {"MeetBridgeCallback.notifySetOutPutType", "h i h"},
         {"MeetBridgeCallback.notifyHideFloatMainVideo", "h b h"},
+        {"ConferenceCallback.updateAppStatus", "H H"},
     };
     static const std::map<std::string, Signature> table = [] {
         std::map<std::string, Signature> out;
@@ -156,12 +158,31 @@ int number(const std::string& text)
     return value;
 }
 
+Ice::ByteSeq hexBytes(const std::string& hex)
+{
+    if (hex.size() % 2 != 0)
+        throw std::invalid_argument(hex);
+    Ice::ByteSeq bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        size_t used = 0;
+        const int value = std::stoi(hex.substr(i, 2), &used, 16);
+        if (used != 2)
+            throw std::invalid_argument(hex);
+        bytes.push_back(static_cast<Ice::Byte>(value));
+    }
+    return bytes;
+}
+
 // Writes one value of type code from text; returns whether it took an argument.
 bool writeValue(Ice::OutputStream& out, const std::string& code, const std::string& text)
 {
     if (code == "0") {
         out.writeSize(0);
         return false;
+    }
+    if (text.rfind("raw:", 0) == 0) {
+        out.writeBlob(hexBytes(text.substr(4)));
+        return true;
     }
     if (code == "b") {
         out.write(number(text) != 0);
@@ -231,6 +252,10 @@ std::string ScriptI::memberCallback(Ice::Short termID, const std::string& operat
 
     const std::string op = operation.substr(operation.find('.') + 1);
     std::string answer;
+    // What the client said when it refused the call (the run time's own text), for the
+    // request log.
+    std::string refusal;
+    const IceUtil::Time start = IceUtil::Time::now(IceUtil::Time::Monotonic);
     try {
         if (!client->ice_invoke(op, Ice::Normal, inParams, outParams)) {
             Ice::InputStream in(client->ice_getCommunicator(), client->ice_getEncodingVersion(), outParams);
@@ -252,6 +277,7 @@ std::string ScriptI::memberCallback(Ice::Short termID, const std::string& operat
         answer = "exception " + std::string(ex.ice_id());
     } catch (const Ice::UnknownException& ex) {
         answer = "exception " + std::string(ex.ice_id());
+        refusal = ex.unknown;
     } catch (const Ice::LocalException& ex) {
         std::ostringstream why;
         why << ex;
@@ -259,7 +285,12 @@ std::string ScriptI::memberCallback(Ice::Short termID, const std::string& operat
             requestLine("memberCallback", termID, operation, joinArgs(args), std::string("no answer")));
         throw ZtPeers::CallbackFailed(why.str());
     }
-    script_->record(requestLine("memberCallback", termID, operation, joinArgs(args), answer));
+    const long long tookMs = (IceUtil::Time::now(IceUtil::Time::Monotonic) - start).toMilliSeconds();
+    std::string line = requestLine("memberCallback", termID, operation, joinArgs(args), answer);
+    line += " took=" + std::to_string(tookMs) + "ms";
+    if (!refusal.empty())
+        line += " refusal=" + refusal;
+    script_->record(line);
     return answer;
 }
 

@@ -1,0 +1,46 @@
+// Why an update run failed, in a form the user and the server's operator can act on:
+// the kind of failure, the file or host it concerns and a detail for the log. The run
+// keeps its first failure; the log line, the uploaded error report and the window's
+// text are all made from it.
+#pragma once
+
+#include <string>
+
+enum class UpdateFailureKind {
+    None = 0,
+    Network,            // no answer, or answers that kept being refused
+    NotFound,           // the server has no such file
+    MissingDescription, // the server has no description of the version asked for
+    SizeMismatch,       // the server's size disagrees with the description's
+    OversizedFile,      // the description announces a file above the 1 GiB limit
+    BadAnswer,          // a range or length that disagrees with the request
+    CheckValue,         // the written file's check value or size is not the description's
+    DamagedPackage,     // a packed file that does not unpack
+    DiskFull,           // a file could not be written: no space left
+    WriteFailed,        // a file could not be written for another reason
+    CertificateRefused, // the server's certificate was not accepted
+    UntrustedHost,      // a server outside the trusted list
+    PlainHttp,          // plain http to a host that is not this computer
+    RedirectRefused,    // the server sent the request elsewhere
+};
+
+struct UpdateFailure {
+    UpdateFailureKind kind = UpdateFailureKind::None;
+    // The file or the host the failure concerns (what the window names).
+    std::string subject;
+    // Numbers and names for the log and the operator's report.
+    std::string detail;
+
+    bool failed() const { return kind != UpdateFailureKind::None; }
+    // "<reason> (file or host: <subject>; <detail>)", in English, for the log.
+    std::string logText() const;
+    // The text the window shows, in the language chosen for the update run.
+    std::string userText() const;
+};
+
+// The short English name of a kind ("size mismatch", "disk full", ...).
+const char* updateFailureName(UpdateFailureKind kind);
+// The kind of failure a file system error number stands for when a file is written.
+UpdateFailureKind writeFailureKind(int errorNumber);
+// The kind a transfer error of the HTTP layer stands for (certificate, network).
+UpdateFailureKind transferErrorKind(unsigned long winHttpError);

@@ -1,0 +1,4609 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AboutForm</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished">关于</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Web site&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>company</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>color:#0000ff;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;SimSun&apos;; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+</context>
+<context>
+    <name>AccessConnection</name>
+    <message>
+        <source>No access server information</source>
+        <translation>没有接入服务器信息</translation>
+    </message>
+    <message>
+        <source>No access server avalible</source>
+        <translation>没有可用的接入服务器</translation>
+    </message>
+    <message>
+        <source>There is not enough seats</source>
+        <translation>没有足够的席位</translation>
+    </message>
+    <message>
+        <source>Connection to the access server failed</source>
+        <translation>连接接入服务器失败</translation>
+    </message>
+    <message>
+        <source>No server avalible</source>
+        <translation>没有可用的服务器</translation>
+    </message>
+</context>
+<context>
+    <name>ActionMgr</name>
+    <message>
+        <source>Request to speak</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Cancel the request</source>
+        <translation>取消申请</translation>
+    </message>
+    <message>
+        <source>Stop speaking</source>
+        <translation>停止发言</translation>
+    </message>
+    <message>
+        <source>Allowed to speak</source>
+        <translation>允许发言</translation>
+    </message>
+    <message>
+        <source>Refuse the request</source>
+        <translation>拒绝申请</translation>
+    </message>
+    <message>
+        <source>Open the camera</source>
+        <translation>打开摄像头</translation>
+    </message>
+    <message>
+        <source>Close the camera</source>
+        <translation>关闭摄像头</translation>
+    </message>
+    <message>
+        <source>Set as the primary video</source>
+        <translation>设为主视频</translation>
+    </message>
+    <message>
+        <source>Become a %1</source>
+        <translation>成为%1</translation>
+    </message>
+    <message>
+        <source>Set to %1</source>
+        <translation>设为%1</translation>
+    </message>
+    <message>
+        <source>Transfer as %1</source>
+        <translation>转让%1</translation>
+    </message>
+    <message>
+        <source>To be %1</source>
+        <translation>成为%1</translation>
+    </message>
+    <message>
+        <source>Take back %1</source>
+        <translation>收回%1</translation>
+    </message>
+    <message>
+        <source>Private chat</source>
+        <translation>私聊</translation>
+    </message>
+    <message>
+        <source>Forbid chat and delete records</source>
+        <translation>禁止聊天并删除记录</translation>
+    </message>
+    <message>
+        <source>Allow chat</source>
+        <translation>允许聊天</translation>
+    </message>
+    <message>
+        <source>Iinvite out the %1</source>
+        <translation>请出%1</translation>
+    </message>
+    <message>
+        <source>Change nickname</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>Switch to telephone voice</source>
+        <translation>切换到电话语音</translation>
+    </message>
+    <message>
+        <source>%1 switch to telephone voice automatically</source>
+        <translation>%1自动切换到电话语音</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>挂断</translation>
+    </message>
+    <message>
+        <source>Hang up the phone, and use computer headsets</source>
+        <translation>挂断电话，使用电脑耳麦</translation>
+    </message>
+    <message>
+        <source>Hang up the phone</source>
+        <translation>挂断电话</translation>
+    </message>
+    <message>
+        <source>Setting the permission</source>
+        <translation>设置权限</translation>
+    </message>
+    <message>
+        <source>Remote audio &amp; video setting</source>
+        <translation>远程音视频设置</translation>
+    </message>
+    <message>
+        <source>Get my system status</source>
+        <translation>获取我的系统状态</translation>
+    </message>
+    <message>
+        <source>Get user&apos;s system status</source>
+        <translation>获取用户的系统状态</translation>
+    </message>
+    <message>
+        <source>Watch the %1 of the bridge</source>
+        <translation>观看网桥的%1</translation>
+    </message>
+    <message>
+        <source>Ouput %1 to the bridge</source>
+        <translation>输出%1到网桥</translation>
+    </message>
+    <message>
+        <source>Bridge screen share</source>
+        <translation>网桥屏幕共享</translation>
+    </message>
+    <message>
+        <source>Hide float main video</source>
+        <translation>隐藏浮动主视频</translation>
+    </message>
+    <message>
+        <source>Mute all</source>
+        <translation>全体静音</translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation>高级选项</translation>
+    </message>
+    <message>
+        <source>Permission setting</source>
+        <translation>权限设置</translation>
+    </message>
+    <message>
+        <source>Roll call</source>
+        <translation>点名</translation>
+    </message>
+    <message>
+        <source>Announcements</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Invite others</source>
+        <translation>邀请他人</translation>
+    </message>
+    <message>
+        <source>Invite the other to join the %1 by call or message</source>
+        <translation>通过电话或短信邀请他人加入%1</translation>
+    </message>
+    <message>
+        <source>Chat shield management</source>
+        <translation>聊天屏蔽管理</translation>
+    </message>
+    <message>
+        <source>Show virtual member</source>
+        <translation>显示虚拟成员</translation>
+    </message>
+    <message>
+        <source>Hide virtual member</source>
+        <translation>隐藏虚拟成员</translation>
+    </message>
+    <message>
+        <source>Voice settings</source>
+        <translation>语音设置</translation>
+    </message>
+    <message>
+        <source>Video settings</source>
+        <translation>视频设置</translation>
+    </message>
+    <message>
+        <source>Enable local video feature</source>
+        <translation>启用本地视频功能</translation>
+    </message>
+    <message>
+        <source>Disable local video feature</source>
+        <translation>禁用本地视频功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Create a whiteboard</source>
+        <translation>新建白板</translation>
+    </message>
+    <message>
+        <source>Import a whiteboard</source>
+        <translation>导入白板</translation>
+    </message>
+    <message>
+        <source>Create doc presentation</source>
+        <translation>新建文档演示</translation>
+    </message>
+    <message>
+        <source>Create doc presentation by photo</source>
+        <translation>拍照新建文档演示</translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation>屏幕共享</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>Let UI follow the %1</source>
+        <translation>界面跟随%1</translation>
+    </message>
+    <message>
+        <source>UI follows</source>
+        <translation>界面同步</translation>
+    </message>
+    <message>
+        <source>Keep all attendees&apos; UI the same with %1</source>
+        <translation>所有参会者的界面与%1保持一致</translation>
+    </message>
+    <message>
+        <source>UI free</source>
+        <translation>界面自由</translation>
+    </message>
+    <message>
+        <source>Attendees can choose the UI to follow with the %1 or not</source>
+        <translation>参会者可自行选择界面是否跟随%1</translation>
+    </message>
+    <message>
+        <source>Setup primary video</source>
+        <translation>设置主视频</translation>
+    </message>
+    <message>
+        <source>Hide the %1 window for screenshots</source>
+        <translation>截图时隐藏%1窗口</translation>
+    </message>
+    <message>
+        <source>Generate applause</source>
+        <translation>鼓掌</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>Screen Sharing</source>
+        <translation>屏幕共享</translation>
+    </message>
+    <message>
+        <source>Media Sharing</source>
+        <translation>媒体共享</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Net disk</source>
+        <translation>网盘</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>问答</translation>
+    </message>
+    <message>
+        <source>Info.</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>%1 information</source>
+        <translation>%1信息</translation>
+    </message>
+    <message>
+        <source>Save documents</source>
+        <translation>保存文档</translation>
+    </message>
+    <message>
+        <source>Leave the %1</source>
+        <translation>离开%1</translation>
+    </message>
+    <message>
+        <source>Background music setting</source>
+        <translation>背景音乐设置</translation>
+    </message>
+    <message>
+        <source>End the %1</source>
+        <translation>结束%1</translation>
+    </message>
+    <message>
+        <source>Language setting</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Lock door</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Stop others to join the %1</source>
+        <translation>禁止他人加入%1</translation>
+    </message>
+    <message>
+        <source>Unlock door</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Allow others to jion the %1</source>
+        <translation>允许他人加入%1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Operation book</source>
+        <translation>操作手册</translation>
+    </message>
+    <message>
+        <source>Common problems</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Problem feedback</source>
+        <translation>问题反馈</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>退出全屏</translation>
+    </message>
+</context>
+<context>
+    <name>AudioDevice</name>
+    <message>
+        <source>Windows default device</source>
+        <translation>系统默认设备</translation>
+    </message>
+</context>
+<context>
+    <name>AutoExitMeetConfirmDlg</name>
+    <message>
+        <source>Countdown to exit</source>
+        <translation>退出倒计时</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Leave immediately</source>
+        <translation>立即离开</translation>
+    </message>
+    <message>
+        <source>As a long time with no operation,&quot;%1&quot; later the %2 will exit automatically!</source>
+        <translation>由于长时间没有操作，%1后将自动退出%2！</translation>
+    </message>
+</context>
+<context>
+    <name>AutoStopMeetConfirmDlg</name>
+    <message>
+        <source>%1 end countdown</source>
+        <translation>%1结束倒计时</translation>
+    </message>
+    <message>
+        <source>Due to a long time only you in the %1, %2 later the %3 will be over! </source>
+        <translation>由于%1中长时间只有您一人，%2后%3将结束！</translation>
+    </message>
+    <message>
+        <source>In this case only the %1 role to keep %2 will not be closed automatically.</source>
+        <translation>此时只有%1角色能保持%2不被自动关闭。</translation>
+    </message>
+</context>
+<context>
+    <name>CCatchDialog</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">保存</translation>
+    </message>
+    <message>
+        <source>Save pictures failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCatchToolBar</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">保存</translation>
+    </message>
+    <message>
+        <source>Cancel Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size:%1x%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CExtenModuleMgr</name>
+    <message>
+        <source>currently doing %1, Please operate later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMemberMgr</name>
+    <message>
+        <source>Telephone %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatAnswerUi</name>
+    <message>
+        <source>IM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pub-QA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My-QA</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfInfoPage</name>
+    <message>
+        <source>%1 id:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>contact US:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotline:</source>
+        <translation type="unfinished">服务热线：</translation>
+    </message>
+    <message>
+        <source>%1 link:</source>
+        <translation type="unfinished">%1链接：</translation>
+    </message>
+    <message>
+        <source>%1 2-D barcodes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 subject:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 agenda:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can write %1 here:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;span style=&quot; font-size:14px; font-weight:400; color:#818181;&quot;&gt;&lt;b&gt;[Tips of %1]&lt;/b&gt;&lt;br /&gt;1. Do not use wifi network as far as possible(wifi signal is not stable, it is will be very bad when being effected).&lt;br /&gt;2. Try to use wearing headphones, Do not use the camera&apos;s built-in microphone and do not use laptop speakers.&lt;br /&gt;3. When there are many participants at the same office, can press F2 to talk, to avoid interference and echo.&lt;br /&gt;4. You can use mobile phone instead when there is no headset,just click on &quot;use telephone&quot; will do.&lt;span/&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unlocked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>support@welmo.com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact us</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How others join the %1? Send the link below to him.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your current role:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission/Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 updated %2 agenda!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to submit %1 agenda!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Successfully copied it to windows Clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call too many.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Will invite customer to join this %1, please ensure that your private documents have closed and the %2 didn&apos;t lock. If customer service is busy, you may need to wait for a long time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>:/Res/confinfo_copy_en.png</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfInfoPage::Services</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+</context>
+<context>
+    <name>DocsMgrWidget</name>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presentation docs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation type="unfinished">白板</translation>
+    </message>
+    <message>
+        <source>Thumbnail view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>Change the title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same name is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DocsMgrWidget::Services</name>
+    <message>
+        <source>Change title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New title:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExitDlg</name>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>End the xxx</source>
+        <translation>结束xxx</translation>
+    </message>
+    <message>
+        <source> Leave the xxx</source>
+        <translation> 离开xxx</translation>
+    </message>
+    <message>
+        <source>Save documents(whitboard, docs, chat, questions)</source>
+        <translation>保存文档（白板、文档、聊天、问答）</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>保存到：</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Leave the %1</source>
+        <translation>离开%1</translation>
+    </message>
+    <message>
+        <source>Please select your operation:</source>
+        <translation>请选择您的操作：</translation>
+    </message>
+    <message>
+        <source>Are you sure, you wanna leave this %1?</source>
+        <translation>您确定要离开本%1吗？</translation>
+    </message>
+    <message>
+        <source>End the %1</source>
+        <translation>结束%1</translation>
+    </message>
+    <message>
+        <source>Are you sure, you wanna end this %1?</source>
+        <translation>您确定要结束本%1吗？</translation>
+    </message>
+    <message>
+        <source>The %1 is alread over</source>
+        <translation>%1已经结束</translation>
+    </message>
+    <message>
+        <source>As long time with no operation, the %1 ends automatically!</source>
+        <translation>由于长时间没有操作，%1已自动结束！</translation>
+    </message>
+    <message>
+        <source>Network anomalies, the %1 ends automatically!</source>
+        <translation>网络异常，%1已自动结束！</translation>
+    </message>
+    <message>
+        <source>The host hung up the phone, the %1 ends automatically!</source>
+        <translation>主持人挂断了电话，%1已自动结束！</translation>
+    </message>
+    <message>
+        <source>The %1 is over.</source>
+        <translation>%1已结束。</translation>
+    </message>
+    <message>
+        <source>The %1 is ended by &quot;%2&quot;.</source>
+        <translation>%1已被“%2”结束。</translation>
+    </message>
+    <message>
+        <source>You have been invited out the %1.</source>
+        <translation>您已被请出%1。</translation>
+    </message>
+    <message>
+        <source>Your account are logining in elsewhere, you are forced to exit!</source>
+        <translation>您的账号已在别处登录，您被迫退出！</translation>
+    </message>
+    <message>
+        <source>Please don&apos;t use the same account login %1, others can exit the web account, use %2 entrance links!</source>
+        <translation>请勿使用同一账号登录%1，其他人可退出网页账号，使用%2入口链接进入！</translation>
+    </message>
+    <message>
+        <source>Sorry, there is not enough seats, please contact the %1 of the %2!</source>
+        <translation>抱歉，席位不足，请联系%2的%1！</translation>
+    </message>
+    <message>
+        <source>Logining failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>Reason:</source>
+        <translation>原因：</translation>
+    </message>
+    <message>
+        <source>As long time with no operation,  your program has been disconnected with the %1!</source>
+        <translation>由于长时间没有操作，您的程序已与%1断开连接！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Ending the %1 failed!(%2), exit whether or not ?</source>
+        <translation>结束%1失败！（%2），是否仍要退出？</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackRes</name>
+    <message>
+        <source>User feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problem feedback is successful, we will deal with it as soon as possible, thank you!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+</context>
+<context>
+    <name>HelpErrForm</name>
+    <message>
+        <source>Problem feedback</source>
+        <translation type="unfinished">问题反馈</translation>
+    </message>
+    <message>
+        <source>What is the problem do you meet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your contact information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QQ/Email/telephone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit the problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpErrReportDlag</name>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>You can describe the problem you meet, you can also directly screenshot, or paste pictures, thank you! (if your questions or suggestions are adopted, we will provide you a small gift)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before you submit, you should input problem description first, thank you!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before you submit, you should input your contact information first, thank you!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IMTexthEdit</name>
+    <message>
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IceExceptionDeal</name>
+    <message>
+        <source>The %1 is not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User information validate failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 has been lock, please contact the %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname format error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname reduplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not have permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough seats</source>
+        <translation type="unfinished">没有足够的席位</translation>
+    </message>
+    <message>
+        <source>You can&apos;t invite yourself out the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 is over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PIN code error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field reduplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t repeat the invitation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No invitation information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong terminal type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No pstn %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 required resource allocation failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only invitees can join the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This account has been attending the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question status have been changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete the question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This question has been deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question type has been modified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many members opened microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported version of the application!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unkonwn error(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 is alread over</source>
+        <translation type="unfinished">%1已经结束</translation>
+    </message>
+    <message>
+        <source>Network exception</source>
+        <translation type="unfinished">网络异常</translation>
+    </message>
+    <message>
+        <source>Server no response</source>
+        <translation type="unfinished">服务器无响应</translation>
+    </message>
+    <message>
+        <source>Server exception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unkown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImItem</name>
+    <message>
+        <source>IM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pub-QA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My-QA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished">聊天</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLib</name>
+    <message>
+        <source>Hunging up ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submitting ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for a call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call in progress ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ringing ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billing account number is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call permission is not authorized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enterprise has insufficient account balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is calling to %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is Ringing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has hung up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 no answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 rejected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call to %1 failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not allowed to call %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation %1 failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KFileDecoders</name>
+    <message>
+        <source>An exception is encountered when decoding files!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KFloatBar</name>
+    <message>
+        <source>Exit full screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>The toolbar automatic contraction</source>
+        <translation>工具栏自动收缩</translation>
+    </message>
+    <message>
+        <source>Nailed the toolbar</source>
+        <translation>固定工具栏</translation>
+    </message>
+</context>
+<context>
+    <name>KFontColorBtn</name>
+    <message>
+        <source>Microsoft yahei</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KMediaMgr</name>
+    <message>
+        <source>LD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UD</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoMgr</name>
+    <message>
+        <source>virtual</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSel</name>
+    <message>
+        <source>Language setting</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Current language:</source>
+        <translation>当前语言：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Relogin</source>
+        <translation>重新登录</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>Logining in the %1</source>
+        <translation>正在登录%1</translation>
+    </message>
+    <message>
+        <source>Logining in the %1...</source>
+        <translation>正在登录%1...</translation>
+    </message>
+    <message>
+        <source>Logining failed(%1), %2 seconds later retry!</source>
+        <translation>登录失败（%1），%2秒后重试！</translation>
+    </message>
+    <message>
+        <source>Login in the %1...</source>
+        <translation>正在登录%1...</translation>
+    </message>
+    <message>
+        <source>Login in successfully!</source>
+        <translation>登录成功！</translation>
+    </message>
+    <message>
+        <source>Logining failed(%1)!</source>
+        <translation>登录失败（%1）！</translation>
+    </message>
+    <message>
+        <source>%1 disconnect for exception!</source>
+        <translation>%1异常断开！</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLib</name>
+    <message>
+        <source>Network initialization failure</source>
+        <translation>网络初始化失败</translation>
+    </message>
+    <message>
+        <source>System error</source>
+        <translation>系统错误</translation>
+    </message>
+    <message>
+        <source>Connection to the server failed</source>
+        <translation>连接服务器失败</translation>
+    </message>
+    <message>
+        <source>Failed to register servant</source>
+        <translation>注册服务对象失败</translation>
+    </message>
+    <message>
+        <source>Failed to connect to %1</source>
+        <translation>连接%1失败</translation>
+    </message>
+    <message>
+        <source>Program initialization failed</source>
+        <translation>程序初始化失败</translation>
+    </message>
+    <message>
+        <source>The %1 is not ready</source>
+        <translation>%1尚未就绪</translation>
+    </message>
+    <message>
+        <source>Server no response</source>
+        <translation>服务器无响应</translation>
+    </message>
+    <message>
+        <source>Network exception</source>
+        <translation>网络异常</translation>
+    </message>
+</context>
+<context>
+    <name>LoginMainDlg</name>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>%1 management</source>
+        <translation>%1管理</translation>
+    </message>
+    <message>
+        <source>Eixt</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Hide %1</source>
+        <translation>隐藏%1</translation>
+    </message>
+    <message>
+        <source>Show %1</source>
+        <translation>显示%1</translation>
+    </message>
+</context>
+<context>
+    <name>LoginUI</name>
+    <message>
+        <source>Home:</source>
+        <translation>首页：</translation>
+    </message>
+    <message>
+        <source>History %1</source>
+        <translation>历史%1</translation>
+    </message>
+    <message>
+        <source>%1 link:</source>
+        <translation>%1链接：</translation>
+    </message>
+    <message>
+        <source>Join %1</source>
+        <translation>加入%1</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Your nickname:</source>
+        <translation>您的昵称：</translation>
+    </message>
+    <message>
+        <source>Hotline:</source>
+        <translation>服务热线：</translation>
+    </message>
+    <message>
+        <source>Link membership</source>
+        <translation>关联会员</translation>
+    </message>
+    <message>
+        <source>Sign up free</source>
+        <translation>免费注册</translation>
+    </message>
+    <message>
+        <source>Forgot Password</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>账号：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Remmber</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Auto Login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please enter a valid account!</source>
+        <translation>请输入有效的账号！</translation>
+    </message>
+    <message>
+        <source>Please enter a valid password!</source>
+        <translation>请输入有效的密码！</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Please enter the password:</source>
+        <translation>请输入密码：</translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please enter a valid %1 link!</source>
+        <translation>请输入有效的%1链接！</translation>
+    </message>
+    <message>
+        <source>Nickname cannot be empty.</source>
+        <translation>昵称不能为空。</translation>
+    </message>
+</context>
+<context>
+    <name>MainVideoItem</name>
+    <message>
+        <source>Main Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeetRecordImpl</name>
+    <message>
+        <source>Recording failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording failed! (Please check your disk space)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording failed! (Catch screen err:%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Catch screen failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your recording has reached the maximum recording length (8 hours), the recording ends automatically!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeetingBridgeLib</name>
+    <message>
+        <source>Network exception</source>
+        <translation type="unfinished">网络异常</translation>
+    </message>
+</context>
+<context>
+    <name>MeidaPage</name>
+    <message>
+        <source>This page is displayed in the other monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemberItem</name>
+    <message>
+        <source>Participants</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemberLib</name>
+    <message>
+        <source>%1 subject:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 URL link:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemberList</name>
+    <message>
+        <source>Request to speak</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Cancel request</source>
+        <translation>取消申请</translation>
+    </message>
+    <message>
+        <source>Cancel speaking request</source>
+        <translation>取消发言申请</translation>
+    </message>
+    <message>
+        <source>Allowed to speak</source>
+        <translation>允许发言</translation>
+    </message>
+    <message>
+        <source>Close the microphone</source>
+        <translation>关闭麦克风</translation>
+    </message>
+    <message>
+        <source>Use headsets</source>
+        <translation>使用耳麦</translation>
+    </message>
+    <message>
+        <source>Hang up the phone, and use computer headsets</source>
+        <translation>挂断电话，使用电脑耳麦</translation>
+    </message>
+    <message>
+        <source>Hang up the phone</source>
+        <translation>挂断电话</translation>
+    </message>
+    <message>
+        <source>Use telephone</source>
+        <translation>使用电话</translation>
+    </message>
+    <message>
+        <source>Switch voice to telephone</source>
+        <translation>将语音切换到电话</translation>
+    </message>
+    <message>
+        <source>Open the camera</source>
+        <translation>打开摄像头</translation>
+    </message>
+    <message>
+        <source>Close the camera</source>
+        <translation>关闭摄像头</translation>
+    </message>
+</context>
+<context>
+    <name>MemberListItem</name>
+    <message>
+        <source>Wireless</source>
+        <translation>无线网络</translation>
+    </message>
+    <message>
+        <source>Network is too bad!</source>
+        <translation>网络太差！</translation>
+    </message>
+</context>
+<context>
+    <name>MemberUI</name>
+    <message>
+        <source>search the member</source>
+        <translation>搜索成员</translation>
+    </message>
+    <message>
+        <source>please view the video on video wall</source>
+        <translation>请在视频墙上观看视频</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;If all attendees use phones, you can use our telephone conferencing soft, which is more convenient, detailed consultation&lt;a href=&quot;%1&quot;&gt; %2&lt;/a&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;如果所有参会者都使用电话，您可以使用我们更方便的电话会议软件，详情咨询&lt;a href=&quot;%1&quot;&gt; %2&lt;/a&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Re-logined to this</source>
+        <translation>重新登录到本</translation>
+    </message>
+    <message>
+        <source>Joined the</source>
+        <translation>加入了</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;(%2) %3%4.</source>
+        <translation>“%1”(%2) %3%4。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; %2%3.</source>
+        <translation>“%1” %2%3。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; %2 %3, voice on &quot;%4&quot;.</source>
+        <translation>“%1” %2%3，语音在“%4”上。</translation>
+    </message>
+    <message>
+        <source>&apos;s pc joined the</source>
+        <translation>的电脑加入了</translation>
+    </message>
+    <message>
+        <source>re-logined to this</source>
+        <translation>重新登录到本</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;&apos;s voice has been switched to &quot;%2&quot;.</source>
+        <translation>“%1”的语音已切换到“%2”。</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;Enterprise has insufficient account balance, %1 has been hung up!&lt;a href=&quot;http://%2&quot;&gt;Recharge&lt;/a&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;企业账户余额不足，%1已被挂断！&lt;a href=&quot;http://%2&quot;&gt;充值&lt;/a&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Enterprise has insufficient account balance, %1 has been hung up!</source>
+        <translation>企业账户余额不足，%1已被挂断！</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;&apos;s pc left the %2, he (she) will join this %3 by &quot;%4&quot;.</source>
+        <translation>“%1”的电脑离开了%2，他（她）将通过“%4”加入本%3。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;&apos;s voice has been switched to computer headsets.</source>
+        <translation>“%1”的语音已切换到电脑耳麦。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; left this %2.</source>
+        <translation>“%1”离开了本%2。</translation>
+    </message>
+    <message>
+        <source>&quot;%1(%2)&quot; left this %3.</source>
+        <translation>“%1(%2)”离开了本%3。</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Nickname cannot be empty.</source>
+        <translation>昵称不能为空。</translation>
+    </message>
+    <message>
+        <source>Nicknames cannot exceed 30 characters in length.</source>
+        <translation>昵称长度不能超过30个字符。</translation>
+    </message>
+    <message>
+        <source>The nickname already exists.</source>
+        <translation>该昵称已存在。</translation>
+    </message>
+    <message>
+        <source>Change nickname</source>
+        <translation>修改昵称</translation>
+    </message>
+    <message>
+        <source>New nickname:</source>
+        <translation>新昵称：</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You must first set %1 to &apos;%2&apos;</source>
+        <translation>您必须先将%1设为“%2”</translation>
+    </message>
+    <message>
+        <source>The %1 switch</source>
+        <translation>%1切换</translation>
+    </message>
+    <message>
+        <source>Switch the %1 role will stop current media sharing. Continue?</source>
+        <translation>切换%1角色将停止当前的媒体共享，是否继续？</translation>
+    </message>
+    <message>
+        <source>Switch the %1 role will stop current screen sharing. Continue?</source>
+        <translation>切换%1角色将停止当前的屏幕共享，是否继续？</translation>
+    </message>
+    <message>
+        <source>Become to %1</source>
+        <translation>成为%1</translation>
+    </message>
+    <message>
+        <source>Password:(In %1 information or %2 list)</source>
+        <translation>密码：（见%1信息或%2列表）</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty.</source>
+        <translation>密码不能为空。</translation>
+    </message>
+    <message>
+        <source>Applyment send finished.</source>
+        <translation>申请已发送。</translation>
+    </message>
+    <message>
+        <source>Apply to become %1 failed: the %2 is not online now!</source>
+        <translation>申请成为%1失败：%2当前不在线！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to let him leave this %1?</source>
+        <translation>您确定要让他离开本%1吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure hang up the phone?</source>
+        <translation>您确定要挂断电话吗？</translation>
+    </message>
+    <message>
+        <source>Audio &amp; Video setting - %1</source>
+        <translation>音视频设置 - %1</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to lock the %1?</source>
+        <translation>您确定要锁定%1吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unlock the %1?</source>
+        <translation>您确定要解锁%1吗？</translation>
+    </message>
+    <message>
+        <source>After hanging up the phone, voice will switch to computer headsets. Continue? </source>
+        <translation>挂断电话后，语音将切换到电脑耳麦，是否继续？</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Prompt information</source>
+        <translation>提示信息</translation>
+    </message>
+    <message>
+        <source>%1 become &quot;%2&quot;.</source>
+        <translation>%1成为“%2”。</translation>
+    </message>
+    <message>
+        <source>%1 transfer &quot;%2&quot; role to %3.</source>
+        <translation>%1将“%2”角色转让给%3。</translation>
+    </message>
+    <message>
+        <source>%1 grants &quot;%2&quot; role to %3.</source>
+        <translation>%1将“%2”角色授予%3。</translation>
+    </message>
+    <message>
+        <source>%1 takes back &quot;%2&quot; role from %3.</source>
+        <translation>%1收回了%3的“%2”角色。</translation>
+    </message>
+    <message>
+        <source>You have to become a &quot;%1&quot;</source>
+        <translation>您已成为“%1”</translation>
+    </message>
+    <message>
+        <source>You &quot;%1&quot; role have been transferred to the %2</source>
+        <translation>您的“%1”角色已转让给%2</translation>
+    </message>
+    <message>
+        <source>You &quot;%1&quot; role have been taked back by %2</source>
+        <translation>您的“%1”角色已被%2收回</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; muted all attendees.</source>
+        <translation>“%1”将全体参会者静音。</translation>
+    </message>
+    <message>
+        <source>The nickname of &quot;%1&quot; has been changed to &quot;%2&quot;.</source>
+        <translation>“%1”的昵称已改为“%2”。</translation>
+    </message>
+    <message>
+        <source>%1 has changed the nickname of &quot;%2&quot; to &quot;%3&quot;.</source>
+        <translation>%1将“%2”的昵称改为“%3”。</translation>
+    </message>
+    <message>
+        <source>%1&apos;s camera becomes unavailable.</source>
+        <translation>%1的摄像头不可用。</translation>
+    </message>
+    <message>
+        <source>%1 insert a camera device.</source>
+        <translation>%1插入了摄像头。</translation>
+    </message>
+    <message>
+        <source>%1 closed the camera.</source>
+        <translation>%1关闭了摄像头。</translation>
+    </message>
+    <message>
+        <source>%1 closed %2&apos;s camera.</source>
+        <translation>%1关闭了%2的摄像头。</translation>
+    </message>
+    <message>
+        <source>%1 opened the camera.</source>
+        <translation>%1打开了摄像头。</translation>
+    </message>
+    <message>
+        <source>%1 requests for open the camera.</source>
+        <translation>%1申请打开摄像头。</translation>
+    </message>
+    <message>
+        <source>%1 cancelled the requesting for speaking.</source>
+        <translation>%1取消了发言申请。</translation>
+    </message>
+    <message>
+        <source>%1 closed the microphone.</source>
+        <translation>%1关闭了麦克风。</translation>
+    </message>
+    <message>
+        <source>%1 rejected the %2&apos;s requesting for speaking.</source>
+        <translation>%1拒绝了%2的发言申请。</translation>
+    </message>
+    <message>
+        <source>%1 closed %2&apos;s microphone.</source>
+        <translation>%1关闭了%2的麦克风。</translation>
+    </message>
+    <message>
+        <source>Close microphone success!</source>
+        <translation>关闭麦克风成功！</translation>
+    </message>
+    <message>
+        <source>Your requests to speak has been refused by &quot;%1&quot;</source>
+        <translation>您的发言申请已被“%1”拒绝</translation>
+    </message>
+    <message>
+        <source>%1&apos;s microphone has been opened. </source>
+        <translation>%1的麦克风已打开。</translation>
+    </message>
+    <message>
+        <source>%1 opened %2&apos;s microphone. </source>
+        <translation>%1打开了%2的麦克风。</translation>
+    </message>
+    <message>
+        <source>%1 is requesting for speaking.</source>
+        <translation>%1正在申请发言。</translation>
+    </message>
+    <message>
+        <source>%1&apos;s voice devices are not available.</source>
+        <translation>%1的语音设备不可用。</translation>
+    </message>
+    <message>
+        <source>%1 was %2 by the %3!</source>
+        <translation>%1已被%3%2！</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>The %1 rejected your apply to become the %2.</source>
+        <translation>%1拒绝了您成为%2的申请。</translation>
+    </message>
+    <message>
+        <source>Grant permission of %1 apply exception.</source>
+        <translation>授予%1申请时发生异常。</translation>
+    </message>
+    <message>
+        <source>Reject the request of %1 apply exception.</source>
+        <translation>拒绝%1申请时发生异常。</translation>
+    </message>
+    <message>
+        <source>Apply to become the %1 failure.</source>
+        <translation>申请成为%1失败。</translation>
+    </message>
+    <message>
+        <source>Suspected howling, the microphone has been closed!</source>
+        <translation>疑似啸叫，麦克风已关闭！</translation>
+    </message>
+    <message>
+        <source>Suspected noise, the microphone has been closed!</source>
+        <translation>疑似噪音，麦克风已关闭！</translation>
+    </message>
+    <message>
+        <source>%1 has set your audio through remote!</source>
+        <translation>%1已远程设置了您的音频！</translation>
+    </message>
+    <message>
+        <source>Set the %1 failure.</source>
+        <translation>设置%1失败。</translation>
+    </message>
+    <message>
+        <source>Password error, failed to become the %1 %2</source>
+        <translation>密码错误，成为%1%2失败</translation>
+    </message>
+    <message>
+        <source>Change %1 failure.</source>
+        <translation>更换%1失败。</translation>
+    </message>
+    <message>
+        <source>Become %1 failure.</source>
+        <translation>成为%1失败。</translation>
+    </message>
+    <message>
+        <source>Set &quot;%1&quot; to %2 failed!</source>
+        <translation>将“%1”设为%2失败！</translation>
+    </message>
+    <message>
+        <source>Take back %1 from &quot;%2&quot; failed!</source>
+        <translation>收回“%2”的%1失败！</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Modify the options failure.</source>
+        <translation>修改选项失败。</translation>
+    </message>
+    <message>
+        <source>Modify the nickname failure.</source>
+        <translation>修改昵称失败。</translation>
+    </message>
+    <message>
+        <source>Failed to modify the nickname for user%1 </source>
+        <translation>修改用户%1的昵称失败</translation>
+    </message>
+    <message>
+        <source>Lock this %1 failure!</source>
+        <translation>锁定本%1失败！</translation>
+    </message>
+    <message>
+        <source>Unlock this %1 failure!</source>
+        <translation>解锁本%1失败！</translation>
+    </message>
+    <message>
+        <source>Bridge output type of &quot;%1&quot; setting success!</source>
+        <translation>“%1”的网桥输出类型设置成功！</translation>
+    </message>
+    <message>
+        <source>Bridge output type of &quot;%1&quot; setting failed! (%2)</source>
+        <translation>“%1”的网桥输出类型设置失败！（%2）</translation>
+    </message>
+    <message>
+        <source>Bridge float video visual status of &quot;%1&quot; setting success!</source>
+        <translation>“%1”的网桥浮动视频显示状态设置成功！</translation>
+    </message>
+    <message>
+        <source>Bridge float video visual status of &quot;%1&quot; setting failed! (%2)</source>
+        <translation>“%1”的网桥浮动视频显示状态设置失败！（%2）</translation>
+    </message>
+</context>
+<context>
+    <name>MutePrompt</name>
+    <message>
+        <source>Mute prompt</source>
+        <translation>静音提示</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;&lt;font color = red&gt;Tips:&lt;/font&gt;&lt;/h2&gt; The system has been muted, please click the &quot;turn off&quot; button  below to close it.</source>
+        <translation>&lt;h2&gt;&lt;font color = red&gt;提示：&lt;/font&gt;&lt;/h2&gt;系统已被静音，请点击下方的“关闭静音”按钮取消静音。</translation>
+    </message>
+    <message>
+        <source>turn off</source>
+        <translation>关闭静音</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OptionCfgDlg</name>
+    <message>
+        <source>Permissions of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private chat between %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced options</source>
+        <translation type="unfinished">高级选项</translation>
+    </message>
+    <message>
+        <source>Automatic configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microphone open confirm mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed speaking when members enter(Phones are always allowed to speak when enter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play notification tone when join and quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create whiteboard and docs presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save whiteboard and docs presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">录制</translation>
+    </message>
+    <message>
+        <source>File upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed telephone call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change nickname</source>
+        <translation type="unfinished">修改昵称</translation>
+    </message>
+    <message>
+        <source>Invisible to each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Public chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneNumber</name>
+    <message>
+        <source>Number length is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are illegal characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no area code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are illegal extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopupInfoDlg</name>
+    <message>
+        <source>No longer show in this %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PopupInfoDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No longer show next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No longer show in this xxx</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAPage</name>
+    <message>
+        <source>This page is displayed in the other monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFindDlg</name>
+    <message>
+        <source>Find the attendees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search with nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFindEdit</name>
+    <message>
+        <source>No search results...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFloatVideoDlg</name>
+    <message>
+        <source>QFloatVideoDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+</context>
+<context>
+    <name>QFullScreen</name>
+    <message>
+        <source>Press ESC to exit full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Double-click the also can switch!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Simsun</source>
+        <translation>宋体</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1分钟</translation>
+    </message>
+    <message>
+        <source>%2 seconds</source>
+        <translation>%2秒</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>Screen Sharing</source>
+        <translation>屏幕共享</translation>
+    </message>
+    <message>
+        <source>Media Sharing</source>
+        <translation>媒体共享</translation>
+    </message>
+    <message>
+        <source>Net disk</source>
+        <translation>网盘</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>问答</translation>
+    </message>
+</context>
+<context>
+    <name>RecordDescPage</name>
+    <message>
+        <source>Config...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record status: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record time: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record file: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">录制</translation>
+    </message>
+    <message>
+        <source>Pausing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopping</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordPage</name>
+    <message>
+        <source>Start recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>%1 does not permit record, if demand, please request to %2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your CPU processing power is insufficient, are you still want to start to record?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialization recording failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording start time: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Videos recorded by: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Courier New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording paused, after %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recorded: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Pausing: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopping...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your lost recording rights, stop recording!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RightBarItem</name>
+    <message>
+        <source>Float</source>
+        <translation>浮动</translation>
+    </message>
+    <message>
+        <source>Automatic close</source>
+        <translation>自动关闭</translation>
+    </message>
+</context>
+<context>
+    <name>RtabAudio</name>
+    <message>
+        <source>Windows default device</source>
+        <translation type="unfinished">系统默认设备</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Net work exception, get remote information failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareUI</name>
+    <message>
+        <source>Start sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; started the screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ended the screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to start sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to end sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your screen is being shared ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Controller:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no screen sharing currently!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShareFile</name>
+    <message>
+        <source>Invalid file name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough disk space!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to extract the file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to compress the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read the file to upload!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to upload! (FSErr:%1,%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar_Normal</name>
+    <message>
+        <source>System message:</source>
+        <translation>系统消息：</translation>
+    </message>
+    <message>
+        <source>The %1 is locked, you can click here to unlock!</source>
+        <translation>%1已锁定，您可以点击这里解锁！</translation>
+    </message>
+    <message>
+        <source>The %1 has been locked, &apos;%2&apos; entered the %3 failed!</source>
+        <translation>%1已锁定，“%2”进入%3失败！</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;There is not enough seats &lt;a href=&quot;%1&quot;&gt;Details&lt;/a&gt; , &apos;%2&apos; entered the %3 failed!&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;席位不足&lt;a href=&quot;%1&quot;&gt;详情&lt;/a&gt;，“%2”进入%3失败！&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>There is not enough seats, &apos;%1&apos; entered the %2 failed!</source>
+        <translation>席位不足，“%1”进入%2失败！</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;There is not enough seats and Enterprise has insufficient account balance &lt;a href=&quot;http://%1&quot;&gt;Recharge&lt;/a&gt; , &apos;%2&apos; entered the %3 failed!&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;席位不足且企业账户余额不足&lt;a href=&quot;http://%1&quot;&gt;充值&lt;/a&gt;，“%2”进入%3失败！&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>There is not enough seats and Enterprise has insufficient account balance, &apos;%1&apos; entered the %2 failed!</source>
+        <translation>席位不足且企业账户余额不足，“%1”进入%2失败！</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar_Teach1V1</name>
+    <message>
+        <source>Meet info</source>
+        <translation>会议信息</translation>
+    </message>
+    <message>
+        <source>Open video</source>
+        <translation>打开视频</translation>
+    </message>
+    <message>
+        <source>Open voice</source>
+        <translation>打开语音</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message>
+        <source>System set</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Take picture</source>
+        <translation>拍照</translation>
+    </message>
+</context>
+<context>
+    <name>UIBusinessMgr</name>
+    <message>
+        <source>Classroom</source>
+        <translation>课堂</translation>
+    </message>
+    <message>
+        <source>Consulting room</source>
+        <translation>咨询室</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>会议</translation>
+    </message>
+    <message>
+        <source>Course arrangement</source>
+        <translation>课程安排</translation>
+    </message>
+    <message>
+        <source>Consulting room description</source>
+        <translation>咨询室说明</translation>
+    </message>
+    <message>
+        <source>Meeting agenda</source>
+        <translation>会议议程</translation>
+    </message>
+    <message>
+        <source>Teacher</source>
+        <translation>老师</translation>
+    </message>
+    <message>
+        <source>Presenter</source>
+        <translation>主讲人</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>主持人</translation>
+    </message>
+    <message>
+        <source>Teaching assistant</source>
+        <translation>助教</translation>
+    </message>
+    <message>
+        <source>Assistant</source>
+        <translation>助理</translation>
+    </message>
+    <message>
+        <source>Student</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>General attendee</source>
+        <translation>普通参会者</translation>
+    </message>
+</context>
+<context>
+    <name>UPingStatePage</name>
+    <message>
+        <source>No auto pop</source>
+        <translation>不再自动弹出</translation>
+    </message>
+    <message>
+        <source>Network is great</source>
+        <translation>网络极好</translation>
+    </message>
+    <message>
+        <source>Network is good</source>
+        <translation>网络良好</translation>
+    </message>
+    <message>
+        <source>Network is midding</source>
+        <translation>网络一般</translation>
+    </message>
+    <message>
+        <source>Network is poor</source>
+        <translation>网络较差</translation>
+    </message>
+    <message>
+        <source>Network is unusable</source>
+        <translation>网络不可用</translation>
+    </message>
+    <message>
+        <source>%1 time out!</source>
+        <translation>%1 超时！</translation>
+    </message>
+    <message>
+        <source>%1 delay &lt;10ms</source>
+        <translation>%1 延时 &lt;10ms</translation>
+    </message>
+    <message>
+        <source>%1 delay =%2ms</source>
+        <translation>%1 延时 =%2ms</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceProblemReport</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Detected your microphone emit a whistle which has been temporarily turn off. 
+
+(Possible reasons: Beside your microphone there are other participants&apos; speakers, notebook speakers, hands-free phone. It is recommended everyone to use a headset when there are more than one participant in the same room.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detected your microphone noise is large, it will seriously affect other participants. We recommend that you stay away from the noise source, and do not use sound-absorbing strong omnidirectional microphone(such as cameras supplied microphone), use sound-absorbing weak unidirectional microphone or noise canceling microphone(eg headset).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No longer show in this %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many microphone opening at the same time may cause ambient noise, it is commanded that retain the necessary number of microphones. [best environment] headphones, plug the network cable, less open Mic.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZTMsgBox</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>about</name>
+    <message>
+        <source>About </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>advSetting</name>
+    <message>
+        <source>Advanced Settings</source>
+        <translation type="unfinished">高级设置</translation>
+    </message>
+    <message>
+        <source>Use proxy server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>     type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>net setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start this management with the system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is a bridge terminal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bridge type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Meeting bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Management setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize this management to system tray.
+(Otherwise it will exit after entering a %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The default server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation type="unfinished">错误</translation>
+    </message>
+    <message>
+        <source>Please properly configured proxy information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test fails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to connect to the proxy server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The test is successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successful communication with the proxy server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">错误</translation>
+    </message>
+    <message>
+        <source>Program auto-start configure failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>applyDemoDlg</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Grant permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reject the request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is applying to become the %2...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You approve %1&apos;s applying to become the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You reject %1&apos;s applying to become the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>autoStopMeetConfirm</name>
+    <message>
+        <source>xxx end countdown</source>
+        <translation>xxx结束倒计时</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>Noted!</source>
+        <translation>知道了！</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>离开</translation>
+    </message>
+</context>
+<context>
+    <name>bgMusicForm</name>
+    <message>
+        <source>Music setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+</context>
+<context>
+    <name>bgMusicPage</name>
+    <message>
+        <source>Background music setting</source>
+        <translation type="unfinished">背景音乐设置</translation>
+    </message>
+    <message>
+        <source>%1 set to play the background music.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 set to stop the background music.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bgMusicUi</name>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>comboxModWidget</name>
+    <message>
+        <source>Talk freely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press F2 to talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Do you want to change the mode to &quot;Press F2 to talk&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not open microphone!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not press F2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>confInfoPage</name>
+    <message>
+        <source>ConfInfoWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>xxx</source>
+        <translation type="unfinished">xxx</translation>
+    </message>
+    <message>
+        <source>xxx agenda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;SimSun&apos;; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot;-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:13px; margin-right:13px; -qt-block-indent:0; text-indent:0px;&quot;&gt;&lt;br /&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Role description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>contactMgr</name>
+    <message>
+        <source>No error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database operation failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The group already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The group does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The contact does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>createNetMeet</name>
+    <message>
+        <source>Subject:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If use the password of the %1,
+not invited participants joining the %2 need password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The fixed %1 will not be ended automatically when there is no attendees,
+and the documents will be kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More options(scheduled,invite,permissions...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Create net %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&apos;s net %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use %1 password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the %1 password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>%1 subject can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Net %1 failure(Reason: get %2 password failed)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>createPstnMeet</name>
+    <message>
+        <source>Subject:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 telephone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS notification after call out failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>allow to speak  automatically when enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accept speak apply automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If checked, the system will send a notification message when call failed, 
+tell the participant how to take the initiative to call access number to join the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If uncheck,all attendees will default in a state that can not speak, 
+input *6 can apply for speaking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If checked,the participant press *6 can speak directly,
+if not checked, the participant can not speak untill the %1 approval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More options(scheduled,invite,permissions...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Create pstn %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&apos;s telephone %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Meet subject can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&apos;s telephone can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>docsTabPage</name>
+    <message>
+        <source>full screen</source>
+        <translation type="unfinished">全屏</translation>
+    </message>
+    <message>
+        <source>exit full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>httpCmdMgr</name>
+    <message>
+        <source>Successful response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The client version is no longer supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user password is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 password is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknow err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed start %1 service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not have permission to create %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Haven&apos;t top-up enterprise can not create fixed the %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exceed the amount of enterprise fixed %1, not allow to create again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 link error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The failed attempt to join %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 did not start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 has ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid %1 number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This account can not be used in this product.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only registered users can enter this %1, please log in first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You did not have permission!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknow error:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>err code:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid response data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network is unavailable:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed! (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get history %1 failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the %1 failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter %1 failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create net %1 failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create pstn %1 failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get %1 Pswd failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get %1 invitation information failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>logging</name>
+    <message>
+        <source>Ongoing authentication...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>loginMeetingInf</name>
+    <message>
+        <source>%1 list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create net %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create tel %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, Zentor is the only one can communication smoothly in the chinese network environment, Welcome to use!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, welcome to use %2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">密码</translation>
+    </message>
+    <message>
+        <source>Please enter the password:</source>
+        <translation type="unfinished">请输入密码：</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Sorry, but you don&apos;t have the right to create a new %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation type="unfinished">错误</translation>
+    </message>
+</context>
+<context>
+    <name>loginOperCell</name>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>loginTableWidget</name>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished">主题</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished">操作</translation>
+    </message>
+    <message>
+        <source>Click to sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unstart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>manageBtnsWidget</name>
+    <message>
+        <source>Manage</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>邀请</translation>
+    </message>
+    <message>
+        <source>Use tel.</source>
+        <translation>用电话</translation>
+    </message>
+    <message>
+        <source>Req. mic</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>挂断</translation>
+    </message>
+    <message>
+        <source>Hang up the phone, and use computer headsets</source>
+        <translation>挂断电话，使用电脑耳麦</translation>
+    </message>
+    <message>
+        <source>Switch voice to telephone</source>
+        <translation>将语音切换到电话</translation>
+    </message>
+    <message>
+        <source>Request to speak</source>
+        <translation>申请发言</translation>
+    </message>
+    <message>
+        <source>Close mic</source>
+        <translation>关麦克风</translation>
+    </message>
+    <message>
+        <source>Close the microphone</source>
+        <translation>关闭麦克风</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Cancel the request</source>
+        <translation>取消申请</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>After hanging up the phone, voice will switch to computer headsets. Continue? </source>
+        <translation>挂断电话后，语音将切换到电脑耳麦，是否继续？</translation>
+    </message>
+    <message>
+        <source>Close immediately</source>
+        <translation>立即关闭</translation>
+    </message>
+</context>
+<context>
+    <name>meetingMainDlg</name>
+    <message>
+        <source>wifi</source>
+        <translation>无线网络</translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <translation>有线网络</translation>
+    </message>
+    <message>
+        <source>The %1 program start successfully!</source>
+        <translation>%1程序启动成功！</translation>
+    </message>
+    <message>
+        <source>Screen sharing, you can not enter the video wall.</source>
+        <translation>正在屏幕共享，不能进入视频墙。</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Screen sharing for document presentation, the effect is very poor. Are you sure to continue?</source>
+        <translation>用屏幕共享演示文档效果很差，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Reconnected to the %1.</source>
+        <translation>已重新连接到%1。</translation>
+    </message>
+    <message>
+        <source>Connection to the %1 lost, reconnecting...</source>
+        <translation>与%1的连接已断开，正在重新连接...</translation>
+    </message>
+    <message>
+        <source>You can&apos;t join more than one %1 at the same time. if necessary please leave the current %2 first!</source>
+        <translation>您不能同时加入多个%1，如有需要请先离开当前%2！</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Your machine performance is too low, it will affect the normal use of video, audio, recording and other functions.
+(Minimum requirements: dual-core 1.6GHz cpu, 1GB RAM)</source>
+        <translation>您的电脑性能过低，将影响视频、音频、录制等功能的正常使用。
+（最低配置：双核1.6GHz处理器，1GB内存）</translation>
+    </message>
+    <message>
+        <source>Your little remaining memory may cause the %1 does not work, we recommend exiting unnecessary procedures.</source>
+        <translation>剩余内存过少可能导致%1无法正常工作，建议退出不必要的程序。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Your account has been used, and now you are using a temporary account, nickname is: %1</source>
+        <translation>您的账号已被使用，您现在使用的是临时账号，昵称为：%1</translation>
+    </message>
+    <message>
+        <source>There is no microphone or headset available in your system!</source>
+        <translation>您的系统中没有可用的麦克风或耳麦！</translation>
+    </message>
+    <message>
+        <source>There is no headset available in your system!</source>
+        <translation>您的系统中没有可用的耳麦！</translation>
+    </message>
+    <message>
+        <source>Your wifi network signal is weak or signal interference causes the network very bad, please use the network cable!</source>
+        <translation>您的无线网络信号弱或受到干扰，网络很差，请使用网线！</translation>
+    </message>
+    <message>
+        <source>Your %1 lack of space, has affected the %2 program file operations, please come as soon as possible to free up some space!</source>
+        <translation>您的%1空间不足，已影响%2程序的文件操作，请尽快释放一些空间！</translation>
+    </message>
+    <message>
+        <source>For %1 open microphone failed! (%2)</source>
+        <translation>为%1打开麦克风失败！（%2）</translation>
+    </message>
+    <message>
+        <source>Public tips:%1</source>
+        <translation>公告：%1</translation>
+    </message>
+    <message>
+        <source>You 60 seconds without operation, the application will auto full screen.</source>
+        <translation>您已60秒没有操作，程序将自动全屏。</translation>
+    </message>
+    <message>
+        <source>full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>don&apos;t full screen</source>
+        <translation>不要全屏</translation>
+    </message>
+    <message>
+        <source>Remember choice in this meeting</source>
+        <translation>在本次会议中记住我的选择</translation>
+    </message>
+    <message>
+        <source>Saving docs...</source>
+        <translation>正在保存文档...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; setted the interfacial synchronization mode</source>
+        <translation>“%1”设置了界面同步模式</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; setted the interface free mode</source>
+        <translation>“%1”设置了界面自由模式</translation>
+    </message>
+    <message>
+        <source>Detects the interface without any operation, the program automatically switches to &apos;follow the %1&apos;.</source>
+        <translation>检测到界面长时间没有操作，程序自动切换到“跟随%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>menuForm</name>
+    <message>
+        <source>System settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Voice 
+setting</source>
+        <translation>语音
+设置</translation>
+    </message>
+    <message>
+        <source>Video 
+setting</source>
+        <translation>视频
+设置</translation>
+    </message>
+    <message>
+        <source>System 
+setting</source>
+        <translation>系统
+设置</translation>
+    </message>
+    <message>
+        <source>Language 
+setting</source>
+        <translation>语言
+设置</translation>
+    </message>
+    <message>
+        <source>Personal operating</source>
+        <translation>个人操作</translation>
+    </message>
+    <message>
+        <source>Request 
+to speak</source>
+        <translation>申请
+发言</translation>
+    </message>
+    <message>
+        <source>Cancel 
+speak req.</source>
+        <translation>取消
+申请</translation>
+    </message>
+    <message>
+        <source>Stop 
+speaking</source>
+        <translation>停止
+发言</translation>
+    </message>
+    <message>
+        <source>Open 
+the camera</source>
+        <translation>打开
+摄像头</translation>
+    </message>
+    <message>
+        <source>Close 
+the camera</source>
+        <translation>关闭
+摄像头</translation>
+    </message>
+    <message>
+        <source>Change 
+nickname</source>
+        <translation>修改
+昵称</translation>
+    </message>
+    <message>
+        <source>xxx</source>
+        <translation>xxx</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>Management</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>Mute all</source>
+        <translation>全体静音</translation>
+    </message>
+    <message>
+        <source>Roll call</source>
+        <translation>点名</translation>
+    </message>
+    <message>
+        <source>Announcements</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>邀请</translation>
+    </message>
+    <message>
+        <source>Advanced 
+options</source>
+        <translation>高级
+选项</translation>
+    </message>
+    <message>
+        <source>Lock door</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Unlock door</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Music 
+setting</source>
+        <translation>音乐
+设置</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>View layout</source>
+        <translation>视图布局</translation>
+    </message>
+    <message>
+        <source>UI free</source>
+        <translation>界面自由</translation>
+    </message>
+    <message>
+        <source>UI sync</source>
+        <translation>界面同步</translation>
+    </message>
+    <message>
+        <source>Set 
+primary video</source>
+        <translation>设置
+主视频</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Common problems</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Problem feedback</source>
+        <translation>问题反馈</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>netSetCombox</name>
+    <message>
+        <source>No proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use browser setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>http proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>popMenuCtrl</name>
+    <message>
+        <source>More...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>processDection</name>
+    <message>
+        <source>Thunder download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Youku client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fengxing network video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>funshion network transfer service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baidu video player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baidu p2p service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qvod video player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UUSEE network television</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPTV network television</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QQ download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPS network television</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thunder video plaer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KuGou music</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QQLive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPVod</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPGou</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SHPlayer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KU6_Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6VirtualCamera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PIPIPlayer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SopCast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QQMusic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ppmate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BaofengPlatform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>StormPlayer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TTlive Player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the following softs failed, please do it by yourself: 
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>processLst</name>
+    <message>
+        <source>ProcessPrompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system detect the following programs are running and may take up a lot of network resources, it is recommended to temporarily close them!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close sel process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the xxx</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>software name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>detail information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>protocolSetCombox</name>
+    <message>
+        <source>Smart choice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Udp type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tcp type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pstnCallDlg</name>
+    <message>
+        <source>Switch voice to telephone </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Note]: Computer headsets have better quality wideband speech voice, perfect for long time use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Currently you do not have the permission of call out!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone number cannot be blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>The length of the number is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pstnInfoPage</name>
+    <message>
+        <source>&lt;a href=&quot;0&quot;&gt;Cancel the call&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The incoming number:%1 is being registered </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Getting a binding code, please wait ... ....</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for your phone call into ... ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registration of incoming number %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting %1 call into...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action steps:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, using a mobile phone or fixed-line call number %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, With the specified number (%2) call number %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Local charge, national no roaming)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, If prompt for the password, please enter:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, If prompt for binding code, please input:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, enter the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Call %1! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This call has been cancelled!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pstnSelPage</name>
+    <message>
+        <source>- for Ext.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System will call out to my phone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System will call out to my phone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My phone number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I will call the access number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I use a fixed-line or mobile phone to call into.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using my definite phone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using other phone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I am not sure the current telephone number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: Currently you are muted, if you wish to talk you must click the button &quot;request to speak&quot; after this call connected. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I use a fixed-line or mobile phone to call into the %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System will call out to my phone, and you can listen to the speech of this %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call this number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user&apos;s phone number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note : The current user is muted,if  you wish to talk you must request after this connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pstnSuccessPage</name>
+    <message>
+        <source>  You can now close this dialog box does not affect the call.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice switched to %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>remoteSettingDlg</name>
+    <message>
+        <source>device selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>input device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parameter setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIC boost:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echo delay:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Headsets device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>echo cancellation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>camera device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>saveFileDlg</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">保存</translation>
+    </message>
+    <message>
+        <source>Save documents(whitboard,docs,chat,question)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation type="unfinished">保存到：</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation type="unfinished">设置</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>serverNotifyDlg</name>
+    <message>
+        <source>Notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I know!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enterprise account balance will be finished, please recharge!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>standardTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restoration</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>sysSettingForm</name>
+    <message>
+        <source>system setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>input device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic Gain Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIC boost:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Check this option when mic sound is weak.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Super echo cancellation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mic play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording...(5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please click on &quot;mic play&quot;, test the record and playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please click on &quot;voice play&quot;, test the play device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>De-Noise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>De-Interlace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open more camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording quality level:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poor (lower frame rate, smaller file size)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium (recommended)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Better</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very good(higher frame rate, larger file size)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording region:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entire screen area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>xxx</source>
+        <translation type="unfinished">xxx</translation>
+    </message>
+    <message>
+        <source>[Tip]:  The setting will take effect in next recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File save directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished">...</translation>
+    </message>
+    <message>
+        <source>[Tip]: xxx</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dual display setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start dual display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The second screen content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>systemSettingDlg</name>
+    <message>
+        <source>[Tip]: We will create %1 sub-directory here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path you entered is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can select device here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tabAudio</name>
+    <message>
+        <source>(pulled out)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;0&quot;&gt;operation guide&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(only when the other hear echo for a long time, you need to activate it. It is advised that you try to disable the system sound effect first.%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please speak to the microphone, and record for 5 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound input device is normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no sound, possible problems:
+1.Wrong input device 2. No microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please click on &quot;mic play&quot;, test the record and playback.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If no input sound, possible problems:
+1.Wrong input device 2. No microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip: Please close to the microphone and speak loudly, then listen it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If no sound, possible problems:
+1. The speaker or headset does not be inserted 
+2. Choose the wrong voice output device
+3. The speaker did not open or volume too small</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tabDualDisplay</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>To turn on this feature: you need to have multiple monitors and then configured as an extended desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tabPath</name>
+    <message>
+        <source>Save contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tabVideo</name>
+    <message>
+        <source>SD video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HD video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UD video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low video frame rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal video frame rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High video frame rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the camera fails!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening the camera...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the camera successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>No device supports &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>takePicUI</name>
+    <message>
+        <source>Photo preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create doc presentation by photo</source>
+        <translation type="unfinished">拍照新建文档演示</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>There is no video image!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>titlebar</name>
+    <message>
+        <source>Main menu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restoration</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>userStatusWidget</name>
+    <message>
+        <source>%1 time out!</source>
+        <translation type="unfinished">%1 超时！</translation>
+    </message>
+    <message>
+        <source>%1 delay &lt;10ms</source>
+        <translation type="unfinished">%1 延时 &lt;10ms</translation>
+    </message>
+    <message>
+        <source>%1 delay =%2ms</source>
+        <translation type="unfinished">%1 延时 =%2ms</translation>
+    </message>
+    <message>
+        <source>Network is not good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network is poor</source>
+        <translation type="unfinished">网络较差</translation>
+    </message>
+    <message>
+        <source>Oops, Network is very poor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total occupancy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program takes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Physical Memory（MB）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System info:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>%1&apos;s system status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networking:%1,%2,%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get the system status!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; left this %2.</source>
+        <translation type="unfinished">“%1”离开了本%2。</translation>
+    </message>
+</context>
+</TS>

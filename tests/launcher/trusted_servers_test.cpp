@@ -1,0 +1,101 @@
+// Which servers an update run may use: the edition's own hosts over https, loopback only
+// where the settings add it, a port where one is given, and plain http to another
+// computer only where the settings allow it.
+#include "launcher/ui/LangText.h"
+#include "launcher/update/TrustedServers.h"
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+CTrustedServers trustFor(const std::string& userCfg)
+{
+    static QTemporaryDir dir;
+    const std::string program = dir.path().toStdString() + "/";
+    std::ofstream(program + "UserCfg.ini") << userCfg;
+    return CTrustedServers::forProgram(program);
+}
+
+TEST(TrustedServers, ShippedListTrustsOnlyTheEditionsHosts)
+{
+    const CTrustedServers shipped = trustFor("");
+    const struct {
+        const char* endpoint;
+        UpdateFailureKind expected;
+    } cases[] = {
+        {"https://update.zentor.example", UpdateFailureKind::None},
+        {"https://UPDATE.zentor.example:8443/base", UpdateFailureKind::None},
+        {"https://portal.zentor.example", UpdateFailureKind::None},
+        // Another user's listener on this computer is no server of the edition.
+        {"127.0.0.1:8080", UpdateFailureKind::UntrustedHost},
+        {"https://127.0.0.1", UpdateFailureKind::UntrustedHost},
+        {"localhost:80", UpdateFailureKind::UntrustedHost},
+        {"update.zentor.example.evil.example", UpdateFailureKind::UntrustedHost},
+        {"update.zentor.example", UpdateFailureKind::PlainHttp},
+        {"http://portal.zentor.example/servlet", UpdateFailureKind::PlainHttp},
+        {"", UpdateFailureKind::None},
+    };
+    for (const auto& c : cases) {
+        std::string bad;
+        EXPECT_EQ(shipped.check(c.endpoint, &bad), c.expected) << c.endpoint;
+        if (c.expected != UpdateFailureKind::None) {
+            EXPECT_FALSE(bad.empty()) << c.endpoint;
+        }
+    }
+}
+
+TEST(TrustedServers, SettingsAddHostsPortsAndPlainHttp)
+{
+    const CTrustedServers trusted = trustFor("[CFG]\nTrustedServers=127.0.0.1:4000; mirror.example ;\n");
+    const struct {
+        const char* endpoint;
+        UpdateFailureKind expected;
+        const char* bad;
+    } cases[] = {
+        {"127.0.0.1:4000/base", UpdateFailureKind::None, ""},
+        {"127.0.0.1:4001", UpdateFailureKind::UntrustedHost, "127.0.0.1:4001"},
+        {"127.0.0.1", UpdateFailureKind::UntrustedHost, "127.0.0.1:80"},
+        {"https://mirror.example:444", UpdateFailureKind::None, ""},
+        {"mirror.example:8080", UpdateFailureKind::PlainHttp, "mirror.example:8080"},
+        // The first refused endpoint of a list is named.
+        {"127.0.0.1:4000;evil.example;mirror.example", UpdateFailureKind::UntrustedHost, "evil.example:80"},
+    };
+    for (const auto& c : cases) {
+        std::string bad;
+        EXPECT_EQ(trusted.check(c.endpoint, &bad), c.expected) << c.endpoint;
+        EXPECT_EQ(bad, c.bad) << c.endpoint;
+    }
+    const CTrustedServers allowed = trustFor("[CFG]\nTrustedServers=mirror.example\nAllowPlainHttp=1\n");
+    EXPECT_EQ(allowed.check("mirror.example:8080", nullptr), UpdateFailureKind::None);
+    EXPECT_EQ(allowed.check("127.0.0.1:8080", nullptr), UpdateFailureKind::UntrustedHost);
+}
+
+TEST(TrustedServers, LoopbackHosts)
+{
+    for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
+        EXPECT_TRUE(isLoopbackHost(host)) << host;
+    for (const char* host :
+         {"", "128.0.0.1", "10.0.0.1", "localhost.evil.example", "::2", "127.0.0.1.example"})
+        EXPECT_FALSE(isLoopbackHost(host)) << host;
+}
+
+TEST(UpdateFailureText, EveryKindNamesItsSubjectInBothLanguages)
+{
+    for (const char* language : {"zh_CN", "en_US"}) {
+        CLangText::instance().SetLanguage(language);
+        for (int kind = static_cast<int>(UpdateFailureKind::Network);
+             kind <= static_cast<int>(UpdateFailureKind::RedirectRefused); ++kind) {
+            const UpdateFailure failure{static_cast<UpdateFailureKind>(kind), "subject-x", "detail-y"};
+            EXPECT_NE(failure.userText().find("subject-x"), std::string::npos) << language << " " << kind;
+            EXPECT_NE(failure.logText().find("subject-x; detail-y"), std::string::npos) << kind;
+            EXPECT_STRNE(updateFailureName(failure.kind), "no failure") << kind;
+        }
+    }
+    EXPECT_EQ(writeFailureKind(ENOSPC), UpdateFailureKind::DiskFull);
+    EXPECT_EQ(writeFailureKind(EACCES), UpdateFailureKind::WriteFailed);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The text catalogues: what the build ships beside the program turns the run's texts into
+// the chosen language, and no translation loses a placeholder its text is filled through.
+#include "meeting/core/app/MeetingApp.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString shippedFolder()
+{
+    return QCoreApplication::applicationDirPath() + "/Res/";
+}
+
+QString tr(const char* context, const char* source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
+{
+    MeetingApp app;
+    // Qt's own catalogue is not shipped; the program's is.
+    ASSERT_EQ(app.installTranslations("zh_CN", shippedFolder()), 1);
+    const struct {
+        const char* context;
+        const char* source;
+        const char* chinese;
+    } cases[] = {
+        {"LoginDlg", "Logining in the %1...", "正在登录%1..."},
+        {"LoginDlg", "Relogin", "重新登录"},
+        {"UIBusinessMgr", "Meeting", "会议"},
+        {"ExitDlg", "Logining failed", "登录失败"},
+        {"titlebar", "Minimize", "最小化"},
+        {"ActionMgr", "Whiteboard", "白板"},
+        {"menuForm", "Help", "帮助"},
+        {"MemberUI", "Joined the", "加入了"},
+        {"StatusBar_Normal", "System message:", "系统消息："},
+        {"meetingMainDlg", "Connection to the %1 lost, reconnecting...", "与%1的连接已断开，正在重新连接..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;
+}
+
+TEST(Catalogues, EnglishMendsTheTextsThatNeedASpace)
+{
+    MeetingApp app;
+    ASSERT_EQ(app.installTranslations("en_US", shippedFolder()), 0);
+    EXPECT_EQ(tr("MemberUI", "Joined the") + "Meeting", "Joined the Meeting");
+    EXPECT_EQ(tr("MemberUI", "Re-logined to this") + "Meeting", "Re-logined to this Meeting");
+    EXPECT_EQ(tr("LoginDlg", "Relogin"), "Relogin") << "everything else stays as written";
+}
+
+// The placeholders of a text, "%1" to "%9", with how often each occurs.
+QMap<QString, int> placeholders(const QString& text)
+{
+    QMap<QString, int> found;
+    static const QRegularExpression marker("%[1-9]");
+    for (auto it = marker.globalMatch(text); it.hasNext();)
+        ++found[it.next().captured()];
+    return found;
+}
+
+TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
+{
+    for (const char* file : {"Parley_zh_CN.ts", "Parley_en_US.ts"}) {
+        QFile ts(QStringLiteral(ZT_CATALOGUE_DIR "/") + file);
+        ASSERT_TRUE(ts.open(QIODevice::ReadOnly)) << file;
+        QXmlStreamReader xml(&ts);
+        QString context;
+        QString source;
+        int finished = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+                const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (unfinished || translation.isEmpty())
+                    continue;
+                ++finished;
+                EXPECT_EQ(placeholders(translation), placeholders(source))
+                    << file << " " << context.toStdString() << ": " << source.toStdString();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << file << ": " << xml.errorString().toStdString();
+        EXPECT_GT(finished, 0) << file;
+    }
+}
+
+} // namespace
