@@ -25,10 +25,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null ||
-  { echo "peers did not start" >&2; exit 1; }
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] || { echo "the peers gave no endpoints" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # The line number of the log's first line matching the pattern after line `from`; waits.
 wait_log_after() { # from pattern seconds
