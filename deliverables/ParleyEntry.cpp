@@ -1,6 +1,7 @@
 // The meeting library's one export. The launcher passes its product resources as the
 // handle; everything the library does happens inside this call, which ends the process.
 #include "meeting/audio/AudioModule.h"
+#include "meeting/chat/ChatModule.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/files/FilesModule.h"
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoModule();
     registerMediaModule();
     registerFilesModules();
+    registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
