@@ -2,6 +2,7 @@
 // handle; everything the library does happens inside this call, which ends the process.
 #include "meeting/audio/AudioModule.h"
 #include "meeting/chat/ChatModule.h"
+#include "meeting/chat/ui/ChatUiRegistration.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/files/FilesModule.h"
@@ -42,6 +43,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerScreenShareModule();
     registerMeetRecord();
     registerMemberPanel();
+    registerChatUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
