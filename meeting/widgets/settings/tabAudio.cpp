@@ -2,8 +2,8 @@
 
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
-#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
