@@ -28,6 +28,7 @@ run_one() {
   local seedArgs=()
   [ "$seeds" != "-" ] && seedArgs=("$seeds")
   if (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      LSAN_OPTIONS="suppressions=$top/tests/fuzz/lsan.supp" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
       "$top/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 "$top/$corpus" "${seedArgs[@]}" >"$top/$findings/log.txt" 2>&1); then

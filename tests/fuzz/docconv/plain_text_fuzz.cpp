@@ -4,12 +4,30 @@
 #include "docconv/text/TextDecoding.h"
 #include "docconv/text/TextPages.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
 
+namespace {
+// Laying text out asks the font database, which needs a GUI application object; the
+// libFuzzer program has none of its own (the test program's main makes one).
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    ensureGuiApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(std::min<size_t>(size, 1 << 16)));
     const QString text = decodePlainText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
