@@ -3,7 +3,7 @@
 #include "launcher/LauncherLog.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "platform/TextTrim.h"
 
 #include <cctype>

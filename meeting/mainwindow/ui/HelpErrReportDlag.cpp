@@ -1,8 +1,6 @@
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -14,6 +12,8 @@
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

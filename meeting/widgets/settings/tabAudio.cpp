@@ -2,7 +2,7 @@
 
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"

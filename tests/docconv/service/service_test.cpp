@@ -4,7 +4,7 @@
 #include "docconv/service/Doc2Emf.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/DocconvFixtures.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "support/PdfBytes.h"
 #include "support/WaitUntil.h"
 

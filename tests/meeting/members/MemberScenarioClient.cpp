@@ -52,7 +52,7 @@
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
 #include "meeting/chat/IMLib.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -68,6 +68,7 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
+#include "platform/FileHelpers.h"
 
 #include "ChatSteps.h"
 #include "MediaSteps.h"

@@ -1,4 +1,4 @@
-#include "meeting/core/base/StringHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The communicator's properties from the settings, the trace logger, and proxies.
 #include "external/logging/ztlog.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/TempProgramDir.h"
 

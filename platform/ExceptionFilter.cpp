@@ -1,4 +1,4 @@
-#include "meeting/core/base/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/WideText.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "meeting/core/base/ProxyConfigText.h"
+#include "platform/ProxyConfigText.h"
 
-#include "meeting/core/base/StringHelpers.h"
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/StringHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <cstdlib>
 #include <list>

@@ -1,7 +1,7 @@
 // Crashes on request with the dump filter installed.
 //   zt_crash_child <dump path> <call log> -testdump|-abort|-nocontrol
 // The call log receives one line per control operation, in call order.
-#include "meeting/core/base/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 
 #include <cstdlib>
 #include <cstring>

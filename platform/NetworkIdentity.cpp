@@ -1,4 +1,4 @@
-#include "meeting/core/base/NetworkIdentity.h"
+#include "platform/NetworkIdentity.h"
 
 #include "platform/NetIdentity.h"
 

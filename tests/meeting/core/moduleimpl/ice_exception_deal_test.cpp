@@ -1,4 +1,4 @@
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"

@@ -1,4 +1,4 @@
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 
 #include <ice/Common/Exception.h>
 

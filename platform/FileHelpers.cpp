@@ -1,4 +1,4 @@
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"

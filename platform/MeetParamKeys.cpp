@@ -1,4 +1,4 @@
-#include "meeting/core/base/MeetParamKeys.h"
+#include "platform/MeetParamKeys.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

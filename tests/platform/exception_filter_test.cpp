@@ -1,4 +1,4 @@
-#include "meeting/core/base/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 #include "support/TempProgramDir.h"

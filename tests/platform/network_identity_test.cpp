@@ -1,5 +1,5 @@
-#include "meeting/core/base/NetworkIdentity.h"
 #include "platform/NetIdentity.h"
+#include "platform/NetworkIdentity.h"
 
 #include <gtest/gtest.h>
 
