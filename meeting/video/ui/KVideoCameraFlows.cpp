@@ -131,6 +131,7 @@ void KVideoUiController::ss_notifyOpenVideo(short opId)
     CMemberMgr* m = members();
     if (!v || !m)
         return;
+    zlog::Video.info("member %d asks to open the camera", int(opId));
     if (m_asking) {
         // The question on screen answers this request too.
         if (!m_waitingRequesters.contains(opId))

@@ -1,5 +1,6 @@
 #include "meeting/video/ui/KVideoTabWidget.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -78,6 +79,7 @@ void KVideoTabWidget::selectDefaultPage()
 void KVideoTabWidget::setCurrentPage(QWidget* page)
 {
     setCurrentWidget(page);
+    zlog::Video.info("videos page: %s", page ? page->objectName().toUtf8().constData() : "none");
     emit ss_videoPageChanged(page);
     m_startPage->onPageShown(page == m_startPage);
     m_videoWall->onPageShown(page == m_videoWall);

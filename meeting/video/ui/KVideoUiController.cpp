@@ -45,7 +45,7 @@ void KVideoUiController::init()
     m_initDone = true;
     m_asking = false;
     m_refreshArmed = true;
-    m_defaultPixmap = QPixmap(":/Res/VideoBack.jpg");
+    m_defaultPixmap = std::make_unique<QPixmap>(":/Res/VideoBack.jpg");
     m_tabWidget = new KVideoTabWidget(nullptr);
     if (CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_loginSuccess, this, &KVideoUiController::ss_loginSuccess,

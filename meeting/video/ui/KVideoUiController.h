@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class KVideoUI;
 class KVideoTabWidget;
@@ -53,7 +54,7 @@ class KVideoUiController : public QObject, public KVideoUiControl {
 
     KVideoTabWidget* tabWidget();
     KVideoWall* videoWall();
-    QPixmap defaultPixmap() const { return m_defaultPixmap; }
+    QPixmap defaultPixmap() const { return m_defaultPixmap ? *m_defaultPixmap : QPixmap(); }
     void registerTile(KVideoUI* tile);
     void unregisterTile(KVideoUI* tile);
     QList<KVideoUI*> tilesOf(short termId) const { return m_tiles.value(termId); }
@@ -93,5 +94,6 @@ class KVideoUiController : public QObject, public KVideoUiControl {
     // The outcome of the question on screen, for requests that arrive meanwhile.
     QList<short> m_waitingRequesters;
     QPointer<KVideoTabWidget> m_tabWidget;
-    QPixmap m_defaultPixmap;
+    // Made by init: no picture may exist before the application does.
+    std::unique_ptr<QPixmap> m_defaultPixmap;
 };

@@ -316,9 +316,13 @@ void KVideoWall::relayout()
     }
     if (!inner->parent())
         delete inner;
-    for (KVideoUI* t : m_tiles)
+    QStringList ids;
+    for (KVideoUI* t : m_tiles) {
         t->show();
+        ids << t->videoId();
+    }
     resizeTiles();
+    zlog::Video.info("video wall layout %d: %s", m_layoutMode, ids.join(' ').toUtf8().constData());
 }
 
 void KVideoWall::resizeTiles()

@@ -150,6 +150,9 @@ void KVideoUI::buildForm()
     vertical->addWidget(topBar);
     vertical->addWidget(speedRow);
     vertical->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    // The labels sit on the picture: light text on a shade stays readable on any video.
+    setStyleSheet("QLabel#VUI_nikeName, QLabel#VUI_pause, QLabel#VUI_HD, QLabel#VUI_speed {"
+                  "color: white; background: rgba(0, 0, 0, 110); padding: 0 3px; }");
 }
 
 void KVideoUI::setKind(int kind)

@@ -16,8 +16,8 @@
 #include "support/WaitUntil.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
 #include <map>
