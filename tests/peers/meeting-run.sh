@@ -23,6 +23,9 @@
 #       until it is there and clicks (button 1 unless given); 1 when it never got there
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
+#   peers_start REPO BIN DIR
+#       starts the peers in DIR (they stop when the caller ends) and sets ACSSVR,
+#       ROUTER_PORT and SCRIPT_PROXY from its env file; 1 on failure
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
 #       starts the peers in DIR (media relay, control server scenario, a sound server with
 #       a speaker and virtual microphone per client; they stop when the caller ends) and
@@ -100,6 +103,15 @@ meeting_run_need_display() {
   if [ -z "${DISPLAY:-}" ] && [ "${ZT_RUN_INSIDE_TEST_ENV:-}" != 1 ]; then
     ZT_RUN_INSIDE_TEST_ENV=1 exec bash "$repo/scripts/with-test-env.sh" bash "$@"
   fi
+}
+
+peers_start() {
+  ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$2 "$1/tests/peers/peers.sh" start "$3" >/dev/null ||
+    { echo "peers did not start" >&2; return 1; }
+  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$3/peers.env")
+  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$3/peers.env")
+  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$3/peers.env")
+  [ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; return 1; }
 }
 
 peers_start_with_sound() {

@@ -85,7 +85,9 @@ double processCpuMs(pid_t pid)
 
 // An outside program (or pagemill_try) run to its end; CPU of it and of everything it
 // waited for.
-bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {})
+// stdoutPath keeps what it prints.
+bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {},
+                        const QString& stdoutPath = {})
 {
     std::vector<std::string> argv;
     for (const QString& arg : args)
@@ -93,7 +95,18 @@ bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {
     bench::ChildOptions options;
     for (const QString& entry : extraEnv)
         options.env.push_back(QFile::encodeName(entry).toStdString());
+    options.stdoutPath = QFile::encodeName(stdoutPath).toStdString();
     return bench::runChild(argv, options);
+}
+
+// A failed run says why: what the program printed and the errors it logged.
+void showFailure(const QStringList& files)
+{
+    for (const QString& path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "--- %s\n%s\n", qPrintable(path), file.readAll().right(4000).constData());
+    }
 }
 
 QImage small(const QString& path)
@@ -162,6 +175,8 @@ QStringList drawResult(const PagemillRslt& rslt, const QString& folder)
 struct Sample {
     bool ok = false;
     double cpuMs = 0;
+    // Of cpuMs, what the office instance spent (warm runs); negative when not known.
+    double officeMs = -1;
     double wallMs = 0;
     QStringList pages;
 };
@@ -174,9 +189,12 @@ Sample coldLibrary(const QString& deck, const QString& work)
     clock.start();
     const bench::ChildRun run = runTool({ZT_PAGEMILL_TRY_EXE, deck, "--out", out},
                                         {"ZENTOR_PROGRAM_DIR=" + work + "/program",
-                                         "XDG_DATA_HOME=" + work + "/data", "QT_QPA_PLATFORM=offscreen"});
+                                         "XDG_DATA_HOME=" + work + "/data", "QT_QPA_PLATFORM=offscreen"},
+                                        work + "/pagemill_try.out");
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     sample.ok = run.ok();
+    if (!sample.ok)
+        showFailure({work + "/pagemill_try.out", out + "/pagemill_try.err.log"});
     sample.cpuMs = run.cpuSeconds * 1000;
     const QString stem = QFileInfo(deck).completeBaseName();
     for (int i = 1; i <= kSlides; ++i)
@@ -228,8 +246,8 @@ Sample warmLibrary(const QString& deck, const QString& work)
     sample.pages = drawResult(result, work);
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     const double officeAfter = processCpuMs(office);
-    sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 +
-                   (officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0);
+    sample.officeMs = officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0;
+    sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 + sample.officeMs;
     // The instance that served this run must still be the one measured.
     sample.ok = office > 0 && OfficeInstance::instance().processId() == office;
     service->deleteResult(result.pageFiles.first());
@@ -306,8 +324,9 @@ Sample warmBaseline(Listener& listener, const QString& deck, const QString& work
         runTool({"pdftoppm", "-png", "-r", QString::number(kDpi), pdf, work + "/page"});
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     sample.ok = converted && pdftoppm.ok();
-    sample.cpuMs = processCpuMs(listener.officePid()) - officeBefore + processCpuMs(listener.clientPid()) -
-                   clientBefore + pdftoppm.cpuSeconds * 1000;
+    sample.officeMs = processCpuMs(listener.officePid()) - officeBefore;
+    sample.cpuMs =
+        sample.officeMs + processCpuMs(listener.clientPid()) - clientBefore + pdftoppm.cpuSeconds * 1000;
     sample.pages = pdftoppmPages(work);
     return sample;
 }
@@ -331,10 +350,14 @@ bool record(Comparison& comparison, bench::Verdict& verdict, const Sample& lib, 
         return false;
     const double psnrDb = comparePages(lib.pages, base.pages);
     comparison.lowestPsnr = std::min(comparison.lowestPsnr, psnrDb);
-    std::printf("%s run %d: library %.0f ms CPU (%.0f ms wall), baseline %.0f ms CPU (%.0f ms wall), "
+    const auto office = [](const Sample& sample) {
+        return sample.officeMs < 0 ? QByteArray()
+                                   : QString(", office %1").arg(sample.officeMs, 0, 'f', 0).toUtf8();
+    };
+    std::printf("%s run %d: library %.0f ms CPU%s (%.0f ms wall), baseline %.0f ms CPU%s (%.0f ms wall), "
                 "%d/%d pages, lowest PSNR %.1f dB\n",
-                mode, run, lib.cpuMs, lib.wallMs, base.cpuMs, base.wallMs, int(lib.pages.size()),
-                int(base.pages.size()), psnrDb);
+                mode, run, lib.cpuMs, office(lib).constData(), lib.wallMs, base.cpuMs,
+                office(base).constData(), base.wallMs, int(lib.pages.size()), int(base.pages.size()), psnrDb);
     std::fflush(stdout);
     if (!verdict.check(base.pages.size() == kSlides && psnrDb >= kMinPsnrDb,
                        QString("%1 run %2: %3 pages each, PSNR >= %4 dB against the baseline's")

@@ -22,10 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -358,7 +358,7 @@ TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
     QPointer<LoginDlg> dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(),
                                           &login(), telcon::StandInConsoleWindow::loginPlaceWord());
     auto* progress = dlg->findChild<QProgressBar*>("progressBar");
-    auto* reconnect = dlg->findChild<QPushButton*>("reConnBtn");
+    auto* reconnect = dlg->findChild<QAbstractButton*>("reConnBtn");
     ASSERT_TRUE(progress && reconnect);
 
     dlg->startLogin(false);
