@@ -3,6 +3,7 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/video/ui/KVideoWallBar.h"
 #include "meeting/video/ui/VideoUiModules.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 #include "meeting/widgets/KFloatBar.h"
 
 #include <QPainter>
@@ -10,10 +11,6 @@
 #include <QVBoxLayout>
 
 using namespace videoui;
-
-namespace {
-constexpr int kFloatBarWallItem = 2;
-}
 
 KVideoMonitorWall::KVideoMonitorWall(QWidget* parent) : QWidget(parent)
 {
@@ -43,10 +40,7 @@ KVideoMonitorWall::KVideoMonitorWall(QWidget* parent) : QWidget(parent)
 
 void KVideoMonitorWall::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
 }
 
 void KVideoMonitorWall::setFullScreen(bool on)

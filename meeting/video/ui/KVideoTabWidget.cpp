@@ -9,6 +9,7 @@
 #include "meeting/video/ui/KVideoWallBar.h"
 #include "meeting/video/ui/KVideoWallDefault.h"
 #include "meeting/video/ui/VideoUiModules.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 #include "meeting/widgets/KFloatBar.h"
 
 #include <QEvent>
@@ -17,7 +18,6 @@
 using namespace videoui;
 
 namespace {
-constexpr int kFloatBarWallItem = 2;
 constexpr int kVideosDualDisplayItem = 1;
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/KVideoWallBar.h"
 #include "meeting/video/ui/VideoUiModules.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 #include "meeting/video/ui/kvideoui.h"
 #include "meeting/video/ui/videoUiBar.h"
 #include "meeting/widgets/KFloatBar.h"
@@ -26,9 +27,6 @@
 using namespace videoui;
 
 namespace {
-constexpr int kFullScreenAction = 78;
-constexpr int kExitFullScreenAction = 79;
-constexpr int kFloatBarWallItem = 2;
 constexpr int kNetScoreMs = 1000;
 constexpr int kEditionPraxo = 5;
 constexpr int kEditionTombax = 6;
@@ -134,10 +132,7 @@ KVideoWall::~KVideoWall()
 
 void KVideoWall::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
 }
 
 bool KVideoWall::layoutHasFocusTile(int mode)

@@ -3,6 +3,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/video/ui/VideoUiModules.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,7 +17,6 @@
 using namespace videoui;
 
 namespace {
-constexpr int kFullScreenAction = 78;
 constexpr int kInputBridgeOutType = 4;
 
 struct LayoutChoice {
@@ -86,18 +86,30 @@ QToolButton* floatingButton(QWidget* parent, QLayout* layout, const char* name, 
     return b;
 }
 
-void triggerGlobal(int id)
+// The layout buttons' page between two stretches, then the full-screen button.
+QWidget* addLayoutPageAndFullScreen(QWidget* bar, QHBoxLayout* row)
 {
-    if (QAction* a = ActionMgr::instance().getAction(id))
-        a->trigger();
+    row->addStretch();
+    auto* page = new QWidget(bar);
+    page->setObjectName("vlayoutCtrlPage");
+    row->addWidget(page);
+    row->addStretch();
+    QToolButton* full =
+        toolButton(bar, row, "tb_vwfullt", QCoreApplication::translate("KVideoWallBar", "Full screen"));
+    full->setToolTip(full->text());
+    full->setIcon(QIcon(":/Res/fullScreen.png"));
+    full->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    full->setFixedHeight(24);
+    return page;
 }
 
-void paintStyled(QWidget* w)
+QHBoxLayout* floatingRow(QWidget* floating, const char* name, int spacing)
 {
-    QStyleOption option;
-    option.initFrom(w);
-    QPainter painter(w);
-    w->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, w);
+    floating->setObjectName(name);
+    auto* row = new QHBoxLayout(floating);
+    row->setSpacing(spacing);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
 }
 } // namespace
 
@@ -136,22 +148,9 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     QToolButton* polling = toolButton(this, row, "tb_polling", tr("Video polling"));
     polling->setToolTip(tr("Video polling"));
     toolButton(this, row, "tb_playAll", tr("Play all "));
-    row->addStretch();
-    m_layoutPage = new QWidget(this);
-    m_layoutPage->setObjectName("vlayoutCtrlPage");
-    row->addWidget(m_layoutPage);
-    row->addStretch();
-    QToolButton* full = toolButton(this, row, "tb_vwfullt", tr("Full screen"));
-    full->setToolTip(tr("Full screen"));
-    full->setIcon(QIcon(":/Res/fullScreen.png"));
-    full->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    full->setFixedHeight(24);
-
+    m_layoutPage = addLayoutPageAndFullScreen(this, row);
     m_float = new QWidget(this);
-    m_float->setObjectName("VideoWallFloatBar");
-    auto* floatRow = new QHBoxLayout(m_float);
-    floatRow->setSpacing(2);
-    floatRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* floatRow = floatingRow(m_float, "VideoWallFloatBar", 2);
     QToolButton* floatPolling = floatingButton(m_float, floatRow, "tb_polling", tr("Video polling"));
     floatPolling->setToolTip(tr("Video polling"));
     floatingButton(m_float, floatRow, "tb_playAll", tr("Play all"));
@@ -172,7 +171,7 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     connect(button("tb_playAll"), &QToolButton::clicked, this, &KVideoWallBar::clickedPlayAll);
     connect(floatButton("tb_playAll"), &QToolButton::clicked, this, &KVideoWallBar::clickedPlayAll);
     connect(m_monitorAction, &QAction::triggered, this, &KVideoWallBar::clickedSwitch2MonitorWall);
-    connect(full, &QToolButton::clicked, this, &KVideoWallBar::onClickedFullScreen);
+    connect(button("tb_vwfullt"), &QToolButton::clicked, this, &KVideoWallBar::onClickedFullScreen);
     button("tb_stopWall")->hide();
     // Polling comes with its settings dialog; until then its buttons stay hidden.
     polling->hide();
@@ -196,12 +195,12 @@ QToolButton* KVideoWallBar::floatButton(const char* objectName) const
 
 void KVideoWallBar::paintEvent(QPaintEvent*)
 {
-    paintStyled(this);
+    paintStyledBackground(this);
 }
 
 void KVideoWallBar::onClickedFullScreen(bool)
 {
-    triggerGlobal(kFullScreenAction);
+    triggerGlobalAction(kFullScreenAction);
 }
 
 void KVideoWallBar::updateLayoutText()
@@ -315,22 +314,9 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     own->setChecked(true);
     goTo->setMenu(switchMenu);
     QToolButton* polling = toolButton(this, row, "tb_polling", tr("Video polling"));
-    row->addStretch();
-    m_layoutPage = new QWidget(this);
-    m_layoutPage->setObjectName("vlayoutCtrlPage");
-    row->addWidget(m_layoutPage);
-    row->addStretch();
-    QToolButton* full = toolButton(this, row, "tb_vwfullt", tr("Full screen"));
-    full->setToolTip(tr("Full screen"));
-    full->setIcon(QIcon(":/Res/fullScreen.png"));
-    full->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    full->setFixedHeight(24);
-
+    m_layoutPage = addLayoutPageAndFullScreen(this, row);
     m_float = new QWidget(this);
-    m_float->setObjectName("VideoMonitorFloatBar");
-    auto* floatRow = new QHBoxLayout(m_float);
-    floatRow->setSpacing(3);
-    floatRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* floatRow = floatingRow(m_float, "VideoMonitorFloatBar", 3);
     QToolButton* floatPolling = floatingButton(m_float, floatRow, "tb_polling", tr("Video polling"));
     QToolButton* mode = floatingButton(m_float, floatRow, "tb_vmode", tr("4 video"));
     mode->setPopupMode(QToolButton::InstantPopup);
@@ -348,7 +334,7 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     connect(floatPolling, &QToolButton::clicked, this, &KVideoMonitorBar::settingPolling);
     connect(m_publicAction, &QAction::triggered, this, &KVideoMonitorBar::clickedVideoWall);
     connect(goTo, &QToolButton::clicked, this, &KVideoMonitorBar::clickedVideoWall);
-    connect(full, &QToolButton::clicked, this, &KVideoMonitorBar::onClickedFullScreen);
+    connect(button("tb_vwfullt"), &QToolButton::clicked, this, &KVideoMonitorBar::onClickedFullScreen);
     // Polling comes with its settings dialog; until then its buttons stay hidden.
     polling->hide();
     floatPolling->hide();
@@ -364,12 +350,12 @@ QToolButton* KVideoMonitorBar::button(const char* objectName) const
 
 void KVideoMonitorBar::paintEvent(QPaintEvent*)
 {
-    paintStyled(this);
+    paintStyledBackground(this);
 }
 
 void KVideoMonitorBar::onClickedFullScreen(bool)
 {
-    triggerGlobal(kFullScreenAction);
+    triggerGlobalAction(kFullScreenAction);
 }
 
 void KVideoMonitorBar::updateLayoutText()

@@ -3,6 +3,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/ui/VideoUiModules.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 #include "meeting/widgets/KFloatBar.h"
 
 #include <QAction>
@@ -15,18 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace videoui;
-
-namespace {
-constexpr int kFullScreenAction = 78;
-constexpr int kExitFullScreenAction = 79;
-constexpr int kFloatBarWallItem = 2;
-
-void triggerGlobal(int id)
-{
-    if (QAction* a = ActionMgr::instance().getAction(id))
-        a->trigger();
-}
-} // namespace
 
 KVideoWallDefault::KVideoWallDefault(QWidget* parent) : QWidget(parent)
 {
@@ -116,10 +105,7 @@ KVideoWallDefault::KVideoWallDefault(QWidget* parent) : QWidget(parent)
 
 void KVideoWallDefault::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintStyledBackground(this);
 }
 
 void KVideoWallDefault::updateStartButton()
@@ -160,13 +146,13 @@ void KVideoWallDefault::setFullScreen(bool on)
 void KVideoWallDefault::onFullScreen()
 {
     m_fullScreen = true;
-    triggerGlobal(kFullScreenAction);
+    triggerGlobalAction(kFullScreenAction);
 }
 
 void KVideoWallDefault::onExitFullScreen()
 {
     m_fullScreen = false;
-    triggerGlobal(kExitFullScreenAction);
+    triggerGlobalAction(kExitFullScreenAction);
 }
 
 void KVideoWallDefault::mouseDoubleClickEvent(QMouseEvent*)
@@ -174,7 +160,7 @@ void KVideoWallDefault::mouseDoubleClickEvent(QMouseEvent*)
     const int action = m_fullScreen ? kExitFullScreenAction : kFullScreenAction;
     m_full->setVisible(m_fullScreen);
     m_fullScreen = !m_fullScreen;
-    triggerGlobal(action);
+    triggerGlobalAction(action);
 }
 
 void KVideoWallDefault::setDualDisplayHost(QWidget* host)

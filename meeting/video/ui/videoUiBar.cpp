@@ -141,22 +141,28 @@ QAction* videoUiBar::action(int index) const
     return index >= 0 && index < 4 ? m_actions[index] : nullptr;
 }
 
+void videoUiBar::applyMediaButton(QToolButton* button, QAction* action, const MediaButtonLook& look)
+{
+    MemberPanelSource* panel = MemberPanelSource::instance();
+    const int iconIndex = look.state.iconIndex == 0 ? look.defaultIcon : look.state.iconIndex;
+    const bool idle = look.state.job == MemberPanelSource::kNoJob;
+    const int shown = idle ? look.idleJobShown : look.state.job;
+    const QIcon icon(panel->iconPath(iconIndex));
+    button->setIcon(icon);
+    button->setToolTip(panel->jobToolTip(shown));
+    button->setStyleSheet(idle ? QString() : QString::fromLatin1(look.hoverStyle));
+    action->setIcon(icon);
+    action->setText(panel->jobName(shown));
+    action->setToolTip(panel->jobToolTip(shown));
+    action->setEnabled(!idle);
+}
+
 void videoUiBar::slot_audioBtnStateChanged(short t)
 {
     MemberPanelSource* panel = MemberPanelSource::instance();
     if (t != m_termId || !panel)
         return;
-    const MemberPanelSource::MediaButton b = panel->audioButton(t);
-    const int iconIndex = b.iconIndex == 0 ? 13 : b.iconIndex;
-    const int shown = b.job == MemberPanelSource::kNoJob ? kNoAudioJobShown : b.job;
-    m_voiceBtn->setIcon(QIcon(panel->iconPath(iconIndex)));
-    m_voiceBtn->setToolTip(panel->jobToolTip(shown));
-    m_voiceBtn->setStyleSheet(b.job == MemberPanelSource::kNoJob ? QString()
-                                                                 : QString::fromLatin1(kVoiceHover));
-    m_actions[2]->setIcon(QIcon(panel->iconPath(iconIndex)));
-    m_actions[2]->setText(panel->jobName(shown));
-    m_actions[2]->setToolTip(panel->jobToolTip(shown));
-    m_actions[2]->setEnabled(b.job != MemberPanelSource::kNoJob);
+    applyMediaButton(m_voiceBtn, m_actions[2], {panel->audioButton(t), 13, kNoAudioJobShown, kVoiceHover});
 }
 
 void videoUiBar::slot_videoBtnStateChanged(short t)
@@ -164,17 +170,7 @@ void videoUiBar::slot_videoBtnStateChanged(short t)
     MemberPanelSource* panel = MemberPanelSource::instance();
     if (t != m_termId || !panel)
         return;
-    const MemberPanelSource::MediaButton b = panel->videoButton(t);
-    const int iconIndex = b.iconIndex == 0 ? 30 : b.iconIndex;
-    const int shown = b.job == MemberPanelSource::kNoJob ? kNoVideoJobShown : b.job;
-    m_videoBtn->setIcon(QIcon(panel->iconPath(iconIndex)));
-    m_videoBtn->setToolTip(panel->jobToolTip(shown));
-    m_videoBtn->setStyleSheet(b.job == MemberPanelSource::kNoJob ? QString()
-                                                                 : QString::fromLatin1(kVideoHover));
-    m_actions[1]->setIcon(QIcon(panel->iconPath(iconIndex)));
-    m_actions[1]->setText(panel->jobName(shown));
-    m_actions[1]->setToolTip(panel->jobToolTip(shown));
-    m_actions[1]->setEnabled(b.job != MemberPanelSource::kNoJob);
+    applyMediaButton(m_videoBtn, m_actions[1], {panel->videoButton(t), 30, kNoVideoJobShown, kVideoHover});
 }
 
 void videoUiBar::audioClicked()

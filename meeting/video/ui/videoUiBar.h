@@ -3,6 +3,8 @@
 // buttons in small), the tool button that mirrors one action, and the switch menu.
 #pragma once
 
+#include "meeting/core/modules/MemberPanelSource.h"
+
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -53,6 +55,15 @@ class videoUiBar : public QFrame {
     void videoClicked();
 
   private:
+    // A member's microphone or camera button as the member list shows it: the picture
+    // when the list has none, the job shown when there is nothing to do, the hover look.
+    struct MediaButtonLook {
+        MemberPanelSource::MediaButton state;
+        int defaultIcon;
+        int idleJobShown;
+        const char* hoverStyle;
+    };
+    void applyMediaButton(QToolButton* button, QAction* action, const MediaButtonLook& look);
     void initActions();
     void connectSignals();
     void fitToButtons();

@@ -32,69 +32,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; exit 1; }
-
-wait_log() { # prog pattern [seconds]
-  for _ in $(seq 1 $((${3:-60} * 10))); do
-    grep -qE "$2" "$(meeting_run_log "$1")" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# The run's visible window whose title matches; its id on stdout.
-wait_window() { # prog title-pattern [seconds]
-  local pid w
-  pid=$(cat "$1/run.pid")
-  for _ in $(seq 1 $((${3:-60} * 10))); do
-    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-# A visible window of the run smaller than its main window (a message box); its id.
-wait_box() { # prog [seconds]
-  local pid w WIDTH
-  pid=$(cat "$1/run.pid")
-  for _ in $(seq 1 $((${2:-60} * 10))); do
-    for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
-      [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-term_id() { # nickname
-  "$bin/zt_peer_query" "$SCRIPT_PROXY" members | awk -v n="$1" '$2 == n { print $1; exit }'
-}
-
-# The run's main window (its widest visible window), raised; its id on stdout.
-main_window() { # run
-  local pid w best= bestWidth=0 WIDTH
-  pid=$(cat "$work/$1/run.pid")
-  for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
-    [ "$WIDTH" -gt "$bestWidth" ] && { best=$w; bestWidth=$WIDTH; }
-  done
-  [ -n "$best" ] || return 1
-  xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
-  echo "$best"
-}
+export ZT_PEERS_SCENARIO=$here/server.scenario
+peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks inside the run's raised main window at a point given in window coordinates.
 click_in() { # run x y
   local w X Y
-  w=$(main_window "$1") || return 1
+  w=$(meeting_run_window "$work/$1") || return 1
   eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
   meeting_run_click $((X + $2)) $((Y + $3))
 }
@@ -107,20 +51,20 @@ for run in "${runs[@]}"; do
 done
 for run in "${runs[@]}"; do
   meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
-  wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
+  meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
 done
 [ $rc -eq 0 ] || exit $rc
 
 echo "== cameras"
-host_id=$(term_id Host)
-att_id=$(term_id Attendee)
+host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
+att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
 for run in host pres; do
-  wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
+  meeting_run_wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
 done
 # The host asks the attendee to open her camera; she agrees in the question box.
 "$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
   fail "the host's request did not reach the attendee"
-if box=$(wait_box "$work/att" 30); then
+if box=$(meeting_run_box "$work/att" 30); then
   import -window "$box" "$work/att-question.png" 2>/dev/null
   xdotool windowactivate --sync "$box" >/dev/null 2>&1
   xdotool key Return
@@ -128,7 +72,7 @@ else
   fail "the attendee was not asked to open her camera"
 fi
 for run in "${runs[@]}"; do
-  wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
+  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
 done
 [ $rc -eq 0 ] || exit $rc
 
@@ -137,18 +81,18 @@ done
 echo "== the video wall"
 click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
 for run in "${runs[@]}"; do
-  wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]}'s videos page did not show"
+  meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]}'s videos page did not show"
 done
 sleep 1
 click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
 for run in "${runs[@]}"; do
-  wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
+  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
 done
 sleep 1
 click_in host 891 61 || fail "the host's \"9 video\" could not be clicked"
 xdotool mousemove 1500 1000
 for run in "${runs[@]}"; do
-  if ! wait_log "$work/$run" "video wall layout 6: " 30; then
+  if ! meeting_run_wait_log "$work/$run" "video wall layout 6: " 30; then
     fail "${nick[$run]}'s wall did not change to 9 videos"
     continue
   fi
@@ -161,7 +105,7 @@ done
 # Nine moving videos: every cell of the 3 x 3 grid changes between two screenshots.
 sleep 5
 for run in "${runs[@]}"; do
-  w=$(main_window "$run") || { fail "${nick[$run]}'s window is gone"; continue; }
+  w=$(meeting_run_window "$work/$run") || { fail "${nick[$run]}'s window is gone"; continue; }
   import -window "$w" "$work/$run-wall-1.png" 2>/dev/null
   sleep 1
   import -window "$w" "$work/$run-wall-2.png" 2>/dev/null
@@ -180,13 +124,13 @@ done
 echo "== closing the wall"
 click_in host 66 61 || fail "the host's \"Close the video wall\" could not be clicked"
 for run in "${runs[@]}"; do
-  wait_log "$work/$run" 'sysmsg: "Host" closed the video wall!' 30 ||
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host" closed the video wall!' 30 ||
     fail "${nick[$run]} was not told that the host closed the wall"
-  wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]} did not return to the start page"
+  meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]} did not return to the start page"
 done
 sleep 1
 for run in "${runs[@]}"; do
-  w=$(main_window "$run") && import -window "$w" "$work/$run-closed.png" 2>/dev/null
+  w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-closed.png" 2>/dev/null
 done
 meeting_run_crashed "$work" && rc=1
 exit $rc
