@@ -1,6 +1,8 @@
 // The meeting library's one export. The launcher passes its product resources as the
 // handle; everything the library does happens inside this call, which ends the process.
 #include "meeting/audio/AudioModule.h"
+#include "meeting/chat/ChatModule.h"
+#include "meeting/chat/ui/ChatUiRegistration.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/files/FilesModule.h"
@@ -36,10 +38,12 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoModule();
     registerMediaModule();
     registerFilesModules();
+    registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
     registerMemberPanel();
+    registerChatUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

@@ -11,7 +11,6 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/ui/FeedbackResReportDlag.h"
-#include "meeting/widgets/ChatPictures.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -143,19 +142,19 @@ void HelpErrReportDlag::catchScreenBtnClicked()
     const QImage image = m_services.capture(this);
     if (image.isNull())
         return;
-    const QString path = saveImageToTmp(image);
+    const QString path = IMTexthEdit::saveTmpImage(image);
     if (path.isEmpty()) {
         zlog::IM.warning("catchScreen save image %s fail.", "Tmp");
         return;
     }
     IMTexthEdit* box = m_ui->inputInformation;
-    moveCursorToEnd(box);
+    box->moveCursorToEnd();
     if (box->toPlainText() == hintText())
         box->clear();
     const QString url = QUrl::fromLocalFile(path).toString();
     box->insertPlainText("\n");
     box->insertHtml(QStringLiteral("<img src=\"%1\"/>").arg(url.toHtmlEscaped()));
-    addImageResource(box, path);
+    box->replaceImg(url);
     box->insertPlainText("\n");
     box->setFocus();
     m_pictures.append(QFileInfo(path).absoluteFilePath());
