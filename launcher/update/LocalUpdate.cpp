@@ -204,7 +204,7 @@ int CUpdateThread::LocalVerUpdate()
     logDownLoadDebug("LocalVerUpdate...");
     // A killed install is put back before anything else looks at the files.
     CInstallJournal::recover(m_programDir);
-    const int type = CCmdParamList::instance().getUpdateType();
+    const int type = runState().kind;
     std::string section;
     CCmdParamList::instance().getValue("-MEETTYPE", section);
     const int state = GetState(GetStateFilePath(m_programDir, type), section);
