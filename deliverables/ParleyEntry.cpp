@@ -19,6 +19,7 @@
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
+#include "meeting/video/ui/VideoUiRegistration.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -36,6 +37,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMeetingBridgeModule();
     registerAudioModule();
     registerVideoModule();
+    // Before the first login: the video windows open cameras when it succeeds.
+    registerVideoUi();
     registerMediaModule();
     registerFilesModules();
     registerChatModule();

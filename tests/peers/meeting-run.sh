@@ -12,6 +12,14 @@
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
+#   meeting_run_wait_log PROG PATTERN [seconds]  0 once the log has a line matching the
+#       extended regular expression PATTERN
+#   meeting_run_window PROG [min width]       the run's widest visible window, at least
+#       min width wide (default 1), raised: its id; 1 when it has none
+#   meeting_run_box PROG [seconds]            waits for a visible window of the run
+#       narrower than 1000 pixels (a message box): its id; 1 when none came
+#   meeting_run_term_id BIN PROXY NICK        the member's terminal id in the test control
+#       server's member table
 #   meeting_run_crashed WORK                  0 when a run in a folder of WORK left a
 #       crash dump or a sanitizer report (shown on standard error)
 
@@ -50,6 +58,44 @@ scenario_end() {
 }
 
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+meeting_run_wait_log() {
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -qE "$2" "$(meeting_run_log "$1")" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_window() {
+  local pid w best= widest=${2:-1} WIDTH
+  pid=$(cat "$1/run.pid")
+  for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
+    [ "$WIDTH" -ge "$widest" ] && { best=$w; widest=$((WIDTH + 1)); }
+  done
+  [ -n "$best" ] || return 1
+  xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
+  echo "$best"
+}
+
+meeting_run_box() {
+  local pid w WIDTH
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${2:-60} * 10))); do
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
+      [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_term_id() {
+  "$1/zt_peer_query" "$2" members | awk -v n="$3" '$2 == n { print $1; exit }'
+}
 
 # The files the program keeps beside itself: its catalogues ("Res/") and sounds ("res/").
 meeting_run_copy_files() {

@@ -2,8 +2,9 @@
 // office suite's own tools, side by side in one run, the same work each way:
 //  - cold: a new program with a new office instance (pagemill_try) against a new
 //    `soffice --convert-to pdf` (new profile) plus `pdftoppm -png`;
-//  - warm: pages through the library's running instance against a running `soffice`
-//    listener driven over UNO by a resident Python client, plus `pdftoppm -png`.
+//  - warm: JPEG pages through the library's running instance (until its result files are
+//    written) against a running `soffice` listener driven over UNO by a resident Python
+//    client, plus `pdftoppm -jpeg`.
 // Measures CPU time (user + system) of every process that does the work: children through
 // wait4, running processes through /proc, this process through its own clock. Prints median
 // and spread of the repeats, checks every run's pages against the baseline's (count and
@@ -144,7 +145,7 @@ double comparePages(const QStringList& pages, const QStringList& reference)
 QStringList pdftoppmPages(const QString& folder)
 {
     QStringList pages;
-    for (const QString& name : QDir(folder).entryList({"page-*.png"}, QDir::Files, QDir::Name))
+    for (const QString& name : QDir(folder).entryList({"page-*.png", "page-*.jpg"}, QDir::Files, QDir::Name))
         pages << QDir(folder).filePath(name);
     return pages;
 }
@@ -243,11 +244,13 @@ Sample warmLibrary(const QString& deck, const QString& work)
     service->addItem(item);
     if (!waitUntil([&] { return done; }, 300000) || result.err != PagemillRslt::ERR_OK)
         return sample;
-    sample.pages = drawResult(result, work);
+    // The library's work ends with its JPEG page files; drawing them for the comparison is
+    // the benchmark's.
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     const double officeAfter = processCpuMs(office);
     sample.officeMs = officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0;
     sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 + sample.officeMs;
+    sample.pages = drawResult(result, work);
     // The instance that served this run must still be the one measured.
     sample.ok = office > 0 && OfficeInstance::instance().processId() == office;
     service->deleteResult(result.pageFiles.first());
@@ -320,8 +323,9 @@ Sample warmBaseline(Listener& listener, const QString& deck, const QString& work
     clock.start();
     const QString pdf = work + "/deck.pdf";
     const bool converted = listener.convert(deck, pdf);
+    // JPEG pages, as the library gives them.
     const bench::ChildRun pdftoppm =
-        runTool({"pdftoppm", "-png", "-r", QString::number(kDpi), pdf, work + "/page"});
+        runTool({"pdftoppm", "-jpeg", "-r", QString::number(kDpi), pdf, work + "/page"});
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     sample.ok = converted && pdftoppm.ok();
     sample.officeMs = processCpuMs(listener.officePid()) - officeBefore;
@@ -452,10 +456,11 @@ int main(int argc, char** argv)
         return verdict.exitCode();
     }
 
-    std::printf("%d-slide pptx to %d-dpi PNG pages, CPU of every process doing the work\n", kSlides, kDpi);
+    std::printf("%d-slide pptx to %d-dpi pages (cold PNG, warm JPEG), CPU of every process doing the work\n",
+                kSlides, kDpi);
     report(cold, verdict, "cold", "cold: new pagemill_try vs new soffice --convert-to pdf + pdftoppm",
            kColdGoal);
-    report(warm, verdict, "warm", "warm: running library instance vs running soffice listener + pdftoppm",
-           kWarmGoal);
+    report(warm, verdict, "warm",
+           "warm: running library instance vs running soffice listener + pdftoppm -jpeg", kWarmGoal);
     return verdict.exitCode();
 }
