@@ -9,7 +9,6 @@
 #include "docconv/service/CMonitorThread.h"
 #include "docconv/text/TextDecoding.h"
 #include "docconv/text/TextPages.h"
-#include "platform/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "platform/FileHelpers.h"
 

@@ -2,12 +2,12 @@
 
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
-#include "platform/FileHelpers.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QFile>

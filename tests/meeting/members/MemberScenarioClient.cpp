@@ -52,7 +52,6 @@
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
 #include "meeting/chat/IMLib.h"
-#include "platform/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
