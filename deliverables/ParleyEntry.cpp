@@ -1,6 +1,8 @@
 // The meeting library's one export. The launcher passes its product resources as the
 // handle; everything the library does happens inside this call, which ends the process.
 #include "meeting/audio/AudioModule.h"
+#include "meeting/chat/ChatModule.h"
+#include "meeting/chat/ui/ChatUiRegistration.h"
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/files/FilesModule.h"
@@ -17,6 +19,7 @@
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
+#include "meeting/video/ui/VideoUiRegistration.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -34,12 +37,16 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMeetingBridgeModule();
     registerAudioModule();
     registerVideoModule();
+    // Before the first login: the video windows open cameras when it succeeds.
+    registerVideoUi();
     registerMediaModule();
     registerFilesModules();
+    registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
     registerMemberPanel();
+    registerChatUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

@@ -1,8 +1,8 @@
 #include "launcher/CmdParamList.h"
 
 #include "launcher/LauncherLog.h"
-#include "meeting/core/base/MeetParamKeys.h"
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/MeetParamKeys.h"
+#include "platform/TextHelpers.h"
 
 #include <cctype>
 #include <cstdlib>

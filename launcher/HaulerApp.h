@@ -3,7 +3,7 @@
 // checks, the language, and the modal progress window that runs the update.
 #pragma once
 
-#include "meeting/core/base/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/ShareMemory.h"
 
 #include <functional>

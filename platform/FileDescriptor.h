@@ -2,19 +2,29 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 
-// Owns one descriptor; closes it on every path.
+// Owns one descriptor; closes it on every path. Move-only, -1 when empty.
 class FileDescriptor {
   public:
     explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
     ~FileDescriptor() { close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    // Gives up the descriptor without closing it.
+    int release() { return std::exchange(m_fd, -1); }
     // Owns fd instead, closing the descriptor owned so far.
     void reset(int fd = -1);
     // Closes now and reports whether the close succeeded (it can report a failed write).

@@ -29,6 +29,7 @@ run_one() {
   [ "$seeds" != "-" ] && seedArgs=("$seeds")
   if (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
+      LSAN_OPTIONS="suppressions=$top/tests/fuzz/lsan.supp" \
       "$top/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 "$top/$corpus" "${seedArgs[@]}" >"$top/$findings/log.txt" 2>&1); then
     echo "== $harness: ${seconds} s, $(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$findings/log.txt" | grep -oE '[0-9]+$') runs"

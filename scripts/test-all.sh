@@ -9,7 +9,5 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
-# A failed test runs once more before it counts: a few end-to-end tests that push real
-# servers and transports still lose to a starved machine now and then (each rerun shows
-# in the output, so it is seen and mended, not hidden).
-bash scripts/with-test-env.sh ctest --preset ci --repeat until-pass:2 "$@"
+# Each test runs once: a test that fails only now and then is a fault to mend, not to rerun.
+bash scripts/with-test-env.sh ctest --preset ci "$@"

@@ -19,8 +19,9 @@ class QLibrary;
 
 class OfficeInstance {
   public:
-    // How long a start may take before it counts as failed.
-    static constexpr int kStartTimeoutMs = 30000;
+    // How long a start may take before it counts as failed: a first start with cold caches
+    // on a slow or busy two-core machine takes half a minute and more without hanging.
+    static constexpr int kStartTimeoutMs = 60000;
 
     static OfficeInstance& instance();
 

@@ -2,8 +2,8 @@
 
 #include "docconv/pages/EmfDealRsltFile.h"
 #include "docconv/pages/MetafilePicture.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileHelpers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

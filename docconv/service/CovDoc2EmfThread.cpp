@@ -9,8 +9,8 @@
 #include "docconv/service/CMonitorThread.h"
 #include "docconv/text/TextDecoding.h"
 #include "docconv/text/TextPages.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

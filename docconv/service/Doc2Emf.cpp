@@ -1,7 +1,7 @@
 #include "docconv/service/Doc2Emf.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

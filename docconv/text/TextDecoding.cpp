@@ -22,7 +22,10 @@ QString decodePlainText(const QByteArray& bytes)
             }
         }
     }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    // Files saved over and over by some tools carry a mark per save; none is text.
+    qsizetype marks = 0;
+    while (marks < text.size() && text.at(marks) == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
     return text;
 }

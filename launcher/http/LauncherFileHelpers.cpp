@@ -2,7 +2,7 @@
 
 #include "launcher/http/Md5.h"
 #include "launcher/http/WinFile.h"
-#include "meeting/core/base/NetworkIdentity.h"
+#include "platform/NetworkIdentity.h"
 
 #include <vector>
 #include <zlib.h>

@@ -2,8 +2,8 @@
 
 #include "launcher/LauncherLog.h"
 #include "launcher/update/UpdateItems.h"
-#include "meeting/core/base/ProxyConfigText.h"
 #include "platform/IniFile.h"
+#include "platform/ProxyConfigText.h"
 
 #include <algorithm>
 

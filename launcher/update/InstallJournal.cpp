@@ -5,7 +5,7 @@
 #include "launcher/SysUtils.h"
 #include "launcher/update/UpdateItems.h"
 #include "launcher/update/UpdateState.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 
 #include <cerrno>
 #include <cstdio>

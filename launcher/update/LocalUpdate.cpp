@@ -4,7 +4,7 @@
 #include "launcher/SysUtils.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "platform/TextTrim.h"
 
 #include <cctype>
@@ -200,7 +200,7 @@ int CUpdateThread::LocalVerUpdate()
     logDownLoadDebug("LocalVerUpdate...");
     // A killed install is put back before anything else looks at the files.
     CInstallJournal::recover(m_programDir);
-    const int type = CCmdParamList::instance().getUpdateType();
+    const int type = runState().kind;
     std::string section;
     CCmdParamList::instance().getValue("-MEETTYPE", section);
     const int state = GetState(GetStateFilePath(m_programDir, type), section);

@@ -137,6 +137,15 @@ void CUpdateThread::noteFailure(const UpdateFailure& failure)
         m_failure = failure;
 }
 
+UpdateRunState& CUpdateThread::runState()
+{
+    if (!m_runRead) {
+        m_runRead = true;
+        m_run.kind = CCmdParamList::instance().getUpdateType();
+    }
+    return m_run;
+}
+
 int CUpdateThread::RunUpdate()
 {
     SetProgressRange(0, 5);
@@ -204,7 +213,7 @@ void CUpdateThread::InitUpdatePaths()
     m_updateList.clear();
     m_testCfg = m_programDir + "testCfg.ini";
     m_mainIni.setFile(m_programDir + "UpdateInfo.ini");
-    const int type = CCmdParamList::instance().getUpdateType();
+    const int type = runState().kind;
     m_updateFolder = updateDir(type);
     m_updateIni.setFile(m_updateFolder + "UpdateInfo.ini");
     m_mainVer = m_mainIni.GetString("VER", "Ver", "0.0.0", 32);
@@ -255,7 +264,7 @@ int CUpdateThread::DoUpdate()
         }
         if (!waitWhileSuspended())
             return URC_USR_CANCEL;
-        if (params.getUpdateType() == 0) {
+        if (runState().kind == UpdateVersion) {
             InitUpdatePaths();
             const std::string section = GetUpdateSection(m_mainIni);
             const int job = std::atoi(m_mainIni.GetString(section, "JobString", "", 32).c_str());
@@ -276,24 +285,24 @@ int CUpdateThread::DoUpdate()
                 if (!StartMeeting())
                     return URC_START_MEET_ERR;
                 params.setValue("-MEETTYPE", GetDelayLoad());
-                params.setIntValue("-UPTP", 1);
-                params.setIntValue("-SLIC", 1);
+                runState().kind = UpdateModule;
+                runState().silent = true;
                 logDownLoadInfo("change to update mod, sect:[%s]", paramValue("-MEETTYPE").c_str());
             } else {
-                params.setIntValue("-SLIC", 0);
+                runState().silent = false;
             }
         }
-        if (params.getUpdateType() == 1) {
+        if (runState().kind == UpdateModule) {
             InitUpdatePaths();
             const std::string section = GetUpdateSection(m_mainIni);
             const int job = std::atoi(m_mainIni.GetString(section, "JobString", "", 32).c_str());
             setStatusKey(4, CLangText::instance().GetText(job));
         }
-        const bool full = params.getIntValue("-SLIC") == 0;
+        const bool full = !runState().silent;
         if (m_handle)
             m_handle->ShowUI(full ? 1 : 0);
         m_transfer.SetLimits(full ? 5 : 1, true);
-        if (params.getUpdateType() == 1 && !full && paramValue("-MEETTYPE").empty()) {
+        if (runState().kind == UpdateModule && !full && paramValue("-MEETTYPE").empty()) {
             logDownLoadInfo("update mod, but sect is null!");
             return URC_NO_ERR;
         }
@@ -313,7 +322,7 @@ int CUpdateThread::DoUpdate()
         if (!CalculateUpdateFigerFile())
             return URC_LOCAL_UPDATE_ERR;
         SetProgressRange(m_progressHigh, 13);
-        if (params.getUpdateType() == 0) {
+        if (runState().kind == UpdateVersion) {
             const int r = UpdateSelf();
             if (r != 0)
                 return r;
@@ -321,14 +330,13 @@ int CUpdateThread::DoUpdate()
         SetProgressRange(m_progressHigh, 90);
         if (!DownloadItems(m_downloadList, m_remoteBase, m_updateFolder))
             return URC_DOWNLOAD_ERR;
-        SetState(GetStateFilePath(m_programDir, params.getUpdateType()), paramValue("-MEETTYPE"),
-                 StateDownloaded);
+        SetState(GetStateFilePath(m_programDir, runState().kind), paramValue("-MEETTYPE"), StateDownloaded);
         SetProgressRange(m_progressHigh, 100);
         if (!full)
             return URC_NO_ERR;
-        if (params.getUpdateType() == 1)
+        if (runState().kind == UpdateModule)
             return LocalModUpdate(1);
-        if (params.getUpdateType() != 0) {
+        if (runState().kind != UpdateVersion) {
             logDownLoadError("err update type!");
             return URC_PARAM_ERR;
         }

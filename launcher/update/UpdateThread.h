@@ -52,6 +52,15 @@ enum LocalState { LocalNewVer = 0, LocalCompatible = 1, LocalUncompatible = 2 };
 class CDecodeNetFileThead;
 class CTransferFile;
 
+// What one update run works on, read once from the start command: the program's version
+// (kind 0) or a module (kind 1; other kinds are refused). A run that has started the meeting
+// and goes on updating behind it is silent (no window, one transfer at a time).
+enum UpdateKind { UpdateVersion = 0, UpdateModule = 1 };
+struct UpdateRunState {
+    int kind = UpdateVersion;
+    bool silent = false;
+};
+
 class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
   public:
     // programDir: the installation folder. The update folder is "UpdateVer/" for a
@@ -104,6 +113,8 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
 
     const std::string& programDir() const { return m_programDir; }
     std::string updateDir(int updateType) const;
+    // The run's state: read from the start command at the first call.
+    UpdateRunState& runState();
     CZTUpdateIni& mainIni() { return m_mainIni; }
     CZTUpdateIni& updateIni() { return m_updateIni; }
     CFingerFile& updateFinger() { return m_updateFinger; }
@@ -122,6 +133,9 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     int Run(void* param) override;
 
   private:
+    UpdateRunState m_run;
+    bool m_runRead = false;
+
     void InitUpdatePaths();
     int GetLocalState();
     bool DownFingerFile();

@@ -1,8 +1,8 @@
 #include "meeting/audio/CAudioProcessor.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "platform/FileHelpers.h"
 
 #include <QStringList>
 

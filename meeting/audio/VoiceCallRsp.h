@@ -3,8 +3,8 @@
 // handling, and emit signals that reach the module queued on the GUI thread.
 #pragma once
 
+#include "meeting/core/modules/BaseCallBackCookie.h"
 #include "meeting/core/modules/CModelBase.h" // std::string as a Qt meta-type
-#include "meeting/login/BaseCallBackCookie.h"
 
 #include <ice/Control/Audio.h>
 

@@ -1,8 +1,8 @@
 #include "meeting/files/FileCallResponse.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CFileTransfer.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 #include <mutex>

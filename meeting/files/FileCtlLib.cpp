@@ -1,8 +1,8 @@
 #include "meeting/files/FileCtlLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 

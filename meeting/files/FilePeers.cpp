@@ -1,8 +1,8 @@
 #include "meeting/files/FilePeers.h"
 
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/CommunicatorMgr.h"
 #include "meeting/core/modules/FileTransNotify.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"

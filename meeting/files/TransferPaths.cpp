@@ -1,6 +1,6 @@
 #include "meeting/files/TransferPaths.h"
 
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 
 #include <QCryptographicHash>
 #include <QDir>

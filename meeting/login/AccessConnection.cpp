@@ -1,9 +1,8 @@
 #include "meeting/login/AccessConnection.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -11,6 +10,7 @@
 #include "meeting/login/LoginCallRsp.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginSteps.h"
+#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 

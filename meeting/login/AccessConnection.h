@@ -3,9 +3,9 @@
 // meeting session with its call-back adapter, and the session refresh.
 #pragma once
 
+#include "meeting/core/modules/BaseCallBackCookie.h"
 #include "meeting/login/AccessConnector.h"
 #include "meeting/login/AccessTypes.h"
-#include "meeting/login/BaseCallBackCookie.h"
 
 #include <QList>
 #include <QObject>

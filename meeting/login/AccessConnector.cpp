@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"

@@ -3,8 +3,8 @@
 // adapter with the router.
 #pragma once
 
+#include "meeting/core/modules/BaseCallBackCookie.h"
 #include "meeting/login/AccessTypes.h"
-#include "meeting/login/BaseCallBackCookie.h"
 
 #include <QList>
 #include <QObject>

@@ -2,7 +2,7 @@
 // no module state and only log and emit; the module receives the signals queued.
 #pragma once
 
-#include "meeting/login/BaseCallBackCookie.h"
+#include "meeting/core/modules/BaseCallBackCookie.h"
 
 #include <IceUtil/Shared.h>
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "meeting/login/LoginSteps.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -9,6 +8,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "meeting/mainwindow/KSyncCallback.h"
 
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 KSyncCallback::KSyncCallback()

@@ -1,7 +1,7 @@
 #include "meeting/media/KMediaCallbackRsp.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 KMediaCallbackRsp::KMediaCallbackRsp()

@@ -1,7 +1,7 @@
 #include "meeting/members/MemberRsp.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 void MemberRsp::getMyDetailRsp(const Conference::Contact& contact, const MemberCookiePtr&)

@@ -2,7 +2,7 @@
 #include "meeting/portal/HttpCmdMgr.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QVariantList>
 #include <QVariantMap>

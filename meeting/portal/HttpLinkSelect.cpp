@@ -2,7 +2,7 @@
 
 #include "meeting/core/base/DNSExplainService.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QVariantMap>
 

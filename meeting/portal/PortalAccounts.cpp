@@ -1,7 +1,7 @@
 #include "meeting/portal/PortalAccounts.h"
 
-#include "meeting/core/base/TextHelpers.h"
 #include "platform/MeetingBlob.h"
+#include "platform/TextHelpers.h"
 
 #include <QCryptographicHash>
 #include <QDir>

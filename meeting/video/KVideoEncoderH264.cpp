@@ -179,7 +179,7 @@ void KVideoEncoderH264::slot_startEncode()
     m_startTick = m_env.tick();
     VideoFrameData stale;
     m_source->takeNetFrame(stale);
-    m_frameType = 1;
+    m_frameType = FrameKey;
     restartEncodeTimer(1000 / std::max(1, fps));
 }
 
@@ -268,7 +268,7 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
     }
     uint32_t now = m_env.tick();
     if (now - m_lastKeyTick > kKeyFrameEveryMs) {
-        m_frameType = 1;
+        m_frameType = FrameKey;
         m_lastKeyTick = now;
     }
     adapt(now);
@@ -288,7 +288,7 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
         return;
     }
     packet.resize(static_cast<int>(videopacket::kHeaderBytes) + n);
-    bool key = m_frameType == 1;
+    bool key = m_frameType == FrameKey;
     VideoPacketHeader h;
     h.sn = m_sn++;
     h.devID = m_devNum;
@@ -310,10 +310,10 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
     if (m_port->sendVideo(out, static_cast<unsigned>(packet.size()), key, focus)) {
         m_adaptStat.addSample(packet.size());
         m_reportStat.addSample(packet.size());
-        m_frameType = 3;
+        m_frameType = FrameSent;
     } else {
         zlog::Video.info("send video failed");
-        m_frameType = 1;
+        m_frameType = FrameKey;
     }
 }
 
@@ -377,8 +377,8 @@ void KVideoEncoderH264::reconfigure(int c, uint32_t now)
         return;
     }
     // A key frame already demanded for this picture stays demanded.
-    if (m_frameType != 1)
-        m_frameType = 0;
+    if (m_frameType != FrameKey)
+        m_frameType = FrameAny;
     m_lastConfigTick = now;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_crf = c;

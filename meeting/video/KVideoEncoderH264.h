@@ -96,7 +96,9 @@ class KVideoEncoderH264 : public QObject {
     uint32_t m_lastKeyTick = 0;
     uint32_t m_startTick = 0;
     uint32_t m_lastConfigTick = 0;
-    int m_frameType = 1;
+    // encodeH264's frame type: asked of the next picture, told of the last packet.
+    enum FrameType { FrameAny = 0, FrameKey = 1, FrameSent = 3 };
+    int m_frameType = FrameKey;
     int m_sentCount = 0;
     QByteArray m_scaled;
     QByteArray m_packet;

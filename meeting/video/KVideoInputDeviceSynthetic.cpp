@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <libyuv/planar_functions.h>
 #include <linux/videodev2.h>
 #include <memory>
@@ -35,7 +36,7 @@ struct InOutDeleter {
     void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
 };
 
-// testsrc2 at one size and pixel format, pulled through a buffersink.
+// A test pattern at one size and pixel format, pulled through a buffersink.
 class TestSource {
   public:
     bool open(const char* pattern, int width, int height, const char* pixFmt)
@@ -53,9 +54,19 @@ class TestSource {
         inputs->filter_ctx = m_sink;
         inputs->pad_idx = 0;
         inputs->next = nullptr;
-        char desc[160];
-        std::snprintf(desc, sizeof desc, "%s=size=%dx%d:rate=%d,format=%s", pattern, width, height,
-                      KVideoInputDeviceSynthetic::kFps, pixFmt);
+        // The still patterns get a small box sliding across their middle, so that every
+        // synthetic camera shows a moving picture.
+        const bool moves = !std::strcmp(pattern, "testsrc2") || !std::strcmp(pattern, "testsrc");
+        char desc[320];
+        if (moves)
+            std::snprintf(desc, sizeof desc, "%s=size=%dx%d:rate=%d,format=%s", pattern, width, height,
+                          KVideoInputDeviceSynthetic::kFps, pixFmt);
+        else
+            std::snprintf(desc, sizeof desc,
+                          "%s=size=%dx%d:rate=%d[bg];color=c=white:size=24x24:rate=%d[box];"
+                          "[bg][box]overlay=x='mod(n*6,W-w)':y='(H-h)/2',format=%s",
+                          pattern, width, height, KVideoInputDeviceSynthetic::kFps,
+                          KVideoInputDeviceSynthetic::kFps, pixFmt);
         AVFilterInOut* in = inputs.release();
         AVFilterInOut* out = nullptr;
         int rc = avfilter_graph_parse_ptr(m_graph.get(), desc, &in, &out, nullptr);

@@ -1,6 +1,5 @@
 #include "meeting/video/VideoModule.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -8,6 +7,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/KVideoMgr.h"
+#include "platform/FileHelpers.h"
 
 void registerVideoModule()
 {

@@ -1,6 +1,5 @@
 #include "meeting/widgets/MainVideoItem.h"
 
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/KVideoUiControl.h"
@@ -12,6 +11,7 @@
 #include "meeting/widgets/QFloatVideoDlg.h"
 #include "meeting/widgets/QFullScreen.h"
 #include "meeting/widgets/RightBarPopWindow.h"
+#include "platform/TextHelpers.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "meeting/widgets/PopupInfoControl.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -8,6 +7,7 @@
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "platform/FileHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>

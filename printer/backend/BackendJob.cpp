@@ -221,8 +221,9 @@ int runBackend(int argc, char** argv)
         return kBackendFailed;
     }
     std::fprintf(stderr, "INFO: job %d: %d pages for %s\n", jobId, pages, jobName.c_str());
-    // The pages are the conversion's now: the printed document leaves the spool.
-    purge.purgeWhenCompleted();
+    // The pages are the conversion's now: the printed document leaves the spool (so does
+    // a refused or failed job's, when the backend ends).
+    purge.purgeWhenEnded();
     return kBackendOk;
 }
 

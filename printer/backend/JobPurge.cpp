@@ -111,16 +111,17 @@ void JobPurge::start(int jobId, const std::string& title)
         dup2(devNull, fd);
     dup2(fds[0], 3);
     closefrom(4);
+    // A byte or the end of the pipe: the backend is done, however its job went.
     char go = 0;
     ssize_t n;
     while ((n = ::read(3, &go, 1)) < 0 && errno == EINTR) {
     }
-    if (n == 1 && go == 'p')
+    if (n >= 0)
         waitAndPurge(jobId, queueName, title);
     _exit(0);
 }
 
-void JobPurge::purgeWhenCompleted()
+void JobPurge::purgeWhenEnded()
 {
     if (m_fd < 0)
         return;

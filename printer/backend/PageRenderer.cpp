@@ -36,6 +36,13 @@ int renderPdfPages(const std::vector<char>& pdf, int dpi, int maxPages,
     }
     dpi = std::clamp(dpi, kMinDpi, kMaxDpi);
     const int pages = std::min(document->pages(), std::max(maxPages, 0));
+    // A job without pages is no document: the conversion must hear of a failure, not of
+    // a finished job with nothing in it.
+    if (pages <= 0) {
+        if (error)
+            *error = "no page to render";
+        return -1;
+    }
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

@@ -17,8 +17,8 @@ struct RenderedPage {
 
 // Renders pages 1 to min(page count, maxPages) of the PDF at dpi into pathFor(n),
 // calling onPage after each page is written. Returns the pages written, or -1 when
-// the data is no PDF, is locked, or a page could not be rendered or written (the
-// pages written so far stay). dpi is held to 1..600.
+// the data is no PDF, is locked, has no page, or a page has no size or could not be
+// rendered or written (the pages written so far stay). dpi is held to 1..600.
 int renderPdfPages(const std::vector<char>& pdf, int dpi, int maxPages,
                    const std::function<std::string(int)>& pathFor,
                    const std::function<void(const RenderedPage&)>& onPage, std::string* error);

@@ -1,7 +1,7 @@
 #include "telephone/core/AccessConnection.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginSteps.h"

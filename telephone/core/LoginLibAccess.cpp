@@ -2,12 +2,12 @@
 // the ranked candidates, the resource manager's choice and the final connection.
 #include "telephone/core/LoginLib.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "telephone/core/VoiceCallRsp.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CModelBase.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
 namespace telcon {

@@ -1,5 +1,5 @@
 #include "launcher/CmdParamList.h"
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <gtest/gtest.h>
 #include <thread>

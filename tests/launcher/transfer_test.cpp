@@ -3,7 +3,7 @@
 #include "launcher/http/MutilThreadMgr.h"
 #include "launcher/http/TransferFile.h"
 #include "launcher/update/UpdateItems.h"
-#include "meeting/core/base/ProxyConfigText.h"
+#include "platform/ProxyConfigText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

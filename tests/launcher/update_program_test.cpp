@@ -1,6 +1,7 @@
 // The update run of the launcher program itself, against the update-server stub: the
 // hand-over to a newer updater, a run killed in the middle of its downloads, two
-// updaters started at once, and the "ztmt:" registration every such run keeps.
+// updaters started at once, an installation on a full disk, and the "ztmt:"
+// registration every such run keeps.
 #include "UpdateRunFixture.h"
 #include "platform/UrlScheme.h"
 #include "support/WaitUntil.h"
@@ -9,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -166,6 +172,58 @@ TEST_F(UpdateProgramTest, EveryRunKeepsTheLinkHandlerOnTheInstallationsLauncher)
     auto copy = start("ztmt:QUJD", prog + "UpdateVer/ZENTORMeeting");
     EXPECT_EQ(finish(*copy), 255);
     EXPECT_EQ(registered(), prog + "ZENTORMeeting");
+}
+
+TEST_F(UpdateProgramTest, FullDiskEndsTheRunNamingTheFileWithNothingHalfInstalled)
+{
+    // The installation on a small file system of its own, mounted in a mount namespace of
+    // this test program, so nothing outside it sees the mount.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of our own (needs root): " << std::strerror(errno);
+    const std::string small = root + "small/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(small)));
+    const std::string size = "size=" + std::to_string(launcher.size() + (1 << 20));
+    ASSERT_EQ(::mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()), 0)
+        << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    prog = small;
+    QDir().mkpath(QString::fromStdString(prog + "log"));
+    writeFileText(prog + "UserCfg.ini", "[CFG]\nTrustedServers=127.0.0.1\n");
+    writeFileText(prog + "ZENTORMeeting", launcher, 0755);
+
+    // More than the file system holds, in bytes a file system cannot squeeze.
+    std::string big(4 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& c : big)
+        c = static_cast<char>(random());
+    std::map<std::string, std::string> files = kFiles;
+    files["data/big.bin"] = big;
+    publish("2.0.0.0", files, {"--start", kStart});
+    const std::map<std::string, std::string> installed = {{"libParley.so", "meeting library 1"},
+                                                          {"bin/startmeet", kStartScript}};
+    install("1.0.0.0", installed);
+    const std::string description = readFileText(prog + "UpdateInfo.ini");
+    scriptReply("2.0.0.0");
+
+    auto run = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    EXPECT_EQ(finish(*run), 6) << log();
+    // The reason names the file that did not fit.
+    EXPECT_TRUE(logged("update failed! (code:6(URC_DOWNLOAD_ERR), reason: disk full (data/big.bin; error 28"))
+        << log();
+    // Nothing half-installed: the old version as it was, nothing started, no journal, no
+    // piece of the file that did not fit.
+    for (const auto& [name, data] : installed)
+        EXPECT_EQ(readFileText(prog + name), data) << name;
+    EXPECT_EQ(readFileText(prog + "UpdateInfo.ini"), description);
+    EXPECT_FALSE(pathExists(prog + "data/big.bin"));
+    EXPECT_FALSE(pathExists(prog + "UpdateVer/data/big.bin"));
+    EXPECT_FALSE(pathExists(prog + "UpdateVer/data/big.bin.part"));
+    EXPECT_FALSE(pathExists(prog + "UpdateRollback/journal"));
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+    EXPECT_FALSE(pathExists(prog + "meetinfo"));
 }
 
 } // namespace

@@ -12,6 +12,14 @@
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
 #   meeting_run_log PROG                      the run's log file
+#   meeting_run_wait_log PROG PATTERN [seconds]  0 once the log has a line matching the
+#       extended regular expression PATTERN
+#   meeting_run_window PROG [min width]       the run's widest visible window, at least
+#       min width wide (default 1), raised: its id; 1 when it has none
+#   meeting_run_box PROG [seconds]            waits for a visible window of the run
+#       narrower than 1000 pixels (a message box): its id; 1 when none came
+#   meeting_run_term_id BIN PROXY NICK        the member's terminal id in the test control
+#       server's member table
 #   meeting_run_crashed WORK                  0 when a run in a folder of WORK left a
 #       crash dump or a sanitizer report (shown on standard error)
 
@@ -23,6 +31,9 @@
 #       until it is there and clicks (button 1 unless given); 1 when it never got there
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
+#   peers_start REPO BIN DIR
+#       starts the peers in DIR (they stop when the caller ends) and sets ACSSVR,
+#       ROUTER_PORT and SCRIPT_PROXY from its env file; 1 on failure
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
 #       starts the peers in DIR (media relay, control server scenario, a sound server with
 #       a speaker and virtual microphone per client; they stop when the caller ends) and
@@ -47,6 +58,44 @@ scenario_end() {
 }
 
 meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
+
+meeting_run_wait_log() {
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -qE "$2" "$(meeting_run_log "$1")" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_window() {
+  local pid w best= widest=${2:-1} WIDTH
+  pid=$(cat "$1/run.pid")
+  for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
+    [ "$WIDTH" -ge "$widest" ] && { best=$w; widest=$((WIDTH + 1)); }
+  done
+  [ -n "$best" ] || return 1
+  xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
+  echo "$best"
+}
+
+meeting_run_box() {
+  local pid w WIDTH
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${2:-60} * 10))); do
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
+      [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_term_id() {
+  "$1/zt_peer_query" "$2" members | awk -v n="$3" '$2 == n { print $1; exit }'
+}
 
 # The files the program keeps beside itself: its catalogues ("Res/") and sounds ("res/").
 meeting_run_copy_files() {
@@ -100,6 +149,15 @@ meeting_run_need_display() {
   if [ -z "${DISPLAY:-}" ] && [ "${ZT_RUN_INSIDE_TEST_ENV:-}" != 1 ]; then
     ZT_RUN_INSIDE_TEST_ENV=1 exec bash "$repo/scripts/with-test-env.sh" bash "$@"
   fi
+}
+
+peers_start() {
+  ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$2 "$1/tests/peers/peers.sh" start "$3" >/dev/null ||
+    { echo "peers did not start" >&2; return 1; }
+  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$3/peers.env")
+  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$3/peers.env")
+  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$3/peers.env")
+  [ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; return 1; }
 }
 
 peers_start_with_sound() {

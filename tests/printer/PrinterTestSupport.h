@@ -4,6 +4,8 @@
 // print for "nobody"), and small PDF and PNG readers.
 #pragma once
 
+#include "support/PdfBytes.h"
+
 #include <QString>
 #include <map>
 #include <string>
@@ -58,10 +60,6 @@ bool exists(const std::string& path);
 bool makeDirs(const std::string& path, mode_t mode = 0755);
 // The names in a folder (without "." and ".."); empty when it cannot be read.
 std::vector<std::string> listDir(const std::string& path);
-
-// A PDF of the given number of pages, each widthPt x heightPt points, every page
-// with a filled black box in its lower-left quarter.
-std::string makePdf(int pages, int widthPt, int heightPt);
 
 // Width and height from a PNG's header; false when it is no PNG.
 bool pngSize(const std::string& path, int* widthPx, int* heightPx);

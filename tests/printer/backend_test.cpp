@@ -156,14 +156,29 @@ TEST_F(Backend, JobsOfRootOfUnknownUsersAndOfOthersAreRefused)
     }
 }
 
-TEST_F(Backend, DataThatIsNoPdfFailsTheJobWithoutNotice)
+TEST_F(Backend, DataThatGivesNoPageFailsTheJobWithoutNotice)
 {
-    const PendingJob job = preparePendingJob(dataDir, "{9-a}", runExe);
-    writeFile(jobFile, "%!PS-Adobe-3.0\nshowpage\n", 0600);
-    const RunResult result = print("11", job.title);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_FALSE(exists(page(11, 1)));
-    EXPECT_FALSE(exists(recordDir + "args"));
+    // Nothing rendered is a failed job: the conversion is never told of a finished job
+    // with no pages.
+    const struct {
+        const char* what;
+        std::string data;
+        const char* reason;
+    } cases[] = {
+        {"no PDF", "%!PS-Adobe-3.0\nshowpage\n", "not a PDF document"},
+        {"PDF without pages", makePdf(0, 288, 144), "no page to render"},
+        {"page without height", makePdf(1, 288, 0), "page 1 has no size"},
+    };
+    for (const auto& c : cases) {
+        const PendingJob job = preparePendingJob(dataDir, "{9-a}", runExe);
+        writeFile(jobFile, c.data, 0600);
+        const RunResult result = print("11", job.title);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_NE(result.err.find(std::string("ERROR: job 11: ") + c.reason), std::string::npos)
+            << c.what << ": " << result.err;
+        EXPECT_FALSE(exists(page(11, 1))) << c.what;
+        EXPECT_FALSE(exists(recordDir + "args")) << c.what;
+    }
 }
 
 TEST_F(Backend, JobsWithoutTheTokenOfTheJobFileAreRefused)

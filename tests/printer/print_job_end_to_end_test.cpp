@@ -57,31 +57,42 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
         return cups.client("lp", lpArgs);
     };
     const std::string spool = cups.dir() + "cups/spool/";
-    auto spooledDocuments = [&] {
-        std::vector<std::string> names;
-        for (const std::string& name : listDir(spool))
-            if (name.rfind("d", 0) == 0)
-                names.push_back(name);
-        return names;
+    auto jobOf = [](const RunResult& lp) {
+        const size_t dash = lp.out.find("ZTPrinter-");
+        return dash == std::string::npos ? 0 : std::atoi(lp.out.c_str() + dash + 10);
+    };
+    // The print service keeps nothing of the job: neither its document nor its entry
+    // among the ended jobs.
+    auto leftTheSpool = [&](int jobId) {
+        char document[32];
+        std::snprintf(document, sizeof document, "d%05d-", jobId);
+        for (const std::string& file : listDir(spool))
+            if (file.rfind(document, 0) == 0)
+                return false;
+        const std::string ended = cups.client("lpstat", {"-W", "completed", "-o", "ZTPrinter"}).out;
+        return ended.find("ZTPrinter-" + std::to_string(jobId) + " ") == std::string::npos;
     };
 
     // Someone who names the owner and guesses the job name but lacks the token: the
-    // backend refuses the job, and the conversion is not woken.
+    // backend refuses the job, the conversion is not woken, and the intruder's document
+    // does not stay in the spool.
     const RunResult guessed = print(std::string(name) + ".pdf");
     ASSERT_EQ(guessed.exitCode, 0) << guessed.err;
+    const int guessedId = jobOf(guessed);
+    ASSERT_GT(guessedId, 0) << guessed.out;
     EXPECT_TRUE(waitUntil([&] {
         return readFile(cups.dir() + "cups/log/error_log").find("refused: title has no matching token") !=
                std::string::npos;
     }));
     EXPECT_TRUE(waitUntil([&] { return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return leftTheSpool(guessedId); }, 30000, 50)) << spool;
     EXPECT_FALSE(finished.wait(0));
     EXPECT_EQ(platform::IniFile(job.iniPath).value("CFG", "STATE").value_or(""), "1");
 
     const RunResult printed = print(job.title + ".pdf");
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    const size_t dash = printed.out.find("ZTPrinter-");
-    ASSERT_NE(dash, std::string::npos) << printed.out;
-    const int jobId = std::atoi(printed.out.c_str() + dash + 10);
+    const int jobId = jobOf(printed);
+    ASSERT_GT(jobId, 0) << printed.out;
 
     ASSERT_TRUE(finished.wait(60000)) << readFile(cups.dir() + "cups/log/error_log");
     const platform::IniFile ini(job.iniPath);
@@ -100,20 +111,8 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
                                                    ", pageCount:3, fileName:" + name));
     // The print service counts the job done, and then keeps nothing of it: the printed
     // document leaves the spool.
-    const std::string jobText = printed.out.substr(dash, printed.out.find_first_of(" \n", dash) - dash);
     EXPECT_TRUE(waitUntil([&] { return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty(); }));
-    EXPECT_TRUE(waitUntil([&] {
-        return cups.client("lpstat", {"-W", "completed", "-o", "ZTPrinter"}).out.find(jobText + " ") ==
-               std::string::npos;
-    }));
-    char spooled[32];
-    std::snprintf(spooled, sizeof spooled, "d%05d-", jobId);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const std::string& file : spooledDocuments())
-            if (file.rfind(spooled, 0) == 0)
-                return false;
-        return true;
-    })) << spool;
+    EXPECT_TRUE(waitUntil([&] { return leftTheSpool(jobId); }, 30000, 50)) << spool;
 
     EXPECT_EQ(run(spoolhandPath(), {"-unset"}, env).exitCode, 0);
 }

@@ -6,21 +6,26 @@
 #include <QObject>
 #include <QSemaphore>
 
+#include <memory>
+
 namespace zttest {
 
 class ThreadStall {
   public:
     // Returns once the thread of `onThread` sits in the stall.
-    explicit ThreadStall(QObject* onThread)
+    explicit ThreadStall(QObject* onThread) : m_gates(std::make_shared<Gates>())
     {
+        // The stalled thread holds the semaphores too: it may still be inside release()
+        // or acquire() on them after this object is gone, and freed memory under a futex
+        // leaves it asleep for good.
         QMetaObject::invokeMethod(
             onThread,
-            [this] {
-                m_entered.release();
-                m_gate.acquire();
+            [gates = m_gates] {
+                gates->entered.release();
+                gates->gate.acquire();
             },
             Qt::QueuedConnection);
-        m_entered.acquire();
+        m_gates->entered.acquire();
     }
     ~ThreadStall() { release(); }
     ThreadStall(const ThreadStall&) = delete;
@@ -29,12 +34,15 @@ class ThreadStall {
     void release()
     {
         if (!m_released)
-            m_gate.release();
+            m_gates->gate.release();
         m_released = true;
     }
 
   private:
-    QSemaphore m_entered, m_gate;
+    struct Gates {
+        QSemaphore entered, gate;
+    };
+    std::shared_ptr<Gates> m_gates;
     bool m_released = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 
@@ -300,7 +302,36 @@ void ActionMgr::updateAllActions()
     }
 }
 
+bool ActionMgr::commandHasWindow(int id)
+{
+    switch (id) {
+    case ACT_OPEN_CAMERA:
+        return KVideoUiControl::instance() != nullptr;
+    case ACT_ROLL_CALL:
+        return RollCallDialogs::instance() != nullptr;
+    case ACT_ANNOUNCEMENTS:
+    case ACT_INVITE_OTHERS:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void ActionMgr::updateMemberAction(QAction* action, int id, int termId)
+{
+    applyMemberRules(action, id, termId);
+    if (!commandHasWindow(id))
+        show(action, false, false);
+}
+
+void ActionMgr::updateAction(QAction* action, int id)
+{
+    applyMeetingRules(action, id);
+    if (!commandHasWindow(id))
+        show(action, false, false);
+}
+
+void ActionMgr::applyMemberRules(QAction* action, int id, int termId)
 {
     action->setProperty("extLstTermID", termId);
     ActionContext::MemberView target;
@@ -411,7 +442,7 @@ void ActionMgr::updateMemberAction(QAction* action, int id, int termId)
     }
 }
 
-void ActionMgr::updateAction(QAction* action, int id)
+void ActionMgr::applyMeetingRules(QAction* action, int id)
 {
     if (!m_context || m_context->ownTermId() == 0) {
         show(action, true, outsideMeetingEnabled(id));

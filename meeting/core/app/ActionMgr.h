@@ -137,10 +137,17 @@ class ActionMgr : public QObject, public ActionSource {
     // The action table as built by the first initActions (empty before).
     const std::vector<ActionDef>& actionTable() const { return m_table; }
 
+    // False for a command whose window this run does not have (yet): its action stays
+    // hidden, and so do the buttons that stand for it. Opening a camera needs the video
+    // windows, the roll call its panel; announcements and invitations have no dialog.
+    static bool commandHasWindow(int id);
+
   private:
     void buildTable();
     void updateMemberAction(QAction* action, int id, int termId);
     void updateAction(QAction* action, int id);
+    void applyMemberRules(QAction* action, int id, int termId);
+    void applyMeetingRules(QAction* action, int id);
 
     const UIBusinessMgr* m_business;
     const OemInfo* m_oem;

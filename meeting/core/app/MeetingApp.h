@@ -10,8 +10,8 @@
 // recorded one by message 1424 whether it stays (0x11110001).
 #pragma once
 
-#include "meeting/core/base/ExceptionFilter.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/InstanceMessage.h"
 #include "platform/ShareMemory.h"
 

@@ -79,7 +79,7 @@ bool ModuleActionContext::ownVideoFeatureEnabled() const
 bool ModuleActionContext::findMember(int termId, MemberView& member) const
 {
     CMemberMgr* m = members();
-    MemberInfo* info = m ? m->getMemberInfo(static_cast<short>(termId)) : nullptr;
+    MemberInfo* info = m && termId > 0 ? m->getMemberInfo(static_cast<short>(termId)) : nullptr;
     if (!info)
         return false;
     member.termType = info->member.termType;

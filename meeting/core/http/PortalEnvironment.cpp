@@ -1,10 +1,10 @@
 #include "meeting/core/http/PortalEnvironment.h"
 
 #include "meeting/core/base/DNSExplainService.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "platform/FileHelpers.h"
 
 namespace {
 

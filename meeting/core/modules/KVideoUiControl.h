@@ -15,8 +15,17 @@ class QWidget;
 
 class KVideoUiControl : public ProcessInstance<KVideoUiControl> {
   public:
-    // Tile kinds.
-    enum { SettingsPreview = 1 };
+    // Tile kinds: what a tile offers (close button, name, menus) follows its place.
+    enum TileKind {
+        OwnMainTile = 0,     // the own camera beside the main video
+        SettingsPreview = 1, // the own camera in the settings and the photo window
+        ThumbnailTile = 2,   // a row of the member panel's video list
+        WallFocusTile = 3,   // the primary tile of a video-wall layout
+        WallTile = 4,        // a video-wall tile
+        MainFocusTile = 5,   // the main video's primary tile
+        MainSecondTile = 6,  // the second tile of the main video in classes
+        MonitorTile = 7,     // a monitor-wall tile
+    };
 
     virtual ~KVideoUiControl() = default;
 
@@ -53,4 +62,15 @@ class KVideoUiControl : public ProcessInstance<KVideoUiControl> {
     // false when the tile has no picture yet (the caller tells the user).
     virtual bool createDocFromTile(QWidget* tile) { return false; }
     virtual bool savePictureOfTile(QWidget* tile) { return false; }
+    // Calls `created` with the file of every saved photo meant for a document board;
+    // ends with `receiver`.
+    virtual void watchCreateDoc(QObject* receiver, std::function<void(const QString& path)> created) {}
+
+    // The member panel's list of video thumbnails; null while the video windows have none.
+    virtual QWidget* videoThumbnail() { return nullptr; }
+    // Opens the own camera. Unless `silent`, the user is asked first when the own video
+    // feature is off.
+    virtual void openOwnCamera(bool silent) {}
+    // Asks member `termId` to open the camera (members with a role only).
+    virtual void requestMemberCamera(short termId) {}
 };

@@ -1,7 +1,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "platform/FileHelpers.h"
 
 QString fullMeetUi::getLastSavePath()
 {

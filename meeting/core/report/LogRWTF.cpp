@@ -1,10 +1,10 @@
 #include "meeting/core/report/LogRWTF.h"
 
 #include "external/logging/ztlog.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/report/LogUploader.h"
 #include "meeting/core/settings/AppParameter.h"
+#include "platform/FileHelpers.h"
 #include "platform/ProgramDir.h"
 
 #include <QDataStream>

@@ -1,9 +1,9 @@
 // Import of crash dumps written by earlier runs: each "*.dmp" in the log folder becomes a
 // crash segment of the store and is renamed to "*.dmp.bak"; imported dumps go a week
 // after their last change.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/report/LogRWTF.h"
+#include "platform/FileHelpers.h"
 
 #include <QDateTime>
 #include <QDir>

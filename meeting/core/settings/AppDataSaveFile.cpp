@@ -1,10 +1,10 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppParameter.h"
+#include "platform/FileHelpers.h"
 #include "platform/IniFile.h"
+#include "platform/TextHelpers.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "meeting/core/settings/MeetParamList.h"
 
-#include "meeting/core/base/TextHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QHash>
 #include <string>

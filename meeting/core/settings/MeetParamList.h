@@ -2,7 +2,7 @@
 // ("ztmt...:" and Base64 of "-KEY=value" lines), and the parameter list it decodes into.
 #pragma once
 
-#include "meeting/core/base/MeetParamKeys.h"
+#include "platform/MeetParamKeys.h"
 
 #include <QByteArray>
 #include <QHash>

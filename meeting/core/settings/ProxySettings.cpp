@@ -1,7 +1,7 @@
 #include "meeting/core/settings/ProxySettings.h"
 
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "platform/TextHelpers.h"
 
 #include <cstdlib>
 #include <iterator>

@@ -5,7 +5,7 @@
 // The password is only Base64-coded, so the settings file is private (mode 0600).
 #pragma once
 
-#include "meeting/core/base/ProxyConfigText.h"
+#include "platform/ProxyConfigText.h"
 
 class CAppDataSaveFile;
 

@@ -1,8 +1,8 @@
 #include "meeting/mainwindow/ui/CExtenModuleMgr.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QCoreApplication>

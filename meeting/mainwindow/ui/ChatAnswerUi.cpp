@@ -1,5 +1,6 @@
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 
+#include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/RemindItemMgr.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 ChatAnswerUi* g_panel = nullptr;
 
-// Stand-ins for the chat and question pages until those features join the run.
+// Stand-ins for the question pages until that feature joins the run.
 QWidget* placeholderPage(const QString& name, QWidget* parent)
 {
     auto* page = new QLabel(parent);
@@ -35,22 +36,29 @@ ChatAnswerUi::ChatAnswerUi(QWidget* parent, bool withQA) : QWidget(parent), m_wi
         g_panel = this;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 0);
+    // The chat feature makes the chat page; a run without it has none.
+    if (ChatPageSource* source = ChatPageSource::instance())
+        m_chat = source->createChatPage(this);
     if (!withQA) {
-        m_chat = placeholderPage("PlaceholderChatPage", this);
-        layout->addWidget(m_chat);
+        if (m_chat)
+            layout->addWidget(m_chat);
         return;
     }
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);
-    m_chat = placeholderPage("PlaceholderChatPage", this);
     m_allQuestions = placeholderPage("PlaceholderAllQuestionsPage", this);
     m_ownQuestions = placeholderPage("PlaceholderOwnQuestionsPage", this);
-    m_tabs->addTab(m_chat, tr("IM"));
+    if (m_chat) {
+        m_tabs->addTab(m_chat, tr("IM"));
+        RemindItemMgr::instance().addItem(
+            new TabBarRemindItemInfo(kChatBadge, m_tabs, m_tabs->indexOf(m_chat)));
+    }
     m_tabs->addTab(m_allQuestions, tr("Pub-QA"));
     m_tabs->addTab(m_ownQuestions, tr("My-QA"));
-    RemindItemMgr::instance().addItem(new TabBarRemindItemInfo(kChatBadge, m_tabs, 0));
-    RemindItemMgr::instance().addItem(new TabBarRemindItemInfo(kAllQuestionsBadge, m_tabs, 1));
-    RemindItemMgr::instance().addItem(new TabBarRemindItemInfo(kOwnQuestionsBadge, m_tabs, 2));
+    RemindItemMgr::instance().addItem(
+        new TabBarRemindItemInfo(kAllQuestionsBadge, m_tabs, m_tabs->indexOf(m_allQuestions)));
+    RemindItemMgr::instance().addItem(
+        new TabBarRemindItemInfo(kOwnQuestionsBadge, m_tabs, m_tabs->indexOf(m_ownQuestions)));
     connect(m_tabs, &QTabWidget::currentChanged, this, &ChatAnswerUi::slot_currentChanged);
 }
 
@@ -60,17 +68,31 @@ ChatAnswerUi::~ChatAnswerUi()
         g_panel = nullptr;
 }
 
+QWidget* ChatAnswerUi::pageOfTab(int index) const
+{
+    return index == 0 ? m_chat : index == 1 ? m_allQuestions : m_ownQuestions;
+}
+
 void ChatAnswerUi::setCurrentTab(int index)
 {
     if (!m_tabs)
         return;
-    m_tabs->setCurrentIndex(index);
-    slot_currentChanged(index);
+    QWidget* page = pageOfTab(index);
+    if (!page || m_tabs->indexOf(page) < 0)
+        return;
+    m_tabs->setCurrentWidget(page);
+    slot_currentChanged(m_tabs->currentIndex());
 }
 
 void ChatAnswerUi::slot_currentChanged(int index)
 {
     // The page shown counts as read; the pages keep their unread counts in the badges.
-    const int badge = index == 0 ? kChatBadge : index == 1 ? kAllQuestionsBadge : kOwnQuestionsBadge;
-    RemindItemMgr::instance().setRemindCount(badge, 0);
+    QWidget* page = m_tabs ? m_tabs->widget(index) : nullptr;
+    if (page && page == m_chat) {
+        if (ChatPageSource* source = ChatPageSource::instance())
+            source->setUnreadCount(m_chat, 0);
+        return;
+    }
+    RemindItemMgr::instance().setRemindCount(page == m_allQuestions ? kAllQuestionsBadge : kOwnQuestionsBadge,
+                                             0);
 }

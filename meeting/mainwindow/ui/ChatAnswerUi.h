@@ -20,7 +20,7 @@ class ChatAnswerUi : public QWidget {
     ~ChatAnswerUi() override;
 
     void setCurrentTab(int index);
-    // The chat page; the chat feature's page replaces the stand-in.
+    // The chat feature's page; null in a run without it.
     QWidget* getIMUI() const { return m_chat; }
     QTabWidget* tabWidget() const { return m_tabs; }
     bool withQA() const { return m_withQA; }
@@ -29,6 +29,9 @@ class ChatAnswerUi : public QWidget {
     void slot_currentChanged(int index);
 
   private:
+    // 0 chat, 1 all questions, 2 own questions; null for a page the run lacks.
+    QWidget* pageOfTab(int index) const;
+
     QTabWidget* m_tabs = nullptr;
     QWidget* m_chat = nullptr;
     QWidget* m_allQuestions = nullptr;

@@ -1,7 +1,6 @@
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -17,6 +16,7 @@
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/TextHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,6 @@
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/NetworkIdentity.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -11,10 +9,11 @@
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/ui/FeedbackResReportDlag.h"
-#include "meeting/widgets/ChatPictures.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
+#include "platform/NetworkIdentity.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -143,19 +142,19 @@ void HelpErrReportDlag::catchScreenBtnClicked()
     const QImage image = m_services.capture(this);
     if (image.isNull())
         return;
-    const QString path = saveImageToTmp(image);
+    const QString path = IMTexthEdit::saveTmpImage(image);
     if (path.isEmpty()) {
         zlog::IM.warning("catchScreen save image %s fail.", "Tmp");
         return;
     }
     IMTexthEdit* box = m_ui->inputInformation;
-    moveCursorToEnd(box);
+    box->moveCursorToEnd();
     if (box->toPlainText() == hintText())
         box->clear();
     const QString url = QUrl::fromLocalFile(path).toString();
     box->insertPlainText("\n");
     box->insertHtml(QStringLiteral("<img src=\"%1\"/>").arg(url.toHtmlEscaped()));
-    addImageResource(box, path);
+    box->replaceImg(url);
     box->insertPlainText("\n");
     box->setFocus();
     m_pictures.append(QFileInfo(path).absoluteFilePath());

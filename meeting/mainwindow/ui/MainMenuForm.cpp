@@ -111,6 +111,10 @@ void MainMenuForm::buildButtons()
                                        : actions.getAction(entry.id);
         if (!action)
             continue;
+        if (!ActionMgr::commandHasWindow(entry.id)) {
+            entry.button->hide();
+            continue;
+        }
         entry.button->setAction(action, entry.flags);
         entry.button->setText(splitLabel(action->text()));
         connect(entry.button, &QAbstractButton::clicked, this, &MainMenuForm::slot_BtnClicked);

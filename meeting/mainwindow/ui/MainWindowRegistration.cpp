@@ -3,6 +3,7 @@
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/modules/BgMusicDialog.h"
+#include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/core/modules/ChatPanelSource.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
 #include "meeting/core/modules/MainMenuPopup.h"
@@ -14,7 +15,6 @@
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
-#include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/catchScreen/CCatchDialog.h"
 
 #include <QToolButton>
@@ -85,12 +85,33 @@ class ChatAnswerPanelSource : public ChatPanelSource {
         if (auto* chat = qobject_cast<ChatAnswerUi*>(panel))
             chat->setCurrentTab(index);
     }
-    void watchReceivedMessages(QWidget*, QObject*, std::function<void()>) override {}
-    void setChatFloating(QWidget*, bool) override {}
-    bool isCatchingScreen(QWidget*) override { return false; }
-    void clearUnreadCount(QWidget*) override
+    void watchReceivedMessages(QWidget* panel, QObject* receiver, std::function<void()> received) override
     {
-        RemindItemMgr::instance().setRemindCount(ChatAnswerUi::kChatBadge, 0);
+        if (QWidget* page = chatPage(panel))
+            ChatPageSource::instance()->watchReceivedMessages(page, receiver, std::move(received));
+    }
+    void setChatFloating(QWidget* panel, bool floating) override
+    {
+        if (QWidget* page = chatPage(panel))
+            ChatPageSource::instance()->adjustLayout(page, floating);
+    }
+    bool isCatchingScreen(QWidget* panel) override
+    {
+        QWidget* page = chatPage(panel);
+        return page && ChatPageSource::instance()->isCatchingScreen(page);
+    }
+    void clearUnreadCount(QWidget* panel) override
+    {
+        if (QWidget* page = chatPage(panel))
+            ChatPageSource::instance()->setUnreadCount(page, 0);
+    }
+
+  private:
+    // The panel's chat page, when the run has the chat feature.
+    static QWidget* chatPage(QWidget* panel)
+    {
+        auto* chat = qobject_cast<ChatAnswerUi*>(panel);
+        return chat && ChatPageSource::instance() ? chat->getIMUI() : nullptr;
     }
 };
 

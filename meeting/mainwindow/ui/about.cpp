@@ -1,14 +1,14 @@
 #include "meeting/mainwindow/ui/about.h"
 
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/base/FileHelpers.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "platform/FileHelpers.h"
+#include "platform/TextHelpers.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

@@ -69,6 +69,8 @@ class meetingMainDlg : public QNoNCDialog,
     void removeAttachWnd(QWidget* window) override;
     int getCurrentPageType() override;
     void saveMeetingFiles(QWidget* parent) override;
+    // The chat history into the chat save folder, through the chat panel's page.
+    void saveChatLog();
 
     // MeetingRunWindow.
     QWidget* runWidget() override { return this; }

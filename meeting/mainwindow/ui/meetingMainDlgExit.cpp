@@ -2,14 +2,18 @@
 // end of the run.
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
+#include "external/logging/ztlog.h"
 #include "meeting/core/app/MeetingApp.h"
+#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/widgets/settings/saveFileDlg.h"
@@ -105,7 +109,23 @@ void meetingMainDlg::saveMeetingFiles(QWidget* parent)
     getSavePath(2);
     if (isSaveCanceled())
         return;
+    saveChatLog();
     delete m_saveProgress.data();
+}
+
+void meetingMainDlg::saveChatLog()
+{
+    constexpr int kChatItem = 2;
+    RightBar* bar = RightBar::instance();
+    RightBarItem* item = bar ? bar->getItem(kChatItem) : nullptr;
+    auto* panel = item ? qobject_cast<ChatAnswerUi*>(item->contentWidget()) : nullptr;
+    if (!panel) {
+        ztLogAssert(0, "Assert", "meetingMainDlg", __LINE__);
+        return;
+    }
+    ChatPageSource* source = ChatPageSource::instance();
+    if (source && panel->getIMUI() && !source->saveChatLog(panel->getIMUI(), getSavePath(1)))
+        zlog::Main.warning("save chat log failed");
 }
 
 void meetingMainDlg::onSaveProgressForward()

@@ -1,5 +1,6 @@
 #include "meeting/members/ui/MemberList.h"
 
+#include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -677,6 +678,9 @@ int MemberList::videoIconOfTerm(short termID) const
 bool MemberList::videoButtonShown(MemberInfo* info) const
 {
     if (!info || int(info->member.videoStatus) <= 1)
+        return false;
+    // Opening a camera, the own or another's, goes through the video windows.
+    if (int(info->member.videoStatus) == 2 && !ActionMgr::commandHasWindow(ACT_OPEN_CAMERA))
         return false;
     return isOwnOrBound(info) || ownHasRole();
 }

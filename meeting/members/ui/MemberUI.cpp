@@ -155,7 +155,12 @@ void MemberUI::initListTabBar()
     m_tabBar->setUsesScrollButtons(false);
     m_tabBar->setExpanding(false);
     m_tabBar->setElideMode(Qt::ElideNone);
-    m_tabBar->setStyleSheet("QTabBar::tab { padding: 1px 2px; }");
+    m_tabBar->setDrawBase(false);
+    // Drawn as words only: the style's tab frame and base line do not fit the tool row's
+    // height and showed as a stray bar beside the count. A tab not current is grey.
+    m_tabBar->setStyleSheet(
+        "QTabBar::tab { padding: 0px 1px; border: 1px solid transparent; background: transparent; }"
+        "QTabBar::tab:!selected { color: gray; }");
     m_tabBar->addTab(tr("List") + "(0)");
     fitTabBar();
     m_toolLayout->insertWidget(0, m_tabBar, 0, Qt::AlignBottom);

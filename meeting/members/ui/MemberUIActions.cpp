@@ -6,6 +6,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/MediaMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -440,13 +441,15 @@ void MemberUI::videoBtnClick(short termID)
     if (!m || !v)
         return;
     const bool closed = int(m->getVideoStatus(termID)) == 2;
+    KVideoUiControl* videoUi = KVideoUiControl::instance();
     if (termID == m->getMyTermID()) {
         if (!closed)
             v->closeLocalVideo();
-        else
-            zlog::Member.info("opening the own camera needs the video windows");
+        else if (videoUi)
+            videoUi->openOwnCamera(false);
     } else if (closed) {
-        zlog::Member.info("asking %d to open the camera needs the video windows", int(termID));
+        if (videoUi)
+            videoUi->requestMemberCamera(termID);
     } else {
         v->stopMemberVideo(termID);
     }

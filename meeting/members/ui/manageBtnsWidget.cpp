@@ -56,7 +56,7 @@ manageBtnsWidget::manageBtnsWidget(QWidget* parent) : QWidget(parent)
 
     connect(m_ask, &QToolButton::clicked, this, &manageBtnsWidget::askSpeakClicked);
     connect(m_invite, &QToolButton::clicked, this, &manageBtnsWidget::inviteClicked);
-    if (QAction* invite = ActionMgr::instance().getAction(36))
+    if (QAction* invite = ActionMgr::instance().getAction(ACT_INVITE_OTHERS))
         connect(invite, &QAction::triggered, this, &manageBtnsWidget::inviteClicked);
     connect(m_pstn, &QToolButton::clicked, this, &manageBtnsWidget::pstnCtrlClicked);
     if (PopupInfoControl* pop = PopupInfoControl::instance())
@@ -84,7 +84,7 @@ void manageBtnsWidget::updateButtons(bool micAllowed)
     }
     m_manage->setVisible(!m->isNormalActor());
     m_pstn->setVisible(!m->isHost() && !OemInfo::instance().isOEM(OEM_WELMO));
-    m_invite->setVisible(m->isHost());
+    m_invite->setVisible(m->isHost() && ActionMgr::commandHasWindow(ACT_INVITE_OTHERS));
     m_ask->setVisible(micAllowed && m->isNormalActor());
     if (own->member.bindID != 0) {
         m_pstn->setText(tr("Hang up"));

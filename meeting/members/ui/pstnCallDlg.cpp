@@ -2,7 +2,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
@@ -14,6 +13,7 @@
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/TextHelpers.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,7 +1,6 @@
 #include "meeting/members/ui/pstnInfoPage.h"
 
 #include "meeting/core/base/PhoneNumber.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -12,6 +11,7 @@
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/PstnStateBox.h"
 #include "meeting/members/ui/pstnCallDlg.h"
+#include "platform/TextHelpers.h"
 
 #include <QGroupBox>
 #include <QLabel>

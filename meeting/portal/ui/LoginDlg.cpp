@@ -3,7 +3,6 @@
 #include <QTimer>
 
 #include "meeting/core/app/MeetingApp.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -13,6 +12,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "platform/FileHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "meeting/portal/ui/LoginUI.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -9,6 +8,7 @@
 #include "meeting/portal/ui/loginTableWidget.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // bridge terminal.
 #pragma once
 
-#include "meeting/core/base/ProxyConfigText.h"
 #include "meeting/widgets/QNoNCDialog.h"
+#include "platform/ProxyConfigText.h"
 
 #include <QComboBox>
 #include <memory>

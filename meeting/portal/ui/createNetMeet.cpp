@@ -1,6 +1,5 @@
 #include "meeting/portal/ui/createNetMeet.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -9,6 +8,7 @@
 #include "meeting/portal/ui/loginOperCell.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "meeting/portal/ui/logging.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/portal/ui/LoginMainDlg.h"
+#include "platform/FileHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

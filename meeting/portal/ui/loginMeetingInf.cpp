@@ -1,7 +1,6 @@
 #include "meeting/portal/ui/loginMeetingInf.h"
 
 #include "meeting/core/app/MeetingApp.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -14,6 +13,7 @@
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QFrame>

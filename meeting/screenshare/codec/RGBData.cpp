@@ -16,7 +16,7 @@ bool RGBData::Make(int w, int h, int bpp)
     if (pixels.owns() && pixels.capacity() >= size) {
         pixels.SetLength(uint32_t(size));
     } else {
-        uint8_t* mem = static_cast<uint8_t*>(malloc(size_t(size)));
+        uint8_t* mem = static_cast<uint8_t*>(AllocLarge(size_t(size)));
         if (!mem)
             return false;
         pixels.Attach(mem, uint32_t(size), uint32_t(size), true);

@@ -51,14 +51,8 @@ bool RectAnalyzer::AnalysStart(const RGBData* oldPicture, const RGBData* newPict
 
 void RectAnalyzer::Release()
 {
-    m_lines.Free();
-    m_rects.Free();
-    m_spare.Free();
-    m_sets.Free();
-    m_entries.Free();
-    m_buckets.Free();
-    m_yHeads.Free();
-    m_yTails.Free();
+    // The arrays keep their storage for the next frame: made afresh, every frame paid
+    // their page faults again.
     m_firstX = m_firstY = nullptr;
     m_yBuilt = false;
     m_count = 0;

@@ -1,5 +1,26 @@
 #include "meeting/screenshare/codec/ScreenPrimitives.h"
 
+#include <sys/mman.h>
+
+void* AllocLarge(size_t bytes)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (bytes < kHugePage)
+        return malloc(bytes ? bytes : 1);
+    const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* mem = aligned_alloc(kHugePage, rounded);
+    if (!mem)
+        return nullptr;
+    madvise(mem, rounded, MADV_HUGEPAGE);
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+    // Where huge pages are short, the pages are put in place in one call rather than by
+    // a fault each (older kernels refuse the advice; the faults then come as before).
+    madvise(mem, rounded, MADV_POPULATE_WRITE);
+    return mem;
+}
+
 void logStepTime(const char* name, CodecStopwatch& watch, bool enabled)
 {
     if (!enabled)

@@ -8,7 +8,9 @@
 #include <string.h>
 
 #include <chrono>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 #include "meeting/core/base/ModuleLog.h"
 
@@ -80,8 +82,16 @@ struct LineDiff {
     int32_t y = 0;
 };
 
+// Memory for a whole picture or a whole frame's analysis, freed with free(). Such blocks
+// are megabytes written soon after they are made: in huge pages their first touch costs a
+// handful of page faults instead of one per 4 KiB, which on a busy or virtual machine was
+// most of a first key frame's time.
+void* AllocLarge(size_t bytes);
+
 // A reusable array that keeps its storage from frame to frame and only grows.
 template <typename T> class BufArray {
+    static_assert(std::is_trivially_destructible<T>::value, "freed without destructors");
+
   public:
     BufArray() = default;
     BufArray(const BufArray&) = delete;
@@ -93,9 +103,12 @@ template <typename T> class BufArray {
         if (m_data && m_max < n)
             Free();
         if (!m_data && n > 0) {
-            m_data = new (std::nothrow) T[n]();
+            if (n > SIZE_MAX / sizeof(T))
+                return false;
+            m_data = static_cast<T*>(AllocLarge(n * sizeof(T)));
             if (!m_data)
                 return false;
+            std::uninitialized_value_construct_n(m_data, n);
             m_max = n;
         }
         m_end = m_data;
@@ -103,7 +116,7 @@ template <typename T> class BufArray {
     }
     void Free()
     {
-        delete[] m_data;
+        free(m_data);
         m_data = m_end = nullptr;
         m_max = 0;
     }

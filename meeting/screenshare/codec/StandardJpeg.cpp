@@ -214,6 +214,12 @@ bool StandardJpegDecompressor::Decompress(const uint8_t* data, int size, int wid
         jpeg_abort_decompress(&d);
         return false;
     }
+    // The size is checked before the library sizes its buffers by the header's: a
+    // progressive stream would otherwise have it hold the whole coefficient image.
+    if (int(d.image_width) != width || int(d.image_height) != height) {
+        jpeg_abort_decompress(&d);
+        return false;
+    }
     d.out_color_space = JCS_RGB;
     jpeg_start_decompress(&d);
     if (int(d.output_width) != width || int(d.output_height) != height || d.output_components != 3) {

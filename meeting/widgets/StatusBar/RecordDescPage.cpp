@@ -1,7 +1,7 @@
 #include "meeting/widgets/StatusBar/RecordDescPage.h"
 
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/widgets/StatusBar/RecordPage.h"
+#include "platform/TextHelpers.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -2,7 +2,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -15,6 +14,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "platform/Process.h"
+#include "platform/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

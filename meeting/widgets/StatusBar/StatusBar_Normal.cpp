@@ -1,7 +1,6 @@
 #include "meeting/widgets/StatusBar/StatusBar_Normal.h"
 
 #include "meeting/core/base/PhoneNumber.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/modules/ActionSource.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -19,6 +18,7 @@
 #include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/StatusBar/bgMusicPage.h"
 #include "meeting/widgets/SyncModebtn.h"
+#include "platform/TextHelpers.h"
 
 #include <QAction>
 #include <QFrame>

@@ -3,11 +3,11 @@
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
 #include "meeting/core/modules/ModuleAccess.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
+#include "platform/FileHelpers.h"
 #include "platform/Process.h"
 
 #include <QFile>
@@ -199,10 +199,12 @@ void tabAudio::initUi()
     ui()->horizontalSlider->setSingleStep(25);
     ui()->horizontalSlider->setTickPosition(QSlider::TicksBelow);
     ui()->progressBar->setRange(0, 9);
-    // The echo explanation runs to two lines inside a box of fixed height.
+    // The echo explanation runs to two lines or more, whatever the font and language make
+    // of it: its box grows to hold them, taking the room from the test box below.
     QFont small = ui()->l_ssEDetial->font();
     small.setPointSizeF(7.5);
     ui()->l_ssEDetial->setFont(small);
+    ui()->groupBox_3->setMaximumHeight(QWIDGETSIZE_MAX);
 
     QStringList mics;
     QStringList speakers;

@@ -6,8 +6,11 @@
 #include "meeting/widgets/settings/systemSettingDlg.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 int screenCount()
@@ -18,6 +21,10 @@ int screenCount()
 
 tabDualDisplay::tabDualDisplay(systemSettingDlg* host) : tabBase(host)
 {
+    // The page places its widgets by hand; the box around the choice is made as tall as its
+    // margins and the combo box need, or the combo box is squeezed to a sliver.
+    QGroupBox* box = ui()->groupBox_6;
+    box->resize(box->width(), std::max(box->height(), box->sizeHint().height()));
     load();
     connectUi();
 }

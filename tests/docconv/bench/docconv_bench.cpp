@@ -2,8 +2,9 @@
 // office suite's own tools, side by side in one run, the same work each way:
 //  - cold: a new program with a new office instance (pagemill_try) against a new
 //    `soffice --convert-to pdf` (new profile) plus `pdftoppm -png`;
-//  - warm: pages through the library's running instance against a running `soffice`
-//    listener driven over UNO by a resident Python client, plus `pdftoppm -png`.
+//  - warm: JPEG pages through the library's running instance (until its result files are
+//    written) against a running `soffice` listener driven over UNO by a resident Python
+//    client, plus `pdftoppm -jpeg`.
 // Measures CPU time (user + system) of every process that does the work: children through
 // wait4, running processes through /proc, this process through its own clock. Prints median
 // and spread of the repeats, checks every run's pages against the baseline's (count and
@@ -85,7 +86,9 @@ double processCpuMs(pid_t pid)
 
 // An outside program (or pagemill_try) run to its end; CPU of it and of everything it
 // waited for.
-bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {})
+// stdoutPath keeps what it prints.
+bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {},
+                        const QString& stdoutPath = {})
 {
     std::vector<std::string> argv;
     for (const QString& arg : args)
@@ -93,7 +96,18 @@ bench::ChildRun runTool(const QStringList& args, const QStringList& extraEnv = {
     bench::ChildOptions options;
     for (const QString& entry : extraEnv)
         options.env.push_back(QFile::encodeName(entry).toStdString());
+    options.stdoutPath = QFile::encodeName(stdoutPath).toStdString();
     return bench::runChild(argv, options);
+}
+
+// A failed run says why: what the program printed and the errors it logged.
+void showFailure(const QStringList& files)
+{
+    for (const QString& path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "--- %s\n%s\n", qPrintable(path), file.readAll().right(4000).constData());
+    }
 }
 
 QImage small(const QString& path)
@@ -131,7 +145,7 @@ double comparePages(const QStringList& pages, const QStringList& reference)
 QStringList pdftoppmPages(const QString& folder)
 {
     QStringList pages;
-    for (const QString& name : QDir(folder).entryList({"page-*.png"}, QDir::Files, QDir::Name))
+    for (const QString& name : QDir(folder).entryList({"page-*.png", "page-*.jpg"}, QDir::Files, QDir::Name))
         pages << QDir(folder).filePath(name);
     return pages;
 }
@@ -162,6 +176,8 @@ QStringList drawResult(const PagemillRslt& rslt, const QString& folder)
 struct Sample {
     bool ok = false;
     double cpuMs = 0;
+    // Of cpuMs, what the office instance spent (warm runs); negative when not known.
+    double officeMs = -1;
     double wallMs = 0;
     QStringList pages;
 };
@@ -174,9 +190,12 @@ Sample coldLibrary(const QString& deck, const QString& work)
     clock.start();
     const bench::ChildRun run = runTool({ZT_PAGEMILL_TRY_EXE, deck, "--out", out},
                                         {"ZENTOR_PROGRAM_DIR=" + work + "/program",
-                                         "XDG_DATA_HOME=" + work + "/data", "QT_QPA_PLATFORM=offscreen"});
+                                         "XDG_DATA_HOME=" + work + "/data", "QT_QPA_PLATFORM=offscreen"},
+                                        work + "/pagemill_try.out");
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     sample.ok = run.ok();
+    if (!sample.ok)
+        showFailure({work + "/pagemill_try.out", out + "/pagemill_try.err.log"});
     sample.cpuMs = run.cpuSeconds * 1000;
     const QString stem = QFileInfo(deck).completeBaseName();
     for (int i = 1; i <= kSlides; ++i)
@@ -225,11 +244,13 @@ Sample warmLibrary(const QString& deck, const QString& work)
     service->addItem(item);
     if (!waitUntil([&] { return done; }, 300000) || result.err != PagemillRslt::ERR_OK)
         return sample;
-    sample.pages = drawResult(result, work);
+    // The library's work ends with its JPEG page files; drawing them for the comparison is
+    // the benchmark's.
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     const double officeAfter = processCpuMs(office);
-    sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 +
-                   (officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0);
+    sample.officeMs = officeBefore >= 0 && officeAfter >= 0 ? officeAfter - officeBefore : 0;
+    sample.cpuMs = (bench::processCpuSeconds() - selfBefore) * 1000 + sample.officeMs;
+    sample.pages = drawResult(result, work);
     // The instance that served this run must still be the one measured.
     sample.ok = office > 0 && OfficeInstance::instance().processId() == office;
     service->deleteResult(result.pageFiles.first());
@@ -302,12 +323,14 @@ Sample warmBaseline(Listener& listener, const QString& deck, const QString& work
     clock.start();
     const QString pdf = work + "/deck.pdf";
     const bool converted = listener.convert(deck, pdf);
+    // JPEG pages, as the library gives them.
     const bench::ChildRun pdftoppm =
-        runTool({"pdftoppm", "-png", "-r", QString::number(kDpi), pdf, work + "/page"});
+        runTool({"pdftoppm", "-jpeg", "-r", QString::number(kDpi), pdf, work + "/page"});
     sample.wallMs = double(clock.nsecsElapsed()) / 1e6;
     sample.ok = converted && pdftoppm.ok();
-    sample.cpuMs = processCpuMs(listener.officePid()) - officeBefore + processCpuMs(listener.clientPid()) -
-                   clientBefore + pdftoppm.cpuSeconds * 1000;
+    sample.officeMs = processCpuMs(listener.officePid()) - officeBefore;
+    sample.cpuMs =
+        sample.officeMs + processCpuMs(listener.clientPid()) - clientBefore + pdftoppm.cpuSeconds * 1000;
     sample.pages = pdftoppmPages(work);
     return sample;
 }
@@ -331,10 +354,14 @@ bool record(Comparison& comparison, bench::Verdict& verdict, const Sample& lib, 
         return false;
     const double psnrDb = comparePages(lib.pages, base.pages);
     comparison.lowestPsnr = std::min(comparison.lowestPsnr, psnrDb);
-    std::printf("%s run %d: library %.0f ms CPU (%.0f ms wall), baseline %.0f ms CPU (%.0f ms wall), "
+    const auto office = [](const Sample& sample) {
+        return sample.officeMs < 0 ? QByteArray()
+                                   : QString(", office %1").arg(sample.officeMs, 0, 'f', 0).toUtf8();
+    };
+    std::printf("%s run %d: library %.0f ms CPU%s (%.0f ms wall), baseline %.0f ms CPU%s (%.0f ms wall), "
                 "%d/%d pages, lowest PSNR %.1f dB\n",
-                mode, run, lib.cpuMs, lib.wallMs, base.cpuMs, base.wallMs, int(lib.pages.size()),
-                int(base.pages.size()), psnrDb);
+                mode, run, lib.cpuMs, office(lib).constData(), lib.wallMs, base.cpuMs,
+                office(base).constData(), base.wallMs, int(lib.pages.size()), int(base.pages.size()), psnrDb);
     std::fflush(stdout);
     if (!verdict.check(base.pages.size() == kSlides && psnrDb >= kMinPsnrDb,
                        QString("%1 run %2: %3 pages each, PSNR >= %4 dB against the baseline's")
@@ -429,10 +456,11 @@ int main(int argc, char** argv)
         return verdict.exitCode();
     }
 
-    std::printf("%d-slide pptx to %d-dpi PNG pages, CPU of every process doing the work\n", kSlides, kDpi);
+    std::printf("%d-slide pptx to %d-dpi pages (cold PNG, warm JPEG), CPU of every process doing the work\n",
+                kSlides, kDpi);
     report(cold, verdict, "cold", "cold: new pagemill_try vs new soffice --convert-to pdf + pdftoppm",
            kColdGoal);
-    report(warm, verdict, "warm", "warm: running library instance vs running soffice listener + pdftoppm",
-           kWarmGoal);
+    report(warm, verdict, "warm",
+           "warm: running library instance vs running soffice listener + pdftoppm -jpeg", kWarmGoal);
     return verdict.exitCode();
 }

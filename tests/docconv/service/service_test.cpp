@@ -4,7 +4,8 @@
 #include "docconv/service/Doc2Emf.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/DocconvFixtures.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
+#include "support/PdfBytes.h"
 #include "support/WaitUntil.h"
 
 #include <QFile>
@@ -242,6 +243,13 @@ TEST(ConversionService, ErrorCodes)
         {"bad zlib", request(writeInput("bad.png", "not a zlib stream"), true), PagemillRslt::ERR_PREPARE},
         {"zipped picture", request(writeInput("zipped.png", zipped), true), PagemillRslt::ERR_OK},
         {"damaged pdf", request(writeInput("damaged.pdf", "%PDF-1.4 nonsense")), PagemillRslt::ERR_OPEN_DOC},
+        // Documents that render to nothing fail; they never finish without pages.
+        {"pdf without pages",
+         request(writeInput("nopages.pdf", QByteArray::fromStdString(makePdf(0, 200, 100)))),
+         PagemillRslt::ERR_CONVERT},
+        {"pdf page without height",
+         request(writeInput("flat.pdf", QByteArray::fromStdString(makePdf(2, 200, 0)))),
+         PagemillRslt::ERR_CONVERT},
         {"damaged picture", request(writeInput("damaged.jpg", "nonsense")), PagemillRslt::ERR_CONVERT},
         // Office files that hold no document of theirs: no pages of stray text.
         {"damaged word", request(writeInput("a.docx", "x")), PagemillRslt::ERR_OPEN_DOC},

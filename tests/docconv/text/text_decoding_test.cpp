@@ -19,6 +19,11 @@ TEST(PlainText, DecodedByMarkThenUtf8ThenGb18030)
         {"utf-8 without mark", "\xe4\xb8\xad\xe6\x96\x87\xe6\x96\x87\xe6\x9c\xac", chinese},
         {"utf-8 with mark", "\xef\xbb\xbf\xe4\xb8\xad\xe6\x96\x87\xe6\x96\x87\xe6\x9c\xac", chinese},
         {"utf-16le with mark", QByteArray("\xff\xfe\x2d\x4e\x87\x65\x87\x65\x2c\x67", 10), chinese},
+        {"utf-16be with the mark three times", QByteArray("\xfe\xff\xfe\xff\xfe\xff\x00\x41", 8), "A"},
+        {"utf-8 with the mark twice",
+         "\xef\xbb\xbf\xef\xbb\xbf"
+         "A",
+         "A"},
         {"gbk without mark", "\xd6\xd0\xce\xc4\xce\xc4\xb1\xbe", chinese},
         // Four-byte sequences and the euro sign exist only in GB18030, not in GBK.
         {"gb18030 four-byte", "\xa2\xe3\x95\x32\x82\x36", QString::fromUtf8("\xe2\x82\xac\xf0\xa0\x80\x80")},

@@ -3,6 +3,7 @@
 #include "FuzzHarness.h"
 #include "docconv/text/TextDecoding.h"
 #include "docconv/text/TextPages.h"
+#include "fuzz/FuzzQtApp.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    ensureFuzzGuiApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(std::min<size_t>(size, 1 << 16)));
     const QString text = decodePlainText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -28,6 +30,8 @@ std::vector<QByteArray> fuzzSeeds()
         QByteArray("plain text\nwith lines\r\n"),
         QByteArray("\xef\xbb\xbf\xe4\xb8\xad\xe6\x96\x87 utf-8 with mark"),
         QByteArray("\xff\xfe\x2d\x4e\x87\x65", 6),
+        // A mark repeated: every one goes, not only the first.
+        QByteArray("\xfe\xff\xfe\xff\xfe\xff", 6),
         QByteArray("\xd6\xd0\xce\xc4\xce\xc4\xb1\xbe gbk"),
         QByteArray("\xa2\xe3\x95\x32\x82\x36 gb18030"),
     };

@@ -1,6 +1,6 @@
 // Content-Range values of update servers and the stored proxy text.
 #include "launcher/http/HttpUpDownConnection.h"
-#include "meeting/core/base/ProxyConfigText.h"
+#include "platform/ProxyConfigText.h"
 
 #include <cstddef>
 #include <cstdint>

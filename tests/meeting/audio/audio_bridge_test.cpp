@@ -2,7 +2,7 @@
 // meeting, the microphone test, the engine options from the settings, "EngDat".
 #include "AudioTestSupport.h"
 
-#include "meeting/core/base/FileHelpers.h"
+#include "platform/FileHelpers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

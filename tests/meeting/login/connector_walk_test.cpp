@@ -1,10 +1,10 @@
 // The candidate walk and the router-session attempts: scripted routers of the test
 // itself for refusals and silence, the real glacier2router for sessions that succeed.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/AccessConnection.h"
 #include "meeting/login/AccessConnector.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
 
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"

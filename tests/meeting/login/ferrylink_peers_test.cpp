@@ -2,7 +2,6 @@
 // glacier2router with the media bridge module, its transport links to the media relay,
 // and the test control server allocates, changes and frees the client's streams through
 // the MS::Ferrylink servant the login published.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
@@ -11,6 +10,7 @@
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
 #include "meeting/login/LoginModule.h"
+#include "platform/FileHelpers.h"
 
 #include "external/ferrylink/TransportTestSupport.h"
 #include "support/TempProgramDir.h"

@@ -1,7 +1,7 @@
 // The login module's decisions that need no server: the checks before a login, tunnel
 // selection, the test-only override of meeting properties, the server clock and an end
 // request without a session.
-#include "meeting/core/modules/CommunicatorMgr.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"

@@ -1,13 +1,13 @@
 // The login module end to end against the real glacier2router and the test control
 // server: access choice from detection results, probe session, locate, meeting session,
 // servants, login, re-initialisation, keep-alive, leaving, ending and a lost router.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
+#include "platform/FileHelpers.h"
 
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"

@@ -11,12 +11,15 @@
 // through the relay with the video, audio and media modules, and takes the video steps of
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
+// It always runs the chat module and takes the chat steps of ChatSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
 // Scenario lines (one step each, '#' starts a comment; waits take "timeout=<ms>",
 // default 30000):
 //   login | logout | print | mark <label>
+//   drop                           the connection is lost (the modules hear line-off 0, as
+//                                  at a network cut); a later login is a re-login
 //   presenter <nick> | host <nick> <password> | assistant <nick> on|off
 //   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
 //   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
@@ -48,7 +51,7 @@
 // as "bridge: ...". With --pdtype <2|3> the client logs in as a bridge terminal.
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
-#include "meeting/core/base/FileHelpers.h"
+#include "meeting/chat/IMLib.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -64,7 +67,9 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
+#include "platform/FileHelpers.h"
 
+#include "ChatSteps.h"
 #include "MediaSteps.h"
 #include "ShareSteps.h"
 #include "VideoSteps.h"
@@ -137,8 +142,13 @@ class ScenarioClient : public QObject {
                   return wait(c, ms, why, what);
               }),
           m_share(pictureDir, [this](const std::function<bool()>& c, int ms, QString& why,
-                                     const QString& what) { return wait(c, ms, why, what); })
+                                     const QString& what) { return wait(c, ms, why, what); }),
+          m_chat([this](const QString& nick) { return idOf(nick); },
+                 [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                     return wait(c, ms, why, what);
+                 })
     {
+        m_chat.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -286,6 +296,10 @@ class ScenarioClient : public QObject {
             login()->logout();
             return true;
         }
+        if (verb == "drop") {
+            login()->OnNeedRelogin();
+            return true;
+        }
         if (verb == "print") {
             print();
             return true;
@@ -382,6 +396,8 @@ class ScenarioClient : public QObject {
         if (m_media.step(w, timeoutMs, why, ok))
             return ok;
         if (m_share.step(w, timeoutMs, why, ok))
+            return ok;
+        if (m_chat.step(w, why, ok))
             return ok;
         why = "unknown step";
         return false;
@@ -491,6 +507,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_share.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_chat.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -564,6 +582,7 @@ class ScenarioClient : public QObject {
     VideoSteps m_video;
     MediaSteps m_media;
     ShareSteps m_share;
+    ChatSteps m_chat;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -635,6 +654,7 @@ int main(int argc, char** argv)
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
+    registry.addFactory(MODULE_IM, &IMLib::instance);
     if (withMedia)
         runVoiceEngineInit(0);
     registry.createAll();

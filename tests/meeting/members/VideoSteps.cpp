@@ -1,9 +1,9 @@
 #include "VideoSteps.h"
 
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/video/KVideoMgr.h"
+#include "platform/FileHelpers.h"
 
 #include <QDir>
 #include <QImage>

@@ -35,15 +35,15 @@ QByteArray streamPacket(uint16_t sn, bool key, const QByteArray& frame)
     return packet(h, frame);
 }
 
-// Left out of the runs until its hang is understood: now and then the test never gets past
-// the flood (no check fails, the test is ended by its time-out), while the same flood
-// against the film and screen decoders passes.
-TEST(DecoderBacklog, DISABLED_AFloodToAStalledDecoderKeepsMemoryFlatAndResumesAtTheNextKeyFrame)
+TEST(DecoderBacklog, AFloodToAStalledDecoderKeepsMemoryFlatAndResumesAtTheNextKeyFrame)
 {
     LogCapture log(videomodtest::programDir());
     VideoDecodersEnv env;
     env.setReceiver = [](FLKVideoCallback*) {};
     env.acceptAnySender = true;
+    // The idle sweep is another test's matter: a stall longer than its limit on a slow
+    // machine must not retire the decoder this test holds.
+    env.nowMs = [] { return qint64(0); };
     KVideoDecoders decoders(env);
     QSignalSpy decoded(&decoders, &KVideoDecoders::s_decoded);
     const std::vector<QByteArray> frames = h264Frames(2, {0, 1});

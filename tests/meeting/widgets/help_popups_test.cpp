@@ -1,9 +1,9 @@
 #include "WidgetTestSupport.h"
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
+#include "platform/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // The console's access connection: the connector walks its candidates against the real
 // glacier2router and a router of the test's own that refuses every session as full, and
 // a connector that is replaced never hands its connection over.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
+#include "platform/FileHelpers.h"
 #include "telephone/core/AccessConnection.h"
 
 #include "support/NullConferenceCallback.h"

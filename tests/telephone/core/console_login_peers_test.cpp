@@ -1,9 +1,8 @@
 // The console's login module end to end against the real glacier2router and the test
 // control server: the resource manager's choice, the request the server sees, the
 // modules' first requests, the replies it sorts, keep-alive, leaving and ending.
-#include "meeting/core/base/FileHelpers.h"
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/CInvite.h"
-#include "meeting/core/modules/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -12,6 +11,7 @@
 #include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
+#include "platform/FileHelpers.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"

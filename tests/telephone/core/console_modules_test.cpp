@@ -1,7 +1,6 @@
 // The console's modules without servers: the access ranking, the voice control's
 // table and microphone rules, the conference control's host and no-proxy rules, and the
 // login dialog's countdown and hand-over, over a login module whose state the test sets.
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -11,6 +10,7 @@
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/portal/ui/LoginDlg.h"
+#include "platform/FileHelpers.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"

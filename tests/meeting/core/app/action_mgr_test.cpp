@@ -1,7 +1,9 @@
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "support/FakeVideoWindows.h"
 #include "support/TempProgramDir.h"
 #include "tests/meeting/core/FakeLauncher.h"
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -75,6 +78,16 @@ void asPresenter(FakeContext& c)
 }
 void asAssistant(FakeContext&) {} // a role, neither host nor presenter
 
+class FakeRollCall : public RollCallDialogs {
+  public:
+    FakeRollCall() { setInstance(this); }
+    ~FakeRollCall() override { setInstance(nullptr); }
+    void runCheckIn(QWidget*, short, int) override {}
+    void showRollCallUI(QWidget*) override {}
+};
+
+// The rules as they read once every command has its window; the commands whose window is
+// missing are checked on their own below.
 class ActionMgrTest : public ProgramDirTest {
   protected:
     ActionMgrTest()
@@ -87,6 +100,8 @@ class ActionMgrTest : public ProgramDirTest {
         actions->setContext(&context);
     }
 
+    std::optional<FakeVideoWindows> videoWindows{std::in_place};
+    std::optional<FakeRollCall> rollCallPanel{std::in_place};
     FakeLauncher launcher;
     std::unique_ptr<OemInfo> oem;
     std::unique_ptr<UIBusinessMgr> business;
@@ -394,8 +409,8 @@ const MeetingRule kMeetingRules[] = {
     {"advanced options, plain", 32, asAttendee, false, false},
     {"advanced options, assistant", 32, asAssistant, true, false},
     {"advanced options, host", 32, asHost, true, true},
-    {"announcements, presenter", 35, asPresenter, true, false},
-    {"invite others, host", 36, asHost, true, true},
+    {"announcements, no dialog yet", 35, asHost, false, false},
+    {"invite others, no dialog yet", 36, asHost, false, false},
     {"applause, assistant", 56, asAssistant, true, false},
     {"end meeting, host", 69, asHost, true, true},
     {"end meeting, plain", 69, asAttendee, false, false},
@@ -539,8 +554,9 @@ TEST_F(ActionMgrTest, OutsideAMeetingOnlySettingsAndHelpAreEnabled)
     for (int id = 31; id < ACT_COUNT; ++id) {
         QAction* action = actions->getAction(id);
         const bool enabled = id == 40 || id == 41 || id == 44 || id == 70 || id >= 74;
-        EXPECT_TRUE(action->isVisible()) << id;
-        EXPECT_EQ(action->isEnabled(), enabled) << id;
+        const bool hasWindow = id != ACT_ANNOUNCEMENTS && id != ACT_INVITE_OTHERS;
+        EXPECT_EQ(action->isVisible(), hasWindow) << id;
+        EXPECT_EQ(action->isEnabled(), hasWindow && enabled) << id;
     }
     // Without any context the manager behaves the same.
     ActionMgr bare(business.get(), oem.get());
@@ -548,6 +564,40 @@ TEST_F(ActionMgrTest, OutsideAMeetingOnlySettingsAndHelpAreEnabled)
     EXPECT_TRUE(bare.getAction(ACT_MUTE_ALL)->isVisible());
     EXPECT_FALSE(bare.getAction(ACT_MUTE_ALL)->isEnabled());
     EXPECT_TRUE(bare.getAction(ACT_ABOUT)->isEnabled());
+}
+
+// A command whose window the run lacks stays hidden whatever the rules say, and shows by
+// itself once its window registers.
+TEST_F(ActionMgrTest, CommandsWithoutTheirWindowStayHidden)
+{
+    context.host = true;
+    context.video[kOwn] = 2;
+    videoWindows.reset();
+    rollCallPanel.reset();
+    const struct {
+        const char* what;
+        std::function<QAction*()> action;
+        std::function<void()> registerWindow; // null: no window exists yet
+    } cases[] = {
+        {"open camera", [&] { return actions->getMemberAction(ACT_OPEN_CAMERA, kOwn); },
+         [&] { videoWindows.emplace(); }},
+        {"roll call", [&] { return actions->getAction(ACT_ROLL_CALL); }, [&] { rollCallPanel.emplace(); }},
+        {"announcements", [&] { return actions->getAction(ACT_ANNOUNCEMENTS); }, nullptr},
+        {"invite others", [&] { return actions->getAction(ACT_INVITE_OTHERS); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.action()->isVisible()) << c.what;
+        EXPECT_FALSE(c.action()->isEnabled()) << c.what;
+        if (!c.registerWindow)
+            continue;
+        c.registerWindow();
+        EXPECT_TRUE(c.action()->isVisible()) << c.what;
+        EXPECT_TRUE(c.action()->isEnabled()) << c.what;
+    }
+    // Closing the own camera needs no video window.
+    videoWindows.reset();
+    context.video[kOwn] = 3;
+    EXPECT_TRUE(actions->getMemberAction(ACT_CLOSE_CAMERA, kOwn)->isVisible());
 }
 
 TEST_F(ActionMgrTest, UpdateAllPreparesMemberActionsForTheirLastTerminal)

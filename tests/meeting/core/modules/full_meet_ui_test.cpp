@@ -1,6 +1,6 @@
-#include "meeting/core/base/FileHelpers.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "platform/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>

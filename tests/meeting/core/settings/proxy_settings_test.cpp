@@ -1,7 +1,7 @@
-#include "meeting/core/base/StringHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "platform/IniFile.h"
+#include "platform/StringHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <cstdlib>

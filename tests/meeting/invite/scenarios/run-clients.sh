@@ -6,7 +6,8 @@
 #   tests/meeting/invite/scenarios/run-clients.sh <build dir> <story> <name>[:<pdtype>] ...
 #
 # <story>: the files <story>-server.scenario (the test server's script) and
-# <story>-<name in lower case>.scenario (each client's steps) in this folder; the last
+# <story>-<name in lower case>.scenario (each client's steps) in this folder, or in the
+# folder ZT_STORY_DIR names; the last
 # client's "<name>-done" mark ends the wait. A <pdtype> logs that client in as a bridge
 # terminal. Member ids are 101, 102 ... in argument order.
 set -uo pipefail
@@ -14,6 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/scenario-clients.sh"
 build=$(cd "$1" && pwd)
+stories=${ZT_STORY_DIR:-$here}
 story=$2
 shift 2
 bin=$build/bin
@@ -22,7 +24,7 @@ pids=()
 
 trap 'clients_cleanup "$repo"' EXIT
 
-clients_start_peers "$repo" "$here/$story-server.scenario"
+clients_start_peers "$repo" "$stories/$story-server.scenario"
 mkdir -p "$work/sync"
 
 names=()
@@ -35,7 +37,7 @@ for client in "$@"; do
   lower=$(echo "$name" | tr A-Z a-z)
   names+=("$name")
   "$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet 4321 --member-id $((100 + i)) --name "$name" \
-    --home "$work/home-$name" --sync "$work/sync" --scenario "$here/$story-$lower.scenario" \
+    --home "$work/home-$name" --sync "$work/sync" --scenario "$stories/$story-$lower.scenario" \
     ${pdtype:+--pdtype "$pdtype"} >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 done

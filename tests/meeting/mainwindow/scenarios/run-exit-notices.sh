@@ -34,11 +34,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null ||
-  { echo "peers did not start" >&2; exit 1; }
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # A visible window of the run whose title matches; its id on stdout.
 wait_window() { # prog title-pattern [seconds]

@@ -2,10 +2,10 @@
 // the facts a host and an attendee see, the agenda as shown and as submitted, the
 // customer-service call throttle, the invitation on the clipboard and the roles table.
 #include "PageTestSupport.h"
-#include "meeting/core/base/TextHelpers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/widgets/PopupInfoDat.h"
+#include "platform/TextHelpers.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>

@@ -28,7 +28,8 @@ TEST_F(ManageButtons, VisibilityByRole)
         bool manage, invite, pstn, ask;
     };
     const Case cases[] = {
-        {"host", Conference::HOST_AT, true, true, true, false, false},
+        // The invitation dialog does not exist yet: its button stays hidden for everybody.
+        {"host", Conference::HOST_AT, true, true, false, false, false},
         {"presenter", Conference::DEMO_AT, true, true, false, true, false},
         {"assistant", Conference::ASSISTANT_AT, true, true, false, true, false},
         {"attendee with the flag", 0, true, false, false, true, true},

@@ -5,6 +5,7 @@
 #include "meeting/members/ui/MemberListModel.h"
 
 #include "MemberUiFixture.h"
+#include "support/FakeVideoWindows.h"
 #include "support/WaitUntil.h"
 
 #include <QPalette>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <optional>
 
 using membertest::member;
 
@@ -92,6 +94,7 @@ TEST_F(MemberListView, JobsAndPicturesFollowTheOwnRole)
     struct Case {
         const char* name;
         Ice::Byte ownActor;
+        bool videoWindows;
         int askerJob;
         bool askerButton;
         int camVideoJob;
@@ -99,12 +102,18 @@ TEST_F(MemberListView, JobsAndPicturesFollowTheOwnRole)
         int ownVideoJob;
     };
     const Case cases[] = {
-        {"attendee", 0, MemberList::JOB_NONE, false, MemberList::JOB_NONE, MemberList::JOB_PC_ASK,
+        {"attendee", 0, true, MemberList::JOB_NONE, false, MemberList::JOB_NONE, MemberList::JOB_PC_ASK,
          MemberList::JOB_OPEN_CAMERA},
-        {"host", Conference::HOST_AT, MemberList::JOB_PC_ACCEPT, true, MemberList::JOB_CLOSE_CAMERA,
+        {"host", Conference::HOST_AT, true, MemberList::JOB_PC_ACCEPT, true, MemberList::JOB_CLOSE_CAMERA,
          MemberList::JOB_PC_OPEN, MemberList::JOB_OPEN_CAMERA},
+        // Opening a camera needs the video windows; closing one does not.
+        {"host without video windows", Conference::HOST_AT, false, MemberList::JOB_PC_ACCEPT, true,
+         MemberList::JOB_CLOSE_CAMERA, MemberList::JOB_PC_OPEN, MemberList::JOB_NONE},
     };
     for (const Case& c : cases) {
+        std::optional<FakeVideoWindows> videoWindows;
+        if (c.videoWindows)
+            videoWindows.emplace();
         self.actor = c.ownActor;
         login(1, {self, cam, asking});
         MemberList list;
@@ -121,6 +130,7 @@ TEST_F(MemberListView, JobsAndPicturesFollowTheOwnRole)
         EXPECT_EQ(list.videoIconOfTerm(2), 29);
         EXPECT_EQ(list.audioJobOfTerm(1), c.ownAudioJob);
         EXPECT_EQ(list.videoJobOfTerm(1), c.ownVideoJob);
+        EXPECT_EQ(list.rowWidgetOfTerm(1)->isVideoButtonVisible(), c.ownVideoJob != MemberList::JOB_NONE);
         // An unset job property stands for "no job".
         const QVariant job = askerRow->property("AUDIOJOBDEF");
         EXPECT_EQ(job.isValid() ? job.toInt() : int(MemberList::JOB_NONE), c.askerJob);

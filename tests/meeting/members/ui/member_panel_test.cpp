@@ -67,6 +67,15 @@ TEST_F(MemberPanel, CountTabAfterLogin)
         // Every tab whole, the last one not cut to a stray border beside its text.
         QTabBar* bar = panel.tabBar();
         EXPECT_EQ(bar->width(), bar->tabRect(bar->count() - 1).right() + 1) << c.vlist;
+        // Words only: the outer columns of the bar hold no frame or base line, only what
+        // is behind it.
+        const QImage image = bar->grab().toImage();
+        for (int x : {0, image.width() - 1}) {
+            const QRgb behind = image.pixel(x, 0);
+            for (int y = 1; y < image.height(); ++y)
+                ASSERT_EQ(image.pixel(x, y), behind)
+                    << c.vlist << ": a line at column " << x << ", row " << y;
+        }
     }
 }
 

@@ -164,6 +164,21 @@ TEST_F(SettingsDialogTest, OneDialogOnTheAskedTab)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("system setting"));
 }
 
+// The echo explanation is read whole, and the second monitor's choice is a whole combo box.
+TEST_F(SettingsDialogTest, HintsAndChoicesGetTheRoomTheyNeed)
+{
+    open(0);
+    dialog->show();
+    QLabel* echo = ui()->l_ssEDetial;
+    ASSERT_TRUE(waitUntil([&] { return echo->isVisible() && echo->height() > 0; }));
+    EXPECT_GE(echo->height(), echo->heightForWidth(echo->width())) << "the explanation is cut";
+    ui()->tabWidCon->setCurrentIndex(4);
+    QComboBox* choice = ui()->displayCombBox;
+    ASSERT_TRUE(waitUntil([&] { return choice->isVisible(); }));
+    EXPECT_GE(choice->height(), choice->minimumSizeHint().height()) << "the combo box is squeezed";
+    EXPECT_TRUE(ui()->groupBox_6->contentsRect().contains(choice->geometry()));
+}
+
 TEST_F(SettingsDialogTest, DeviceHintFollowsTheTipArgument)
 {
     open(0, 0);

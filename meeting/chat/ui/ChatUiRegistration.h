@@ -1,0 +1,4 @@
+// Makes the chat page available to the main window's chat panel.
+#pragma once
+
+void registerChatUi();

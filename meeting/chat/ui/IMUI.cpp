@@ -1,0 +1,485 @@
+// The chat page: construction, the composing tools, the send modes and the road of a
+// sent message.
+#include "meeting/chat/ui/IMUI.h"
+
+#include "meeting/chat/ChatText.h"
+#include "meeting/chat/IMHistoryFile.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/IMTexthEdit.h"
+#include "meeting/widgets/KFontColorBtn.h"
+
+#include <QAbstractItemView>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace C = Conference;
+
+namespace {
+
+const int kFontSizes[] = {8, 9, 10, 12, 14, 16, 18, 20};
+constexpr int kDefaultFontSize = 9;
+// The colours a message may carry (the colour pictures' names).
+const char* const kColours[] = {"000000", "0000FF", "008C00", "00EAFF", "00FF00", "858585",
+                                "8D0000", "9B9B00", "FF0000", "FF007E", "FF00FF", "FFA500"};
+constexpr int kPictureOption = 0x400;
+constexpr int kLinkOption = 0x800;
+
+QToolButton* toolButton(QWidget* parent, const char* name, QSize size, const QString& tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setMinimumSize(size);
+    button->setMaximumSize(size);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    return button;
+}
+
+QColor colorFromHex(const QString& hex)
+{
+    return QColor(hex.mid(0, 2).toInt(nullptr, 16), hex.mid(2, 2).toInt(nullptr, 16),
+                  hex.mid(4, 2).toInt(nullptr, 16), 255);
+}
+
+} // namespace
+
+ChatPagePeers ChatPagePeers::fromRegistry()
+{
+    ChatPagePeers p;
+    p.chat = moduleAs<CIMMgr>(MODULE_IM);
+    p.members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    p.login = moduleAs<CLoginMgr>(MODULE_LOGIN);
+    p.history = &IMHistoryFile::instance();
+    p.flashMainWindow = [] {
+        if (fullMeetUi* main = fullMeetUi::instance())
+            main->flashMainWnd(1);
+    };
+    return p;
+}
+
+IMUI::IMUI(QWidget* parent, Qt::WindowFlags flags, ChatPagePeers peers_)
+    : QWidget(parent, flags), peers(peers_)
+{
+    buildForm();
+    initToolBar();
+    adjustLayout(false);
+    splitter = new QSplitter(this);
+    splitter->addWidget(recordEdit);
+    recordNotes->hide();
+    splitter->addWidget(recordNotes);
+    splitter->addWidget(lowerPart);
+    splitter->setOrientation(Qt::Vertical);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (int i = 0; i < 3; ++i)
+        splitter->setCollapsible(i, false);
+    QPalette palette;
+    palette.setColor(splitter->backgroundRole(), QColor(0, 0, 255, 255));
+    splitter->setPalette(palette);
+    splitter->setStretchFactor(0, 6);
+    splitter->setStretchFactor(1, 0);
+    splitter->setStretchFactor(2, 4);
+    splitter->setHandleWidth(2);
+    layout()->addWidget(splitter);
+    initSendArea();
+    sendEdit->setFocus();
+
+    if (CIMMgr* chat = peers.chat) {
+        connect(chat, &CIMMgr::s_receiveMsg, this, &IMUI::receiveIMMsgSlot);
+        connect(chat, &CIMMgr::s_receiveLastMsg, this, &IMUI::receiveLastMsgSlot);
+        connect(chat, &CIMMgr::s_sendMsgFail, this, &IMUI::sendMsgFailSlot);
+        connect(chat, &CIMMgr::s_AddSysMsg2IM, this, &IMUI::slot_AddSysMsg2IM);
+    }
+    if (CLoginMgr* login = peers.login)
+        connect(login, &CLoginMgr::s_loginSuccess, this, &IMUI::loginSuccessSlot);
+    if (CMemberMgr* members = peers.members) {
+        connect(members, &CMemberMgr::s_actorTypeChanged, this, &IMUI::actorChangedSlot);
+        connect(members, qOverload<RIGHTS_SET>(&CMemberMgr::s_rightChanged), this, &IMUI::rightChangedSlot);
+        connect(members, &CMemberMgr::s_nicknameChanged, this, &IMUI::nicknameChangedSlot);
+        connect(members, &CMemberMgr::s_memberVisibleChanged, this, &IMUI::slot_memberVisibleChanged);
+    }
+}
+
+IMUI::~IMUI() = default;
+
+void IMUI::buildForm()
+{
+    setObjectName("IMPage");
+    resize(285, 260);
+    setWindowTitle(tr("Chat"));
+    menuEnter = new QAction(tr("Enter"), this);
+    menuEnter->setObjectName("menu_enter");
+    menuEnter->setCheckable(true);
+    menuCtrlEnter = new QAction(tr("Ctrl+Enter"), this);
+    menuCtrlEnter->setObjectName("menu_ctrl_enter");
+    menuCtrlEnter->setCheckable(true);
+
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setObjectName("imPageLayout");
+    pageLayout->setSpacing(0);
+    pageLayout->setContentsMargins(2, 2, 2, 0);
+
+    recordEdit = new IMTexthEdit(this);
+    recordEdit->setObjectName("chat_record_edit");
+    recordEdit->setMinimumSize(0, 25);
+    recordEdit->viewport()->setCursor(Qt::IBeamCursor);
+    recordEdit->setOpenLinks(false);
+    recordEdit->setOpenExternalLinks(false);
+    pageLayout->addWidget(recordEdit);
+
+    recordNotes = new QLineEdit(this);
+    recordNotes->setObjectName("char_record_notes");
+    recordNotes->setStyleSheet("background-color: rgba(235, 204, 144, 200);\nborder:0px;");
+    recordNotes->setReadOnly(true);
+    pageLayout->addWidget(recordNotes);
+
+    lowerPart = new QWidget(this);
+    lowerPart->setObjectName("widget");
+    QSizePolicy lowerPolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    lowerPolicy.setVerticalStretch(0);
+    lowerPart->setSizePolicy(lowerPolicy);
+    pageLayout->addWidget(lowerPart);
+    auto* lowerLayout = new QVBoxLayout(lowerPart);
+    lowerLayout->setObjectName("verticalLayout_2");
+    lowerLayout->setSpacing(0);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* toolBar = new QWidget(lowerPart);
+    toolBar->setObjectName("imToolBar");
+    toolBar->setFixedHeight(24);
+    lowerLayout->addWidget(toolBar);
+    auto* toolLayout = new QHBoxLayout(toolBar);
+    toolLayout->setObjectName("horizontalLayout_2");
+    toolLayout->setSpacing(3);
+    toolLayout->setContentsMargins(3, 0, 3, 0);
+    colorButton = new KFontColorBtn(toolBar);
+    colorButton->setObjectName("imColor");
+    colorButton->setMinimumSize(22, 22);
+    colorButton->setMaximumSize(22, 22);
+    colorButton->setIconSize(QSize(16, 16));
+    colorButton->setAutoRaise(true);
+    colorButton->setToolTip(tr("Font color"));
+    toolLayout->addWidget(colorButton);
+    sizeButton = toolButton(toolBar, "imSize", QSize(22, 22), tr("Font size"));
+    sizeButton->setIcon(QIcon(":/Res/fontsz.png"));
+    if (sizeButton->icon().isNull())
+        sizeButton->setText(QStringLiteral("A"));
+    toolLayout->addWidget(sizeButton);
+    faceButton = toolButton(toolBar, "imFace", QSize(22, 22), tr("Select an expression"));
+    toolLayout->addWidget(faceButton);
+    shotsButton = toolButton(toolBar, "imShots", QSize(40, 22), tr("Screenshot"));
+    toolLayout->addWidget(shotsButton);
+    applaudButton = toolButton(toolBar, "imApplaud", QSize(25, 22), tr("Clapping"));
+    applaudButton->setIconSize(QSize(19, 17));
+    toolLayout->addWidget(applaudButton);
+    toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    historyLabel = new QLabel(toolBar);
+    historyLabel->setObjectName("historyLabel");
+    historyLabel->setToolTip(tr("Show history messages"));
+    historyLabel->setText(
+        tr("<html><head/><body><p><a href=\"\\&quot;0\\&quot;\"><span style=\" "
+           "text-decoration: underline; color:#0000ff;\">History message</span></a></p></body></html>"));
+    toolLayout->addWidget(historyLabel);
+    // The colour and face pickers, the screenshot, applause and the history dialog come
+    // with the page's picture features; until then their controls stay hidden.
+    for (QWidget* later : {static_cast<QWidget*>(colorButton), static_cast<QWidget*>(faceButton),
+                           static_cast<QWidget*>(shotsButton), static_cast<QWidget*>(applaudButton),
+                           static_cast<QWidget*>(historyLabel)})
+        later->hide();
+
+    sendEdit = new IMTexthEdit(lowerPart);
+    sendEdit->setObjectName("send_edit");
+    sendEdit->setMinimumSize(0, 25);
+    sendEdit->setUndoRedoEnabled(true);
+    sendEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                      Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard |
+                                      Qt::TextEditable);
+    sendEdit->setReadOnly(false);
+    sendEdit->setOpenLinks(false);
+    lowerLayout->addWidget(sendEdit);
+
+    auto* bottom = new QWidget(lowerPart);
+    bottom->setObjectName("IMPage_widget_2");
+    bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    bottom->setFixedHeight(27);
+    lowerLayout->addWidget(bottom);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setObjectName("horizontalLayout");
+    bottomLayout->setSpacing(0);
+    bottomLayout->setContentsMargins(0, 3, 0, 0);
+    memberComboBox = new QComboBox(bottom);
+    memberComboBox->setObjectName("memberComboBox");
+    memberComboBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    memberComboBox->setMinimumWidth(120);
+    bottomLayout->addWidget(memberComboBox);
+    bottomLayout->addItem(new QSpacerItem(100, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    sendButton = new QToolButton(bottom);
+    sendButton->setObjectName("send_btn");
+    sendButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sendButton->setMinimumWidth(100);
+    sendButton->setMaximumWidth(130);
+    sendButton->setText(tr("Send(&s)"));
+    bottomLayout->addWidget(sendButton);
+}
+
+void IMUI::initToolBar()
+{
+    historyLabel->setOpenExternalLinks(false);
+    connect(sizeButton, &QToolButton::clicked, this, &IMUI::fontSizeClicked);
+}
+
+void IMUI::initSendArea()
+{
+    sendEdit->installEventFilter(this);
+    auto* menu = new QMenu(this);
+    menu->addAction(menuEnter);
+    menu->addAction(menuCtrlEnter);
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    group->addAction(menuEnter);
+    group->addAction(menuCtrlEnter);
+    menuEnter->setChecked(true);
+    if (getAppDataSaveFile()->getInt(AppData::imSendType, 1) == 2)
+        menuCtrlEnter->setChecked(true);
+    sendButton->setMenu(menu);
+    sendButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(menuEnter, &QAction::triggered, this, &IMUI::menuEnterClickedSlot);
+    connect(menuCtrlEnter, &QAction::triggered, this, &IMUI::menuCtrlEnterClickedSlot);
+    connect(sendButton, &QToolButton::clicked, this, &IMUI::sendIMMsg);
+
+    recordEdit->clear();
+    recordEdit->setOpenLinks(false);
+    recordEdit->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+    recordEdit->setReadOnly(true);
+    recordEdit->document()->setIndentWidth(20);
+    recordBlockFormat = recordEdit->textCursor().blockFormat();
+    recordEdit->insertHtml(QStringLiteral("<span style=\" font-family:'宋体'; color:#ff0000;\">%1</span>")
+                               .arg(tr("None").toHtmlEscaped()));
+    placeholderShown = true;
+    connect(recordEdit, &QTextBrowser::anchorClicked, this, &IMUI::anchorClickedSlot);
+}
+
+void IMUI::adjustLayout(bool wide)
+{
+    if (wide) {
+        memberComboBox->setMinimumWidth(150);
+    } else {
+        memberComboBox->setMinimumWidth(120);
+        memberComboBox->view()->setMinimumWidth(150);
+    }
+    scrollRecordToEnd();
+    loadFontColor();
+    loadFontSize();
+}
+
+void IMUI::scrollRecordToEnd()
+{
+    QScrollBar* bar = recordEdit->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void IMUI::loadFontColor()
+{
+    const QString stored = getAppDataSaveFile()->getString(AppData::imColor);
+    QString hex = QStringLiteral("000000");
+    for (const char* colour : kColours)
+        if (stored == QLatin1String(colour))
+            hex = stored;
+    colorSelSlot(QStringLiteral(":/Res/color_%1.png").arg(hex));
+}
+
+void IMUI::colorSelSlot(QString strName)
+{
+    const QString hex = strName.mid(strName.size() - 10, 6);
+    const QColor colour = colorFromHex(hex);
+    QPalette palette = sendEdit->palette();
+    palette.setColor(QPalette::Text, colour);
+    sendEdit->setPalette(palette);
+    colorButton->setColor(colour);
+    colorButton->setChecked(false);
+    colorButton->setProperty("color", colour.rgb());
+    getAppDataSaveFile()->setString(AppData::imColor, hex);
+}
+
+void IMUI::loadFontSize()
+{
+    setFontSize(getAppDataSaveFile()->getInt(AppData::imSize, 0));
+}
+
+void IMUI::setFontSize(int size)
+{
+    if (size < 8)
+        size = kDefaultFontSize;
+    else if (size > 20)
+        size = 20;
+    fontSize = size;
+    getAppDataSaveFile()->setInt(AppData::imSize, size);
+    QFont font = sendEdit->font();
+    font.setPointSize(size);
+    sendEdit->setFont(font);
+}
+
+void IMUI::fontSizeClicked()
+{
+    QMenu menu;
+    for (int size : kFontSizes) {
+        QAction* action = menu.addAction(QString::number(size));
+        if (size == fontSize) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen && chosen->text().toInt() != fontSize)
+        setFontSize(chosen->text().toInt());
+}
+
+void IMUI::menuEnterClickedSlot()
+{
+    menuEnter->setChecked(true);
+    menuCtrlEnter->setChecked(false);
+    getAppDataSaveFile()->setInt(AppData::imSendType, 1);
+}
+
+void IMUI::menuCtrlEnterClickedSlot()
+{
+    menuCtrlEnter->setChecked(true);
+    menuEnter->setChecked(false);
+    getAppDataSaveFile()->setInt(AppData::imSendType, 2);
+}
+
+bool IMUI::eventFilter(QObject* object, QEvent* event)
+{
+    if (chatDisabled || object != sendEdit || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter)
+        return QWidget::eventFilter(object, event);
+    const bool control = key->modifiers().testFlag(Qt::ControlModifier);
+    if (menuCtrlEnter->isChecked()) {
+        if (control && sendButton->isEnabled()) {
+            sendIMMsg();
+            return true;
+        }
+        return QWidget::eventFilter(object, event);
+    }
+    if (control) {
+        sendEdit->insertPlainText(QStringLiteral("\n"));
+        return QWidget::eventFilter(object, event);
+    }
+    if (sendButton->isEnabled()) {
+        sendIMMsg();
+        return true;
+    }
+    return QWidget::eventFilter(object, event);
+}
+
+short IMUI::myTermID() const
+{
+    return peers.members ? peers.members->getMyTermID() : short(0);
+}
+
+QString IMUI::myNickname() const
+{
+    return peers.members ? peers.members->getNickname(myTermID()) : QString();
+}
+
+bool IMUI::checkForbidden()
+{
+    return peers.chat && peers.chat->isIMForbidden(myTermID());
+}
+
+void IMUI::showTip(QWidget* anchor, const QString& text)
+{
+    CToolTip::showTipNear(this, anchor, text, ToolTipParam());
+}
+
+void IMUI::sendIMMsg()
+{
+    if (sendEdit->document()->isEmpty()) {
+        showTip(sendButton, tr("Send content cannot be empty, Please enter again."));
+        return;
+    }
+    if (checkForbidden()) {
+        showTip(sendButton, tr("You have been forbidden chat."));
+        return;
+    }
+    const bool attendee = !peers.members || peers.members->isNormalActor();
+    const int options = peers.members ? peers.members->getOption() : 0;
+    QString body;
+    const chattext::BodyResult built =
+        chattext::buildMessageBody(sendEdit->toHtml(), attendee && (options & kPictureOption),
+                                   attendee && (options & kLinkOption), body, nullptr);
+    if (built != chattext::BodyBuilt) {
+        showTip(sendButton, tr("Currently not allowed to send %1, Please enter again.")
+                                .arg(built == chattext::BodyPicturesRefused ? tr("Picture") : tr("URL")));
+        return;
+    }
+    if (memberComboBox->currentIndex() < 0) {
+        showTip(memberComboBox, tr("Please select the person to chat."));
+        return;
+    }
+    recordEdit->moveCursorToEnd();
+    sendMessage(body, static_cast<short>(memberComboBox->currentData(Qt::UserRole).toInt()),
+                memberComboBox->currentText());
+    sendEdit->clear();
+    sendEdit->setFocus();
+}
+
+void IMUI::sendMessage(const QString& body, short targetTermID, const QString& targetName)
+{
+    C::InIMMsgInfo msg;
+    msg.sendTime = peers.login ? peers.login->getSvrTime() : 0;
+    msg.targetTermID = targetTermID;
+    msg.targetName = targetName.toStdString();
+    msg.font.color = static_cast<Ice::Int>(colorButton->property("color").toUInt());
+    msg.font.size = static_cast<Ice::Byte>(fontSize);
+    msg.content = body.toStdString();
+
+    const QString display = bodyToDisplayHtml(body);
+    C::OutIMMsgInfo copy;
+    copy.msgIndex = getAppDataSaveFile()->getInt(AppData::imIndex, 0);
+    copy.senderTermID = myTermID();
+    copy.senderName = myNickname().toStdString();
+    copy.msg = msg;
+    storeMessage(copy.msgIndex, copy.senderTermID, formatMessage(copy, display, true));
+    appendToRecord(copy.senderTermID, formatMessage(copy, display, false));
+    if (peers.chat)
+        peers.chat->sendIMMsg(msg);
+}
+
+void IMUI::loginSuccessSlot()
+{
+    if (peers.history && !peers.history->isOpen() && peers.login)
+        peers.history->openFile(peers.login->getMeetID(), 10);
+    // The member module has its table now: the box starts from it, "All" first.
+    refreshMemberBox();
+    if (memberComboBox->count() > 0)
+        memberComboBox->setCurrentIndex(0);
+    setChatEnabled(true);
+    loadFontSize();
+}
+
+void IMUI::setChatEnabled(bool enabled)
+{
+    sendButton->setEnabled(enabled);
+    chatDisabled = !enabled;
+}

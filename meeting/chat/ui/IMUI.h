@@ -1,0 +1,152 @@
+// The chat page of the meeting window: the record of the conversation, the composing
+// tools, the send box, and the member box that picks who a message goes to. Messages
+// come from and go to the chat module; every message shown is kept in the history file.
+// A received message is shown only as display HTML rebuilt from its body.
+#pragma once
+
+#include "meeting/core/modules/CIMMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTextBlockFormat>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class CLoginMgr;
+class IMHistoryFile;
+class IMTexthEdit;
+class KFontColorBtn;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTextEdit;
+class QToolButton;
+
+// What the page takes from the modules and the main window; the registry's and the
+// process's unless a test hands its own.
+struct ChatPagePeers {
+    CIMMgr* chat = nullptr;
+    CMemberMgr* members = nullptr;
+    CLoginMgr* login = nullptr;
+    IMHistoryFile* history = nullptr;
+    // Flashes the main window's task-bar entry once.
+    std::function<void()> flashMainWindow;
+    static ChatPagePeers fromRegistry();
+};
+
+struct IMRecordEntry {
+    short termID;   // the sender; 0 for system and failure lines
+    int blockCount; // text blocks the entry added to the record view
+};
+
+class IMUI : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kMaxRecordEntries = 100;
+    static constexpr int kTrimEntries = 20;
+    static constexpr int kNotesMs = 5000;
+    static constexpr int kChatBadge = 4;
+    static constexpr int kChatItemBadge = 7;
+
+    explicit IMUI(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
+                  ChatPagePeers peers = ChatPagePeers::fromRegistry());
+    ~IMUI() override;
+
+    void adjustLayout(bool wide);
+    void setUnreadCount(int count);
+    int unreadCountValue() const { return unreadCount; }
+    bool saveChatLog(QString folder);
+    bool isCatchingScreen() const { return false; }
+
+    // The record view's bookkeeping, oldest first.
+    const QList<IMRecordEntry>& records() const { return recordEntries; }
+    int removeRecordsOf(const QSet<short>& termIDs);
+
+  signals:
+    void s_receivedAIMMsg();
+
+  public slots:
+    void receiveIMMsgSlot(Conference::OutIMMsgInfo receiverMsgInfo);
+    void receiveLastMsgSlot(Conference::outMsgList lastMsgs);
+    void sendMsgFailSlot(short termID, Conference::InIMMsgInfo msgInfo);
+    void slot_AddSysMsg2IM(QString str);
+    void actorChangedSlot(short termID, char oldActor, char newActor);
+    void rightChangedSlot(RIGHTS_SET oldRights);
+    void nicknameChangedSlot(short operID, short termID, std::string nickname);
+    void slot_memberVisibleChanged(MembersMap mv);
+    void memberVisualStateChange(short termID, bool bVisible);
+    void sendIMMsg();
+    void loginSuccessSlot();
+    void fontSizeClicked();
+    void menuEnterClickedSlot();
+    void menuCtrlEnterClickedSlot();
+    void colorSelSlot(QString strName);
+    void anchorClickedSlot(QUrl url);
+    void notesTimeout();
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+  private:
+    void buildForm();
+    void initToolBar();
+    void initSendArea();
+    void loadFontColor();
+    void loadFontSize();
+    void setFontSize(int size);
+    void setChatEnabled(bool enabled);
+    short myTermID() const;
+    QString myNickname() const;
+    bool checkForbidden();
+    void showTip(QWidget* anchor, const QString& text);
+    void sendMessage(const QString& body, short targetTermID, const QString& targetName);
+    QString bodyToDisplayHtml(const QString& body) const;
+    QString formatMessage(const Conference::OutIMMsgInfo& msg, const QString& displayHtml,
+                          bool withDate) const;
+    void storeMessage(int msgIndex, short senderTermID, const QString& html);
+    void appendToRecord(short termID, const QString& html);
+    bool lastEntryIsSystem() const;
+    int trimRecord();
+    void showNotes(const Conference::OutIMMsgInfo& msg);
+    void flashIfInactive();
+    void scrollRecordToEnd();
+    // Member box.
+    void refreshMemberBox();
+    void addMemberItem(const MemberInfo* member);
+    int memberOrder(const MemberInfo* listed, const MemberInfo* added) const;
+    void updateMemberItem(short termID);
+    void reinsertMemberItem(int index, const MemberInfo* member);
+    void selectMember(const QVariant& termID);
+    int indexOfTerm(short termID) const;
+
+    ChatPagePeers peers;
+    // The form.
+    QAction* menuEnter = nullptr;
+    QAction* menuCtrlEnter = nullptr;
+    IMTexthEdit* recordEdit = nullptr;
+    QLineEdit* recordNotes = nullptr;
+    QWidget* lowerPart = nullptr;
+    KFontColorBtn* colorButton = nullptr;
+    QToolButton* sizeButton = nullptr;
+    QToolButton* faceButton = nullptr;
+    QToolButton* shotsButton = nullptr;
+    QToolButton* applaudButton = nullptr;
+    QLabel* historyLabel = nullptr;
+    IMTexthEdit* sendEdit = nullptr;
+    QComboBox* memberComboBox = nullptr;
+    QToolButton* sendButton = nullptr;
+    QSplitter* splitter = nullptr;
+    // State.
+    QList<IMRecordEntry> recordEntries;
+    int fontSize = 9;
+    QTextBlockFormat recordBlockFormat;
+    bool chatDisabled = true;
+    bool placeholderShown = true;
+    int unreadCount = 0;
+    QPointer<QTextEdit> plainTextBox;
+};

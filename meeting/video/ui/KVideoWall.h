@@ -1,0 +1,102 @@
+// The shared video wall: every participant sees the same arrangement of member videos in
+// one of eight layouts (1 to 16 videos) that a host or presenter picks; the layouts of 1,
+// 5, 6 and 13 videos begin with a focus tile showing the meeting's focus member. Tiles
+// follow member, camera and focus changes; users switch a tile's video through a menu,
+// swap two tiles by dragging and double-click for full screen. The wall subscribes
+// nothing itself: its showing tiles register with the controller.
+#pragma once
+
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/VideoMgr.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+
+class KVideoUI;
+class KVideoWallBar;
+class QAction;
+class QGridLayout;
+class QLabel;
+
+class KVideoWall : public QWidget {
+    Q_OBJECT
+  public:
+    explicit KVideoWall(QStackedWidget* parent);
+    ~KVideoWall() override;
+
+    void setFullScreen(bool on);
+    void onPageShown(bool shown);
+    void setDualDisplayHost(QWidget* host);
+    void onOwnActorChanged(char newActor);
+    void refreshDropTargets();
+    QList<QAction*> switchActions(KVideoUI* target);
+    bool hasFocusTile() const { return layoutHasFocusTile(m_layoutMode); }
+
+    static bool layoutHasFocusTile(int mode);
+    static void fitSixteenByNine(int& w, int& h);
+    int layoutMode() const { return m_layoutMode; }
+    const QList<KVideoUI*>& tiles() const { return m_tiles; }
+    KVideoUI* focusTile() const;
+    short focusTermId() const;
+    KVideoWallBar* bar() const { return m_bar; }
+    QWidget* videosPage() const { return m_videosPage; }
+    bool isPaused() const { return m_paused; }
+
+  signals:
+    void s_stopVideoWall();
+    void s_change2MonitorWall();
+
+  public slots:
+    void ss_loginSuccess();
+    void ss_notifyVideoWallStarted(bool b);
+    void ss_memberVisibleChanged(MembersMap mv);
+    void ss_videoStatus(short operId, short termId, Conference::VSTATUS oldVs, Conference::VSTATUS newVs);
+    void ss_cammeraNumberChanged(short ncount, short termId);
+    void ss_setMultiCameras(bool b, short termId);
+    void ss_stopVideoWall();
+    void ss_clickedLayout(VIDEOLAYOUTMODE vwm);
+    void ss_setVLayoutModeFromNet(VIDEOLAYOUTMODE vwm);
+    void ss_focusWindowChanged(short termId);
+    void ss_startSwitchVideo();
+    void ss_switchVideoAction();
+    void ss_videoUIContinuePlay();
+    void ss_dropEvent(KVideoUI* src, KVideoUI* dst);
+    void ss_BusinessChanged();
+    void slot_notifyBridgeOutType(short termID, int brigeOutType, short operId);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void relayout();
+    void rebuildTiles();
+    void resizeTiles();
+    void clearTiles();
+    void toggleFullScreen();
+    void updateFloatBarItem();
+    void updateBarControls();
+    void updateFocusDropPermission();
+    void showMemberVideos(short termId);
+    void removeMemberVideos(short termId, bool includeFocus);
+    void fillMissingCameras(short termId, bool includeFocusInSearch);
+    KVideoUI* findTile(short termId, int camId, bool includeFocus) const;
+    KVideoUI* findTileById(const QString& id, bool includeFocus) const;
+    static void exchange(KVideoUI* a, KVideoUI* b);
+
+    KVideoWallBar* m_bar = nullptr;
+    QWidget* m_client = nullptr;
+    QWidget* m_videosPage = nullptr;
+    QLabel* m_afterDual = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    int m_layoutMode = 0;
+    QList<KVideoUI*> m_tiles;
+    bool m_fullScreen = false;
+    bool m_onOtherMonitor = false;
+    bool m_paused = false;
+    quint32 m_lastPauseTick = 0;
+    QTimer* m_netScoreTimer = nullptr;
+};

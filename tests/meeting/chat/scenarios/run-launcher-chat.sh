@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Chat as users would meet it: starts the local test servers, the meeting runs "Ann" (the
+# host) and "Bob" through the launcher, each on an X display of its own, and "Cy", a
+# headless scenario client. Ann types into her send box (xdotool). Checks:
+#   - her message to "All" shows on Bob's chat page and reaches Cy;
+#   - her message to Bob only reaches Bob, not Cy, and the server counted two sends;
+#   - Bob, started again after Ann wrote once more, shows what he missed;
+#   - Ann leaving with saving writes "Chat/Chat Log.html" with the conversation.
+# Screenshots of both runs at each stage stay in the work folder (ZT_KEEP_DIR=1).
+#
+#   tests/meeting/chat/scenarios/run-launcher-chat.sh [build dir]
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" chat
+mkdir -p "$work/sync" "$work/shots"
+meet=4747
+cy_pid=
+
+cleanup() {
+  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  meeting_run_xvfb_stop "$work/xann"
+  meeting_run_xvfb_stop "$work/xbob"
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+rc=0
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
+display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
+[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
+
+ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/launched-server.scenario \
+  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
+ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
+ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
+SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$work/peers/peers.env")
+[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+
+"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
+  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \
+  >"$work/cy.out" 2>"$work/cy.err" &
+cy_pid=$!
+
+# Both runs have seen the microphone suggestion already.
+mkdir -p "$work/ann" "$work/bob"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
+start_run() { # name member display
+  HOME=$work/home-$1 DISPLAY=$3 meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
+}
+start_run ann 101 "$display_ann"
+start_run bob 102 "$display_bob"
+for run in ann bob; do
+  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
+done
+
+waited() { # mark [seconds]
+  for _ in $(seq 1 $((${2:-120} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+logged() { # file pattern [seconds]
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -aqE "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+shots() { # stage
+  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
+  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
+}
+ann_log=$(meeting_run_log "$work/ann")
+bob_log=$(meeting_run_log "$work/bob")
+
+query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
+# Ann's window fills her 1600x900 display: the send box, the member box ("All", then the
+# others by name) and the window's close button lie at fixed places.
+ann_type() { # text
+  DISPLAY=$display_ann meeting_run_click 1407 841 || return 1
+  DISPLAY=$display_ann xdotool type --delay 30 "$1" && DISPLAY=$display_ann xdotool key Return
+}
+ann_pick() { # key presses in the member box
+  DISPLAY=$display_ann meeting_run_click 1278 886 || return 1
+  sleep 0.7
+  DISPLAY=$display_ann xdotool key "$@" Return
+  sleep 0.5
+}
+
+waited cy-in 120 || fail "Cy did not get in"
+shots start
+
+# To everybody: Bob's page and Cy.
+ann_type "hello all from Ann"
+logged "$bob_log" 'Callback: receive msg from Ann' 30 || fail "Bob did not receive Ann's message"
+logged "$work/cy.out" '^chat: Ann to All: hello all from Ann$' 30 || fail "Cy did not receive Ann's message"
+sleep 1
+shots all
+
+# To Bob only (the second entry of Ann's member box).
+ann_pick Down
+ann_type "only for Bob"
+for _ in $(seq 1 150); do [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] && break; sleep 0.2; done
+[ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] || fail "Bob did not receive the private message"
+for _ in $(seq 1 50); do [ "$(query count IMSession.sendIMMsg)" = 2 ] && break; sleep 0.2; done
+[ "$(query count IMSession.sendIMMsg)" = 2 ] || fail "the server counted $(query count IMSession.sendIMMsg) sends, not 2"
+query requests | grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "only&nbsp;for&nbsp;Bob"$' &&
+  ! query requests | grep -q '32767 "only' || fail "the server did not record a send to Bob alone"
+sleep 1
+shots private
+
+# Bob leaves his run; Ann writes to everybody again; Bob started again catches up.
+meeting_run_stop "$work/bob"
+ann_pick Up
+ann_type "while you were away"
+logged "$work/cy.out" '^chat: Ann to All: while you were away$' 30 || fail "Cy did not receive the third message"
+start_run bob 102 "$display_bob"
+meeting_run_wait_login "$work/bob" 90 || fail "Bob's second run did not log in"
+logged "$bob_log" 'Req: getLastMsg index [1-9]' 30 || fail "Bob's second run did not catch up after his last message"
+logged "$work/bob/Tmp/imTemp.txt" 'while' 30 || fail "Bob's second run did not take the missed message"
+sleep 3
+shots again
+
+# Ann leaves with saving: the window's close button, "Save documents", ok.
+DISPLAY=$display_ann meeting_run_click 1576 20
+sleep 2
+shots exit-dialog
+DISPLAY=$display_ann meeting_run_click 647 441
+sleep 1
+DISPLAY=$display_ann meeting_run_click 717 499
+chat_log=
+for _ in $(seq 1 100); do
+  chat_log=$(find "$work/home-ann" -path '*/Chat/Chat Log.html' 2>/dev/null | head -1)
+  [ -n "$chat_log" ] && break
+  sleep 0.2
+done
+if [ -n "$chat_log" ]; then
+  for text in 'hello&nbsp;all&nbsp;from&nbsp;Ann' 'only&nbsp;for&nbsp;Bob' 'while&nbsp;you&nbsp;were&nbsp;away'; do
+    logged "$chat_log" "$text" 10 || fail "the chat log lacks $text"
+  done
+  cp "$chat_log" "$work/shots/Chat Log.html"
+else
+  fail "Ann's leaving wrote no Chat/Chat Log.html"
+fi
+
+waited cy-done 60 || fail "Cy did not finish"
+touch "$work/sync/quit"
+wait $cy_pid || fail "Cy's scenario failed"
+cy_pid=
+echo "== Cy"
+cat "$work/cy.out"
+echo "== Bob's chat lines"
+grep -a '\[IM\]' "$bob_log" | sed 's/^[^]]*\] //'
+meeting_run_crashed "$work" && rc=1
+[ $rc = 0 ] && echo "chat checks passed"
+exit $rc

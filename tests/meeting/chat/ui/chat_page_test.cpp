@@ -1,0 +1,286 @@
+// The chat page offscreen, with a member module filled from a login answer and a chat
+// module that records what it is asked: the send keys of both modes and the refusals,
+// the member box's order, the record's limits, the catch-up of a login, received texts
+// that must stay text, and the history export.
+#include "meeting/chat/ChatText.h"
+#include "meeting/chat/IMHistoryFile.h"
+#include "meeting/chat/ui/IMUI.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/members/MemberLib.h"
+#include "meeting/widgets/IMTexthEdit.h"
+
+#include "meeting/members/MemberTestData.h"
+#include "support/FakeLoginMgr.h"
+#include "support/ModuleFakes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace C = Conference;
+using membertest::member;
+
+namespace {
+
+// The chat module as the page sees it: sends are recorded, bans set by the test.
+class RecordingChat : public CIMMgr {
+  public:
+    int getModuleId() override { return 17; }
+    bool reInit(const C::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    void getLastMsg(int) override {}
+    void sendIMMsg(const C::InIMMsgInfo& msg) override { sent.push_back(msg); }
+    QSet<short> forbidList() override { return forbidden; }
+    bool isIMForbidden(short termID) override { return forbidden.contains(termID); }
+    void setIMForbidStatus(short, bool) override {}
+    void addSysMsg2IM(const QString& str) override { emit s_AddSysMsg2IM(str); }
+
+    std::vector<C::InIMMsgInfo> sent;
+    QSet<short> forbidden;
+};
+
+constexpr short kSelf = 1;
+
+// The member module with its nickname call-back open to the tests.
+class ScriptedMembers : public MemberLib {
+  public:
+    using MemberLib::MemberLib;
+    using MemberLib::nicknameChangedSyncSlot;
+};
+
+class ChatPage : public ::testing::Test {
+  protected:
+    // The settings store keeps the program directory it first saw: one for the program.
+    ChatPage()
+        : programDir((sharedProgramDir(), QDir::setCurrent(sharedProgramDir()), sharedProgramDir())),
+          members(membertest::loggedInPeers()), history(folder.filePath("imTemp.txt"))
+    {
+        getAppDataSaveFile()->setInt(AppData::imIndex, 0);
+        getAppDataSaveFile()->setInt(AppData::imSendType, 1);
+    }
+    // Logs in as host with these others and makes the page.
+    void open(C::MemberSeq others, unsigned char myActor = C::HOST_AT)
+    {
+        others.push_back(member(kSelf, "Me", myActor));
+        ASSERT_TRUE(members.reInit(membertest::loginResponse(kSelf, others)));
+        ChatPagePeers peers;
+        peers.chat = &chat;
+        peers.members = &members;
+        peers.login = &FakeLoginMgr::instance();
+        peers.history = &history;
+        peers.flashMainWindow = [this] { ++flashes; };
+        page = std::make_unique<IMUI>(nullptr, Qt::WindowFlags(), peers);
+        page->loginSuccessSlot();
+    }
+    QComboBox* memberBox() { return page->findChild<QComboBox*>("memberComboBox"); }
+    IMTexthEdit* sendBox() { return page->findChild<IMTexthEdit*>("send_edit"); }
+    IMTexthEdit* record() { return page->findChild<IMTexthEdit*>("chat_record_edit"); }
+    QStringList memberTexts()
+    {
+        QStringList out;
+        for (int i = 0; i < memberBox()->count(); ++i)
+            out << memberBox()->itemText(i);
+        return out;
+    }
+    static C::OutIMMsgInfo from(short sender, int index, const std::string& content)
+    {
+        return C::OutIMMsgInfo{index, sender, "Guest",
+                               C::InIMMsgInfo{32767, "All", {-16777216, 9}, content, 1400000000}};
+    }
+    int recordBlocks()
+    {
+        int sum = 0;
+        for (const IMRecordEntry& e : page->records())
+            sum += e.blockCount;
+        return sum;
+    }
+
+    QString programDir;
+    QTemporaryDir folder;
+    ScriptedMembers members;
+    RecordingChat chat;
+    IMHistoryFile history;
+    std::unique_ptr<IMUI> page;
+    int flashes = 0;
+};
+
+TEST_F(ChatPage, SendKeysFollowTheChosenMode)
+{
+    open({member(7, "Bob")});
+    const struct {
+        const char* name;
+        bool ctrlEnterMode;
+        Qt::KeyboardModifiers modifiers;
+        bool sends;
+    } cases[] = {
+        {"Enter mode, Enter", false, Qt::NoModifier, true},
+        {"Enter mode, Shift+Enter", false, Qt::ShiftModifier, true},
+        {"Enter mode, Ctrl+Enter", false, Qt::ControlModifier, false},
+        {"Ctrl+Enter mode, Enter", true, Qt::NoModifier, false},
+        {"Ctrl+Enter mode, Ctrl+Enter", true, Qt::ControlModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* mode = page->findChild<QAction*>(c.ctrlEnterMode ? "menu_ctrl_enter" : "menu_enter");
+        mode->trigger();
+        sendBox()->clear();
+        chat.sent.clear();
+        QTest::keyClicks(sendBox(), "a  b");
+        QTest::keyClick(sendBox(), Qt::Key_Return, c.modifiers);
+        ASSERT_EQ(chat.sent.size(), c.sends ? 1u : 0u);
+        if (c.sends) {
+            EXPECT_EQ(chat.sent[0].content, "a&nbsp;&nbsp;b");
+            EXPECT_EQ(chat.sent[0].targetTermID, 32767);
+            EXPECT_EQ(chat.sent[0].targetName, "All");
+            EXPECT_EQ(chat.sent[0].font.size, 9);
+            EXPECT_TRUE(sendBox()->document()->isEmpty());
+        } else {
+            EXPECT_FALSE(sendBox()->document()->isEmpty());
+        }
+    }
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::imSendType, 0), 2);
+}
+
+TEST_F(ChatPage, RefusedSendsKeepTheTextAndSendNothing)
+{
+    open({member(7, "Bob")});
+    auto* send = page->findChild<QToolButton*>("send_btn");
+    send->click();
+    EXPECT_TRUE(chat.sent.empty());
+
+    chat.forbidden = {kSelf};
+    QTest::keyClicks(sendBox(), "muted");
+    send->click();
+    EXPECT_TRUE(chat.sent.empty());
+    EXPECT_EQ(sendBox()->toPlainText(), "muted");
+
+    chat.forbidden.clear();
+    memberBox()->setCurrentIndex(-1);
+    send->click();
+    EXPECT_TRUE(chat.sent.empty());
+    EXPECT_EQ(sendBox()->toPlainText(), "muted");
+
+    memberBox()->setCurrentIndex(memberBox()->findText("Bob"));
+    send->click();
+    ASSERT_EQ(chat.sent.size(), 1u);
+    EXPECT_EQ(chat.sent[0].targetTermID, 7);
+    // The own copy is shown and stored at once.
+    EXPECT_EQ(page->records().size(), 1);
+    EXPECT_EQ(history.msgCount(), 1);
+}
+
+TEST_F(ChatPage, MemberBoxListsByRoleThenNameWithoutSelfOrPhones)
+{
+    open({member(7, "zed"), member(8, "Alice"), member(9, "Pres", C::DEMO_AT),
+          member(10, "Assi", C::ASSISTANT_AT), member(11, "Host2", C::HOST_AT | C::DEMO_AT),
+          member(12, "phone", 0, C::TERM_PHONE), member(13, "bob")});
+    const QStringList texts = memberTexts();
+    ASSERT_EQ(texts.size(), 7) << qPrintable(texts.join('|'));
+    EXPECT_EQ(texts[0], "All");
+    EXPECT_TRUE(texts[1].startsWith("Host2("));
+    EXPECT_TRUE(texts[2].startsWith("Pres("));
+    EXPECT_TRUE(texts[3].startsWith("Assi("));
+    EXPECT_EQ(texts.mid(4), QStringList({"Alice", "bob", "zed"}));
+    EXPECT_EQ(memberBox()->currentIndex(), 0);
+
+    // A renamed member keeps the selection on its terminal.
+    memberBox()->setCurrentIndex(memberBox()->findText("bob"));
+    members.nicknameChangedSyncSlot(13, 13, "Aaron");
+    EXPECT_EQ(memberBox()->currentText(), "Aaron");
+    EXPECT_EQ(memberTexts().mid(4), QStringList({"Aaron", "Alice", "zed"}));
+
+    page->memberVisualStateChange(8, false);
+    EXPECT_EQ(memberBox()->findText("Alice"), -1);
+}
+
+TEST_F(ChatPage, TheHundredAndFirstEntryTrimsTheOldestTwenty)
+{
+    open({member(7, "Bob")});
+    for (int i = 1; i <= 101; ++i)
+        page->receiveIMMsgSlot(from(7, i, "m" + std::to_string(i)));
+    EXPECT_EQ(page->records().size(), 81);
+    EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
+    const QString text = record()->toPlainText();
+    EXPECT_FALSE(text.contains("m20\n"));
+    EXPECT_TRUE(text.contains("m21"));
+    EXPECT_TRUE(text.contains("m101"));
+    EXPECT_EQ(history.msgCount(), 101);
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::imIndex, 0), 101);
+
+    // System lines bring their separators; removing a member's entries keeps the rest.
+    page->slot_AddSysMsg2IM("<b>note</b>");
+    page->receiveIMMsgSlot(from(8, 102, "other"));
+    EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
+    EXPECT_TRUE(record()->toPlainText().contains("<b>note</b>"));
+    page->removeRecordsOf({7});
+    EXPECT_EQ(page->records().size(), 2);
+    EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
+    EXPECT_FALSE(record()->toPlainText().contains("m101"));
+    EXPECT_TRUE(record()->toPlainText().contains("other"));
+}
+
+TEST_F(ChatPage, LoginCatchUpOfHundredFiftyStoresAllShowsTheNewestHundred)
+{
+    open({member(7, "Bob")});
+    C::outMsgList list;
+    for (int i = 1; i <= 150; ++i)
+        list.push_back(from(i % 10 == 0 ? kSelf : 7, i, "c" + std::to_string(i)));
+    page->receiveLastMsgSlot(list);
+    // The oldest fifty are only stored, own ones too; own messages of the newest hundred
+    // only move the index.
+    EXPECT_EQ(history.msgCount(), 50 + 90);
+    EXPECT_EQ(page->records().size(), 90);
+    EXPECT_EQ(page->unreadCountValue(), 135);
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::imIndex, 0), 150);
+}
+
+TEST_F(ChatPage, ReceivedMarkupAndNamesShowAsText)
+{
+    open({member(7, "Bob")});
+    C::OutIMMsgInfo hostile = from(7, 1, "<img src=file:///etc/passwd><b>x</b>");
+    hostile.senderName = "<img src=\"file:///etc/hosts\">";
+    page->receiveIMMsgSlot(hostile);
+    const QString html = record()->toHtml();
+    EXPECT_FALSE(html.contains("<img")) << qPrintable(html);
+    EXPECT_TRUE(record()->toPlainText().contains("<img src=file:///etc/passwd><b>x</b>"));
+    EXPECT_TRUE(record()->toPlainText().contains("<img src=\"file:///etc/hosts\">"));
+    // A message before the first login is dropped; a failure line shows the text sent.
+    page->sendMsgFailSlot(32767, C::InIMMsgInfo{32767, "All", {0, 9}, "lost&nbsp;one", 1});
+    EXPECT_TRUE(record()->toPlainText().contains("Failed to send message:lost one"));
+}
+
+TEST_F(ChatPage, MessagesBeforeTheFirstLoginAreDropped)
+{
+    ASSERT_TRUE(members.reInit(membertest::loginResponse(kSelf, {member(kSelf, "Me"), member(7, "Bob")})));
+    ChatPagePeers peers;
+    peers.chat = &chat;
+    peers.members = &members;
+    peers.login = &FakeLoginMgr::instance();
+    peers.history = &history;
+    IMUI early(nullptr, Qt::WindowFlags(), peers);
+    early.receiveIMMsgSlot(from(7, 1, "early"));
+    EXPECT_TRUE(early.records().isEmpty());
+    early.loginSuccessSlot();
+    early.receiveIMMsgSlot(from(7, 2, "late"));
+    EXPECT_EQ(early.records().size(), 1);
+}
+
+TEST_F(ChatPage, SavingTheChatLogWritesThePageInTheFolder)
+{
+    open({member(7, "Bob")});
+    page->receiveIMMsgSlot(from(7, 1, "kept&nbsp;text"));
+    ASSERT_TRUE(page->saveChatLog(folder.filePath("Chat")));
+    QFile file(folder.filePath("Chat/Chat Log.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray page = file.readAll();
+    EXPECT_TRUE(page.contains("kept&nbsp;text"));
+    EXPECT_TRUE(page.endsWith("</body></html>"));
+    EXPECT_TRUE(QDir(folder.filePath("Chat/Chat Log")).exists());
+}
+
+} // namespace

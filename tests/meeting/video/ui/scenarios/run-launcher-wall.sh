@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The shared video wall as three users see it: starts the local test servers and three
+# meeting runs through the launcher (Host, Presenter, Attendee), each with three
+# synthetic cameras in multi-camera mode, on one X display. Host and presenter open their
+# cameras at login; the attendee is asked to open hers on the host's request and agrees
+# in the question box. Every run opens its videos page; the host opens the video wall and
+# picks "9 video". Each run's wall must then show nine moving videos, each titled with
+# its owner (screenshots of each window are kept), and the host's "Close the video wall"
+# must bring every run back to the start page with ""Host" closed the video wall!" among
+# its system messages.
+#
+#   tests/meeting/video/ui/scenarios/run-launcher-wall.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" videowall
+rc=0
+meet=4371
+runs=(host pres att)
+declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
+declare -A member=([host]=101 [pres]=102 [att]=103)
+
+cleanup() {
+  local run
+  for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+export ZT_PEERS_SCENARIO=$here/server.scenario
+peers_start "$repo" "$bin" "$work/peers" || exit 1
+
+# Clicks inside the run's raised main window at a point given in window coordinates.
+click_in() { # run x y
+  local w X Y
+  w=$(meeting_run_window "$work/$1") || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+  meeting_run_click $((X + $2)) $((Y + $3))
+}
+
+for run in "${runs[@]}"; do
+  mkdir -p "$work/$run"
+  printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=synthetic:camera2;synthetic:camera3\n' \
+    >"$work/$run/UserCfg.ini"
+  meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera=3
+done
+for run in "${runs[@]}"; do
+  meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
+  meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
+done
+[ $rc -eq 0 ] || exit $rc
+
+echo "== cameras"
+host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
+att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
+for run in host pres; do
+  meeting_run_wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
+done
+# The host asks the attendee to open her camera; she agrees in the question box.
+"$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
+  fail "the host's request did not reach the attendee"
+if box=$(meeting_run_box "$work/att" 30); then
+  import -window "$box" "$work/att-question.png" 2>/dev/null
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  xdotool key Return
+else
+  fail "the attendee was not asked to open her camera"
+fi
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
+done
+[ $rc -eq 0 ] || exit $rc
+
+# Positions in the 1920x1080 main window: the title bar's "Videos" tab, the start page's
+# "Open video wall", the wall bar's "9 video" and "Close the video wall".
+echo "== the video wall"
+click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]}'s videos page did not show"
+done
+sleep 1
+click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
+done
+sleep 1
+click_in host 891 61 || fail "the host's \"9 video\" could not be clicked"
+xdotool mousemove 1500 1000
+for run in "${runs[@]}"; do
+  if ! meeting_run_wait_log "$work/$run" "video wall layout 6: " 30; then
+    fail "${nick[$run]}'s wall did not change to 9 videos"
+    continue
+  fi
+  ids=$(grep -oE "video wall layout 6: .*" "$(meeting_run_log "$work/$run")" | tail -n1 | cut -d' ' -f5-)
+  n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
+  echo "${nick[$run]}'s wall: $ids"
+  [ "$n" -eq 9 ] || fail "${nick[$run]}'s wall shows $n videos, not 9"
+done
+
+# Nine moving videos: every cell of the 3 x 3 grid changes between two screenshots.
+sleep 5
+for run in "${runs[@]}"; do
+  w=$(meeting_run_window "$work/$run") || { fail "${nick[$run]}'s window is gone"; continue; }
+  import -window "$w" "$work/$run-wall-1.png" 2>/dev/null
+  sleep 1
+  import -window "$w" "$work/$run-wall-2.png" 2>/dev/null
+  moving=0
+  for row in 0 1 2; do
+    for col in 0 1 2; do
+      crop=440x200+$((20 + col * 483))+$((190 + row * 276))
+      diff=$(compare -metric AE "$work/$run-wall-1.png[$crop]" "$work/$run-wall-2.png[$crop]" null: 2>&1 | cut -d' ' -f1)
+      [ "${diff%.*}" -gt 0 ] 2>/dev/null && moving=$((moving + 1))
+    done
+  done
+  echo "${nick[$run]}: $moving of 9 videos moving"
+  [ "$moving" -eq 9 ] || fail "${nick[$run]}'s wall has $moving moving videos, not 9"
+done
+
+echo "== closing the wall"
+click_in host 66 61 || fail "the host's \"Close the video wall\" could not be clicked"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host" closed the video wall!' 30 ||
+    fail "${nick[$run]} was not told that the host closed the wall"
+  meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]} did not return to the start page"
+done
+sleep 1
+for run in "${runs[@]}"; do
+  w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-closed.png" 2>/dev/null
+done
+meeting_run_crashed "$work" && rc=1
+exit $rc
