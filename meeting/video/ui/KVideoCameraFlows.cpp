@@ -16,8 +16,6 @@
 using namespace videoui;
 
 namespace {
-constexpr int kEditionPraxo = 5;
-constexpr int kEditionTombax = 6;
 constexpr int kHelpRequestSent = 31;
 constexpr int kHelpShowSeconds = 3;
 
@@ -74,9 +72,9 @@ void KVideoUiController::ss_loginSuccess()
     bool open = true;
     if (m->isPresenter() || m->isHost())
         zlog::Video.detail("host demo first open video dev");
-    else if (OemInfo::instance().isOEM(kEditionPraxo))
+    else if (OemInfo::instance().isOEM(OEM_PRAXO))
         zlog::Video.detail("OEM_PRAXO open video dev");
-    else if (OemInfo::instance().isOEM(kEditionTombax))
+    else if (OemInfo::instance().isOEM(OEM_TOMBAX))
         zlog::Video.detail("OEM_TOMBAX open video dev");
     else
         open = false;

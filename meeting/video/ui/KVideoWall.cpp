@@ -28,8 +28,6 @@ using namespace videoui;
 
 namespace {
 constexpr int kNetScoreMs = 1000;
-constexpr int kEditionPraxo = 5;
-constexpr int kEditionTombax = 6;
 constexpr int kMargin = 9;
 
 // A 32-bit monotonic millisecond tick; differences are taken unsigned.
@@ -748,7 +746,7 @@ void KVideoWall::ss_loginSuccess()
     CMemberMgr* m = members();
     VideoMgr* v = video();
     if (v && m && m->isHost() &&
-        (OemInfo::instance().isOEM(kEditionPraxo) || OemInfo::instance().isOEM(kEditionTombax))) {
+        (OemInfo::instance().isOEM(OEM_PRAXO) || OemInfo::instance().isOEM(OEM_TOMBAX))) {
         v->allowVideoWall(true);
         v->setVideoLayout(Conference::VLO_2);
     }
