@@ -85,11 +85,13 @@ function(zt_target_name folder out)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# zt_folder_library(<folder> [LIBS ...] [EXCLUDE <regex>...] [ALONE <regex>...]) - a static
-# library from every source in the folder, compiled in batches (zt_unity_batches; ALONE
-# names sources that compile on their own).
+# zt_folder_library(<folder> [LIBS ...] [EXCLUDE <regex>...] [ALONE <regex>...] [NO_BATCH]) -
+# a static library from every source in the folder, compiled in batches (zt_unity_batches;
+# ALONE names sources that compile on their own). NO_BATCH compiles each source alone: a
+# program links only the objects it uses, so the small programs (the launcher, the printer
+# manager, the backend that starts as root) do not pull in what a batch's other sources need.
 function(zt_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCH" "" "LIBS;EXCLUDE;ALONE" ${ARGN})
   zt_target_name(${folder} target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
@@ -112,7 +114,9 @@ function(zt_folder_library folder)
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-  zt_unity_batches(${target} ALONE ${ARG_ALONE})
+  if(NOT ARG_NO_BATCH)
+    zt_unity_batches(${target} ALONE ${ARG_ALONE})
+  endif()
 endfunction()
 
 # zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY]
