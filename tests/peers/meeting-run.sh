@@ -68,11 +68,20 @@ meeting_run_wait_log() {
 }
 
 meeting_run_window() {
-  local pid w best= widest=${2:-1} WIDTH
+  local pid w best= widest WIDTH
   pid=$(cat "$1/run.pid")
-  for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
-    [ "$WIDTH" -ge "$widest" ] && { best=$w; widest=$((WIDTH + 1)); }
+  # A window between unmap and map, or one gone while it is measured, is looked for again
+  # for up to ten seconds while the run lives.
+  for _ in $(seq 1 100); do
+    widest=${2:-1}
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      WIDTH=0
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^WIDTH=')"
+      [ "${WIDTH:-0}" -ge "$widest" ] && { best=$w; widest=$((WIDTH + 1)); }
+    done
+    [ -n "$best" ] && break
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
   done
   [ -n "$best" ] || return 1
   xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
