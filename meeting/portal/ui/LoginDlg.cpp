@@ -68,7 +68,7 @@ void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfi
 {
     if (!g_loginDlg)
         g_loginDlg = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
-                                moduleAs<CLoginMgr>(MODULE_LOGIN), placeWord);
+                                  moduleAs<CLoginMgr>(MODULE_LOGIN), placeWord);
     LoginDlg* dialog = g_loginDlg;
     // The first login holds the user until it ends; a re-login runs behind the window.
     dialog->setWindowModality(silent || !profile.modal ? Qt::NonModal : Qt::ApplicationModal);
