@@ -311,6 +311,7 @@ bool ActionMgr::commandHasWindow(int id)
         return RollCallDialogs::instance() != nullptr;
     case ACT_ANNOUNCEMENTS:
     case ACT_INVITE_OTHERS:
+    case ACT_SETUP_PRIMARY_VIDEO: // its dialog comes with the main video
         return false;
     default:
         return true;

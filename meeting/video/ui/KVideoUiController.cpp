@@ -69,8 +69,6 @@ void KVideoUiController::init()
                 Qt::UniqueConnection);
         connect(v, &VideoMgr::s_openDevRslt, this, &KVideoUiController::ss_openDevRslt);
     }
-    // The primary-video dialog comes with the main video; until then action 54 stays
-    // unconnected.
 }
 
 QWidget* KVideoUiController::videoTabWidget()
