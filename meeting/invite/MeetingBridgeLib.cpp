@@ -122,6 +122,8 @@ void MeetingBridgeLib::getBridgeInfo_sync()
         zlog::Member.req(LogDetail, "getBridgeInfo_sync failed, no proxy!");
         return;
     }
+    m_statusPending = true;
+    m_changedWhilePending.clear();
     prx->begin_getBridgeStatus(
         C::newCallback_MeetBridge_getBridgeStatus(m_rsp, &MeetingBridgeRsp::getBridgeStatusResp,
                                                   &MeetingBridgeRsp::reportExcb),
@@ -257,9 +259,10 @@ void MeetingBridgeLib::slot_getInvitedBridges(Ice::IntSeq bridges)
 
 void MeetingBridgeLib::slot_getBridgeStatus(C::BridgeInfoMap bridges)
 {
-    // The answer may be older than entries and departures seen meanwhile: it sets what
-    // it names of the present members, and a visible bridge member it lacks keeps its
-    // entry (or gets one showing the meeting).
+    // The answer may be older than entries, departures and notifications seen meanwhile:
+    // it sets what it names of the present members, except entries changed since it was
+    // asked for, and a visible bridge member it lacks keeps its entry (or gets one
+    // showing the meeting).
     C::BridgeInfoMap table;
     for (const auto& [id, info] : bridges)
         if (m_peers.members && m_peers.members->memberExists(id))
@@ -267,12 +270,23 @@ void MeetingBridgeLib::slot_getBridgeStatus(C::BridgeInfoMap bridges)
     if (m_peers.members)
         for (MemberInfo* m : m_peers.members->getMembers(true)) {
             const short id = m->member.termID;
-            if (!memberIsBridge(m->member) || table.count(id))
+            if (!memberIsBridge(m->member))
                 continue;
             auto kept = m_bridges.find(id);
+            const bool changed = kept != m_bridges.end() && m_changedWhilePending.count(id);
+            if (table.count(id) && !changed)
+                continue;
             table[id] = kept != m_bridges.end() ? kept->second : showingTheMeeting();
         }
     m_bridges.swap(table);
+    m_statusPending = false;
+    m_changedWhilePending.clear();
+}
+
+void MeetingBridgeLib::noteChangeWhilePending(short termID)
+{
+    if (m_statusPending)
+        m_changedWhilePending.insert(termID);
 }
 
 void MeetingBridgeLib::slot_InviteRslt(int bridgeID, bool bSuccess, QString errInfo)
@@ -313,6 +327,7 @@ void MeetingBridgeLib::slot_entered(short termID, bool)
         return;
     MemberInfo* m = m_peers.members->getMemberInfo(termID);
     m_bridges[termID] = showingTheMeeting();
+    noteChangeWhilePending(termID);
     zlog::Member.detail("Bridge(termID:%d, name:%s, bridgeID:%d) entered!", termID,
                         m->member.nickname.c_str(), m->member.contactId.id);
     emit s_bridgeEntered(m->member.contactId.id);
@@ -334,6 +349,7 @@ void MeetingBridgeLib::slot_notifySetOutPutType(short termId, int brigeOutType, 
     if (it == m_bridges.end())
         return;
     it->second.outType = brigeOutType;
+    noteChangeWhilePending(termId);
     emit s_notifyBridgeOutType(termId, brigeOutType, operId);
 }
 
@@ -343,5 +359,6 @@ void MeetingBridgeLib::slot_notifyHideFloatMainVideo(short termId, bool bHide, s
     if (it == m_bridges.end())
         return;
     it->second.bHide = bHide;
+    noteChangeWhilePending(termId);
     emit s_notifyHideFloatMainVideo(termId, bHide, operId);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class CMemberMgr;
 
@@ -65,6 +66,7 @@ class MeetingBridgeLib : public VMeetingBridge {
     void getBridgeInfo_sync();
     void setBridgeOutType_Impl(short termID, int type);
     bool isBridgeMember(short termID) const;
+    void noteChangeWhilePending(short termID);
     short myTermID() const;
 
     BridgePeers m_peers;
@@ -72,6 +74,10 @@ class MeetingBridgeLib : public VMeetingBridge {
     MeetBridgeCallback m_servant;
     QSet<int> m_invited;
     Conference::BridgeInfoMap m_bridges;
+    // While the table's answer is pending: the bridges whose entry changed meanwhile
+    // (entered, output type, hidden), which keep what they hold over the older answer.
+    bool m_statusPending = false;
+    std::set<short> m_changedWhilePending;
     std::vector<std::unique_ptr<OnlineBridgeRecord>> m_records;
     OnlineBridgeList m_online;
     std::map<int, OnlineBridgeRecord*> m_onlineIndex;

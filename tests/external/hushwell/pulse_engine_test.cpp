@@ -105,7 +105,10 @@ TEST_F(PulseEngine, ToneInTheVirtualMicrophoneGivesEnergyAndFramesButNoneWhileMu
 
 // The sound server sends an open microphone's sound in pieces of a few milliseconds
 // (the virtual microphone follows a low-latency sink); the capture thread still wakes
-// about once per 20 ms frame, counted per second of sound captured, not of time.
+// about once per 20 ms frame, counted per second of sound captured, not of time. A
+// thread woken for every piece wakes 200 times or more a second; a loaded machine adds
+// some wake-ups to the 50 of the frames (65 seen on two busy cores), so the bound sits
+// between the two.
 TEST_F(PulseEngine, OpenMicrophoneWakesTheCaptureThreadOncePerFrame)
 {
     PulseTone tone("mic_feed", 1000);
@@ -118,7 +121,7 @@ TEST_F(PulseEngine, OpenMicrophoneWakesTheCaptureThreadOncePerFrame)
     ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= capturedBefore + 3 * kRate; }, 30000));
     const uint64_t wakeUps = zttest::threadWakeUps("hw-capture") - wakeUpsBefore;
     const double seconds = double(callback.capturedCount() - capturedBefore) / kRate;
-    EXPECT_LE(double(wakeUps) / seconds, 60.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
+    EXPECT_LE(double(wakeUps) / seconds, 120.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
 }
 
 TEST_F(PulseEngine, LoopedBackFramesReachTheSpeakerSink)

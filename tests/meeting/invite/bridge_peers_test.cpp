@@ -169,6 +169,26 @@ TEST_F(BridgePeers_, EntriesSeenWhileTheAnswerIsPendingStay)
     EXPECT_TRUE(hasEntry(late.termID(), 0, false));
 }
 
+// The table's answer was made before a change notified while it was on its way: the
+// notified output type and hiding stay.
+TEST_F(BridgePeers_, ChangesNotifiedWhileTheAnswerIsPendingStay)
+{
+    RecordingMember& hal = other(29, "Hal");
+    RecordingMember& room = other(35, "Room P", "2");
+    RecordingMember& marker = other(36, "Room Q", "2");
+    bridgesOf(hal)->setOutPutType(marker.termID(), 4);
+    script_->configure({{"Op.MeetBridge.getBridgeStatus.DelayMs", "1500"}});
+    aliceLogsIn();
+    QSignalSpy outTypes(bridge_.get(), &VMeetingBridge::s_notifyBridgeOutType);
+    QSignalSpy hides(bridge_.get(), &VMeetingBridge::s_notifyHideFloatMainVideo);
+    bridge_->setBridgeOutType(room.termID(), 2);
+    bridge_->hideFloatMainVideo(room.termID(), true);
+    ASSERT_TRUE(waitUntil([&] { return outTypes.count() >= 1 && hides.count() == 1; }));
+    // The other bridge's output type comes only with the answer.
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(marker.termID(), 4, false); }));
+    EXPECT_TRUE(hasEntry(room.termID(), 2, true)) << "the older answer undid the notified changes";
+}
+
 TEST_F(BridgePeers_, NotificationsForUnknownTerminalsAreIgnoredAndTheServantHandsOver)
 {
     aliceLogsIn();
@@ -215,7 +235,7 @@ TEST_F(BridgePeers_, AnOutputTypeChangeResetsTheOthersAndMovesThePresenter)
     size_t mark = script_->requests().size();
     int logMark = log_->lines().size();
     bridge_->setBridgeOutType(a.termID(), 4);
-    ASSERT_TRUE(waitUntil([&] { return results.count() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return results.count() == 3 && requestsSince(mark).size() >= 3; }));
     const QString qa = QString::number(a.termID()), qb = QString::number(b.termID());
     EXPECT_EQ(sentSince(logMark), QStringList({"setBridgeOutType_Impl(termID=" + qb + ", type=0)",
                                                "Req: setDemoActorSync termID " + qa + ".",
@@ -229,7 +249,7 @@ TEST_F(BridgePeers_, AnOutputTypeChangeResetsTheOthersAndMovesThePresenter)
     mark = script_->requests().size();
     logMark = log_->lines().size();
     bridge_->setBridgeOutType(b.termID(), 0);
-    ASSERT_TRUE(waitUntil([&] { return results.count() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return results.count() == 5 && requestsSince(mark).size() >= 3; }));
     EXPECT_EQ(sentSince(logMark),
               QStringList({"setBridgeOutType_Impl(termID=" + qa + ", type=0)",
                            "Req: setDemoActorSync termID " + QString::fromStdString(me) + ".",
@@ -239,9 +259,10 @@ TEST_F(BridgePeers_, AnOutputTypeChangeResetsTheOthersAndMovesThePresenter)
                       "MeetBridge.setOutPutType " + me + " " + tb + " 0"}));
     EXPECT_EQ(syncModes_, std::vector<int>({0}));
 
-    // A target that is no member: only the resets go out.
+    // A target that is no member: only the resets go out. The notification can come
+    // before the server has finished the request: its answer marks the end.
     bridge_->setBridgeOutType(a.termID(), 4);
-    ASSERT_TRUE(waitUntil([&] { return hasEntry(a.termID(), 4, false); }));
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(a.termID(), 4, false) && results.count() == 6; }));
     mark = script_->requests().size();
     bridge_->setBridgeOutType(555, 5);
     ASSERT_TRUE(waitUntil([&] { return hasEntry(a.termID(), 0, false); }));

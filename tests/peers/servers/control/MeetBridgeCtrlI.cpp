@@ -137,8 +137,14 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
     }
     void getBridgeStatus_async(ZT_CB(getBridgeStatus), const Ice::Current&) override
     {
-        serve(this, "getBridgeStatus", cb, [this, cb](Outbox&) {
-            const Conference::BridgeInfoMap table = s_->terminals;
+        // The table as it stands when asked: a delayed answer is one made at once and
+        // slow on its way, so changes made meanwhile can overtake it.
+        Conference::BridgeInfoMap table;
+        {
+            std::lock_guard<std::mutex> lock(s_->mutex);
+            table = s_->terminals;
+        }
+        serve(this, "getBridgeStatus", cb, [cb, table](Outbox&) {
             return std::function<void()>([cb, table] { cb->ice_response(table); });
         });
     }

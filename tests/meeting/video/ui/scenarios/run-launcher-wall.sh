@@ -43,6 +43,17 @@ click_in() { # run x y
   meeting_run_click $((X + $2)) $((Y + $3))
 }
 
+# Clicks until the run's log shows the pattern: a click that lands before the page under
+# it is ready is repeated, one that worked is not.
+click_until() { # run x y pattern
+  local _
+  for _ in 1 2 3 4 5 6; do
+    click_in "$1" "$2" "$3" || return 1
+    meeting_run_wait_log "$work/$1" "$4" 10 && return 0
+  done
+  return 1
+}
+
 for run in "${runs[@]}"; do
   mkdir -p "$work/$run"
   printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=synthetic:camera2;synthetic:camera3\n' \
@@ -83,13 +94,11 @@ click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]}'s videos page did not show"
 done
-sleep 1
-click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
+click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
 done
-sleep 1
-click_in host 891 61 || fail "the host's \"9 video\" could not be clicked"
+click_until host 891 61 "video wall layout 6: " || fail "the host's \"9 video\" did not change the wall"
 xdotool mousemove 1500 1000
 for run in "${runs[@]}"; do
   if ! meeting_run_wait_log "$work/$run" "video wall layout 6: " 30; then
@@ -102,33 +111,38 @@ for run in "${runs[@]}"; do
   [ "$n" -eq 9 ] || fail "${nick[$run]}'s wall shows $n videos, not 9"
 done
 
-# Nine moving videos: every cell of the 3 x 3 grid changes between two screenshots.
-sleep 5
-for run in "${runs[@]}"; do
-  w=$(meeting_run_window "$work/$run") || { fail "${nick[$run]}'s window is gone"; continue; }
-  import -window "$w" "$work/$run-wall-1.png" 2>/dev/null
+# Nine moving videos: every cell of the 3 x 3 grid changes between two screenshots a
+# second apart, looked at again until that holds or a minute has passed (pictures arrive
+# late on a loaded machine).
+moving_cells() { # run
+  local w row col crop diff moving=0
+  w=$(meeting_run_window "$work/$1") || { echo -1; return; }
+  import -window "$w" "$work/$1-wall-1.png" 2>/dev/null
   sleep 1
-  import -window "$w" "$work/$run-wall-2.png" 2>/dev/null
-  moving=0
+  import -window "$w" "$work/$1-wall-2.png" 2>/dev/null
   for row in 0 1 2; do
     for col in 0 1 2; do
       crop=440x200+$((20 + col * 483))+$((190 + row * 276))
-      diff=$(compare -metric AE "$work/$run-wall-1.png[$crop]" "$work/$run-wall-2.png[$crop]" null: 2>&1 | cut -d' ' -f1)
+      diff=$(compare -metric AE "$work/$1-wall-1.png[$crop]" "$work/$1-wall-2.png[$crop]" null: 2>&1 | cut -d' ' -f1)
       [ "${diff%.*}" -gt 0 ] 2>/dev/null && moving=$((moving + 1))
     done
   done
+  echo $moving
+}
+for run in "${runs[@]}"; do
+  deadline=$((SECONDS + 60))
+  while moving=$(moving_cells "$run"); [ "$moving" -ne 9 ] && [ "$moving" -ge 0 ] && [ $SECONDS -lt $deadline ]; do :; done
   echo "${nick[$run]}: $moving of 9 videos moving"
   [ "$moving" -eq 9 ] || fail "${nick[$run]}'s wall has $moving moving videos, not 9"
 done
 
 echo "== closing the wall"
-click_in host 66 61 || fail "the host's \"Close the video wall\" could not be clicked"
+click_until host 66 61 'sysmsg: "Host" closed the video wall!' || fail "the host's \"Close the video wall\" did not close the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" 'sysmsg: "Host" closed the video wall!' 30 ||
     fail "${nick[$run]} was not told that the host closed the wall"
   meeting_run_wait_log "$work/$run" "videos page: KVideoWallDefault" 30 || fail "${nick[$run]} did not return to the start page"
 done
-sleep 1
 for run in "${runs[@]}"; do
   w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-closed.png" 2>/dev/null
 done
