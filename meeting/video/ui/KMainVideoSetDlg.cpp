@@ -18,6 +18,13 @@ namespace {
 constexpr int kFormWidth = 519;
 constexpr int kFormHeight = 488;
 constexpr int kIconColumnWidth = 40;
+
+template <typename W> W* placed(W* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
 } // namespace
 
 KMainVideoSetDlg::KMainVideoSetDlg(QWidget* parent)
@@ -64,27 +71,14 @@ void KMainVideoSetDlg::buildForm(QWidget* content)
     content->setObjectName("Dialog_MainSet");
     content->setFixedSize(kFormWidth, kFormHeight);
     content->setWindowTitle(tr("Setup the primary video"));
-    auto* heading = new QLabel(tr("Select the primary video"), content);
-    heading->setObjectName("label");
-    heading->setGeometry(20, 30, 161, 21);
-    m_curSpeaker = new QRadioButton(tr("Follow the speaker"), content);
-    m_curSpeaker->setObjectName("rb_curSpeaker");
-    m_curSpeaker->setGeometry(40, 60, 299, 16);
-    m_presenter = new QRadioButton(QStringLiteral("xxx"), content);
-    m_presenter->setObjectName("rb_presenter");
-    m_presenter->setGeometry(40, 80, 289, 16);
-    m_spec = new QRadioButton(tr("Specially Participant"), content);
-    m_spec->setObjectName("rb_spec");
-    m_spec->setGeometry(40, 100, 321, 16);
-    m_actors = new QTableWidget(content);
-    m_actors->setObjectName("tw_Actors");
-    m_actors->setGeometry(60, 120, 441, 301);
-    m_confirm = new QPushButton(tr("OK"), content);
-    m_confirm->setObjectName("pb_confirm");
-    m_confirm->setGeometry(330, 450, 75, 23);
-    m_cancel = new QPushButton(tr("Cancel"), content);
-    m_cancel->setObjectName("pb_cancel");
-    m_cancel->setGeometry(420, 450, 75, 23);
+    placed(new QLabel(tr("Select the primary video"), content), "label", {20, 30, 161, 21});
+    m_curSpeaker =
+        placed(new QRadioButton(tr("Follow the speaker"), content), "rb_curSpeaker", {40, 60, 299, 16});
+    m_presenter = placed(new QRadioButton(QStringLiteral("xxx"), content), "rb_presenter", {40, 80, 289, 16});
+    m_spec = placed(new QRadioButton(tr("Specially Participant"), content), "rb_spec", {40, 100, 321, 16});
+    m_actors = placed(new QTableWidget(content), "tw_Actors", {60, 120, 441, 301});
+    m_confirm = placed(new QPushButton(tr("OK"), content), "pb_confirm", {330, 450, 75, 23});
+    m_cancel = placed(new QPushButton(tr("Cancel"), content), "pb_cancel", {420, 450, 75, 23});
 }
 
 void KMainVideoSetDlg::fillMembers(int mode, short focusTermId)

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
@@ -303,5 +304,19 @@ inline void answerNextBox(int code, QString* text = nullptr)
     });
     timer->start();
 }
+
+// A meeting of this client ("Me", terminal 1) and "Bob" (terminal 5), cameras open, with a
+// controller of its own.
+class MeAndBob : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        rig.reset();
+        rig.members->add(1, "Me");
+        rig.members->add(5, "Bob");
+    }
+    Rig& rig = Rig::get();
+    ControllerScope scope;
+};
 
 } // namespace videouitest

@@ -23,17 +23,7 @@ using namespace videouitest;
 
 namespace {
 
-class MainVideo : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        rig.reset();
-        rig.members->add(1, "Me");
-        rig.members->add(5, "Bob");
-    }
-    Rig& rig = Rig::get();
-    ControllerScope scope;
-};
+class MainVideo : public MeAndBob {};
 
 QStringList texts(const QList<QAction*>& actions)
 {

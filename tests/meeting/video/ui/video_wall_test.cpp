@@ -16,17 +16,7 @@ using namespace videouitest;
 
 namespace {
 
-class VideoWallPage : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        rig.reset();
-        rig.members->add(1, "Me");
-        rig.members->add(5, "Bob");
-    }
-    Rig& rig = Rig::get();
-    ControllerScope scope;
-};
+class VideoWallPage : public MeAndBob {};
 
 QStringList tileIds(const KVideoWall* wall)
 {
