@@ -3,7 +3,6 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/video/ui/KMainVideo.h"
 #include "meeting/video/ui/KMainVideoSetDlg.h"
 #include "meeting/video/ui/KVideoTabWidget.h"
@@ -176,8 +175,7 @@ QWidget* KVideoUiController::videoThumbnail()
 
 void KVideoUiController::ss_mainVideoSet()
 {
-    fullMeetUi* ui = fullMeetUi::instance();
-    KMainVideoSetDlg dlg(ui ? ui->getMainWidget() : nullptr);
+    KMainVideoSetDlg dlg(mainWidget());
     dlg.exec();
 }
 

@@ -43,11 +43,6 @@ KVideoUiController* controller()
     return KVideoUiController::current();
 }
 
-QWidget* mainWidget()
-{
-    fullMeetUi* ui = getFullMeetUi();
-    return ui ? ui->getMainWidget() : nullptr;
-}
 } // namespace
 
 MyDragMimeData::MyDragMimeData(QWidget* source) : m_source(source)

@@ -18,14 +18,6 @@ namespace {
 
 class VideoWallPage : public MeAndBob {};
 
-QStringList tileIds(const KVideoWall* wall)
-{
-    QStringList ids;
-    for (KVideoUI* t : wall->tiles())
-        ids << t->videoId();
-    return ids;
-}
-
 TEST_F(VideoWallPage, PageFollowsWallStateLuboAndRole)
 {
     KVideoTabWidget* tabs = scope.controller.tabWidget();
