@@ -98,7 +98,7 @@ click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open vid
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
 done
-click_until host 891 61 "video wall layout 6: " || fail "the host's \"9 video\" did not change the wall"
+click_until host 937 61 "video wall layout 6: " || fail "the host's \"9 video\" did not change the wall"
 xdotool mousemove 1500 1000
 for run in "${runs[@]}"; do
   if ! meeting_run_wait_log "$work/$run" "video wall layout 6: " 30; then
