@@ -126,9 +126,48 @@ QString& monitorWall()
 }
 } // namespace videowallnames
 
+// ---- both bars
+
+QToolButton* KVideoBarBase::button(const char* objectName) const
+{
+    for (QToolButton* b : findChildren<QToolButton*>(objectName))
+        if (!m_float->isAncestorOf(b))
+            return b;
+    return nullptr;
+}
+
+QToolButton* KVideoBarBase::floatButton(const char* objectName) const
+{
+    return m_float->findChild<QToolButton*>(objectName);
+}
+
+void KVideoBarBase::paintEvent(QPaintEvent*)
+{
+    paintStyledBackground(this);
+}
+
+void KVideoBarBase::onClickedFullScreen(bool)
+{
+    triggerGlobalAction(kFullScreenAction);
+}
+
+void KVideoBarBase::updateLayoutText()
+{
+    if (QAction* checked = m_group->checkedAction())
+        floatButton("tb_vmode")->setText(checked->text());
+}
+
+void KVideoBarBase::buildLayoutChoices(QToolButton* mode, const char* context, bool monitor)
+{
+    m_group = new QActionGroup(this);
+    m_layoutMenu = new QMenu(mode);
+    mode->setMenu(m_layoutMenu);
+    buildLayouts(this, context, monitor, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+}
+
 // ---- KVideoWallBar
 
-KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
+KVideoWallBar::KVideoWallBar(QWidget* parent) : KVideoBarBase(parent)
 {
     setObjectName("VideoWallBar");
     auto* row = new QHBoxLayout(this);
@@ -159,10 +198,7 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    m_group = new QActionGroup(this);
-    m_layoutMenu = new QMenu(mode);
-    mode->setMenu(m_layoutMenu);
-    buildLayouts(this, "KVideoWallBar", false, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+    buildLayoutChoices(mode, "KVideoWallBar", false);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoWallBar::onClickedLayoutAction);
     connect(button("tb_stopWall"), &QToolButton::clicked, this, &KVideoWallBar::stopVideoWall);
@@ -178,35 +214,6 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     floatPolling->hide();
     button("tb_playAll")->hide();
     floatButton("tb_playAll")->hide();
-}
-
-QToolButton* KVideoWallBar::button(const char* objectName) const
-{
-    for (QToolButton* b : findChildren<QToolButton*>(objectName))
-        if (!m_float->isAncestorOf(b))
-            return b;
-    return nullptr;
-}
-
-QToolButton* KVideoWallBar::floatButton(const char* objectName) const
-{
-    return m_float->findChild<QToolButton*>(objectName);
-}
-
-void KVideoWallBar::paintEvent(QPaintEvent*)
-{
-    paintStyledBackground(this);
-}
-
-void KVideoWallBar::onClickedFullScreen(bool)
-{
-    triggerGlobalAction(kFullScreenAction);
-}
-
-void KVideoWallBar::updateLayoutText()
-{
-    if (QAction* checked = m_group->checkedAction())
-        floatButton("tb_vmode")->setText(checked->text());
 }
 
 void KVideoWallBar::onClickedLayoutAction(QAction* action)
@@ -296,7 +303,7 @@ void KVideoWallBar::setFullScreenButtonVisible(bool visible)
 
 // ---- KVideoMonitorBar
 
-KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
+KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : KVideoBarBase(parent)
 {
     setObjectName("VideoMonitorBar");
     auto* row = new QHBoxLayout(this);
@@ -323,10 +330,7 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    m_group = new QActionGroup(this);
-    m_layoutMenu = new QMenu(mode);
-    mode->setMenu(m_layoutMenu);
-    buildLayouts(this, "KVideoMonitorBar", true, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+    buildLayoutChoices(mode, "KVideoMonitorBar", true);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoMonitorBar::onClickedLayoutAction);
     connect(stop, &QToolButton::clicked, this, &KVideoMonitorBar::stopVideoWall);
@@ -338,30 +342,6 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     // Polling comes with its settings dialog; until then its buttons stay hidden.
     polling->hide();
     floatPolling->hide();
-}
-
-QToolButton* KVideoMonitorBar::button(const char* objectName) const
-{
-    for (QToolButton* b : findChildren<QToolButton*>(objectName))
-        if (!m_float->isAncestorOf(b))
-            return b;
-    return nullptr;
-}
-
-void KVideoMonitorBar::paintEvent(QPaintEvent*)
-{
-    paintStyledBackground(this);
-}
-
-void KVideoMonitorBar::onClickedFullScreen(bool)
-{
-    triggerGlobalAction(kFullScreenAction);
-}
-
-void KVideoMonitorBar::updateLayoutText()
-{
-    if (QAction* checked = m_group->checkedAction())
-        m_float->findChild<QToolButton*>("tb_vmode")->setText(checked->text());
 }
 
 void KVideoMonitorBar::onClickedLayoutAction(QAction* action)
@@ -398,7 +378,7 @@ void KVideoMonitorBar::refreshForLogin()
     m_lubo = meetingHasLubo();
     m_layoutActions.value(1)->setVisible(m_lubo);
     m_layoutPage->setVisible(!m_lubo);
-    m_float->findChild<QToolButton*>("tb_vmode")->setVisible(!m_lubo);
+    floatButton("tb_vmode")->setVisible(!m_lubo);
     button("tb_gotoVideoWall")->setVisible(!m_lubo);
     if (!m_group->checkedAction()) {
         m_layoutActions.value(m_lubo ? 1 : 3)->setChecked(true);
