@@ -165,6 +165,7 @@ void KMainVideo::ss_loginSuccess()
 
 void KMainVideo::ss_focusWindowChanged(short termID)
 {
+    zlog::Video.info("main video focus: %d", int(termID));
     m_focusTile->setTermCam(termID, 1);
     if (!secondIsOwnCamera()) {
         if (m_secondTile->termId() == termID)
@@ -217,9 +218,7 @@ QList<QAction*> KMainVideo::secondVideoActions()
     if (m_focusTile->termId() != 0)
         keys.removeOne(VideoCamKey{m_focusTile->termId(), 1});
     for (const VideoCamKey& k : keys) {
-        QString text = nickname(k.termId);
-        if (k.camId > 1)
-            text += QStringLiteral("-%1").arg(int(k.camId));
+        const QString text = cameraCaption(k.termId, k.camId);
         auto* a = new QAction(text, nullptr);
         a->setData(k.text());
         connect(a, &QAction::triggered, this, &KMainVideo::ss_switchVideoAction);
