@@ -33,7 +33,7 @@
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
 #       starts the peers in DIR (they stop when the caller ends): the control server with
-#       the SCENARIO file when one is named, a sound server with a speaker and virtual
+#       the SCENARIO file when one is named (else ZT_PEERS_SCENARIO's), a sound server with a speaker and virtual
 #       microphone per name in CLIENTS when any, and peers.sh's own OPTIONs (--no-portal);
 #       sets ACSSVR, ROUTER_PORT and SCRIPT_PROXY (and PULSE with CLIENTS) from its env
 #       file; 1 on failure
@@ -166,7 +166,7 @@ peers_env() { sed -n "s/^$2=//p" "$1/peers.env"; }
 peers_start() {
   local repo=$1 bin=$2 dir=$3 scenario=${4:-} clients=${5:-}
   shift $(($# < 5 ? $# : 5))
-  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$scenario \
+  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=${scenario:-${ZT_PEERS_SCENARIO:-}} \
     "$repo/tests/peers/peers.sh" start "$@" "$dir" >/dev/null || { echo "peers did not start" >&2; return 1; }
   ACSSVR=$(peers_env "$dir" ACSSVR)
   ROUTER_PORT=$(peers_env "$dir" ROUTER_PORT)
