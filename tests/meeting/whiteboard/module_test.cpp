@@ -108,8 +108,9 @@ TEST_F(WhiteBoardModule_, ServantWritesItsLineAndPassesTheCallOn)
         } else {
             EXPECT_TRUE(lines.isEmpty());
         }
-        if (c.spy)
+        if (c.spy) {
             EXPECT_EQ(c.spy->count(), before + 1);
+        }
         EXPECT_EQ(added.count(), addedBefore);
     }
     EXPECT_EQ(renamed.at(0).at(1).toString(), QString::fromUtf8(chinese.c_str()));

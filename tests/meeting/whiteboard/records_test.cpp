@@ -15,11 +15,6 @@ QByteArray hex(const Ice::ByteSeq& bytes)
         .toHex();
 }
 
-Ice::ByteSeq seqOf(const QByteArray& bytes)
-{
-    return Ice::ByteSeq(bytes.cbegin(), bytes.cend());
-}
-
 QByteArray doubles(std::initializer_list<double> values)
 {
     QByteArray out;
