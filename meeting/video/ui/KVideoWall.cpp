@@ -570,20 +570,6 @@ QList<QAction*> KVideoWall::switchActions(KVideoUI* target)
     return result;
 }
 
-void KVideoWall::exchange(KVideoUI* a, KVideoUI* b)
-{
-    const QString idA = a->videoId();
-    const QString idB = b->videoId();
-    FrameSnapshot snapA;
-    FrameSnapshot snapB;
-    a->saveFrame(snapA);
-    b->saveFrame(snapB);
-    a->setVideoId(idB);
-    a->restoreFrame(snapB);
-    b->setVideoId(idA);
-    b->restoreFrame(snapA);
-}
-
 void KVideoWall::ss_switchVideoAction()
 {
     auto* action = qobject_cast<QAction*>(sender());
@@ -602,7 +588,7 @@ void KVideoWall::ss_switchVideoAction()
     if (id == target->videoId())
         return;
     if (KVideoUI* holder = findTileById(id, false))
-        exchange(target, holder);
+        KVideoUI::exchange(target, holder);
     else
         target->setVideoId(id);
 }
@@ -617,7 +603,7 @@ void KVideoWall::ss_dropEvent(KVideoUI* src, KVideoUI* dst)
         return;
     KVideoUI* focus = focusTile();
     if ((src != focus && dst != focus) || m_paused) {
-        exchange(src, dst);
+        KVideoUI::exchange(src, dst);
         return;
     }
     KVideoUI* other = src == focus ? dst : src;

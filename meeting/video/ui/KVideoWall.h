@@ -106,7 +106,6 @@ class KVideoWall : public QWidget {
     void fillMissingCameras(short termId, bool includeFocusInSearch);
     KVideoUI* findTile(short termId, int camId, bool includeFocus) const;
     KVideoUI* findTileById(const QString& id, bool includeFocus) const;
-    static void exchange(KVideoUI* a, KVideoUI* b);
     void showNetworkBadTip();
 
     KVideoWallBar* m_bar = nullptr;

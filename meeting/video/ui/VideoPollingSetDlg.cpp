@@ -2,6 +2,7 @@
 
 #include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/KVideoWall.h"
+#include "meeting/video/ui/PollingForm.h"
 #include "meeting/video/ui/VideoUiModules.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -16,13 +17,6 @@
 #include <QSpinBox>
 
 using namespace videoui;
-
-namespace {
-QSpacerItem* expandingSpacer()
-{
-    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-} // namespace
 
 VideoPollingSetDlg::VideoPollingSetDlg(QWidget* parent)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
@@ -45,31 +39,12 @@ void VideoPollingSetDlg::buildForm(QWidget* content)
     content->setObjectName("VideoPollingSetDlg");
     content->resize(336, 197);
     content->setWindowTitle(tr("Video polling settings"));
-    auto* grid = new QGridLayout(content);
-    grid->setObjectName("gridLayout");
-    grid->setSpacing(6);
-    grid->setContentsMargins(11, 11, 11, 11);
-    auto* use =
-        new QLabel(tr("[Use] when the number of open the video participants is more than interface can be "
-                      "displayed quantities, Video polling feature automatically replaced regularly watch "
-                      "object."),
-                   content);
-    use->setObjectName("label");
-    use->setWordWrap(true);
-    grid->addWidget(use, 0, 0);
-    auto* line = new QFrame(content);
-    line->setObjectName("line");
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 1, 0);
-
-    auto row = [&](const char* name, int at) {
-        auto* layout = new QHBoxLayout;
-        layout->setObjectName(name);
-        layout->setSpacing(6);
-        grid->addLayout(layout, at, 0);
-        return layout;
-    };
+    PollingForm form = buildPollingForm(content, "VideoPollingSetDlg", 3, 5);
+    m_timeLabel = form.timeLabel;
+    m_spinBox = form.spinBox;
+    m_pollingBtn = form.pollingButton;
+    m_closeBtn = form.closeButton;
+    auto row = [&form](const char* name, int at) { return pollingFormRow(form, name, at); };
     QHBoxLayout* stateRow = row("horizontalLayout", 2);
     auto* stateTitle = new QLabel(tr("Video polling status:"), content);
     stateTitle->setObjectName("label_2");
@@ -77,19 +52,7 @@ void VideoPollingSetDlg::buildForm(QWidget* content)
     m_state->setObjectName("label_pollingState");
     stateRow->addWidget(stateTitle);
     stateRow->addWidget(m_state);
-    stateRow->addItem(expandingSpacer());
-
-    QHBoxLayout* timeRow = row("horizontalLayout_3", 3);
-    m_timeLabel = new QLabel(tr("Video polling interval[30-99s]:"), content);
-    m_timeLabel->setObjectName("label_time");
-    m_spinBox = new QSpinBox(content);
-    m_spinBox->setObjectName("spinBox");
-    m_spinBox->setRange(0, kMaxIntervalS);
-    m_spinBox->setWrapping(true);
-    m_spinBox->setValue(kMinIntervalS);
-    timeRow->addWidget(m_timeLabel);
-    timeRow->addWidget(m_spinBox);
-    timeRow->addItem(expandingSpacer());
+    stateRow->addItem(pollingRowSpacer());
 
     QHBoxLayout* syncRow = row("horizontalLayout_2", 4);
     m_syncLabel = new QLabel(tr("Sync polling status:"), content);
@@ -98,18 +61,7 @@ void VideoPollingSetDlg::buildForm(QWidget* content)
     m_sync->setObjectName("checkBox_sync");
     syncRow->addWidget(m_syncLabel);
     syncRow->addWidget(m_sync);
-    syncRow->addItem(expandingSpacer());
-
-    QHBoxLayout* buttons = row("horizontalLayout_4", 5);
-    m_pollingBtn = new QPushButton(tr("Start polling"), content);
-    m_pollingBtn->setObjectName("pushButton_polling");
-    m_closeBtn = new QPushButton(tr("Close"), content);
-    m_closeBtn->setObjectName("pushButton_close");
-    buttons->addItem(expandingSpacer());
-    buttons->addWidget(m_pollingBtn);
-    buttons->addItem(expandingSpacer());
-    buttons->addWidget(m_closeBtn);
-    buttons->addItem(expandingSpacer());
+    syncRow->addItem(pollingRowSpacer());
 }
 
 void VideoPollingSetDlg::updateTexts(bool notPolling, short termId)
@@ -144,8 +96,8 @@ void VideoPollingSetDlg::OnPollingBtnClicked()
         close();
         return;
     }
-    if (m_spinBox->value() < kMinIntervalS) {
-        ZTMsgBox::warning(this, tr("Tips"), tr("Incorrect value!"), ZTMsgBox::Ok, 0, -1);
+    if (m_spinBox->value() < kMinPollingIntervalS) {
+        refuseShortInterval(this, "VideoPollingSetDlg");
         return;
     }
     m_interval = m_spinBox->value();

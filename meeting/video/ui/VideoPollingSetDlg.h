@@ -18,8 +18,6 @@ class VideoPollingSetDlg : public QNoNCDialog {
     Q_OBJECT
   public:
     enum PollingState { NotPolling = 0, LocalPolling = 1, SyncPolling = 2 };
-    static constexpr int kMinIntervalS = 30;
-    static constexpr int kMaxIntervalS = 99;
 
     explicit VideoPollingSetDlg(QWidget* parent);
 
@@ -48,7 +46,7 @@ class VideoPollingSetDlg : public QNoNCDialog {
     int m_pollingState = NotPolling;
     QStringList m_watchList;
     // Shown by a stop report that comes before any start: the spin box's own start value.
-    int m_interval = kMinIntervalS;
+    int m_interval = 30;
     short m_pollerTermId = 0;
     QTimer m_countdownTimer;
 

@@ -594,6 +594,20 @@ void KVideoUI::contextMenuEvent(QContextMenuEvent*)
         menu->exec(QCursor::pos());
 }
 
+void KVideoUI::exchange(KVideoUI* a, KVideoUI* b)
+{
+    const QString idA = a->videoId();
+    const QString idB = b->videoId();
+    FrameSnapshot snapA;
+    FrameSnapshot snapB;
+    a->saveFrame(snapA);
+    b->saveFrame(snapB);
+    a->setVideoId(idB);
+    a->restoreFrame(snapB);
+    b->setVideoId(idA);
+    b->restoreFrame(snapA);
+}
+
 void KVideoUI::onLocalVideoModeChange()
 {
     auto* action = qobject_cast<QAction*>(sender());

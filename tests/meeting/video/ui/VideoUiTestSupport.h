@@ -17,6 +17,7 @@
 #include "support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -345,6 +346,15 @@ inline void answerNextBox(int code, QString* text = nullptr)
             box->reject();
     });
     timer->start();
+}
+
+// The texts of menu entries, in order.
+inline QStringList actionTexts(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        out << a->text();
+    return out;
 }
 
 // The video ids of a wall's tiles, in tile order.

@@ -25,14 +25,6 @@ namespace {
 
 class MainVideo : public MeAndBob {};
 
-QStringList texts(const QList<QAction*>& actions)
-{
-    QStringList out;
-    for (QAction* a : actions)
-        out << a->text();
-    return out;
-}
-
 TEST_F(MainVideo, SizeFollowsTheShowMode)
 {
     KMainVideo* area = scope.controller.mainVideoArea();
@@ -128,7 +120,7 @@ TEST_F(MainVideo, SwitchMenuOffersEveryCameraButTheFocusMembersFirst)
     rig.video->focusTerm = 5;
     emit rig.login->s_loginSuccess();
     QList<QAction*> actions = area->secondVideoActions();
-    EXPECT_EQ(texts(actions), QStringList({"Me", "Bob-2", "Dee", "Dee-2", "Dee-3"}));
+    EXPECT_EQ(actionTexts(actions), QStringList({"Me", "Bob-2", "Dee", "Dee-2", "Dee-3"}));
     // Choosing one binds the second tile; choosing the current one changes nothing.
     actions[2]->trigger();
     EXPECT_EQ(area->secondTile()->videoId(), "7.1");
@@ -140,7 +132,7 @@ TEST_F(MainVideo, SwitchMenuOffersEveryCameraButTheFocusMembersFirst)
     rig.members->reset();
     rig.members->add(1, "Me", Conference::VS_CLOSED);
     MenuWid* menu = MenuWid::popUpFor(area->secondTile(), area->secondVideoActions(), false);
-    EXPECT_EQ(texts(menu->actions()), QStringList({"No switchable video"}));
+    EXPECT_EQ(actionTexts(menu->actions()), QStringList({"No switchable video"}));
     delete menu;
 }
 
@@ -389,7 +381,7 @@ TEST_F(Thumbnails, SwitchExchangesPlacesAndIgnoresMembersWithoutARow)
     const short first = before[0];
     const short other = before[1];
     QList<QAction*> actions = list->switchActions(target);
-    EXPECT_EQ(texts(actions), QStringList({"Me", "Bob", "Dee", "Phone"}));
+    EXPECT_EQ(actionTexts(actions), QStringList({"Me", "Bob", "Dee", "Phone"}));
     EXPECT_EQ(scope.controller.tileSwitchActions(target).size(), 4);
     auto choose = [&](short termId) {
         for (QAction* a : actions)
