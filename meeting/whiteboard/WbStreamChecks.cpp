@@ -66,26 +66,24 @@ bool blockFits(const QDataStream& s, bool evenOnly)
     return qint64(length) <= bytesLeft(s) - 4;
 }
 
-bool validPath(const QPainterPath& path)
+// The element types as stored, before the stream operator makes enumerators of them:
+// a move first, and every curve followed by its two control points.
+bool validPathTypes(const QByteArray& raw, qint32 count)
 {
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::ElementType type = path.elementAt(i).type;
+    const auto typeAt = [&raw](qint32 i) {
+        return qFromBigEndian<qint32>(raw.constData() + 4 + i * kPathElementBytes);
+    };
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 type = typeAt(i);
         if (i == 0 && type != QPainterPath::MoveToElement)
             return false;
-        switch (type) {
-        case QPainterPath::MoveToElement:
-        case QPainterPath::LineToElement:
-            break;
-        case QPainterPath::CurveToElement:
-            if (i + 2 >= count || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement ||
-                path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
-                return false;
-            i += 2;
-            break;
-        default:
+        if (type == QPainterPath::MoveToElement || type == QPainterPath::LineToElement)
+            continue;
+        if (type != QPainterPath::CurveToElement || i + 2 >= count ||
+            typeAt(i + 1) != QPainterPath::CurveToDataElement ||
+            typeAt(i + 2) != QPainterPath::CurveToDataElement)
             return false;
-        }
+        i += 2;
     }
     return true;
 }
@@ -162,13 +160,12 @@ bool readPath(QDataStream& s, QPainterPath& out)
     const qint32 count = static_cast<qint32>(raw);
     if (count < 0 || (count > 0 && qint64(count) > (bytesLeft(s) - 4 - kPathTailBytes) / kPathElementBytes))
         return fail(s);
-    if (!readValue(s, out))
-        return false;
-    if (!validPath(out)) {
-        out = QPainterPath();
-        return fail(s);
+    if (count > 0) {
+        QByteArray raw;
+        if (!peek(s, 0, 4 + qint64(count) * kPathElementBytes, raw) || !validPathTypes(raw, count))
+            return fail(s);
     }
-    return true;
+    return readValue(s, out);
 }
 
 bool readImage(QDataStream& s, QImage& out, int maxSide, qint64 maxPixels)
