@@ -21,6 +21,7 @@
 #include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
+#include "meeting/whiteboard/WhiteboardModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -42,6 +43,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoUi();
     registerMediaModule();
     registerFilesModules();
+    registerWhiteboardModule();
     registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
