@@ -306,12 +306,12 @@ bool ActionMgr::commandHasWindow(int id)
 {
     switch (id) {
     case ACT_OPEN_CAMERA:
+    case ACT_SETUP_PRIMARY_VIDEO:
         return KVideoUiControl::instance() != nullptr;
     case ACT_ROLL_CALL:
         return RollCallDialogs::instance() != nullptr;
     case ACT_ANNOUNCEMENTS:
     case ACT_INVITE_OTHERS:
-    case ACT_SETUP_PRIMARY_VIDEO: // its dialog comes with the main video
         return false;
     default:
         return true;

@@ -8,6 +8,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CRollCallMgr.h"
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/RollCallDialogs.h"
@@ -125,6 +126,12 @@ MemberUI::MemberUI(QWidget* parent) : QWidget(parent)
     m_noticeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_noticeLabel->setWordWrap(true);
     m_stw->addWidget(m_noticeLabel);
+    if (KVideoUiControl* videoUi = KVideoUiControl::instance())
+        m_thumbnails = videoUi->videoThumbnail();
+    if (m_thumbnails) {
+        m_stw->addWidget(m_thumbnails);
+        m_thumbnails->hide();
+    }
 
     m_toolWidget->setMinimumHeight(24);
     m_toolWidget->setMaximumHeight(24);
@@ -588,8 +595,8 @@ void MemberUI::listMode(int lm)
     } else if (lm == 1) {
         m_findBtn->hide();
         m_listMode = true;
-        // The thumbnails live on the video wall here; the notice points there.
-        m_stw->setCurrentWidget(m_noticeLabel);
+        auto* video = moduleAs<VideoMgr>(MODULE_VIDEO);
+        showVideoThumbnails(!(video && video->isVideoWallAllowed()));
     }
     emitTitleChanged();
 }
@@ -613,8 +620,19 @@ void MemberUI::slot_videoWallStart(bool bStart)
 {
     if (m_tabBar->currentIndex() != 1)
         return;
-    m_stw->setCurrentWidget(m_noticeLabel);
-    (void)bStart;
+    showVideoThumbnails(!bStart && m_videoTab);
+}
+
+void MemberUI::showVideoThumbnails(bool show)
+{
+    // While the video wall runs the videos are there; the notice points to it.
+    if (show && m_thumbnails) {
+        m_stw->setCurrentWidget(m_thumbnails);
+    } else {
+        if (m_thumbnails)
+            m_thumbnails->hide();
+        m_stw->setCurrentWidget(m_noticeLabel);
+    }
 }
 
 void MemberUI::memberCountChanged(int oldCount, int newCount)

@@ -121,6 +121,7 @@ class MemberUI : public QWidget {
     void initConnections();
     void initContextMenu();
     void initVideoTab();
+    void showVideoThumbnails(bool show);
     void addMember(MemberInfo* member, int kind);
     void removeMember(short termID, int kind);
     bool canBind(MemberInfo* member);
@@ -144,6 +145,8 @@ class MemberUI : public QWidget {
     MemberList* m_list;
     QTabBar* m_tabBar = nullptr;
     QLabel* m_noticeLabel;
+    // The video windows' thumbnail list, the third page; null without video windows.
+    QPointer<QWidget> m_thumbnails;
     bool m_videoTab = false;
     bool m_listMode = false;
     int m_lastVoiceLevel = 10;

@@ -19,12 +19,6 @@ namespace {
 constexpr int kHelpRequestSent = 31;
 constexpr int kHelpShowSeconds = 3;
 
-QWidget* mainWidget()
-{
-    fullMeetUi* ui = getFullMeetUi();
-    return ui ? ui->getMainWidget() : nullptr;
-}
-
 void systemMessage(const QString& text)
 {
     if (fullMeetUi* ui = getFullMeetUi())

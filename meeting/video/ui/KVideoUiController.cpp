@@ -3,7 +3,10 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/video/ui/KMainVideo.h"
+#include "meeting/video/ui/KMainVideoSetDlg.h"
 #include "meeting/video/ui/KVideoTabWidget.h"
+#include "meeting/video/ui/KVideoThumbnail.h"
 #include "meeting/video/ui/KVideoWall.h"
 #include "meeting/video/ui/VideoUiModules.h"
 #include "meeting/video/ui/kvideoui.h"
@@ -29,8 +32,10 @@ KVideoUiController::~KVideoUiController()
 {
     if (KVideoUiControl::instance() == this)
         KVideoUiControl::setInstance(nullptr);
-    // The tab widget goes with the controller; its tiles unregister while it is deleted.
+    // The windows go with the controller; their tiles unregister while they are deleted.
     delete m_tabWidget.data();
+    delete m_mainVideo.data();
+    delete m_thumbnail.data();
 }
 
 KVideoUiController* KVideoUiController::current()
@@ -53,6 +58,8 @@ void KVideoUiController::init()
     for (int id : {kEnableVideoFeatureAction, kDisableVideoFeatureAction})
         if (QAction* a = ActionMgr::instance().getAction(id))
             connect(a, &QAction::triggered, this, &KVideoUiController::on_ocv_video, Qt::UniqueConnection);
+    if (QAction* a = ActionMgr::instance().getAction(kPrimaryVideoAction))
+        connect(a, &QAction::triggered, this, &KVideoUiController::ss_mainVideoSet, Qt::UniqueConnection);
     if (VideoMgr* v = video()) {
         connect(v, &VideoMgr::s_refuseOpenVideo, this, &KVideoUiController::ss_refuseOpenVideo,
                 Qt::UniqueConnection);
@@ -102,6 +109,74 @@ QWidget* KVideoUiController::createVideoUI(int kind, QWidget* parent, short term
     if (parent)
         tile->show();
     return tile;
+}
+
+KMainVideo* KVideoUiController::mainVideoArea()
+{
+    init();
+    if (!m_mainVideo && m_initDone)
+        m_mainVideo = new KMainVideo(nullptr);
+    return m_mainVideo;
+}
+
+QWidget* KVideoUiController::mainVideo()
+{
+    return mainVideoArea();
+}
+
+QSize KVideoUiController::mainVideoSizeForWidth(int width)
+{
+    KMainVideo* area = mainVideoArea();
+    return area ? area->sizeForWidth(width) : KVideoUiControl::mainVideoSizeForWidth(width);
+}
+
+QWidget* KVideoUiController::mainVideoFocusTile()
+{
+    KMainVideo* area = mainVideoArea();
+    return area ? area->focusTile() : nullptr;
+}
+
+QWidget* KVideoUiController::mainVideoSecondTile()
+{
+    KMainVideo* area = mainVideoArea();
+    return area ? area->secondTile() : nullptr;
+}
+
+QString KVideoUiController::mainVideoCaption()
+{
+    KMainVideo* area = mainVideoArea();
+    if (!area || area->focusTile()->termId() == 0)
+        return QString();
+    return area->focusTile()->displayName();
+}
+
+void KVideoUiController::watchMainVideo(QObject* receiver, std::function<void()> showTypeChanged,
+                                        std::function<void()> contextChanged)
+{
+    KMainVideo* area = mainVideoArea();
+    if (!area)
+        return;
+    connect(area, &KMainVideo::s_MainShowTypeChanged, receiver, std::move(showTypeChanged));
+    connect(area->focusTile(), &KVideoUI::s_videoContextChange, receiver, std::move(contextChanged));
+}
+
+KVideoThumbnail* KVideoUiController::thumbnailList()
+{
+    init();
+    if (!m_thumbnail && m_initDone)
+        m_thumbnail = new KVideoThumbnail(nullptr);
+    return m_thumbnail;
+}
+
+QWidget* KVideoUiController::videoThumbnail()
+{
+    return thumbnailList();
+}
+
+void KVideoUiController::ss_mainVideoSet()
+{
+    KMainVideoSetDlg dlg(mainWidget());
+    dlg.exec();
 }
 
 bool KVideoUiController::isVideoPageCurrent()
@@ -262,6 +337,8 @@ QList<QAction*> KVideoUiController::tileSwitchActions(KVideoUI* tile)
     if (tile->kind() == WallTile)
         if (KVideoWall* wall = videoWall())
             return wall->switchActions(tile);
+    if (tile->kind() == ThumbnailTile && m_thumbnail)
+        return m_thumbnail->switchActions(tile);
     return {};
 }
 

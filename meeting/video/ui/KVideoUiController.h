@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class KMainVideo;
+class KVideoThumbnail;
 class KVideoUI;
 class KVideoTabWidget;
 class KVideoWall;
@@ -51,6 +53,17 @@ class KVideoUiController : public QObject, public KVideoUiControl {
     void watchCreateDoc(QObject* receiver, std::function<void(const QString& path)> created) override;
     void openOwnCamera(bool silent) override;
     void requestMemberCamera(short termId) override;
+    QWidget* mainVideo() override;
+    QSize mainVideoSizeForWidth(int width) override;
+    QWidget* mainVideoFocusTile() override;
+    QWidget* mainVideoSecondTile() override;
+    QString mainVideoCaption() override;
+    void watchMainVideo(QObject* receiver, std::function<void()> showTypeChanged,
+                        std::function<void()> contextChanged) override;
+    QWidget* videoThumbnail() override;
+
+    KMainVideo* mainVideoArea();
+    KVideoThumbnail* thumbnailList();
 
     KVideoTabWidget* tabWidget();
     KVideoWall* videoWall();
@@ -79,6 +92,7 @@ class KVideoUiController : public QObject, public KVideoUiControl {
     void ss_refuseOpenVideo(short opId);
     void ss_openDevRslt(QString devID, bool bSuccess);
     void ss_makeSubInfoAfterUIChange();
+    void ss_mainVideoSet();
 
   private:
     // Builds the page and connects the modules on the first use inside a running
@@ -94,6 +108,8 @@ class KVideoUiController : public QObject, public KVideoUiControl {
     // The outcome of the question on screen, for requests that arrive meanwhile.
     QList<short> m_waitingRequesters;
     QPointer<KVideoTabWidget> m_tabWidget;
+    QPointer<KMainVideo> m_mainVideo;
+    QPointer<KVideoThumbnail> m_thumbnail;
     // Made by init: no picture may exist before the application does.
     std::unique_ptr<QPixmap> m_defaultPixmap;
 };

@@ -8,6 +8,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/KVideoWallBar.h"
+#include "meeting/video/ui/VideoPollingSetDlg.h"
 #include "meeting/video/ui/VideoUiModules.h"
 #include "meeting/video/ui/VideoUiWidgets.h"
 #include "meeting/video/ui/kvideoui.h"
@@ -15,7 +16,6 @@
 #include "meeting/widgets/KFloatBar.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,17 +29,6 @@ using namespace videoui;
 namespace {
 constexpr int kNetScoreMs = 1000;
 constexpr int kMargin = 9;
-
-// A 32-bit monotonic millisecond tick; differences are taken unsigned.
-quint32 tickMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return static_cast<quint32>(clock.elapsed());
-}
 
 int layoutCount(int mode)
 {
@@ -99,11 +88,18 @@ KVideoWall::KVideoWall(QStackedWidget* parent) : QWidget(parent), m_stack(parent
     m_afterDual->hide();
     m_videosPage->installEventFilter(this);
     m_netScoreTimer = new QTimer(this);
+    m_pollingDialog = new VideoPollingSetDlg(this);
 
     connect(m_bar, &KVideoWallBar::clickedLayout, this, &KVideoWall::ss_clickedLayout);
     connect(m_bar, &KVideoWallBar::stopVideoWall, this, &KVideoWall::ss_stopVideoWall);
     connect(m_bar, &KVideoWallBar::clickedSwitch2MonitorWall, this, &KVideoWall::s_change2MonitorWall);
+    connect(m_bar, &KVideoWallBar::settingPolling, this, &KVideoWall::ss_settingPolling);
+    connect(m_bar, &KVideoWallBar::clickedPlayAll, this, &KVideoWall::ss_PlayVideoWall);
+    connect(m_netScoreTimer, &QTimer::timeout, this, &KVideoWall::ss_time2GetNetScore);
     if (VideoMgr* v = video()) {
+        connect(v, &VideoMgr::s_needToCloseHD, this, &KVideoWall::ss_needToCloseHD, Qt::UniqueConnection);
+        connect(v, &VideoMgr::s_enableVideoPolling, this, &KVideoWall::ss_enableVideoPolling);
+        connect(v, &VideoMgr::s_updateVideoPolling, this, &KVideoWall::ss_updateVideoPolling);
         connect(v, &VideoMgr::s_allowVideoWall, this,
                 [this](bool b, short) { ss_notifyVideoWallStarted(b); });
         connect(v, &VideoMgr::s_updateVideoLayout, this, &KVideoWall::ss_setVLayoutModeFromNet);
@@ -200,7 +196,7 @@ void KVideoWall::ss_notifyVideoWallStarted(bool started)
     m_bar->setWallStarted(started);
     updateBarControls();
     m_paused = false;
-    m_lastPauseTick = tickMs();
+    m_lastPauseTick = tickNow();
     if (started) {
         CMemberMgr* m = members();
         m_bar->updateForActor(m ? char(m->getMyActor()) : 0);
@@ -214,7 +210,7 @@ void KVideoWall::ss_notifyVideoWallStarted(bool started)
 
 void KVideoWall::ss_stopVideoWall()
 {
-    // Polling, once the wall has it, stops here before the wall closes.
+    m_pollingDialog->stopPolling();
     emit s_stopVideoWall();
 }
 
@@ -574,20 +570,6 @@ QList<QAction*> KVideoWall::switchActions(KVideoUI* target)
     return result;
 }
 
-void KVideoWall::exchange(KVideoUI* a, KVideoUI* b)
-{
-    const QString idA = a->videoId();
-    const QString idB = b->videoId();
-    FrameSnapshot snapA;
-    FrameSnapshot snapB;
-    a->saveFrame(snapA);
-    b->saveFrame(snapB);
-    a->setVideoId(idB);
-    a->restoreFrame(snapB);
-    b->setVideoId(idA);
-    b->restoreFrame(snapA);
-}
-
 void KVideoWall::ss_switchVideoAction()
 {
     auto* action = qobject_cast<QAction*>(sender());
@@ -606,7 +588,7 @@ void KVideoWall::ss_switchVideoAction()
     if (id == target->videoId())
         return;
     if (KVideoUI* holder = findTileById(id, false))
-        exchange(target, holder);
+        KVideoUI::exchange(target, holder);
     else
         target->setVideoId(id);
 }
@@ -621,7 +603,7 @@ void KVideoWall::ss_dropEvent(KVideoUI* src, KVideoUI* dst)
         return;
     KVideoUI* focus = focusTile();
     if ((src != focus && dst != focus) || m_paused) {
-        exchange(src, dst);
+        KVideoUI::exchange(src, dst);
         return;
     }
     KVideoUI* other = src == focus ? dst : src;
@@ -757,9 +739,4 @@ void KVideoWall::ss_loginSuccess()
         m_bar->updateForActor(m ? char(m->getMyActor()) : 0);
         ss_setVLayoutModeFromNet(v->getVideoLayout());
     }
-}
-
-void KVideoWall::slot_notifyBridgeOutType(short termID, int type, short)
-{
-    m_bar->onBridgeOutTypeChanged(termID, type);
 }

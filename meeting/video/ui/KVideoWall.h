@@ -14,8 +14,11 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <functional>
+
 class KVideoUI;
 class KVideoWallBar;
+class VideoPollingSetDlg;
 class QAction;
 class QGridLayout;
 class QLabel;
@@ -43,6 +46,17 @@ class KVideoWall : public QWidget {
     KVideoWallBar* bar() const { return m_bar; }
     QWidget* videosPage() const { return m_videosPage; }
     bool isPaused() const { return m_paused; }
+    VideoPollingSetDlg* pollingDialog() const { return m_pollingDialog; }
+    // Puts a watch list on the tiles after the focus tile; the tiles left over empty.
+    void applyWatchIds(const QStringList& ids);
+    // How many of the newest ping results, newest first, were lost or slower than 800 ms
+    // in a row.
+    static int badPingsInARow(const QList<short>& delaysOldestFirst);
+    // The box that tells the user the videos were paused; null while none is open.
+    QWidget* networkBadTip() const;
+    // The 32-bit millisecond tick the pause hold-off counts in; tests give their own.
+    static quint32 tickNow();
+    static void setTickSource(std::function<quint32()> source);
 
   signals:
     void s_stopVideoWall();
@@ -65,6 +79,13 @@ class KVideoWall : public QWidget {
     void ss_dropEvent(KVideoUI* src, KVideoUI* dst);
     void ss_BusinessChanged();
     void slot_notifyBridgeOutType(short termID, int brigeOutType, short operId);
+    void ss_updateVideoPolling(QStringList watchIds, short opId);
+    void ss_settingPolling();
+    void ss_enableVideoPolling(bool b, int interval, short opId);
+    void ss_time2GetNetScore();
+    void ss_PauseVideoWall();
+    void ss_PlayVideoWall();
+    void ss_needToCloseHD(VideoMgr::CLOSEHD_REASON reason);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +106,7 @@ class KVideoWall : public QWidget {
     void fillMissingCameras(short termId, bool includeFocusInSearch);
     KVideoUI* findTile(short termId, int camId, bool includeFocus) const;
     KVideoUI* findTileById(const QString& id, bool includeFocus) const;
-    static void exchange(KVideoUI* a, KVideoUI* b);
+    void showNetworkBadTip();
 
     KVideoWallBar* m_bar = nullptr;
     QWidget* m_client = nullptr;
@@ -99,4 +120,6 @@ class KVideoWall : public QWidget {
     bool m_paused = false;
     quint32 m_lastPauseTick = 0;
     QTimer* m_netScoreTimer = nullptr;
+    VideoPollingSetDlg* m_pollingDialog = nullptr;
+    static std::function<quint32()> s_tickSource;
 };

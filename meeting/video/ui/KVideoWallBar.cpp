@@ -17,7 +17,6 @@
 using namespace videoui;
 
 namespace {
-constexpr int kInputBridgeOutType = 4;
 
 struct LayoutChoice {
     int value;
@@ -173,9 +172,7 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     connect(m_monitorAction, &QAction::triggered, this, &KVideoWallBar::clickedSwitch2MonitorWall);
     connect(button("tb_vwfullt"), &QToolButton::clicked, this, &KVideoWallBar::onClickedFullScreen);
     button("tb_stopWall")->hide();
-    // Polling comes with its settings dialog; until then its buttons stay hidden.
     polling->hide();
-    floatPolling->hide();
     button("tb_playAll")->hide();
     floatButton("tb_playAll")->hide();
 }
@@ -249,10 +246,13 @@ void KVideoWallBar::updateForActor(char)
     if (isPrivileged() && started) {
         button("tb_stopWall")->show();
         button("tb_gotoMonitorWall")->setVisible(!m_lubo);
+        button("tb_polling")->setVisible(!m_lubo);
+        floatButton("tb_polling")->setVisible(!m_lubo);
         floatButton("tb_vmode")->setVisible(!m_lubo);
     } else {
         button("tb_stopWall")->hide();
         button("tb_gotoMonitorWall")->hide();
+        button("tb_polling")->hide();
     }
     updateLayoutEnabled();
 }
@@ -281,6 +281,7 @@ void KVideoWallBar::onBridgeOutTypeChanged(short, int)
 void KVideoWallBar::setWallStarted(bool started)
 {
     button("tb_stopWall")->setVisible(isPrivileged() && started);
+    button("tb_polling")->setVisible(isPrivileged() && started);
 }
 
 void KVideoWallBar::setPlayAllVisible(bool visible)
@@ -335,9 +336,6 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     connect(m_publicAction, &QAction::triggered, this, &KVideoMonitorBar::clickedVideoWall);
     connect(goTo, &QToolButton::clicked, this, &KVideoMonitorBar::clickedVideoWall);
     connect(button("tb_vwfullt"), &QToolButton::clicked, this, &KVideoMonitorBar::onClickedFullScreen);
-    // Polling comes with its settings dialog; until then its buttons stay hidden.
-    polling->hide();
-    floatPolling->hide();
 }
 
 QToolButton* KVideoMonitorBar::button(const char* objectName) const
@@ -399,7 +397,9 @@ void KVideoMonitorBar::refreshForLogin()
     m_layoutActions.value(1)->setVisible(m_lubo);
     m_layoutPage->setVisible(!m_lubo);
     m_float->findChild<QToolButton*>("tb_vmode")->setVisible(!m_lubo);
+    m_float->findChild<QToolButton*>("tb_polling")->setVisible(!m_lubo);
     button("tb_gotoVideoWall")->setVisible(!m_lubo);
+    button("tb_polling")->setVisible(!m_lubo);
     if (!m_group->checkedAction()) {
         m_layoutActions.value(m_lubo ? 1 : 3)->setChecked(true);
         updateLayoutText();

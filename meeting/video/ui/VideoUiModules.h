@@ -5,10 +5,21 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/VideoMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
 
 #include <QString>
 
 namespace videoui {
+
+// The bridge output type of an input bridge.
+constexpr int kInputBridgeOutType = 4;
+
+// The main window's widget, parent of the video windows' boxes; null without a window.
+inline QWidget* mainWidget()
+{
+    fullMeetUi* ui = getFullMeetUi();
+    return ui ? ui->getMainWidget() : nullptr;
+}
 
 inline VideoMgr* video()
 {

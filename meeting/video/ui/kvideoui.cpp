@@ -5,6 +5,8 @@
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/video/ui/KMainVideo.h"
 #include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/VideoUiModules.h"
 #include "meeting/video/ui/videoUiBar.h"
@@ -41,11 +43,6 @@ KVideoUiController* controller()
     return KVideoUiController::current();
 }
 
-QWidget* mainWidget()
-{
-    fullMeetUi* ui = getFullMeetUi();
-    return ui ? ui->getMainWidget() : nullptr;
-}
 } // namespace
 
 MyDragMimeData::MyDragMimeData(QWidget* source) : m_source(source)
@@ -564,6 +561,30 @@ QMenu* KVideoUI::buildContextMenu()
     photoMenu->addAction(m_saveAsAction);
     photoMenu->addAction(m_createDocAction);
     photoMenu->setEnabled(photo->isEnabled());
+    const bool inMainVideo = m_kind == KVideoUiControl::OwnMainTile ||
+                             m_kind == KVideoUiControl::MainFocusTile ||
+                             m_kind == KVideoUiControl::MainSecondTile;
+    KMainVideo* area = inMainVideo && controller() ? controller()->mainVideoArea() : nullptr;
+    if (area) {
+        const bool classes = UIBusinessMgr::instance().businessType() == 1;
+        QMenu* local = menu->addMenu(classes ? tr("The second video") : tr("Local video"));
+        local->setObjectName("localVideoMenu");
+        const int mode = area->showMode();
+        m_hideLocalAction->setChecked(mode == KMainVideo::FocusOnly);
+        local->addAction(m_hideLocalAction);
+        const struct {
+            const char* text;
+            int mode;
+        } modes[] = {{QT_TR_NOOP("PIP mode"), KMainVideo::PictureInPicture},
+                     {QT_TR_NOOP("Tile mode"), KMainVideo::Tiled}};
+        for (const auto& m : modes) {
+            QAction* a = local->addAction(tr(m.text));
+            a->setData(m.mode);
+            a->setCheckable(true);
+            a->setChecked(mode == m.mode);
+            connect(a, &QAction::triggered, this, &KVideoUI::onLocalVideoModeChange);
+        }
+    }
     return menu;
 }
 
@@ -573,9 +594,26 @@ void KVideoUI::contextMenuEvent(QContextMenuEvent*)
         menu->exec(QCursor::pos());
 }
 
+void KVideoUI::exchange(KVideoUI* a, KVideoUI* b)
+{
+    const QString idA = a->videoId();
+    const QString idB = b->videoId();
+    FrameSnapshot snapA;
+    FrameSnapshot snapB;
+    a->saveFrame(snapA);
+    b->saveFrame(snapB);
+    a->setVideoId(idB);
+    a->restoreFrame(snapB);
+    b->setVideoId(idA);
+    b->restoreFrame(snapA);
+}
+
 void KVideoUI::onLocalVideoModeChange()
 {
-    // The main video's local-video modes come with the main video.
+    auto* action = qobject_cast<QAction*>(sender());
+    KMainVideo* area = controller() ? controller()->mainVideoArea() : nullptr;
+    if (action && area)
+        area->setShowMode(action->data().toInt());
 }
 
 void KVideoUI::onCloseUi()

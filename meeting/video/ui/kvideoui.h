@@ -68,6 +68,9 @@ class KVideoUI : public QWidget {
     bool isWaiting() const { return m_state == Waiting; }
     void saveFrame(FrameSnapshot& out) const;
     void restoreFrame(const FrameSnapshot& in);
+    // Two tiles of a wall trade their videos and pictures, so neither goes blank while
+    // it waits for its next frame.
+    static void exchange(KVideoUI* a, KVideoUI* b);
 
     // The text of the name label, the labels and buttons of the form.
     QLabel* nameLabel() const { return m_name; }

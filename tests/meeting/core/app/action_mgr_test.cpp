@@ -466,6 +466,8 @@ const MeetingRule kMeetingRules[] = {
     {"ui follows, host", 52, asHost, true, true},
     {"ui free, presenter", 53, asPresenter, true, true},
     {"ui free, plain", 53, asAttendee, true, false},
+    {"primary video, presenter", 54, asPresenter, true, true},
+    {"primary video, assistant", 54, asAssistant, true, false},
     {"lock door, unlocked, host", 71, asHost, true, true},
     {"lock door, unlocked, plain", 71, asAttendee, true, false},
     {"lock door, locked", 71,
@@ -552,8 +554,7 @@ TEST_F(ActionMgrTest, OutsideAMeetingOnlySettingsAndHelpAreEnabled)
     for (int id = 31; id < ACT_COUNT; ++id) {
         QAction* action = actions->getAction(id);
         const bool enabled = id == 40 || id == 41 || id == 44 || id == 70 || id >= 74;
-        const bool hasWindow =
-            id != ACT_ANNOUNCEMENTS && id != ACT_INVITE_OTHERS && id != ACT_SETUP_PRIMARY_VIDEO;
+        const bool hasWindow = id != ACT_ANNOUNCEMENTS && id != ACT_INVITE_OTHERS;
         EXPECT_EQ(action->isVisible(), hasWindow) << id;
         EXPECT_EQ(action->isEnabled(), hasWindow && enabled) << id;
     }
@@ -583,9 +584,12 @@ TEST_F(ActionMgrTest, CommandsWithoutTheirWindowStayHidden)
         {"roll call", [&] { return actions->getAction(ACT_ROLL_CALL); }, [&] { rollCallPanel.emplace(); }},
         {"announcements", [&] { return actions->getAction(ACT_ANNOUNCEMENTS); }, nullptr},
         {"invite others", [&] { return actions->getAction(ACT_INVITE_OTHERS); }, nullptr},
-        {"primary video", [&] { return actions->getAction(ACT_SETUP_PRIMARY_VIDEO); }, nullptr},
+        {"primary video", [&] { return actions->getAction(ACT_SETUP_PRIMARY_VIDEO); },
+         [&] { videoWindows.emplace(); }},
     };
     for (const auto& c : cases) {
+        videoWindows.reset();
+        rollCallPanel.reset();
         EXPECT_FALSE(c.action()->isVisible()) << c.what;
         EXPECT_FALSE(c.action()->isEnabled()) << c.what;
         if (!c.registerWindow)

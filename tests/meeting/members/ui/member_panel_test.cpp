@@ -1,5 +1,6 @@
 // The member panel: filling after a login, the count tab, entries and departures with
 // computer-telephone binding, role changes, notices, and the nickname rules.
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
@@ -8,6 +9,8 @@
 #include "MemberUiFixture.h"
 #include "support/FakeAudio.h"
 
+#include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
 
 using membertest::member;
@@ -77,6 +80,51 @@ TEST_F(MemberPanel, CountTabAfterLogin)
                     << c.vlist << ": a line at column " << x << ", row " << y;
         }
     }
+}
+
+// The video windows' thumbnail list as the panel's third page.
+class ThumbnailWindows : public KVideoUiControl {
+  public:
+    ThumbnailWindows() { KVideoUiControl::setInstance(this); }
+    ~ThumbnailWindows() override
+    {
+        KVideoUiControl::setInstance(nullptr);
+        delete thumbnails.data();
+    }
+    QWidget* videoTabWidget() override { return nullptr; }
+    void setVideoTabFullScreen(bool) override {}
+    QWidget* createVideoUI(int, QWidget*, short, signed char) override { return nullptr; }
+    QWidget* videoThumbnail() override { return thumbnails; }
+    QPointer<QWidget> thumbnails = new QWidget;
+};
+
+TEST_F(MemberPanel, VideoTabShowsTheThumbnailsUnlessTheWallRuns)
+{
+    ThumbnailWindows windows;
+    Conference::LoginResponse rsp = membertest::loginResponse(1, {member(1, "Me"), member(2, "Pat")});
+    rsp.properties["vlist"] = "true";
+    ASSERT_TRUE(lib.reInit(rsp));
+    MemberUI panel;
+    showFilled(panel);
+    ASSERT_EQ(panel.tabBar()->count(), 2);
+    auto* pages = panel.findChild<QStackedWidget*>("stw");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->indexOf(windows.thumbnails), 2);
+    EXPECT_FALSE(windows.thumbnails->isVisible());
+    panel.tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(pages->currentWidget(), windows.thumbnails.data());
+    EXPECT_TRUE(windows.thumbnails->isVisible());
+    const struct {
+        bool wallStarted;
+        const char* page;
+    } cases[] = {{true, "member_widget"}, {false, ""}, {true, "member_widget"}};
+    for (const auto& c : cases) {
+        panel.slot_videoWallStart(c.wallStarted);
+        EXPECT_EQ(pages->currentWidget()->objectName(), c.page) << c.wallStarted;
+        EXPECT_EQ(windows.thumbnails->isVisible(), !c.wallStarted);
+    }
+    panel.tabBar()->setCurrentIndex(0);
+    EXPECT_EQ(pages->currentWidget(), panel.memberList());
 }
 
 TEST_F(MemberPanel, EntriesDeparturesAndBinding)

@@ -4,6 +4,7 @@
 // messages, and helpers that answer the next message box and make pictures.
 #pragma once
 
+#include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/members/MemberLib.h"
@@ -16,9 +17,11 @@
 #include "support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
@@ -223,12 +226,48 @@ class Video : public FakeVideo {
         requests << QStringLiteral("setCameraByID %1 %2").arg(t).arg(c);
     }
     QString getDevName(const QString& id) override { return "Camera " + id; }
+    void setVideoPolling(bool start, int interval) override
+    {
+        requests << QStringLiteral("setVideoPolling %1 %2").arg(start).arg(interval);
+    }
+    void updatePollingVideo(const QStringList& ids) override
+    {
+        requests << QStringLiteral("updatePollingVideo %1").arg(ids.join(' '));
+    }
+};
+
+// The media transport's kept ping results, oldest first.
+class Flk : public FlkInc {
+  public:
+    QList<DelayInfo> delays;
+    void setDelays(const QList<int>& ms)
+    {
+        delays.clear();
+        for (int d : ms) {
+            DelayInfo info;
+            info.delay = static_cast<int16_t>(d);
+            delays << info;
+        }
+    }
+    int getModuleId() override { return MODULE_FERRYLINK; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool pathDetect(std::vector<MediaAccessAddress>&, bool) override { return false; }
+    void updateTermNum(int) override {}
+    int getNetState() override { return -1; }
+    bool getLastDelay(DelayInfo&) override { return false; }
+    int netStateToLevel(int) override { return 0; }
+    void getDelayInfosSince(uint, QList<DelayInfo>& out) override { out = delays; }
+    const QList<DelayInfo>& getDelayInfos() override { return delays; }
 };
 
 class Login : public FakeLoginMgr {
   public:
     bool bridge = false;
+    bool wifi = false;
     bool isPdType2() override { return bridge; }
+    bool isWifi() override { return wifi; }
 };
 
 class MainUi : public fullMeetUi {
@@ -246,6 +285,7 @@ struct Rig {
     Members* members = nullptr;
     Video* video = nullptr;
     Login* login = nullptr;
+    Flk* flk = nullptr;
     MainUi ui;
 
     static Rig& get()
@@ -260,6 +300,8 @@ struct Rig {
                                                   []() -> CModelBase* { return self->video = new Video; });
             ModuleRegistry::instance().addFactory(MODULE_LOGIN,
                                                   []() -> CModelBase* { return self->login = new Login; });
+            ModuleRegistry::instance().addFactory(MODULE_FERRYLINK,
+                                                  []() -> CModelBase* { return self->flk = new Flk; });
             ModuleRegistry::instance().createAll();
             fullMeetUi::setInstance(&r->ui);
             return r;
@@ -271,6 +313,8 @@ struct Rig {
         members->reset();
         video->reset();
         login->bridge = false;
+        login->wifi = false;
+        flk->delays.clear();
         ui.messages.clear();
     }
 };
@@ -303,5 +347,37 @@ inline void answerNextBox(int code, QString* text = nullptr)
     });
     timer->start();
 }
+
+// The texts of menu entries, in order.
+inline QStringList actionTexts(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        out << a->text();
+    return out;
+}
+
+// The video ids of a wall's tiles, in tile order.
+template <typename Wall> QStringList tileIds(const Wall* wall)
+{
+    QStringList ids;
+    for (KVideoUI* t : wall->tiles())
+        ids << t->videoId();
+    return ids;
+}
+
+// A meeting of this client ("Me", terminal 1) and "Bob" (terminal 5), cameras open, with a
+// controller of its own.
+class MeAndBob : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        rig.reset();
+        rig.members->add(1, "Me");
+        rig.members->add(5, "Bob");
+    }
+    Rig& rig = Rig::get();
+    ControllerScope scope;
+};
 
 } // namespace videouitest

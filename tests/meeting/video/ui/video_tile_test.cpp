@@ -1,6 +1,7 @@
 // The video tile: when it takes pictures, the wait page, its menus by kind, the photo file
 // for a document board, drops between tiles and the size of its hover bar.
 #include "VideoUiTestSupport.h"
+#include "meeting/video/ui/KMainVideo.h"
 #include "meeting/video/ui/videoUiBar.h"
 #include "meeting/widgets/FakeMemberPanel.h"
 #include "platform/FileHelpers.h"
@@ -114,7 +115,7 @@ TEST_F(VideoTile, MenusFollowTheKind)
         {KVideoUiControl::WallTile, 5, {"Switch video", "", "", "Take a photo"}},
         {KVideoUiControl::MonitorTile, 5, {"Switch video", "", "", "Take a photo"}},
         {KVideoUiControl::ThumbnailTile, 5, {"Switch video", "Take a photo"}},
-        {KVideoUiControl::OwnMainTile, 1, {"", "", "Take a photo"}},
+        {KVideoUiControl::OwnMainTile, 1, {"", "", "Take a photo", "Local video"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -127,6 +128,19 @@ TEST_F(VideoTile, MenusFollowTheKind)
     }
     KVideoUI preview(KVideoUiControl::SettingsPreview, nullptr);
     EXPECT_EQ(preview.buildContextMenu(), nullptr);
+
+    // The main video's tiles choose how the own video shows.
+    KMainVideo* area = scope.controller.mainVideoArea();
+    QMenu* menu = area->secondTile()->buildContextMenu();
+    auto* local = menu->findChild<QMenu*>("localVideoMenu");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(menuTexts(local), QStringList({"Do not show", "PIP mode", "Tile mode"}));
+    EXPECT_TRUE(local->actions()[1]->isChecked());
+    local->actions()[2]->trigger();
+    EXPECT_EQ(area->showMode(), KMainVideo::Tiled);
+    delete menu;
+    area->secondTile()->closeButton()->click();
+    EXPECT_EQ(area->showMode(), KMainVideo::FocusOnly);
 }
 
 TEST_F(VideoTile, DocumentPhotoStaysInTheTmpFolder)

@@ -16,25 +16,7 @@ using namespace videouitest;
 
 namespace {
 
-class VideoWallPage : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        rig.reset();
-        rig.members->add(1, "Me");
-        rig.members->add(5, "Bob");
-    }
-    Rig& rig = Rig::get();
-    ControllerScope scope;
-};
-
-QStringList tileIds(const KVideoWall* wall)
-{
-    QStringList ids;
-    for (KVideoUI* t : wall->tiles())
-        ids << t->videoId();
-    return ids;
-}
+class VideoWallPage : public MeAndBob {};
 
 TEST_F(VideoWallPage, PageFollowsWallStateLuboAndRole)
 {
