@@ -3,7 +3,6 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/widgets/MypicsWidget.h"
 #include "meeting/widgets/SaveFileAsk.h"
-#include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -272,19 +271,7 @@ void IMTexthEdit::saveImageAs()
     const QString name = format.isImageFormat() ? format.toImageFormat().name() : QString();
     if (name.isEmpty())
         return;
-    const QString path = pathOfName(name);
-    const QString target = askSaveFileName(this, tr("Save pictures"), QStringLiteral("Unnamed.jpg"),
-                                           tr("Image files (*.jpg);; Image files (*.bmp)"));
-    if (target.isEmpty())
-        return;
-    if (QFile::exists(target))
-        QFile::remove(target);
-    QImage picture;
-    if (!picture.load(path) || !picture.save(target)) {
-        ZTMsgBox::information(this, QStringLiteral("Err"), tr("Failed to save picture!"), 1, 0, -1);
-        zlog::IM.error("save image %s to %s fail.", path.toLocal8Bit().constData(),
-                       target.toLocal8Bit().constData());
-    }
+    savePictureAs(this, pathOfName(name));
 }
 
 void IMTexthEdit::replaceImg(const QString& name)

@@ -2,11 +2,9 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/widgets/SaveFileAsk.h"
-#include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -244,20 +242,8 @@ void MypicsWidget::OriginalSize()
 
 void MypicsWidget::saveImageAs()
 {
-    if (picturePath.isEmpty())
-        return;
-    const QString target = askSaveFileName(this, tr("Save pictures"), QStringLiteral("Unnamed.jpg"),
-                                           tr("Image files (*.jpg);; Image files (*.bmp)"));
-    if (target.isEmpty())
-        return;
-    if (QFile::exists(target))
-        QFile::remove(target);
-    QImage again;
-    if (!again.load(picturePath) || !again.save(target)) {
-        ZTMsgBox::information(this, QStringLiteral("Err"), tr("Failed to save picture!"), 1, 0, -1);
-        zlog::IM.error("save image %s to %s fail.", picturePath.toLocal8Bit().constData(),
-                       target.toLocal8Bit().constData());
-    }
+    if (!picturePath.isEmpty())
+        savePictureAs(this, picturePath);
 }
 
 void MypicsWidget::OnCoutDown()

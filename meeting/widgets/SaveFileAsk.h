@@ -15,3 +15,8 @@ QString askSaveFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter);
 // Replaces the dialog; an empty function brings it back.
 void setSaveFileAnswer(SaveFileAnswer answer);
+
+// "Save pictures": asks for a target ("Unnamed.jpg", JPEG or BMP), replaces an existing
+// file and writes the picture read again from path in the target's format; a failure
+// is shown and logged.
+void savePictureAs(QWidget* parent, const QString& path);

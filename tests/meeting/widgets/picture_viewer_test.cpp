@@ -1,9 +1,12 @@
 // The chat's picture viewer and the animated tool button offscreen: the opening zoom on a
 // screen, the window around the picture, the wheel's bounds, one viewer at a time.
 #include "meeting/widgets/MypicsWidget.h"
+#include "meeting/widgets/SaveFileAsk.h"
 #include "meeting/widgets/cMoveToolBtn.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -93,6 +96,29 @@ TEST(PictureViewer, AnUnreadablePictureShowsTheDefaultPicture)
     QWidget asking;
     MypicsWidget* viewer = MypicsWidget::showPicture("/nonexistent/x.jpg", &asking);
     EXPECT_EQ(viewer->image().size(), QImage(":/Res/DefaultIcon.png").size());
+    viewer->close();
+}
+
+TEST(PictureViewer, SaveAsWritesTheFileItselfOnlyWhenATargetIsChosen)
+{
+    QTemporaryDir dir;
+    const QString source = pictureFile(dir, "wide.png", {3000, 100});
+    QWidget asking;
+    MypicsWidget* viewer = MypicsWidget::showPicture(source, &asking);
+    const QString target = dir.filePath("saved.bmp");
+    for (const QString& answer : {QString(), target}) {
+        setSaveFileAnswer([&](QWidget*, const QString&, const QString& proposed, const QString&) {
+            EXPECT_EQ(proposed, "Unnamed.jpg");
+            return answer;
+        });
+        viewer->saveImageAs();
+        EXPECT_EQ(QFile::exists(target), !answer.isEmpty());
+    }
+    setSaveFileAnswer(nullptr);
+    // The whole picture, not the zoomed view; in the format of the name.
+    QImageReader saved(target);
+    EXPECT_EQ(saved.format(), "bmp");
+    EXPECT_EQ(saved.size(), QSize(3000, 100));
     viewer->close();
 }
 
