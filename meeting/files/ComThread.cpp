@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,19 @@ bool writeSliced(QFileDevice& out, const char* data, qint64 size)
     }
     return true;
 }
+
+// A buffer of up to one piece for a stream of the given length, left uninitialised:
+// a small transfer neither fills nor touches a whole piece.
+struct PieceBuffer {
+    explicit PieceBuffer(qint64 streamBytes)
+        : size(static_cast<size_t>(std::clamp<qint64>(streamBytes, 1, ComThread::kPieceBytes))),
+          bytes(new unsigned char[size])
+    {
+    }
+    char* chars() { return reinterpret_cast<char*>(bytes.get()); }
+    size_t size;
+    std::unique_ptr<unsigned char[]> bytes;
+};
 
 struct Deflater {
     z_stream zs{};
@@ -290,14 +304,14 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
         QSaveFile out(dst);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
             return false;
-        std::vector<char> piece(kPieceBytes);
+        PieceBuffer piece(in.size());
         for (;;) {
             if (stopped(stop)) {
                 out.cancelWriting();
                 return false;
             }
-            const qint64 n = in.read(piece.data(), static_cast<qint64>(piece.size()));
-            if (n < 0 || (n > 0 && !writeSliced(out, piece.data(), n))) {
+            const qint64 n = in.read(piece.chars(), static_cast<qint64>(piece.size));
+            if (n < 0 || (n > 0 && !writeSliced(out, piece.chars(), n))) {
                 out.cancelWriting();
                 return false;
             }
@@ -322,8 +336,9 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
         out.cancelWriting();
         return false;
     }
-    std::vector<unsigned char> piece(kPieceBytes);
-    std::vector<unsigned char> buf(kPieceBytes);
+    PieceBuffer piece(in.size());
+    // One byte more than the reported size shows a stream that expands past it.
+    PieceBuffer buf(std::min<qint64>(origSize, kPieceBytes) + 1);
     qint64 produced = 0;
     int rc = Z_OK;
     bool failed = false;
@@ -332,28 +347,28 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
             failed = true;
             break;
         }
-        const qint64 n = in.read(reinterpret_cast<char*>(piece.data()), static_cast<qint64>(piece.size()));
+        const qint64 n = in.read(piece.chars(), static_cast<qint64>(piece.size));
         if (n <= 0) {
             failed = true; // the stream ends before its end mark
             break;
         }
-        inf.zs.next_in = piece.data();
+        inf.zs.next_in = piece.bytes.get();
         inf.zs.avail_in = static_cast<uInt>(n);
         do {
-            inf.zs.next_out = buf.data();
-            inf.zs.avail_out = static_cast<uInt>(buf.size());
+            inf.zs.next_out = buf.bytes.get();
+            inf.zs.avail_out = static_cast<uInt>(buf.size);
             rc = inflate(&inf.zs, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
                 failed = true;
                 break;
             }
-            const qint64 got = static_cast<qint64>(buf.size() - inf.zs.avail_out);
+            const qint64 got = static_cast<qint64>(buf.size - inf.zs.avail_out);
             // The reported source size bounds what a stream may expand to.
             if (produced + got > origSize) {
                 failed = true;
                 break;
             }
-            if (got > 0 && !writeSliced(out, reinterpret_cast<const char*>(buf.data()), got)) {
+            if (got > 0 && !writeSliced(out, buf.chars(), got)) {
                 failed = true;
                 break;
             }

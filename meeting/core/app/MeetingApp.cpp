@@ -520,7 +520,6 @@ int MeetingApp::initMeeting()
 int MeetingApp::execMeeting()
 {
     m_loopStarted = true;
-    CCpuUsage::instance()->start();
     const MeetingRunProfile& profile = runProfile();
     QWidget* window = nullptr;
     MeetingRunWindowFactory mainWindowFactory = meetingRunWindowFactory();

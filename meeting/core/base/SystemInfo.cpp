@@ -36,19 +36,36 @@ CCpuUsage::CCpuUsage(std::unique_ptr<CpuSampleSource> source, int processorCount
     m_hasSystemTimes = m_source->systemTimes(m_times);
     m_lastProcessMs = m_source->processCpuMs();
     m_lastCounterMs = m_source->counterMs();
-    moveToThread(this);
 }
 
-void CCpuUsage::run()
+int CCpuUsage::sysCpuUsage()
 {
-    for (;;) {
-        QThread::msleep(1000);
-        sample();
+    renewIfOld();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sysUsage;
+}
+
+int CCpuUsage::appCpuUsage()
+{
+    renewIfOld();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_appUsage;
+}
+
+void CCpuUsage::renewIfOld()
+{
+    bool old = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        old = m_source->counterMs() - m_lastCounterMs >= kRenewAfterMs;
     }
+    if (old)
+        sample();
 }
 
 void CCpuUsage::sample()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     const double lastProcessMs = m_lastProcessMs;
     m_lastProcessMs = m_source->processCpuMs();
     const double lastCounterMs = m_lastCounterMs;

@@ -6,10 +6,9 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QThread>
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // Where the sampler's figures come from; tests give recorded samples.
@@ -21,26 +20,31 @@ class CpuSampleSource {
     virtual double counterMs() = 0;
 };
 
-class CCpuUsage : public QThread {
+// The processor figures, read when asked: a figure older than a second is renewed at
+// the asking, over the time since the last reading, so an idle run reads nothing.
+class CCpuUsage {
   public:
-    // The process-wide sampler, not yet started.
+    static constexpr double kRenewAfterMs = 1000;
+
+    // The process-wide sampler.
     static CCpuUsage* instance();
 
     CCpuUsage(std::unique_ptr<CpuSampleSource> source, int processorCount);
 
-    // Percent; -1 before the first sample.
-    int sysCpuUsage() const { return m_sysUsage.load(std::memory_order_relaxed); }
-    int appCpuUsage() const { return m_appUsage.load(std::memory_order_relaxed); }
+    // Percent; -1 before the first figure.
+    int sysCpuUsage();
+    int appCpuUsage();
 
+    // Takes a reading now and renews both figures from the one before.
     void sample();
 
-  protected:
-    void run() override;
-
   private:
+    void renewIfOld();
+
+    std::mutex m_mutex;
     std::unique_ptr<CpuSampleSource> m_source;
-    std::atomic<int32_t> m_sysUsage{-1};
-    std::atomic<int32_t> m_appUsage{-1};
+    int32_t m_sysUsage = -1;
+    int32_t m_appUsage = -1;
     bool m_hasSystemTimes = false;
     platform::SystemTimes m_times;
     int m_processorCount = 1;

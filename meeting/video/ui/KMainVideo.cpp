@@ -165,6 +165,7 @@ void KMainVideo::ss_loginSuccess()
 
 void KMainVideo::ss_focusWindowChanged(short termID)
 {
+    zlog::Video.info("main video focus: %d", int(termID));
     m_focusTile->setTermCam(termID, 1);
     if (!secondIsOwnCamera()) {
         if (m_secondTile->termId() == termID)

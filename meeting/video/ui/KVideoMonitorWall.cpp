@@ -176,8 +176,12 @@ void KVideoMonitorWall::relayout()
             grid->addLayout(nested, 0, 0);
         }
     }
-    for (KVideoUI* t : m_tiles)
+    QStringList ids;
+    for (KVideoUI* t : m_tiles) {
         t->show();
+        ids << t->videoId();
+    }
+    zlog::Video.info("monitor wall layout %d: %s", m_layoutMode, ids.join(' ').toUtf8().constData());
     resizeTiles();
 }
 
@@ -483,6 +487,10 @@ void KVideoMonitorWall::onPageShown(bool shown)
 {
     if (!shown)
         return;
+    QStringList ids;
+    for (KVideoUI* t : m_tiles)
+        ids << t->videoId();
+    zlog::Video.info("monitor wall shown: %s", ids.join(' ').toUtf8().constData());
     m_bar->setStopButtonVisible(isPrivileged() && video() && video()->isVideoWallAllowed());
     KFloatBar::instance()->replaceItem(kFloatBarWallItem, m_bar->floatBarWidget(), true);
 }

@@ -67,6 +67,7 @@ void KVideoWall::ss_updateVideoPolling(QStringList watchIds, short)
 {
     if (watchIds.isEmpty())
         return;
+    zlog::Video.info("video wall polling: %s", watchIds.join(' ').toUtf8().constData());
     applyWatchIds(watchIds);
 }
 

@@ -65,7 +65,7 @@ TEST(TransferWindowTest, WindowCoversTheLinkWithinItsBounds)
         int requests;
     } cases[] = {
         {"slow distant link, large ranges", 1e6, 50000, 40960, 2 + TransferWindow::kSpareRequests},
-        {"fast local link, small blocks", 5e8, 200, 5120, 20 + TransferWindow::kSpareRequests},
+        {"fast local link, small blocks: 64 KiB spare", 5e8, 200, 5120, 20 + 13},
         {"fast local link, large ranges", 5e8, 200, 40960, 3 + TransferWindow::kSpareRequests},
         {"very fast link, small blocks", 4e9, 1000, 5120, TransferWindow::kMaxRequests},
         {"very fast link, large ranges: the byte bound", 4e9, 1000, 65536,

@@ -86,18 +86,39 @@ class UploadHasher {
             std::lock_guard<std::mutex> lock(md5->mutex);
             md5->queued += len;
         }
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({md5, path, offset, len});
+            // A push that follows the last one queued of the same upload extends it: the
+            // thread reads a run of blocks at once, not one block per wake-up.
+            if (!jobs_.empty() && jobs_.back().md5 == md5 && jobs_.back().path == path &&
+                jobs_.back().offset + jobs_.back().len == offset)
+                jobs_.back().len += len;
+            else
+                jobs_.push_back({md5, path, offset, len});
+            pending_ += len;
+            wake = pending_ >= kWakeBytes;
         }
-        wake_.notify_one();
+        if (wake)
+            wake_.notify_one();
     }
     // The digest once every byte posted is hashed; empty when a read failed.
-    static std::string finish(RunningMd5& md5)
+    std::string finish(RunningMd5& md5)
     {
-        std::unique_lock<std::mutex> lock(md5.mutex);
-        md5.done.wait(lock, [&] { return md5.broken || md5.hashed == md5.queued; });
-        return md5.broken ? std::string() : hexDigest(md5.ctx.get());
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++flushing_;
+        }
+        wake_.notify_one();
+        std::string digest;
+        {
+            std::unique_lock<std::mutex> lock(md5.mutex);
+            md5.done.wait(lock, [&] { return md5.broken || md5.hashed == md5.queued; });
+            digest = md5.broken ? std::string() : hexDigest(md5.ctx.get());
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        --flushing_;
+        return digest;
     }
 
   private:
@@ -114,11 +135,16 @@ class UploadHasher {
             Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+                // Pushed bytes wait until a run worth a read has gathered, or a digest is
+                // asked for.
+                wake_.wait(lock, [&] {
+                    return stop_ || pending_ >= kWakeBytes || (flushing_ > 0 && !jobs_.empty());
+                });
                 if (jobs_.empty())
                     return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
+                pending_ -= job.len;
             }
             const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
             long long got = 0;
@@ -143,9 +169,13 @@ class UploadHasher {
         }
     }
 
+    static constexpr long long kWakeBytes = 1 << 20;
+
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    long long pending_ = 0;
+    int flushing_ = 0;
     bool stop_ = false;
     std::thread thread_;
 };
@@ -410,8 +440,7 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     if (r.stored != r.size || fileSize(pathOf(key, false)) != r.size)
         throw fsError(FileServer::FS_BAD_SIZE, "the upload is not complete");
     // The running hash holds only when it saw every stored byte; else the file is read.
-    std::string md5 =
-        r.hashing && r.hashing->queued == r.size ? UploadHasher::finish(*r.hashing) : std::string();
+    std::string md5 = r.hashing && r.hashing->queued == r.size ? hasher_->finish(*r.hashing) : std::string();
     if (md5.empty())
         md5 = md5OfFile(pathOf(key, false));
     r.hashing.reset();

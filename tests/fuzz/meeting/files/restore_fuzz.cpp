@@ -19,8 +19,12 @@ namespace {
 const QString& workDir()
 {
     static const QString dir = [] {
-        char pattern[] = "/tmp/zt-fuzz-restore-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // In memory where the machine offers it: each run writes and syncs its files.
+        char shm[] = "/dev/shm/zt-fuzz-restore-XXXXXX";
+        char tmp[] = "/tmp/zt-fuzz-restore-XXXXXX";
+        const char* made = ::mkdtemp(shm);
+        if (!made)
+            made = ::mkdtemp(tmp);
         return QString::fromLocal8Bit(made ? made : "/tmp") + QLatin1Char('/');
     }();
     return dir;

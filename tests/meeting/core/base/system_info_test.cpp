@@ -73,6 +73,25 @@ TEST(CpuUsage, NoProcessorsCountsAsOneAndEqualSamplesKeepTheFigures)
     EXPECT_EQ(usage.sysCpuUsage(), -1); // no processor time passed: no figure
 }
 
+TEST(CpuUsage, FiguresAreRenewedWhenAskedForAfterASecond)
+{
+    // Readings at 10.0 s, 10.5 s and 11.2 s: the ask at 10.5 s finds the first reading
+    // too young and reads no figure; the ask at 11.2 s takes the reading and gives the
+    // figures over the 1.2 s since the first one.
+    std::deque<Sample> samples = {
+        {{0, 0, 0}, 0.0, 10000.0},
+        {{0, 4000000, 3000000}, 300.0, 10500.0},
+        {{0, 12000000, 12000000}, 600.0, 11200.0},
+    };
+    auto* source = new ScriptedSource(samples);
+    CCpuUsage usage(std::unique_ptr<CpuSampleSource>(source), 1);
+    source->advance();
+    EXPECT_EQ(usage.sysCpuUsage(), -1);
+    source->advance();
+    EXPECT_EQ(usage.appCpuUsage(), 50); // 600 ms of 1200 ms on one processor
+    EXPECT_EQ(usage.sysCpuUsage(), 100);
+}
+
 TEST(SystemInfoParsers, ProcFilesAndOsRelease)
 {
     platform::SystemTimes times;

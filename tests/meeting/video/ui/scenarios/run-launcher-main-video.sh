@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The main video, the primary-video dialog, synchronised polling and the monitor wall as
+# three users see them: starts the local test servers and three meeting runs through the
+# launcher (Host, Presenter, Attendee), two synthetic cameras each, on one X display.
+# The host's right bar must show the main video with the own camera moving in the picture
+# in picture; the attendee's member panel lists the video thumbnails. The host picks the
+# presenter in "Setup primary video" and every run's focus tile follows. On the video wall
+# of 4 videos the host starts synchronised polling: every wall takes the same watch list,
+# and the stop is announced in every run with the host's name. Last the host switches to
+# "My monitor wall", which shows 4 videos. Screenshots of each step are kept.
+#
+#   tests/meeting/video/ui/scenarios/run-launcher-main-video.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" mainvideo
+rc=0
+meet=4372
+runs=(host pres att)
+declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
+declare -A member=([host]=101 [pres]=102 [att]=103)
+
+cleanup() {
+  local run
+  for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+export ZT_PEERS_SCENARIO=$here/main-video.scenario
+peers_start "$repo" "$bin" "$work/peers" || exit 1
+
+# Clicks inside the run's raised main window at a point given in window coordinates.
+click_in() { # run x y [button]
+  local w X Y
+  w=$(meeting_run_window "$work/$1") || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+  meeting_run_click $((X + $2)) $((Y + $3)) "${4:-1}"
+}
+# The visible window titled $1: its id, after waiting up to 30 s; 1 when none came.
+window_titled() {
+  local id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+# Clicks inside a window at window coordinates.
+click_window() { # id x y
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+  meeting_run_click $((X + $2)) $((Y + $3))
+}
+# 0 when the crop of a window changes between two screenshots a second apart.
+moving() { # window crop name
+  import -window "$1" "$work/$3-1.png" 2>/dev/null
+  sleep 1
+  import -window "$1" "$work/$3-2.png" 2>/dev/null
+  local diff
+  diff=$(compare -metric AE "$work/$3-1.png[$2]" "$work/$3-2.png[$2]" null: 2>&1 | cut -d' ' -f1)
+  [ "${diff%.*}" -gt 0 ] 2>/dev/null
+}
+
+for run in "${runs[@]}"; do
+  mkdir -p "$work/$run"
+  printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=synthetic:camera2\n' \
+    >"$work/$run/UserCfg.ini"
+  meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera=2
+done
+for run in "${runs[@]}"; do
+  meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
+  meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
+done
+[ $rc -eq 0 ] || exit $rc
+for run in host pres; do
+  meeting_run_wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
+done
+host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
+pres_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Presenter)
+att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
+"$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
+  fail "the host's request did not reach the attendee"
+if box=$(meeting_run_box "$work/att" 30); then
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  xdotool key Return
+else
+  fail "the attendee was not asked to open her camera"
+fi
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
+done
+[ $rc -eq 0 ] || exit $rc
+
+# Positions in the 1920x1080 main window.
+echo "== main video and thumbnails"
+sleep 3
+w=$(meeting_run_window "$work/host") || fail "the host's window is gone"
+moving "$w" 170x90+1745+228 host-main-video || fail "the host's own picture in picture is not moving"
+click_in att 1517 365 || fail "the attendee's \"Video\" tab could not be clicked"
+sleep 3
+w=$(meeting_run_window "$work/att") && moving "$w" 200x110+1470+385 att-thumbnails ||
+  fail "the attendee's first thumbnail is not moving"
+
+echo "== primary video"
+click_in host 53 20 && sleep 1 && click_in host 262 422 || fail "the host's \"Setup primary video\" could not be clicked"
+if dlg=$(window_titled "Setup the primary video"); then
+  # A click into the list, then typing the name selects the presenter's row.
+  click_window "$dlg" 200 176
+  sleep 0.5
+  xdotool type --delay 50 Presenter
+  sleep 0.5
+  import -window "$dlg" "$work/host-primary-dialog.png" 2>/dev/null
+  click_window "$dlg" 367 502
+else
+  fail "the primary-video dialog did not open"
+fi
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 30 || fail "${nick[$run]}'s focus tile did not follow the presenter"
+done
+sleep 2
+w=$(meeting_run_window "$work/att") && moving "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
+
+echo "== synchronised polling"
+click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
+sleep 1
+click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
+done
+sleep 1
+click_in host 765 61 || fail "the host's \"4 video\" could not be clicked"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "video wall layout 3: " 30 || fail "${nick[$run]}'s wall did not change to 4 videos"
+done
+click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked"
+if dlg=$(window_titled "Video polling settings"); then
+  import -window "$dlg" "$work/host-polling-dialog.png" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(WIDTH|HEIGHT)=')"
+  click_window "$dlg" $((WIDTH * 38 / 100)) $((HEIGHT - 24))
+else
+  fail "the polling dialog did not open"
+fi
+lists=()
+for run in "${runs[@]}"; do
+  if meeting_run_wait_log "$work/$run" "video wall polling: " 30; then
+    lists+=("$(grep -oE "video wall polling: .*" "$(meeting_run_log "$work/$run")" | head -n1 | cut -d' ' -f4-)")
+    echo "${nick[$run]}'s wall polls: ${lists[-1]}"
+  else
+    fail "${nick[$run]}'s wall took no polling list"
+  fi
+done
+[ "${#lists[@]}" -eq 3 ] && [ "${lists[0]}" = "${lists[1]}" ] && [ "${lists[1]}" = "${lists[2]}" ] &&
+  [ "$(wc -w <<<"${lists[0]}")" -eq 4 ] || fail "the three walls did not take the same list of 4 videos"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Start Polling Video\.' 30 || fail "${nick[$run]} was not told that polling started"
+  w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-polling.png" 2>/dev/null
+done
+click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked again"
+if dlg=$(window_titled "Video polling settings"); then
+  eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(WIDTH|HEIGHT)=')"
+  click_window "$dlg" $((WIDTH * 38 / 100)) $((HEIGHT - 24))
+fi
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Stop Polling Video\.' 30 || fail "${nick[$run]} was not told that the host stopped polling"
+done
+
+echo "== monitor wall"
+click_in host 187 61 || fail "the host's wall menu could not be opened"
+sleep 1
+xdotool key Down Down Return
+meeting_run_wait_log "$work/host" "monitor wall shown: " 30 || fail "the host's monitor wall did not show"
+sleep 3
+ids=$(grep -oE "monitor wall shown: .*" "$(meeting_run_log "$work/host")" | tail -n1 | cut -d' ' -f4-)
+n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
+echo "the host's monitor wall: $ids"
+[ "$n" -eq 4 ] || fail "the host's monitor wall shows $n videos, not 4"
+w=$(meeting_run_window "$work/host") && import -window "$w" "$work/host-monitor-wall.png" 2>/dev/null
+meeting_run_crashed "$work" && rc=1
+exit $rc
