@@ -1,6 +1,6 @@
 // The public face: service objects, the instance class and the free functions over the
 // process's default instance.
-#include "Engine.h"
+#include "FLKInstanceImpl.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -31,13 +31,14 @@
 #       until it is there and clicks (button 1 unless given); 1 when it never got there
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
-#   peers_start REPO BIN DIR
-#       starts the peers in DIR (they stop when the caller ends) and sets ACSSVR,
-#       ROUTER_PORT and SCRIPT_PROXY from its env file; 1 on failure
-#   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"
-#       starts the peers in DIR (media relay, control server scenario, a sound server with
-#       a speaker and virtual microphone per client; they stop when the caller ends) and
-#       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PULSE from its env file; 1 on failure
+#   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
+#       starts the peers in DIR (they stop when the caller ends): the control server with
+#       the SCENARIO file when one is named, a sound server with a speaker and virtual
+#       microphone per name in CLIENTS when any, and peers.sh's own OPTIONs (--no-portal);
+#       sets ACSSVR, ROUTER_PORT and SCRIPT_PROXY (and PULSE with CLIENTS) from its env
+#       file; 1 on failure
+#   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"   the same, CLIENTS required
+#   peers_env DIR NAME                        prints another value of DIR's env file
 
 #   scenario_begin REPO BUILD NAME
 #       the opening of a launched scenario script: runs it again under a display when it
@@ -160,26 +161,26 @@ meeting_run_need_display() {
   fi
 }
 
+peers_env() { sed -n "s/^$2=//p" "$1/peers.env"; }
+
 peers_start() {
-  ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$2 "$1/tests/peers/peers.sh" start "$3" >/dev/null ||
-    { echo "peers did not start" >&2; return 1; }
-  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$3/peers.env")
-  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$3/peers.env")
-  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$3/peers.env")
-  [ -n "$ACSSVR" ] && [ -n "$SCRIPT_PROXY" ] || { echo "the peers gave no endpoints" >&2; return 1; }
+  local repo=$1 bin=$2 dir=$3 scenario=${4:-} clients=${5:-}
+  shift $(($# < 5 ? $# : 5))
+  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$scenario \
+    "$repo/tests/peers/peers.sh" start "$@" "$dir" >/dev/null || { echo "peers did not start" >&2; return 1; }
+  ACSSVR=$(peers_env "$dir" ACSSVR)
+  ROUTER_PORT=$(peers_env "$dir" ROUTER_PORT)
+  SCRIPT_PROXY=$(peers_env "$dir" SCRIPT_PROXY)
+  [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
+  [ -n "$SCRIPT_PROXY" ] || { echo "the control server gave no endpoint" >&2; return 1; }
+  [ -z "$clients" ] && return 0
+  PULSE=$(peers_env "$dir" PULSE_SERVER)
+  [ -n "$PULSE" ] || { echo "the sound server did not start" >&2; return 1; }
 }
 
 peers_start_with_sound() {
-  local repo=$1 bin=$2 dir=$3 scenario=$4 clients=$5
-  ZT_PEERS_AUDIO_CLIENTS=$clients ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$scenario \
-    "$repo/tests/peers/peers.sh" start "$dir" >/dev/null || { echo "peers did not start" >&2; return 1; }
-  local env=$dir/peers.env
-  ACSSVR=$(sed -n 's/^ACSSVR=//p' "$env")
-  ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$env")
-  SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$env")
-  PULSE=$(sed -n 's/^PULSE_SERVER=//p' "$env")
-  [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
-  [ -n "$PULSE" ] || { echo "the sound server did not start" >&2; return 1; }
+  [ -n "${5:-}" ] || { echo "peers_start_with_sound: no clients" >&2; return 1; }
+  peers_start "$@"
 }
 
 meeting_run_start() {

@@ -17,12 +17,11 @@
 #       tells the clients to quit (WORK/sync/quit), waits for them and prints each one's
 #       output under "== <name>"; 1 when a client failed
 
+# The servers start through peers_start.
+. "$(dirname "${BASH_SOURCE[0]}")/meeting-run.sh"
+
 clients_start_peers() {
-  ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$2 \
-    "$1/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-  ROUTER_PORT=$(sed -n "s/^ROUTER_PORT=//p" "$work/peers/peers.env")
-  SCRIPT_PROXY=$(sed -n "s/^SCRIPT_PROXY=//p" "$work/peers/peers.env")
-  ACSSVR=$(sed -n "s/^ACSSVR=//p" "$work/peers/peers.env")
+  peers_start "$1" "$bin" "$work/peers" "$2" || exit 1
 }
 
 clients_cleanup() {

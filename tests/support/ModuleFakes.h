@@ -1,7 +1,7 @@
 // What the module tests share around a module under test: one program directory for the
 // whole test program (the settings store keeps the folder it first saw), a member table
-// that answers the own terminal and actor, a control server's servant on a loopback
-// adapter that records each request and answers or refuses it, and that adapter.
+// that answers the own terminal and actor (and one that holds members too), a control server's servant on a
+// loopback adapter that records each request and answers or refuses it, and that adapter.
 #pragma once
 
 #include "meeting/members/MemberLib.h"
@@ -43,6 +43,33 @@ class FakeMemberBase : public MemberLib {
     short getMyTermID() override { return myTermId; }
     unsigned char getMyActor() override { return myActor; }
     bool isNormalActor() override { return myActor == 0; }
+};
+
+// The same with a member table the test fills: lookups by terminal id, the whole table
+// and the nicknames answer from it.
+class FakeMemberTable : public FakeMemberBase {
+  public:
+    using FakeMemberBase::FakeMemberBase;
+
+    std::map<short, MemberInfo> table;
+
+    MemberInfo* getMemberInfo(short termId) override
+    {
+        auto it = table.find(termId);
+        return it == table.end() ? nullptr : &it->second;
+    }
+    MembersMap getMembers(bool) override
+    {
+        MembersMap all;
+        for (auto& [id, info] : table)
+            all.insert(id, &info);
+        return all;
+    }
+    QString getNickname(short termId) override
+    {
+        auto it = table.find(termId);
+        return it == table.end() ? QString() : QString::fromStdString(it->second.member.nickname);
+    }
 };
 
 // A control server's interface: records each request as the operation and what

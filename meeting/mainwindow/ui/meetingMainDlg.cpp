@@ -1,7 +1,6 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/BandwidthPrograms.h"
 #include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/app/RightBar.h"
@@ -14,7 +13,6 @@
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/report/LogRWTF.h"
@@ -25,7 +23,6 @@
 #include "meeting/mainwindow/ui/CExtenModuleMgr.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
-#include "meeting/mainwindow/ui/DocsMgrWidget.h"
 #include "meeting/mainwindow/ui/DualDisplayMgr_impl.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
@@ -33,8 +30,6 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
-#include "meeting/mainwindow/ui/ScreenShareUI.h"
-#include "meeting/mainwindow/ui/VideosTabPage.h"
 #include "meeting/mainwindow/ui/about.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/widgets/CToolTip.h"
@@ -62,44 +57,15 @@ namespace {
 
 meetingMainDlg* g_mainDlg = nullptr;
 
-// Property of a page's title action: false while showPage checks it, so the toggle it
-// causes is not taken for a user's click.
-const char kFromClick[] = "SIGNAL_FROM_CLICK";
 const wchar_t kMainIdleEvent[] = L"ZTMAINIDEL";
+
 constexpr int kTallTitleEdition = 6;
 constexpr int kFollowBarItem = 9;
-constexpr int kActivityMs = 3000;
-constexpr int kFullScreenOfferMs = 10000;
-
-bool sameTab(const Conference::TabID& a, const Conference::TabID& b)
-{
-    return a.ownerID == b.ownerID && a.index == b.index;
-}
 
 bool propertyOn(const std::map<std::string, std::string>& props, const char* key)
 {
     const auto it = props.find(key);
     return it != props.end() && QString::fromStdString(it->second).compare("true", Qt::CaseInsensitive) == 0;
-}
-
-QString pageTitle(int kind)
-{
-    switch (kind) {
-    case 2:
-        return QObject::tr("Whiteboard");
-    case 4:
-        return QObject::tr("Documents");
-    case 6:
-        return QObject::tr("Screen Sharing");
-    case 7:
-        return QObject::tr("Media Sharing");
-    case 10:
-        return QObject::tr("Net disk");
-    case 11:
-        return QObject::tr("Answers");
-    default:
-        return QString();
-    }
 }
 
 } // namespace
@@ -342,247 +308,6 @@ void meetingMainDlg::connectActions()
             connect(action, &QAction::triggered, this, entry.slot);
 }
 
-Conference::TabID meetingMainDlg::fixedTab(int kind) const
-{
-    SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
-    if (sync)
-        return sync->getFixedTabId(kind);
-    return Conference::TabID{-1, static_cast<Ice::Short>(kind)};
-}
-
-void meetingMainDlg::createPage(int kind)
-{
-    QToolButton* button = m_titleBar->createTabButton(kind);
-    CTabPageBase* page = nullptr;
-    switch (kind) {
-    case 1: {
-        ConfInfoPage::Services services = ConfInfoPage::Services::program();
-        services.properties = [] {
-            return mainEnv().meetingProperties ? mainEnv().meetingProperties()
-                                               : Conference::StringStringMap();
-        };
-        services.loginState = [] { return mainEnv().loginState ? mainEnv().loginState() : 0; };
-        // The window hands its login success on (ss_loginSuccess).
-        services.login = [] { return nullptr; };
-        page = new ConfInfoPage(this, services);
-        break;
-    }
-    case 2:
-        page = new DocsMgrWidget(this, DocsMgrWidget::WhiteboardPage);
-        break;
-    case 4: {
-        auto* docs = new DocsMgrWidget(this, DocsMgrWidget::DocumentPage);
-        connect(docs, &DocsMgrWidget::s_showBoard, this, [this] { showPage(fixedTab(4)); });
-        connect(docs, &DocsMgrWidget::s_setForceMode, this, &meetingMainDlg::ss_setForceMode);
-        page = docs;
-        break;
-    }
-    case 6:
-        page = new ScreenShareUI(this);
-        break;
-    case 7:
-        page = new MeidaTabPage(this);
-        break;
-    case 8:
-        page = new VideosTabPage(this);
-        break;
-    case 11:
-        page = new QATabPage(this);
-        break;
-    default:
-        page = new PlaceholderTabPage(kind, pageTitle(kind), this);
-        break;
-    }
-    addPage(button, page);
-}
-
-void meetingMainDlg::addPage(QToolButton* button, CTabPageBase* page)
-{
-    QAction* action = button ? button->defaultAction() : nullptr;
-    if (action)
-        action->setCheckable(true);
-    page->setTitleAction(action);
-    m_pages->addWidget(page);
-    if (action)
-        m_pageActions->addAction(action);
-    if (button)
-        m_tabButtons->addButton(button);
-    connect(page, &CTabPageBase::s_demoSubPageChanged, this, &meetingMainDlg::ss_demoSubPageChanged,
-            Qt::UniqueConnection);
-}
-
-CTabPageBase* meetingMainDlg::currentPage() const
-{
-    return qobject_cast<CTabPageBase*>(m_pages->currentWidget());
-}
-
-CTabPageBase* meetingMainDlg::findPageByAction(QAction* action) const
-{
-    for (int i = 0; i < m_pages->count(); ++i) {
-        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
-        if (page && page->titleAction() == action)
-            return page;
-    }
-    zlog::Main.error("not find tab by action");
-    return nullptr;
-}
-
-CTabPageBase* meetingMainDlg::findPageByTabId(const Conference::TabID& mainId) const
-{
-    for (int i = 0; i < m_pages->count(); ++i) {
-        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
-        if (page && sameTab(page->getMainTabId(), mainId))
-            return page;
-    }
-    zlog::Main.error("not find tab: %d-%d", mainId.ownerID, mainId.index);
-    return nullptr;
-}
-
-QToolButton* meetingMainDlg::findTabButton(const Conference::TabID& mainId) const
-{
-    CTabPageBase* page = findPageByTabId(mainId);
-    if (!page)
-        return nullptr;
-    const auto& map = m_titleBar->actionButtons();
-    const auto it = map.find(page->titleAction());
-    return it == map.end() ? nullptr : it->second;
-}
-
-bool meetingMainDlg::isSyncableTab(const Conference::TabID& tabId) const
-{
-    for (int kind : {1, 10, 11})
-        if (sameTab(tabId, fixedTab(kind)))
-            return false;
-    return true;
-}
-
-void meetingMainDlg::setTabVisible(int buttonIndex, bool visible)
-{
-    QToolButton* button = m_titleBar->tabButton(buttonIndex);
-    if (!button)
-        return;
-    button->setVisible(visible);
-    for (int i = 0; i < m_pages->count(); ++i) {
-        auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i));
-        if (page && page->titleAction() == button->defaultAction())
-            page->setTabHidden(!visible);
-    }
-}
-
-void meetingMainDlg::setLastTabs(const Conference::TabID& mainId, const Conference::TabID& subId)
-{
-    m_lastMainTab = mainId;
-    m_lastSubTab = subId;
-}
-
-void meetingMainDlg::showPage(const Conference::TabID& mainId)
-{
-    presentPage(mainId, nullptr);
-}
-
-void meetingMainDlg::showPage(const Conference::TabID& mainId, const Conference::TabID& subId)
-{
-    presentPage(mainId, &subId);
-}
-
-void meetingMainDlg::presentPage(const Conference::TabID& mainId, const Conference::TabID* subId)
-{
-    CTabPageBase* page = findPageByTabId(mainId);
-    if (!page)
-        return;
-    if (QFullScreen::instance()->fullScreenWidget())
-        QFullScreen::instance()->exitFullScreen();
-    m_pages->setCurrentWidget(page);
-    if (subId)
-        page->setCurrentSubPage(*subId);
-    page->setFullScreen(m_fullScreen);
-    QAction* action = page->titleAction();
-    if (action && !action->isChecked()) {
-        action->setProperty(kFromClick, false);
-        action->setChecked(true);
-    }
-    const Conference::TabID previous = m_lastMainTab;
-    if (subId)
-        setLastTabs(mainId, *subId);
-    else
-        m_lastMainTab = mainId;
-    // With a sub-page only a change of the main page is announced.
-    if (!subId || !sameTab(previous, mainId)) {
-        emit s_tabVisibleChanged(previous, mainId);
-        m_rightBar->updateItemVisible();
-    }
-}
-
-void meetingMainDlg::clickBackToLastTab()
-{
-    QToolButton* button = findTabButton(m_lastMainTab);
-    if (!button)
-        button = m_titleBar->tabButton(9);
-    if (button)
-        button->click();
-}
-
-void meetingMainDlg::onTitleActionClicked(bool checked)
-{
-    if (!checked)
-        return;
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const QVariant fromClick = action->property(kFromClick);
-    if (fromClick.isValid() && !fromClick.toBool()) {
-        action->setProperty(kFromClick, true);
-        return;
-    }
-    CTabPageBase* page = findPageByAction(action);
-    if (!page || page == currentPage())
-        return;
-    const Conference::TabID mainId = page->getMainTabId();
-    const Conference::TabID subId = page->hasSubPages() ? page->getCurrentSubPageId() : SyncMgr::noTabId();
-    if (mainEnv().isPresenter && mainEnv().isPresenter()) {
-        const bool sharing = mainEnv().isSharingScreen && mainEnv().isSharingScreen();
-        if (sharing && sameTab(mainId, fixedTab(8))) {
-            clickBackToLastTab();
-            PopupInfoControl::instance()->showTip(this, nullptr,
-                                                  tr("Screen sharing, you can not enter the video wall."), 3);
-            return;
-        }
-        if (sharing && sameTab(mainId, fixedTab(4))) {
-            const int answer = ZTMsgBox::information(this, tr("Tips"),
-                                                     tr("Screen sharing for document presentation, the "
-                                                        "effect is very poor. Are you sure to continue?"),
-                                                     ZTMsgBox::Ok | ZTMsgBox::Cancel);
-            if (answer != ZTMsgBox::Ok) {
-                clickBackToLastTab();
-                return;
-            }
-        }
-        SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
-        if (isSyncableTab(mainId) && !sharing && sync) {
-            sync->setCurrentTab(mainId, subId);
-            setLastTabs(mainId, subId);
-        }
-    } else {
-        setSyncWithDemo(false);
-    }
-    showPage(mainId);
-}
-
-void meetingMainDlg::ss_showBoard()
-{
-    showPage(fixedTab(4));
-}
-
-void meetingMainDlg::ss_demoSubPageChanged(Conference::TabID mainId, Conference::TabID subId)
-{
-    setLastTabs(mainId, subId);
-}
-
-void meetingMainDlg::ss_rightChanged()
-{
-    ActionMgr::instance().updateAllActions();
-}
-
 void meetingMainDlg::On_BusinessChanged()
 {
     const std::map<std::string, std::string> props =
@@ -691,215 +416,6 @@ void meetingMainDlg::reportAppStatus()
     m_appActive = active;
     if (mainEnv().setAppStatus)
         mainEnv().setAppStatus(active);
-}
-
-// Login hooks -------------------------------------------------------------------------
-
-void meetingMainDlg::slot_DoLogin()
-{
-    // The login progress dialog drives the login and shows this window on the first
-    // success; without it the window starts the login itself.
-    if (MeetingLoginStarter start = meetingLoginStarter()) {
-        start(this, MeetingLoginProfile(), false);
-        return;
-    }
-    if (mainEnv().startLogin)
-        QTimer::singleShot(0, this, [] { mainEnv().startLogin(); });
-}
-
-void meetingMainDlg::showLoginFailedExit(const QString& message, bool showSaveDocuments, int autoConfirmMs)
-{
-    DlgInfo info;
-    ExitDlg::getDlgInfo(6, info);
-    info.message = message;
-    info.showSave = showSaveDocuments ? 1 : 0;
-    ExitDlg dialog(info, this);
-    if (autoConfirmMs > 0)
-        QTimer::singleShot(autoConfirmMs, &dialog,
-                           [&dialog] { QMetaObject::invokeMethod(&dialog, "slot_OkBtn"); });
-    dialog.exec();
-}
-
-void meetingMainDlg::showMainWindow()
-{
-    emit s_start2Show();
-    m_rightBar->updateBarVisible();
-    // Shown once; the login progress dialog and the first login may both ask.
-    if (isVisible()) {
-        m_rightBar->updateItemVisible();
-        return;
-    }
-    // The frameless base places a maximised window itself; it learns the restored
-    // geometry when it maximises a shown window.
-    const bool maximised = windowState() & Qt::WindowMaximized;
-    if (maximised)
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-    show();
-    if (maximised)
-        QMetaObject::invokeMethod(this, "OnMaxBtnClicked", Qt::DirectConnection);
-    m_rightBar->updateItemVisible();
-}
-
-void meetingMainDlg::ss_loginSuccess()
-{
-    const bool firstLogin = !m_loggedInOnce;
-    m_loggedInOnce = true;
-    const bool bridge = mainEnv().isPdType2 && mainEnv().isPdType2();
-    KFloatBar::instance()->setBridgeMode(bridge);
-    setMsgBoxAutoClose(bridge);
-    if (mainEnv().myActor)
-        UIBusinessMgr::instance().setSelfFlags(mainEnv().myActor());
-    resetAllPages();
-    if (auto* info = qobject_cast<ConfInfoPage*>(findPageByTabId(fixedTab(1))))
-        info->initFinishSlot();
-    startOnSeconds(*m_activityTimer, kActivityMs);
-    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
-        zlog::Main.info("main window: logged in as member %d in meeting %d", login->getMemberID(),
-                        login->getMeetID());
-    if (m_reconnecting) {
-        m_reconnecting = false;
-        showSysMsg(tr("Reconnected to the %1.").arg(UIBusinessMgr::instance().meetingText()), 0);
-    }
-    if (firstLogin) {
-        showMainWindow();
-        // The page chosen for the second monitor comes back with the meeting.
-        DualDisplayMgr_impl* dual = DualDisplayMgr_impl::instance();
-        if (const int item = dual->getCurrentItem())
-            dual->startDualDisplay(item);
-        QTimer::singleShot(0, this, [] { checkBandwidthPrograms(); });
-    }
-}
-
-void meetingMainDlg::resetAllPages()
-{
-    Conference::TabID mainId = SyncMgr::noTabId();
-    Conference::TabID subId = SyncMgr::noTabId();
-    if (SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr)
-        sync->getCurrentTab(mainId, subId);
-    ActionMgr::instance().updateAllActions();
-    updateSyncButton();
-    showPage(mainId, subId);
-    setLastTabs(mainId, subId);
-    for (int i = 0; i < m_pages->count(); ++i)
-        if (auto* page = qobject_cast<CTabPageBase*>(m_pages->widget(i)))
-            page->resetPage();
-}
-
-void meetingMainDlg::ss_afterLoginSuccess()
-{
-    if (mainEnv().isPresenter && mainEnv().isPresenter())
-        setSyncWithDemo(true);
-    else
-        onSyncWithDemo();
-    QTimer::singleShot(1000, this, &meetingMainDlg::slot_popAfterLoginSuccess);
-    SyncMgr* sync = mainEnv().sync ? mainEnv().sync() : nullptr;
-    if (sync && sync->getSyncMode() != Conference::SYNCMODE(0))
-        m_syncIdleTimer->start(1000);
-    m_fullScreenOfferTimer->start(kFullScreenOfferMs);
-}
-
-void meetingMainDlg::ss_systemDropped()
-{
-    emit logRWTF::instance()->s_lastErrRep();
-    ActionMgr::instance().updateAllActions();
-    m_activityTimer->stop();
-    zlog::Main.info("main window: the connection to the meeting was lost, logging in again");
-    // The window still shows the meeting as it was; the user must learn at once that it is
-    // not live, not only when the silent re-login gives up a minute later.
-    m_reconnecting = true;
-    showSysMsg(tr("Connection to the %1 lost, reconnecting...").arg(UIBusinessMgr::instance().meetingText()),
-               0);
-    // After a drop the login dialog first tries again out of sight.
-    if (MeetingLoginStarter start = meetingLoginStarter()) {
-        start(this, MeetingLoginProfile(), true);
-        return;
-    }
-    slot_DoLogin();
-}
-
-// Second start ------------------------------------------------------------------------
-
-void meetingMainDlg::onSecondStart(int64_t domain, int64_t meetingId)
-{
-    CAppParameter* params = getAppParameter();
-    if (params && domain == params->getDomain() && meetingId == params->getMeetID()) {
-        emit s_AcitveMainDlg(QString());
-        return;
-    }
-    const QString meeting = UIBusinessMgr::instance().meetingText();
-    emit s_AcitveMainDlg(tr("You can't join more than one %1 at the same time. if necessary please leave the "
-                            "current %2 first!")
-                             .arg(meeting, meeting));
-}
-
-void meetingMainDlg::ss_AcitveMainDlg(QString strInfo)
-{
-    activeMainUi();
-    if (!strInfo.isEmpty())
-        ZTMsgBox::showMessageBox(this, ZTMsgBox::Information, OemInfo::instance().productName(), strInfo,
-                                 ZTMsgBox::Ok, ZTMsgBox::Ok, -1);
-}
-
-void meetingMainDlg::changeEvent(QEvent* event)
-{
-    QNoNCDialog::changeEvent(event);
-    // A banner that arrived while the window was minimised had no parent; it joins the
-    // window once it shows again.
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    if (NoticeBannerControl* banners = NoticeBannerControl::instance()) {
-        QWidget* banner = banners->currentNotify();
-        if (banner && !banner->parentWidget()) {
-            banner->setParent(this, banner->windowFlags());
-            banner->show();
-        }
-    }
-}
-
-// Main-window interface ---------------------------------------------------------------
-
-void meetingMainDlg::showMainUi()
-{
-    activeMainUi();
-    for (QWidget* window : m_attachedWindows)
-        window->show();
-}
-
-void meetingMainDlg::hideMainUi()
-{
-    for (QWidget* window : m_attachedWindows)
-        window->hide();
-    hide();
-}
-
-void meetingMainDlg::activeMainUi()
-{
-    show();
-    if (isMinimized())
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    raise();
-    activateWindow();
-}
-
-void meetingMainDlg::showSysMsg(const QString& message, uint16_t termId)
-{
-    if (message.isEmpty())
-        return;
-    if (termId != 0 && !(mainEnv().isMemberVisible && mainEnv().isMemberVisible(static_cast<short>(termId))))
-        return;
-    zlog::Main.info("sysmsg: %s", message.toUtf8().constData());
-    m_statusBar->showSysMsg(message);
-}
-
-void meetingMainDlg::stopMeeting()
-{
-    exitMeeting(1);
-}
-
-void meetingMainDlg::leaveMeeting()
-{
-    // Document uploads come with the board module; nothing can be uploading before.
-    exitMeeting(0);
 }
 
 QString meetingMainDlg::getSavePath(int kind)

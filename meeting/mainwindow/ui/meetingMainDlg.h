@@ -2,6 +2,9 @@
 // pages, the status bar and the right bar. It wires the modules' signals to the user
 // interface, follows or leads the presenter's view, gives advice and leads every way
 // out of the meeting. Modules reach it only through fullMeetUi.
+// Its code is split by concern: meetingMainDlg.cpp (building and wiring the window),
+// meetingMainDlgTabs.cpp (the tab pages), meetingMainDlgRun.cpp (login, drop, second start),
+// meetingMainDlgFollow.cpp, meetingMainDlgAdvice.cpp and meetingMainDlgExit.cpp.
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"

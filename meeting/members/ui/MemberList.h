@@ -1,6 +1,8 @@
 // The table of the meeting's members. Row widgets exist for the rows in view only; the
 // list is the authority on each member's button jobs and pictures, which the video tiles
 // and the right-bar item read through instance(). Driven by the member panel.
+// MemberList.cpp holds the rows and scrolling, MemberListJobs.cpp the pictures, the
+// button jobs and the clicks.
 #pragma once
 
 #include "meeting/widgets/QLineTableView.h"

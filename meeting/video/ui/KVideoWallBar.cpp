@@ -125,9 +125,48 @@ QString& monitorWall()
 }
 } // namespace videowallnames
 
+// ---- both bars
+
+QToolButton* KVideoBarBase::button(const char* objectName) const
+{
+    for (QToolButton* b : findChildren<QToolButton*>(objectName))
+        if (!m_float->isAncestorOf(b))
+            return b;
+    return nullptr;
+}
+
+QToolButton* KVideoBarBase::floatButton(const char* objectName) const
+{
+    return m_float->findChild<QToolButton*>(objectName);
+}
+
+void KVideoBarBase::paintEvent(QPaintEvent*)
+{
+    paintStyledBackground(this);
+}
+
+void KVideoBarBase::onClickedFullScreen(bool)
+{
+    triggerGlobalAction(kFullScreenAction);
+}
+
+void KVideoBarBase::updateLayoutText()
+{
+    if (QAction* checked = m_group->checkedAction())
+        floatButton("tb_vmode")->setText(checked->text());
+}
+
+void KVideoBarBase::buildLayoutChoices(QToolButton* mode, const char* context, bool monitor)
+{
+    m_group = new QActionGroup(this);
+    m_layoutMenu = new QMenu(mode);
+    mode->setMenu(m_layoutMenu);
+    buildLayouts(this, context, monitor, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+}
+
 // ---- KVideoWallBar
 
-KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
+KVideoWallBar::KVideoWallBar(QWidget* parent) : KVideoBarBase(parent)
 {
     setObjectName("VideoWallBar");
     auto* row = new QHBoxLayout(this);
@@ -158,10 +197,7 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    m_group = new QActionGroup(this);
-    m_layoutMenu = new QMenu(mode);
-    mode->setMenu(m_layoutMenu);
-    buildLayouts(this, "KVideoWallBar", false, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+    buildLayoutChoices(mode, "KVideoWallBar", false);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoWallBar::onClickedLayoutAction);
     connect(button("tb_stopWall"), &QToolButton::clicked, this, &KVideoWallBar::stopVideoWall);
@@ -175,35 +211,6 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : QWidget(parent)
     polling->hide();
     button("tb_playAll")->hide();
     floatButton("tb_playAll")->hide();
-}
-
-QToolButton* KVideoWallBar::button(const char* objectName) const
-{
-    for (QToolButton* b : findChildren<QToolButton*>(objectName))
-        if (!m_float->isAncestorOf(b))
-            return b;
-    return nullptr;
-}
-
-QToolButton* KVideoWallBar::floatButton(const char* objectName) const
-{
-    return m_float->findChild<QToolButton*>(objectName);
-}
-
-void KVideoWallBar::paintEvent(QPaintEvent*)
-{
-    paintStyledBackground(this);
-}
-
-void KVideoWallBar::onClickedFullScreen(bool)
-{
-    triggerGlobalAction(kFullScreenAction);
-}
-
-void KVideoWallBar::updateLayoutText()
-{
-    if (QAction* checked = m_group->checkedAction())
-        floatButton("tb_vmode")->setText(checked->text());
 }
 
 void KVideoWallBar::onClickedLayoutAction(QAction* action)
@@ -297,7 +304,7 @@ void KVideoWallBar::setFullScreenButtonVisible(bool visible)
 
 // ---- KVideoMonitorBar
 
-KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
+KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : KVideoBarBase(parent)
 {
     setObjectName("VideoMonitorBar");
     auto* row = new QHBoxLayout(this);
@@ -324,10 +331,7 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    m_group = new QActionGroup(this);
-    m_layoutMenu = new QMenu(mode);
-    mode->setMenu(m_layoutMenu);
-    buildLayouts(this, "KVideoMonitorBar", true, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+    buildLayoutChoices(mode, "KVideoMonitorBar", true);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoMonitorBar::onClickedLayoutAction);
     connect(stop, &QToolButton::clicked, this, &KVideoMonitorBar::stopVideoWall);
@@ -336,30 +340,6 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : QWidget(parent)
     connect(m_publicAction, &QAction::triggered, this, &KVideoMonitorBar::clickedVideoWall);
     connect(goTo, &QToolButton::clicked, this, &KVideoMonitorBar::clickedVideoWall);
     connect(button("tb_vwfullt"), &QToolButton::clicked, this, &KVideoMonitorBar::onClickedFullScreen);
-}
-
-QToolButton* KVideoMonitorBar::button(const char* objectName) const
-{
-    for (QToolButton* b : findChildren<QToolButton*>(objectName))
-        if (!m_float->isAncestorOf(b))
-            return b;
-    return nullptr;
-}
-
-void KVideoMonitorBar::paintEvent(QPaintEvent*)
-{
-    paintStyledBackground(this);
-}
-
-void KVideoMonitorBar::onClickedFullScreen(bool)
-{
-    triggerGlobalAction(kFullScreenAction);
-}
-
-void KVideoMonitorBar::updateLayoutText()
-{
-    if (QAction* checked = m_group->checkedAction())
-        m_float->findChild<QToolButton*>("tb_vmode")->setText(checked->text());
 }
 
 void KVideoMonitorBar::onClickedLayoutAction(QAction* action)
@@ -396,8 +376,8 @@ void KVideoMonitorBar::refreshForLogin()
     m_lubo = meetingHasLubo();
     m_layoutActions.value(1)->setVisible(m_lubo);
     m_layoutPage->setVisible(!m_lubo);
-    m_float->findChild<QToolButton*>("tb_vmode")->setVisible(!m_lubo);
-    m_float->findChild<QToolButton*>("tb_polling")->setVisible(!m_lubo);
+    floatButton("tb_vmode")->setVisible(!m_lubo);
+    floatButton("tb_polling")->setVisible(!m_lubo);
     button("tb_gotoVideoWall")->setVisible(!m_lubo);
     button("tb_polling")->setVisible(!m_lubo);
     if (!m_group->checkedAction()) {

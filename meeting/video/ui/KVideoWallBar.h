@@ -19,13 +19,48 @@ QString& publicWall();
 QString& monitorWall();
 } // namespace videowallnames
 
-class KVideoWallBar : public QWidget {
+// What both bars have: the layout actions (buttons on the bar, a menu on the floating
+// part), the floating part itself, full screen and the choices they report.
+class KVideoBarBase : public QWidget {
+    Q_OBJECT
+  public:
+    QWidget* floatBarWidget() const { return m_float; }
+    QAction* layoutAction(int layout) const { return m_layoutActions.value(layout); }
+    // A button of the bar itself, not of its floating part.
+    QToolButton* button(const char* objectName) const;
+    QToolButton* floatButton(const char* objectName) const;
+    // The floating layout button shows the chosen layout's name.
+    void updateLayoutText();
+
+  signals:
+    void clickedLayout(VIDEOLAYOUTMODE lo);
+    void settingPolling();
+    void stopVideoWall();
+
+  public slots:
+    void onClickedFullScreen(bool);
+
+  protected:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent* event) override;
+    // The layout actions of the bar's kind (the monitor wall offers fewer) as buttons on
+    // the layout page and as the menu of the floating button `mode`.
+    void buildLayoutChoices(QToolButton* mode, const char* context, bool monitor);
+
+    QWidget* m_float = nullptr;
+    QMap<int, QAction*> m_layoutActions;
+    QActionGroup* m_group = nullptr;
+    QMenu* m_layoutMenu = nullptr;
+    QWidget* m_layoutPage = nullptr;
+    bool m_lubo = false;
+};
+
+class KVideoWallBar : public KVideoBarBase {
     Q_OBJECT
   public:
     explicit KVideoWallBar(QWidget* parent);
 
     void refreshForLogin();
-    QWidget* floatBarWidget() const { return m_float; }
     void updateForActor(char actor);
     void updateLayoutEnabled();
     void setWallStarted(bool started);
@@ -33,71 +68,37 @@ class KVideoWallBar : public QWidget {
     void setFullScreenButtonVisible(bool visible);
     void triggerLayout(int layout);
     void setCheckedLayout(int layout);
-    void updateLayoutText();
     void onBridgeOutTypeChanged(short termId, int type);
-    QAction* layoutAction(int layout) const { return m_layoutActions.value(layout); }
-    QToolButton* button(const char* objectName) const;
-    QToolButton* floatButton(const char* objectName) const;
     QMenu* switchMenu() const { return m_switchMenu; }
 
   signals:
-    void clickedLayout(VIDEOLAYOUTMODE lo);
     void clickedPlayAll();
-    void stopVideoWall();
-    void settingPolling();
     void clickedSwitch2MonitorWall();
 
   public slots:
-    void onClickedFullScreen(bool);
     void onClickedLayoutAction(QAction* action);
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
   private:
-    QWidget* m_float = nullptr;
-    QMap<int, QAction*> m_layoutActions;
-    QActionGroup* m_group = nullptr;
-    QMenu* m_layoutMenu = nullptr;
     QMenu* m_switchMenu = nullptr;
     QAction* m_monitorAction = nullptr;
-    QWidget* m_layoutPage = nullptr;
-    bool m_lubo = false;
 };
 
-class KVideoMonitorBar : public QWidget {
+class KVideoMonitorBar : public KVideoBarBase {
     Q_OBJECT
   public:
     explicit KVideoMonitorBar(QWidget* parent);
 
     void refreshForLogin();
-    QWidget* floatBarWidget() const { return m_float; }
     int layoutMode() const;
     void selectLayout(int layout);
     void setStopButtonVisible(bool visible);
-    void updateLayoutText();
-    QAction* layoutAction(int layout) const { return m_layoutActions.value(layout); }
-    QToolButton* button(const char* objectName) const;
 
   signals:
-    void clickedLayout(VIDEOLAYOUTMODE lo);
-    void settingPolling();
     void clickedVideoWall();
-    void stopVideoWall();
 
   public slots:
-    void onClickedFullScreen(bool);
     void onClickedLayoutAction(QAction* action);
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
   private:
-    QWidget* m_float = nullptr;
-    QMap<int, QAction*> m_layoutActions;
-    QActionGroup* m_group = nullptr;
-    QMenu* m_layoutMenu = nullptr;
     QAction* m_publicAction = nullptr;
-    QWidget* m_layoutPage = nullptr;
-    bool m_lubo = false;
 };

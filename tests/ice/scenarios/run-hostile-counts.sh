@@ -33,15 +33,10 @@ trap cleanup EXIT
 rc=0
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" start --no-portal "$work/peers" >/dev/null ||
-  { echo "the test servers did not start" >&2; exit 1; }
-env_value() { sed -n "s/^$1=//p" "$work/peers/peers.env"; }
-acssvr=$(env_value ACSSVR)
-script=$(env_value SCRIPT_PROXY)
-[ -n "$acssvr" ] && [ -n "$script" ] || { echo "the test servers left no addresses" >&2; exit 1; }
-query() { "$bin/zt_peer_query" "$script" "$@"; }
+peers_start "$repo" "$bin" "$work/peers" "" "" --no-portal || exit 1
+query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 
-meeting_run_start "$bin" "$work/run" 102 Lena "$acssvr" $meet
+meeting_run_start "$bin" "$work/run" 102 Lena "$ACSSVR" $meet
 meeting_run_wait_login "$work/run" 90 || { echo "the run did not log in" >&2; exit 1; }
 pid=$(cat "$work/run/run.pid")
 

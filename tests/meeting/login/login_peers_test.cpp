@@ -9,6 +9,7 @@
 #include "meeting/login/LoginLib.h"
 #include "platform/FileHelpers.h"
 
+#include "support/LoginPeersSupport.h"
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
 #include "tests/peers/PeerProcesses.h"
@@ -28,34 +29,8 @@
 
 namespace {
 
-// Path detection answers at once: the local router measured as a good path.
-class FakeTransport : public loginenv::AccessTransport {
-  public:
-    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool) override
-    {
-        detectCount++;
-        AccessDetectRsltMap map;
-        for (const MediaAccessAddress& a : addresses)
-            map[a.host] = {1, 10, 1, "127.0.0.1"};
-        QMetaObject::invokeMethod(
-            this, [this, map] { emit s_DetectEnd(map, wifi, "127.0.0.1"); }, Qt::QueuedConnection);
-        return true;
-    }
-    void initAccess(const MediaAccessAddress& a, int, const std::string&) override
-    {
-        initIds.push_back(a.id);
-    }
-    void updateNickName(const std::string&) override {}
-    void resetTcpToAccess(const MediaAccessAddress& a) override { resetPorts.push_back(a.port); }
-    void bindAllServerIPAddr(const std::string&) override {}
-    void setTunnelParams(const std::string&) override {}
-
-    // What the detection reports of the local interface.
-    bool wifi = false;
-    int detectCount = 0;
-    std::vector<int> initIds;
-    std::vector<int> resetPorts;
-};
+using loginpeers::FakeTransport;
+using loginpeers::kMeetId;
 
 class MemberModule;
 
@@ -118,8 +93,6 @@ class VideoModule : public CModelBase {
     bool fail = false;
 };
 
-constexpr int kMeetId = 4321;
-
 class LoginPeers : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
@@ -128,12 +101,8 @@ class LoginPeers : public ::testing::Test {
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
-        MeetParamList& params = MeetParamList::instance();
-        params.setValue("-ACSSVR", QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str());
-        params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
-        params.setValue("-ACNT", "77;1;acc;" + QByteArray("Zo\xc3\xab").toHex());
-        params.setValue("-DOMAIN", "5");
-        writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
+        loginpeers::setMeetingParams(QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str(),
+                                     "Zo\xc3\xab");
 
         ModuleRegistry& registry = ModuleRegistry::instance();
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
@@ -142,11 +111,7 @@ class LoginPeers : public ::testing::Test {
         registry.createAll();
 
         transport_ = new FakeTransport();
-        loginenv::setTransport(transport_);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        loginenv::IceSeam::applyClientProperties(init.properties);
-        loginenv::IceSeam::setCommunicator(Ice::initialize(init));
+        loginpeers::startSeams(transport_);
     }
     static void TearDownTestSuite()
     {
@@ -155,10 +120,7 @@ class LoginPeers : public ::testing::Test {
             router_->waitForFinished();
             delete router_;
         }
-        if (Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator()) {
-            loginenv::IceSeam::setCommunicator(nullptr);
-            ic->destroy();
-        }
+        loginpeers::stopSeams();
         delete peers_;
         delete dir_;
     }
@@ -168,10 +130,7 @@ class LoginPeers : public ::testing::Test {
         loginenv::timings() = loginenv::Timings();
         transport_->wifi = false;
         login().accessConnection().SetLastErrAccess(-1);
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(loginenv::IceSeam::communicator()
-                                                        ->stringToProxy(peers_->value("SCRIPT_PROXY"))
-                                                        ->ice_router(nullptr));
-        script_->reset();
+        script_ = loginpeers::resetScript(*peers_);
         member().failReInit = false;
         member().reInits.clear();
         member().lineOffs.clear();
@@ -185,33 +144,10 @@ class LoginPeers : public ::testing::Test {
     static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
     static MemberModule& member() { return *static_cast<MemberModule*>(MemberModule::create()); }
 
-    int count(const std::string& prefix)
-    {
-        int n = 0;
-        for (const std::string& r : script_->requests())
-            n += r.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-
-    void loginOk()
-    {
-        QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
-        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
-        login().startLogin();
-        ASSERT_TRUE(ok.wait(15000) || !ok.isEmpty()) << failed.value(0).value(0).toString().toStdString();
-        ASSERT_EQ(login().getLoginState(), 2);
-    }
-
+    int count(const std::string& prefix) { return loginpeers::countRequests(script_, prefix); }
+    void loginOk() { loginpeers::loginOk(login()); }
     // Waits for the login's failure and returns (errInfo, errName).
-    std::pair<QString, QString> loginFails()
-    {
-        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
-        login().startLogin();
-        EXPECT_TRUE(failed.wait(15000));
-        if (failed.isEmpty())
-            return {};
-        return {failed.value(0).value(0).toString(), failed.value(0).value(1).toString()};
-    }
+    std::pair<QString, QString> loginFails() { return loginpeers::loginFails(login()); }
 
     static int routerPid()
     {

@@ -110,7 +110,12 @@ TEST_F(LoginDialogPeers, FirstLoginWithoutRouterCountsDownAndGetsInOnceItIsBack)
 TEST_F(LoginDialogPeers, DropWithTheRouterAwayLogsInAgainOnceItIsBack)
 {
     QProcess* run = start({"-start"});
-    ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 60000, 200)) << log().toStdString();
+    // The server counts the login when the request arrives; the run is in the meeting only
+    // once it has taken the answer. A router ended in between fails the login itself, which
+    // is no drop: on a busy machine that gap is long enough to be hit.
+    ASSERT_TRUE(
+        waitUntil([&] { return script->loginCount() >= 1 && log().contains("login success!"); }, 60000, 200))
+        << log().toStdString();
     ASSERT_TRUE(stopRouter());
     ASSERT_TRUE(waitUntil([&] { return log().contains("connection to the meeting was lost"); }, 120000, 200))
         << log().toStdString();

@@ -76,9 +76,8 @@ class FakeCameras : public CameraEnumerator {
 };
 
 // The member table's video fields, as the member module keeps them.
-class FakeMembers : public FakeMemberBase {
+class FakeMembers : public FakeMemberTable {
   public:
-    std::map<short, MemberInfo> table;
     std::map<short, int> videoStatus;
     std::map<short, bool> enabled;
     std::map<short, short> cameraCount;
@@ -94,23 +93,6 @@ class FakeMembers : public FakeMemberBase {
         enabled[termId] = true;
     }
 
-    MemberInfo* getMemberInfo(short termId) override
-    {
-        auto it = table.find(termId);
-        return it == table.end() ? nullptr : &it->second;
-    }
-    MembersMap getMembers(bool) override
-    {
-        MembersMap all;
-        for (auto& [id, info] : table)
-            all.insert(id, &info);
-        return all;
-    }
-    QString getNickname(short termId) override
-    {
-        auto it = table.find(termId);
-        return it == table.end() ? QString() : QString::fromStdString(it->second.member.nickname);
-    }
     void setVideoStatus(short, short termId, Conference::VSTATUS status) override
     {
         videoStatus[termId] = status;

@@ -17,6 +17,7 @@
 #include "telephone/core/VoiceCtlLib.h"
 
 #include "support/LogCapture.h"
+#include "support/LoginPeersSupport.h"
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -33,27 +34,10 @@ namespace {
 
 using telcon::LoginLib;
 
-// Path detection answers at once: the local router measured as a good path.
-class FakeTransport : public loginenv::AccessTransport {
+// The console's detection also refreshes while logged in.
+class FakeTransport : public loginpeers::FakeTransport {
   public:
-    bool pathDetect(const std::vector<MediaAccessAddress>& addresses, bool) override
-    {
-        ++detections;
-        AccessDetectRsltMap map;
-        for (const MediaAccessAddress& a : addresses)
-            map[a.host] = {1, a.id == 1 ? 10 : 20, 1, "127.0.0.1"};
-        QMetaObject::invokeMethod(
-            this, [this, map] { emit s_DetectEnd(map, false, "127.0.0.1"); }, Qt::QueuedConnection);
-        return true;
-    }
-    void initAccess(const MediaAccessAddress& a, int, const std::string&) override
-    {
-        initIds.push_back(a.id);
-    }
-    void updateNickName(const std::string&) override {}
-    void resetTcpToAccess(const MediaAccessAddress&) override {}
-    void bindAllServerIPAddr(const std::string& address) override { bound.push_back(address); }
-    void setTunnelParams(const std::string&) override {}
+    FakeTransport() { rttMs[2] = 20; }
     // A detection refresh while logged in, with the loss of each server.
     void refresh(int lossOfFirst, int lossOfSecond)
     {
@@ -61,9 +45,6 @@ class FakeTransport : public loginenv::AccessTransport {
                               {"localhost", {lossOfSecond, 10, 1, "127.0.0.1"}}},
                              false, "127.0.0.1");
     }
-    std::vector<int> initIds;
-    std::vector<std::string> bound;
-    int detections = 0;
 };
 
 // Module 4 as far as the login sees it: a servant to register and its line-offs.
@@ -84,7 +65,7 @@ class TransportModule : public CModelBase {
     bool failReInit = false;
 };
 
-constexpr int kMeetId = 4321;
+using loginpeers::kMeetId;
 
 class ConsoleLoginPeers : public ::testing::Test {
   protected:
@@ -95,14 +76,9 @@ class ConsoleLoginPeers : public ::testing::Test {
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
-        MeetParamList& params = MeetParamList::instance();
         // Two access servers: the same router under two host names.
         const QByteArray port = peers_->value("ROUTER_PORT").c_str();
-        params.setValue("-ACSSVR", "1:127.0.0.1:0:" + port + ";2:localhost:0:" + port);
-        params.setValue("-MEET", QByteArray::number(kMeetId) + ";s3cret");
-        params.setValue("-ACNT", "77;1;acc;" + QByteArray("Console").toHex());
-        params.setValue("-DOMAIN", "5");
-        writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
+        loginpeers::setMeetingParams("1:127.0.0.1:0:" + port + ";2:localhost:0:" + port, "Console");
 
         ModuleRegistry& registry = ModuleRegistry::instance();
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
@@ -114,18 +90,11 @@ class ConsoleLoginPeers : public ::testing::Test {
         registry.createAll();
 
         transport_ = new FakeTransport();
-        loginenv::setTransport(transport_);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        loginenv::IceSeam::applyClientProperties(init.properties);
-        loginenv::IceSeam::setCommunicator(Ice::initialize(init));
+        loginpeers::startSeams(transport_);
     }
     static void TearDownTestSuite()
     {
-        if (Ice::CommunicatorPtr ic = loginenv::IceSeam::communicator()) {
-            loginenv::IceSeam::setCommunicator(nullptr);
-            ic->destroy();
-        }
+        loginpeers::stopSeams();
         delete peers_;
         delete log_;
         delete dir_;
@@ -134,10 +103,7 @@ class ConsoleLoginPeers : public ::testing::Test {
     void SetUp() override
     {
         loginenv::timings() = loginenv::Timings();
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(loginenv::IceSeam::communicator()
-                                                        ->stringToProxy(peers_->value("SCRIPT_PROXY"))
-                                                        ->ice_router(nullptr));
-        script_->reset();
+        script_ = loginpeers::resetScript(*peers_);
         transportModule().failReInit = false;
         transportModule().lineOffs.clear();
     }
@@ -157,33 +123,9 @@ class ConsoleLoginPeers : public ::testing::Test {
         return *static_cast<telcon::VoiceCtlLib*>(telcon::VoiceCtlLib::instance());
     }
 
-    int count(const std::string& prefix)
-    {
-        int n = 0;
-        for (const std::string& r : script_->requests())
-            n += r.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-
-    void loginOk()
-    {
-        QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
-        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
-        login().startLogin();
-        ASSERT_TRUE(waitUntil([&] { return !ok.isEmpty() || !failed.isEmpty(); }, 20000));
-        ASSERT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
-        ASSERT_EQ(login().getLoginState(), 2);
-    }
-
-    std::pair<QString, QString> loginFails()
-    {
-        QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
-        login().startLogin();
-        EXPECT_TRUE(waitUntil([&] { return !failed.isEmpty(); }, 20000));
-        if (failed.isEmpty())
-            return {};
-        return {failed.value(0).value(0).toString(), failed.value(0).value(1).toString()};
-    }
+    int count(const std::string& prefix) { return loginpeers::countRequests(script_, prefix); }
+    void loginOk() { loginpeers::loginOk(login()); }
+    std::pair<QString, QString> loginFails() { return loginpeers::loginFails(login()); }
 
     static TempProgramDir* dir_;
     static LogCapture* log_;

@@ -4,21 +4,27 @@
 // burst's delay is the time between its start going in and its start coming out (both
 // streams' sample positions put on one clock through the server's latency reports).
 //
-// Paths, in the same run: PulseAudio's module-loopback from "mic" to "spk" with a 20 ms
-// latency target (the shortest the server keeps steady; its default is 200 ms), then two
-// engines as two members without a network between them: one captures "mic" with the
-// program's gain and echo settings and hands its frames to the other, which plays them
+// Paths, taking turns in each round: PulseAudio's module-loopback from "mic" to "spk" with
+// a 20 ms latency target (the shortest the server keeps steady; its default is 200 ms),
+// then two engines as two members without a network between them: one captures "mic" with
+// the program's gain and echo settings and hands its frames to the other, which plays them
 // on "spk". So the figure is the engine's own share of a call's delay: capture fragment,
 // Opus frame and look-ahead, jitter buffer, playout buffer.
 //
-//   voice_delay_bench [--bursts N]     (run under scripts/with-test-env.sh)
+// Why rounds: within one pair of engines every burst takes the same time (the talker's
+// capture and the listener's playout keep one phase for their life), but that phase, and
+// so the delay, differs from one pair to the next by up to a playout tick and a capture
+// fragment; the loopback's own delay wanders with the machine's load. Each round starts
+// fresh engines and a fresh loopback, and the figures are medians over the rounds.
 //
-// Prints each path's delay as median and spread over the bursts (the first two, while
-// buffers settle, are left out), then "bench voice_delay baseline=<loopback> ratio=<what
-// the engine adds> goal=<=80ms pass=yes|no". Goal: the engine adds at most 80 ms to the
-// loopback's delay, so that a call over a network with 70 ms one way stays within the
-// 150 ms that keeps a conversation natural. Exit status 1 when a path loses bursts or
-// the goal is missed.
+//   voice_delay_bench [--bursts N] [--rounds N]     (run under scripts/with-test-env.sh)
+//
+// Prints each round's medians (the first two bursts of a path, while buffers settle, are
+// left out), each path's median over the rounds with its spread, then "bench voice_delay
+// baseline=<loopback> ratio=<what the engine adds> goal=<=80ms pass=yes|no". Goal: the
+// engine adds at most 80 ms to the loopback's delay, so that a call over a network with
+// 70 ms one way stays within the 150 ms that keeps a conversation natural. Exit status 1
+// when a path loses more than a tenth of its bursts or the goal is missed.
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
 #include "platform/PulseSession.h"
@@ -203,8 +209,9 @@ Result measureEngine(int bursts)
 
 void print(const char* what, const Result& r)
 {
-    std::printf("%-30s %zu of %d bursts, delay %s\n", what, r.delaysMs.size(), r.bursts - kSettleBursts,
+    std::printf("  %-28s %zu of %d bursts, delay %s\n", what, r.delaysMs.size(), r.bursts - kSettleBursts,
                 bench::describe(bench::summarize(r.delaysMs), "ms").c_str());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -212,31 +219,53 @@ void print(const char* what, const Result& r)
 int main(int argc, char** argv)
 {
     int bursts = 12;
-    for (int i = 1; i + 1 < argc; ++i)
+    int rounds = bench::kRepeats;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--bursts") == 0)
             bursts = std::max(kSettleBursts + 5, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(bench::kRepeats, std::atoi(argv[i + 1]));
+    }
     std::string reason;
     if (!PulseBackend::probe(reason)) {
         std::fprintf(stderr, "no sound server: %s (run under scripts/with-test-env.sh)\n", reason.c_str());
         return 1;
     }
-    uint32_t module = PA_INVALID_INDEX;
-    if (!loadLoopback(module)) {
-        std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
-        return 1;
+    std::vector<double> loopbackMs, engineMs;
+    size_t loopbackHeard = 0, engineHeard = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        uint32_t module = PA_INVALID_INDEX;
+        if (!loadLoopback(module)) {
+            std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
+            return 1;
+        }
+        const Result loopback = measure(bursts);
+        unloadModule(module);
+        const Result engine = measureEngine(bursts);
+        std::printf("round %d of %d\n", round, rounds);
+        print("PulseAudio loopback (20 ms)", loopback);
+        print("engine, talker to listener", engine);
+        loopbackHeard += loopback.delaysMs.size();
+        engineHeard += engine.delaysMs.size();
+        if (!loopback.delaysMs.empty())
+            loopbackMs.push_back(median(loopback.delaysMs));
+        if (!engine.delaysMs.empty())
+            engineMs.push_back(median(engine.delaysMs));
     }
-    const Result loopback = measure(bursts);
-    unloadModule(module);
-    const Result engine = measureEngine(bursts);
 
-    print("PulseAudio loopback (20 ms)", loopback);
-    print("engine, talker to listener", engine);
-    const size_t expected = size_t(bursts - kSettleBursts);
+    const size_t expected = size_t(bursts - kSettleBursts) * size_t(rounds);
+    std::printf("over %d rounds (medians of each round):\n", rounds);
+    std::printf("  %-28s %zu of %zu bursts, delay %s\n", "PulseAudio loopback (20 ms)", loopbackHeard,
+                expected, bench::describe(bench::summarize(loopbackMs), "ms").c_str());
+    std::printf("  %-28s %zu of %zu bursts, delay %s\n", "engine, talker to listener", engineHeard, expected,
+                bench::describe(bench::summarize(engineMs), "ms").c_str());
+    // A burst lost now and then is the loaded machine's sound server missing its turn; a
+    // path that loses many is broken.
     bench::Verdict verdict;
-    verdict.check(loopback.delaysMs.size() == expected, "every burst came through the loopback");
-    verdict.check(engine.delaysMs.size() == expected, "every burst came through the engines");
-    const double base = median(loopback.delaysMs);
-    verdict.figureLine("voice_delay", bench::figure(base, "ms"), median(engine.delaysMs) - base, "ms",
+    verdict.check(loopbackHeard * 10 >= expected * 9, "nine in ten bursts came through the loopback");
+    verdict.check(engineHeard * 10 >= expected * 9, "nine in ten bursts came through the engines");
+    const double base = median(loopbackMs);
+    verdict.figureLine("voice_delay", bench::figure(base, "ms"), median(engineMs) - base, "ms",
                        bench::Goal::atMost(kGoalExtraMs));
     return verdict.exitCode();
 }

@@ -36,12 +36,7 @@ display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
 display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
 [ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/launched-server.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-SCRIPT_PROXY=$(sed -n 's/^SCRIPT_PROXY=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
 
 "$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
   --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \

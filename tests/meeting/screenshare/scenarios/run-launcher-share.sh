@@ -47,11 +47,7 @@ fi
 display_b=$(meeting_run_xvfb "$work/xb")
 [ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/share-run.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" "$here/share-run.scenario" || exit 1
 
 # The microphone suggestion after the login would open the settings dialog over the page:
 # this user has seen it already.

@@ -38,11 +38,7 @@ display_b=$(meeting_run_xvfb "$work/xb")
 [ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
 xsetroot -display "$display_a" -solid '#ff0000'
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/share.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" "$here/share.scenario" || exit 1
 
 client() { # name member-id display
   env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$3" "$bin/zt_member_client" --router-port "$ROUTER_PORT" \

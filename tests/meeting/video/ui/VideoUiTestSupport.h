@@ -39,9 +39,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace videouitest {
 
-class Members : public FakeMemberBase {
+class Members : public FakeMemberTable {
   public:
-    std::map<short, MemberInfo> table;
     std::map<short, int> status;
     std::map<short, bool> enabled;
     std::map<short, short> cameras;
@@ -83,18 +82,6 @@ class Members : public FakeMemberBase {
 
     bool isHost() override { return myActor & Conference::HOST_AT; }
     bool isPresenter() override { return myActor & Conference::DEMO_AT; }
-    MemberInfo* getMemberInfo(short termId) override
-    {
-        auto it = table.find(termId);
-        return it == table.end() ? nullptr : &it->second;
-    }
-    MembersMap getMembers(bool) override
-    {
-        MembersMap all;
-        for (auto& [id, info] : table)
-            all.insert(id, &info);
-        return all;
-    }
     MembersMap getMembersByTermType(char type, bool) override
     {
         MembersMap all;
@@ -102,11 +89,6 @@ class Members : public FakeMemberBase {
             if (info.member.termType == type)
                 all.insert(id, &info);
         return all;
-    }
-    QString getNickname(short termId) override
-    {
-        auto it = table.find(termId);
-        return it == table.end() ? QString() : QString::fromStdString(it->second.member.nickname);
     }
     QString getMeetingProperty(const std::string& key) override
     {

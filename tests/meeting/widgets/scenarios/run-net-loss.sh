@@ -28,12 +28,9 @@ trap cleanup EXIT
 rc=0
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" start --no-portal "$work/peers" >/dev/null ||
-  { echo "the test servers did not start" >&2; exit 1; }
-env_value() { sed -n "s/^$1=//p" "$work/peers/peers.env"; }
-acssvr=$(env_value ACSSVR)
-relay_control=$(env_value MEDIA_CONTROL_PORT)
-[ -n "$acssvr" ] && [ -n "$relay_control" ] || { echo "the media relay did not start" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" "" "" --no-portal || exit 1
+relay_control=$(peers_env "$work/peers" MEDIA_CONTROL_PORT)
+[ -n "$relay_control" ] || { echo "the media relay has no control port" >&2; exit 1; }
 
 # One command line to the relay's control port; its answer must be "OK".
 relay() {
@@ -49,7 +46,7 @@ command -v openbox >/dev/null || { echo "openbox missing (scripts/install-deps.s
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 
-meeting_run_start "$bin" "$work/run" 102 Lena "$acssvr" $meet
+meeting_run_start "$bin" "$work/run" 102 Lena "$ACSSVR" $meet
 meeting_run_wait_login "$work/run" 90 || { echo "the run did not log in" >&2; exit 1; }
 log=$(meeting_run_log "$work/run")
 

@@ -2,6 +2,10 @@
 // socket and timer; API calls from other threads change state under `m_mu` and post
 // work to the loop. Call-backs are made without `m_mu` held, through slots whose own
 // lock lets a withdrawal wait for a call in progress.
+// The code is split by concern: FLKInstanceImpl.cpp (life cycle, settings, the timer),
+// FLKInstanceImplLink.cpp (connecting and the carrier), FLKInstanceImplReceive.cpp (packets
+// in, reassembly, delivery), FLKInstanceImplSend.cpp (sending, streams),
+// FLKInstanceImplLan.cpp (the LAN path) and FLKInstanceImplPaths.cpp (path watch, detection).
 #pragma once
 
 #include "Datagrams.h"

@@ -1,3 +1,5 @@
+#include "launcher/update/UpdateThread.h"
+
 #include "launcher/CmdParamList.h"
 #include "launcher/DecodeNetFileThead.h"
 #include "launcher/HaulerApp.h"
@@ -8,7 +10,6 @@
 #include "launcher/http/TransferFile.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/update/UpdateState.h"
-#include "launcher/update/UpdateThread.h"
 #include "platform/Process.h"
 
 #include <climits>

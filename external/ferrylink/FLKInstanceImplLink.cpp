@@ -1,0 +1,453 @@
+#include "FLKInstanceImplShared.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <pthread.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace DLL {
+
+using namespace flkimpl;
+
+// ---------------------------------------------------------------- the link
+
+std::optional<FLKInstance::Impl::udp::endpoint> FLKInstance::Impl::resolve(const std::string& host,
+                                                                           unsigned short port)
+{
+    boost::system::error_code ec;
+    auto addr = boost::asio::ip::make_address(host, ec);
+    if (!ec)
+        return udp::endpoint(addr, port);
+    udp::resolver resolver(m_io);
+    auto results = resolver.resolve(udp::v4(), host, std::to_string(port), ec);
+    if (ec || results.empty())
+        return std::nullopt;
+    return results.begin()->endpoint();
+}
+
+std::string FLKInstance::Impl::localAddressToward(const udp::endpoint& remote)
+{
+    // A connected datagram socket learns its source address without sending anything.
+    boost::system::error_code ec;
+    udp::socket s(m_io);
+    s.open(remote.protocol(), ec);
+    s.connect(remote, ec);
+    if (ec)
+        return "127.0.0.1";
+    auto local = s.local_endpoint(ec);
+    return ec ? "127.0.0.1" : local.address().to_string();
+}
+
+bool FLKInstance::Impl::interfaceIsWifi(const std::string& localIP)
+{
+    struct ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool wifi = false;
+    for (struct ifaddrs* it = list; it; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET)
+            continue;
+        char buf[64] = {};
+        auto* sin = reinterpret_cast<struct sockaddr_in*>(it->ifa_addr);
+        if (!inet_ntop(AF_INET, &sin->sin_addr, buf, sizeof buf) || localIP != buf)
+            continue;
+        struct stat st;
+        std::string path = std::string("/sys/class/net/") + it->ifa_name + "/wireless";
+        wifi = stat(path.c_str(), &st) == 0;
+        break;
+    }
+    freeifaddrs(list);
+    return wifi;
+}
+
+void FLKInstance::Impl::connectLink(Deferred& deferred)
+{
+    if (!m_access || !m_started)
+        return;
+    auto remote = resolve(m_access->host, m_access->port);
+    m_nextConnect = Clock::now() + std::chrono::milliseconds(kReconnectMs);
+    if (!remote) {
+        log(FLK_LOG_WARN, "flk.link", "cannot resolve access " + m_access->host);
+        return;
+    }
+    m_remote = *remote;
+    m_localIP = localAddressToward(m_remote);
+    m_session = m_sessionSeed++;
+    if (m_session == 0)
+        m_session = m_sessionSeed++;
+    m_helloAttempts = 0;
+    m_state = LinkState::Connecting;
+    ++m_generation;
+    bool tcp = m_tryTcp || m_protocol == FLK_PROTO_TCP || proxyActive();
+    if (tcp)
+        connectTcp();
+    else
+        connectUdp();
+    (void)deferred;
+}
+
+void FLKInstance::Impl::connectUdp()
+{
+    boost::system::error_code ec;
+    m_udp = std::make_unique<udp::socket>(m_io);
+    m_udp->open(m_remote.protocol(), ec);
+    if (!ec) {
+        m_udp->set_option(boost::asio::socket_base::send_buffer_size(4 << 20), ec);
+        m_udp->set_option(boost::asio::socket_base::receive_buffer_size(4 << 20), ec);
+        ec.clear();
+        m_udp->connect(m_remote, ec);
+    }
+    if (ec) {
+        log(FLK_LOG_WARN, "flk.link", "UDP socket: " + ec.message());
+        m_udp.reset();
+        m_state = LinkState::Down;
+        return;
+    }
+    m_udp->non_blocking(true, ec);
+    m_linkProtocol = FLK_DETECT_UDP;
+    log(FLK_LOG_INFO, "flk.link",
+        "connecting over UDP to " + m_remote.address().to_string() + ":" + std::to_string(m_remote.port()));
+    startUdpRead();
+    sendHello();
+}
+
+void FLKInstance::Impl::connectTcp()
+{
+    m_tcp = std::make_unique<tcp::socket>(m_io);
+    m_tcpReady = false;
+    m_tcpWriting = false;
+    m_tcpOut.clear();
+    m_tcpIn.clear();
+    m_tcpBegun = Clock::now();
+    m_linkProtocol = FLK_DETECT_TCP;
+    tcp::endpoint target(m_remote.address(), m_remote.port());
+    bool viaProxy = proxyActive();
+    if (viaProxy) {
+        auto p = resolve(m_proxy.host, m_proxy.port);
+        if (!p) {
+            log(FLK_LOG_WARN, "flk.link", "cannot resolve proxy " + m_proxy.host);
+            m_state = LinkState::Down;
+            m_tcp.reset();
+            return;
+        }
+        target = tcp::endpoint(p->address(), p->port());
+    }
+    log(FLK_LOG_INFO, "flk.link",
+        std::string("connecting over TCP") + (viaProxy ? " through proxy" : "") + " to " +
+            m_remote.address().to_string() + ":" + std::to_string(m_remote.port()));
+    uint64_t gen = m_generation;
+    m_tcp->async_connect(target, [this, gen, viaProxy](const boost::system::error_code& ec) {
+        std::unique_lock<std::mutex> lock(m_mu);
+        if (gen != m_generation || !m_tcp)
+            return;
+        if (ec) {
+            log(FLK_LOG_WARN, "flk.link", "TCP connect: " + ec.message());
+            Deferred deferred;
+            dropLink(false, deferred);
+            lock.unlock();
+            runDeferred(deferred);
+            return;
+        }
+        boost::system::error_code ignored;
+        m_tcp->set_option(tcp::no_delay(true), ignored);
+        if (!viaProxy) {
+            onTcpConnected();
+            return;
+        }
+        // HTTP CONNECT through the configured proxy.
+        std::string target = m_remote.address().to_string() + ":" + std::to_string(m_remote.port());
+        std::string req = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+        if (!m_proxy.user.empty()) {
+            static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            std::string in = m_proxy.user + ":" + m_proxy.password, out;
+            for (size_t i = 0; i < in.size(); i += 3) {
+                uint32_t v = static_cast<uint8_t>(in[i]) << 16;
+                if (i + 1 < in.size())
+                    v |= static_cast<uint8_t>(in[i + 1]) << 8;
+                if (i + 2 < in.size())
+                    v |= static_cast<uint8_t>(in[i + 2]);
+                out += b64[(v >> 18) & 63];
+                out += b64[(v >> 12) & 63];
+                out += i + 1 < in.size() ? b64[(v >> 6) & 63] : '=';
+                out += i + 2 < in.size() ? b64[v & 63] : '=';
+            }
+            req += "Proxy-Authorization: Basic " + out + "\r\n";
+        }
+        req += "\r\n";
+        auto request = std::make_shared<std::string>(std::move(req));
+        // The bound makes the read end with an error once the head outgrows it.
+        auto response = std::make_shared<boost::asio::streambuf>(kProxyAnswerMaxBytes);
+        boost::asio::async_write(
+            *m_tcp, boost::asio::buffer(*request),
+            [this, gen, request, response](boost::system::error_code ec, size_t) {
+                std::unique_lock<std::mutex> lock(m_mu);
+                if (gen != m_generation || !m_tcp)
+                    return;
+                if (ec) {
+                    log(FLK_LOG_WARN, "flk.link", "proxy: " + ec.message());
+                    Deferred deferred;
+                    dropLink(false, deferred);
+                    lock.unlock();
+                    runDeferred(deferred);
+                    return;
+                }
+                boost::asio::async_read_until(
+                    *m_tcp, *response, "\r\n\r\n",
+                    [this, gen, response](boost::system::error_code ec, size_t n) {
+                        std::unique_lock<std::mutex> lock(m_mu);
+                        if (gen != m_generation || !m_tcp)
+                            return;
+                        std::string head(boost::asio::buffers_begin(response->data()),
+                                         boost::asio::buffers_begin(response->data()) + static_cast<long>(n));
+                        bool ok = !ec && head.size() > 12 && head.compare(0, 5, "HTTP/") == 0 &&
+                                  head.find(" 200") != std::string::npos &&
+                                  head.find(" 200") < head.find("\r\n");
+                        if (!ok) {
+                            log(FLK_LOG_WARN, "flk.link",
+                                ec == boost::asio::error::not_found ? "proxy answer too long"
+                                                                    : "proxy refused the tunnel");
+                            Deferred deferred;
+                            dropLink(false, deferred);
+                            lock.unlock();
+                            runDeferred(deferred);
+                            return;
+                        }
+                        response->consume(n);
+                        // Bytes the proxy passed on after its answer belong to our stream.
+                        std::string rest(boost::asio::buffers_begin(response->data()),
+                                         boost::asio::buffers_end(response->data()));
+                        m_tcpIn.assign(rest.begin(), rest.end());
+                        onTcpConnected();
+                    });
+            });
+    });
+}
+
+void FLKInstance::Impl::onTcpConnected()
+{
+    m_tcpReady = true;
+    startTcpRead();
+    sendHello();
+    refreshTick();
+    if (!m_tcpOut.empty() && !m_tcpWriting)
+        carrierSend(nullptr, 0);
+}
+
+void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
+{
+    if (m_udp) {
+        if (size == 0)
+            return;
+        if (m_udpOut.full())
+            flushUdp();
+        if (!m_udpOut.add(data, size)) {
+            flushUdp();
+            boost::system::error_code ec;
+            m_udp->send(boost::asio::buffer(data, size), 0, ec);
+            return;
+        }
+        if (!m_udpFlushPosted) {
+            m_udpFlushPosted = true;
+            boost::asio::post(m_io, [this] {
+                std::lock_guard<std::mutex> lock(m_mu);
+                m_udpFlushPosted = false;
+                flushUdp();
+            });
+        }
+        return;
+    }
+    if (!m_tcp)
+        return;
+    if (size) {
+        if (size > 0xFFFF)
+            return;
+        m_tcpOut.push_back(static_cast<uint8_t>(size));
+        m_tcpOut.push_back(static_cast<uint8_t>(size >> 8));
+        m_tcpOut.insert(m_tcpOut.end(), data, data + size);
+    }
+    if (!m_tcpReady || m_tcpWriting || m_tcpOut.empty())
+        return;
+    m_tcpWriting = true;
+    m_tcpWriteBuf.swap(m_tcpOut);
+    m_tcpOut.clear();
+    uint64_t gen = m_generation;
+    boost::asio::async_write(*m_tcp, boost::asio::buffer(m_tcpWriteBuf),
+                             [this, gen](boost::system::error_code ec, size_t) {
+                                 std::unique_lock<std::mutex> lock(m_mu);
+                                 if (gen != m_generation || !m_tcp)
+                                     return;
+                                 m_tcpWriting = false;
+                                 m_tcpWriteBuf.clear();
+                                 if (ec) {
+                                     Deferred deferred;
+                                     dropLink(m_state == LinkState::Up, deferred);
+                                     lock.unlock();
+                                     runDeferred(deferred);
+                                     return;
+                                 }
+                                 carrierSend(nullptr, 0);
+                             });
+}
+
+void FLKInstance::Impl::flushUdp()
+{
+    // A full socket buffer is a lost packet like any other: retransmission covers it.
+    if (m_udp)
+        m_udpOut.flush(m_udp->native_handle());
+    else
+        m_udpOut.clear();
+}
+
+void FLKInstance::Impl::sendHello()
+{
+    wire::Hello h;
+    h.meetId = m_meetId;
+    h.termId = m_selfTerm;
+    m_helloTerm = m_selfTerm;
+    boost::system::error_code ec;
+    h.lanPort = m_lan ? m_lan->local_endpoint(ec).port() : 0;
+    h.session = m_session;
+    h.userId = m_userId;
+    h.nickName = m_nickName;
+    h.lanIp = m_localIP;
+    wire::Bytes b = wire::encode(h);
+    m_lastHello = Clock::now();
+    ++m_helloAttempts;
+    carrierSend(b.data(), b.size());
+}
+
+void FLKInstance::Impl::startUdpRead()
+{
+    uint64_t gen = m_generation;
+    m_udp->async_receive(boost::asio::buffer(m_udpReadBuf),
+                         [this, gen](boost::system::error_code ec, size_t n) {
+                             std::unique_lock<std::mutex> lock(m_mu);
+                             if (gen != m_generation || !m_udp)
+                                 return;
+                             Deferred deferred;
+                             if (ec == boost::asio::error::connection_refused) {
+                                 // Nobody listens for UDP there: with the automatic choice, TCP is next.
+                                 if (m_state == LinkState::Connecting && m_protocol == FLK_PROTO_AUTO) {
+                                     log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
+                                     m_udpOut.clear();
+                                     m_udp.reset();
+                                     m_tryTcp = true;
+                                     ++m_generation;
+                                     connectTcp();
+                                     refreshTick();
+                                     return;
+                                 }
+                                 startUdpRead();
+                                 return;
+                             }
+                             if (ec) {
+                                 if (ec != boost::asio::error::operation_aborted)
+                                     dropLink(m_state == LinkState::Up, deferred);
+                                 lock.unlock();
+                                 runDeferred(deferred);
+                                 return;
+                             }
+                             onPacket(m_udpReadBuf.data(), n, deferred);
+                             // Drain what else is waiting before acknowledging, so one ack covers a burst.
+                             for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
+                                 size_t got = m_udpIn.receive(m_udp->native_handle());
+                                 for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i)
+                                     onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+                                 if (got < flk::kDatagramBatch)
+                                     break;
+                             }
+                             if (m_link && gen == m_generation)
+                                 m_link->flushAcks();
+                             if (m_udp && gen == m_generation)
+                                 startUdpRead();
+                             refreshTick();
+                             lock.unlock();
+                             runDeferred(deferred);
+                         });
+}
+
+void FLKInstance::Impl::startTcpRead()
+{
+    uint64_t gen = m_generation;
+    auto parse = [this, gen](Deferred& deferred) {
+        size_t pos = 0;
+        while (m_tcpIn.size() - pos >= 2 && gen == m_generation) {
+            size_t len = m_tcpIn[pos] | (m_tcpIn[pos + 1] << 8);
+            if (m_tcpIn.size() - pos - 2 < len)
+                break;
+            onPacket(m_tcpIn.data() + pos + 2, len, deferred);
+            pos += 2 + len;
+        }
+        if (gen == m_generation)
+            m_tcpIn.erase(m_tcpIn.begin(), m_tcpIn.begin() + static_cast<long>(pos));
+    };
+    if (!m_tcpIn.empty()) {
+        Deferred deferred;
+        parse(deferred);
+        boost::asio::post(m_io, [this, d = std::move(deferred)]() mutable { runDeferred(d); });
+    }
+    if (gen != m_generation || !m_tcp)
+        return;
+    m_tcp->async_read_some(
+        boost::asio::buffer(m_tcpReadBuf), [this, gen, parse](boost::system::error_code ec, size_t n) {
+            std::unique_lock<std::mutex> lock(m_mu);
+            if (gen != m_generation || !m_tcp)
+                return;
+            Deferred deferred;
+            if (ec) {
+                dropLink(m_state == LinkState::Up, deferred);
+                lock.unlock();
+                runDeferred(deferred);
+                return;
+            }
+            m_tcpIn.insert(m_tcpIn.end(), m_tcpReadBuf.begin(), m_tcpReadBuf.begin() + static_cast<long>(n));
+            parse(deferred);
+            if (m_link && gen == m_generation)
+                m_link->flushAcks();
+            if (gen == m_generation && m_tcp)
+                startTcpRead();
+            refreshTick();
+            lock.unlock();
+            runDeferred(deferred);
+        });
+}
+
+void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
+{
+    bool wasUp = m_state == LinkState::Up;
+    ++m_generation;
+    // What this turn queued (a Bye, say) still leaves before the socket closes.
+    flushUdp();
+    boost::system::error_code ec;
+    if (m_udp)
+        m_udp->close(ec);
+    if (m_tcp)
+        m_tcp->close(ec);
+    m_udp.reset();
+    m_tcp.reset();
+    m_tcpReady = false;
+    m_tcpWriting = false;
+    m_tcpOut.clear();
+    m_tcpIn.clear();
+    m_link.reset();
+    m_state = LinkState::Down;
+    m_linkProtocol = FLK_DETECT_NONE;
+    m_keepaliveSent.clear();
+    m_keepaliveRtt.clear();
+    m_assembler.clear();
+    m_relayQueue = {};
+    m_nextConnect = Clock::now() + std::chrono::milliseconds(kReconnectMs);
+    if (pathBreak) {
+        log(FLK_LOG_WARN, "flk.link", "path to the access server broken");
+        deferred.push_back([this] { pathWatchCb.call([](FLKPathWatchCallback* cb) { cb->OnPathBreak(); }); });
+    }
+    if (wasUp)
+        deferred.push_back([this] { videoCb.call([](FLKVideoCallback* cb) { cb->OnLinkDown(); }); });
+}
+
+} // namespace DLL
