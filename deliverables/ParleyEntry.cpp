@@ -20,6 +20,7 @@
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
+#include "meeting/whiteboard/WhiteboardModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoUi();
     registerMediaModule();
     registerFilesModules();
+    registerWhiteboardModule();
     registerChatModule();
     registerSyncModule();
     registerScreenShareModule();

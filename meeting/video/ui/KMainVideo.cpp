@@ -218,9 +218,7 @@ QList<QAction*> KMainVideo::secondVideoActions()
     if (m_focusTile->termId() != 0)
         keys.removeOne(VideoCamKey{m_focusTile->termId(), 1});
     for (const VideoCamKey& k : keys) {
-        QString text = nickname(k.termId);
-        if (k.camId > 1)
-            text += QStringLiteral("-%1").arg(int(k.camId));
+        const QString text = cameraCaption(k.termId, k.camId);
         auto* a = new QAction(text, nullptr);
         a->setData(k.text());
         connect(a, &QAction::triggered, this, &KMainVideo::ss_switchVideoAction);

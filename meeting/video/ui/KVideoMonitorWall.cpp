@@ -66,31 +66,9 @@ KVideoMonitorWall::KVideoMonitorWall(QWidget* parent) : QWidget(parent)
 {
     setObjectName("VideoMonitorWall");
     resize(504, 378);
-    auto* column = new QVBoxLayout(this);
-    column->setObjectName("verticalLayout");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
     m_bar = new KVideoMonitorBar(this);
     m_bar->setObjectName("monitorWallBar");
-    m_bar->setFixedHeight(27);
-    column->addWidget(m_bar);
-    m_client = new QWidget(this);
-    m_client->setObjectName("WallClient");
-    m_client->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* clientColumn = new QVBoxLayout(m_client);
-    clientColumn->setObjectName("verticalLayout_2");
-    clientColumn->setSpacing(0);
-    clientColumn->setContentsMargins(0, 0, 0, 0);
-    m_videosPage = new QWidget(m_client);
-    m_videosPage->setObjectName("WallVideosPage");
-    m_afterDual = new QLabel(tr("This page is displayed in the other monitor."), m_client);
-    m_afterDual->setObjectName("LabAfterDualDisplay");
-    m_afterDual->setAlignment(Qt::AlignCenter);
-    clientColumn->addWidget(m_videosPage);
-    clientColumn->addWidget(m_afterDual);
-    column->addWidget(m_client);
-    m_afterDual->hide();
-    m_videosPage->installEventFilter(this);
+    m_frame.build(this, m_bar, tr("This page is displayed in the other monitor."));
 
     connect(m_bar, &KVideoMonitorBar::clickedLayout, this, &KVideoMonitorWall::ss_clickedLayout);
     connect(m_bar, &KVideoMonitorBar::settingPolling, this, &KVideoMonitorWall::ss_settingPolling);
@@ -157,9 +135,9 @@ void KVideoMonitorWall::ss_clickedLayout(VIDEOLAYOUTMODE vwm)
 
 void KVideoMonitorWall::relayout()
 {
-    delete m_videosPage->layout();
+    delete m_frame.videosPage->layout();
     rebuildTiles();
-    auto* grid = new QGridLayout(m_videosPage);
+    auto* grid = new QGridLayout(m_frame.videosPage);
     grid->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     grid->setSpacing(kPageMargin);
     int cells = 0;
@@ -210,7 +188,7 @@ void KVideoMonitorWall::rebuildTiles()
     for (const QString& id : ids) {
         auto* t = new KVideoUI(KVideoUiControl::MonitorTile, nullptr);
         t->hide();
-        t->setParent(m_videosPage);
+        t->setParent(m_frame.videosPage);
         t->setVideoId(id);
         connect(t, &KVideoUI::s_switchVideo, this, &KVideoMonitorWall::ss_startSwitchVideo);
         connect(t, &KVideoUI::s_dropEvent, this, &KVideoMonitorWall::ss_dropEvent);
@@ -226,8 +204,8 @@ void KVideoMonitorWall::resizeTiles()
     int gaps = 0;
     if (!gridOf(m_layoutMode, cells, gaps))
         return;
-    int w = qMax((m_videosPage->width() - gaps) / cells, 0);
-    int h = qMax((m_videosPage->height() - gaps) / cells, 0);
+    int w = qMax((m_frame.videosPage->width() - gaps) / cells, 0);
+    int h = qMax((m_frame.videosPage->height() - gaps) / cells, 0);
     KVideoWall::fitSixteenByNine(w, h);
     const int n = monitorLayoutCount(m_layoutMode);
     for (int i = 0; i < n && i < m_tiles.size(); ++i)
@@ -376,9 +354,7 @@ QList<QAction*> KVideoMonitorWall::switchActions(KVideoUI* target)
     QList<QAction*> others;
     const QVariant dst = QVariant::fromValue(reinterpret_cast<qulonglong>(target));
     for (const VideoCamKey& k : keys) {
-        QString text = nickname(k.termId);
-        if (k.camId > 1)
-            text += QStringLiteral("-%1").arg(int(k.camId));
+        const QString text = cameraCaption(k.termId, k.camId);
         const bool inWall = findTile(k.termId, k.camId) != nullptr;
         auto* a = new QAction(inWall ? text + tr("(already subscribe)") : text, nullptr);
         a->setData(k.text());
@@ -442,7 +418,7 @@ void KVideoMonitorWall::ss_dropEvent(KVideoUI* src, KVideoUI* dst)
 
 bool KVideoMonitorWall::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_videosPage && event->type() == QEvent::Resize)
+    if (watched == m_frame.videosPage && event->type() == QEvent::Resize)
         resizeTiles();
     else if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<KVideoUI*>(watched))
         toggleFullScreen();
@@ -470,16 +446,7 @@ void KVideoMonitorWall::setFullScreen(bool on)
 
 void KVideoMonitorWall::setDualDisplayHost(QWidget* host)
 {
-    if (host && host->layout()) {
-        m_dualDisplayed = true;
-        host->layout()->addWidget(m_videosPage);
-        m_afterDual->show();
-    } else {
-        m_dualDisplayed = false;
-        m_afterDual->hide();
-        if (m_videosPage->parentWidget() != m_client)
-            static_cast<QVBoxLayout*>(m_client->layout())->insertWidget(0, m_videosPage);
-    }
+    m_dualDisplayed = m_frame.placePage(host);
     refreshDropTargets();
 }
 

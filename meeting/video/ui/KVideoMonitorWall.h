@@ -6,6 +6,7 @@
 
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/VideoMgr.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,7 +32,7 @@ class KVideoMonitorWall : public QWidget {
 
     int layoutMode() const { return m_layoutMode; }
     const QList<KVideoUI*>& tiles() const { return m_tiles; }
-    QWidget* videosPage() const { return m_videosPage; }
+    QWidget* videosPage() const { return m_frame.videosPage; }
     MonitorPollingSetDlg* pollingDialog() const { return m_pollingDialog; }
     // The videos the wall may show: open cameras in member order, own cameras last.
     QStringList candidates() const;
@@ -75,9 +76,7 @@ class KVideoMonitorWall : public QWidget {
     void toggleFullScreen();
 
     KVideoMonitorBar* m_bar = nullptr;
-    QWidget* m_client = nullptr;
-    QWidget* m_videosPage = nullptr;
-    QLabel* m_afterDual = nullptr;
+    videoui::WallFrame m_frame;
     int m_layoutMode = 0;
     QList<KVideoUI*> m_tiles;
     bool m_fullScreen = false;

@@ -62,31 +62,9 @@ QSize fitted(int w, int h)
 KVideoWall::KVideoWall(QStackedWidget* parent) : QWidget(parent), m_stack(parent)
 {
     setObjectName("VideoWall");
-    auto* column = new QVBoxLayout(this);
-    column->setObjectName("verticalLayout");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
     m_bar = new KVideoWallBar(this);
     m_bar->setObjectName("videoWallBar");
-    m_bar->setFixedHeight(27);
-    column->addWidget(m_bar);
-    m_client = new QWidget(this);
-    m_client->setObjectName("WallClient");
-    m_client->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* clientColumn = new QVBoxLayout(m_client);
-    clientColumn->setObjectName("verticalLayout_2");
-    clientColumn->setSpacing(0);
-    clientColumn->setContentsMargins(0, 0, 0, 0);
-    m_videosPage = new QWidget(m_client);
-    m_videosPage->setObjectName("WallVideosPage");
-    m_afterDual = new QLabel(tr("This page is displayed in the other monitor."), m_client);
-    m_afterDual->setObjectName("LabAfterDualDisplay");
-    m_afterDual->setAlignment(Qt::AlignCenter);
-    clientColumn->addWidget(m_videosPage);
-    clientColumn->addWidget(m_afterDual);
-    column->addWidget(m_client);
-    m_afterDual->hide();
-    m_videosPage->installEventFilter(this);
+    m_frame.build(this, m_bar, tr("This page is displayed in the other monitor."));
     m_netScoreTimer = new QTimer(this);
     m_pollingDialog = new VideoPollingSetDlg(this);
 
@@ -230,9 +208,9 @@ void KVideoWall::ss_setVLayoutModeFromNet(VIDEOLAYOUTMODE mode)
 
 void KVideoWall::relayout()
 {
-    delete m_videosPage->layout();
+    delete m_frame.videosPage->layout();
     rebuildTiles();
-    auto* outer = new QGridLayout(m_videosPage);
+    auto* outer = new QGridLayout(m_frame.videosPage);
     outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     outer->setSpacing(kMargin);
     auto* inner = new QGridLayout;
@@ -316,8 +294,8 @@ void KVideoWall::relayout()
 
 void KVideoWall::resizeTiles()
 {
-    const int w = m_videosPage->width();
-    const int h = m_videosPage->height();
+    const int w = m_frame.videosPage->width();
+    const int h = m_frame.videosPage->height();
     const int n = m_tiles.size();
     auto fixAll = [this, n](const QSize& s, int from) {
         for (int i = from; i < n; ++i)
@@ -398,7 +376,7 @@ void KVideoWall::rebuildTiles()
     for (const QString& id : ids) {
         auto* t = new KVideoUI(KVideoUiControl::WallTile, nullptr);
         t->hide();
-        t->setParent(m_videosPage);
+        t->setParent(m_frame.videosPage);
         t->setVideoId(id);
         connect(t, &KVideoUI::s_switchVideo, this, &KVideoWall::ss_startSwitchVideo);
         connect(t, &KVideoUI::s_continuePlay, this, &KVideoWall::ss_videoUIContinuePlay);
@@ -543,9 +521,7 @@ QList<QAction*> KVideoWall::switchActions(KVideoUI* target)
     QList<QAction*> shown;
     QList<QAction*> others;
     for (const VideoCamKey& k : keys) {
-        QString text = nickname(k.termId);
-        if (k.camId > 1)
-            text += QStringLiteral("-%1").arg(int(k.camId));
+        const QString text = cameraCaption(k.termId, k.camId);
         auto* a = new QAction(nullptr);
         a->setData(k.text());
         a->setProperty("dstui", QVariant::fromValue(reinterpret_cast<qulonglong>(target)));
@@ -647,7 +623,7 @@ void KVideoWall::ss_videoUIContinuePlay()
 
 bool KVideoWall::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_videosPage && event->type() == QEvent::Resize)
+    if (watched == m_frame.videosPage && event->type() == QEvent::Resize)
         resizeTiles();
     else if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<KVideoUI*>(watched))
         toggleFullScreen();
@@ -703,16 +679,7 @@ void KVideoWall::ss_BusinessChanged()
 
 void KVideoWall::setDualDisplayHost(QWidget* host)
 {
-    if (host && host->layout()) {
-        m_onOtherMonitor = true;
-        host->layout()->addWidget(m_videosPage);
-        m_afterDual->show();
-    } else {
-        m_onOtherMonitor = false;
-        m_afterDual->hide();
-        if (m_videosPage->parentWidget() != m_client)
-            static_cast<QVBoxLayout*>(m_client->layout())->insertWidget(0, m_videosPage);
-    }
+    m_onOtherMonitor = m_frame.placePage(host);
     refreshDropTargets();
 }
 

@@ -8,6 +8,7 @@
 
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/VideoMgr.h"
+#include "meeting/video/ui/VideoUiWidgets.h"
 
 #include <QList>
 #include <QPointer>
@@ -44,7 +45,7 @@ class KVideoWall : public QWidget {
     KVideoUI* focusTile() const;
     short focusTermId() const;
     KVideoWallBar* bar() const { return m_bar; }
-    QWidget* videosPage() const { return m_videosPage; }
+    QWidget* videosPage() const { return m_frame.videosPage; }
     bool isPaused() const { return m_paused; }
     VideoPollingSetDlg* pollingDialog() const { return m_pollingDialog; }
     // Puts a watch list on the tiles after the focus tile; the tiles left over empty.
@@ -109,9 +110,7 @@ class KVideoWall : public QWidget {
     void showNetworkBadTip();
 
     KVideoWallBar* m_bar = nullptr;
-    QWidget* m_client = nullptr;
-    QWidget* m_videosPage = nullptr;
-    QLabel* m_afterDual = nullptr;
+    videoui::WallFrame m_frame;
     QStackedWidget* m_stack = nullptr;
     int m_layoutMode = 0;
     QList<KVideoUI*> m_tiles;

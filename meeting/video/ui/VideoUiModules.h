@@ -49,6 +49,16 @@ inline QString nickname(short termId)
     return m ? m->getNickname(termId) : QString();
 }
 
+// A camera as menus name it: the member's nickname, followed by "-" and the camera number
+// from camera 2 on.
+inline QString cameraCaption(short termId, int camId)
+{
+    QString text = nickname(termId);
+    if (camId > 1)
+        text += QStringLiteral("-%1").arg(camId);
+    return text;
+}
+
 // A member with a role: presenter, host, telephone host or assistant.
 inline bool isPrivileged()
 {

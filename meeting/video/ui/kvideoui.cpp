@@ -314,9 +314,7 @@ void KVideoUI::slot_recvDataTimer()
 
 void KVideoUI::refreshName()
 {
-    m_displayName = nickname(m_termId);
-    if (m_camId > 1)
-        m_displayName += QStringLiteral("-%1").arg(int(m_camId));
+    m_displayName = cameraCaption(m_termId, m_camId);
     switch (m_kind) {
     case KVideoUiControl::WallFocusTile:
         m_name->setText(tr("Main video:") + m_displayName);
