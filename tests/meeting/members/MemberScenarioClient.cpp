@@ -11,7 +11,8 @@
 // through the relay with the video, audio and media modules, and takes the video steps of
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
-// It always runs the chat module and takes the chat steps of ChatSteps.h.
+// It always runs the chat module and takes the chat steps of ChatSteps.h, and the whiteboard
+// module with the board steps of BoardSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
@@ -67,8 +68,10 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
+#include "meeting/whiteboard/KWhiteBoardCommunication.h"
 #include "platform/FileHelpers.h"
 
+#include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
 #include "ShareSteps.h"
@@ -88,6 +91,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
@@ -146,9 +150,14 @@ class ScenarioClient : public QObject {
           m_chat([this](const QString& nick) { return idOf(nick); },
                  [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                      return wait(c, ms, why, what);
-                 })
+                 }),
+          m_boards([this](const QString& nick) { return idOf(nick); },
+                   [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                       return wait(c, ms, why, what);
+                   })
     {
         m_chat.attach();
+        m_boards.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -399,6 +408,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.step(w, why, ok))
             return ok;
+        if (m_boards.step(w, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -509,6 +520,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_boards.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -583,6 +596,7 @@ class ScenarioClient : public QObject {
     MediaSteps m_media;
     ShareSteps m_share;
     ChatSteps m_chat;
+    BoardSteps m_boards;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -619,7 +633,10 @@ int main(int argc, char** argv)
 #ifdef ZT_MEMBER_PANEL
     QApplication app(argc, argv);
 #else
-    QCoreApplication app(argc, argv);
+    // Board records hold fonts and pens, which need the GUI library; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 #endif
     MeetParamList& params = MeetParamList::instance();
     const bool withMedia = !parser.value("acssvr").isEmpty();
@@ -655,6 +672,7 @@ int main(int argc, char** argv)
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
+    registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
     if (withMedia)
         runVoiceEngineInit(0);
     registry.createAll();
