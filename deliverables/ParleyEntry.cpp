@@ -18,6 +18,7 @@
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
+#include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
 #include "meeting/whiteboard/WhiteboardModule.h"
@@ -47,6 +48,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
+    registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
     registerMainWindow();
