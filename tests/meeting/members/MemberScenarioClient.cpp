@@ -53,11 +53,13 @@
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
 #include "meeting/chat/IMLib.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/ShareFile.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
@@ -91,6 +93,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QSignalSpy>
@@ -200,6 +203,7 @@ class ScenarioClient : public QObject {
 
     int run(const QString& path)
     {
+        m_chat.setFileBase(QFileInfo(path).absolutePath());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             std::fprintf(stderr, "cannot read scenario %s\n", qPrintable(path));
@@ -673,6 +677,11 @@ int main(int argc, char** argv)
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
     registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
+    // Chat pictures travel through the file servers, reached directly through the run's
+    // own communicator as in the meeting run.
+    registry.addFactory(MODULE_FILE_TRANSFER, &ShareFile::instance);
+    if (!communicatorMgr.isInited() && !communicatorMgr.init())
+        std::fprintf(stderr, "no communicator for the file servers\n");
     if (withMedia)
         runVoiceEngineInit(0);
     registry.createAll();
