@@ -18,8 +18,10 @@
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
+#include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
+#include "meeting/whiteboard/WhiteboardModule.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -41,10 +43,12 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerVideoUi();
     registerMediaModule();
     registerFilesModules();
+    registerWhiteboardModule();
     registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
+    registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
     registerMainWindow();

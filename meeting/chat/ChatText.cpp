@@ -1,6 +1,7 @@
 #include "meeting/chat/ChatText.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -220,6 +221,35 @@ QString bodyToDisplayHtml(const QString& body, const MarkerSource& source)
     }
     flush();
     return out;
+}
+
+bool isSafePictureName(const QString& name)
+{
+    constexpr int kMaxNameLength = 255;
+    if (name.isEmpty() || name.size() > kMaxNameLength || name.startsWith(QLatin1Char('.')) ||
+        name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        const bool asciiLetterOrDigit =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (!asciiLetterOrDigit && u != '{' && u != '}' && u != '-' && u != '_' && u != '.')
+            return false;
+    }
+    return true;
+}
+
+bool isCompiledPicture(const QString& path)
+{
+    static const QLatin1String kRoot(":/Res/");
+    if (!path.startsWith(kRoot))
+        return false;
+    // Sub-folders (the faces') are allowed; every part is a bare name.
+    const QStringList parts = path.mid(kRoot.size()).split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (!isSafePictureName(part))
+            return false;
+    return QFile::exists(path);
 }
 
 QString escapeName(const QString& name)

@@ -44,6 +44,12 @@ using MarkerSource = std::function<QString(bool face, const QString& name)>;
 // is their own text and markers are taken; everything else shows as literal text.
 QString bodyToDisplayHtml(const QString& body, const MarkerSource& source);
 
+// A picture marker names a file a peer chose: only a bare name of letters, digits and
+// "{}-_." is taken, never "..", a leading dot, a separator or a control character.
+bool isSafePictureName(const QString& name);
+// A face marker names a compiled picture: ":/Res/" and a bare name under it, existing.
+bool isCompiledPicture(const QString& path);
+
 // Names and other members' texts for rich text; '[' too, so that a message's first '['
 // is always its time stamp.
 QString escapeName(const QString& name);

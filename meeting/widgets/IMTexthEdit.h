@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QTextBrowser>
 
+class QMimeData;
 class QPoint;
+class QTextCharFormat;
+class QTextCursor;
 
 // The chat's rich-text box. One class serves as the editable send box, the read-only
 // record views and the problem report's text box, so everything that concerns pictures
@@ -19,9 +22,24 @@ class IMTexthEdit : public QTextBrowser {
     bool isImageSelected() const { return imageSelected; }
 
     // Registers the picture a name (a local-file URL or a path) points to, scaled down to
-    // the box's width minus 50 with the scale mark in its corner when it is wider.
+    // the box's width minus 50 with the scale mark in its corner when it is wider. Only
+    // pictures in Tmp and compiled pictures (":/") are registered.
     void replaceImg(const QString& name);
     void moveCursorToEnd();
+    // Registers every picture the document names again and lays it out.
+    void rescaleImages();
+
+    // The name a picture is inserted under: a JPEG copy in Tmp unless it lies in Tmp or
+    // among the compiled pictures already; "http://" pictures become the services picture.
+    static QString toLocalImageUrl(const QString& name);
+    // An existing png, jpg, jpeg or bmp file.
+    static bool isImageFile(const QString& path);
+    // Whether path lies in Tmp or among the compiled pictures.
+    static bool isRegistrablePath(const QString& path);
+    // 0 not a picture, 1 a compiled picture named ":...", 2 any other picture.
+    static int imageKind(const QTextCharFormat& format);
+    int imageKindAt(const QPoint& viewportPos);
+    bool canPaste() const;
 
     // "Tmp" of the current directory (the program directory), absolute, created.
     static QString getTmpDir();
@@ -31,15 +49,24 @@ class IMTexthEdit : public QTextBrowser {
     // picture or a failed save (logged).
     static QString saveTmpImage(const QImage& image);
 
-  protected slots:
+  public slots:
     void customContextMenuRequestedSlot(const QPoint& pos);
+    void saveImageAs();
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
     void resizeEvent(QResizeEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
 
   private:
-    void rescaleImages();
+    bool cursorAt(const QPoint& viewportPos, QTextCursor& cursor);
+    bool selectImageAt(const QPoint& viewportPos);
+    void insertPicture(const QString& name);
 
     // Painted into the corner of every picture that had to be scaled down to the box.
     QImage scaleMark;

@@ -4,6 +4,7 @@
 // The including test target defines ZT_LAUNCHER_EXE and ZT_MEETING_LIBRARY.
 #pragma once
 
+#include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 
 #include <QFile>
@@ -64,6 +65,22 @@ class MeetingRunHarness {
     {
         EXPECT_TRUE(process->waitForFinished(60000));
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;
+    }
+
+    // The program folder's "meetinfo" for member 77 of meeting 4321 (key "s3cret", domain
+    // 5) under its nickname through the access servers acssvr, plus extra lines, and
+    // "TestCfg.ini" naming the stock router's identity. False when a file was not written.
+    bool writeMeetingFiles(const std::string& acssvr, const QByteArray& nickname,
+                           const QByteArray& extra = QByteArray())
+    {
+        const QByteArray params = "-ACSSVR=" + QByteArray::fromStdString(acssvr) +
+                                  "\n-MEET=4321;s3cret\n-ACNT=77;1;acc;" + nickname.toHex() +
+                                  "\n-DOMAIN=5\n-BZTYPE=0\n" + extra;
+        QFile meetinfo(m_programDir + "meetinfo");
+        QFile cfg(m_programDir + "TestCfg.ini");
+        return meetinfo.open(QIODevice::WriteOnly) &&
+               meetinfo.write(encodeMeetParamText("ztmt:", params)) > 0 && cfg.open(QIODevice::WriteOnly) &&
+               cfg.write("[CFG]\nrouterIdentity=Access/router\n") > 0;
     }
 
     uint32_t word(int index)

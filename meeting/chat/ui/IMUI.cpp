@@ -4,15 +4,21 @@
 
 #include "meeting/chat/ChatText.h"
 #include "meeting/chat/IMHistoryFile.h"
+#include "meeting/chat/ui/FaceWidget.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ActionSource.h"
+#include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/ScreenCaptureTool.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/KFontColorBtn.h"
+#include "meeting/widgets/PopupInfoControl.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
@@ -28,6 +34,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace C = Conference;
 
@@ -68,9 +76,28 @@ ChatPagePeers ChatPagePeers::fromRegistry()
     p.members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     p.login = moduleAs<CLoginMgr>(MODULE_LOGIN);
     p.history = &IMHistoryFile::instance();
+    p.files = moduleAs<CFileTransfer>(MODULE_FILE_TRANSFER);
+    p.audio = moduleAs<AudioMgr>(MODULE_AUDIO);
     p.flashMainWindow = [] {
         if (fullMeetUi* main = fullMeetUi::instance())
             main->flashMainWnd(1);
+    };
+    p.catchScreen = [](QWidget* page, QWidget* hide) {
+        ScreenCaptureTool* tool = ScreenCaptureTool::instance();
+        return tool ? tool->catchScreenImage(hide, page, true) : QImage();
+    };
+    p.mainWidget = []() -> QWidget* {
+        fullMeetUi* main = fullMeetUi::instance();
+        return main ? main->getMainWidget() : nullptr;
+    };
+    p.notice = [mainWidget = p.mainWidget](const QString& text, int seconds) {
+        if (PopupInfoControl* popups = PopupInfoControl::instance())
+            popups->showTip(mainWidget(), nullptr, text, seconds);
+    };
+    p.tickMs = [] {
+        using namespace std::chrono;
+        return static_cast<uint32_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     return p;
 }
@@ -107,8 +134,14 @@ IMUI::IMUI(QWidget* parent, Qt::WindowFlags flags, ChatPagePeers peers_)
         connect(chat, &CIMMgr::s_sendMsgFail, this, &IMUI::sendMsgFailSlot);
         connect(chat, &CIMMgr::s_AddSysMsg2IM, this, &IMUI::slot_AddSysMsg2IM);
     }
+    if (CIMMgr* chat = peers.chat) {
+        connect(chat, &CIMMgr::s_ForbidListInit, this, &IMUI::slot_forbidListInit);
+        connect(chat, &CIMMgr::s_notifyIMForbidStatus, this, &IMUI::slot_notifyIMForbidStatus);
+        connect(chat, &CIMMgr::s_setIMForbidRslt, this, &IMUI::slot_setIMForbidRslt);
+    }
     if (CLoginMgr* login = peers.login)
         connect(login, &CLoginMgr::s_loginSuccess, this, &IMUI::loginSuccessSlot);
+    connectActions();
     if (CMemberMgr* members = peers.members) {
         connect(members, &CMemberMgr::s_actorTypeChanged, this, &IMUI::actorChangedSlot);
         connect(members, qOverload<RIGHTS_SET>(&CMemberMgr::s_rightChanged), this, &IMUI::rightChangedSlot);
@@ -183,10 +216,13 @@ void IMUI::buildForm()
         sizeButton->setText(QStringLiteral("A"));
     toolLayout->addWidget(sizeButton);
     faceButton = toolButton(toolBar, "imFace", QSize(22, 22), tr("Select an expression"));
+    faceButton->setIcon(QIcon(":/Res/face.png"));
     toolLayout->addWidget(faceButton);
     shotsButton = toolButton(toolBar, "imShots", QSize(40, 22), tr("Screenshot"));
+    shotsButton->setIcon(QIcon(":/Res/clip.png"));
     toolLayout->addWidget(shotsButton);
     applaudButton = toolButton(toolBar, "imApplaud", QSize(25, 22), tr("Clapping"));
+    applaudButton->setIcon(QIcon(":/Res/applaud.png"));
     applaudButton->setIconSize(QSize(19, 17));
     toolLayout->addWidget(applaudButton);
     toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -197,12 +233,6 @@ void IMUI::buildForm()
         tr("<html><head/><body><p><a href=\"\\&quot;0\\&quot;\"><span style=\" "
            "text-decoration: underline; color:#0000ff;\">History message</span></a></p></body></html>"));
     toolLayout->addWidget(historyLabel);
-    // The colour and face pickers, the screenshot, applause and the history dialog come
-    // with the page's picture features; until then their controls stay hidden.
-    for (QWidget* later : {static_cast<QWidget*>(colorButton), static_cast<QWidget*>(faceButton),
-                           static_cast<QWidget*>(shotsButton), static_cast<QWidget*>(applaudButton),
-                           static_cast<QWidget*>(historyLabel)})
-        later->hide();
 
     sendEdit = new IMTexthEdit(lowerPart);
     sendEdit->setObjectName("send_edit");
@@ -242,7 +272,30 @@ void IMUI::buildForm()
 void IMUI::initToolBar()
 {
     historyLabel->setOpenExternalLinks(false);
+    // The pickers open while their button is checked and uncheck it when they close.
+    colorButton->setCheckable(true);
+    faceButton->setCheckable(true);
+    if (ActionSource* actions = ActionSource::current()) {
+        hideWindowAction = actions->getAction(55);
+        applauseAction = actions->getAction(56);
+    }
+    if (hideWindowAction)
+        hideWindowAction->setChecked(true);
+    applauseMenu = nullptr;
+    connect(historyLabel, &QLabel::linkActivated, this, &IMUI::linkClickedSlot);
+    connect(faceButton, &QToolButton::toggled, this, &IMUI::faceBtnClicked);
     connect(sizeButton, &QToolButton::clicked, this, &IMUI::fontSizeClicked);
+    connect(colorButton, &QToolButton::toggled, this, &IMUI::colorBtnClicked);
+    if (applauseAction)
+        connect(applauseAction, &QAction::triggered, this, &IMUI::slot_allowApplaud);
+    connect(applaudButton, &QToolButton::clicked, this, &IMUI::sendApplaud);
+    connect(shotsButton, &QToolButton::clicked, this, &IMUI::catchScreenSlot);
+    if (hideWindowAction) {
+        auto* shotsMenu = new QMenu(this);
+        shotsMenu->addAction(hideWindowAction);
+        shotsButton->setMenu(shotsMenu);
+        shotsButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }
 
 void IMUI::initSendArea()
@@ -425,9 +478,10 @@ void IMUI::sendIMMsg()
     const bool attendee = !peers.members || peers.members->isNormalActor();
     const int options = peers.members ? peers.members->getOption() : 0;
     QString body;
+    QStringList pictures;
     const chattext::BodyResult built =
         chattext::buildMessageBody(sendEdit->toHtml(), attendee && (options & kPictureOption),
-                                   attendee && (options & kLinkOption), body, nullptr);
+                                   attendee && (options & kLinkOption), body, &pictures);
     if (built != chattext::BodyBuilt) {
         showTip(sendButton, tr("Currently not allowed to send %1, Please enter again.")
                                 .arg(built == chattext::BodyPicturesRefused ? tr("Picture") : tr("URL")));
@@ -437,9 +491,12 @@ void IMUI::sendIMMsg()
         showTip(memberComboBox, tr("Please select the person to chat."));
         return;
     }
+    // Uploads start only once every check has passed.
+    startUploads(pictures);
     recordEdit->moveCursorToEnd();
     sendMessage(body, static_cast<short>(memberComboBox->currentData(Qt::UserRole).toInt()),
                 memberComboBox->currentText());
+    flushPendingPictures();
     sendEdit->clear();
     sendEdit->setFocus();
 }
@@ -454,7 +511,7 @@ void IMUI::sendMessage(const QString& body, short targetTermID, const QString& t
     msg.font.size = static_cast<Ice::Byte>(fontSize);
     msg.content = body.toStdString();
 
-    const QString display = bodyToDisplayHtml(body);
+    const QString display = bodyToDisplayHtml(myTermID(), body);
     C::OutIMMsgInfo copy;
     copy.msgIndex = getAppDataSaveFile()->getInt(AppData::imIndex, 0);
     copy.senderTermID = myTermID();

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class AudioMgr;
+class CFileTransfer;
 class CLoginMgr;
 class IMHistoryFile;
 class IMTexthEdit;
@@ -23,6 +25,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QTextEdit;
 class QToolButton;
@@ -34,8 +37,19 @@ struct ChatPagePeers {
     CMemberMgr* members = nullptr;
     CLoginMgr* login = nullptr;
     IMHistoryFile* history = nullptr;
+    CFileTransfer* files = nullptr;
+    AudioMgr* audio = nullptr;
     // Flashes the main window's task-bar entry once.
     std::function<void()> flashMainWindow;
+    // The area the user selects on the screen, with hide minimised meanwhile; null when
+    // cancelled or when the run has no capture tool.
+    std::function<QImage(QWidget* page, QWidget* hide)> catchScreen;
+    // The main window (hidden for screenshots, anchor of the ban notices).
+    std::function<QWidget*()> mainWidget;
+    // A notice over the main window for some seconds.
+    std::function<void(const QString& text, int seconds)> notice;
+    // The system's millisecond tick count (32 bits, wrapping).
+    std::function<uint32_t()> tickMs;
     static ChatPagePeers fromRegistry();
 };
 
@@ -52,6 +66,8 @@ class IMUI : public QWidget {
     static constexpr int kNotesMs = 5000;
     static constexpr int kChatBadge = 4;
     static constexpr int kChatItemBadge = 7;
+    static constexpr uint32_t kApplauseGapMs = 6000;
+    static constexpr int kApplauseOption = 0x40;
 
     explicit IMUI(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                   ChatPagePeers peers = ChatPagePeers::fromRegistry());
@@ -61,7 +77,9 @@ class IMUI : public QWidget {
     void setUnreadCount(int count);
     int unreadCountValue() const { return unreadCount; }
     bool saveChatLog(QString folder);
-    bool isCatchingScreen() const { return false; }
+    bool isCatchingScreen() const { return catchingScreen; }
+    // The local path of a received picture: Tmp and the bare name; empty for any other name.
+    static QString receivedPicturePath(const QString& name);
 
     // The record view's bookkeeping, oldest first.
     const QList<IMRecordEntry>& records() const { return recordEntries; }
@@ -88,9 +106,25 @@ class IMUI : public QWidget {
     void colorSelSlot(QString strName);
     void anchorClickedSlot(QUrl url);
     void notesTimeout();
+    void chatActionTriggeredSlot(bool);
+    void frobidChatSlot();
+    void allowChatSlot();
+    void imForbidMgrSlot();
+    void slot_forbidListInit();
+    void slot_notifyIMForbidStatus(short operID, short dstId, bool bForbid);
+    void slot_setIMForbidRslt(short dstId, bool bForbid, QString reason);
+    void colorBtnClicked(bool bChecked);
+    void faceBtnClicked(bool bChecked);
+    void catchScreenSlot();
+    void faceSelSlot(QString strName);
+    void linkClickedSlot(QString link);
+    void sendApplaud();
+    void slot_allowApplaud(bool checked);
+    void slot_changeShowVirtualMember();
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void buildForm();
@@ -105,7 +139,15 @@ class IMUI : public QWidget {
     bool checkForbidden();
     void showTip(QWidget* anchor, const QString& text);
     void sendMessage(const QString& body, short targetTermID, const QString& targetName);
-    QString bodyToDisplayHtml(const QString& body) const;
+    QString bodyToDisplayHtml(short senderTermID, const QString& body);
+    void startUploads(const QStringList& pictures);
+    void flushPendingPictures();
+    void refreshPicture(const QString& path);
+    void connectActions();
+    // The member a shared member action was last fetched for; -1 when it is not one of
+    // ours or names nobody.
+    int memberActionTarget(int id) const;
+    void updateApplauseButton();
     QString formatMessage(const Conference::OutIMMsgInfo& msg, const QString& displayHtml,
                           bool withDate) const;
     void storeMessage(int msgIndex, short senderTermID, const QString& html);
@@ -149,4 +191,11 @@ class IMUI : public QWidget {
     bool placeholderShown = true;
     int unreadCount = 0;
     QPointer<QTextEdit> plainTextBox;
+    QAction* hideWindowAction = nullptr;
+    QAction* applauseAction = nullptr;
+    QMenu* applauseMenu = nullptr;
+    uint32_t lastApplauseTick = 0;
+    bool applausedOnce = false;
+    QStringList pendingPictures;
+    bool catchingScreen = false;
 };

@@ -112,10 +112,12 @@ void IMUI::updateMemberItem(short termID)
 
 void IMUI::actorChangedSlot(short termID, char, char)
 {
-    if (termID == myTermID())
+    if (termID == myTermID()) {
         refreshMemberBox();
-    else
+        updateApplauseButton();
+    } else {
         updateMemberItem(termID);
+    }
 }
 
 void IMUI::rightChangedSlot(RIGHTS_SET oldRights)
@@ -123,6 +125,7 @@ void IMUI::rightChangedSlot(RIGHTS_SET oldRights)
     if (peers.members && (peers.members->isRightChanged(oldRights, RIGHT_PUBLIC_CHAT) ||
                           peers.members->isRightChanged(oldRights, RIGHT_PRIVATE_CHAT)))
         refreshMemberBox();
+    applaudButton->setEnabled(peers.members && peers.members->hasRight(RIGHT_PUBLIC_CHAT));
 }
 
 void IMUI::nicknameChangedSlot(short, short termID, std::string)

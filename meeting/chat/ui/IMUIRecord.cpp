@@ -4,6 +4,7 @@
 #include "meeting/chat/ChatText.h"
 #include "meeting/chat/IMHistoryFile.h"
 #include "meeting/chat/ui/IMUI.h"
+#include "meeting/core/modules/ActionSource.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/KFloatBar.h"
@@ -12,8 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,21 +32,6 @@ namespace {
 constexpr int kScrollFollowUnits = 2;
 
 } // namespace
-
-QString IMUI::bodyToDisplayHtml(const QString& body) const
-{
-    IMTexthEdit* view = recordEdit;
-    return chattext::bodyToDisplayHtml(body, [view](bool face, const QString& name) {
-        // Only a face the program carries shows as a picture; pictures of messages come
-        // with the page's picture features.
-        if (!face || !name.startsWith(QLatin1String(":/Res/FaceImg/")) ||
-            name.contains(QLatin1String("..")) || !QFile::exists(name))
-            return QString();
-        const QString source = QUrl::fromLocalFile(name).toString();
-        view->replaceImg(source);
-        return source;
-    });
-}
 
 QString IMUI::formatMessage(const C::OutIMMsgInfo& msg, const QString& displayHtml, bool withDate) const
 {
@@ -68,7 +56,8 @@ void IMUI::receiveIMMsgSlot(C::OutIMMsgInfo message)
     }
     setUnreadCount(unreadCount + 1);
     flashIfInactive();
-    const QString display = bodyToDisplayHtml(QString::fromStdString(message.msg.content));
+    const QString display =
+        bodyToDisplayHtml(message.senderTermID, QString::fromStdString(message.msg.content));
     storeMessage(message.msgIndex, message.senderTermID, formatMessage(message, display, true));
     appendToRecord(message.senderTermID, formatMessage(message, display, false));
     emit s_receivedAIMMsg();
@@ -88,8 +77,9 @@ void IMUI::receiveLastMsgSlot(C::outMsgList lastMsgs)
         const C::OutIMMsgInfo& m = lastMsgs[i];
         if (m.senderTermID != myTermID())
             ++others;
-        storeMessage(m.msgIndex, m.senderTermID,
-                     formatMessage(m, bodyToDisplayHtml(QString::fromStdString(m.msg.content)), true));
+        storeMessage(
+            m.msgIndex, m.senderTermID,
+            formatMessage(m, bodyToDisplayHtml(m.senderTermID, QString::fromStdString(m.msg.content)), true));
     }
     setUnreadCount(unreadCount + others);
     for (int i = storedOnly; i < n; ++i)
@@ -98,7 +88,8 @@ void IMUI::receiveLastMsgSlot(C::outMsgList lastMsgs)
 
 void IMUI::sendMsgFailSlot(short, C::InIMMsgInfo msgInfo)
 {
-    appendToRecord(0, chattext::failureLineHtml(bodyToDisplayHtml(QString::fromStdString(msgInfo.content))));
+    appendToRecord(
+        0, chattext::failureLineHtml(bodyToDisplayHtml(myTermID(), QString::fromStdString(msgInfo.content))));
 }
 
 void IMUI::slot_AddSysMsg2IM(QString str)
@@ -114,7 +105,13 @@ bool IMUI::lastEntryIsSystem() const
 void IMUI::appendToRecord(short termID, const QString& html)
 {
     if (placeholderShown) {
-        recordEdit->clear();
+        // Not clear(): that would also drop the pictures just registered for this entry.
+        QTextCursor all(recordEdit->document());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        all.setBlockFormat(recordBlockFormat);
+        all.setBlockCharFormat(QTextCharFormat());
+        all.setCharFormat(QTextCharFormat());
         placeholderShown = false;
     }
     QScrollBar* bar = recordEdit->verticalScrollBar();
@@ -219,7 +216,23 @@ void IMUI::anchorClickedSlot(QUrl url)
 {
     const QString text = url.toString();
     if (text.startsWith(QLatin1String("TermID:"))) {
-        selectMember(text.mid(7).toInt());
+        bool ok = false;
+        const int termID = text.mid(7).toInt(&ok);
+        if (!ok)
+            return;
+        ActionSource* actions = ActionSource::current();
+        if (!peers.members || peers.members->isNormalActor() || !actions) {
+            selectMember(termID);
+            return;
+        }
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* action :
+             {actions->getMemberAction(15, static_cast<uint16_t>(termID)),
+              actions->getMemberAction(16, static_cast<uint16_t>(termID)), actions->getAction(37)})
+            if (action)
+                menu->addAction(action);
+        menu->popup(QCursor::pos());
         return;
     }
     const QUrl address = chattext::openableAddress(text);

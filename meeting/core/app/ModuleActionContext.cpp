@@ -1,5 +1,6 @@
 #include "meeting/core/app/ModuleActionContext.h"
 
+#include "meeting/core/modules/CIMMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -101,10 +102,11 @@ int ModuleActionContext::voiceAudioState(int termId) const
     return voice ? static_cast<int>(voice->member.audioStatus) : 1;
 }
 
-bool ModuleActionContext::chatBanned(int) const
+bool ModuleActionContext::chatBanned(int termId) const
 {
-    // The chat module keeps the bans; until it is in the run nobody is banned.
-    return false;
+    // The chat module keeps the bans; without it nobody is banned.
+    CIMMgr* chat = moduleAs<CIMMgr>(MODULE_IM);
+    return chat && chat->isIMForbidden(static_cast<short>(termId));
 }
 
 bool ModuleActionContext::syncFreeMode() const

@@ -1,33 +1,24 @@
 #include "meeting/mainwindow/ui/ScreenShareUI.h"
 
-#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ActionSource.h"
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/ScreenShareViewSource.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/PlaceLogger.h"
+#include "meeting/widgets/QFullScreen.h"
+#include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kScreenShareTabKind = 6;
-
-QToolButton* shareButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setMinimumHeight(80);
-    b->setMaximumWidth(182);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
+constexpr int kActionScreenSharing = 59;
 } // namespace
 
 ScreenShareUI::Services ScreenShareUI::defaultServices()
@@ -36,9 +27,21 @@ ScreenShareUI::Services ScreenShareUI::defaultServices()
     s.share = [] { return moduleAs<VScreenShare>(MODULE_SCREEN_SHARE); };
     s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
-    s.showSysMsg = [](const QString& text) {
-        if (fullMeetUi* ui = getFullMeetUi())
-            ui->showSysMsg(text, 0);
+    s.views = [] { return ScreenShareViewSource::instance(); };
+    s.restartsUnasked = [] {
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
+        return login && (login->isPdType2() || login->isPdType3());
+    };
+    s.askRestart = [] {
+        fullMeetUi* ui = getFullMeetUi();
+        return ZTMsgBox::question(ui ? ui->getMainWidget() : nullptr, ScreenShareUI::tr("Screen sharing"),
+                                  ScreenShareUI::tr("Screen sharing is stopped, restart again?"),
+                                  ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1) == ZTMsgBox::Yes;
+    };
+    s.triggerAction = [](int id) {
+        if (ActionSource* actions = ActionSource::current())
+            if (QAction* action = actions->getAction(id))
+                action->trigger();
     };
     return s;
 }
@@ -50,38 +53,26 @@ ScreenShareUI::ScreenShareUI(QWidget* parent, Services services)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 9, 0, 0);
     layout->setSpacing(0);
-    m_state = new QLabel(this);
-    m_state->setObjectName("screenShareState");
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setFixedHeight(24);
-    layout->addWidget(m_state);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_start = shareButton(this, "startShareBtn", tr("Start sharing"));
-    m_stop = shareButton(this, "stopShareBtn", tr("Stop sharing"));
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_stop);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    layout->addStretch(2);
-    // Where the title tab and the shown button lie, for support sessions and scripts.
+    m_popWidget = new QWidget(this);
+    m_popWidget->setObjectName("screenPopWidget");
+    auto* popLayout = new QVBoxLayout(m_popWidget);
+    popLayout->setContentsMargins(0, 0, 0, 0);
+    popLayout->setSpacing(0);
+    layout->addWidget(m_popWidget);
+    // Where the title tab and the presenter's buttons lie, for support sessions and scripts.
     m_places = new PlaceLogger(this, "Share page", [this] {
         QList<QPair<QString, QWidget*>> shown;
         if (QAction* action = titleAction())
             for (QObject* object : action->associatedObjects())
                 if (auto* tab = qobject_cast<QToolButton*>(object))
                     shown.append({"titleTab", tab});
-        shown.append({m_start->objectName(), m_start});
-        shown.append({m_stop->objectName(), m_stop});
+        if (m_sharerPanel)
+            for (const char* name : {"startShareBtn", "stopShareBtn"})
+                if (auto* button = m_sharerPanel->findChild<QToolButton*>(name))
+                    shown.append({name, button});
         return shown;
     });
-    connect(m_start, &QToolButton::clicked, this, &ScreenShareUI::slot_startShare);
-    connect(m_stop, &QToolButton::clicked, this, &ScreenShareUI::slot_stopShare);
     connectModules();
-    updateShareState();
-    updateButtons();
-    m_places->update();
 }
 
 Conference::TabID ScreenShareUI::getMainTabId()
@@ -91,27 +82,25 @@ Conference::TabID ScreenShareUI::getMainTabId()
     return Conference::TabID{-1, static_cast<Ice::Short>(kScreenShareTabKind)};
 }
 
-// The modules are made before the window, but a later login may bring new ones; every
-// reset connects to the current ones.
+// After every login: the view of the role, the role's changes, and the restart offer once
+// the window has settled.
 void ScreenShareUI::resetPage()
 {
     connectModules();
-    updateShareState();
-    updateButtons();
+    refreshView();
+    QTimer::singleShot(kRestartOfferMs, this, &ScreenShareUI::slot_CheckLastIsScreenShare);
     m_places->update();
 }
 
+// The modules are made before the window, but a later login may bring new ones.
 void ScreenShareUI::connectModules()
 {
     VScreenShare* share = m_services.share ? m_services.share() : nullptr;
     if (share && share != m_connectedShare) {
         m_connectedShare = share;
-        connect(share, &VScreenShare::s_notifyStartScreenShare, this,
-                &ScreenShareUI::slot_notifyStartScreenShare, Qt::UniqueConnection);
-        connect(share, &VScreenShare::s_notifyStopScreenShare, this,
-                &ScreenShareUI::slot_notifyStopScreenShare, Qt::UniqueConnection);
-        connect(share, &VScreenShare::s_callFailed, this, &ScreenShareUI::slot_callFailed,
-                Qt::UniqueConnection);
+        // The panel swaps its buttons on these notices; their places change with them.
+        connect(share, &VScreenShare::s_notifyStartScreenShare, m_places, [this] { m_places->update(); });
+        connect(share, &VScreenShare::s_notifyStopScreenShare, m_places, [this] { m_places->update(); });
     }
     CMemberMgr* members = m_services.members ? m_services.members() : nullptr;
     if (members && members != m_connectedMembers) {
@@ -121,91 +110,125 @@ void ScreenShareUI::connectModules()
     }
 }
 
-void ScreenShareUI::slot_startShare()
+bool ScreenShareUI::isPresenter() const
 {
-    VScreenShare* share = m_services.share ? m_services.share() : nullptr;
-    if (!share)
+    CMemberMgr* members = m_services.members ? m_services.members() : nullptr;
+    return members && members->isPresenter();
+}
+
+QWidget* ScreenShareUI::view(int kind) const
+{
+    return kind == ReceiveView ? m_receiveView.data() : m_sharerPanel.data();
+}
+
+void ScreenShareUI::removeView(int kind)
+{
+    QPointer<QWidget>& slot = kind == ReceiveView ? m_receiveView : m_sharerPanel;
+    if (!slot)
         return;
-    VScreenShare::SSCFG cfg;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    cfg.monitorIndex = int(screens.indexOf(screen()));
-    zlog::ScreenShr.detail("screen share all screen");
-    share->setShareCfg(cfg);
-    share->startScreenShare();
+    slot->hide();
+    slot->deleteLater();
+    slot = nullptr;
 }
 
-void ScreenShareUI::slot_stopShare()
+QWidget* ScreenShareUI::ensureView(int kind)
 {
-    if (VScreenShare* share = m_services.share ? m_services.share() : nullptr)
-        share->stopScreenShare();
-}
-
-void ScreenShareUI::slot_notifyStartScreenShare(const Conference::ScreenShareInfo& info)
-{
-    updateShareState();
-    updateButtons();
+    QPointer<QWidget>& slot = kind == ReceiveView ? m_receiveView : m_sharerPanel;
+    if (slot)
+        return slot;
+    ScreenShareViewSource* source = m_services.views ? m_services.views() : nullptr;
+    if (!source)
+        return nullptr;
+    QPointer<ScreenShareUI> self = this;
+    slot = source->createView(kind, this, isFullScreen(), [self](bool on) {
+        if (self)
+            self->setFullScreen(on);
+    });
+    m_viewKind = kind;
+    m_popWidget->layout()->addWidget(slot);
+    slot->show();
     m_places->update();
-    sysMsg(tr("\"%1\" started the screen sharing").arg(nickname(info.sharer)));
+    return slot;
 }
 
-void ScreenShareUI::slot_notifyStopScreenShare(short sharer)
+void ScreenShareUI::refreshView()
 {
-    updateShareState();
-    updateButtons();
-    m_places->update();
-    sysMsg(tr("\"%1\" ended the screen sharing").arg(nickname(sharer)));
-}
-
-void ScreenShareUI::slot_callFailed(VScreenShare::SC_CMD_DEF cmd, const QString& errInfo)
-{
-    QString text;
-    if (cmd == VScreenShare::SC_START)
-        text = tr("Failed to start sharing");
-    else if (cmd == VScreenShare::SC_STOP)
-        text = tr("Failed to end sharing");
-    else
-        return;
-    sysMsg(text + ", " + errInfo);
+    const int kind = isPresenter() ? SharerPanel : ReceiveView;
+    if (kind != m_viewKind)
+        removeView(m_viewKind);
+    ensureView(kind);
 }
 
 void ScreenShareUI::res_actorTypeChanged(short termID, char, char)
 {
     CMemberMgr* members = m_services.members ? m_services.members() : nullptr;
     if (members && termID == members->getMyTermID())
-        updateButtons();
+        refreshView();
 }
 
-void ScreenShareUI::updateShareState()
+void ScreenShareUI::setViewsFullScreen(bool on)
 {
-    VScreenShare* share = m_services.share ? m_services.share() : nullptr;
-    if (share && share->isSharing()) {
-        const short controller = share->getCtrlerID();
-        m_state->setText(tr("Your screen is being shared ...") +
-                         tr("  Controller:%1").arg(nickname(controller ? controller : share->getSharerID())));
-    } else {
-        m_state->setText(tr("There is no screen sharing currently!"));
+    ScreenShareViewSource* source = m_services.views ? m_services.views() : nullptr;
+    if (!source)
+        return;
+    for (QWidget* v : {m_receiveView.data(), m_sharerPanel.data()})
+        if (v)
+            source->setViewFullScreen(v, on);
+}
+
+void ScreenShareUI::setFullScreen(bool on)
+{
+    QFullScreen* fullScreen = QFullScreen::instance();
+    if (!on) {
+        // The rest follows when the full-screen view hands the widget back.
+        fullScreen->exitFullScreen();
+        return;
     }
+    connect(fullScreen, &QFullScreen::s_exitFullScreen, this, &ScreenShareUI::ss_exitFullScreen,
+            Qt::UniqueConnection);
+    fullScreen->enterFullScreen(m_popWidget, false);
+    CTabPageBase::setFullScreen(true);
+    setViewsFullScreen(true);
+    if (isPresenter())
+        if (SyncMgr* sync = m_services.sync ? m_services.sync() : nullptr)
+            sync->setCurrentFullScreen(true);
 }
 
-// Only the presenter shares; the buttons show what the module says, whoever pressed them.
-void ScreenShareUI::updateButtons()
+void ScreenShareUI::ss_exitFullScreen(QWidget* w)
+{
+    if (w != m_popWidget)
+        return;
+    layout()->addWidget(m_popWidget);
+    m_popWidget->show();
+    CTabPageBase::setFullScreen(false);
+    setViewsFullScreen(false);
+    if (isPresenter())
+        if (SyncMgr* sync = m_services.sync ? m_services.sync() : nullptr)
+            sync->setCurrentFullScreen(false);
+}
+
+void ScreenShareUI::setMainDlogMin()
+{
+    if (fullMeetUi* ui = getFullMeetUi())
+        if (QWidget* main = ui->getMainWidget())
+            main->showMinimized();
+}
+
+void ScreenShareUI::setMainDlogMax()
+{
+    if (fullMeetUi* ui = getFullMeetUi())
+        ui->activeMainUi();
+}
+
+void ScreenShareUI::slot_CheckLastIsScreenShare()
 {
     VScreenShare* share = m_services.share ? m_services.share() : nullptr;
-    CMemberMgr* members = m_services.members ? m_services.members() : nullptr;
-    const bool presenter = share && members && members->isPresenter();
-    const bool sharing = share && share->isSharing();
-    m_start->setVisible(presenter && !sharing);
-    m_stop->setVisible(presenter && sharing);
-}
-
-QString ScreenShareUI::nickname(short termID) const
-{
-    CMemberMgr* members = m_services.members ? m_services.members() : nullptr;
-    return members ? members->getNickname(termID) : QString::number(termID);
-}
-
-void ScreenShareUI::sysMsg(const QString& text) const
-{
-    if (m_services.showSysMsg)
-        m_services.showSysMsg(text);
+    if (!share || !isPresenter() || !share->wasSharingAtLineOff())
+        return;
+    const bool unasked = m_services.restartsUnasked && m_services.restartsUnasked();
+    if (!unasked && !(m_services.askRestart && m_services.askRestart()))
+        return;
+    if (m_services.triggerAction)
+        m_services.triggerAction(kActionScreenSharing);
+    share->startScreenShare();
 }

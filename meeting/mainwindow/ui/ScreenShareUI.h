@@ -1,7 +1,8 @@
-// The screen-sharing page of the main window (page kind 6): the share's state for
-// everyone, and for the presenter the buttons that start and stop sharing the screen the
-// window lies on. The share's state lives in the screen-share module; the page only
-// follows its start and stop notices, never its own buttons.
+// The screen-sharing page of the main window (page kind 6). It holds one view at a time,
+// chosen by the own role: the sharer's panel while the own member presents, the receiving
+// view otherwise; the views come from the screen-share widgets (ScreenShareViewSource).
+// The page takes the view full screen and, after a login, offers to restart a share the
+// line-off ended.
 #pragma once
 
 #include "meeting/core/modules/VScreenShare.h"
@@ -13,18 +14,25 @@
 
 class CMemberMgr;
 class PlaceLogger;
-class QLabel;
-class QToolButton;
+class ScreenShareViewSource;
 
 class ScreenShareUI : public CTabPageBase {
     Q_OBJECT
   public:
+    enum ViewKind { SharerPanel = 0, ReceiveView = 1 };
+    static constexpr int kRestartOfferMs = 500;
+
     // What the page reaches outside itself; by default the run's modules and main window.
     struct Services {
         std::function<VScreenShare*()> share;
         std::function<CMemberMgr*()> members;
         std::function<SyncMgr*()> sync;
-        std::function<void(const QString&)> showSysMsg;
+        std::function<ScreenShareViewSource*()> views;
+        // Product types that restart a share without asking.
+        std::function<bool()> restartsUnasked;
+        // "Screen sharing is stopped, restart again?": true for Yes.
+        std::function<bool()> askRestart;
+        std::function<void(int id)> triggerAction;
     };
     static Services defaultServices();
 
@@ -32,31 +40,34 @@ class ScreenShareUI : public CTabPageBase {
 
     Conference::TabID getMainTabId() override;
     void resetPage() override;
+    void refreshPage() override {}
+    void setFullScreen(bool on) override;
 
-    QLabel* stateLabel() const { return m_state; }
-    QToolButton* startButton() const { return m_start; }
-    QToolButton* stopButton() const { return m_stop; }
+    QWidget* view(int kind) const;
+    int viewKind() const { return m_viewKind; }
+    void removeView(int kind);
+    QWidget* ensureView(int kind);
+    void refreshView();
+    QWidget* popWidget() const { return m_popWidget; }
 
   public slots:
-    void slot_startShare();
-    void slot_stopShare();
-    void slot_notifyStartScreenShare(const Conference::ScreenShareInfo& info);
-    void slot_notifyStopScreenShare(short sharer);
-    void slot_callFailed(VScreenShare::SC_CMD_DEF cmd, const QString& errInfo);
+    void ss_exitFullScreen(QWidget* w);
+    void setMainDlogMin();
+    void setMainDlogMax();
     void res_actorTypeChanged(short termID, char oldActor, char newActor);
+    void slot_CheckLastIsScreenShare();
 
   private:
     void connectModules();
-    void updateShareState();
-    void updateButtons();
-    QString nickname(short termID) const;
-    void sysMsg(const QString& text) const;
+    bool isPresenter() const;
+    void setViewsFullScreen(bool on);
 
     Services m_services;
     QPointer<VScreenShare> m_connectedShare;
     QPointer<CMemberMgr> m_connectedMembers;
-    QLabel* m_state = nullptr;
-    QToolButton* m_start = nullptr;
-    QToolButton* m_stop = nullptr;
+    QWidget* m_popWidget = nullptr;
+    int m_viewKind = ReceiveView;
+    QPointer<QWidget> m_sharerPanel;
+    QPointer<QWidget> m_receiveView;
     PlaceLogger* m_places = nullptr;
 };

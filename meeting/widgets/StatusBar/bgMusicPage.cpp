@@ -29,7 +29,7 @@ bgMusicPage::Sources bgMusicPage::runSources()
 bgMusicPage::bgMusicPage(QWidget* parent, Qt::WindowFlags flags, Sources sources)
     : QWidget(parent, flags), m_sources(std::move(sources))
 {
-    m_button = new QToolButton(this);
+    m_button = new cMoveToolBtn(this);
     m_button->setObjectName("bkMusicBtn");
     m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_button->setText(tr("Background music setting"));
@@ -40,9 +40,12 @@ bgMusicPage::bgMusicPage(QWidget* parent, Qt::WindowFlags flags, Sources sources
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_button);
-    connect(&m_movie, &QMovie::frameChanged, this,
-            [this] { m_button->setIcon(QIcon(m_movie.currentPixmap())); });
     connectSignals();
+}
+
+bool bgMusicPage::isAnimating() const
+{
+    return m_button->isRunning();
 }
 
 void bgMusicPage::resizeEvent(QResizeEvent* event)
@@ -74,16 +77,16 @@ void bgMusicPage::slot_setBGMusic()
 
 void bgMusicPage::showStaticIcon()
 {
-    m_movie.stop();
+    m_button->stop();
     m_button->setIcon(QIcon(":/Res/bgmusic.png"));
 }
 
 void bgMusicPage::showAnimatedIcon()
 {
     // A second start begins again at the first frame.
-    m_movie.stop();
-    m_movie.setFileName(":/Res/bgMusicGif.gif");
-    m_movie.start();
+    m_button->stop();
+    m_button->setFileName(":/Res/bgMusicGif.gif");
+    m_button->start();
 }
 
 void bgMusicPage::slot_getPlayMusic(std::string strName)

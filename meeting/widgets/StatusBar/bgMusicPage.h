@@ -3,8 +3,8 @@
 #pragma once
 
 #include "meeting/core/modules/CModelBase.h"
+#include "meeting/widgets/cMoveToolBtn.h"
 
-#include <QMovie>
 #include <QWidget>
 
 #include <functional>
@@ -28,7 +28,7 @@ class bgMusicPage : public QWidget {
                          Sources sources = runSources());
 
     QToolButton* button() const { return m_button; }
-    bool isAnimating() const { return m_movie.state() == QMovie::Running; }
+    bool isAnimating() const;
 
   public slots:
     void slot_setBGMusic();
@@ -46,6 +46,5 @@ class bgMusicPage : public QWidget {
     void showAnimatedIcon();
 
     Sources m_sources;
-    QToolButton* m_button = nullptr;
-    QMovie m_movie;
+    cMoveToolBtn* m_button = nullptr;
 };

@@ -44,11 +44,6 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
         ASSERT_FALSE(peers.value("WEBSVR").empty()) << "the portal stub did not start";
         ASSERT_TRUE(blockOpen());
         writeMeetinfo(QByteArray());
-        // The stock router answers under its instance name.
-        QFile cfg(programDir.file("TestCfg.ini"));
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        cfg.write("[CFG]\nrouterIdentity=Access/router\n");
-        cfg.close();
 
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
@@ -68,13 +63,7 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
     // The start parameters of the test meeting, with extra lines appended.
     void writeMeetinfo(const QByteArray& extra)
     {
-        const QByteArray params = "-ACSSVR=" + QByteArray(peers.value("ACSSVR").c_str()) + "\n" +
-                                  "-MEET=" + QByteArray::number(kMeetId) + ";s3cret\n" +
-                                  "-ACNT=" + QByteArray::number(kMemberId) + ";1;acc;" +
-                                  QByteArray("Zo\xc3\xab").toHex() + "\n-DOMAIN=5\n-BZTYPE=0\n" + extra;
-        QFile meetinfo(programDir.file("meetinfo"));
-        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
-        meetinfo.write(encodeMeetParamText("ztmt:", params));
+        ASSERT_TRUE(writeMeetingFiles(peers.value("ACSSVR"), "Zo\xc3\xab", extra));
     }
 
     // The portal stub's recorded requests to one path.

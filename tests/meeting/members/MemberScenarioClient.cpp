@@ -11,7 +11,8 @@
 // through the relay with the video, audio and media modules, and takes the video steps of
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
-// It always runs the chat module and takes the chat steps of ChatSteps.h.
+// It always runs the chat module and takes the chat steps of ChatSteps.h, and the whiteboard
+// module with the board steps of BoardSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
@@ -52,11 +53,13 @@
 // The exit code is 0 when every step passed; a failed step prints "FAILED line N: ...".
 #include "meeting/audio/AudioModule.h"
 #include "meeting/chat/IMLib.h"
+#include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/transport/FlkIncLib.h"
+#include "meeting/files/ShareFile.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/login/LoginEnv.h"
@@ -67,8 +70,10 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
+#include "meeting/whiteboard/KWhiteBoardCommunication.h"
 #include "platform/FileHelpers.h"
 
+#include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
 #include "ShareSteps.h"
@@ -88,6 +93,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
@@ -146,9 +153,14 @@ class ScenarioClient : public QObject {
           m_chat([this](const QString& nick) { return idOf(nick); },
                  [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                      return wait(c, ms, why, what);
-                 })
+                 }),
+          m_boards([this](const QString& nick) { return idOf(nick); },
+                   [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                       return wait(c, ms, why, what);
+                   })
     {
         m_chat.attach();
+        m_boards.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -191,6 +203,7 @@ class ScenarioClient : public QObject {
 
     int run(const QString& path)
     {
+        m_chat.setFileBase(QFileInfo(path).absolutePath());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             std::fprintf(stderr, "cannot read scenario %s\n", qPrintable(path));
@@ -399,6 +412,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.step(w, why, ok))
             return ok;
+        if (m_boards.step(w, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -509,6 +524,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_boards.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -583,6 +600,7 @@ class ScenarioClient : public QObject {
     MediaSteps m_media;
     ShareSteps m_share;
     ChatSteps m_chat;
+    BoardSteps m_boards;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -619,7 +637,10 @@ int main(int argc, char** argv)
 #ifdef ZT_MEMBER_PANEL
     QApplication app(argc, argv);
 #else
-    QCoreApplication app(argc, argv);
+    // Board records hold fonts and pens, which need the GUI library; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 #endif
     MeetParamList& params = MeetParamList::instance();
     const bool withMedia = !parser.value("acssvr").isEmpty();
@@ -655,6 +676,12 @@ int main(int argc, char** argv)
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
+    registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
+    // Chat pictures travel through the file servers, reached directly through the run's
+    // own communicator as in the meeting run.
+    registry.addFactory(MODULE_FILE_TRANSFER, &ShareFile::instance);
+    if (!communicatorMgr.isInited() && !communicatorMgr.init())
+        std::fprintf(stderr, "no communicator for the file servers\n");
     if (withMedia)
         runVoiceEngineInit(0);
     registry.createAll();

@@ -1,17 +1,89 @@
 #include "ShareSteps.h"
 
+#include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VScreenShare.h"
+#include "meeting/screenshare/MarkPayload.h"
 
 #include <QColor>
 #include <QDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 ShareSteps::ShareSteps(QString pictureDir, Wait wait)
     : m_pictureDir(std::move(pictureDir)), m_wait(std::move(wait))
 {
+}
+
+ShareSteps::~ShareSteps() = default;
+
+void ShareSteps::watch(VScreenShare* s)
+{
+    if (!s || s == m_watched)
+        return;
+    m_watched = s;
+    QObject::connect(s, &VScreenShare::s_notifyRequestCtrlRight, &m_watcher,
+                     [this](short op) { m_asker = op; });
+    QObject::connect(s, &VScreenShare::s_notifyMarkData, &m_watcher,
+                     [this](const Conference::MarkData& mark) {
+                         CMemberMgr* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+                         if (!members || mark.termID != members->getMyTermID())
+                             m_marks << mark;
+                     });
+}
+
+bool ShareSteps::sharerStep(VScreenShare* s, const QStringList& w, QString& why)
+{
+    const QString what = w.value(1);
+    if (what == "window") {
+        const QColor colour(w.value(2));
+        if (!colour.isValid() || !m_window.open(colour)) {
+            why = "share window <#rrggbb> (and a display)";
+            return false;
+        }
+        return true;
+    }
+    if (what == "give" || what == "reject") {
+        if (!m_asker) {
+            why = "nobody asked for control";
+            return false;
+        }
+        if (what == "give")
+            s->giveCtrlRight(m_asker);
+        else
+            s->rejectCtrlReq(m_asker, Ice::Byte(w.value(2).toInt()));
+        return true;
+    }
+    if (what == "release") {
+        s->releaseCtrlRight(s->getCtrlerID());
+        return true;
+    }
+    if (what != "mark") {
+        why = "share start|stop|window|give|reject|release|mark";
+        return false;
+    }
+    const QString how = w.value(2);
+    if (how == "start")
+        s->startMarked();
+    else if (how == "stop")
+        s->stopMarked();
+    else if (how == "allow" || how == "deny")
+        s->enableOtherMark(how == "allow");
+    else if (how == "line" && w.size() == 8 && QColor(w.value(7)).isValid()) {
+        CMemberMgr* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+        MarkStroke line;
+        line.type = MarkStroke::Line;
+        line.color = QColor(w.value(7));
+        line.points = {QPoint(w.value(3).toInt(), w.value(4).toInt()),
+                       QPoint(w.value(5).toInt(), w.value(6).toInt())};
+        s->sendMarkData(markpayload::encodeMark(line, members ? members->getMyTermID() : 0));
+    } else {
+        why = "share mark start|stop|allow|deny|line x1 y1 x2 y2 #rrggbb";
+        return false;
+    }
+    return true;
 }
 
 VScreenShare* ShareSteps::share()
@@ -73,6 +145,7 @@ bool ShareSteps::step(const QStringList& w, int, QString& why, bool& ok)
             why = "cannot write " + w.value(1);
         return true;
     }
+    watch(s);
     if (w.value(1) == "start") {
         s->setShareCfg(VScreenShare::SSCFG());
         s->startScreenShare();
@@ -81,7 +154,7 @@ bool ShareSteps::step(const QStringList& w, int, QString& why, bool& ok)
         s->stopScreenShare();
         ok = true;
     } else {
-        why = "share start|stop";
+        ok = sharerStep(s, w, why);
     }
     return true;
 }
@@ -89,7 +162,8 @@ bool ShareSteps::step(const QStringList& w, int, QString& why, bool& ok)
 bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, bool& ok)
 {
     const QString what = w.value(0);
-    if (what != "sharing" && what != "sharecolour")
+    if (what != "sharing" && what != "sharecolour" && what != "clicks" && what != "ctrlrequest" &&
+        what != "marks" && what != "marking")
         return false;
     VScreenShare* s = share();
     if (!s) {
@@ -97,7 +171,38 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
         ok = false;
         return true;
     }
+    watch(s);
     const QString text = w.join(' ');
+    if (what == "ctrlrequest") {
+        m_asker = 0;
+        ok = m_wait([&] { return m_asker != 0; }, timeoutMs, why, text);
+        return true;
+    }
+    if (what == "clicks") {
+        const int n = w.value(1).toInt();
+        ok = m_wait([&] { return m_window.presses().size() >= n; }, timeoutMs, why, text);
+        for (; m_printedClicks < m_window.presses().size(); ++m_printedClicks) {
+            const ShareTestWindow::Press& p = m_window.presses()[m_printedClicks];
+            std::printf("click %d,%d %d\n", p.at.x(), p.at.y(), p.button);
+        }
+        std::fflush(stdout);
+        return true;
+    }
+    if (what == "marks") {
+        const int n = w.value(1).toInt();
+        ok = m_wait([&] { return m_marks.size() >= n; }, timeoutMs, why, text);
+        for (; m_printedMarks < m_marks.size(); ++m_printedMarks) {
+            const Conference::MarkData& m = m_marks[m_printedMarks];
+            const QByteArray payload(reinterpret_cast<const char*>(m.data.data()), int(m.data.size()));
+            std::printf("mark %d %d %s\n", int(m.termID), m.color, payload.toHex().constData());
+        }
+        std::fflush(stdout);
+        return true;
+    }
+    if (what == "marking") {
+        ok = m_wait([&] { return s->isMarking() == (w.value(1) == "yes"); }, timeoutMs, why, text);
+        return true;
+    }
     if (what == "sharing") {
         ok = m_wait([&] { return s->isSharing() == (w.value(1) == "yes"); }, timeoutMs, why, text);
         return true;

@@ -6,9 +6,27 @@
 //   wait sharecolour [!]<#rrggbb> <n>  the centre of the received picture (the middle half
 //                                   of each side) averages within n of that colour per
 //                                   channel ("!": not within)
+// The sharer's steps:
+//   share window <#rrggbb>          a window of that colour over the whole display that
+//                                   records the clicks it gets
+//   wait clicks <n>                 n clicks on that window, each printed "click x,y button"
+//   wait ctrlrequest                a member asks for control (the newest asker is kept)
+//   share give | share reject <reason>   to / of the newest asker
+//   share release                   takes control back from the controller
+//   share mark start|stop|allow|deny    marking on and off, others may mark or not
+//   wait marking yes|no             whether marking runs
+//   share mark line <x1> <y1> <x2> <y2> <#rrggbb>   sends a line mark
+//   wait marks <n>                  n marks of other members received, each printed
+//                                   "mark <terminal> <colour> <payload hex>"
 #pragma once
 
+#include "ShareTestWindow.h"
+
+#include <ice/Control/ScreenShare.h>
+
 #include <QImage>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +40,7 @@ class ShareSteps {
                                     const QString& what)>;
 
     ShareSteps(QString pictureDir, Wait wait);
+    ~ShareSteps();
 
     // False when the step is not a share step; otherwise ok tells whether it passed.
     bool step(const QStringList& w, int timeoutMs, QString& why, bool& ok);
@@ -29,10 +48,20 @@ class ShareSteps {
 
   private:
     static VScreenShare* share();
+    // Follows the module's control requests and marks; once it exists.
+    void watch(VScreenShare* s);
+    bool sharerStep(VScreenShare* s, const QStringList& w, QString& why);
     // A copy of the decoder's newest picture; null before any.
     static QImage picture();
     static bool centreNear(const QImage& image, QRgb colour, int tolerance, QString& seen);
 
     QString m_pictureDir;
     Wait m_wait;
+    QObject m_watcher;
+    VScreenShare* m_watched = nullptr;
+    short m_asker = 0;
+    QList<Conference::MarkData> m_marks;
+    int m_printedMarks = 0;
+    int m_printedClicks = 0;
+    ShareTestWindow m_window;
 };

@@ -27,17 +27,7 @@ class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
         ASSERT_TRUE(peers.start(std::string(), peers::PeerProcesses::MediaRelay))
             << "the local peers did not start";
         ASSERT_TRUE(blockOpen());
-        const QByteArray params = "-ACSSVR=" + QByteArray(peers.value("ACSSVR").c_str()) +
-                                  "\n-MEET=4321;s3cret\n-ACNT=77;1;acc;" + QByteArray("Zoe").toHex() +
-                                  "\n-DOMAIN=5\n-BZTYPE=0\n";
-        QFile meetinfo(programDir.file("meetinfo"));
-        ASSERT_TRUE(meetinfo.open(QIODevice::WriteOnly));
-        meetinfo.write(encodeMeetParamText("ztmt:", params));
-        meetinfo.close();
-        QFile cfg(programDir.file("TestCfg.ini"));
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        cfg.write("[CFG]\nrouterIdentity=Access/router\n");
-        cfg.close();
+        ASSERT_TRUE(writeMeetingFiles(peers.value("ACSSVR"), "Zoe"));
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");

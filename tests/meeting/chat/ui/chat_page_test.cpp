@@ -9,6 +9,7 @@
 #include "meeting/members/MemberLib.h"
 #include "meeting/widgets/IMTexthEdit.h"
 
+#include "ChatPageFixture.h"
 #include "meeting/members/MemberTestData.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
@@ -26,88 +27,7 @@ using membertest::member;
 
 namespace {
 
-// The chat module as the page sees it: sends are recorded, bans set by the test.
-class RecordingChat : public CIMMgr {
-  public:
-    int getModuleId() override { return 17; }
-    bool reInit(const C::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void getLastMsg(int) override {}
-    void sendIMMsg(const C::InIMMsgInfo& msg) override { sent.push_back(msg); }
-    QSet<short> forbidList() override { return forbidden; }
-    bool isIMForbidden(short termID) override { return forbidden.contains(termID); }
-    void setIMForbidStatus(short, bool) override {}
-    void addSysMsg2IM(const QString& str) override { emit s_AddSysMsg2IM(str); }
-
-    std::vector<C::InIMMsgInfo> sent;
-    QSet<short> forbidden;
-};
-
-constexpr short kSelf = 1;
-
-// The member module with its nickname call-back open to the tests.
-class ScriptedMembers : public MemberLib {
-  public:
-    using MemberLib::MemberLib;
-    using MemberLib::nicknameChangedSyncSlot;
-};
-
-class ChatPage : public ::testing::Test {
-  protected:
-    // The settings store keeps the program directory it first saw: one for the program.
-    ChatPage()
-        : programDir((sharedProgramDir(), QDir::setCurrent(sharedProgramDir()), sharedProgramDir())),
-          members(membertest::loggedInPeers()), history(folder.filePath("imTemp.txt"))
-    {
-        getAppDataSaveFile()->setInt(AppData::imIndex, 0);
-        getAppDataSaveFile()->setInt(AppData::imSendType, 1);
-    }
-    // Logs in as host with these others and makes the page.
-    void open(C::MemberSeq others, unsigned char myActor = C::HOST_AT)
-    {
-        others.push_back(member(kSelf, "Me", myActor));
-        ASSERT_TRUE(members.reInit(membertest::loginResponse(kSelf, others)));
-        ChatPagePeers peers;
-        peers.chat = &chat;
-        peers.members = &members;
-        peers.login = &FakeLoginMgr::instance();
-        peers.history = &history;
-        peers.flashMainWindow = [this] { ++flashes; };
-        page = std::make_unique<IMUI>(nullptr, Qt::WindowFlags(), peers);
-        page->loginSuccessSlot();
-    }
-    QComboBox* memberBox() { return page->findChild<QComboBox*>("memberComboBox"); }
-    IMTexthEdit* sendBox() { return page->findChild<IMTexthEdit*>("send_edit"); }
-    IMTexthEdit* record() { return page->findChild<IMTexthEdit*>("chat_record_edit"); }
-    QStringList memberTexts()
-    {
-        QStringList out;
-        for (int i = 0; i < memberBox()->count(); ++i)
-            out << memberBox()->itemText(i);
-        return out;
-    }
-    static C::OutIMMsgInfo from(short sender, int index, const std::string& content)
-    {
-        return C::OutIMMsgInfo{index, sender, "Guest",
-                               C::InIMMsgInfo{32767, "All", {-16777216, 9}, content, 1400000000}};
-    }
-    int recordBlocks()
-    {
-        int sum = 0;
-        for (const IMRecordEntry& e : page->records())
-            sum += e.blockCount;
-        return sum;
-    }
-
-    QString programDir;
-    QTemporaryDir folder;
-    ScriptedMembers members;
-    RecordingChat chat;
-    IMHistoryFile history;
-    std::unique_ptr<IMUI> page;
-    int flashes = 0;
-};
+using namespace chatpagetest;
 
 TEST_F(ChatPage, SendKeysFollowTheChosenMode)
 {

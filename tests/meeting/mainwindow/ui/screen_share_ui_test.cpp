@@ -1,78 +1,37 @@
-// The screen-sharing page: the presenter starts and stops the share through the
-// screen-share module, the buttons follow the module's notices, not the clicks, and the
-// module's start and stop failures become system messages.
+// The screen-sharing page: the view follows the own role, full screen carries the
+// presenter's flag to the view synchronisation, and after a login the presenter whose
+// share the line-off ended is offered a restart (some products restart without asking).
+#include "../../screenshare/ui/FakeScreenShare.h"
 #include "PageTestSupport.h"
-#include "meeting/core/modules/VScreenShare.h"
+#include "meeting/core/modules/ScreenShareViewSource.h"
 #include "meeting/mainwindow/ui/ScreenShareUI.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QToolButton>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The module as the page sees it: records the requests, keeps the share state it is told.
-class FakeShare : public VScreenShare {
+// Plain widgets named after their kind; records the full-screen calls.
+class FakeViews : public ScreenShareViewSource {
   public:
     QStringList calls;
-    Conference::ScreenShareInfo info{"", "", true, 0, 0, 0, false};
+    std::function<void(bool)> pageFullScreen;
 
-    int getModuleId() override { return 14; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    bool isSharing() override { return (info.state & Conference::SSST_SHARING) != 0; }
-    bool getCtrlReqState() override { return info.ctrlReqState; }
-    void setCtrlReqState(bool) override {}
-    void startScreenShare() override { calls << "start"; }
-    void stopScreenShare() override { calls << "stop"; }
-    short getSharerID() override { return isSharing() ? info.sharer : 0; }
-    void getSharerSrcPic() override {}
-    void setShareCfg(const VScreenShare::SSCFG& cfg) override
+    QWidget* createView(int kind, QWidget* page, bool fullScreen,
+                        std::function<void(bool on)> toPage) override
     {
-        calls << QString("cfg monitor=%1 areas=%2 programs=%3")
-                     .arg(cfg.monitorIndex)
-                     .arg(cfg.areaRects.size())
-                     .arg(cfg.shareProcesses.size());
+        auto* w = new QWidget(page);
+        w->setObjectName(kind == ReceiveView ? "receive" : "sharer");
+        calls << QString("create %1 full=%2").arg(w->objectName()).arg(fullScreen);
+        pageFullScreen = std::move(toPage);
+        return w;
     }
-    void requestCtrlRight() override {}
-    void cancelCtrlReq() override {}
-    void rejectCtrlReq(short, Ice::Byte) override {}
-    void giveCtrlRight(short) override {}
-    void releaseCtrlRight(short) override {}
-    void ctrlMsg(const Ice::ByteSeq&) override {}
-    short getCtrlerID() override { return info.controller; }
-    bool isRemoteCtrlTmpStopped() override { return false; }
-    void requestMarked() override {}
-    void cancelMarkedReq() override {}
-    void startMarked() override {}
-    void stopMarked() override {}
-    void enableOtherMark(bool) override {}
-    bool isMarking() override { return false; }
-    bool markState() override { return false; }
-    void getAllMarkData() override {}
-    void sendMarkData(const Conference::MarkData&) override {}
-    void clearAllMarks() override {}
-    void sendMouseMsg(int, int, const QPoint&) override {}
-    QString mouseMsgText(int, int) override { return {}; }
-    void sendKeyMsg(bool, int, bool) override {}
-    bool wasSharingAtLineOff() override { return false; }
-    void maxShareSize(int& w, int& h) override { w = 1920, h = 1440; }
-    QImage getScreenImage() override { return {}; }
-
-    // The server's notices as the module passes them on.
-    void started(short sharer)
+    void setViewFullScreen(QWidget* view, bool on) override
     {
-        info.state = Conference::SSST_SHARING;
-        info.sharer = sharer;
-        emit s_notifyStartScreenShare(info);
-    }
-    void stopped(short op)
-    {
-        info.state = 0;
-        info.sharer = 0;
-        emit s_notifyStopScreenShare(op);
+        calls << QString("full %1 %2").arg(view->objectName()).arg(on);
     }
 };
 
@@ -85,72 +44,132 @@ class ScreenShareUITest : public ::testing::Test {
         s.share = [this] { return &share; };
         s.members = [this] { return &members; };
         s.sync = [this] { return &sync; };
-        s.showSysMsg = [this](const QString& text) { messages << text; };
+        s.views = [this] { return &views; };
+        s.restartsUnasked = [this] { return productRestarts; };
+        s.askRestart = [this] {
+            ++questions;
+            return answerYes;
+        };
+        s.triggerAction = [this](int id) { actions << id; };
         page = std::make_unique<ScreenShareUI>(nullptr, s);
         page->resize(800, 600);
         page->show();
     }
-    bool shown(QToolButton* b) const { return b->isVisibleTo(page.get()); }
 
     TestMembers members;
-    FakeShare share;
+    FakeScreenShare share;
     FakeSync sync;
-    QStringList messages;
+    FakeViews views;
+    bool productRestarts = false;
+    bool answerYes = true;
+    int questions = 0;
+    QList<int> actions;
     std::unique_ptr<ScreenShareUI> page;
 };
 
-TEST_F(ScreenShareUITest, PresenterStartsTheWholeScreenAndTheButtonsFollowTheNotices)
-{
-    open(Conference::DEMO_AT);
-    EXPECT_EQ(page->getMainTabId().index, 6);
-    ASSERT_TRUE(shown(page->startButton()));
-    EXPECT_FALSE(shown(page->stopButton()));
-    EXPECT_EQ(page->stateLabel()->text(), "There is no screen sharing currently!");
-
-    page->startButton()->click();
-    EXPECT_EQ(share.calls, QStringList({"cfg monitor=0 areas=0 programs=0", "start"}));
-    EXPECT_TRUE(shown(page->startButton())) << "the click alone changes nothing";
-
-    share.started(1);
-    EXPECT_FALSE(shown(page->startButton()));
-    EXPECT_TRUE(shown(page->stopButton()));
-    EXPECT_EQ(page->stateLabel()->text(), "Your screen is being shared ...  Controller:me");
-    EXPECT_EQ(messages, QStringList({"\"me\" started the screen sharing"}));
-
-    page->stopButton()->click();
-    EXPECT_EQ(share.calls.last(), "stop");
-    share.stopped(1);
-    EXPECT_TRUE(shown(page->startButton()));
-    EXPECT_FALSE(shown(page->stopButton()));
-    EXPECT_EQ(page->stateLabel()->text(), "There is no screen sharing currently!");
-    EXPECT_EQ(messages.last(), "\"me\" ended the screen sharing");
-}
-
-TEST_F(ScreenShareUITest, OnlyThePresenterGetsTheButtons)
+TEST_F(ScreenShareUITest, ARoleChangeReplacesTheView)
 {
     open(Conference::NORMAL_AT);
-    EXPECT_FALSE(shown(page->startButton()));
-    EXPECT_FALSE(shown(page->stopButton()));
-    share.started(2);
-    EXPECT_FALSE(shown(page->stopButton())) << "another member's share";
-    EXPECT_EQ(messages, QStringList({"\"other\" started the screen sharing"}));
+    EXPECT_EQ(page->getMainTabId().index, 6);
+    EXPECT_EQ(page->view(ScreenShareUI::ReceiveView), nullptr) << "no view before the reset";
+    page->resetPage();
+    QPointer<QWidget> receive = page->view(ScreenShareUI::ReceiveView);
+    ASSERT_TRUE(receive);
+    EXPECT_EQ(receive->parentWidget(), page->popWidget());
+    page->resetPage();
+    EXPECT_EQ(page->view(ScreenShareUI::ReceiveView), receive) << "the same role keeps its view";
 
-    // The role arrives: the buttons follow once the queued notice is handled.
+    members.actorChangedSyncSlot(1, 1, Conference::DEMO_AT);
+    ASSERT_TRUE(waitUntil([&] { return page->view(ScreenShareUI::SharerPanel) != nullptr; }, 30000));
+    EXPECT_EQ(page->viewKind(), ScreenShareUI::SharerPanel);
+    EXPECT_EQ(page->view(ScreenShareUI::ReceiveView), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return receive.isNull(); }, 30000)) << "the old view goes once the loop runs";
+
+    // Another member's role change leaves the view alone.
+    QPointer<QWidget> panel = page->view(ScreenShareUI::SharerPanel);
     members.actorChangedSyncSlot(2, 1, Conference::DEMO_AT);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shown(page->stopButton()));
-    share.stopped(2);
-    EXPECT_TRUE(shown(page->startButton()));
+    EXPECT_EQ(page->view(ScreenShareUI::SharerPanel), panel);
+    EXPECT_EQ(views.calls, QStringList({"create receive full=0", "create sharer full=0"}));
 }
 
-TEST_F(ScreenShareUITest, StartAndStopFailuresBecomeSystemMessages)
+TEST_F(ScreenShareUITest, FullScreenCarriesThePresentersFlag)
 {
+    struct Case {
+        Ice::Byte actor;
+        QList<bool> synced;
+    } cases[] = {{Conference::DEMO_AT, {true, false}}, {Conference::NORMAL_AT, {}}};
+    for (const Case& c : cases) {
+        sync.fullScreen.clear();
+        views.calls.clear();
+        open(c.actor);
+        page->resetPage();
+        const QString kind = c.actor == Conference::DEMO_AT ? "sharer" : "receive";
+        page->setFullScreen(true);
+        EXPECT_TRUE(page->isFullScreen());
+        page->ss_exitFullScreen(nullptr);
+        EXPECT_TRUE(page->isFullScreen()) << "another widget's exit";
+        page->ss_exitFullScreen(page->popWidget());
+        EXPECT_FALSE(page->isFullScreen());
+        EXPECT_EQ(page->popWidget()->parentWidget(), page.get());
+        EXPECT_EQ(sync.fullScreen, c.synced);
+        EXPECT_EQ(views.calls,
+                  QStringList({"create " + kind + " full=0", "full " + kind + " 1", "full " + kind + " 0"}));
+    }
+}
+
+TEST_F(ScreenShareUITest, TheViewAsksThePageForFullScreen)
+{
+    open(Conference::NORMAL_AT);
+    page->resetPage();
+    ASSERT_TRUE(views.pageFullScreen);
+    views.pageFullScreen(true);
+    EXPECT_TRUE(page->isFullScreen());
+}
+
+TEST_F(ScreenShareUITest, ALoginAfterALostShareOffersARestart)
+{
+    struct Case {
+        const char* what;
+        Ice::Byte actor;
+        bool lost;
+        bool productRestarts;
+        bool answerYes;
+        int questions;
+        bool restarts;
+    } cases[] = {
+        {"asked, yes", Conference::DEMO_AT, true, false, true, 1, true},
+        {"asked, no", Conference::DEMO_AT, true, false, false, 1, false},
+        {"product restarts unasked", Conference::DEMO_AT, true, true, false, 0, true},
+        {"no share was lost", Conference::DEMO_AT, false, false, true, 0, false},
+        {"not the presenter", Conference::NORMAL_AT, true, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        questions = 0;
+        actions.clear();
+        share.calls.clear();
+        share.sharingAtLineOff = c.lost;
+        productRestarts = c.productRestarts;
+        answerYes = c.answerYes;
+        open(c.actor);
+        page->slot_CheckLastIsScreenShare();
+        EXPECT_EQ(questions, c.questions) << c.what;
+        EXPECT_EQ(share.calls.contains("start"), c.restarts) << c.what;
+        EXPECT_EQ(actions, c.restarts ? QList<int>({59}) : QList<int>()) << c.what;
+    }
+}
+
+TEST_F(ScreenShareUITest, TheRestartOfferWaitsForTheWindowToSettle)
+{
+    share.sharingAtLineOff = true;
     open(Conference::DEMO_AT);
-    emit share.s_callFailed(VScreenShare::SC_START, "no share today");
-    emit share.s_callFailed(VScreenShare::SC_STOP, "still no");
-    emit share.s_callFailed(VScreenShare::SC_GIVECTRL, "ignored here");
-    EXPECT_EQ(messages,
-              QStringList({"Failed to start sharing, no share today", "Failed to end sharing, still no"}));
+    QElapsedTimer clock;
+    clock.start();
+    page->resetPage();
+    EXPECT_EQ(questions, 0);
+    ASSERT_TRUE(waitUntil([&] { return share.calls.contains("start"); }, 30000));
+    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_EQ(questions, 1);
 }
 
 } // namespace

@@ -102,8 +102,13 @@ if waited bob-ready 120 &&
   if waited saw-screen 90; then
     DISPLAY=$display_a display -title zt-share-window -size 1920x1080 -geometry +0+0 xc:'#0000ff' &
     window_pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --name zt-share-window >/dev/null ||
-      fail "the window did not show on Ann's display"
+    # xdotool's walk of the windows fails (BadWindow) when one goes while it looks: again.
+    shown=
+    for _ in 1 2 3 4 5; do
+      timeout 60 xdotool search --sync --onlyvisible --name zt-share-window >/dev/null 2>&1 && { shown=1; break; }
+      sleep 0.5
+    done
+    [ -n "$shown" ] || fail "the window did not show on Ann's display"
     touch "$work/sync/window-shown"
     if waited saw-window 90; then
       kill $window_pid

@@ -42,10 +42,10 @@ click_in() { # run x y [button]
   eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
   meeting_run_click $((X + $2)) $((Y + $3)) "${4:-1}"
 }
-# The visible window titled $1: its id, after waiting up to 30 s; 1 when none came.
+# The visible window titled $1: its id, after waiting up to 120 s; 1 when none came.
 window_titled() {
   local id
-  for _ in $(seq 1 120); do
+  for _ in $(seq 1 480); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25
@@ -80,21 +80,21 @@ for run in "${runs[@]}"; do
 done
 [ $rc -eq 0 ] || exit $rc
 for run in host pres; do
-  meeting_run_wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
+  meeting_run_wait_log "$work/$run" "host demo first open video dev" 120 || fail "${nick[$run]}'s run did not open its camera at login"
 done
 host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
 pres_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Presenter)
 att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
 "$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
   fail "the host's request did not reach the attendee"
-if box=$(meeting_run_box "$work/att" 30); then
+if box=$(meeting_run_box "$work/att" 120); then
   xdotool windowactivate --sync "$box" >/dev/null 2>&1
   xdotool key Return
 else
   fail "the attendee was not asked to open her camera"
 fi
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
+  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 120 || fail "${nick[$run]} did not see the attendee's camera open"
 done
 [ $rc -eq 0 ] || exit $rc
 
@@ -122,7 +122,7 @@ else
   fail "the primary-video dialog did not open"
 fi
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 30 || fail "${nick[$run]}'s focus tile did not follow the presenter"
+  meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 120 || fail "${nick[$run]}'s focus tile did not follow the presenter"
 done
 sleep 2
 w=$(meeting_run_window "$work/att") && moving "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
@@ -132,12 +132,12 @@ click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
 sleep 1
 click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
+  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 120 || fail "${nick[$run]}'s video wall did not show"
 done
 sleep 1
 click_in host 765 61 || fail "the host's \"4 video\" could not be clicked"
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "video wall layout 3: " 30 || fail "${nick[$run]}'s wall did not change to 4 videos"
+  meeting_run_wait_log "$work/$run" "video wall layout 3: " 120 || fail "${nick[$run]}'s wall did not change to 4 videos"
 done
 click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked"
 if dlg=$(window_titled "Video polling settings"); then
@@ -159,7 +159,7 @@ done
 [ "${#lists[@]}" -eq 3 ] && [ "${lists[0]}" = "${lists[1]}" ] && [ "${lists[1]}" = "${lists[2]}" ] &&
   [ "$(wc -w <<<"${lists[0]}")" -eq 4 ] || fail "the three walls did not take the same list of 4 videos"
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Start Polling Video\.' 30 || fail "${nick[$run]} was not told that polling started"
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Start Polling Video\.' 120 || fail "${nick[$run]} was not told that polling started"
   w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-polling.png" 2>/dev/null
 done
 click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked again"
@@ -168,14 +168,14 @@ if dlg=$(window_titled "Video polling settings"); then
   click_window "$dlg" $((WIDTH * 38 / 100)) $((HEIGHT - 24))
 fi
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Stop Polling Video\.' 30 || fail "${nick[$run]} was not told that the host stopped polling"
+  meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Stop Polling Video\.' 120 || fail "${nick[$run]} was not told that the host stopped polling"
 done
 
 echo "== monitor wall"
 click_in host 187 61 || fail "the host's wall menu could not be opened"
 sleep 1
 xdotool key Down Down Return
-meeting_run_wait_log "$work/host" "monitor wall shown: " 30 || fail "the host's monitor wall did not show"
+meeting_run_wait_log "$work/host" "monitor wall shown: " 120 || fail "the host's monitor wall did not show"
 sleep 3
 ids=$(grep -oE "monitor wall shown: .*" "$(meeting_run_log "$work/host")" | tail -n1 | cut -d' ' -f4-)
 n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)

@@ -1,0 +1,53 @@
+// What the screen-share views reach outside themselves: the screen-share and member
+// modules, the main window's system messages and message boxes, the meeting actions and
+// the help pop-ups. By default the run's; tests give their own.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class CMemberMgr;
+class QWidget;
+class SyncMgr;
+class VScreenShare;
+
+struct ScreenViewServices {
+    enum class Box { Information, Critical };
+
+    std::function<VScreenShare*()> share;
+    std::function<CMemberMgr*()> members;
+    std::function<SyncMgr*()> sync;
+    std::function<void(const QString& text)> showSysMsg;
+    // A modal box over the main window with an Ok button.
+    std::function<void(Box kind, const QString& title, const QString& text)> messageBox;
+    // Triggers a meeting action (78 full screen, 79 exit full screen).
+    std::function<void(int id)> triggerAction;
+    // Whether the main window follows the presenter.
+    std::function<bool()> followsPresenter;
+    // Help pop-up `kind` for `owner`, pointing at `anchorRect` of `anchor` (the whole
+    // anchor for (-1, -1, -1, -1)), for `seconds` (0: the kind's own time); or marked as
+    // acted on.
+    std::function<void(int kind, QWidget* owner, QWidget* anchor, const QRect& anchorRect, int seconds)>
+        popHelp;
+    std::function<void(int kind)> helpActedOn;
+    // A tip beside the title bar's follow button, when the window shows one.
+    std::function<void(const QString& text)> followTip;
+    // Moves the system pointer (global coordinates).
+    std::function<void(const QPoint& global)> movePointer;
+
+    static ScreenViewServices runDefaults();
+
+    VScreenShare* module() const { return share ? share() : nullptr; }
+    CMemberMgr* memberModule() const { return members ? members() : nullptr; }
+    short myTermId() const;
+    QString nickname(short termId) const;
+    bool isPresenter() const;
+    void sysMsg(const QString& text) const
+    {
+        if (showSysMsg)
+            showSysMsg(text);
+    }
+};

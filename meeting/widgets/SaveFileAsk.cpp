@@ -1,0 +1,49 @@
+#include "meeting/widgets/SaveFileAsk.h"
+
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/widgets/ZTMsgBox.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+
+namespace {
+
+SaveFileAnswer& answerSlot()
+{
+    static SaveFileAnswer answer;
+    return answer;
+}
+
+} // namespace
+
+QString askSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                        const QString& filter)
+{
+    if (answerSlot())
+        return answerSlot()(parent, caption, proposed, filter);
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+}
+
+void setSaveFileAnswer(SaveFileAnswer answer)
+{
+    answerSlot() = std::move(answer);
+}
+
+void savePictureAs(QWidget* parent, const QString& path)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("IMTexthEdit", text); };
+    const QString target = askSaveFileName(parent, tr("Save pictures"), QStringLiteral("Unnamed.jpg"),
+                                           tr("Image files (*.jpg);; Image files (*.bmp)"));
+    if (target.isEmpty())
+        return;
+    if (QFile::exists(target))
+        QFile::remove(target);
+    QImage picture;
+    if (!picture.load(path) || !picture.save(target)) {
+        ZTMsgBox::information(parent, QStringLiteral("Err"), tr("Failed to save picture!"), 1, 0, -1);
+        zlog::IM.error("save image %s to %s fail.", path.toLocal8Bit().constData(),
+                       target.toLocal8Bit().constData());
+    }
+}

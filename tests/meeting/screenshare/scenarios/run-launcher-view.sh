@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# A share watched from a meeting run's window, as a user would watch it: the local test
+# servers with the media relay, the meeting run "Ann" (host, not presenter) through the
+# launcher on this display and the scenario client "Bob" sharing an 800x600 display of
+# his own, covered by a green window that records clicks. Ann's "Screen Sharing" page must
+# show his screen; she asks for control ("Control request"), he gives it, and an XTest
+# click on her picture must land on his window at the same pixel. Then he marks: Ann's
+# mark layer must show his red line; she draws a line with the line tool, which must
+# reach Bob byte for byte.
+#
+#   tests/meeting/screenshare/scenarios/run-launcher-view.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output, the screenshots).
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" runview
+mkdir -p "$work/sync" "$work/shots"
+meet=4343
+bob_pid=
+
+cleanup() {
+  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_xvfb_stop "$work/xb"
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+rc=0
+fail() { echo "FAILED: $*" >&2; rc=1; }
+for tool in xdotool import convert; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+display_b=$(meeting_run_xvfb "$work/xb" 800x600)
+[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
+
+ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/view-run.scenario \
+  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
+ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
+ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
+[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
+
+mkdir -p "$work/ann"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+HOME=$work/home meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
+meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+log=$(meeting_run_log "$work/ann")
+
+env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_client" \
+  --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet --member-id 102 --name Bob --home "$work/home-bob" \
+  --sync "$work/sync" --scenario "$here/view-bob.scenario" >"$work/bob.out" 2>"$work/bob.err" &
+bob_pid=$!
+
+# The last place the log gave for WHAT's NAME ("Share page", "Share view", "Mark layer",
+# "Mark bar"): "x y".
+place() {
+  grep -a "$1: \"$2\" at (" "$log" | tail -n 1 | sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
+}
+# Waits until WHAT's NAME has a place: "x y".
+place_wait() {
+  local p
+  for _ in $(seq 1 600); do
+    p=$(place "$1" "$2")
+    [ -n "$p" ] && { echo "$p"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks WHAT's NAME until the log holds one more line matching PATTERN than before. In
+# full screen the buttons lie on the floating bar, which slides away: the pointer first
+# touches the screen's top edge above the button, which brings the bar back.
+click_until() { # what name pattern
+  local before p
+  before=$(grep -acE "$3" "$log")
+  for _ in $(seq 1 30); do
+    p=$(place "$1" "$2")
+    if [ -n "$p" ]; then
+      read -r cx cy <<<"$p"
+      xdotool mousemove "$cx" 0
+      sleep 0.5
+      meeting_run_click "$cx" "$cy"
+      for _ in $(seq 1 30); do
+        [ "$(grep -acE "$3" "$log")" -gt "$before" ] && return 0
+        sleep 0.1
+      done
+    else
+      sleep 0.5
+    fi
+  done
+  return 1
+}
+waited() { # mark [seconds]
+  for _ in $(seq 1 $((${2:-120} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+shot() { import -window root "$work/shots/$1.png"; }
+# The colour at x y of the screen now, "#rrggbb".
+colour_at() {
+  import -window root png:- 2>/dev/null | convert - -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    sed -nE 's/^0,0:.*(#[0-9A-Fa-f]{6}).*/\1/p' | head -n 1
+}
+# Waits until the screen shows COLOUR at x y.
+colour_wait() { # x y colour seconds
+  local c end=$((SECONDS + ${4:-60}))
+  while [ $SECONDS -lt $end ]; do
+    c=$(colour_at "$1" "$2")
+    [ "${c,,}" = "${3,,}" ] && return 0
+    sleep 0.2
+  done
+  echo "last colour at $1,$2: ${c:-none}" >&2
+  return 1
+}
+
+steps() {
+  waited bob-sharing 120 || { fail "Bob did not share"; return; }
+  local p
+  p=$(place_wait "Share page" titleTab) || { fail "no \"Screen Sharing\" tab"; return; }
+  # shellcheck disable=SC2086
+  meeting_run_click $p
+  shot tab
+  p=$(place_wait "Share view" picture) || { fail "the page showed no picture"; return; }
+  read -r px py <<<"$p"
+  # Off the centre, where Bob's pointer lies.
+  colour_wait $((px - 100)) $((py - 100)) "#00a000" 60 || { shot no-picture; fail "Bob's green screen did not show"; return; }
+  shot picture
+  click_until "Share view" reqCtlBtn 'sysmsg: Remote control request has been submitted' ||
+    { fail "the click on \"Control request\" asked for nothing"; return; }
+  waited bob-gave 120 || { fail "Bob saw no control request"; return; }
+  place_wait "Share view" stopCtlBtn >/dev/null || { fail "Ann did not get control"; return; }
+  shot control
+  # The picture is at its own size: the centre the log gives is Bob's (399, 299). The
+  # notice of the granted control lies over the centre for a while: click beside it.
+  p=$(place "Share view" picture)
+  read -r px py <<<"$p"
+  meeting_run_click $((px - 200)) $((py + 150))
+  waited bob-clicked 60 || { fail "the click did not reach Bob's window"; return; }
+  grep -q '^click 199,449 1$' "$work/bob.out" || fail "the click landed elsewhere: $(grep '^click' "$work/bob.out")"
+  touch "$work/sync/ann-clicked-done"
+
+  waited bob-marked 120 || { fail "Bob did not mark"; return; }
+  p=$(place_wait "Mark layer" picture) || { fail "no mark layer"; return; }
+  read -r mx my <<<"$p"
+  # Bob's line from (100, 60) to (300, 60): the layer's centre is Bob's (399, 299).
+  colour_wait $((mx - 199)) $((my - 239)) "#ff0000" 60 || { shot no-mark; fail "Bob's red line did not show"; }
+  shot marks
+  p=$(place_wait "Mark bar" lineBtn) || { fail "no mark tool bar"; return; }
+  # shellcheck disable=SC2086
+  meeting_run_click $p
+  xdotool mousemove $((mx - 50)) "$my" mousedown 1
+  for x in $(seq $((mx - 40)) 10 $((mx + 50))); do xdotool mousemove "$x" "$my"; done
+  xdotool mouseup 1
+  waited bob-got-mark 60 || { fail "Ann's line did not reach Bob"; return; }
+  shot ann-mark
+  # A line (3) of two points, (349, 299) and (449, 299), in red (255).
+  grep -q '^mark [0-9]* 255 030002015d012b01c1012b$' "$work/bob.out" ||
+    fail "Ann's line reached Bob as $(grep '^mark' "$work/bob.out")"
+  touch "$work/sync/ann-done"
+  waited bob-end 90 || fail "the share did not end"
+}
+steps
+wait $bob_pid || fail "Bob's scenario failed"
+bob_pid=
+echo "== Bob"
+cat "$work/bob.out"
+echo "== Ann's share lines"
+grep -aE 'Share view|Mark bar|sysmsg: .*(screen|remote control)' "$log" | sed 's/^[^]]*\] //'
+grep -aq 'sysmsg: "Bob" granted the remote control permissions to the "Ann".' "$log" || fail "no system message of the grant"
+meeting_run_crashed "$work" && rc=1
+exit $rc
