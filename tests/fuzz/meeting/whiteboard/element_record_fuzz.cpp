@@ -16,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Ice::ByteSeq again;
     writeElementPaintInfo(info, again);
+    // Compared as written bytes: coordinates may be NaN, which equals nothing.
     WbElementPaintInfo back;
-    if (!readElementPaintInfo(again, back) || back.kind != info.kind || back.path != info.path ||
-        back.line != info.line || back.text != info.text)
+    if (!readElementPaintInfo(again, back) || back.kind != info.kind)
+        std::abort();
+    Ice::ByteSeq third;
+    writeElementPaintInfo(back, third);
+    if (third != again)
         std::abort();
     return 0;
 }

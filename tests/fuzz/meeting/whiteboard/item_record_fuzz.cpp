@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         if (item.picture.width() > kWbMaxPictureSide || item.picture.height() > kWbMaxPictureSide)
             std::abort();
+        // Compared as written bytes: coordinates may be NaN, which equals nothing.
         WbItemPaintInfo back;
-        if (!readItemPaintInfo(writeItemPaintInfo(item), back) || back.pos != item.pos ||
-            back.path != item.path)
+        const auto written = writeItemPaintInfo(item);
+        if (!readItemPaintInfo(written, back) || writeItemPaintInfo(back) != written)
             std::abort();
     }
     WbMimeDataPaintInfoSeq again;
