@@ -42,13 +42,38 @@ click_in() { # run x y [button]
   eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
   meeting_run_click $((X + $2)) $((Y + $3)) "${4:-1}"
 }
-# The visible window titled $1: its id, after waiting up to 120 s; 1 when none came.
+# The visible window titled $1: its id, after waiting up to $2 s (120); 1 when none came.
 window_titled() {
   local id
-  for _ in $(seq 1 480); do
+  for _ in $(seq 1 $((${2:-120} * 4))); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25
+  done
+  return 1
+}
+# Clicks until the run's log shows the pattern: a click that lands before the page under
+# it is ready is repeated, one that worked is not.
+click_until() { # run x y pattern
+  local _
+  for _ in 1 2 3 4 5 6; do
+    click_in "$1" "$2" "$3" || return 1
+    meeting_run_wait_log "$work/$1" "$4" 15 && return 0
+  done
+  return 1
+}
+# Opens a dialog of the host's titled $1 by clicking at $2,$3 (then at $4,$5 in the menu
+# that opens when given) until the dialog shows: a menu that opened late is tried again.
+host_dialog() { # title x y [menu-x menu-y]
+  local _ dlg
+  for _ in 1 2 3 4 5; do
+    click_in host "$2" "$3" || return 1
+    if [ -n "${4:-}" ]; then
+      meeting_run_box "$work/host" 10 >/dev/null || continue
+      click_in host "$4" "$5" || return 1
+    fi
+    dlg=$(window_titled "$1" 20) && { echo "$dlg"; return 0; }
+    xdotool key Escape
   done
   return 1
 }
@@ -66,6 +91,11 @@ moving() { # window crop name
   local diff
   diff=$(compare -metric AE "$work/$3-1.png[$2]" "$work/$3-2.png[$2]" null: 2>&1 | cut -d' ' -f1)
   [ "${diff%.*}" -gt 0 ] 2>/dev/null
+}
+# As moving, looked at again for up to a minute: pictures come late on a busy machine.
+moving_soon() { # window crop name
+  local deadline=$((SECONDS + 60))
+  until moving "$@"; do [ $SECONDS -lt $deadline ] || return 1; done
 }
 
 for run in "${runs[@]}"; do
@@ -100,17 +130,14 @@ done
 
 # Positions in the 1920x1080 main window.
 echo "== main video and thumbnails"
-sleep 3
 w=$(meeting_run_window "$work/host") || fail "the host's window is gone"
-moving "$w" 170x90+1745+228 host-main-video || fail "the host's own picture in picture is not moving"
+moving_soon "$w" 170x90+1745+228 host-main-video || fail "the host's own picture in picture is not moving"
 click_in att 1517 365 || fail "the attendee's \"Video\" tab could not be clicked"
-sleep 3
-w=$(meeting_run_window "$work/att") && moving "$w" 200x110+1470+385 att-thumbnails ||
+w=$(meeting_run_window "$work/att") && moving_soon "$w" 200x110+1470+385 att-thumbnails ||
   fail "the attendee's first thumbnail is not moving"
 
 echo "== primary video"
-click_in host 53 20 && sleep 1 && click_in host 262 422 || fail "the host's \"Setup primary video\" could not be clicked"
-if dlg=$(window_titled "Setup the primary video"); then
+if dlg=$(host_dialog "Setup the primary video" 53 20 262 422); then
   # A click into the list, then typing the name selects the presenter's row.
   click_window "$dlg" 200 176
   sleep 0.5
@@ -124,23 +151,19 @@ fi
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 120 || fail "${nick[$run]}'s focus tile did not follow the presenter"
 done
-sleep 2
-w=$(meeting_run_window "$work/att") && moving "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
+w=$(meeting_run_window "$work/att") && moving_soon "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
 
 echo "== synchronised polling"
-click_in pres 642 20 || fail "the presenter's videos tab could not be clicked"
-sleep 1
-click_in host 729 719 || fail "the host's \"Open video wall\" could not be clicked"
+click_until pres 642 20 "videos page: " || fail "the presenter's videos tab could not be clicked"
+click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "videos page: VideoWall" 120 || fail "${nick[$run]}'s video wall did not show"
 done
-sleep 1
-click_in host 765 61 || fail "the host's \"4 video\" could not be clicked"
+click_until host 765 61 "video wall layout 3: " || fail "the host's \"4 video\" did not change the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "video wall layout 3: " 120 || fail "${nick[$run]}'s wall did not change to 4 videos"
 done
-click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked"
-if dlg=$(window_titled "Video polling settings"); then
+if dlg=$(host_dialog "Video polling settings" 289 61); then
   import -window "$dlg" "$work/host-polling-dialog.png" 2>/dev/null
   eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(WIDTH|HEIGHT)=')"
   click_window "$dlg" $((WIDTH * 38 / 100)) $((HEIGHT - 24))
@@ -162,8 +185,7 @@ for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" 'sysmsg: "Host"Start Polling Video\.' 120 || fail "${nick[$run]} was not told that polling started"
   w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-polling.png" 2>/dev/null
 done
-click_in host 289 61 || fail "the host's \"Video polling\" could not be clicked again"
-if dlg=$(window_titled "Video polling settings"); then
+if dlg=$(host_dialog "Video polling settings" 289 61); then
   eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(WIDTH|HEIGHT)=')"
   click_window "$dlg" $((WIDTH * 38 / 100)) $((HEIGHT - 24))
 fi
@@ -172,10 +194,14 @@ for run in "${runs[@]}"; do
 done
 
 echo "== monitor wall"
-click_in host 187 61 || fail "the host's wall menu could not be opened"
-sleep 1
-xdotool key Down Down Return
-meeting_run_wait_log "$work/host" "monitor wall shown: " 120 || fail "the host's monitor wall did not show"
+shown=0
+for _ in 1 2 3 4 5; do
+  click_in host 187 61 || break
+  meeting_run_box "$work/host" 10 >/dev/null || continue
+  xdotool key Down Down Return
+  meeting_run_wait_log "$work/host" "monitor wall shown: " 20 && { shown=1; break; }
+done
+[ $shown = 1 ] || fail "the host's monitor wall did not show"
 sleep 3
 ids=$(grep -oE "monitor wall shown: .*" "$(meeting_run_log "$work/host")" | tail -n1 | cut -d' ' -f4-)
 n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
