@@ -154,7 +154,10 @@ done
 w=$(meeting_run_window "$work/att") && moving_soon "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
 
 echo "== synchronised polling"
-click_until pres 642 20 "videos page: " || fail "the presenter's videos tab could not be clicked"
+click_until pres 642 20 "setCurrentTab:-1\.8 " || fail "the presenter's videos tab could not be clicked"
+for run in host att; do
+  meeting_run_wait_log "$work/$run" "notifySetCurrentTab:-1\.8 " 120 || fail "${nick[$run]}'s videos page did not show"
+done
 click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "videos page: VideoWall" 120 || fail "${nick[$run]}'s video wall did not show"
