@@ -29,6 +29,11 @@
 #   meeting_run_xvfb_stop DIR
 #   meeting_run_click X Y [BUTTON]            moves the pointer of DISPLAY to (X, Y), waits
 #       until it is there and clicks (button 1 unless given); 1 when it never got there
+#   meeting_run_click_in RUN X Y [BUTTON]     clicks at (X, Y) of the run's raised main window
+#   meeting_run_click_until RUN X Y PATTERN [SECONDS]
+#       clicks there until the run's log shows PATTERN within SECONDS (10) of a click, up
+#       to six times: a click that came before the page under it was ready is repeated,
+#       one that worked is not; 1 when the pattern never came
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
@@ -144,6 +149,22 @@ meeting_run_click() {
       return
     fi
     sleep 0.05
+  done
+  return 1
+}
+
+meeting_run_click_in() {
+  local w X Y
+  w=$(meeting_run_window "$1") || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+  meeting_run_click $((X + $2)) $((Y + $3)) "${4:-1}"
+}
+
+meeting_run_click_until() {
+  local _
+  for _ in 1 2 3 4 5 6; do
+    meeting_run_click_in "$1" "$2" "$3" || return 1
+    meeting_run_wait_log "$1" "$4" "${5:-10}" && return 0
   done
   return 1
 }

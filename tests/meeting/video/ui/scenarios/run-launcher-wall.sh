@@ -36,23 +36,10 @@ export ZT_PEERS_SCENARIO=$here/server.scenario
 peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks inside the run's raised main window at a point given in window coordinates.
-click_in() { # run x y
-  local w X Y
-  w=$(meeting_run_window "$work/$1") || return 1
-  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
-  meeting_run_click $((X + $2)) $((Y + $3))
-}
+click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
 
-# Clicks until the run's log shows the pattern: a click that lands before the page under
-# it is ready is repeated, one that worked is not.
-click_until() { # run x y pattern
-  local _
-  for _ in 1 2 3 4 5 6; do
-    click_in "$1" "$2" "$3" || return 1
-    meeting_run_wait_log "$work/$1" "$4" 10 && return 0
-  done
-  return 1
-}
+# Clicks until the run's log shows the pattern (see meeting-run.sh).
+click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 10; }
 
 for run in "${runs[@]}"; do
   mkdir -p "$work/$run"
