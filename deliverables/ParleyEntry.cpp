@@ -8,6 +8,7 @@
 #include "meeting/files/FilesModule.h"
 #include "meeting/invite/InviteModule.h"
 #include "meeting/invite/MeetingBridgeModule.h"
+#include "meeting/invite/ui/InviteUiRegistration.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/mainwindow/ui/MainWindowRegistration.h"
@@ -50,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMeetRecord();
     registerScreenShareUi();
     registerMemberPanel();
+    registerInviteUi();
     registerChatUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.

@@ -2,6 +2,7 @@
 
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/InviteDialogs.h"
 #include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -310,8 +311,9 @@ bool ActionMgr::commandHasWindow(int id)
         return KVideoUiControl::instance() != nullptr;
     case ACT_ROLL_CALL:
         return RollCallDialogs::instance() != nullptr;
-    case ACT_ANNOUNCEMENTS:
     case ACT_INVITE_OTHERS:
+        return InviteDialogs::instance() != nullptr;
+    case ACT_ANNOUNCEMENTS:
         return false;
     default:
         return true;
