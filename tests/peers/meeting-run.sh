@@ -6,7 +6,8 @@
 #   meeting_run_start BIN PROG MEMBER_ID NICK ACSSVR MEET [TestCfg lines]
 #       copies the launcher and libraries from BIN into PROG, writes "meetinfo" and
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
-#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
+#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there (with "-PHONBK", the
+#       address book, when PORTAL_URL is set); the run's sound goes
 #       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
 #   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
@@ -40,7 +41,7 @@
 #       starts the peers in DIR (they stop when the caller ends): the control server with
 #       the SCENARIO file when one is named (else ZT_PEERS_SCENARIO's), a sound server with a speaker and virtual
 #       microphone per name in CLIENTS when any, and peers.sh's own OPTIONs (--no-portal);
-#       sets ACSSVR, ROUTER_PORT and SCRIPT_PROXY (and PULSE with CLIENTS) from its env
+#       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PORTAL_URL (and PULSE with CLIENTS) from its env
 #       file; 1 on failure
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"   the same, CLIENTS required
 #   peers_env DIR NAME                        prints another value of DIR's env file
@@ -192,6 +193,7 @@ peers_start() {
   ACSSVR=$(peers_env "$dir" ACSSVR)
   ROUTER_PORT=$(peers_env "$dir" ROUTER_PORT)
   SCRIPT_PROXY=$(peers_env "$dir" SCRIPT_PROXY)
+  PORTAL_URL=$(peers_env "$dir" PORTAL_URL)
   [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
   [ -n "$SCRIPT_PROXY" ] || { echo "the control server gave no endpoint" >&2; return 1; }
   [ -z "$clients" ] && return 0
@@ -223,6 +225,11 @@ meeting_run_start() {
 -DOMAIN=5
 -BZTYPE=0
 "
+  # The address book of the portal stub, when the peers run one.
+  if [ -n "${PORTAL_URL:-}" ]; then
+    params="$params-PHONBK=$PORTAL_URL
+"
+  fi
   (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
   echo "zt-run-$member-$$" >"$prog/run.block"
   (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \

@@ -8,6 +8,7 @@
 #include "meeting/invite/ui/TableInviteItem.h"
 #include "meeting/invite/ui/operateWidget.h"
 #include "meeting/widgets/CToolTip.h"
+#include "platform/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,9 @@ void InviteePage::saveNumberHistory(const QString& number)
 
 void InviteePage::showTip(QWidget* anchor, const QString& text)
 {
-    CToolTip::showTipNear(this, anchor, text, ToolTipParam());
+    // A refused number from the address book is outside text: it shows literally.
+    CToolTip::showTipNear(this, anchor, QStringLiteral("<span>%1</span>").arg(escapeRichText(text)),
+                          ToolTipParam());
 }
 
 QString InviteePage::acceptedNumber(const QString& text, const QString& wrongText,

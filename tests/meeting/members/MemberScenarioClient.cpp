@@ -5,7 +5,7 @@
 //
 //   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
 //                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
-//                    [--script SCRIPT_PROXY]
+//                    [--script SCRIPT_PROXY] [--phonebk ADDRESS_BOOK_URL]
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
 // through the relay with the video, audio and media modules, and takes the video steps of
@@ -24,7 +24,7 @@
 //   presenter <nick> | host <nick> <password> | assistant <nick> on|off
 //   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
 //   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
-//   wait members <nick,nick,...>   exactly these members in the table
+//   wait members <nick,nick,...>   exactly these members in the table (the rest of the line)
 //   wait absent <nick> | wait nickname <nick> | wait actor <nick> <bits>
 //   wait visible <nick> yes|no | wait locked yes|no | wait right <n> yes|no
 //   wait codes <c,c,...>           the own member's right codes
@@ -425,7 +425,8 @@ class ScenarioClient : public QObject {
         MemberLib* m = members();
         const QString text = w.join(' ');
         if (what == "members") {
-            QStringList wanted = arg.split(',', Qt::SkipEmptyParts);
+            // Nicknames may hold blanks: the list is the rest of the line.
+            QStringList wanted = w.mid(1).join(' ').split(',', Qt::SkipEmptyParts);
             wanted.sort();
             return wait(
                 [&] {
@@ -615,7 +616,7 @@ int main(int argc, char** argv)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario",
-                               "pdtype", "acssvr", "pictures", "script"})
+                               "pdtype", "acssvr", "pictures", "script", "phonebk"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -650,6 +651,8 @@ int main(int argc, char** argv)
     params.setValue("-ACNT",
                     parser.value("member-id").toUtf8() + ";1;acc;" + parser.value("name").toUtf8().toHex());
     params.setValue("-DOMAIN", "5");
+    if (!parser.value("phonebk").isEmpty())
+        params.setValue("-PHONBK", parser.value("phonebk").toUtf8());
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
 
     ModuleRegistry& registry = ModuleRegistry::instance();

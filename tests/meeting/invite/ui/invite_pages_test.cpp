@@ -32,13 +32,19 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 
+// The tip's text as shown.
 QString tipText()
 {
-    return CToolTip::current() ? CToolTip::current()->label()->text() : QString();
+    if (!CToolTip::current())
+        return QString();
+    QTextDocument doc;
+    doc.setHtml(CToolTip::current()->label()->text());
+    return doc.toPlainText();
 }
 
 Conference::InvitedMember invitee(int id, const std::string& phone, int state, const std::string& mobile = "")
@@ -265,7 +271,7 @@ TEST_F(InvitePages, PickedNumbersPassTheTypedChecks)
     QVector<VAddressBook::ContactMap> contacts(VAddressBook::kAddressTypeSlots);
     contacts[0][1] = {"Typed twin", "", "", "+8613800000001", "+8613800000001"};
     contacts[0][2] = {"Fixed", "", "", "0086755123456", ""};
-    contacts[0][3] = {"Broken", "", "", "12x", ""};
+    contacts[0][3] = {"Broken", "", "", "<b>12</b>", ""};
 
     callInvite call(nullptr);
     call.show();
@@ -274,7 +280,7 @@ TEST_F(InvitePages, PickedNumbersPassTheTypedChecks)
     const QStringList calls = pick(
         &call, [&] { call.clickedLinkBtnSlot(); }, contacts);
     EXPECT_EQ(calls, QStringList({"0086755123456", "008613800000001"}));
-    EXPECT_EQ(tipText(), phoneNumberErrText("12x", PhoneNumberIllegalChar));
+    EXPECT_EQ(tipText(), phoneNumberErrText("<b>12</b>", PhoneNumberIllegalChar)) << "shown literally";
     ASSERT_EQ(invite.calls.size(), 2u);
     EXPECT_EQ(invite.calls[1][0].phone, "0086755123456");
 
