@@ -10,11 +10,20 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class operateWidget;
+
+// The columns and behaviour the invite pages' tables share: no editing, no selection,
+// sort indicator, last section stretched, no vertical header, no focus, sorting off.
+void setUpInviteTable(QTableWidget* table, const QStringList& headers);
 
 class InviteePage : public QWidget {
   public:
@@ -31,8 +40,19 @@ class InviteePage : public QWidget {
     void res_boxStateChanged(int state);
 
   protected:
-    // The table's columns and behaviour, and the select-all box on its header.
-    void setUpTable(const QStringList& headers);
+    // The page's frame: the top row (name field, number field with its history, the
+    // action button, "Address book"), the table with its select-all box, and the bottom
+    // row the caller fills; the action button and "Address book" are returned.
+    QHBoxLayout* buildPage(const QString& numberLabel, const QString& numberPlaceholder, QPushButton* action,
+                           const QStringList& headers);
+    // Runs the contact picker in mode; each picked contact's number (its telephone number
+    // or mobile number first, as primaryPhone says) passes acceptedNumber and, unless
+    // listed already, reaches add with the canonical form.
+    void pickContacts(int mode, bool primaryPhone, const QString& wrongText, const QString& notMobileText,
+                      bool mobileOnly, const std::function<void(Conference::Contact&, const QString&)>& add);
+    // Whether the invitee may get a row under key: not the own contact, a number, not
+    // listed yet (each refusal logged).
+    bool admitsRow(const Conference::Contact& contact, const std::string& key) const;
     // The first row whose number is number; -1 when none. source names the page in the
     // assertion line of a foreign cell.
     int findRow(const QString& number, const char* source) const;
@@ -56,4 +76,5 @@ class InviteePage : public QWidget {
     QComboBox* m_number = nullptr;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_selectAll = nullptr;
+    QPushButton* m_link = nullptr;
 };

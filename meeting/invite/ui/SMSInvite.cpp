@@ -5,7 +5,6 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/invite/ui/InviteDlgPeers.h"
 #include "meeting/invite/ui/SMSText.h"
-#include "meeting/invite/ui/linkManDlg.h"
 #include "meeting/invite/ui/operateWidget.h"
 
 #include <QComboBox>
@@ -40,61 +39,16 @@ SMSInvite::SMSInvite(QWidget* parent) : InviteePage(parent)
 {
     setObjectName("SMSInvite");
     resize(583, 337);
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(6);
-    layout->setContentsMargins(11, 11, 11, 11);
-
-    auto* top = new QWidget(this);
-    top->setObjectName("widget");
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setSpacing(0);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    auto* nameLabel = new QLabel(tr("Name:"), top);
-    nameLabel->setObjectName("label");
-    m_name = new QLineEdit(top);
-    m_name->setObjectName("lineEdit_name");
-    m_name->setFixedWidth(100);
-    m_name->setPlaceholderText(tr("Nickname"));
-    auto* numberLabel = new QLabel(tr("SMS number:"), top);
-    numberLabel->setObjectName("label_2");
-    m_number = new QComboBox(top);
-    m_number->setObjectName("comboBox_num");
-    m_number->setEditable(true);
-    m_number->setFixedWidth(123);
-    m_number->lineEdit()->setPlaceholderText(tr("Enter number"));
-    m_send = new QPushButton(tr("Send"), top);
+    m_send = new QPushButton(tr("Send"));
     m_send->setObjectName("pushButton_send");
-    m_link = new QPushButton(tr("Address book"), top);
-    m_link->setObjectName("pushButton_link");
-    topLayout->addWidget(nameLabel);
-    topLayout->addWidget(m_name);
-    topLayout->addSpacing(6);
-    topLayout->addWidget(numberLabel);
-    topLayout->addWidget(m_number);
-    topLayout->addSpacing(6);
-    topLayout->addWidget(m_send);
-    topLayout->addStretch();
-    topLayout->addWidget(m_link);
-    layout->addWidget(top);
-
-    m_table = new QTableWidget(this);
-    m_table->setObjectName("tableWidget");
-    layout->addWidget(m_table);
-    setUpTable({tr("Name"), tr("SMS number"), tr("State"), tr("Operation")});
+    QHBoxLayout* bottom = buildPage(tr("SMS number:"), tr("Enter number"), m_send,
+                                    {tr("Name"), tr("SMS number"), tr("State"), tr("Operation")});
     m_table->horizontalHeaderItem(1)->setToolTip(tr("The receiver SMS number"));
-
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName("widget_2");
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setSpacing(6);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addStretch();
-    m_check = textButton(bottom, "toolButton_check", tr("Check SMS"));
-    m_sendChecked = textButton(bottom, "toolButton_send", tr("Send"));
-    bottomLayout->addWidget(m_check);
-    bottomLayout->addWidget(m_sendChecked);
-    layout->addWidget(bottom);
+    bottom->addStretch();
+    m_check = textButton(this, "toolButton_check", tr("Check SMS"));
+    m_sendChecked = textButton(this, "toolButton_send", tr("Send"));
+    bottom->addWidget(m_check);
+    bottom->addWidget(m_sendChecked);
 
     connect(m_link, &QPushButton::clicked, this, &SMSInvite::clickedLinkBtnSlot);
     connect(m_send, &QPushButton::clicked, this, &SMSInvite::addRowSlot);
@@ -172,35 +126,17 @@ void SMSInvite::addRowSlot()
 
 void SMSInvite::clickedLinkBtnSlot()
 {
-    linkManDlg picker(this);
-    picker.setMode(1);
-    if (picker.exec() != QDialog::Accepted)
-        return;
-    for (Conference::Contact contact : picker.selectedContacts()) {
-        const std::string raw = smsNumber(contact);
-        if (raw.empty()) {
-            zlog::Member.error("%s mobile is empty", contact.name.c_str());
-            continue;
-        }
-        // Picked numbers pass the checks of typed ones: one row per number, and no
-        // message to a fixed line.
-        const QString number =
-            acceptedNumber(QString::fromStdString(raw), tr("The number you entered is incorrect"),
-                           tr("The phone number is incorrect"), true);
-        if (number.isEmpty())
-            continue;
-        contact.mobile = number.toStdString();
-        if (m_contacts.contains(number)) {
-            zlog::Member.detail("mobile %s is exsited.", contact.mobile.c_str());
-            continue;
-        }
-        Conference::InvitedMember member;
-        member.contact = contact;
-        member.flag = false;
-        member.state = 0;
-        addInviteeRow(member);
-        operateSlot(number, operateWidget::LinkCall);
-    }
+    // No message goes to a fixed line, picked or typed.
+    pickContacts(1, false, tr("The number you entered is incorrect"), tr("The phone number is incorrect"),
+                 true, [this](Conference::Contact& contact, const QString& number) {
+                     contact.mobile = number.toStdString();
+                     Conference::InvitedMember member;
+                     member.contact = contact;
+                     member.flag = false;
+                     member.state = 0;
+                     addInviteeRow(member);
+                     operateSlot(number, operateWidget::LinkCall);
+                 });
 }
 
 void SMSInvite::markSending(int row)
@@ -267,19 +203,10 @@ void SMSInvite::clickedCheckSMSSlot()
 
 void SMSInvite::addInviteeRow(const Conference::InvitedMember& member)
 {
-    CMemberMgr* members = invitedlg::members();
-    if (members && member.contact.id != 0 && member.contact.id == members->getMyContact().id)
-        return;
     const std::string& key = smsNumber(member.contact);
-    if (key.empty()) {
-        zlog::Member.error("%s mobile is empty", member.contact.name.c_str());
+    if (!admitsRow(member.contact, key))
         return;
-    }
     const QString number = QString::fromStdString(key);
-    if (m_contacts.contains(number)) {
-        zlog::Member.detail("mobile %s is exsited.", key.c_str());
-        return;
-    }
     operateWidget* operate = insertRow(member.contact, number, stateText(member.state), false);
     connect(operate, &operateWidget::clickedSig, this, &SMSInvite::operateSlot);
 }

@@ -31,7 +31,6 @@ class SMSInvite : public InviteePage {
     void markSending(int row);
 
     QPushButton* m_send = nullptr;
-    QPushButton* m_link = nullptr;
     QToolButton* m_check = nullptr;
     QToolButton* m_sendChecked = nullptr;
 };

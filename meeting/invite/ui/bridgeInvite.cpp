@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/invite/ui/InviteDlgPeers.h"
+#include "meeting/invite/ui/InviteePage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,18 +30,7 @@ bridgeInvite::bridgeInvite(QWidget* parent) : QWidget(parent)
     row->addWidget(m_refresh);
     layout->addLayout(row);
     m_table = new QTableWidget(this);
-    m_table->setObjectName("tableWidget");
-    m_table->setColumnCount(3);
-    m_table->setHorizontalHeaderLabels({tr("Name"), tr("State"), tr("Operation")});
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->horizontalHeader()->setSortIndicatorShown(true);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setCascadingSectionResizes(true);
-    m_table->verticalHeader()->setVisible(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setSortingEnabled(false);
+    setUpInviteTable(m_table, {tr("Name"), tr("State"), tr("Operation")});
     m_table->setColumnWidth(0, 180);
     m_table->setColumnWidth(1, 270);
     layout->addWidget(m_table);

@@ -4,7 +4,6 @@
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/invite/ui/InviteDlgPeers.h"
-#include "meeting/invite/ui/linkManDlg.h"
 #include "meeting/invite/ui/operateWidget.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/TextHelpers.h"
@@ -31,65 +30,20 @@ callInvite::callInvite(QWidget* parent) : InviteePage(parent)
 {
     setObjectName("callInvite");
     resize(599, 324);
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(6);
-    layout->setContentsMargins(11, 11, 11, 11);
-
-    auto* top = new QWidget(this);
-    top->setObjectName("widget");
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setSpacing(0);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    auto* nameLabel = new QLabel(tr("Name:"), top);
-    nameLabel->setObjectName("label");
-    m_name = new QLineEdit(top);
-    m_name->setObjectName("lineEdit_name");
-    m_name->setFixedWidth(100);
-    m_name->setPlaceholderText(tr("Nickname"));
-    auto* numberLabel = new QLabel(tr("Phone number:"), top);
-    numberLabel->setObjectName("label_2");
-    m_number = new QComboBox(top);
-    m_number->setObjectName("comboBox_num");
-    m_number->setEditable(true);
-    m_number->setFixedWidth(123);
-    m_number->lineEdit()->setPlaceholderText(tr("- for Ext."));
-    m_call = new QPushButton(QIcon(":/Res/usePhone.png"), tr("Call"), top);
+    m_call = new QPushButton(QIcon(":/Res/usePhone.png"), tr("Call"));
     m_call->setObjectName("pushButton_call");
-    m_link = new QPushButton(tr("Address book"), top);
-    m_link->setObjectName("pushButton_link");
-    topLayout->addWidget(nameLabel);
-    topLayout->addWidget(m_name);
-    topLayout->addSpacing(6);
-    topLayout->addWidget(numberLabel);
-    topLayout->addWidget(m_number);
-    topLayout->addSpacing(6);
-    topLayout->addWidget(m_call);
-    topLayout->addStretch();
-    topLayout->addWidget(m_link);
-    layout->addWidget(top);
-
-    m_table = new QTableWidget(this);
-    m_table->setObjectName("tableWidget");
-    layout->addWidget(m_table);
-    setUpTable({tr("Name"), tr("Phone number"), tr("State"), tr("Operation")});
-
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName("widget_2");
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setSpacing(6);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    m_sendSms = new QCheckBox(tr("Automatically send SMS when call failed"), bottom);
+    QHBoxLayout* bottom = buildPage(tr("Phone number:"), tr("- for Ext."), m_call,
+                                    {tr("Name"), tr("Phone number"), tr("State"), tr("Operation")});
+    m_sendSms = new QCheckBox(tr("Automatically send SMS when call failed"), this);
     m_sendSms->setObjectName("checkBox_bSendSMS");
     m_sendSms->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_callSelected = new QToolButton(bottom);
+    m_callSelected = new QToolButton(this);
     m_callSelected->setObjectName("toolButton_call");
     m_callSelected->setText(tr("Call selected number"));
     m_callSelected->setIcon(QIcon(":/Res/usePhone.png"));
     m_callSelected->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bottomLayout->addWidget(m_sendSms);
-    bottomLayout->addWidget(m_callSelected);
-    layout->addWidget(bottom);
+    bottom->addWidget(m_sendSms);
+    bottom->addWidget(m_callSelected);
 
     connect(m_link, &QPushButton::clicked, this, &callInvite::clickedLinkBtnSlot);
     connect(m_call, &QPushButton::clicked, this, &callInvite::addRowSlot);
@@ -153,34 +107,16 @@ void callInvite::addRowSlot()
 
 void callInvite::clickedLinkBtnSlot()
 {
-    linkManDlg picker(this);
-    picker.setMode(0);
-    if (picker.exec() != QDialog::Accepted)
-        return;
-    for (Conference::Contact contact : picker.selectedContacts()) {
-        const std::string& raw = contact.phone.empty() ? contact.mobile : contact.phone;
-        if (raw.empty()) {
-            zlog::Member.error("%s mobile is empty", contact.name.c_str());
-            continue;
-        }
-        // A picked number passes the checks of a typed one, so that a number is one row
-        // in one form however it came.
-        const QString number =
-            acceptedNumber(QString::fromStdString(raw), tr("Phone number is wrong"), QString(), false);
-        if (number.isEmpty())
-            continue;
-        contact.phone = number.toStdString();
-        if (m_contacts.contains(number)) {
-            zlog::Member.detail("mobile %s is exsited.", contact.phone.c_str());
-            continue;
-        }
-        Conference::InvitedMember member;
-        member.contact = contact;
-        member.flag = false;
-        member.state = CInvite::StatePrepared;
-        addInviteeRow(member);
-        operateSlot(number, operateWidget::LinkCall);
-    }
+    pickContacts(0, true, tr("Phone number is wrong"), QString(), false,
+                 [this](Conference::Contact& contact, const QString& number) {
+                     contact.phone = number.toStdString();
+                     Conference::InvitedMember member;
+                     member.contact = contact;
+                     member.flag = false;
+                     member.state = CInvite::StatePrepared;
+                     addInviteeRow(member);
+                     operateSlot(number, operateWidget::LinkCall);
+                 });
 }
 
 bool callInvite::callOptionOrTell()
@@ -288,19 +224,10 @@ void callInvite::leftSlot(short operationId, Conference::Member member, std::str
 
 void callInvite::addInviteeRow(const Conference::InvitedMember& member)
 {
-    CMemberMgr* members = invitedlg::members();
-    if (members && member.contact.id != 0 && member.contact.id == members->getMyContact().id)
-        return;
     const std::string& key = member.contact.phone.empty() ? member.contact.mobile : member.contact.phone;
-    if (key.empty()) {
-        zlog::Member.error("%s mobile is empty", member.contact.name.c_str());
+    if (!admitsRow(member.contact, key))
         return;
-    }
     const QString number = QString::fromStdString(key);
-    if (m_contacts.contains(number)) {
-        zlog::Member.detail("mobile %s is exsited.", key.c_str());
-        return;
-    }
     CInvite* invite = invitedlg::invite();
     operateWidget* operate =
         insertRow(member.contact, number, invite ? invite->getCallStateText(member.state) : QString(), true);

@@ -36,7 +36,6 @@ class callInvite : public InviteePage {
     bool callOptionOrTell();
 
     QPushButton* m_call = nullptr;
-    QPushButton* m_link = nullptr;
     QToolButton* m_callSelected = nullptr;
     QCheckBox* m_sendSms = nullptr;
 };
