@@ -86,6 +86,9 @@ class KPaintBoardScene : public QGraphicsScene {
     // Names of pictures this page is uploading, and pictures still being fetched.
     QStringList uploadNames() const { return m_uploadNames; }
     QStringList pendingPictureNames() const { return m_pendingPictures.keys(); }
+    // Copies a picture file into the board folder under a new name (scaled into 1960 x 1960,
+    // JPEG) and puts it on the page as a new element, announced like a drawn one.
+    QGraphicsItem* insertPicture(const QString& source);
     // Stops this page's picture transfers.
     void cancelTransfers();
 
