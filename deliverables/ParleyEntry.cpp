@@ -16,6 +16,7 @@
 #include "meeting/members/ui/MemberPanelRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
+#include "meeting/qa/QaModule.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
@@ -45,6 +46,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFilesModules();
     registerWhiteboardModule();
     registerChatModule();
+    registerQaModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
