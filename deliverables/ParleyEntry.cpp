@@ -17,6 +17,7 @@
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/qa/QaModule.h"
+#include "meeting/qa/ui/QaUiRegistration.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
@@ -53,6 +54,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
+    registerQaUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
