@@ -14,6 +14,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/members/ui/MemberPanelRegistration.h"
+#include "meeting/notice/NoticeModule.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
@@ -44,6 +45,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerWhiteboardModule();
+    registerNoticeModules();
     registerChatModule();
     registerSyncModule();
     registerScreenShareModule();
