@@ -15,6 +15,7 @@
 #include "meeting/members/MemberModule.h"
 #include "meeting/members/ui/MemberPanelRegistration.h"
 #include "meeting/notice/NoticeModule.h"
+#include "meeting/notice/ui/NoticeUiRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/screenshare/ScreenShareModule.h"
@@ -53,6 +54,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
+    registerNoticeUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
