@@ -18,6 +18,8 @@
 #include "meeting/notice/ui/NoticeUiRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
+#include "meeting/qa/QaModule.h"
+#include "meeting/qa/ui/QaUiRegistration.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
@@ -48,6 +50,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerWhiteboardModule();
     registerNoticeModules();
     registerChatModule();
+    registerQaModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
@@ -55,6 +58,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMemberPanel();
     registerChatUi();
     registerNoticeUi();
+    registerQaUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
