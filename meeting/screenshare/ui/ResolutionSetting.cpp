@@ -1,6 +1,7 @@
 #include "meeting/screenshare/ui/ResolutionSetting.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "platform/FileHelpers.h"
 #include "platform/X11DisplaySetup.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <X11/Xlib.h>
@@ -245,6 +247,11 @@ ResolutionSetting::ResolutionSetting(QWidget* parent)
     setWindowTitle(content->windowTitle());
     fillResolutions();
     connect(m_buttons, &QDialogButtonBox::accepted, this, &ResolutionSetting::slot_proveApply);
+    // Where its buttons lie, for support sessions and scripts.
+    new PlaceLogger(this, "Resolution dialog", [this] {
+        return QList<QPair<QString, QWidget*>>{{"okButton", m_buttons->button(QDialogButtonBox::Ok)},
+                                               {"cancelButton", m_buttons->button(QDialogButtonBox::Cancel)}};
+    });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ResolutionSetting::slot_rejectApply);
 }
 
