@@ -4,6 +4,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/InviteDialogs.h"
 #include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/NoticeDialogs.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -311,10 +312,10 @@ bool ActionMgr::commandHasWindow(int id)
         return KVideoUiControl::instance() != nullptr;
     case ACT_ROLL_CALL:
         return RollCallDialogs::instance() != nullptr;
+    case ACT_ANNOUNCEMENTS:
+        return NoticeDialogs::instance() != nullptr;
     case ACT_INVITE_OTHERS:
         return InviteDialogs::instance() != nullptr;
-    case ACT_ANNOUNCEMENTS:
-        return false;
     default:
         return true;
     }

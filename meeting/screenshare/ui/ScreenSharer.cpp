@@ -367,6 +367,11 @@ void ScreenSharer::slot_notifyStartScreenShare(Conference::ScreenShareInfo info)
             windows.activate(platform::XWindowId(it.value()));
         }
     }
+    if (!m_cfg.shareWindows.isEmpty()) {
+        const std::vector<platform::XWindowId> alone(m_cfg.shareWindows.cbegin(), m_cfg.shareWindows.cend());
+        m_shareManager.startMonitorWindows(alone);
+        platform::X11WindowList().activate(alone.front());
+    }
     if (!m_cfg.areaRects.isEmpty()) {
         m_areaDlg->setGeometry(CShareAreaDlg::areaToDialogRect(m_cfg.areaRects.first()));
         m_areaDlg->show();

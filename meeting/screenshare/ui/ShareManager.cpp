@@ -19,11 +19,22 @@ ShareManager::~ShareManager()
 
 void ShareManager::startMonitor(int64_t processId)
 {
-    if (m_pid != 0 || processId <= 0)
+    if (isWatching() || processId <= 0)
         return;
     if (!m_windows)
         m_windows = std::make_unique<platform::X11WindowList>();
     m_pid = processId;
+    m_timer.start();
+}
+
+void ShareManager::startMonitorWindows(const std::vector<platform::XWindowId>& windows)
+{
+    if (isWatching() || windows.empty())
+        return;
+    if (!m_windows)
+        m_windows = std::make_unique<platform::X11WindowList>();
+    for (platform::XWindowId w : windows)
+        addFrame(w);
     m_timer.start();
 }
 

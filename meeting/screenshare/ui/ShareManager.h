@@ -25,8 +25,10 @@ class ShareManager : public QObject {
     ~ShareManager() override;
 
     void startMonitor(int64_t processId);
+    // Frames the given windows alone (of a program that does not say its process).
+    void startMonitorWindows(const std::vector<platform::XWindowId>& windows);
     void stopMonitor();
-    bool isWatching() const { return m_pid != 0; }
+    bool isWatching() const { return m_timer.isActive(); }
     void addFrame(platform::XWindowId window);
     void removeFrame(platform::XWindowId window);
     bool hasFrame(platform::XWindowId window) const { return m_frames.count(window) != 0; }

@@ -146,6 +146,24 @@ TEST_F(ProgramWatchTest, FramesFollowTheProgramsWindowsAndTheLastOneClosedEndsTh
               QStringList({"5s the program you are sharing has been closed, program sharing will over!"}));
 }
 
+TEST_F(ProgramWatchTest, AWindowThatDoesNotSayItsProcessIsFramedAlone)
+{
+    const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 200, 150, 300, 200, 0, 0, 0xffffff);
+    XMapWindow(dpy, w);
+    XSync(dpy, False);
+    made.push_back(w);
+    ViewWorld world;
+    ShareManager watch(nullptr, world.services());
+    QSignalSpy ended(&watch, &ShareManager::s_AppShareStoped);
+    watch.startMonitorWindows({w});
+    watch.slot_MonitorShare();
+    ASSERT_TRUE(watch.hasFrame(w));
+    EXPECT_EQ(watch.frame(w)->geometry(), QRect(198, 148, 304, 204));
+    destroy(w);
+    watch.slot_MonitorShare();
+    EXPECT_EQ(ended.count(), 1);
+}
+
 TEST_F(ProgramWatchTest, ThePickerListsTheProgramAndADoubleClickChoosesIt)
 {
     const unsigned long pid = 3999990;
