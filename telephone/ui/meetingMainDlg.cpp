@@ -133,6 +133,11 @@ void meetingMainDlg::setStatusText(const QString& text)
 
 void meetingMainDlg::OnDlgInit()
 {
+    // The frameless base places a maximised window itself, once the window is shown.
+    if (isVisible() && (windowState() & Qt::WindowMaximized)) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        QMetaObject::invokeMethod(this, "OnMaxBtnClicked", Qt::DirectConnection);
+    }
     slot_DoLogin(true);
 }
 

@@ -50,7 +50,7 @@ class ConsoleMembers : public FakeMemberTable {
         info.member.termType = termType;
         info.member.nickname = nickname;
         info.member.audioStatus = Conference::ASTATUS(audio);
-        info.member.phoneNumber = phone.empty() ? "008613900000" + std::to_string(termId) : phone;
+        info.member.phoneNumber = phone.empty() ? "0086139" + std::to_string(10000000 + termId) : phone;
         info.member.contactId.id = termId * 10;
         info.member.contactId.type = 1;
         info.visible = true;

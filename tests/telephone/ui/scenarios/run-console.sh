@@ -60,7 +60,7 @@ for _ in 1 2 3 4 5 6; do
   meeting_run_click_in "$prog" "$row_x" "$row_y" 3 || break
   meeting_run_wait_log "$prog" "context menu of member 501" 10 || continue
   meeting_run_click_in "$prog" $((row_x + 30)) $((row_y + 12))
-  meeting_run_wait_log "$prog" "closeMicEx\(id=501\)" 10 && break
+  meeting_run_wait_log "$prog" "closeMicEx\(id=501," 10 && break
 done
 for _ in $(seq 1 100); do
   [ "$(query count AudioCtrl.closeMicEx)" -ge 1 ] 2>/dev/null && break
