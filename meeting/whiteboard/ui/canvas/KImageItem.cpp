@@ -36,7 +36,7 @@ KImageItem::KImageItem(QObject* scene, QGraphicsItem* parent) : QGraphicsRectIte
 
 void KImageItem::loadPicture()
 {
-    m_picture = QPixmap::fromImage(readBoundedPicture(m_picturePath));
+    m_picture = m_picturePath.isEmpty() ? QPixmap() : QPixmap::fromImage(readBoundedPicture(m_picturePath));
     m_scaledPicture = QPixmap();
 }
 
