@@ -14,6 +14,8 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/members/ui/MemberPanelRegistration.h"
+#include "meeting/notice/NoticeModule.h"
+#include "meeting/notice/ui/NoticeUiRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/qa/QaModule.h"
@@ -46,6 +48,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerWhiteboardModule();
+    registerNoticeModules();
     registerChatModule();
     registerQaModule();
     registerSyncModule();
@@ -54,6 +57,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
+    registerNoticeUi();
     registerQaUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.

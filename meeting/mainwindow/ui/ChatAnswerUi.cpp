@@ -1,5 +1,6 @@
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/widgets/RemindItemInfo.h"
@@ -82,6 +83,7 @@ void ChatAnswerUi::setCurrentTab(int index)
 
 void ChatAnswerUi::slot_currentChanged(int index)
 {
+    zlog::Main.detail("chat panel shows page %d.", index);
     // The page shown counts as read; the pages keep their unread counts in the badges.
     QWidget* page = m_tabs ? m_tabs->widget(index) : nullptr;
     if (page && page == m_chat) {

@@ -1,5 +1,6 @@
 #include "meeting/qa/ui/QuestionPages.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -7,6 +8,7 @@
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/qa/ui/logQuesUi.h"
 #include "meeting/qa/ui/quesText.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -63,6 +65,9 @@ void QuestionPageBase::setUnreadCount(int count)
         m_unread = 0;
         getAppDataSaveFile()->setInt(m_seenSetting, m_peers.login ? m_peers.login->getSvrTime() : 0);
     }
+    if (m_unread != m_shownUnread)
+        zlog::AnsQues.detail("question badges %d/%d show %d.", m_tabBadge, m_itemBadge, m_unread);
+    m_shownUnread = m_unread;
     RemindItemMgr::instance().setRemindCount(m_tabBadge, m_unread);
     RemindItemMgr::instance().setRemindCount(m_itemBadge, m_unread);
 }
@@ -182,6 +187,9 @@ myQuesUi::myQuesUi(QWidget* parent, const QuestionPagePeers& peers)
     m_ask->setFixedHeight(23);
     barLayout->addWidget(m_ask);
     barLayout->addItem(new QSpacerItem(305, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    new PlaceLogger(this, "My questions", [this] {
+        return QList<QPair<QString, QWidget*>>{{"I will ask", m_ask}};
+    });
 
     const UIBusinessMgr& business = UIBusinessMgr::instance();
     m_view->setPlaceholder(

@@ -41,6 +41,7 @@ class QuestionPageBase : public QWidget {
 
   private:
     int m_seenSetting, m_tabBadge, m_itemBadge;
+    int m_shownUnread = 0;
 };
 
 class allQuesUi : public QuestionPageBase {

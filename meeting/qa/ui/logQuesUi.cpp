@@ -4,6 +4,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -102,6 +103,9 @@ void logQuesUi::initUi()
     layout->addWidget(bar);
     setContentWidget(content, true);
     setRejectAcceptEnabled(true, false);
+    new PlaceLogger(this, "Ask dialog", [this] {
+        return QList<QPair<QString, QWidget*>>{{"textEdit", m_text}, {"Submit", m_submit}};
+    });
 
     m_text->setFocus();
     setAttribute(Qt::WA_DeleteOnClose);

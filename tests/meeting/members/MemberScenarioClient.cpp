@@ -12,8 +12,9 @@
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
 // It always runs the chat module and takes the chat steps of ChatSteps.h, the whiteboard
-// module with the board steps of BoardSteps.h, and the questions module with the question
-// steps of QuestionSteps.h.
+// module with the board steps of BoardSteps.h, the questions module with the question
+// steps of QuestionSteps.h, and the notice and roll-call modules with the steps of
+// NoticeSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
@@ -69,6 +70,8 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/notice/NoticeLib.h"
+#include "meeting/notice/RollCallLib.h"
 #include "meeting/qa/AnswerQuestionLib.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
@@ -78,6 +81,7 @@
 #include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
+#include "NoticeSteps.h"
 #include "QuestionSteps.h"
 #include "ShareSteps.h"
 #include "VideoSteps.h"
@@ -163,11 +167,16 @@ class ScenarioClient : public QObject {
                    }),
           m_questions([this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
               return wait(c, ms, why, what);
-          })
+          }),
+          m_notices([this](const QString& nick) { return idOf(nick); },
+                    [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                        return wait(c, ms, why, what);
+                    })
     {
         m_chat.attach();
         m_boards.attach();
         m_questions.attach();
+        m_notices.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -419,6 +428,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.step(w, why, ok))
             return ok;
+        if (m_notices.step(w, why, ok))
+            return ok;
         if (m_boards.step(w, why, ok))
             return ok;
         if (m_questions.step(w, why, ok))
@@ -533,6 +544,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_notices.waitStep(w, timeoutMs, why, ok))
+            return ok;
         if (m_boards.waitStep(w, timeoutMs, why, ok))
             return ok;
         if (m_questions.waitStep(w, timeoutMs, why, ok))
@@ -613,6 +626,7 @@ class ScenarioClient : public QObject {
     ChatSteps m_chat;
     BoardSteps m_boards;
     QuestionSteps m_questions;
+    NoticeSteps m_notices;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -688,6 +702,8 @@ int main(int argc, char** argv)
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
+    registry.addFactory(MODULE_NOTICE, &NoticeLib::instance);
+    registry.addFactory(MODULE_ROLLCALL, &RollCallLib::instance);
     registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
     registry.addFactory(MODULE_NRTCOMM, &AnswerQuestionLib::instance);
     // Chat pictures travel through the file servers, reached directly through the run's

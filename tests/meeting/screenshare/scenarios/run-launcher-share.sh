@@ -76,9 +76,20 @@ waited() { # mark [seconds]
   return 1
 }
 
+# Starts the share; a screen larger than a share sends first offers the display's modes,
+# which Xvfb cannot switch: Ok goes on at the screen's own size.
+start_share() {
+  if [ -z "${ZT_SHARE_SCREEN:-}" ]; then
+    click_until startShareBtn 'Start screen share\.\.\.' "the click on \"Start sharing\" started no share"
+    return
+  fi
+  click_until startShareBtn 'Resolution dialog: "okButton" at' "the click on \"Start sharing\" offered no resolution" &&
+    meeting_run_click_place_until "$work/ann" "Resolution dialog" okButton 'Start screen share\.\.\.' ||
+    { fail "Ok in the resolution dialog started no share"; return 1; }
+}
 if waited bob-ready 120 &&
   click_until titleTab 'Share page: "startShareBtn"' "the click on the \"Screen Sharing\" tab showed no page" &&
-  click_until startShareBtn 'Start screen share\.\.\.' "the click on \"Start sharing\" started no share"; then
+  start_share; then
   if waited saw-screen 90; then
     DISPLAY=$display_a display -title zt-share-window -size 1920x1080 -geometry +0+0 xc:'#0000ff' &
     window_pid=$!
