@@ -18,6 +18,12 @@
 #       extended regular expression PATTERN
 #   meeting_run_window PROG [min width]       the run's widest visible window, at least
 #       min width wide (default 1), raised: its id; 1 when it has none
+#   meeting_run_wait_window PROG TITLE [seconds]
+#       waits for a visible window of the run whose title matches TITLE: its id; 1 when
+#       none came within seconds (60) or the run ended
+#   meeting_run_windows PROG [COUNT [seconds]]
+#       without COUNT: how many visible windows the run has (a menu or an opened list
+#       counts as one); with it: 0 once the run has COUNT, 1 when not within seconds (10)
 #   meeting_run_box PROG [seconds]            waits for a visible window of the run
 #       narrower than 1000 pixels (a message box): its id; 1 when none came
 #   meeting_run_term_id BIN PROXY NICK        the member's terminal id in the test control
@@ -57,16 +63,33 @@
 
 #   scenario_begin REPO BUILD NAME
 #       the opening of a launched scenario script: runs it again under a display when it
-#       has none, sets bin (BUILD/bin) and work (a fresh folder zt-NAME-XXXXXX with sync/)
+#       has none, sets bin (BUILD/bin, BUILD by default REPO/build/ci), work (a fresh
+#       folder zt-NAME-XXXXXX with sync/) and rc=0, and ends the script through
+#       scenario_end, after the script's own function cleanup when it has one
 #   scenario_end REPO                         its closing: stops the peers of WORK/peers
 #       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
+#   fail MESSAGE                              says "FAILED: MESSAGE" and sets rc=1
 
 scenario_begin() {
-  meeting_run_need_display "$1" "$0" "$2"
-  bin=$2/bin
+  local build
+  build=$(cd "${2:-$1/build/ci}" && pwd) || exit 1
+  meeting_run_need_display "$1" "$0" "$build"
+  bin=$build/bin
   work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$3-XXXXXX")
   mkdir -p "$work/sync"
+  rc=0
+  scenario_repo=$1
+  trap scenario_exit EXIT
 }
+
+scenario_exit() {
+  # The script may end before its cleanup's variables are set.
+  set +u
+  declare -F cleanup >/dev/null && cleanup
+  scenario_end "$scenario_repo"
+}
+
+fail() { echo "FAILED: $*" >&2; rc=1; }
 
 scenario_end() {
   ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
@@ -102,6 +125,32 @@ meeting_run_window() {
   [ -n "$best" ] || return 1
   xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
   echo "$best"
+}
+
+meeting_run_wait_window() {
+  local pid w
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_windows() {
+  local pid
+  pid=$(cat "$1/run.pid")
+  if [ -z "${2:-}" ]; then
+    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+    return 0
+  fi
+  for _ in $(seq 1 $((${3:-10} * 10))); do
+    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 meeting_run_box() {

@@ -15,10 +15,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" runshare
-mkdir -p "$work/sync" "$work/pictures"
+scenario_begin "$repo" "${1:-}" runshare
+mkdir -p "$work/pictures"
 meet=4342
 bob_pid=
 window_pid=
@@ -29,11 +28,7 @@ cleanup() {
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xb"
   meeting_run_xvfb_stop "$work/xa"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 for tool in xdotool display identify; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
