@@ -6,9 +6,10 @@
 #   meeting_run_start BIN PROG MEMBER_ID NICK ACSSVR MEET [TestCfg lines]
 #       copies the launcher and libraries from BIN into PROG, writes "meetinfo" and
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
-#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there (with "-PHONBK", the
-#       address book, when PORTAL_URL is set); the run's sound goes
-#       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there (the library that
+#       MEETING_RUN_LIBRARY names instead when set: Telcon, the telephone console; with
+#       "-PHONBK", the address book, when PORTAL_URL is set); the run's sound goes to the
+#       devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
 #   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
@@ -328,8 +329,9 @@ meeting_run_start() {
   fi
   (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
   echo "zt-run-$member-$$" >"$prog/run.block"
+  echo "${MEETING_RUN_LIBRARY:-Parley}" >"$prog/run.library"
   (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
-    exec ./ZENTORMeeting -ldtype=Parley.dll -start) >"$prog/run.out" 2>&1 &
+    exec ./ZENTORMeeting -ldtype="$(cat run.library)".dll -start) >"$prog/run.out" 2>&1 &
   echo $! >"$prog/run.pid"
   disown $! 2>/dev/null || true
 }
@@ -371,7 +373,7 @@ meeting_run_stop() {
   pid=$(cat "$prog/run.pid")
   if kill -0 "$pid" 2>/dev/null; then
     (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
-      ./ZENTORMeeting -ldtype=Parley.dll -stop) \
+      ./ZENTORMeeting -ldtype="$(cat run.library 2>/dev/null || echo Parley)".dll -stop) \
       >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null

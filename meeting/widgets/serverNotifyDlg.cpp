@@ -1,4 +1,4 @@
-#include "meeting/members/ui/serverNotifyDlg.h"
+#include "meeting/widgets/serverNotifyDlg.h"
 
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/StandardTitleBar.h"

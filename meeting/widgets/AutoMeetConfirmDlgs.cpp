@@ -1,16 +1,15 @@
-#include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
+#include "meeting/widgets/AutoMeetConfirmDlgs.h"
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/mainwindow/forms/ui_AutoExitMeetConfirmDlg.h"
-#include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
-#include "meeting/mainwindow/ui/ExitDlg.h"
-#include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
+#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 
 #include <QPushButton>
 
@@ -34,12 +33,22 @@ Qt::WindowFlags countdownFlags()
     return Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint;
 }
 
+CLoginMgr* login()
+{
+    return moduleAs<CLoginMgr>(MODULE_LOGIN);
+}
+
+unsigned char myActor()
+{
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    return members ? members->getMyActor() : 0;
+}
+
+// The library's own exit dialog, through its main window.
 void runExitDialog(int type)
 {
-    DlgInfo info;
-    ExitDlg::getDlgInfo(type, info);
-    ExitDlg dialog(info, mainWidget());
-    dialog.exec();
+    if (fullMeetUi* ui = getFullMeetUi())
+        ui->runExitDlg(type, QString());
 }
 
 } // namespace
@@ -65,8 +74,7 @@ void AutoStopMeetConfirmDlg::showCountdown(int seconds)
         g_stopDlg->m_remaining = seconds;
         return;
     }
-    const unsigned char actor = mainEnv().myActor ? mainEnv().myActor() : 0;
-    if (!(actor & kHostBit) && seconds > kNonHostMaxSeconds)
+    if (!(myActor() & kHostBit) && seconds > kNonHostMaxSeconds)
         return;
     auto* dlg = new AutoStopMeetConfirmDlg(seconds, mainWidget());
     dlg->exec();
@@ -91,13 +99,13 @@ AutoStopMeetConfirmDlg::AutoStopMeetConfirmDlg(int seconds, QWidget* parent)
     connect(m_ui->stopMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnStopMeetClicked);
     connect(m_ui->iknowBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->leftMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnLeftMeetClicked);
-    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
-        connect(login, &CLoginMgr::s_meetStoped, this, &QWidget::close);
-        connect(login, &CLoginMgr::s_beenKickout, this, &QWidget::close);
-        connect(login, &CLoginMgr::s_systemDropped, this, &QWidget::close);
-        connect(login, &CLoginMgr::s_autoEndCancelled, this, &QWidget::close);
+    if (CLoginMgr* l = login()) {
+        connect(l, &CLoginMgr::s_meetStoped, this, &QWidget::close);
+        connect(l, &CLoginMgr::s_beenKickout, this, &QWidget::close);
+        connect(l, &CLoginMgr::s_systemDropped, this, &QWidget::close);
+        connect(l, &CLoginMgr::s_autoEndCancelled, this, &QWidget::close);
     }
-    const bool host = mainEnv().myActor && (mainEnv().myActor() & kHostBit);
+    const bool host = (myActor() & kHostBit) != 0;
     m_ui->cancelBtn->setVisible(host);
     m_ui->stopMeetBtn->setVisible(host);
     m_ui->iknowBtn->setVisible(!host);
@@ -114,8 +122,8 @@ AutoStopMeetConfirmDlg::~AutoStopMeetConfirmDlg()
 
 void AutoStopMeetConfirmDlg::OnCancelBtnClicked()
 {
-    if (mainEnv().cancelAutoEnd)
-        mainEnv().cancelAutoEnd();
+    if (CLoginMgr* l = login())
+        l->cancelAutoEnd();
     close();
 }
 
@@ -139,7 +147,8 @@ void AutoStopMeetConfirmDlg::OnCoutDown()
     const QString meeting = words.meetingText();
     QString text = tr("Due to a long time only you in the %1, %2 later the %3 will be over! ")
                        .arg(meeting, countdownTimeText(m_remaining), meeting);
-    if (!(mainEnv().isHost && mainEnv().isHost()))
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    if (!(members && members->isHost()))
         text += "\n" + tr("In this case only the %1 role to keep %2 will not be closed automatically.")
                            .arg(words.hostText(), meeting);
     m_ui->label_time->setText(text);
@@ -157,7 +166,8 @@ void AutoExitMeetConfirmDlg::showDialog()
 {
     if (g_exitDlg)
         return;
-    if (!mainEnv().loginState || mainEnv().loginState() != kLoggedIn)
+    CLoginMgr* l = login();
+    if (!l || l->getLoginState() != kLoggedIn)
         return;
     auto* dlg = new AutoExitMeetConfirmDlg(mainWidget());
     dlg->exec();
@@ -181,10 +191,10 @@ AutoExitMeetConfirmDlg::AutoExitMeetConfirmDlg(QWidget* parent)
     m_timer.start();
     connect(m_ui->cancelBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnCancelBtnClicked);
     connect(m_ui->okBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnKnowBtnClicked);
-    if (auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN)) {
-        connect(login, &CLoginMgr::s_meetStoped, this, &QWidget::close);
-        connect(login, &CLoginMgr::s_beenKickout, this, &QWidget::close);
-        connect(login, &CLoginMgr::s_systemDropped, this, &QWidget::close);
+    if (CLoginMgr* l = login()) {
+        connect(l, &CLoginMgr::s_meetStoped, this, &QWidget::close);
+        connect(l, &CLoginMgr::s_beenKickout, this, &QWidget::close);
+        connect(l, &CLoginMgr::s_systemDropped, this, &QWidget::close);
     }
 }
 
@@ -219,7 +229,7 @@ void AutoExitMeetConfirmDlg::OnCoutDown()
     m_expired = true;
     // Hidden, not closed: the pointer stays, so no second countdown opens after this.
     hide();
-    if (mainEnv().logout)
-        mainEnv().logout();
+    if (CLoginMgr* l = login())
+        l->logout();
     runExitDialog(7);
 }

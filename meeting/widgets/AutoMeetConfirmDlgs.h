@@ -1,6 +1,7 @@
 // The two countdowns before the meeting ends or the client leaves by itself: the
 // server's automatic end of a meeting with a single participant, and the automatic
-// exit after a long time without input. At most one of each is open.
+// exit after a long time without input. At most one of each is open. Both end in the
+// running library's exit dialog (UIInterface::runExitDlg of its main window).
 #pragma once
 
 #include "meeting/widgets/QNoNCDialog.h"
