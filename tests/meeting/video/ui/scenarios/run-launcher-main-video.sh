@@ -34,6 +34,18 @@ peers_start "$repo" "$bin" "$work/peers" || exit 1
 click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
 # Clicks until the run's log shows the pattern (see meeting-run.sh).
 click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 15; }
+# The visible window titled $1 on the run's display: its id, after waiting up to $2 s (120).
+# Dialogs are looked for by title alone: the run's dialogs do not all answer a search by
+# process.
+window_titled() {
+  local id
+  for _ in $(seq 1 $((${2:-120} * 4))); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
 # Opens a dialog of the host's titled $1 by clicking at $2,$3 (then at $4,$5 in the menu
 # that opens when given) until the dialog shows: a menu that opened late is tried again.
 host_dialog() { # title x y [menu-x menu-y]
@@ -44,7 +56,7 @@ host_dialog() { # title x y [menu-x menu-y]
       meeting_run_box "$work/host" 10 >/dev/null || continue
       click_in host "$4" "$5" || return 1
     fi
-    dlg=$(meeting_run_wait_window "$work/host" "^$1\$" 20) && { echo "$dlg"; return 0; }
+    dlg=$(window_titled "$1" 20) && { echo "$dlg"; return 0; }
     xdotool key Escape
   done
   return 1
@@ -119,7 +131,7 @@ if dlg=$(host_dialog "Setup the primary video" 53 20 262 422); then
     import -window "$dlg" "$work/host-primary-dialog.png" 2>/dev/null
     click_window "$dlg" 367 502
     meeting_run_wait_log "$work/host" "main video focus: $pres_id\$" 20 && break
-    meeting_run_wait_window "$work/host" "^Setup the primary video\$" 1 >/dev/null || break
+    window_titled "Setup the primary video" 1 >/dev/null || break
   done
 else
   fail "the primary-video dialog did not open"
