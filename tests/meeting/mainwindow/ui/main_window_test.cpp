@@ -11,7 +11,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
-#include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
+#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
