@@ -125,44 +125,32 @@ if start_run ann 201 Ann 4361; then
   fi
 fi
 
+# Starts a run, then the server removes it from the meeting for REASON (the left
+# reason of its call-back): the run must show the exit dialog of TYPE, whose text starts
+# with MESSAGE, and end when it is confirmed.
+removed_run() { # name member-id nick meet reason type message
+  local tid w line
+  start_run "$1" "$2" "$3" "$4" || return
+  tid=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" "$3")
+  [ -n "$tid" ] || { fail "$3 is not in the server's member table"; return; }
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 "$5" >/dev/null ||
+    { fail "the server could not remove $3 ($5)"; return; }
+  if w=$(meeting_run_wait_window "$work/$1" "Leave the" 60) &&
+    meeting_run_wait_log "$work/$1" "Show ExitDlg, msg:$7" 30; then
+    import -window root "$work/$1.png" 2>/dev/null
+    grep -F "exitMeeting($6)" "$(meeting_run_log "$work/$1")" >/dev/null || fail "$3's run did not log exit type $6"
+    line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/$1")" | tail -n1)
+    echo "$3's dialog: ${line#*msg:}"
+    confirm_and_end "$work/$1" "$w" "$3"
+  else
+    fail "$3's run showed no dialog for its removal ($5)"
+  fi
+}
+
 echo "== the server takes a seat away"
-if start_run bob 202 Bob 4362; then
-  tid=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Bob)
-  if [ -z "$tid" ]; then
-    fail "Bob is not in the server's member table"
-  else
-    "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 seat >/dev/null ||
-      fail "the server could not take Bob's seat"
-    if w=$(meeting_run_wait_window "$work/bob" "Leave the" 60) &&
-      meeting_run_wait_log "$work/bob" "Show ExitDlg, msg:Sorry, there is not enough seats" 30; then
-      import -window root "$work/seat.png" 2>/dev/null
-      grep -F 'exitMeeting(5)' "$(meeting_run_log "$work/bob")" >/dev/null || fail "Bob's run did not log exit type 5"
-      line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/bob")" | tail -n1)
-      echo "Bob's dialog: ${line#*msg:}"
-      confirm_and_end "$work/bob" "$w" Bob
-    else
-      fail "Bob's run showed no seat dialog"
-    fi
-  fi
-fi
+removed_run bob 202 Bob 4362 seat 5 "Sorry, there is not enough seats"
 echo "== the host puts a member out"
-if start_run eve 205 Eve 4365; then
-  tid=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Eve)
-  if [ -z "$tid" ]; then
-    fail "Eve is not in the server's member table"
-  else
-    "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 kick >/dev/null ||
-      fail "the server could not put Eve out"
-    if w=$(meeting_run_wait_window "$work/eve" "Leave the" 60) &&
-      meeting_run_wait_log "$work/eve" "Show ExitDlg, msg:You have been invited out" 30; then
-      import -window root "$work/kicked.png" 2>/dev/null
-      grep -F 'exitMeeting(3)' "$(meeting_run_log "$work/eve")" >/dev/null || fail "Eve's run did not log exit type 3"
-      confirm_and_end "$work/eve" "$w" Eve
-    else
-      fail "Eve's run showed no dialog for being put out"
-    fi
-  fi
-fi
+removed_run eve 205 Eve 4365 kick 3 "You have been invited out"
 
 echo "== the room is locked before a run logs in"
 if "$bin/zt_peer_query" "$SCRIPT_PROXY" room 0 lock 1 >/dev/null; then
