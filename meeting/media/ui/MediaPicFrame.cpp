@@ -172,6 +172,8 @@ void MediaPicFrame::setLoadingVisible(bool visible)
 void MediaPicFrame::showPaused()
 {
     m_loading->setText(tr("Paused"));
+    // The style sheet's font counts only once the label is polished.
+    m_loading->ensurePolished();
     m_loading->adjustSize();
     m_loading->move((width() - m_loading->width()) / 2, (height() - m_loading->height()) / 2);
     setLoadingVisible(true);
@@ -210,6 +212,7 @@ void MediaPicFrame::paintEvent(QPaintEvent*)
 void MediaPicFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_loading->ensurePolished();
     m_loading->adjustSize();
     m_loading->move((width() - m_loading->width()) / 2, (height() - m_loading->height()) / 2);
     updateDrawRect();

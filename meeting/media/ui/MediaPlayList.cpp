@@ -42,6 +42,7 @@ MediaPlayList::MediaPlayList(QWidget* parent, MediaUiServices services)
         "QTableWidget::item:hover { background: rgb(45, 45, 45); }"
         "#listTitle { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #333333, "
         "stop:1 #000000); }"
+        "#ListBtns { background: rgb(30, 30, 30); border: none; }"
         "#ListBtns QToolButton:hover { background: rgb(45, 45, 45); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);

@@ -131,6 +131,10 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 [ "$(count "$bob_log" 'sysmsg: "Ann" has started media sharing\.')" -ge 2 ] || fail "Bob did not see the second clip start"
+# The first clip's end reached Bob before the second's start: his page shows the second.
+stop_at=$(grep -an 'sysmsg: "Ann" has stopped media sharing\.' "$bob_log" | tail -n1 | cut -d: -f1)
+start_at=$(grep -an 'sysmsg: "Ann" has started media sharing\.' "$bob_log" | tail -n1 | cut -d: -f1)
+[ "${stop_at:-0}" -lt "${start_at:-0}" ] || fail "Bob heard of the first clip's end after the second clip's start"
 sleep 3
 shots second
 
