@@ -95,8 +95,9 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
     }
 
     const std::vector<Recorded> servers = recordedProcesses(peers.dir());
-    EXPECT_EQ(servers.size(), 10u)
-        << "locator, control, two file servers, log server, router, portal, update stub, relay, watcher";
+    EXPECT_EQ(servers.size(), 12u)
+        << "IceGrid node, two control replicas, locator, two file servers, log server, "
+           "router, portal, update stub, relay, watcher";
     for (const Recorded& r : servers)
         EXPECT_TRUE(running(r)) << r.exe;
     peers.stop();
