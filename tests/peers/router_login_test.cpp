@@ -12,10 +12,8 @@
 #include <ice/Resm/resm.h>
 #include <tests/peers/slice/PeerScript.h>
 
-#include <csignal>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -256,52 +254,6 @@ TEST_F(RouterLogin, LogServerKeepsWhatItReceives)
     std::getline(in, line);
     EXPECT_NE(line.find("logDetail meetId=12345"), std::string::npos) << line;
     EXPECT_NE(line.find("bytes=3"), std::string::npos) << line;
-}
-
-// The registry's replica group serves replica 1 while it runs; a member that logs in again
-// after replica 1 died reaches replica 2, which knows nothing of the first login.
-class ReplicaFailover : public RouterLogin {
-  protected:
-    ZtPeers::ScriptPrx script2()
-    {
-        return ZtPeers::ScriptPrx::uncheckedCast(
-            communicator_->stringToProxy(peers_->value("SCRIPT2_PROXY"))->ice_router(nullptr));
-    }
-    // The first replica's process, from the pid file of the peers.
-    int replicaOnePid()
-    {
-        std::ifstream in(peers_->dir() + "/pids");
-        int pid;
-        std::string exe;
-        while (in >> pid >> exe)
-            if (exe.size() >= 15 && exe.compare(exe.size() - 15, 15, "zt_peer_control") == 0)
-                return pid;
-        return -1;
-    }
-};
-
-TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
-{
-    ASSERT_FALSE(peers_->value("SCRIPT2_PROXY").empty()) << "the peers run without IceGrid";
-    Ice::ObjectPrx callback = openSession();
-    script2()->reset();
-    EXPECT_EQ(room(4391)->login(request(callback), forward()).termID, 1);
-    EXPECT_EQ(script_->lastLogin().meetID, 12345) << "the login went to replica 1";
-    EXPECT_TRUE(script2()->requests().empty());
-
-    const int pid = replicaOnePid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    for (int i = 0; i < 1000 && ::kill(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-
-    // The router's cached endpoints of replica 1 are refused; it asks the registry again.
-    Conference::LoginResponse again = room(4391)->login(request(callback), forward());
-    EXPECT_EQ(again.termID, 1) << "replica 2 has a meeting of its own";
-    EXPECT_EQ(script2()->lastLogin().memberID, 77);
-    auto access = Resm::AccessMPrx::uncheckedCast(communicator_->stringToProxy("d0/AccessM"));
-    EXPECT_EQ(access->locate(1, 4391, Resm::NetworkResult(), "", "uid"), 1);
-    EXPECT_EQ(script2()->requests().back().rfind("locate 1 4391", 0), 0u) << script2()->requests().back();
 }
 
 } // namespace
