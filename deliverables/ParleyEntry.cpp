@@ -16,6 +16,8 @@
 #include "meeting/members/ui/MemberPanelRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
+#include "meeting/qa/QaModule.h"
+#include "meeting/qa/ui/QaUiRegistration.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/screenshare/record/MeetRecordModule.h"
 #include "meeting/screenshare/ui/ScreenShareUiRegistration.h"
@@ -45,12 +47,14 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFilesModules();
     registerWhiteboardModule();
     registerChatModule();
+    registerQaModule();
     registerSyncModule();
     registerScreenShareModule();
     registerMeetRecord();
     registerScreenShareUi();
     registerMemberPanel();
     registerChatUi();
+    registerQaUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

@@ -36,6 +36,28 @@ bool knownFormat(int format)
            !(av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format))->flags & AV_PIX_FMT_FLAG_HWACCEL);
 }
 
+struct AvFree {
+    void operator()(uint8_t* p) const { av_free(p); }
+};
+
+// A picture with lines aligned for vector code and a margin after its end.
+struct PaddedPicture {
+    static constexpr int kAlign = 64;
+    static constexpr int kMargin = 256;
+    Planes planes;
+    std::unique_ptr<uint8_t, AvFree> buffer;
+
+    bool alloc(AVPixelFormat format, int width, int height)
+    {
+        int n = av_image_get_buffer_size(format, width, height, kAlign);
+        if (n <= 0)
+            return false;
+        buffer.reset(static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(n) + kMargin)));
+        return buffer && av_image_fill_arrays(planes.data, planes.linesize, buffer.get(), format, width,
+                                              height, kAlign) >= 0;
+    }
+};
+
 // Source planes read bottom-up: each plane starts at its last line with a negative step.
 Planes flipped(const Planes& p, AVPixelFormat format, int height)
 {
@@ -158,8 +180,22 @@ bool convertPlanes(AVPixelFormat sf, const Planes& s, int sw, int sh, AVPixelFor
     SwsPtr ctx(sws_getContext(sw, sh, sf, dw, dh, df, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!ctx)
         return false;
+    // swscale reads and writes whole vector widths, past the end of a line and so past the end
+    // of a picture whose lines are packed tight, as callers' buffers are: it works on copies
+    // with aligned lines and a margin.
+    PaddedPicture in, out;
+    if (!in.alloc(sf, sw, sh) || !out.alloc(df, dw, dh))
+        return false;
     Planes src = flip ? flipped(s, sf, sh) : s;
-    return sws_scale(ctx.get(), src.data, src.linesize, 0, sh, d.data, d.linesize) == dh;
+    av_image_copy(in.planes.data, in.planes.linesize, const_cast<const uint8_t**>(src.data), src.linesize, sf,
+                  sw, sh);
+    if (sws_scale(ctx.get(), in.planes.data, in.planes.linesize, 0, sh, out.planes.data,
+                  out.planes.linesize) != dh)
+        return false;
+    Planes dst = d;
+    av_image_copy(dst.data, dst.linesize, const_cast<const uint8_t**>(out.planes.data), out.planes.linesize,
+                  df, dw, dh);
+    return true;
 }
 
 } // namespace tessel

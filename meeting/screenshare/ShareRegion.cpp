@@ -1,5 +1,7 @@
 #include "meeting/screenshare/ShareRegion.h"
 
+#include "platform/X11WindowList.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,25 +9,6 @@
 #include <vector>
 
 namespace {
-
-int64_t windowPid(Display* dpy, Window w)
-{
-    static thread_local Atom pidAtom = 0;
-    if (!pidAtom)
-        pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int64_t pid = -1;
-    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = int64_t(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
-}
 
 // The top-level window itself or, under a window manager's frame, its client windows.
 std::vector<Window> clientsOf(Display* dpy, Window top)
@@ -45,8 +28,9 @@ std::vector<Window> clientsOf(Display* dpy, Window top)
 
 bool chosen(Display* dpy, Window top, const ShareWindowFilter& filter)
 {
+    const platform::X11WindowList windows(dpy);
     for (Window w : clientsOf(dpy, top)) {
-        if (!filter.processIds.empty() && filter.processIds.count(windowPid(dpy, w)))
+        if (!filter.processIds.empty() && filter.processIds.count(windows.pidOf(w)))
             return true;
         // A dialog belongs to the window it is transient for, as far up as the chain goes.
         Window cur = w;
@@ -59,6 +43,15 @@ bool chosen(Display* dpy, Window top, const ShareWindowFilter& filter)
             cur = owner;
         }
     }
+    return false;
+}
+
+// A share frame of ours: neither part of the picture nor covering any of it.
+bool isFrame(Display* dpy, Window top)
+{
+    for (Window w : clientsOf(dpy, top))
+        if (platform::X11WindowList::isShareFrame(dpy, w))
+            return true;
     return false;
 }
 
@@ -78,7 +71,7 @@ QRegion buildShareRegion(_XDisplay* display, const ShareWindowFilter& filter)
     for (unsigned i = 0; i < n; ++i) { // bottom to top
         XWindowAttributes attr;
         if (!XGetWindowAttributes(dpy, children[i], &attr) || attr.map_state != IsViewable ||
-            attr.c_class == InputOnly)
+            attr.c_class == InputOnly || isFrame(dpy, children[i]))
             continue;
         QRegion shape(attr.x, attr.y, attr.width + 2 * attr.border_width,
                       attr.height + 2 * attr.border_width);

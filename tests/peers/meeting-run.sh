@@ -34,6 +34,14 @@
 #       clicks there until the run's log shows PATTERN within SECONDS (10) of a click, up
 #       to six times: a click that came before the page under it was ready is repeated,
 #       one that worked is not; 1 when the pattern never came
+#   meeting_run_place RUN WHAT NAME           the last place the run's log gave for WHAT's
+#       NAME (a line 'WHAT: "NAME" at (x, y)' of its place logger): "x y"; empty when none
+#   meeting_run_place_wait RUN WHAT NAME [SECONDS]   waits up to SECONDS (60) for a place
+#   meeting_run_click_place_until RUN WHAT NAME PATTERN [top]
+#       clicks WHAT's NAME where the log last placed it until the log holds one more line
+#       matching PATTERN than before the first click, within three seconds of a click, up
+#       to thirty times; with "top" the pointer first touches the screen's top edge above
+#       the place (which brings a full-screen floating bar back); 1 when it never came
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
@@ -165,6 +173,45 @@ meeting_run_click_until() {
   for _ in 1 2 3 4 5 6; do
     meeting_run_click_in "$1" "$2" "$3" || return 1
     meeting_run_wait_log "$1" "$4" "${5:-10}" && return 0
+  done
+  return 1
+}
+
+meeting_run_place() {
+  grep -a "$2: \"$3\" at (" "$(meeting_run_log "$1")" 2>/dev/null | tail -n 1 |
+    sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
+}
+
+meeting_run_place_wait() {
+  local p
+  for _ in $(seq 1 $((${4:-60} * 10))); do
+    p=$(meeting_run_place "$1" "$2" "$3")
+    [ -n "$p" ] && { echo "$p"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_click_place_until() {
+  local log before p cx cy
+  log=$(meeting_run_log "$1")
+  before=$(grep -acE "$4" "$log")
+  for _ in $(seq 1 30); do
+    p=$(meeting_run_place "$1" "$2" "$3")
+    if [ -n "$p" ]; then
+      read -r cx cy <<<"$p"
+      if [ "${5:-}" = top ]; then
+        xdotool mousemove "$cx" 0
+        sleep 0.5
+      fi
+      meeting_run_click "$cx" "$cy"
+      for _ in $(seq 1 30); do
+        [ "$(grep -acE "$4" "$log")" -gt "$before" ] && return 0
+        sleep 0.1
+      done
+    else
+      sleep 0.5
+    fi
   done
   return 1
 }

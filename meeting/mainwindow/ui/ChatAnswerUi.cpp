@@ -1,25 +1,17 @@
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ChatPageSource.h"
+#include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/RemindItemMgr.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QTabWidget>
 
 namespace {
 
 ChatAnswerUi* g_panel = nullptr;
-
-// Stand-ins for the question pages until that feature joins the run.
-QWidget* placeholderPage(const QString& name, QWidget* parent)
-{
-    auto* page = new QLabel(parent);
-    page->setObjectName(name);
-    page->setAlignment(Qt::AlignCenter);
-    return page;
-}
 
 } // namespace
 
@@ -46,19 +38,24 @@ ChatAnswerUi::ChatAnswerUi(QWidget* parent, bool withQA) : QWidget(parent), m_wi
     }
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);
-    m_allQuestions = placeholderPage("PlaceholderAllQuestionsPage", this);
-    m_ownQuestions = placeholderPage("PlaceholderOwnQuestionsPage", this);
+    // The questions feature makes its pages; a run without it has no question tabs.
+    if (QuestionPageSource* source = QuestionPageSource::instance()) {
+        m_allQuestions = source->createQuestionPage(QuestionPageSource::Page::Published, this);
+        m_ownQuestions = source->createQuestionPage(QuestionPageSource::Page::Own, this);
+    }
     if (m_chat) {
         m_tabs->addTab(m_chat, tr("IM"));
         RemindItemMgr::instance().addItem(
             new TabBarRemindItemInfo(kChatBadge, m_tabs, m_tabs->indexOf(m_chat)));
     }
-    m_tabs->addTab(m_allQuestions, tr("Pub-QA"));
-    m_tabs->addTab(m_ownQuestions, tr("My-QA"));
-    RemindItemMgr::instance().addItem(
-        new TabBarRemindItemInfo(kAllQuestionsBadge, m_tabs, m_tabs->indexOf(m_allQuestions)));
-    RemindItemMgr::instance().addItem(
-        new TabBarRemindItemInfo(kOwnQuestionsBadge, m_tabs, m_tabs->indexOf(m_ownQuestions)));
+    if (m_allQuestions && m_ownQuestions) {
+        m_tabs->addTab(m_allQuestions, tr("Pub-QA"));
+        m_tabs->addTab(m_ownQuestions, tr("My-QA"));
+        RemindItemMgr::instance().addItem(
+            new TabBarRemindItemInfo(kAllQuestionsBadge, m_tabs, m_tabs->indexOf(m_allQuestions)));
+        RemindItemMgr::instance().addItem(
+            new TabBarRemindItemInfo(kOwnQuestionsBadge, m_tabs, m_tabs->indexOf(m_ownQuestions)));
+    }
     connect(m_tabs, &QTabWidget::currentChanged, this, &ChatAnswerUi::slot_currentChanged);
 }
 
@@ -86,6 +83,7 @@ void ChatAnswerUi::setCurrentTab(int index)
 
 void ChatAnswerUi::slot_currentChanged(int index)
 {
+    zlog::Main.detail("chat panel shows page %d.", index);
     // The page shown counts as read; the pages keep their unread counts in the badges.
     QWidget* page = m_tabs ? m_tabs->widget(index) : nullptr;
     if (page && page == m_chat) {
@@ -93,6 +91,8 @@ void ChatAnswerUi::slot_currentChanged(int index)
             source->setUnreadCount(m_chat, 0);
         return;
     }
-    RemindItemMgr::instance().setRemindCount(page == m_allQuestions ? kAllQuestionsBadge : kOwnQuestionsBadge,
-                                             0);
+    // The page writes its last-seen time as well as clearing its badges.
+    if (page && (page == m_allQuestions || page == m_ownQuestions))
+        if (QuestionPageSource* source = QuestionPageSource::instance())
+            source->setUnreadCount(page, 0);
 }

@@ -1,5 +1,6 @@
 #include "meeting/screenshare/ui/CMarkToolBar.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/widgets/PlaceLogger.h"
@@ -236,6 +237,9 @@ void CMarkToolBar::setOtherMarkChecked(bool allowed)
 void CMarkToolBar::slot_jobTypeChanged(int id)
 {
     m_job = id;
+    // The line scripts and support sessions wait on before they draw with the tool.
+    if (QAbstractButton* b = m_jobs->button(id))
+        zlog::ScreenShr.info("mark tool \"%s\" chosen", qPrintable(b->objectName()));
     emit s_jobTypeChanged(JobType(id));
 }
 

@@ -229,19 +229,15 @@ void ImageWidget::paintEvent(QPaintEvent* e)
         return;
     QPainter painter(this);
     const QRect dirty = e->rect();
-    QRect source = dirty;
-    QImage part = picture;
-    // Only the dirty part is converted when it is small.
-    if (2 * qint64(dirty.width()) * dirty.height() < qint64(picture.width()) * picture.height()) {
-        part = picture.copy(dirty);
-        source = QRect(QPoint(0, 0), dirty.size());
-    }
-    painter.drawPixmap(dirty.topLeft(), QPixmap::fromImage(part), source);
+    // The kept picture is RGB32 like the window's backing store: drawn straight, only the
+    // dirty part, without a copy or a conversion to a pixmap.
+    painter.drawImage(dirty.topLeft(), picture, dirty);
     if (m_ctrlMode != Controlling && dirty.intersects(m_cursorRect))
         painter.drawPixmap(m_cursorRect.topLeft(), m_cursorPixmap);
     if (m_animTimer.isActive()) {
         const QPixmap frame(QString(":/Res/VideoWait%1.png").arg(m_animFrame));
-        painter.drawPixmap((part.width() - frame.width()) / 2, (part.height() - frame.height()) / 2, frame);
+        painter.drawPixmap((picture.width() - frame.width()) / 2, (picture.height() - frame.height()) / 2,
+                           frame);
     }
 }
 

@@ -11,8 +11,9 @@
 // through the relay with the video, audio and media modules, and takes the video steps of
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
-// It always runs the chat module and takes the chat steps of ChatSteps.h, and the whiteboard
-// module with the board steps of BoardSteps.h.
+// It always runs the chat module and takes the chat steps of ChatSteps.h, the whiteboard
+// module with the board steps of BoardSteps.h, and the questions module with the question
+// steps of QuestionSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
@@ -68,6 +69,7 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/qa/AnswerQuestionLib.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
 #include "meeting/whiteboard/KWhiteBoardCommunication.h"
@@ -76,6 +78,7 @@
 #include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
+#include "QuestionSteps.h"
 #include "ShareSteps.h"
 #include "VideoSteps.h"
 #ifdef ZT_MEMBER_PANEL
@@ -157,10 +160,14 @@ class ScenarioClient : public QObject {
           m_boards([this](const QString& nick) { return idOf(nick); },
                    [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
                        return wait(c, ms, why, what);
-                   })
+                   }),
+          m_questions([this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+              return wait(c, ms, why, what);
+          })
     {
         m_chat.attach();
         m_boards.attach();
+        m_questions.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -414,6 +421,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_boards.step(w, why, ok))
             return ok;
+        if (m_questions.step(w, why, ok))
+            return ok;
         why = "unknown step";
         return false;
     }
@@ -526,6 +535,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_boards.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_questions.waitStep(w, timeoutMs, why, ok))
+            return ok;
         why = "unknown wait";
         return false;
     }
@@ -601,6 +612,7 @@ class ScenarioClient : public QObject {
     ShareSteps m_share;
     ChatSteps m_chat;
     BoardSteps m_boards;
+    QuestionSteps m_questions;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -677,6 +689,7 @@ int main(int argc, char** argv)
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
     registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
+    registry.addFactory(MODULE_NRTCOMM, &AnswerQuestionLib::instance);
     // Chat pictures travel through the file servers, reached directly through the run's
     // own communicator as in the meeting run.
     registry.addFactory(MODULE_FILE_TRANSFER, &ShareFile::instance);

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/X11WindowList.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -104,6 +106,9 @@ TEST_F(CaptureTest, ShareTargetsShowOnlyTheirPartsAndCutCoveringWindowsOut)
 {
     TestWindow shared(dpy, 100, 100, 300, 200, 0x20A040);
     TestWindow cover(dpy, 300, 150, 200, 100, 0x4040F0);
+    // A share frame of ours beside the shared window: our process, yet never shared.
+    TestWindow frame(dpy, 420, 320, 60, 60, 0xF00000);
+    platform::X11WindowList(dpy).markShareFrame(frame.id());
     CScreenInfo plain;
     ASSERT_TRUE(grabShows(plain, 350, 200, 0x4040F0));
 
@@ -124,6 +129,7 @@ TEST_F(CaptureTest, ShareTargetsShowOnlyTheirPartsAndCutCoveringWindowsOut)
             EXPECT_EQ(pixel(grab, 450, 200), kBackground) << "outside the shared window";
         }
         EXPECT_EQ(pixel(grab, 50, 50), kBackground) << c.name;
+        EXPECT_EQ(pixel(grab, 450, 350), kBackground) << c.name << ": the share frame is left out";
     }
     CScreenInfo area;
     area.SetShareRects({ScreenRect(320, 160, 340, 180)});

@@ -3,6 +3,8 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -12,8 +14,11 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainterPathStroker>
 #include <QSpacerItem>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -263,4 +268,27 @@ void releaseUndoItemRef(QGraphicsItem* item)
 int undoItemRefCount(const QGraphicsItem* item)
 {
     return undoRefs().value(const_cast<QGraphicsItem*>(item), 0);
+}
+
+void pastePlainText(QGraphicsTextItem* item)
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QString text = mime ? mime->text() : QString();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = item->textCursor();
+    cursor.insertText(text);
+    item->setTextCursor(cursor);
+}
+
+bool takePasteKey(QEvent* event, QGraphicsTextItem* item)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        pastePlainText(item);
+    event->accept();
+    return true;
 }

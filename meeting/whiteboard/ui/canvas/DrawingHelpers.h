@@ -15,7 +15,9 @@
 #include <QRectF>
 #include <QString>
 
+class QEvent;
 class QGraphicsItem;
+class QGraphicsTextItem;
 class QWidget;
 
 // The two strokes of an arrow head whose tip is at to, each length long, 0.45 rad either
@@ -57,3 +59,8 @@ void addUndoItemRef(QGraphicsItem* item);
 void releaseUndoItemRef(QGraphicsItem* item);
 // How many commands hold item (0 for one never referenced).
 int undoItemRefCount(const QGraphicsItem* item);
+
+// Inserts the clipboard's plain text (never its formatting or pictures) at item's cursor.
+void pastePlainText(QGraphicsTextItem* item);
+// A Paste key press pastes plain text and is taken (true); any other event is not.
+bool takePasteKey(QEvent* event, QGraphicsTextItem* item);

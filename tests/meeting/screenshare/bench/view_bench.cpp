@@ -3,9 +3,11 @@
 // run, what a plain viewer pays: the same decode plus a rescale and paint of the whole
 // picture. Built with everything, run by hand or by scripts/bench-all.sh, never by ctest:
 //   QT_QPA_PLATFORM=offscreen build/ci/bin/view_bench [--repeats N]
-// Goal: the picture's GUI-thread time per frame (its partial rescale and paint) at most half
-// of the plain viewer's decode, rescale and paint. Exit status 1 when the goal is missed or
-// the shown picture differs from a whole rescale.
+// Goal: the CPU the picture costs per frame on the GUI thread's behalf (its partial rescale
+// and paint) at most half of the plain viewer's decode, rescale and paint. The CPU counted
+// is the whole process's: Qt hands a large smooth rescale to its pool threads, so the GUI
+// thread's own clock would miss most of it. Exit status 1 when the goal is missed or the
+// shown picture differs from a whole rescale.
 #include <stdio.h>
 #include <string.h>
 
@@ -101,7 +103,7 @@ std::vector<CBuffer> encodeFrames()
 }
 
 struct Costs {
-    double decode = 0, show = 0; // CPU seconds of this thread over the frames
+    double decode = 0, show = 0; // CPU seconds of the process over the frames
     double changedShare = 0;     // changed area over the picture's, on average
     QImage shown;
 };
@@ -121,13 +123,13 @@ Costs runOurs(const std::vector<CBuffer>& frames)
     emit share.s_notifyFameData(2, rect);
     Costs c;
     for (size_t i = 1; i < frames.size(); ++i) {
-        double t0 = bench::threadCpuSeconds();
+        double t0 = bench::processCpuSeconds();
         rect = share.decode(frames[i]);
-        c.decode += bench::threadCpuSeconds() - t0;
+        c.decode += bench::processCpuSeconds() - t0;
         c.changedShare += double(rect.width()) * rect.height() / (double(bench::W) * bench::H);
-        t0 = bench::threadCpuSeconds();
+        t0 = bench::processCpuSeconds();
         emit share.s_notifyFameData(2, rect);
-        c.show += bench::threadCpuSeconds() - t0;
+        c.show += bench::processCpuSeconds() - t0;
     }
     c.changedShare /= double(frames.size() - 1);
     c.shown = image->fittedImage().copy();
@@ -144,12 +146,12 @@ Costs runWhole(const std::vector<CBuffer>& frames)
     viewer.show(share.getScreenImage());
     Costs c;
     for (size_t i = 1; i < frames.size(); ++i) {
-        double t0 = bench::threadCpuSeconds();
+        double t0 = bench::processCpuSeconds();
         share.decode(frames[i]);
-        c.decode += bench::threadCpuSeconds() - t0;
-        t0 = bench::threadCpuSeconds();
+        c.decode += bench::processCpuSeconds() - t0;
+        t0 = bench::processCpuSeconds();
         viewer.show(share.getScreenImage());
-        c.show += bench::threadCpuSeconds() - t0;
+        c.show += bench::processCpuSeconds() - t0;
     }
     c.shown = viewer.scaled.convertToFormat(QImage::Format_RGB32);
     return c;
@@ -187,7 +189,7 @@ int main(int argc, char** argv)
         });
     const bench::Stats o = bench::summarize(cpu.ours), w = bench::summarize(cpu.theirs),
                        d = bench::summarize(ourDecode);
-    printf("receiving picture, %d frames of a %dx%d desktop scrolling text, fitted in %dx%d, GUI-thread CPU, "
+    printf("receiving picture, %d frames of a %dx%d desktop scrolling text, fitted in %dx%d, process CPU, "
            "%d runs each:\n",
            kFrames, bench::W, bench::H, kView.width(), kView.height(), repeats);
     printf("  changed area per frame: %.0f%% of the picture\n", 100 * ours.changedShare);

@@ -63,29 +63,9 @@ env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_c
   >"$work/bob.out" 2>"$work/bob.err" &
 bob_pid=$!
 
-# The last place the log gave for the page's NAME: "x y".
-place() {
-  grep -a "Share page: \"$1\" at (" "$log" | tail -n 1 | sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
-}
-# Clicks NAME until the log holds one more line matching PATTERN than before.
+# Clicks the page's NAME until the log holds one more line matching PATTERN than before.
 click_until() { # name pattern what
-  local before p
-  before=$(grep -acE "$2" "$log")
-  for _ in $(seq 1 30); do
-    p=$(place "$1")
-    if [ -n "$p" ]; then
-      # shellcheck disable=SC2086
-      meeting_run_click $p
-      for _ in $(seq 1 30); do
-        [ "$(grep -acE "$2" "$log")" -gt "$before" ] && return 0
-        sleep 0.1
-      done
-    else
-      sleep 0.5
-    fi
-  done
-  fail "$3"
-  return 1
+  meeting_run_click_place_until "$work/ann" "Share page" "$1" "$2" || { fail "$3"; return 1; }
 }
 waited() { # mark [seconds]
   for _ in $(seq 1 $((${2:-120} * 10))); do

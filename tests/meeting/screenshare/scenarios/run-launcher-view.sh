@@ -54,44 +54,11 @@ env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_c
   --sync "$work/sync" --scenario "$here/view-bob.scenario" >"$work/bob.out" 2>"$work/bob.err" &
 bob_pid=$!
 
-# The last place the log gave for WHAT's NAME ("Share page", "Share view", "Mark layer",
-# "Mark bar"): "x y".
-place() {
-  grep -a "$1: \"$2\" at (" "$log" | tail -n 1 | sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/'
-}
-# Waits until WHAT's NAME has a place: "x y".
-place_wait() {
-  local p
-  for _ in $(seq 1 600); do
-    p=$(place "$1" "$2")
-    [ -n "$p" ] && { echo "$p"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# Clicks WHAT's NAME until the log holds one more line matching PATTERN than before. In
-# full screen the buttons lie on the floating bar, which slides away: the pointer first
-# touches the screen's top edge above the button, which brings the bar back.
-click_until() { # what name pattern
-  local before p
-  before=$(grep -acE "$3" "$log")
-  for _ in $(seq 1 30); do
-    p=$(place "$1" "$2")
-    if [ -n "$p" ]; then
-      read -r cx cy <<<"$p"
-      xdotool mousemove "$cx" 0
-      sleep 0.5
-      meeting_run_click "$cx" "$cy"
-      for _ in $(seq 1 30); do
-        [ "$(grep -acE "$3" "$log")" -gt "$before" ] && return 0
-        sleep 0.1
-      done
-    else
-      sleep 0.5
-    fi
-  done
-  return 1
-}
+place() { meeting_run_place "$work/ann" "$@"; }
+place_wait() { meeting_run_place_wait "$work/ann" "$@"; }
+# In full screen the buttons lie on the floating bar, which slides away: the pointer
+# first touches the screen's top edge above the button, which brings the bar back.
+click_until() { meeting_run_click_place_until "$work/ann" "$1" "$2" "$3" top; }
 waited() { # mark [seconds]
   for _ in $(seq 1 $((${2:-120} * 10))); do
     [ -e "$work/sync/$1" ] && return 0
@@ -121,9 +88,9 @@ colour_wait() { # x y colour seconds
 steps() {
   waited bob-sharing 120 || { fail "Bob did not share"; return; }
   local p
-  p=$(place_wait "Share page" titleTab) || { fail "no \"Screen Sharing\" tab"; return; }
-  # shellcheck disable=SC2086
-  meeting_run_click $p
+  place_wait "Share page" titleTab >/dev/null || { fail "no \"Screen Sharing\" tab"; return; }
+  meeting_run_click_place_until "$work/ann" "Share page" titleTab 'Share view: "picture" at' ||
+    { fail "the click on the \"Screen Sharing\" tab showed no picture"; return; }
   shot tab
   p=$(place_wait "Share view" picture) || { fail "the page showed no picture"; return; }
   read -r px py <<<"$p"
@@ -139,8 +106,13 @@ steps() {
   # notice of the granted control lies over the centre for a while: click beside it.
   p=$(place "Share view" picture)
   read -r px py <<<"$p"
-  meeting_run_click $((px - 200)) $((py + 150))
-  waited bob-clicked 60 || { fail "the click did not reach Bob's window"; return; }
+  # A click that came before the picture took control is given again.
+  local clicked=
+  for _ in 1 2 3 4 5 6; do
+    meeting_run_click $((px - 200)) $((py + 150))
+    waited bob-clicked 10 && { clicked=1; break; }
+  done
+  [ -n "$clicked" ] || { fail "the click did not reach Bob's window"; return; }
   grep -q '^click 199,449 1$' "$work/bob.out" || fail "the click landed elsewhere: $(grep '^click' "$work/bob.out")"
   touch "$work/sync/ann-clicked-done"
 
@@ -150,16 +122,19 @@ steps() {
   # Bob's line from (100, 60) to (300, 60): the layer's centre is Bob's (399, 299).
   colour_wait $((mx - 199)) $((my - 239)) "#ff0000" 60 || { shot no-mark; fail "Bob's red line did not show"; }
   shot marks
-  p=$(place_wait "Mark bar" lineBtn) || { fail "no mark tool bar"; return; }
-  # shellcheck disable=SC2086
-  meeting_run_click $p
-  xdotool mousemove $((mx - 50)) "$my" mousedown 1
-  for x in $(seq $((mx - 40)) 10 $((mx + 50))); do xdotool mousemove "$x" "$my"; done
+  place_wait "Mark bar" lineBtn >/dev/null || { fail "no mark tool bar"; return; }
+  # The line is drawn only once the log says the tool is chosen.
+  meeting_run_click_place_until "$work/ann" "Mark bar" lineBtn 'mark tool "lineBtn" chosen' ||
+    { shot no-tool; fail "the click on the line tool chose nothing"; return; }
+  # Below the centre, where the notice of the lost control lies for a while.
+  local ly=$((my + 150))
+  xdotool mousemove $((mx - 50)) "$ly" mousedown 1
+  for x in $(seq $((mx - 40)) 10 $((mx + 50))); do xdotool mousemove "$x" "$ly"; done
   xdotool mouseup 1
   waited bob-got-mark 60 || { fail "Ann's line did not reach Bob"; return; }
   shot ann-mark
-  # A line (3) of two points, (349, 299) and (449, 299), in red (255).
-  grep -q '^mark [0-9]* 255 030002015d012b01c1012b$' "$work/bob.out" ||
+  # A line (3) of two points, (349, 449) and (449, 449), in red (255).
+  grep -q '^mark [0-9]* 255 030002015d01c101c101c1$' "$work/bob.out" ||
     fail "Ann's line reached Bob as $(grep '^mark' "$work/bob.out")"
   touch "$work/sync/ann-done"
   waited bob-end 90 || fail "the share did not end"

@@ -1,0 +1,55 @@
+// The client's copy of the meeting's questions and question types, as the server's list
+// replies and notifications change it. Plain data on the GUI thread: each change returns
+// whether it applied, the module decides what to tell. Also the pure list work the module
+// needs around it: the type diff of a new type list and the list a type edit sends.
+#pragma once
+
+#include "meeting/core/modules/CNRCMgr.h"
+
+#include <QString>
+
+class QuestionTable {
+  public:
+    const QuesTable& table() const { return m_table; }
+    const Conference::QuesTypeList& types() const { return m_types; }
+
+    // Replaces the table; a later record with an id already taken wins.
+    void setQuestions(const Conference::QuesList& list);
+    void setTypes(const Conference::QuesTypeList& types) { m_types = types; }
+
+    // A new question enters with state 0 and its handling fields at 0, so nothing takes it
+    // for an answer; false (nothing changes) when the id is already present.
+    bool addAsked(int id, const Conference::QuesAsk& ask);
+    // The server's complete new handling record; false for an unknown id.
+    bool setDeal(int id, const Conference::QuesDeal& deal);
+    bool markDeleted(int id, short termId, int serverTime);
+    bool setPublished(int id, bool bPublic, short termId, int serverTime);
+    bool setType(int id, const std::string& typeID);
+    void clear() { m_table.clear(); }
+
+    Conference::QuesInf* find(int id);
+    QuesRefs ofAsker(short termId) const;
+    QuesRefs byState(int selector) const;
+    // The first type, removed ones included, with that key; null when none.
+    const Conference::QuesType* typeOf(const std::string& typeID) const;
+
+    struct TypeDiff {
+        Conference::QuesTypeList added, deleted, renamed;
+        bool empty() const { return added.empty() && deleted.empty() && renamed.empty(); }
+    };
+    // Stores the new list and reports, in its order, the types it adds, removes or renames.
+    TypeDiff replaceTypes(const Conference::QuesTypeList& received);
+    // The list a type edit sends: the edited list, then every stored type it lacks marked
+    // deleted; removed types that carried a renamed type's old name take the new name.
+    // Every key appears once.
+    static Conference::QuesTypeList typesToSend(const Conference::QuesTypeList& edited,
+                                                const Conference::QuesTypeList& stored);
+
+    // Display texts.
+    static QString stateText(int state);
+    static QString timeText(int seconds);
+
+  private:
+    QuesTable m_table;
+    Conference::QuesTypeList m_types;
+};

@@ -1,0 +1,29 @@
+#include "meeting/qa/ui/QaUiRegistration.h"
+
+#include "meeting/core/modules/QuestionPageSource.h"
+#include "meeting/qa/ui/QuestionPages.h"
+
+namespace {
+
+class QaPageSource : public QuestionPageSource {
+  public:
+    QWidget* createQuestionPage(Page kind, QWidget* parent) override
+    {
+        if (kind == Page::Published)
+            return new allQuesUi(parent);
+        return new myQuesUi(parent);
+    }
+    void setUnreadCount(QWidget* page, int count) override
+    {
+        if (auto* questions = qobject_cast<QuestionPageBase*>(page))
+            questions->setUnreadCount(count);
+    }
+};
+
+} // namespace
+
+void registerQaUi()
+{
+    static QaPageSource source;
+    QuestionPageSource::setInstance(&source);
+}

@@ -1,0 +1,4 @@
+// Makes the question pages available to the main window's chat panel.
+#pragma once
+
+void registerQaUi();

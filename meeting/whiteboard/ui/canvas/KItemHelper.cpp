@@ -1,0 +1,26 @@
+#include "meeting/whiteboard/ui/canvas/KItemHelper.h"
+
+#include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+
+#include <QGraphicsItem>
+#include <QObject>
+
+int KItemHelper::currentMode() const
+{
+    return toolBar ? toolBar->currentMode() : MODE_SELECT;
+}
+
+void KItemHelper::setToolCursor(QGraphicsItem* item, bool overElement) const
+{
+    if (!toolBar)
+        return;
+    const int mode = toolBar->currentMode();
+    item->setCursor(toolBar->toolCursor(mode, overElement && mode == MODE_ERASER ? 1 : 0));
+}
+
+void connectHoverLeave(QObject* sender, QObject* receiver)
+{
+    if (receiver && receiver->metaObject()->indexOfSlot("itemHoverLeave()") >= 0)
+        QObject::connect(sender, SIGNAL(itemHoverLeave()), receiver, SLOT(itemHoverLeave()),
+                         Qt::QueuedConnection);
+}

@@ -1,0 +1,31 @@
+// The mix-in every board item carries: the board's paint tool bar, from which the item
+// reads the current tool and its cursors. Whoever creates an item sets the tool bar before
+// the item can receive an event; shapes pass it on to their name label.
+#pragma once
+
+class KBoardPaintToolBar;
+class QGraphicsItem;
+class QObject;
+
+class KItemHelper {
+  public:
+    virtual ~KItemHelper() = default;
+
+    void setToolBar(KBoardPaintToolBar* bar)
+    {
+        toolBar = bar;
+        onToolBarChanged(bar);
+    }
+    virtual void onToolBarChanged(KBoardPaintToolBar*) {}
+
+    // The current tool, or the select tool when no tool bar is set.
+    int currentMode() const;
+    // Sets the tool's cursor on item: sub-index 1 for the eraser over an element.
+    void setToolCursor(QGraphicsItem* item, bool overElement) const;
+
+    KBoardPaintToolBar* toolBar = nullptr;
+};
+
+// Connects sender's itemHoverLeave() to the receiver's slot of that name, queued, when the
+// receiver has one (the page scene).
+void connectHoverLeave(QObject* sender, QObject* receiver);

@@ -1,0 +1,159 @@
+// One page of a board: its elements as graphics items over the page picture, which the
+// board's display manager paints. It turns the mouse, keys and context menu into new items,
+// selections, moves and deletions, converts items to and from element records (wire, board
+// clipboard, board files), and fetches peers' pictures. It never talks to the server: it
+// emits signals and pushes undo commands, which its board (KBoardCanvasHost) turns into
+// requests. GUI thread only.
+#pragma once
+
+#include "meeting/whiteboard/WbPaintRecords.h"
+
+#include <ice/Control/WhiteBoard.h>
+
+#include <QGraphicsScene>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <QTransform>
+
+class KBoardCanvasHost;
+class KImageItem;
+class KItemHelper;
+class KScrollContainterWidget;
+class KTextItem;
+
+class KPaintBoardScene : public QGraphicsScene {
+    Q_OBJECT
+  public:
+    static constexpr int kItemLimit = 800;
+    static constexpr int kDeleteConfirmation = 50;
+    static constexpr qreal kNewItemZ = 10000000;
+    static constexpr int kHighlighterWidth = 8;
+    static constexpr int kTurnBand = 40;
+    static constexpr int kTextPlacement = 10;
+
+    explicit KPaintBoardScene(QObject* parent);
+    ~KPaintBoardScene() override;
+
+    void setBoard(KBoardCanvasHost* board, int pageIndex);
+    KBoardCanvasHost* board() const { return m_board; }
+    int pageIndex() const { return m_pageIndex; }
+    void setScrollArea(KScrollContainterWidget* area) { m_scrollArea = area; }
+
+    // Page background and rendering.
+    void setBackground(const QString& file, int kind);
+    QString backgroundFile() const { return m_bkFile; }
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+    void refreshBackground();
+    float scaleFactor() const { return m_scale; }
+    void setPageGeometry(const QSize& size, float rotation, float scale);
+    QTransform backgroundTransform() const { return m_bkTransform; }
+    static QTransform makeBkTransform(const QSize& size, float scale, float rotation);
+    void renderPage(QPainter* painter);
+    void releaseBackground();
+    int pasteCount() const { return m_pasteCount; }
+    void addPasteCount() { ++m_pasteCount; }
+
+    // Page-turn bars: which 1 top, 2 bottom; force places it in any tool.
+    void placeTurnButton(int which, bool force);
+    void refreshTurnButtons();
+
+    // Items.
+    void selectAllItems(bool select);
+    void deleteSelectedItems();
+    bool isEditing() const;
+    bool isSpecialItem(const QGraphicsItem* item) const;
+    void connectItem(QObject* item, bool relayInserted, bool isText, bool hasName);
+    bool fitNameText(QGraphicsItem* item);
+    void refreshCursor();
+    // Moves the selection one unit (0 up, 1 down, 2 left, 3 right) unless it would leave the page.
+    void moveSelectedItems(int direction);
+    // The element's item on this page, or null (logged).
+    QGraphicsItem* findItem(const Conference::ElementID& id) const;
+
+    // Conversions between items and records.
+    void makeElementData(QGraphicsItem* item, Conference::ElementData& out) const;
+    // The new item, or null when the element describes none (also logged for a bad picture name).
+    QGraphicsItem* addElementItem(const Conference::ElementData& e);
+    void applyElementData(const Conference::ElementData& e);
+    void itemPaintInfo(QGraphicsItem* item, QByteArray& out) const;
+    // A new item off the page from one item paint record; all null for none.
+    void itemFromPaintInfo(const QByteArray& bytes, QGraphicsItem** item, QObject** object,
+                           KItemHelper** helper);
+    // Names of pictures this page is uploading, and pictures still being fetched.
+    QStringList uploadNames() const { return m_uploadNames; }
+    QStringList pendingPictureNames() const { return m_pendingPictures.keys(); }
+    // Copies a picture file into the board folder under a new name (scaled into 1960 x 1960,
+    // JPEG) and puts it on the page as a new element, announced like a drawn one.
+    QGraphicsItem* insertPicture(const QString& source);
+    // Stops this page's picture transfers.
+    void cancelTransfers();
+
+  signals:
+    void itemDeleted(QList<QGraphicsItem*>& items);
+    void itemInserted(QGraphicsItem* pItem, bool b);
+    void itemGeometryChanged(QGraphicsItem* pItem);
+    void itemNameChanged(QGraphicsItem* pItem, QString preName);
+    void itemTextWidthChanged(QGraphicsItem* pItem, float preLen);
+
+  public slots:
+    void onSelectedChange();
+    void onSetTop() {}
+    void onSetBottom() {}
+    void onCopy();
+    void onPaste();
+    void onCut();
+    void onDel();
+    void onChangeName();
+    void itemDelByCreateSize(QPointF p);
+    void itemHoverLeave();
+    void clipDataChanged() { m_pasteCount = 0; }
+    void editEmpty(KTextItem* ti);
+    void strokeLimitReached();
+
+  protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+  private:
+    struct PendingPicture {
+        QRectF rect;
+        KImageItem* item = nullptr;
+    };
+
+    int currentMode() const;
+    QGraphicsItem* createDrawnItem(int mode, const QPointF& at);
+    void reflectPen(const QPen& pen);
+    void reflectText(const QFont& font, const QColor& color);
+    // The board folder joined with a name that is already known to be bare.
+    QString pictureFile(const QString& name) const;
+    void pictureArrived(const QString& name);
+
+    KBoardCanvasHost* m_board = nullptr;
+    int m_pageIndex = -1;
+    QString m_bkFile;
+    int m_bkKind = 0;
+    bool m_shown = false;
+    bool m_drawBk = true;
+    QMap<QString, PendingPicture> m_pendingPictures;
+    QStringList m_uploadNames;
+    bool m_selectPressed = false;
+    QPointF m_pressPos;
+    QHash<QGraphicsItem*, QPointF> m_moveStart;
+    bool m_eraserPressed = false;
+    int m_pasteCount = 0;
+    QSize m_pageSize{0, 0};
+    float m_scale = 1.0f;
+    float m_rotation = 0;
+    QTransform m_bkTransform;
+    KScrollContainterWidget* m_scrollArea = nullptr;
+};

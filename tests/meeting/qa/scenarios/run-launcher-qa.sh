@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Questions as users would meet them: starts the local test servers, the meeting runs "Ann"
+# and "Bob" through the launcher, each on an X display of its own, and "Cy", the host, a
+# headless scenario client. Checks:
+#   - Bob asks from "I will ask" on "My-QA" (xdotool) and his question shows there;
+#   - once Cy answered and published it, "Pub-QA" of both runs shows question and answer,
+#     and Ann's "Pub-QA" badge counts it while her chat page is in front;
+#   - the server counted one publication.
+# Screenshots of both runs at each stage stay in the work folder (ZT_KEEP_DIR=1).
+#
+#   tests/meeting/qa/scenarios/run-launcher-qa.sh [build dir]
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" qa
+mkdir -p "$work/shots"
+meet=4848
+cy_pid=
+
+cleanup() {
+  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  meeting_run_xvfb_stop "$work/xann"
+  meeting_run_xvfb_stop "$work/xbob"
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+rc=0
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
+display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
+[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
+
+peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
+
+"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
+  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \
+  >"$work/cy.out" 2>"$work/cy.err" &
+cy_pid=$!
+
+# Both runs have seen the microphone suggestion already.
+mkdir -p "$work/ann" "$work/bob"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
+start_run() { # name member display
+  HOME=$work/home-$1 DISPLAY=$3 TZ=UTC meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
+}
+start_run ann 101 "$display_ann"
+start_run bob 102 "$display_bob"
+for run in ann bob; do
+  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
+done
+
+waited() { # mark [seconds]
+  for _ in $(seq 1 $((${2:-120} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+shots() { # stage
+  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
+  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
+}
+query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
+ann=$work/ann
+bob=$work/bob
+question='Is the <b>demo</b> on time?'
+# The window fills its 1600x900 display: the chat panel's tabs lie at fixed places.
+tab_y=616
+pub_tab_x=1287
+own_tab_x=1352
+
+waited cy-in 120 || fail "Cy did not get in"
+shots start
+
+# Bob brings "My-QA" to the front, opens the ask dialog and submits his question.
+DISPLAY=$display_bob meeting_run_click_until "$bob" $own_tab_x $tab_y 'chat panel shows page 2' ||
+  fail "Bob's My-QA tab did not come to the front"
+ask=$(meeting_run_place_wait "$bob" "My questions" "I will ask" 30) || fail "Bob's ask button was not placed"
+DISPLAY=$display_bob meeting_run_click $ask
+text=$(meeting_run_place_wait "$bob" "Ask dialog" textEdit 30) || fail "Bob's ask dialog did not open"
+DISPLAY=$display_bob meeting_run_click $text
+DISPLAY=$display_bob xdotool type --delay 30 "$question"
+shots typed
+DISPLAY=$display_bob meeting_run_click_place_until "$bob" "Ask dialog" Submit 'Req: askQues\.' ||
+  fail "Bob's question was not sent"
+
+waited cy-done 120 || fail "Cy did not answer and publish"
+meeting_run_wait_log "$ann" 'question badges 5/8 show 1\.' 30 || fail "Ann's Pub-QA badge did not count the question"
+meeting_run_wait_log "$bob" 'Callback: publish question\(1\)' 30 || fail "Bob did not hear of the publication"
+[ "$(query count AnsQuesCtrl.publicQues)" = 1 ] || fail "the server counted $(query count AnsQuesCtrl.publicQues) publications"
+sleep 1
+shots published
+
+# Both bring "Pub-QA" to the front.
+DISPLAY=$display_ann meeting_run_click_until "$ann" $pub_tab_x $tab_y 'chat panel shows page 1' ||
+  fail "Ann's Pub-QA tab did not come to the front"
+DISPLAY=$display_bob meeting_run_click_until "$bob" $pub_tab_x $tab_y 'chat panel shows page 1' ||
+  fail "Bob's Pub-QA tab did not come to the front"
+meeting_run_wait_log "$ann" 'question badges 5/8 show 0\.' 30 || fail "Ann's Pub-QA badge did not clear"
+sleep 1
+shots front
+
+touch "$work/sync/quit"
+wait $cy_pid || fail "Cy's scenario failed"
+cy_pid=
+echo "== Cy"
+cat "$work/cy.out"
+meeting_run_crashed "$work" && rc=1
+[ $rc = 0 ] && echo "questions checks passed"
+exit $rc
