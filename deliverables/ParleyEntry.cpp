@@ -8,12 +8,15 @@
 #include "meeting/files/FilesModule.h"
 #include "meeting/invite/InviteModule.h"
 #include "meeting/invite/MeetingBridgeModule.h"
+#include "meeting/invite/ui/InviteUiRegistration.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/members/ui/MemberPanelRegistration.h"
+#include "meeting/notice/NoticeModule.h"
+#include "meeting/notice/ui/NoticeUiRegistration.h"
 #include "meeting/portal/TunnelLinkSelect.h"
 #include "meeting/portal/ui/PortalUi.h"
 #include "meeting/qa/QaModule.h"
@@ -46,6 +49,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMediaModule();
     registerFilesModules();
     registerWhiteboardModule();
+    registerNoticeModules();
     registerChatModule();
     registerQaModule();
     registerSyncModule();
@@ -53,7 +57,9 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerMeetRecord();
     registerScreenShareUi();
     registerMemberPanel();
+    registerInviteUi();
     registerChatUi();
+    registerNoticeUi();
     registerQaUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.

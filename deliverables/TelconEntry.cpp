@@ -8,11 +8,12 @@
 #include "meeting/invite/InviteModule.h"
 #include "meeting/login/LoginModule.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/portal/ui/LoginDlg.h"
 #include "platform/LauncherResources.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
-#include "telephone/core/ui/StandInConsoleWindow.h"
+#include "telephone/ui/meetingMainDlg.h"
 
 #include <dlfcn.h>
 
@@ -30,9 +31,9 @@ MeetingRunProfile consoleProfile()
     profile.meetingExtras = false;
     profile.restartOnlyWhileLooping = false;
     profile.wheelIsInput = false;
-    profile.createMeetingWindow = [] { return new telcon::StandInConsoleWindow(); };
+    profile.createMeetingWindow = [] { return new telcon::meetingMainDlg(); };
     profile.startMeetingWindow = [](QWidget* window) {
-        if (auto* console = qobject_cast<telcon::StandInConsoleWindow*>(window))
+        if (auto* console = qobject_cast<telcon::meetingMainDlg*>(window))
             console->OnDlgInit();
     };
     return profile;
@@ -46,6 +47,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     setLauncherResources(resources && resources->version == ZT_LAUNCHER_RESOURCES_VERSION ? resources
                                                                                           : nullptr);
     MeetingApp::setRunProfile(consoleProfile());
+    // The meeting run's login dialog; the console has no manager window.
+    setMeetingLoginStarter(&LoginDlg::startMeetingLogin);
     // The console's six modules, in the order 0, 1, 2, 3, 8, 4: the telephone-conference
     // control takes id 2, the invitation module id 3.
     addModuleFactory(MODULE_LOGIN, &telcon::LoginLib::instance);

@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr int kNoLimit = 255;
+// 65535 never runs out in the 16-bit counters; older tables wrote 255 for the same.
+bool isNoLimit(int limit)
+{
+    return limit == 255 || limit == 65535;
+}
 const char* const kStartType = "StartType";
 
 // The table's texts translate in the context "QObject".
@@ -68,6 +72,8 @@ QString PopupInfoControl::itemText(int kind)
 {
     if (kind < 0 || kind >= tableSize())
         return QString();
+    if (HelpTable::current().text)
+        return HelpTable::current().text(kind);
     const UIBusinessMgr& business = UIBusinessMgr::instance();
     const QString meeting = business.meetingText();
     switch (kind) {
@@ -153,16 +159,13 @@ void PopupInfoControl::init()
     if (version != QLatin1String("1.1"))
         deleteFile(path.toUtf8().constData(), false);
 
-    if (tableSize() != kHelpKindCount) {
-        zlog::Main.error("PopupInfoControl cfgitem count err (%d!=%d)", tableSize(), kHelpKindCount);
-    } else {
-        for (int k = 0; k < kHelpKindCount; ++k) {
-            if (table()[k].kind != k) {
-                zlog::Main.error("PopupInfoControl::init err! (cfgitem[%d]==%d)", k, table()[k].kind);
-                break;
-            }
-            loadItem(table()[k], path);
+    m_items.clear();
+    for (int k = 0; k < tableSize(); ++k) {
+        if (table()[k].kind != k) {
+            zlog::Main.error("PopupInfoControl::init err! (cfgitem[%d]==%d)", k, table()[k].kind);
+            break;
         }
+        loadItem(table()[k], path);
     }
     m_chainRunning = false;
     m_autoPopStarted = false;
@@ -188,9 +191,9 @@ bool PopupInfoControl::canPop(int kind) const
     if (!s || s->state > 0)
         return false;
     const PopupInfoItem& item = *s->item;
-    if (item.totalLimit != kNoLimit && s->totalCount >= item.totalLimit)
+    if (!isNoLimit(item.totalLimit) && s->totalCount >= item.totalLimit)
         return false;
-    if (item.perMeetingLimit != kNoLimit && s->meetingCount >= item.perMeetingLimit)
+    if (!isNoLimit(item.perMeetingLimit) && s->meetingCount >= item.perMeetingLimit)
         return false;
     return true;
 }
@@ -203,7 +206,7 @@ bool PopupInfoControl::canAutoPop(int kind) const
 
 bool PopupInfoControl::isShowable(const PopupInfoDat& dat) const
 {
-    return dat.type >= 0 && dat.type < kHelpKindCount && dat.show && (!dat.anchor || dat.anchor->isVisible());
+    return dat.type >= 0 && dat.type < tableSize() && dat.show && (!dat.anchor || dat.anchor->isVisible());
 }
 
 void PopupInfoControl::askOwner(PopupInfoDat& dat)
@@ -237,7 +240,7 @@ void PopupInfoControl::popInfo(PopupInfoDat& dat)
 
 bool PopupInfoControl::showPopup(PopupInfoDat& dat)
 {
-    if (dat.type < 0 || dat.type >= kHelpKindCount)
+    if (dat.type < 0 || dat.type >= tableSize())
         return false;
     auto it = m_items.find(dat.type);
     if (it == m_items.end())
@@ -261,7 +264,7 @@ bool PopupInfoControl::showPopup(PopupInfoDat& dat)
 PopupInfoDlg* PopupInfoControl::createDialog(PopupInfoDat& dat)
 {
     const PopupInfoItemState* state = itemState(dat.type);
-    if (dat.type < 0 || dat.type >= kHelpKindCount || !state)
+    if (dat.type < 0 || dat.type >= tableSize() || !state)
         return nullptr;
     QWidget* anchor = dat.anchor;
     if (PopupInfoDlg::isAnchorHidden(dat.popFor, anchor, dat.anchorRect)) {
@@ -333,7 +336,7 @@ void PopupInfoControl::autoPopFrom(int start)
         return;
     }
     PopupInfoDat first(nullptr, kHelpKindCount, false);
-    for (int k = qMax(start, 0); k < kHelpKindCount; ++k) {
+    for (int k = qMax(start, 0); k < tableSize(); ++k) {
         if (!canAutoPop(k))
             continue;
         PopupInfoDat dat(nullptr, k, true);
@@ -376,7 +379,7 @@ void PopupInfoControl::slot_PopDlgClosing(HelpInfoTypeDef type, const PopupInfoD
 void PopupInfoControl::recordClose(int kind, const PopupInfoDlg::PopCloseDat& data)
 {
     auto it = m_items.find(kind);
-    if (kind < 0 || kind >= kHelpKindCount || it == m_items.end())
+    if (kind < 0 || kind >= tableSize() || it == m_items.end())
         return;
     PopupInfoItemState& s = it->second;
     if (data.notAgain)
@@ -413,7 +416,7 @@ void PopupInfoControl::userOperated(int kind)
 
 bool PopupInfoControl::isItemEnabled(int kind)
 {
-    return kind >= 0 && kind < kHelpKindCount && dialogOf(kind) != nullptr;
+    return kind >= 0 && kind < tableSize() && dialogOf(kind) != nullptr;
 }
 
 void PopupInfoControl::showTip(QWidget* popFor, QWidget* anchor, const QString& text, int seconds)

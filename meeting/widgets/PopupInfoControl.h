@@ -38,8 +38,8 @@ struct PopupInfoItem {
     const char* key;
     bool autoPop;
     Box box;
-    int perMeetingLimit; // 255: no limit
-    int totalLimit;      // 255: no limit
+    int perMeetingLimit; // 255 or 65535: no limit
+    int totalLimit;      // 255 or 65535: no limit
     const char* text;
 };
 
@@ -68,6 +68,10 @@ class PopupInfoControl : public PopupInfoMgr {
     void userOperated(int kind) override;
     void startAutoPop() override;
 
+    // The kinds of the running program, set before init: the meeting client's 57 rows
+    // unless a program sets its own (row i holds kind i; text gives a kind's default
+    // text, null: the rows' own texts with the meeting client's words filled in).
+    static void setTable(const PopupInfoItem* items, int size, QString (*text)(int kind));
     static const PopupInfoItem* table();
     static int tableSize();
     static QString stateFilePath();
@@ -91,6 +95,13 @@ class PopupInfoControl : public PopupInfoMgr {
     void slot_actorTypeChanged(short terminalId, char oldActor, char newActor);
 
   private:
+    struct HelpTable {
+        const PopupInfoItem* items;
+        int size;
+        QString (*text)(int kind);
+        static HelpTable& current();
+    };
+
     bool isShowable(const PopupInfoDat& dat) const;
     void askOwner(PopupInfoDat& dat);
     bool showPopup(PopupInfoDat& dat);

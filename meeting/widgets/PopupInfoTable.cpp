@@ -114,12 +114,23 @@ const PopupInfoItem kItems[] = {
 #undef TX
 } // namespace
 
+PopupInfoControl::HelpTable& PopupInfoControl::HelpTable::current()
+{
+    static HelpTable table{kItems, static_cast<int>(sizeof(kItems) / sizeof(kItems[0])), nullptr};
+    return table;
+}
+
+void PopupInfoControl::setTable(const PopupInfoItem* items, int size, QString (*text)(int kind))
+{
+    HelpTable::current() = HelpTable{items, size, text};
+}
+
 const PopupInfoItem* PopupInfoControl::table()
 {
-    return kItems;
+    return HelpTable::current().items;
 }
 
 int PopupInfoControl::tableSize()
 {
-    return static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
+    return HelpTable::current().size;
 }

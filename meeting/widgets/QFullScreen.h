@@ -5,12 +5,12 @@
 #pragma once
 
 #include "meeting/core/settings/TaskbarInfo.h"
+#include "meeting/widgets/CToolTip.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-class CToolTip;
 class QWidget;
 
 class QFullScreen : public QObject {

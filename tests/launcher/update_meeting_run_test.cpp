@@ -5,6 +5,7 @@
 #include "launcher/CmdParamList.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptConnection.h"
 
 #include <Ice/Ice.h>
 #include <QDir>
@@ -60,13 +61,8 @@ class UpdateMeetingRun : public ::testing::Test {
         ASSERT_TRUE(peers.start()) << "the local peers did not start";
         for (const char* key : {"ACSSVR", "WEBSVR", "UPDSVR", "UPDATE_ROOT", "PORTAL_URL"})
             ASSERT_FALSE(peers.value(key).empty()) << key;
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        ic = Ice::initialize(init);
-        script = ZtPeers::ScriptPrx::checkedCast(ic->stringToProxy(peers.value("SCRIPT_PROXY")));
+        script = peers::openScript(peers, ic);
         ASSERT_TRUE(script);
-        script->reset();
         prog = dir.path() + "/program/";
         release = dir.path() + "/release/Meet/";
     }

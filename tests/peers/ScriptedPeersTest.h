@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptConnection.h"
 
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
@@ -27,14 +28,8 @@ class ScriptedPeersTest : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_NE(peers_, nullptr);
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        init.properties->setProperty("Ice.Default.InvocationTimeout", "10000");
-        ic_ = Ice::initialize(init);
-        script_ = ZtPeers::ScriptPrx::checkedCast(ic_->stringToProxy(peers_->value("SCRIPT_PROXY")));
+        script_ = openScript(*peers_, ic_, 10000);
         ASSERT_TRUE(script_);
-        script_->reset();
     }
     void TearDown() override
     {

@@ -6,8 +6,10 @@
 #   meeting_run_start BIN PROG MEMBER_ID NICK ACSSVR MEET [TestCfg lines]
 #       copies the launcher and libraries from BIN into PROG, writes "meetinfo" and
 #       "TestCfg.ini" (routerIdentity plus the given "key=value" lines of section CFG)
-#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there; the run's sound goes
-#       to the devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#       and starts "ZENTORMeeting -ldtype=Parley.dll -start" there (the library that
+#       MEETING_RUN_LIBRARY names instead when set: Telcon, the telephone console; with
+#       "-PHONBK", the address book, when PORTAL_URL is set); the run's sound goes to the
+#       devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
 #   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
@@ -16,6 +18,12 @@
 #       extended regular expression PATTERN
 #   meeting_run_window PROG [min width]       the run's widest visible window, at least
 #       min width wide (default 1), raised: its id; 1 when it has none
+#   meeting_run_wait_window PROG TITLE [seconds]
+#       waits for a visible window of the run whose title matches TITLE: its id; 1 when
+#       none came within seconds (60) or the run ended
+#   meeting_run_windows PROG [COUNT [seconds]]
+#       without COUNT: how many visible windows the run has (a menu or an opened list
+#       counts as one); with it: 0 once the run has COUNT, 1 when not within seconds (10)
 #   meeting_run_box PROG [seconds]            waits for a visible window of the run
 #       narrower than 1000 pixels (a message box): its id; 1 when none came
 #   meeting_run_term_id BIN PROXY NICK        the member's terminal id in the test control
@@ -48,23 +56,40 @@
 #       starts the peers in DIR (they stop when the caller ends): the control server with
 #       the SCENARIO file when one is named (else ZT_PEERS_SCENARIO's), a sound server with a speaker and virtual
 #       microphone per name in CLIENTS when any, and peers.sh's own OPTIONs (--no-portal);
-#       sets ACSSVR, ROUTER_PORT and SCRIPT_PROXY (and PULSE with CLIENTS) from its env
+#       sets ACSSVR, ROUTER_PORT, SCRIPT_PROXY and PORTAL_URL (and PULSE with CLIENTS) from its env
 #       file; 1 on failure
 #   peers_start_with_sound REPO BIN DIR SCENARIO "CLIENTS"   the same, CLIENTS required
 #   peers_env DIR NAME                        prints another value of DIR's env file
 
 #   scenario_begin REPO BUILD NAME
 #       the opening of a launched scenario script: runs it again under a display when it
-#       has none, sets bin (BUILD/bin) and work (a fresh folder zt-NAME-XXXXXX with sync/)
+#       has none, sets bin (BUILD/bin, BUILD by default REPO/build/ci), work (a fresh
+#       folder zt-NAME-XXXXXX with sync/) and rc=0, and ends the script through
+#       scenario_end, after the script's own function cleanup when it has one
 #   scenario_end REPO                         its closing: stops the peers of WORK/peers
 #       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
+#   fail MESSAGE                              says "FAILED: MESSAGE" and sets rc=1
 
 scenario_begin() {
-  meeting_run_need_display "$1" "$0" "$2"
-  bin=$2/bin
+  local build
+  build=$(cd "${2:-$1/build/ci}" && pwd) || exit 1
+  meeting_run_need_display "$1" "$0" "$build"
+  bin=$build/bin
   work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$3-XXXXXX")
   mkdir -p "$work/sync"
+  rc=0
+  scenario_repo=$1
+  trap scenario_exit EXIT
 }
+
+scenario_exit() {
+  # The script may end before its cleanup's variables are set.
+  set +u
+  declare -F cleanup >/dev/null && cleanup
+  scenario_end "$scenario_repo"
+}
+
+fail() { echo "FAILED: $*" >&2; rc=1; }
 
 scenario_end() {
   ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
@@ -100,6 +125,32 @@ meeting_run_window() {
   [ -n "$best" ] || return 1
   xdotool windowactivate --sync "$best" >/dev/null 2>&1 || xdotool windowraise "$best"
   echo "$best"
+}
+
+meeting_run_wait_window() {
+  local pid w
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "$2" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_windows() {
+  local pid
+  pid=$(cat "$1/run.pid")
+  if [ -z "${2:-}" ]; then
+    xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l
+    return 0
+  fi
+  for _ in $(seq 1 $((${3:-10} * 10))); do
+    [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 meeting_run_box() {
@@ -239,6 +290,7 @@ peers_start() {
   ACSSVR=$(peers_env "$dir" ACSSVR)
   ROUTER_PORT=$(peers_env "$dir" ROUTER_PORT)
   SCRIPT_PROXY=$(peers_env "$dir" SCRIPT_PROXY)
+  PORTAL_URL=$(peers_env "$dir" PORTAL_URL)
   [ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; return 1; }
   [ -n "$SCRIPT_PROXY" ] || { echo "the control server gave no endpoint" >&2; return 1; }
   [ -z "$clients" ] && return 0
@@ -270,10 +322,16 @@ meeting_run_start() {
 -DOMAIN=5
 -BZTYPE=0
 "
+  # The address book of the portal stub, when the peers run one.
+  if [ -n "${PORTAL_URL:-}" ]; then
+    params="$params-PHONBK=$PORTAL_URL
+"
+  fi
   (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
   echo "zt-run-$member-$$" >"$prog/run.block"
+  echo "${MEETING_RUN_LIBRARY:-Parley}" >"$prog/run.library"
   (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
-    exec ./ZENTORMeeting -ldtype=Parley.dll -start) >"$prog/run.out" 2>&1 &
+    exec ./ZENTORMeeting -ldtype="$(cat run.library)".dll -start) >"$prog/run.out" 2>&1 &
   echo $! >"$prog/run.pid"
   disown $! 2>/dev/null || true
 }
@@ -315,7 +373,7 @@ meeting_run_stop() {
   pid=$(cat "$prog/run.pid")
   if kill -0 "$pid" 2>/dev/null; then
     (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
-      ./ZENTORMeeting -ldtype=Parley.dll -stop) \
+      ./ZENTORMeeting -ldtype="$(cat run.library 2>/dev/null || echo Parley)".dll -stop) \
       >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
-# start: an IceGrid registry and node running two replicas of the test control server
-# (icegrid/peers-grid.xml), a locator in front of the registry, the log server, a
-# glacier2router, the portal stub (the web server), the update-server stub (two ports
+# start: a locator, the test control server (with --icegrid: an IceGrid registry and node
+# running two replicas of it, icegrid/peers-grid.xml, behind the locator), the log server,
+# a glacier2router, the portal stub (the web server), the update-server stub (two ports
 # serving <dir>/updates), the media relay (the access server's media side) and the file
 # servers (each with its folder under <dir>, reached without the router).
 #
-#   peers.sh start [--no-portal] [--no-relay] [--no-icegrid] [dir]
+#   peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
 #   peers.sh stop [dir]    ends exactly the processes that start recorded
 #   peers.sh status [dir]
@@ -22,13 +22,14 @@
 # ZT_PEERS_FS_SHARED=1 they share one folder, as real servers synchronise their stores.
 # Each reads scripted faults from <dir>/fileserver<n>.faults (see file_server/main.cpp).
 #
-# The registry has no pattern names, so the router asks the locator in front of it, which
+# With --icegrid the control server runs on IceGrid as an operator deploys it. The registry
+# has no pattern names, so the router asks the locator in front of it, which
 # maps every meeting's "c<m>-ReplicaConfCtrlAdapters" onto the replica group
 # "ConfCtrlReplicas" and asks the registry for everything else. Ordered load balancing
 # serves replica 1 (CONTROL_PORT, SCRIPT_PROXY) while it runs and replica 2
 # (CONTROL2_PORT, SCRIPT2_PROXY) after it is gone; the replicas keep their state apart.
 # GRID_ADMIN_CONFIG is a configuration for icegridadmin ("server pid ConfCtrl-1", ...).
-# With --no-icegrid the locator holds the names itself and one control server runs.
+# Without it (the default) the locator holds the names itself and one control server runs.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -36,7 +37,7 @@ cmd=${1:-status}
 [ $# -gt 0 ] && shift
 with_portal=1
 with_relay=1
-with_icegrid=1
+with_icegrid=0
 dir=
 for arg in "$@"; do
   case "$arg" in
@@ -237,7 +238,7 @@ start_all() {
   command -v glacier2router >/dev/null || { echo "peers: glacier2router not installed" >&2; return 1; }
   if [ $with_icegrid -eq 1 ]; then
     command -v icegridnode >/dev/null && command -v icegridadmin >/dev/null ||
-      { echo "peers: icegridnode or icegridadmin not installed (or --no-icegrid)" >&2; return 1; }
+      { echo "peers: icegridnode or icegridadmin not installed" >&2; return 1; }
   fi
   if [ $with_relay -eq 1 ] && [ ! -x "$bin/media_relay" ]; then
     echo "peers: $bin/media_relay missing; build first (or --no-relay)" >&2
@@ -416,7 +417,7 @@ status)
   exit $rc
   ;;
 *)
-  echo "usage: peers.sh start [--no-portal] [--no-relay] [--no-icegrid] [dir] | stop [dir] | status [dir]" >&2
+  echo "usage: peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir] | stop [dir] | status [dir]" >&2
   exit 2
   ;;
 esac

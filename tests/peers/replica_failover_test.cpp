@@ -23,7 +23,7 @@ class ReplicaFailover : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peers_.start(std::string(), peers::PeerProcesses::NoExtras))
+        ASSERT_TRUE(peers_.start(std::string(), peers::PeerProcesses::IceGrid))
             << "the local peers did not start";
         ASSERT_FALSE(peers_.value("SCRIPT2_PROXY").empty()) << "the peers run without IceGrid";
         Ice::InitializationData init;

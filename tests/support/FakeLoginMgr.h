@@ -22,16 +22,16 @@ class FakeLoginMgr : public CLoginMgr {
     void lineOff(int) override {}
     void unInit() override {}
     void startLogin() override { ++starts; }
-    void logout() override {}
-    void endMeet() override {}
-    void cancelAutoEnd() override {}
+    void logout() override { ++logouts; }
+    void endMeet() override { ++endMeets; }
+    void cancelAutoEnd() override { ++autoEndCancels; }
     int getLoginState() override { return state; }
     Ice::ObjectPrx getModuleProxy(int type) override { return proxies.count(type) ? proxies[type] : nullptr; }
     int getMeetID() override { return 4321; }
     int getMemberID() override { return 0; }
     int getSvrTime() override { return 0; }
-    QString getMeetStopedOperName() override { return QString(); }
-    const std::string& getMeetStopedReason() override { return empty; }
+    QString getMeetStopedOperName() override { return stopOperName; }
+    const std::string& getMeetStopedReason() override { return stopReason; }
     const std::string& getAccessInfo() override { return empty; }
     bool isWifi() override { return false; }
     bool isMemberTypeChanged() override { return false; }
@@ -44,6 +44,11 @@ class FakeLoginMgr : public CLoginMgr {
 
     int state = 2;
     int starts = 0;
+    int logouts = 0;
+    int endMeets = 0;
+    int autoEndCancels = 0;
+    std::string stopReason;
+    QString stopOperName;
     std::map<int, Ice::ObjectPrx> proxies;
     std::string empty;
 };

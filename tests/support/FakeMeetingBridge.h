@@ -6,6 +6,7 @@
 #include "meeting/core/modules/VMeetingBridge.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class FakeMeetingBridge : public VMeetingBridge {
@@ -13,6 +14,8 @@ class FakeMeetingBridge : public VMeetingBridge {
     QMap<short, Conference::BridgeInfo> table;
     QStringList calls;
     OnlineBridgeList online;
+    QSet<int> invited;
+    int onlineRequests = 0;
 
     int getModuleId() override { return MODULE_BRIDGE; }
     bool reInit(const Conference::LoginResponse&) override { return true; }
@@ -31,10 +34,16 @@ class FakeMeetingBridge : public VMeetingBridge {
         return table.contains(termID) ? &table[termID] : nullptr;
     }
     QMap<short, Conference::BridgeInfo*> getAllBridges() override { return {}; }
-    bool isInvitedBridge(int) override { return false; }
+    bool isInvitedBridge(int bridgeID) override { return invited.contains(bridgeID); }
     const OnlineBridgeList& onlineBridges() override { return online; }
-    OnlineBridgeRecord* findBridgeState(int) override { return nullptr; }
-    void InviteBridge(int) override {}
-    void getOnlineBridge() override {}
+    OnlineBridgeRecord* findBridgeState(int bridgeID) override
+    {
+        for (OnlineBridgeRecord* record : online)
+            if (record->info.bridgeID == bridgeID)
+                return record;
+        return nullptr;
+    }
+    void InviteBridge(int bridgeID) override { calls << QString("invite %1").arg(bridgeID); }
+    void getOnlineBridge() override { ++onlineRequests; }
     bool checkSelfBridgeState() override { return true; }
 };

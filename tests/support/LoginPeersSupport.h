@@ -1,10 +1,11 @@
 // What the login's tests against the local peers share, whichever login library they
-// drive: a transport whose path detection answers at once, the start parameters of one
-// member, the login's communicator and transport seams, the control server's script and
-// the waits for a login's end.
+// drive: a transport whose path detection answers at once, a stand-in for a module the
+// login drives, the start parameters of one member, the login's communicator and
+// transport seams, the control server's script and the waits for a login's end.
 #pragma once
 
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/CModelBase.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
@@ -58,6 +59,28 @@ class FakeTransport : public loginenv::AccessTransport {
     std::vector<int> initIds;
     std::vector<int> resetPorts;
     std::vector<std::string> bound;
+};
+
+// A module as far as the login sees it, one per module id: the servant it registers
+// (none unless the test sets one), the line-offs it was told of, and a
+// re-initialisation the test can make fail.
+template <int ModuleId> class StubModule : public CModelBase {
+  public:
+    static CModelBase* create() { return &get(); }
+    static StubModule& get()
+    {
+        static StubModule* m = new StubModule();
+        return *m;
+    }
+    int getModuleId() override { return ModuleId; }
+    bool reInit(const Conference::LoginResponse&) override { return !failReInit; }
+    void lineOff(int reason) override { lineOffs.push_back(reason); }
+    void unInit() override {}
+    Ice::ObjectPtr getCallbackServant() override { return servant; }
+
+    Ice::ObjectPtr servant;
+    std::vector<int> lineOffs;
+    bool failReInit = false;
 };
 
 // Member 77 of meeting 4321 (key "s3cret", domain 5) with its nickname, through the

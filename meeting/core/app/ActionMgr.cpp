@@ -2,7 +2,9 @@
 
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/InviteDialogs.h"
 #include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/core/modules/NoticeDialogs.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -311,8 +313,9 @@ bool ActionMgr::commandHasWindow(int id)
     case ACT_ROLL_CALL:
         return RollCallDialogs::instance() != nullptr;
     case ACT_ANNOUNCEMENTS:
+        return NoticeDialogs::instance() != nullptr;
     case ACT_INVITE_OTHERS:
-        return false;
+        return InviteDialogs::instance() != nullptr;
     default:
         return true;
     }

@@ -6,6 +6,8 @@
 
 #include <ice/Control/Notice.h>
 
+#include <QString>
+
 class CNoticeMgr : public CModelBase {
     Q_OBJECT
   public:
@@ -21,4 +23,7 @@ class CNoticeMgr : public CModelBase {
     // A valid notice arrived and is now the current notice.
     void s_noticeReceived();
     void s_noticeStoped();
+    // A broadcast or a withdrawal failed; errInfo is the user text. After a failed
+    // broadcast the current notice is the one before it again.
+    void s_noticeFailed(QString errInfo);
 };

@@ -47,8 +47,11 @@ struct MeetingLoginProfile {
     // A later success shows the main window again (a console without a hidden window).
     bool showOnEverySuccess = false;
     // The first login holds the other windows until it ends; a window that stays usable
-    // meanwhile (a stand-in) asks for a modeless dialog.
+    // meanwhile asks for a modeless dialog.
     bool modal = true;
+    // What the texts name as logged into ("Logining in the %1..."); empty: the
+    // edition's meeting word.
+    QString placeWord;
 };
 
 // Starts (or joins) the login dialog: silent false shows it, true keeps it hidden.

@@ -63,6 +63,8 @@ class meetingMainDlg : public QNoNCDialog,
     void showSysMsg(const QString& message, uint16_t termId) override;
     void stopMeeting() override;
     void leaveMeeting() override;
+    // The exit dialog of a type, its message replaced when one is given (the countdowns).
+    void runExitDlg(int type, const QString& message) override;
     QString getSavePath(int kind) override;
     QString getMeetSubjectForFile() override;
     bool isSyncWithDemo() override;

@@ -68,8 +68,15 @@ void meetingMainDlg::exitMeeting(int type)
         stopApp(false);
         return;
     }
+    runExitDlg(type, QString());
+}
+
+void meetingMainDlg::runExitDlg(int type, const QString& message)
+{
     DlgInfo info;
     ExitDlg::getDlgInfo(type, info);
+    if (!message.isEmpty())
+        info.message = message;
     ExitDlg dialog(info, this);
     dialog.exec();
 }

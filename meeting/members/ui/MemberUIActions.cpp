@@ -10,6 +10,7 @@
 #include "meeting/core/modules/MediaMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/NoticeDialogs.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/VScreenShare.h"
@@ -334,7 +335,10 @@ void MemberUI::onTriggered(QAction* action)
             zlog::Member.info("action %d: no roll-call panel in this run", id);
         break;
     case 35:
-        zlog::Member.info("action %d for %d: its dialog is not available yet", id, int(t));
+        if (NoticeDialogs* dialogs = NoticeDialogs::instance())
+            dialogs->showNoticeUI(this);
+        else
+            zlog::Member.info("action %d: no notice editor in this run", id);
         break;
     case 31:
         if (AudioMgr* a = memberui::audio())

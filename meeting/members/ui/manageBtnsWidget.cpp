@@ -5,6 +5,8 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/InviteDialogs.h"
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -128,7 +130,13 @@ void manageBtnsWidget::askSpeakClicked()
 
 void manageBtnsWidget::inviteClicked()
 {
-    zlog::Member.info("invite: the invitation dialog is not available yet");
+    InviteDialogs* dialogs = InviteDialogs::instance();
+    if (!dialogs) {
+        zlog::Member.info("invite: the invitation dialog is not available");
+        return;
+    }
+    fullMeetUi* main = getFullMeetUi();
+    dialogs->showInviteDlg(main ? main->getMainWidget() : nullptr);
 }
 
 void manageBtnsWidget::pstnCtrlClicked()

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/NumberHistory.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/PstnStateBox.h"
@@ -19,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The history of numbers for other members keeps this many.
-constexpr int kHistorySize = 10;
 
 QString paragraph(const QString& text)
 {
@@ -152,17 +150,6 @@ void pstnInfoPage::callOut()
     m_link->show();
     m_desc->clear();
     m_owner->setBackEnabled(false);
-}
-
-QString pstnInfoPage::historyWith(const QString& stored, const QString& number)
-{
-    QStringList history = stored.split(';', Qt::SkipEmptyParts);
-    history.removeAll(number);
-    // The list is stored oldest first: make room by dropping the oldest number.
-    while (history.size() > kHistorySize - 1)
-        history.removeFirst();
-    history.append(number);
-    return history.join(';');
 }
 
 void pstnInfoPage::saveNumber()

@@ -27,9 +27,6 @@ class pstnInfoPage : public QWidget {
     // The dialling steps as HTML; an empty code leaves out the binding-code step and an
     // empty number asks for any phone.
     QString actionSteps(const QString& pin, const QString& number) const;
-    // The history of numbers for other members after storing number: the ten most
-    // recent, oldest first, without repeats.
-    static QString historyWith(const QString& stored, const QString& number);
 
   public slots:
     void loginSuccess();

@@ -3,6 +3,7 @@
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/NumberHistory.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/pstnCallDlg.h"
@@ -88,7 +89,7 @@ pstnSelPage::pstnSelPage(pstnCallDlg* owner) : QWidget(owner), m_owner(owner)
     } else {
         const QString stored = m ? m->getPhoneNumberOfTerm(term) : QString();
         if (store) {
-            const QStringList history = store->getString(1006).split(';', Qt::SkipEmptyParts);
+            const QStringList history = historyNumbers(store->getString(1006));
             for (const QString& number : history)
                 addNumber(number);
         }

@@ -60,15 +60,9 @@ LoginDlg* LoginDlg::current()
 
 void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent)
 {
-    startMeetingLogin(host, profile, silent, QString());
-}
-
-void LoginDlg::startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent,
-                                 const QString& placeWord)
-{
     if (!g_loginDlg)
         g_loginDlg = new LoginDlg(host ? host->mainDialog() : nullptr, host, profile,
-                                  moduleAs<CLoginMgr>(MODULE_LOGIN), placeWord);
+                                  moduleAs<CLoginMgr>(MODULE_LOGIN));
     LoginDlg* dialog = g_loginDlg;
     // The first login holds the user until it ends; a re-login runs behind the window.
     dialog->setWindowModality(silent || !profile.modal ? Qt::NonModal : Qt::ApplicationModal);
@@ -95,9 +89,9 @@ void LoginDlg::setRestartHook(std::function<void()> restart)
 }
 
 LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginProfile& profile,
-                   CLoginMgr* login, const QString& placeWord)
+                   CLoginMgr* login)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui_LoginDlg), m_host(host),
-      m_profile(profile), m_login(login), m_placeWord(placeWord)
+      m_profile(profile), m_login(login)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* titleBar = new StandardTitleBar(this, 1);
@@ -155,7 +149,7 @@ QString LoginDlg::labelText() const
 
 QString LoginDlg::meetingWord() const
 {
-    return m_placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_placeWord;
+    return m_profile.placeWord.isEmpty() ? UIBusinessMgr::instance().meetingText() : m_profile.placeWord;
 }
 
 void LoginDlg::sysMsg(const QString& text)

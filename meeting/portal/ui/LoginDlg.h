@@ -2,7 +2,7 @@
 // attempt after a failure that a new attempt may cure, ends the run through the exit
 // dialog otherwise, shows the main window after the first success, and restarts the
 // client when the server asks for another version. The telephone console uses it with
-// a profile of its own (its stand-in window is the host).
+// a profile of its own (its main window is the host).
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"
@@ -23,10 +23,6 @@ class LoginDlg : public QNoNCDialog {
     static LoginDlg* current();
     // The starter the application core calls: the dialog of the host, then startLogin.
     static void startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent);
-    // The same for a client whose texts name what is logged into with a word of their
-    // own (the console's "meeting room"); the meeting run's word is the edition's.
-    static void startMeetingLogin(MeetingLoginHost* host, const MeetingLoginProfile& profile, bool silent,
-                                  const QString& placeWord);
     // Whether a meeting login of this run ever succeeded.
     static bool hasLoggedIn();
     // Error names a new attempt cannot cure.
@@ -34,9 +30,7 @@ class LoginDlg : public QNoNCDialog {
     // The client restart for an update; tests replace it.
     static void setRestartHook(std::function<void()> restart);
 
-    // placeWord: what the texts name as logged into; empty: the edition's word.
-    LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginProfile& profile, CLoginMgr* login,
-             const QString& placeWord = QString());
+    LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginProfile& profile, CLoginMgr* login);
     ~LoginDlg() override;
 
     void startLogin(bool silent);
@@ -68,7 +62,6 @@ class LoginDlg : public QNoNCDialog {
     MeetingLoginHost* m_host;
     MeetingLoginProfile m_profile;
     CLoginMgr* m_login;
-    QString m_placeWord;
     unsigned m_countdown = 0;
     QTimer m_counterTimer;
     QTimer m_silenceTimer;

@@ -2,7 +2,8 @@
 
 #include "meeting/core/modules/ScreenShareViewSource.h"
 #include "meeting/screenshare/ui/ReceiveScreen.h"
-#include "meeting/screenshare/ui/SharerStartPanel.h"
+#include "meeting/screenshare/ui/ResolutionSetting.h"
+#include "meeting/screenshare/ui/ScreenSharer.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class ViewSource : public ScreenShareViewSource {
             view->setHostPage(std::move(pageFullScreen));
             return view;
         }
-        auto* panel = new SharerStartPanel(page);
+        auto* panel = new ScreenSharer(page);
         panel->setFullScreen(fullScreen);
         return panel;
     }
@@ -26,7 +27,7 @@ class ViewSource : public ScreenShareViewSource {
     {
         if (auto* receive = qobject_cast<ReceiveScreen*>(view))
             receive->setFullScreen(on);
-        else if (auto* panel = qobject_cast<SharerStartPanel*>(view))
+        else if (auto* panel = qobject_cast<ScreenSharer*>(view))
             panel->setFullScreen(on);
     }
 };
@@ -37,4 +38,6 @@ void registerScreenShareUi()
 {
     static ViewSource source;
     ScreenShareViewSource::setInstance(&source);
+    // A display mode a crashed share left switched comes back.
+    ResolutionSetting::restoreAfterCrash();
 }

@@ -1,12 +1,16 @@
 #include "meeting/screenshare/ui/ScreenViewServices.h"
 
 #include "meeting/core/modules/ActionSource.h"
+#include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VScreenShare.h"
+#include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
@@ -64,6 +68,44 @@ ScreenViewServices ScreenViewServices::runDefaults()
         CToolTip::showTipNear(main, follow, text, look);
     };
     s.movePointer = [](const QPoint& global) { QCursor::setPos(global); };
+    s.mainWidget = [] {
+        fullMeetUi* ui = getFullMeetUi();
+        return ui ? ui->getMainWidget() : nullptr;
+    };
+    s.bridgeTerminal = [] {
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
+        return login && (login->isPdType2() || login->isPdType3());
+    };
+    s.askYesNo = [](const QString& title, const QString& text) {
+        fullMeetUi* ui = getFullMeetUi();
+        return ZTMsgBox::question(ui ? ui->getMainWidget() : nullptr, title, text,
+                                  ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1) == ZTMsgBox::Yes;
+    };
+    s.tip = [](QWidget* anchor, const QString& text, int seconds) {
+        PopupInfoControl::instance()->showTip(anchor, anchor, text, seconds);
+    };
+    s.ownVideoOpen = [] {
+        CMemberMgr* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+        return members && members->getVideoStatus(members->getMyTermID()) == Conference::VS_OPENED;
+    };
+    s.setOwnVideo = [](bool on) {
+        if (VideoMgr* video = moduleAs<VideoMgr>(MODULE_VIDEO)) {
+            if (on)
+                video->openLocalVideo();
+            else
+                video->closeLocalVideo();
+        }
+    };
+    s.loggedIn = [] {
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
+        return login && login->getLoginState() == 2;
+    };
+    s.imageMode = [] { return getAppDataSaveFile()->getInt(AppData::ScreenEncType, 0); };
+    s.storeImageMode = [](int mode) { getAppDataSaveFile()->setInt(AppData::ScreenEncType, mode); };
+    s.openMic = [](short termId) {
+        if (AudioMgr* audio = moduleAs<AudioMgr>(MODULE_AUDIO))
+            audio->openMic(termId);
+    };
     return s;
 }
 

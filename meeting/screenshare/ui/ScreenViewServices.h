@@ -38,6 +38,25 @@ struct ScreenViewServices {
     // Moves the system pointer (global coordinates).
     std::function<void(const QPoint& global)> movePointer;
 
+    // The sharer's side.
+    std::function<QWidget*()> mainWidget;
+    // The client runs as a bridge terminal (product types 2 and 3): it shares and grants
+    // remote control unasked.
+    std::function<bool()> bridgeTerminal;
+    // A Yes/No question over the main window, Yes the default; true for Yes.
+    std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // A short tip at `anchor` for `seconds`.
+    std::function<void(QWidget* anchor, const QString& text, int seconds)> tip;
+    // The own camera: whether it is on, and switching it.
+    std::function<bool()> ownVideoOpen;
+    std::function<void(bool on)> setOwnVideo;
+    std::function<bool()> loggedIn;
+    // The stored image mode (0 quality priority, 1 speed priority).
+    std::function<int()> imageMode;
+    std::function<void(int mode)> storeImageMode;
+    // Opens the microphone of a member's voice.
+    std::function<void(short termId)> openMic;
+
     static ScreenViewServices runDefaults();
 
     VScreenShare* module() const { return share ? share() : nullptr; }

@@ -96,11 +96,7 @@ void StatusBar::updateSyncMode(uchar actorFlags)
 
 QStringList StatusBar::sysMsgs() const
 {
-    QStringList lines;
-    const QListWidget* list = m_history->list();
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text().mid(QStringLiteral("[hh:mm:ss]").size());
-    return lines;
+    return m_history->messages();
 }
 
 void StatusBar::slot_AppStart2Quit()

@@ -28,6 +28,14 @@ void SysInfoHistoryWighet::addMessage(const QString& text)
     scrollToEndIfAtEnd();
 }
 
+QStringList SysInfoHistoryWighet::messages() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_list->count(); ++i)
+        lines << m_list->item(i)->text().mid(QStringLiteral("[hh:mm:ss]").size());
+    return lines;
+}
+
 void SysInfoHistoryWighet::scrollToEndIfAtEnd()
 {
     QScrollBar* bar = m_list->verticalScrollBar();

@@ -13,6 +13,8 @@ class SysInfoHistoryWighet : public QWidget {
 
     void addMessage(const QString& text);
     QString lastMessage() const { return m_lastMessage; }
+    // The kept messages, oldest first, without their time.
+    QStringList messages() const;
     QListWidget* list() const { return m_list; }
     void scrollToEndIfAtEnd();
 

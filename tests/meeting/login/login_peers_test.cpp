@@ -79,19 +79,7 @@ void CallbackServant::conferenceEnded(const Conference::Contact& c, const std::s
 }
 
 // A module without a servant whose re-initialisation can be made to fail.
-class VideoModule : public CModelBase {
-  public:
-    static CModelBase* create()
-    {
-        static VideoModule* m = new VideoModule();
-        return m;
-    }
-    int getModuleId() override { return MODULE_VIDEO; }
-    bool reInit(const Conference::LoginResponse&) override { return !fail; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    bool fail = false;
-};
+using VideoModule = loginpeers::StubModule<MODULE_VIDEO>;
 
 class LoginPeers : public ::testing::Test {
   protected:
@@ -288,9 +276,9 @@ TEST_F(LoginPeers, NoAnswerFailsAndMarksTheAccess)
 
 TEST_F(LoginPeers, FailedModuleInitUndoesTheOthers)
 {
-    static_cast<VideoModule*>(VideoModule::create())->fail = true;
+    VideoModule::get().failReInit = true;
     const auto [errInfo, errName] = loginFails();
-    static_cast<VideoModule*>(VideoModule::create())->fail = false;
+    VideoModule::get().failReInit = false;
     EXPECT_EQ(errInfo, "Program initialization failed");
     EXPECT_EQ(member().reInits.size(), 1u);
     EXPECT_EQ(member().lineOffs, std::vector<int>{0});

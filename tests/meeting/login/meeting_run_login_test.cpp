@@ -8,6 +8,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,8 @@ class MeetingRunLogin : public ProgramDirTest, public MeetingRunHarness {
         ASSERT_TRUE(blockOpen());
         writeMeetinfo(QByteArray());
 
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        ic = Ice::initialize(init);
-        script = ZtPeers::ScriptPrx::checkedCast(ic->stringToProxy(peers.value("SCRIPT_PROXY")));
+        script = peers::openScript(peers, ic);
         ASSERT_TRUE(script);
-        script->reset();
     }
     void TearDown() override
     {

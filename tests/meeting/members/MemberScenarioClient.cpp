@@ -5,15 +5,16 @@
 //
 //   zt_member_client --router-port P --meet ID --member-id N --name NICK --home DIR
 //                    --sync DIR --scenario FILE [--acssvr ACSSVR [--pictures DIR]]
-//                    [--script SCRIPT_PROXY]
+//                    [--script SCRIPT_PROXY] [--phonebk ADDRESS_BOOK_URL]
 //
 // With --acssvr (the peers' "ACSSVR" value) the client also runs the media transport
 // through the relay with the video, audio and media modules, and takes the video steps of
 // VideoSteps.h and the microphone and media steps of MediaSteps.h; it also runs the
 // screen-share module and takes the share steps of ShareSteps.h (sharing its own display).
 // It always runs the chat module and takes the chat steps of ChatSteps.h, the whiteboard
-// module with the board steps of BoardSteps.h, and the questions module with the question
-// steps of QuestionSteps.h.
+// module with the board steps of BoardSteps.h, the questions module with the question
+// steps of QuestionSteps.h, and the notice and roll-call modules with the steps of
+// NoticeSteps.h.
 // Its voice engine uses the sound server's default devices (PULSE_SERVER, PULSE_SINK,
 // PULSE_SOURCE), or plays and records nothing when there is no sound server.
 //
@@ -25,7 +26,7 @@
 //   presenter <nick> | host <nick> <password> | assistant <nick> on|off
 //   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
 //   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
-//   wait members <nick,nick,...>   exactly these members in the table
+//   wait members <nick,nick,...>   exactly these members in the table (the rest of the line)
 //   wait absent <nick> | wait nickname <nick> | wait actor <nick> <bits>
 //   wait visible <nick> yes|no | wait locked yes|no | wait right <n> yes|no
 //   wait codes <c,c,...>           the own member's right codes
@@ -69,6 +70,8 @@
 #include "meeting/media/MediaModule.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/MemberModule.h"
+#include "meeting/notice/NoticeLib.h"
+#include "meeting/notice/RollCallLib.h"
 #include "meeting/qa/AnswerQuestionLib.h"
 #include "meeting/screenshare/ScreenShareModule.h"
 #include "meeting/video/VideoModule.h"
@@ -78,6 +81,7 @@
 #include "BoardSteps.h"
 #include "ChatSteps.h"
 #include "MediaSteps.h"
+#include "NoticeSteps.h"
 #include "QuestionSteps.h"
 #include "ShareSteps.h"
 #include "VideoSteps.h"
@@ -163,11 +167,16 @@ class ScenarioClient : public QObject {
                    }),
           m_questions([this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
               return wait(c, ms, why, what);
-          })
+          }),
+          m_notices([this](const QString& nick) { return idOf(nick); },
+                    [this](const std::function<bool()>& c, int ms, QString& why, const QString& what) {
+                        return wait(c, ms, why, what);
+                    })
     {
         m_chat.attach();
         m_boards.attach();
         m_questions.attach();
+        m_notices.attach();
         spyOn(login());
         spyOn(members());
         spyOn(invite());
@@ -419,6 +428,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.step(w, why, ok))
             return ok;
+        if (m_notices.step(w, why, ok))
+            return ok;
         if (m_boards.step(w, why, ok))
             return ok;
         if (m_questions.step(w, why, ok))
@@ -434,7 +445,8 @@ class ScenarioClient : public QObject {
         MemberLib* m = members();
         const QString text = w.join(' ');
         if (what == "members") {
-            QStringList wanted = arg.split(',', Qt::SkipEmptyParts);
+            // Nicknames may hold blanks: the list is the rest of the line.
+            QStringList wanted = w.mid(1).join(' ').split(',', Qt::SkipEmptyParts);
             wanted.sort();
             return wait(
                 [&] {
@@ -533,6 +545,8 @@ class ScenarioClient : public QObject {
             return ok;
         if (m_chat.waitStep(w, timeoutMs, why, ok))
             return ok;
+        if (m_notices.waitStep(w, timeoutMs, why, ok))
+            return ok;
         if (m_boards.waitStep(w, timeoutMs, why, ok))
             return ok;
         if (m_questions.waitStep(w, timeoutMs, why, ok))
@@ -613,6 +627,7 @@ class ScenarioClient : public QObject {
     ChatSteps m_chat;
     BoardSteps m_boards;
     QuestionSteps m_questions;
+    NoticeSteps m_notices;
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
     std::vector<StatusAnswer> m_statusAnswers;
     QMap<QString, QList<int>> m_inviteStates;
@@ -627,7 +642,7 @@ int main(int argc, char** argv)
         raw << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario",
-                               "pdtype", "acssvr", "pictures", "script"})
+                               "pdtype", "acssvr", "pictures", "script", "phonebk"})
         parser.addOption(QCommandLineOption(option, option, "value"));
     parser.parse(raw);
     for (const char* option : {"router-port", "meet", "member-id", "name", "home", "sync", "scenario"}) {
@@ -662,6 +677,8 @@ int main(int argc, char** argv)
     params.setValue("-ACNT",
                     parser.value("member-id").toUtf8() + ";1;acc;" + parser.value("name").toUtf8().toHex());
     params.setValue("-DOMAIN", "5");
+    if (!parser.value("phonebk").isEmpty())
+        params.setValue("-PHONBK", parser.value("phonebk").toUtf8());
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
 
     ModuleRegistry& registry = ModuleRegistry::instance();
@@ -688,6 +705,8 @@ int main(int argc, char** argv)
         registry.addFactory(MODULE_MEMBER, &MemberLib::instance);
     }
     registry.addFactory(MODULE_IM, &IMLib::instance);
+    registry.addFactory(MODULE_NOTICE, &NoticeLib::instance);
+    registry.addFactory(MODULE_ROLLCALL, &RollCallLib::instance);
     registry.addFactory(MODULE_WHITE_BOARD, &KWhiteBoardCommunication::instance);
     registry.addFactory(MODULE_NRTCOMM, &AnswerQuestionLib::instance);
     // Chat pictures travel through the file servers, reached directly through the run's

@@ -1,5 +1,7 @@
 #include "PanelSteps.h"
 
+#include "InviteSteps.h"
+
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/members/ui/MemberList.h"
@@ -322,6 +324,7 @@ void create()
     g_window->resize(260, 360);
     g_window->show();
     fullMeetUi::setInstance(new PrintingMainUi);
+    invitesteps::enable();
 }
 
 bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait, bool& ok)
@@ -440,6 +443,8 @@ bool step(const QStringList& w, int timeoutMs, QString& why, const Waiter& wait,
             std::fflush(stdout);
             dlg->grab().save(w.value(3) + "-result.png");
         }
+    } else if (what == "invite") {
+        ok = invitesteps::step(w.mid(2), timeoutMs, why, invitesteps::Waiter(wait), g_window);
     } else if (what == "options") {
         ok = options(w, timeoutMs, why, wait);
     } else if (what == "apply") {

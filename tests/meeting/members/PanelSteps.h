@@ -26,6 +26,7 @@
 //                                 (printed first, "*" after checked actions)
 //   panel tip <text>              a tip with this text is on screen (the rest of the line);
 //                                 "panel tip none": no tip is
+//   panel invite ...              the invite dialog's steps (InviteSteps.h)
 // The telephone steps print each state the dialog shows as "phone: <text>" and the
 // dialling steps as "phone steps: <text>".
 #pragma once

@@ -6,6 +6,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptConnection.h"
 
 #include <Ice/Ice.h>
 #include <QFile>
@@ -28,13 +29,8 @@ class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
             << "the local peers did not start";
         ASSERT_TRUE(blockOpen());
         ASSERT_TRUE(writeMeetingFiles(peers.value("ACSSVR"), "Zoe"));
-        Ice::InitializationData init;
-        init.properties = Ice::createProperties();
-        init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
-        ic = Ice::initialize(init);
-        script = ZtPeers::ScriptPrx::checkedCast(ic->stringToProxy(peers.value("SCRIPT_PROXY")));
+        script = peers::openScript(peers, ic);
         ASSERT_TRUE(script);
-        script->reset();
     }
     void TearDown() override
     {

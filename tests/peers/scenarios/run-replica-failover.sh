@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; rc=1; }
 
-peers_start "$repo" "$bin" "$work/peers" || exit 1
+peers_start "$repo" "$bin" "$work/peers" "" "" --icegrid || exit 1
 SCRIPT2_PROXY=$(peers_env "$work/peers" SCRIPT2_PROXY)
 [ -n "$SCRIPT2_PROXY" ] || { fail "the peers run without IceGrid"; exit 1; }
 

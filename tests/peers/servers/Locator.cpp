@@ -8,7 +8,8 @@
 // registry): every name it does not hold itself is asked there, an alias's name after
 // it was mapped, and servers register there. The registry has no pattern names, while
 // every meeting's control server is named "c<m>-ReplicaConfCtrlAdapters".
-// "--free-ports <n>" prints n loopback ports that are free right now and exits.
+// "--free-ports <n>" prints n loopback ports that are free right now, outside the range
+// of ports outgoing connections take, and exits.
 #include "tests/peers/servers/PeerProperties.h"
 #include <Ice/Ice.h>
 
@@ -18,10 +19,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,26 +140,42 @@ class LocatorI : public Ice::Locator {
     Ice::LocatorRegistryPrx registry_;
 };
 
+// The ports the kernel hands out to outgoing connections (ip_local_port_range) can be
+// taken by any connection on the machine between this choice and the servers' binds, so
+// the ports chosen lie below that range, at random, each checked free by a bind.
 int printFreePorts(int count)
 {
+    int ephemeralLow = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeralLow;
+    const int lowest = 10000;
+    const int highest = std::max(ephemeralLow - 1, lowest + 1000);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(lowest, highest);
     std::vector<int> sockets;
-    for (int i = 0; i < count; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::vector<int> ports;
+    for (int tries = 0; static_cast<int>(ports.size()) < count && tries < 10000; ++tries) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            break;
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        socklen_t len = sizeof(addr);
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            std::cerr << "no free port" << std::endl;
-            return 1;
+        addr.sin_port = htons(static_cast<uint16_t>(pick(random)));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+            ::close(fd);
+            continue;
         }
         sockets.push_back(fd); // held open so the ports printed are distinct
-        std::cout << ntohs(addr.sin_port) << (i + 1 < count ? " " : "\n");
+        ports.push_back(ntohs(addr.sin_port));
     }
     for (int fd : sockets)
         ::close(fd);
+    if (static_cast<int>(ports.size()) < count) {
+        std::cerr << "no free port" << std::endl;
+        return 1;
+    }
+    for (size_t i = 0; i < ports.size(); ++i)
+        std::cout << ports[i] << (i + 1 < ports.size() ? " " : "\n");
     return 0;
 }
 

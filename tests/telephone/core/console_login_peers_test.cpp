@@ -48,22 +48,7 @@ class FakeTransport : public loginpeers::FakeTransport {
 };
 
 // Module 4 as far as the login sees it: a servant to register and its line-offs.
-class TransportModule : public CModelBase {
-  public:
-    static CModelBase* create()
-    {
-        static TransportModule* m = new TransportModule();
-        return m;
-    }
-    int getModuleId() override { return MODULE_FERRYLINK; }
-    bool reInit(const Conference::LoginResponse&) override { return !failReInit; }
-    void lineOff(int reason) override { lineOffs.push_back(reason); }
-    void unInit() override {}
-    Ice::ObjectPtr getCallbackServant() override { return servant; }
-    Ice::ObjectPtr servant = new NullConferenceCallback();
-    std::vector<int> lineOffs;
-    bool failReInit = false;
-};
+using TransportModule = loginpeers::StubModule<MODULE_FERRYLINK>;
 
 using loginpeers::kMeetId;
 
@@ -86,6 +71,7 @@ class ConsoleLoginPeers : public ::testing::Test {
         registry.addFactory(MODULE_INVITE, &telcon::PSTN_CtrolLib::instance);
         registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
         registry.addFactory(MODULE_AUDIO, &telcon::VoiceCtlLib::instance);
+        TransportModule::get().servant = new NullConferenceCallback();
         registry.addFactory(MODULE_FERRYLINK, &TransportModule::create);
         registry.createAll();
 
@@ -114,10 +100,7 @@ class ConsoleLoginPeers : public ::testing::Test {
     }
 
     static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
-    static TransportModule& transportModule()
-    {
-        return *static_cast<TransportModule*>(TransportModule::create());
-    }
+    static TransportModule& transportModule() { return TransportModule::get(); }
     static telcon::VoiceCtlLib& voice()
     {
         return *static_cast<telcon::VoiceCtlLib*>(telcon::VoiceCtlLib::instance());

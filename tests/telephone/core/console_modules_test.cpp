@@ -1,20 +1,16 @@
 // The console's modules without servers: the access ranking, the voice control's
-// table and microphone rules, the conference control's host and no-proxy rules, and the
-// login dialog's countdown and hand-over, over a login module whose state the test sets.
+// table and microphone rules and the conference control's host and no-proxy rules, over
+// a login module whose state the test sets.
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/RunWindows.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/members/MemberLib.h"
-#include "meeting/portal/ui/LoginDlg.h"
-#include "platform/FileHelpers.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
-#include "telephone/core/ui/StandInConsoleWindow.h"
 
 #include "support/FakeLoginMgr.h"
 #include "support/TempProgramDir.h"
@@ -22,10 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 #include <QSignalSpy>
 
 namespace {
@@ -34,20 +26,6 @@ using telcon::PSTN_CtrolLib;
 using telcon::VoiceCtlLib;
 
 using FakeLogin = FakeLoginMgr;
-
-// Records what the login dialog hands to the console's window.
-class FakeHost : public MeetingLoginHost {
-  public:
-    QWidget* mainDialog() override { return &widget; }
-    void showSysMsg(const QString& message) override { messages.append(message); }
-    void showOnFirstLogin() override { ++shown; }
-    void closeMainDialog() override {}
-    void showLoginFailedExit(const QString& message, bool, int) override { exits.append(message); }
-    QWidget widget;
-    QStringList messages;
-    QStringList exits;
-    int shown = 0;
-};
 
 Conference::Member member(short termID, char termType, Conference::ASTATUS audio, int contactId,
                           const char* phone)
@@ -349,64 +327,6 @@ TEST_F(ConsoleModules, ConferenceBeginsOnlyWhileLoggedIn)
     emit members().s_conferenceBegan_ForPSTN();
     EXPECT_TRUE(pstn().isConferenceBegan());
     EXPECT_EQ(began.size(), 1);
-}
-
-TEST_F(ConsoleModules, LoginDialogCountsDownAndHandsOver)
-{
-    // The meeting run's dialog with the console's profile.
-    FakeHost host;
-    QPointer<LoginDlg> dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(),
-                                          &login(), telcon::StandInConsoleWindow::loginPlaceWord());
-    auto* progress = dlg->findChild<QProgressBar*>("progressBar");
-    auto* reconnect = dlg->findChild<QAbstractButton*>("reConnBtn");
-    ASSERT_TRUE(progress && reconnect);
-
-    dlg->startLogin(false);
-    EXPECT_EQ(login().starts, 1);
-    EXPECT_EQ(dlg->labelText(), "Logining in the meeting room...");
-    EXPECT_EQ(dlg->windowTitle(), "Logining in the meeting room");
-
-    // A failure that may pass: 30 seconds, counted down by the timer's ticks.
-    dlg->OnLoginFailed("Server no response", "");
-    EXPECT_EQ(dlg->countdown(), 30u);
-    EXPECT_TRUE(dlg->counterTimer().isActive());
-    EXPECT_TRUE(progress->isHidden());
-    EXPECT_FALSE(reconnect->isHidden());
-    EXPECT_EQ(dlg->labelText(), "Logining failed(Server no response), 30 seconds later retry!");
-    EXPECT_EQ(host.messages.last(), "Logining failed(Server no response), 30 seconds later retry!");
-    for (int i = 0; i < 29; ++i)
-        dlg->OnCounterTimeout();
-    EXPECT_EQ(dlg->labelText(), "Logining failed(Server no response), 1 seconds later retry!");
-    EXPECT_EQ(login().starts, 1);
-    dlg->OnCounterTimeout();
-    EXPECT_EQ(login().starts, 2) << "at 0 it logs in by itself";
-    EXPECT_FALSE(dlg->counterTimer().isActive());
-
-    // "Relogin immediately" during a countdown.
-    dlg->OnLoginFailed("x", "");
-    reconnect->click();
-    EXPECT_EQ(login().starts, 3);
-    EXPECT_EQ(dlg->countdown(), 0u);
-
-    // A version demand while updates at login are switched off changes nothing.
-    writeIniString("CFG", "UnupdateWhenLogin", "1", getExeDir() + "DevelopCfgs.ini");
-    dlg->slot_needUpdateClientVer("9.9.9");
-
-    // Every success shows the console's window.
-    const int before = meetingLoginSuccessCount();
-    dlg->OnLoginSuccess();
-    EXPECT_EQ(meetingLoginSuccessCount(), before + 1);
-    EXPECT_EQ(host.messages.last(), "Login in successfully!");
-    EXPECT_EQ(host.shown, 1);
-
-    // A refusal a new attempt cannot cure goes to the exit dialog.
-    dlg = new LoginDlg(&host.widget, &host, telcon::StandInConsoleWindow::loginProfile(), &login(),
-                       telcon::StandInConsoleWindow::loginPlaceWord());
-    dlg->startLogin(false);
-    dlg->OnLoginFailed("Room locked", "Conference::RoomLockedError");
-    EXPECT_EQ(dlg->countdown(), 0u);
-    EXPECT_EQ(host.exits, QStringList({"Logining failed(Room locked)!"}));
-    delete dlg;
 }
 
 } // namespace

@@ -127,7 +127,8 @@ class KPaintBoardScene : public QGraphicsScene {
   private:
     struct PendingPicture {
         QRectF rect;
-        KImageItem* item = nullptr;
+        QPointer<KImageItem> item;
+        short owner = 0;
     };
 
     int currentMode() const;

@@ -50,7 +50,8 @@ ElementStyle clamped(ElementStyle s)
     return s;
 }
 
-ElementStyle styleOf(const WbElementPaintInfo& info, int textWidth)
+// Both records carry the same style fields; the wire record's text width travels beside it.
+template <class Info> ElementStyle styleOf(const Info& info, double textWidth)
 {
     ElementStyle s;
     s.kind = info.kind;
@@ -63,22 +64,6 @@ ElementStyle styleOf(const WbElementPaintInfo& info, int textWidth)
     s.line = info.line;
     s.path = info.path;
     s.textWidth = textWidth;
-    return clamped(s);
-}
-
-ElementStyle styleOf(const WbItemPaintInfo& info)
-{
-    ElementStyle s;
-    s.kind = info.kind;
-    s.rect = info.rect;
-    s.pen = info.pen;
-    s.brush = info.brush;
-    s.font = info.font;
-    s.text = info.text;
-    s.textColor = info.textColor;
-    s.line = info.line;
-    s.path = info.path;
-    s.textWidth = info.textWidth;
     return clamped(s);
 }
 
@@ -300,7 +285,7 @@ QGraphicsItem* KPaintBoardScene::addElementItem(const Conference::ElementData& e
             picture->setPicturePath(file);
         } else {
             picture->hide();
-            m_pendingPictures.insert(info.pictureName, PendingPicture{s.rect, picture});
+            m_pendingPictures.insert(info.pictureName, PendingPicture{s.rect, picture, e.id.termId});
             if (m_board && m_board->fileTransfer())
                 m_board->fileTransfer()->getFile(this, TransFileID(e.id.termId, info.pictureName, 1, 1), file,
                                                  0);
@@ -379,7 +364,7 @@ void KPaintBoardScene::itemFromPaintInfo(const QByteArray& bytes, QGraphicsItem*
     if (!newItem)
         return;
     newItem->setData(WB_DATA_KIND, int(info.kind));
-    const ElementStyle s = styleOf(info);
+    const ElementStyle s = styleOf(info, info.textWidth);
     newItem->setPos(clampPoint(info.pos));
     if (info.kind == WB_EK_PICTURE) {
         const QString name = QUuid::createUuid().toString().toLower() + ".jpg";
@@ -443,7 +428,7 @@ void KPaintBoardScene::pictureArrived(const QString& name)
         return;
     const PendingPicture pending = it.value();
     m_pendingPictures.erase(it);
-    if (!items().contains(pending.item))
+    if (!pending.item)
         return;
     pending.item->setPicturePath(pictureFile(name));
     pending.item->setRect(pending.rect);
@@ -454,9 +439,8 @@ void KPaintBoardScene::cancelTransfers()
 {
     CFileTransfer* transfer = m_board ? m_board->fileTransfer() : nullptr;
     for (auto it = m_pendingPictures.cbegin(); it != m_pendingPictures.cend(); ++it) {
-        const int owner = it.value().item ? it.value().item->data(WB_DATA_TERMID).toInt() : 0;
         if (transfer)
-            transfer->cancelFile(this, TransFileID(short(owner), it.key(), 1, 1));
+            transfer->cancelFile(this, TransFileID(it.value().owner, it.key(), 1, 1));
     }
     for (const QString& name : m_uploadNames)
         if (transfer)

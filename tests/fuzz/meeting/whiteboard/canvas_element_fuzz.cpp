@@ -25,7 +25,10 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing the application down among the exit handlers crashes after
+    // the run.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 void checkBounded(const QGraphicsItem* item)

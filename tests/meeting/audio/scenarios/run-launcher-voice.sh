@@ -15,10 +15,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" voice
-mkdir -p "$work/sync" "$work/host"
+scenario_begin "$repo" "${1:-}" voice
+mkdir -p "$work/host"
 meet=4331
 host_pid=
 tone_pid=
@@ -28,9 +27,7 @@ cleanup() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_stop "$work/bob"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
 
 peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
 
@@ -39,7 +36,6 @@ PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
   meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet "${quiet[@]}"
 PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
   meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet "${quiet[@]}"
-rc=0
 for run in ann bob; do
   meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; rc=1; }
 done

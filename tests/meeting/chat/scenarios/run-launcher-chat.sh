@@ -13,10 +13,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" chat
-mkdir -p "$work/sync" "$work/shots"
+scenario_begin "$repo" "${1:-}" chat
+mkdir -p "$work/shots"
 meet=4747
 cy_pid=
 
@@ -26,11 +25,7 @@ cleanup() {
   meeting_run_stop "$work/bob"
   meeting_run_xvfb_stop "$work/xann"
   meeting_run_xvfb_stop "$work/xbob"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
 display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
@@ -81,58 +76,86 @@ bob_log=$(meeting_run_log "$work/bob")
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 # Ann's window fills her 1600x900 display: the send box, the member box ("All", then the
 # others by name) and the window's close button lie at fixed places.
+# Typing that came before the send box was ready is typed again over what it left there,
+# until Ann's log shows one send more.
 ann_type() { # text
-  DISPLAY=$display_ann meeting_run_click 1407 841 || return 1
-  DISPLAY=$display_ann xdotool type --delay 30 "$1" && DISPLAY=$display_ann xdotool key Return
+  local sent _
+  sent=$(grep -ac 'sendIMMsg to' "$ann_log")
+  for _ in 1 2 3 4 5 6; do
+    DISPLAY=$display_ann meeting_run_click 1407 841 || return 1
+    DISPLAY=$display_ann xdotool key ctrl+a
+    DISPLAY=$display_ann xdotool type --delay 30 "$1" && DISPLAY=$display_ann xdotool key Return
+    for _ in $(seq 1 100); do
+      [ "$(grep -ac 'sendIMMsg to' "$ann_log")" -gt "$sent" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
 }
+# The keys go to the member box's list once it is open; it closes with the choice.
 ann_pick() { # key presses in the member box
-  DISPLAY=$display_ann meeting_run_click 1278 886 || return 1
-  sleep 0.7
-  DISPLAY=$display_ann xdotool key "$@" Return
-  sleep 0.5
+  local before _
+  before=$(DISPLAY=$display_ann meeting_run_windows "$work/ann")
+  for _ in 1 2 3 4 5 6; do
+    DISPLAY=$display_ann meeting_run_click 1278 886 || return 1
+    DISPLAY=$display_ann meeting_run_windows "$work/ann" $((before + 1)) || continue
+    DISPLAY=$display_ann xdotool key "$@" Return
+    DISPLAY=$display_ann meeting_run_windows "$work/ann" "$before" && return 0
+  done
+  return 1
 }
 
 waited cy-in 120 || fail "Cy did not get in"
 shots start
 
 # To everybody: Bob's page and Cy.
-ann_type "hello all from Ann"
+ann_type "hello all from Ann" || fail "Ann's first message was not sent"
 logged "$bob_log" 'Callback: receive msg from Ann' 30 || fail "Bob did not receive Ann's message"
 logged "$work/cy.out" '^chat: Ann to All: hello all from Ann$' 30 || fail "Cy did not receive Ann's message"
-sleep 1
 shots all
 
 # To Bob only (the second entry of Ann's member box).
-ann_pick Down
-ann_type "only for Bob"
+ann_pick Down || fail "Ann could not pick Bob in her member box"
+ann_type "only for Bob" || fail "Ann's message to Bob was not sent"
 for _ in $(seq 1 150); do [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] && break; sleep 0.2; done
 [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] || fail "Bob did not receive the private message"
 for _ in $(seq 1 50); do [ "$(query count IMSession.sendIMMsg)" = 2 ] && break; sleep 0.2; done
 [ "$(query count IMSession.sendIMMsg)" = 2 ] || fail "the server counted $(query count IMSession.sendIMMsg) sends, not 2"
 query requests | grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "only&nbsp;for&nbsp;Bob"$' &&
   ! query requests | grep -q '32767 "only' || fail "the server did not record a send to Bob alone"
-sleep 1
 shots private
 
 # Bob leaves his run; Ann writes to everybody again; Bob started again catches up.
 meeting_run_stop "$work/bob"
-ann_pick Up
-ann_type "while you were away"
+ann_pick Up || fail "Ann could not pick everybody in her member box"
+ann_type "while you were away" || fail "Ann's third message was not sent"
 logged "$work/cy.out" '^chat: Ann to All: while you were away$' 30 || fail "Cy did not receive the third message"
 start_run bob 102 "$display_bob"
 meeting_run_wait_login "$work/bob" 90 || fail "Bob's second run did not log in"
 logged "$bob_log" 'Req: getLastMsg index [1-9]' 30 || fail "Bob's second run did not catch up after his last message"
 logged "$work/bob/Tmp/imTemp.txt" 'while' 30 || fail "Bob's second run did not take the missed message"
-sleep 3
 shots again
 
-# Ann leaves with saving: the window's close button, "Save documents", ok.
-DISPLAY=$display_ann meeting_run_click 1576 20
-sleep 2
+# Ann leaves with saving: the window's close button, "Save documents" (the dialog grows by
+# the save folder's row), ok. Each click is repeated until it shows its effect.
+exit_dialog=
+for _ in 1 2 3 4 5 6; do
+  DISPLAY=$display_ann meeting_run_click 1576 20
+  exit_dialog=$(DISPLAY=$display_ann meeting_run_wait_window "$work/ann" '^Leave the' 10) && break
+done
+[ -n "$exit_dialog" ] || fail "Ann's exit dialog did not open"
 shots exit-dialog
-DISPLAY=$display_ann meeting_run_click 647 441
-sleep 1
-DISPLAY=$display_ann meeting_run_click 717 499
+dialog_height() { DISPLAY=$display_ann xdotool getwindowgeometry --shell "$exit_dialog" | sed -n 's/^HEIGHT=//p'; }
+height=$(dialog_height)
+for _ in 1 2 3 4 5 6; do
+  DISPLAY=$display_ann meeting_run_click 647 441
+  for _ in $(seq 1 50); do [ "$(dialog_height)" -gt "$height" ] && break 2; sleep 0.1; done
+done
+[ "$(dialog_height)" -gt "$height" ] || fail "\"Save documents\" did not take Ann's click"
+for _ in 1 2 3 4 5 6; do
+  DISPLAY=$display_ann meeting_run_click 717 499
+  meeting_run_wait_log "$work/ann" 'ExitDlg, user confirm to' 10 && break
+done
 chat_log=
 for _ in $(seq 1 100); do
   chat_log=$(find "$work/home-ann" -path '*/Chat/Chat Log.html' 2>/dev/null | head -1)

@@ -1,5 +1,7 @@
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/modules/InviteDialogs.h"
+#include "meeting/core/modules/NoticeDialogs.h"
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -86,6 +88,20 @@ class FakeRollCall : public RollCallDialogs {
     void showRollCallUI(QWidget*) override {}
 };
 
+class FakeInviteDialogs : public InviteDialogs {
+  public:
+    FakeInviteDialogs() { setInstance(this); }
+    ~FakeInviteDialogs() override { setInstance(nullptr); }
+    void showInviteDlg(QWidget*) override {}
+};
+
+class FakeNoticeEditor : public NoticeDialogs {
+  public:
+    FakeNoticeEditor() { setInstance(this); }
+    ~FakeNoticeEditor() override { setInstance(nullptr); }
+    void showNoticeUI(QWidget*) override {}
+};
+
 // The rules as they read once every command has its window; the commands whose window is
 // missing are checked on their own below.
 class ActionMgrTest : public ProgramDirTest {
@@ -102,6 +118,8 @@ class ActionMgrTest : public ProgramDirTest {
 
     std::optional<FakeVideoWindows> videoWindows{std::in_place};
     std::optional<FakeRollCall> rollCallPanel{std::in_place};
+    std::optional<FakeInviteDialogs> inviteDialogs{std::in_place};
+    std::optional<FakeNoticeEditor> noticeEditor{std::in_place};
     FakeLauncher launcher;
     std::unique_ptr<OemInfo> oem;
     std::unique_ptr<UIBusinessMgr> business;
@@ -409,8 +427,11 @@ const MeetingRule kMeetingRules[] = {
     {"advanced options, plain", 32, asAttendee, false, false},
     {"advanced options, assistant", 32, asAssistant, true, false},
     {"advanced options, host", 32, asHost, true, true},
-    {"announcements, no dialog yet", 35, asHost, false, false},
-    {"invite others, no dialog yet", 36, asHost, false, false},
+    {"announcements, host", 35, asHost, true, true},
+    {"announcements, presenter", 35, asPresenter, true, false},
+    {"announcements, plain", 35, asAttendee, false, false},
+    {"invite others, host", 36, asHost, true, true},
+    {"invite others, plain", 36, asAttendee, false, false},
     {"applause, assistant", 56, asAssistant, true, false},
     {"end meeting, host", 69, asHost, true, true},
     {"end meeting, plain", 69, asAttendee, false, false},
@@ -554,9 +575,8 @@ TEST_F(ActionMgrTest, OutsideAMeetingOnlySettingsAndHelpAreEnabled)
     for (int id = 31; id < ACT_COUNT; ++id) {
         QAction* action = actions->getAction(id);
         const bool enabled = id == 40 || id == 41 || id == 44 || id == 70 || id >= 74;
-        const bool hasWindow = id != ACT_ANNOUNCEMENTS && id != ACT_INVITE_OTHERS;
-        EXPECT_EQ(action->isVisible(), hasWindow) << id;
-        EXPECT_EQ(action->isEnabled(), hasWindow && enabled) << id;
+        EXPECT_TRUE(action->isVisible()) << id;
+        EXPECT_EQ(action->isEnabled(), enabled) << id;
     }
     // Without any context the manager behaves the same.
     ActionMgr bare(business.get(), oem.get());
@@ -574,6 +594,8 @@ TEST_F(ActionMgrTest, CommandsWithoutTheirWindowStayHidden)
     context.video[kOwn] = 2;
     videoWindows.reset();
     rollCallPanel.reset();
+    inviteDialogs.reset();
+    noticeEditor.reset();
     const struct {
         const char* what;
         std::function<QAction*()> action;
@@ -582,14 +604,18 @@ TEST_F(ActionMgrTest, CommandsWithoutTheirWindowStayHidden)
         {"open camera", [&] { return actions->getMemberAction(ACT_OPEN_CAMERA, kOwn); },
          [&] { videoWindows.emplace(); }},
         {"roll call", [&] { return actions->getAction(ACT_ROLL_CALL); }, [&] { rollCallPanel.emplace(); }},
-        {"announcements", [&] { return actions->getAction(ACT_ANNOUNCEMENTS); }, nullptr},
-        {"invite others", [&] { return actions->getAction(ACT_INVITE_OTHERS); }, nullptr},
+        {"announcements", [&] { return actions->getAction(ACT_ANNOUNCEMENTS); },
+         [&] { noticeEditor.emplace(); }},
+        {"invite others", [&] { return actions->getAction(ACT_INVITE_OTHERS); },
+         [&] { inviteDialogs.emplace(); }},
         {"primary video", [&] { return actions->getAction(ACT_SETUP_PRIMARY_VIDEO); },
          [&] { videoWindows.emplace(); }},
     };
     for (const auto& c : cases) {
         videoWindows.reset();
         rollCallPanel.reset();
+        inviteDialogs.reset();
+        noticeEditor.reset();
         EXPECT_FALSE(c.action()->isVisible()) << c.what;
         EXPECT_FALSE(c.action()->isEnabled()) << c.what;
         if (!c.registerWindow)

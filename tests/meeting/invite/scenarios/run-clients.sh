@@ -9,7 +9,8 @@
 # <story>-<name in lower case>.scenario (each client's steps) in this folder, or in the
 # folder ZT_STORY_DIR names; the last
 # client's "<name>-done" mark ends the wait. A <pdtype> logs that client in as a bridge
-# terminal. Member ids are 101, 102 ... in argument order.
+# terminal. Member ids are 101, 102 ... in argument order. The names in ZT_PANEL_CLIENTS
+# run the client with a member panel window (offscreen without a display).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
@@ -21,6 +22,8 @@ shift 2
 bin=$build/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$story-XXXXXX")
 pids=()
+# Without a display a panel client draws offscreen.
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 trap 'clients_cleanup "$repo"' EXIT
 
@@ -36,7 +39,9 @@ for client in "$@"; do
   [ "$name" != "$client" ] && pdtype=${client#*:}
   lower=$(echo "$name" | tr A-Z a-z)
   names+=("$name")
-  "$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet 4321 --member-id $((100 + i)) --name "$name" \
+  client=zt_member_client
+  case " ${ZT_PANEL_CLIENTS:-} " in *" $name "*) client=zt_member_panel_client ;; esac
+  "$bin/$client" --router-port "$ROUTER_PORT" --meet 4321 --member-id $((100 + i)) --name "$name" \
     --home "$work/home-$name" --sync "$work/sync" --scenario "$stories/$story-$lower.scenario" \
     ${pdtype:+--pdtype "$pdtype"} >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)

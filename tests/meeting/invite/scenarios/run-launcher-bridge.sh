@@ -16,10 +16,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" bridge
-mkdir -p "$work/sync" "$work/shots"
+scenario_begin "$repo" "${1:-}" bridge
+mkdir -p "$work/shots"
 meet=4343
 ann_pid=
 
@@ -29,11 +28,7 @@ cleanup() {
   meeting_run_stop "$work/cy"
   meeting_run_xvfb_stop "$work/xroom"
   meeting_run_xvfb_stop "$work/xcy"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 display_room=$(meeting_run_xvfb "$work/xroom" 1600x900)
 display_cy=$(meeting_run_xvfb "$work/xcy" 1600x900)

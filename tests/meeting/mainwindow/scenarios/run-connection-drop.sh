@@ -12,18 +12,13 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" drop
-rc=0
+scenario_begin "$repo" "${1:-}" drop
 prog=$work/ann
 
 cleanup() {
   meeting_run_stop "$prog"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 peers_start "$repo" "$bin" "$work/peers" || exit 1
 

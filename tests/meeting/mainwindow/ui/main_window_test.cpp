@@ -10,10 +10,8 @@
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/mainwindow/forms/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
-#include "meeting/mainwindow/forms/ui_autoStopMeetConfirm.h"
-#include "meeting/mainwindow/ui/AutoMeetConfirmDlgs.h"
+#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
@@ -521,85 +519,22 @@ TEST_F(MainWindowTest, ActivityIsReportedOnlyWhenItChanges)
     EXPECT_EQ(appStatus, QList<bool>({false})) << "no active window in the test";
 }
 
-TEST(CountdownText, MinutesOnlyWhenThereAreAny)
-{
-    EXPECT_EQ(countdownTimeText(125), "2 minutes5 seconds");
-    EXPECT_EQ(countdownTimeText(59), "59 seconds");
-    EXPECT_EQ(countdownTimeText(0), "0 seconds");
-}
-
-TEST_F(MainWindowTest, AutomaticEndCountdownByRole)
+TEST_F(MainWindowTest, ExitDialogOfTheCountdowns)
 {
     build();
-    const struct {
-        unsigned char actor;
-        int seconds;
-        bool opens;
-        bool hostButtons;
-    } cases[] = {{2, 125, true, true}, {0, 125, false, false}, {0, 60, true, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "actor " << int(c.actor) << ", " << c.seconds << " s");
-        actor = c.actor;
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            AutoStopMeetConfirmDlg* dlg = AutoStopMeetConfirmDlg::current();
-            if (!dlg)
-                return;
-            opened = true;
-            EXPECT_EQ(dlg->form()->cancelBtn->isVisibleTo(dlg), c.hostButtons);
-            EXPECT_EQ(dlg->form()->stopMeetBtn->isVisibleTo(dlg), c.hostButtons);
-            EXPECT_EQ(dlg->form()->leftMeetBtn->isVisibleTo(dlg), !c.hostButtons);
-            const QString text = dlg->form()->label_time->text();
-            EXPECT_TRUE(
-                text.startsWith(QString("Due to a long time only you in the Meeting, %1 later the Meeting "
-                                        "will be over! ")
-                                    .arg(countdownTimeText(c.seconds))))
-                << text.toStdString();
-            EXPECT_EQ(text.contains("only the Host role"), !c.hostButtons);
-            // A repeated request only resets the count.
-            AutoStopMeetConfirmDlg::showCountdown(7);
-            EXPECT_EQ(dlg->remaining(), 7);
-            dlg->close();
-        });
-        AutoStopMeetConfirmDlg::showCountdown(c.seconds);
-        // A check queued for a dialog that never opened runs now, not in the next case.
-        QApplication::processEvents();
-        EXPECT_EQ(opened, c.opens);
-        EXPECT_TRUE(waitUntil([] { return AutoStopMeetConfirmDlg::current() == nullptr; }));
-    }
-}
-
-TEST_F(MainWindowTest, AutomaticExitRunsOutIntoLeaving)
-{
-    build();
-    window->ss_loginSuccess();
     QString exitTitle;
+    QString exitText;
     QTimer::singleShot(0, [&] {
-        AutoExitMeetConfirmDlg* dlg = AutoExitMeetConfirmDlg::current();
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->windowTitle(), "Countdown to exit");
-        dlg->OnCoutDown();
-        EXPECT_EQ(dlg->form()->label_time->text(), "As a long time with no operation,\"2 minutes0 seconds\" "
-                                                   "later the Meeting will exit automatically!");
-        // The last seconds: the next tick logs out and shows why.
-        while (dlg->remaining() > 0)
-            dlg->OnCoutDown();
-        QTimer::singleShot(0, [&] {
-            waitUntil([] { return activeModal<ExitDlg>() != nullptr; }, 10000);
-            if (ExitDlg* exitDlg = activeModal<ExitDlg>()) {
-                exitTitle = exitDlg->windowTitle();
-                exitDlg->form()->cancelBtn->hide();
-                exitDlg->done(QDialog::Rejected);
-            }
-        });
-        dlg->OnCoutDown();
+        ASSERT_TRUE(waitUntil([] { return activeModal<ExitDlg>() != nullptr; }, 10000));
+        ExitDlg* exitDlg = activeModal<ExitDlg>();
+        exitTitle = exitDlg->windowTitle();
+        exitText = exitDlg->form()->labInfo->text();
+        exitDlg->done(QDialog::Rejected);
     });
-    window->slot_systemAutoExit();
-    EXPECT_EQ(logouts, 1);
+    // The idle countdown ran out: the window's own dialog of type 7.
+    window->runExitDlg(7, QString());
     EXPECT_EQ(exitTitle, "Leave the Meeting");
-    EXPECT_NE(AutoExitMeetConfirmDlg::current(), nullptr) << "hidden, not closed: no second countdown";
-    window->slot_systemAutoExit();
-    EXPECT_FALSE(AutoExitMeetConfirmDlg::current()->isVisible());
+    EXPECT_TRUE(exitText.startsWith("As long time with no operation")) << exitText.toStdString();
 }
 
 class FakeNotices : public CNoticeMgr {

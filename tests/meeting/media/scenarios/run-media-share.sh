@@ -21,11 +21,10 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" media
+scenario_begin "$repo" "${1:-}" media
 pictures=$work/pictures
-mkdir -p "$work/sync" "$pictures"
+mkdir -p "$pictures"
 meet=4332
 psnr_bound=${ZT_MEDIA_PSNR_DB:-20}
 pids=()
@@ -34,10 +33,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   meeting_run_stop "$work/bob"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 # The clip: testsrc draws the frame number; the tone fills the sound.
 ffmpeg -v error -f lavfi -i testsrc=size=1280x720:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=48000 \
@@ -46,7 +42,6 @@ ffmpeg -v error -f lavfi -i testsrc=size=1280x720:rate=25 -f lavfi -i sine=frequ
 
 peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
 
-rc=0
 PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
   meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet nsMode=-1 rxNsMode=-1
 meeting_run_wait_login "$work/bob" 90 || { echo "Bob's run did not log in" >&2; exit 1; }

@@ -10,6 +10,7 @@
 #include "meeting/members/ui/MemberDlgPeers.h"
 
 #include "../MemberTestData.h"
+#include "support/RecordingInvite.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -45,43 +46,6 @@ class RecordingMemberLib : public MemberLib {
     int pinRequests = 0;
     int pinCancels = 0;
     int pstnQueries = 0;
-};
-
-class RecordingInvite : public CInvite {
-  public:
-    int getModuleId() override { return 3; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    void getInviteMembers() override { ++inviteeQueries; }
-    void getSelfInviteInfo() override { ++selfQueries; }
-    void addPSTNInvite(const Conference::ContactSeq&, bool) override {}
-    void callInvite(const Conference::ContactSeq& contacts, bool) override { calls.push_back(contacts); }
-    void smsInvite(const Conference::ContactSeq&) override {}
-    void removeInvitee(Conference::INVITE_TYPE, const Conference::Contact&) override {}
-    void cancelCall(const Conference::ContactIdType& id) override { cancels.push_back(id); }
-    void callCustomerService() override {}
-    void modifyPSTNInviteeSync(Conference::INVITE_TYPE, const Conference::Contact&) override {}
-    bool isPstnCallOption() override { return callOption; }
-    QString getInviteeStateText(const QString& name, int state) override
-    {
-        return QStringLiteral("state %1 of %2").arg(state).arg(name);
-    }
-    QString getCallStateText(int state) override { return QStringLiteral("call state %1").arg(state); }
-    const InviteeMap& getInvitees() override { return invitees; }
-    Conference::InvitedMember* findInvitee(const QString&) override { return nullptr; }
-    bool isInvitee(const QString&) override { return false; }
-    const InviteeMap& getSmsInvitees() override { return sms; }
-    bool hasCallInvitee(const QString&) override { return false; }
-    void updateInvitee(Conference::INVITE_TYPE, Conference::InvitedMember) override {}
-
-    bool callOption = false;
-    InviteeMap invitees;
-    InviteeMap sms;
-    std::vector<Conference::ContactSeq> calls;
-    std::vector<Conference::ContactIdType> cancels;
-    int inviteeQueries = 0;
-    int selfQueries = 0;
 };
 
 class RecordingMainUi : public fullMeetUi {

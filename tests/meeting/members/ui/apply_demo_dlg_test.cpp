@@ -4,7 +4,7 @@
 
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/applyDemoDlg.h"
-#include "meeting/members/ui/serverNotifyDlg.h"
+#include "meeting/widgets/serverNotifyDlg.h"
 
 #include <QPushButton>
 

@@ -5,6 +5,8 @@
 #include "MemberUiFixture.h"
 #include "support/FakeAudio.h"
 
+#include "meeting/core/modules/InviteDialogs.h"
+
 #include <QPushButton>
 #include <QToolButton>
 
@@ -12,11 +14,26 @@ using membertest::member;
 
 namespace {
 
+class RecordingInviteDialogs : public InviteDialogs {
+  public:
+    void showInviteDlg(QWidget* parent) override { parents.push_back(parent); }
+    std::vector<QWidget*> parents;
+};
+
 class ManageButtons : public MemberUiTest {
   protected:
-    void SetUp() override { memberui::setAudioForTest(&audio); }
-    void TearDown() override { memberui::setAudioForTest(nullptr); }
+    void SetUp() override
+    {
+        memberui::setAudioForTest(&audio);
+        InviteDialogs::setInstance(&inviteDialogs);
+    }
+    void TearDown() override
+    {
+        InviteDialogs::setInstance(nullptr);
+        memberui::setAudioForTest(nullptr);
+    }
     FakeAudio audio;
+    RecordingInviteDialogs inviteDialogs;
 };
 
 TEST_F(ManageButtons, VisibilityByRole)
@@ -28,8 +45,7 @@ TEST_F(ManageButtons, VisibilityByRole)
         bool manage, invite, pstn, ask;
     };
     const Case cases[] = {
-        // The invitation dialog does not exist yet: its button stays hidden for everybody.
-        {"host", Conference::HOST_AT, true, true, false, false, false},
+        {"host", Conference::HOST_AT, true, true, true, false, false},
         {"presenter", Conference::DEMO_AT, true, true, false, true, false},
         {"assistant", Conference::ASSISTANT_AT, true, true, false, true, false},
         {"attendee with the flag", 0, true, false, false, true, true},
@@ -44,6 +60,24 @@ TEST_F(ManageButtons, VisibilityByRole)
         EXPECT_EQ(!w.button("pstn_control_btn")->isHidden(), c.pstn) << c.name;
         EXPECT_EQ(!w.button("ask_speak_btn")->isHidden(), c.ask) << c.name;
     }
+}
+
+// The invite button (and the "Invite others" command) open the registered invite dialog;
+// a run without one hides the button.
+TEST_F(ManageButtons, InviteOpensTheRegisteredDialog)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT)});
+    {
+        manageBtnsWidget w;
+        w.updateButtons(true);
+        ASSERT_FALSE(w.button("invite_btn")->isHidden());
+        w.button("invite_btn")->click();
+        EXPECT_EQ(inviteDialogs.parents.size(), 1u);
+    }
+    InviteDialogs::setInstance(nullptr);
+    manageBtnsWidget w;
+    w.updateButtons(true);
+    EXPECT_TRUE(w.button("invite_btn")->isHidden());
 }
 
 TEST_F(ManageButtons, MicrophoneButtonFollowsTheOwnVoice)

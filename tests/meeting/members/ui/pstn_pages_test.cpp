@@ -3,6 +3,7 @@
 #include "MemberDlgFixture.h"
 
 #include "meeting/core/base/PhoneNumber.h"
+#include "meeting/core/settings/NumberHistory.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/members/ui/pstnInfoPage.h"
@@ -320,8 +321,8 @@ TEST_F(PstnPagesTest, NumbersAreStoredAndTheHistoryKeepsTheTenMostRecent)
     EXPECT_EQ(history.last(), "008613999999999");
 
     // A number already there moves to the end instead of pushing another one out.
-    EXPECT_EQ(pstnInfoPage::historyWith("a;b;c", "a"), "b;c;a");
-    EXPECT_EQ(pstnInfoPage::historyWith("", "a"), "a");
+    EXPECT_EQ(historyWith("a;b;c", "a"), "b;c;a");
+    EXPECT_EQ(historyWith("", "a"), "a");
 }
 
 } // namespace

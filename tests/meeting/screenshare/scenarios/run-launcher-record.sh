@@ -15,20 +15,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" record
+scenario_begin "$repo" "${1:-}" record
 meet=4339
 seconds=${ZT_RECORD_SECONDS:-20}
 title_seconds=5
 
 cleanup() {
   meeting_run_stop "$work/ann"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 
 peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/record.scenario" "ann" || exit 1

@@ -15,10 +15,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" runshare
-mkdir -p "$work/sync" "$work/pictures"
+scenario_begin "$repo" "${1:-}" runshare
+mkdir -p "$work/pictures"
 meet=4342
 bob_pid=
 window_pid=
@@ -29,11 +28,7 @@ cleanup() {
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xb"
   meeting_run_xvfb_stop "$work/xa"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 for tool in xdotool display identify; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
@@ -76,9 +71,20 @@ waited() { # mark [seconds]
   return 1
 }
 
+# Starts the share; a screen larger than a share sends first offers the display's modes,
+# which Xvfb cannot switch: Ok goes on at the screen's own size.
+start_share() {
+  if [ -z "${ZT_SHARE_SCREEN:-}" ]; then
+    click_until startShareBtn 'Start screen share\.\.\.' "the click on \"Start sharing\" started no share"
+    return
+  fi
+  click_until startShareBtn 'Resolution dialog: "okButton" at' "the click on \"Start sharing\" offered no resolution" &&
+    meeting_run_click_place_until "$work/ann" "Resolution dialog" okButton 'Start screen share\.\.\.' ||
+    { fail "Ok in the resolution dialog started no share"; return 1; }
+}
 if waited bob-ready 120 &&
   click_until titleTab 'Share page: "startShareBtn"' "the click on the \"Screen Sharing\" tab showed no page" &&
-  click_until startShareBtn 'Start screen share\.\.\.' "the click on \"Start sharing\" started no share"; then
+  start_share; then
   if waited saw-screen 90; then
     DISPLAY=$display_a display -title zt-share-window -size 1920x1080 -geometry +0+0 xc:'#0000ff' &
     window_pid=$!

@@ -14,10 +14,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" runview
-mkdir -p "$work/sync" "$work/shots"
+scenario_begin "$repo" "${1:-}" runview
+mkdir -p "$work/shots"
 meet=4343
 bob_pid=
 
@@ -25,11 +24,7 @@ cleanup() {
   [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xb"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 for tool in xdotool import convert; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done

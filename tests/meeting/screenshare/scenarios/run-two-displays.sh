@@ -13,10 +13,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" share2
-mkdir -p "$work/sync" "$work/pictures"
+scenario_begin "$repo" "${1:-}" share2
+mkdir -p "$work/pictures"
 meet=4341
 pids=()
 window_pid=
@@ -25,9 +24,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}" $window_pid; do kill "$pid" 2>/dev/null; done
   meeting_run_xvfb_stop "$work/xb"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
 for tool in xdotool xsetroot display; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
@@ -49,8 +46,6 @@ client() { # name member-id display
 client Ann 101 "$display_a"
 client Bob 102 "$display_b"
 
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 waited() { # mark [seconds]
   for _ in $(seq 1 $((${2:-120} * 10))); do
     [ -e "$work/sync/$1" ] && return 0

@@ -16,6 +16,8 @@ class FakeScreenShare : public VScreenShare {
     bool sharingAtLineOff = false;
     QImage picture;
     QList<Conference::MarkData> sentMarks;
+    VScreenShare::SSCFG lastCfg;
+    int maxWidth = 1920, maxHeight = 1440;
 
     int getModuleId() override { return 14; }
     bool reInit(const Conference::LoginResponse&) override { return true; }
@@ -23,13 +25,18 @@ class FakeScreenShare : public VScreenShare {
     void unInit() override {}
     bool isSharing() override { return (info.state & Conference::SSST_SHARING) != 0; }
     bool getCtrlReqState() override { return info.ctrlReqState; }
-    void setCtrlReqState(bool) override {}
+    void setCtrlReqState(bool allow) override
+    {
+        calls << QString("setCtrlReqState %1").arg(allow);
+        info.ctrlReqState = allow;
+    }
     void startScreenShare() override { calls << "start"; }
     void stopScreenShare() override { calls << "stop"; }
     short getSharerID() override { return isSharing() ? info.sharer : 0; }
-    void getSharerSrcPic() override {}
+    void getSharerSrcPic() override { calls << "getSharerSrcPic"; }
     void setShareCfg(const VScreenShare::SSCFG& cfg) override
     {
+        lastCfg = cfg;
         calls << QString("cfg monitor=%1 areas=%2 programs=%3")
                      .arg(cfg.monitorIndex)
                      .arg(cfg.areaRects.size())
@@ -37,15 +44,18 @@ class FakeScreenShare : public VScreenShare {
     }
     void requestCtrlRight() override { calls << "requestCtrl"; }
     void cancelCtrlReq() override { calls << "cancelCtrl"; }
-    void rejectCtrlReq(short, Ice::Byte) override {}
-    void giveCtrlRight(short) override {}
+    void rejectCtrlReq(short target, Ice::Byte reason) override
+    {
+        calls << QString("rejectCtrl %1 %2").arg(target).arg(int(reason));
+    }
+    void giveCtrlRight(short target) override { calls << QString("giveCtrl %1").arg(target); }
     void releaseCtrlRight(short target) override { calls << QString("releaseCtrl %1").arg(target); }
     void ctrlMsg(const Ice::ByteSeq&) override {}
     short getCtrlerID() override { return info.controller; }
     bool isRemoteCtrlTmpStopped() override { return tmpStopped; }
     void requestMarked() override {}
     void cancelMarkedReq() override {}
-    void startMarked() override {}
+    void startMarked() override { calls << "startMark"; }
     void stopMarked() override { calls << "stopMark"; }
     void enableOtherMark(bool on) override { calls << QString("enableOtherMark %1").arg(on); }
     bool isMarking() override { return false; }
@@ -63,7 +73,7 @@ class FakeScreenShare : public VScreenShare {
         calls << QString("key %1 %2 %3").arg(up ? "up" : "down").arg(virtualKey).arg(extended);
     }
     bool wasSharingAtLineOff() override { return sharingAtLineOff; }
-    void maxShareSize(int& w, int& h) override { w = 1920, h = 1440; }
+    void maxShareSize(int& w, int& h) override { w = maxWidth, h = maxHeight; }
     QImage getScreenImage() override { return picture; }
 
     // The server's notices as the module passes them on.

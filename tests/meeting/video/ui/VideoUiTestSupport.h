@@ -4,6 +4,8 @@
 // messages, and helpers that answer the next message box and make pictures.
 #pragma once
 
+#include "support/AnswerNextBox.h"
+
 #include "meeting/core/modules/FlkInc.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -307,28 +309,6 @@ struct ControllerScope {
     ControllerScope() { KVideoUiControl::setInstance(&controller); }
     ~ControllerScope() { KVideoUiControl::setInstance(nullptr); }
 };
-
-// Answers the next message box with the button `code` once it is on screen; records its
-// text.
-inline void answerNextBox(int code, QString* text = nullptr)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, code, text] {
-        auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        if (text)
-            *text = box->messageLabel()->text();
-        timer->stop();
-        timer->deleteLater();
-        if (QAbstractButton* b = box->button(code))
-            b->click();
-        else
-            box->reject();
-    });
-    timer->start();
-}
 
 // The texts of menu entries, in order.
 inline QStringList actionTexts(const QList<QAction*>& actions)

@@ -9,21 +9,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" board
-mkdir -p "$work/sync"
+scenario_begin "$repo" "${1:-}" board
 meet=4848
 pids=()
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   meeting_run_stop "$work/dee"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 peers_start "$repo" "$bin" "$work/peers" "$here/boards-server.scenario" || exit 1
 mkdir -p "$work/dee"

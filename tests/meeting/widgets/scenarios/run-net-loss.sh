@@ -13,20 +13,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" netloss
+scenario_begin "$repo" "${1:-}" netloss
 meet=4341
 
 wm_pid=
 cleanup() {
   meeting_run_stop "$work/run"
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 peers_start "$repo" "$bin" "$work/peers" "" "" --no-portal || exit 1
 relay_control=$(peers_env "$work/peers" MEDIA_CONTROL_PORT)

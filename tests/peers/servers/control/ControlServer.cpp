@@ -62,7 +62,7 @@ class RoomLocator : public Ice::ServantLocator {
 };
 
 // "entered" arguments: termID, nickname, then optionally termType, bindID, phone number,
-// actor and contact type.
+// actor, contact type and audio state.
 Conference::Member scriptedMember(const Ice::StringSeq& args, const ScriptStatePtr& script)
 {
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::string(); };
@@ -81,6 +81,7 @@ Conference::Member scriptedMember(const Ice::StringSeq& args, const ScriptStateP
     m.phoneNumber = arg(4);
     m.actor = static_cast<Ice::Byte>(num(5, m.actor));
     m.contactId.type = static_cast<Ice::Byte>(num(6, m.contactId.type));
+    m.audioStatus = static_cast<Conference::ASTATUS>(num(7, m.audioStatus));
     return m;
 }
 

@@ -44,7 +44,7 @@ for name in "${names[@]}"; do
   sed "s|SHOTDIR|$shots|g" "$scenarios/$(echo "$name" | tr A-Z a-z).scenario" >"$scenario"
   "$bin/$client" --router-port "$ROUTER_PORT" --meet $meet --member-id $((100 + i)) --name "$name" \
     --home "$work/home-$name" --sync "$work/sync" --scenario "$scenario" --script "$SCRIPT_PROXY" \
-    >"$work/$name.out" 2>"$work/$name.err" &
+    ${PORTAL_URL:+--phonebk "$PORTAL_URL"} >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
 done
 

@@ -15,10 +15,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" mainvideo
-rc=0
+scenario_begin "$repo" "${1:-}" mainvideo
 meet=4372
 runs=(host pres att)
 declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
@@ -27,17 +25,18 @@ declare -A member=([host]=101 [pres]=102 [att]=103)
 cleanup() {
   local run
   for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 export ZT_PEERS_SCENARIO=$here/main-video.scenario
 peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks inside the run's raised main window at a point given in window coordinates.
 click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
-# The visible window titled $1: its id, after waiting up to $2 s (120); 1 when none came.
+# Clicks until the run's log shows the pattern (see meeting-run.sh).
+click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 15; }
+# The visible window titled $1 on the run's display: its id, after waiting up to $2 s (120).
+# Dialogs are looked for by title alone: the run's dialogs do not all answer a search by
+# process.
 window_titled() {
   local id
   for _ in $(seq 1 $((${2:-120} * 4))); do
@@ -47,8 +46,6 @@ window_titled() {
   done
   return 1
 }
-# Clicks until the run's log shows the pattern (see meeting-run.sh).
-click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 15; }
 # Opens a dialog of the host's titled $1 by clicking at $2,$3 (then at $4,$5 in the menu
 # that opens when given) until the dialog shows: a menu that opened late is tried again.
 host_dialog() { # title x y [menu-x menu-y]
@@ -125,13 +122,17 @@ w=$(meeting_run_window "$work/att") && moving_soon "$w" 200x110+1470+385 att-thu
 
 echo "== primary video"
 if dlg=$(host_dialog "Setup the primary video" 53 20 262 422); then
-  # A click into the list, then typing the name selects the presenter's row.
-  click_window "$dlg" 200 176
-  sleep 0.5
-  xdotool type --delay 50 Presenter
-  sleep 0.5
-  import -window "$dlg" "$work/host-primary-dialog.png" 2>/dev/null
-  click_window "$dlg" 367 502
+  # A click into the list, then typing the name selects the presenter's row (X delivers
+  # the keys after the click). Clicks or keys that came before the dialog was ready are
+  # repeated while it stays open without its effect.
+  for _ in 1 2 3 4 5 6; do
+    click_window "$dlg" 200 176
+    xdotool type --delay 50 Presenter
+    import -window "$dlg" "$work/host-primary-dialog.png" 2>/dev/null
+    click_window "$dlg" 367 502
+    meeting_run_wait_log "$work/host" "main video focus: $pres_id\$" 20 && break
+    window_titled "Setup the primary video" 1 >/dev/null || break
+  done
 else
   fail "the primary-video dialog did not open"
 fi
@@ -192,9 +193,13 @@ for _ in 1 2 3 4 5; do
   meeting_run_wait_log "$work/host" "monitor wall shown: " 20 && { shown=1; break; }
 done
 [ $shown = 1 ] || fail "the host's monitor wall did not show"
-sleep 3
-ids=$(grep -oE "monitor wall shown: .*" "$(meeting_run_log "$work/host")" | tail -n1 | cut -d' ' -f4-)
-n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
+n=0
+for _ in $(seq 1 300); do
+  ids=$(grep -oE "monitor wall shown: .*" "$(meeting_run_log "$work/host")" | tail -n1 | cut -d' ' -f4-)
+  n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
+  [ "$n" -eq 4 ] && break
+  sleep 0.1
+done
 echo "the host's monitor wall: $ids"
 [ "$n" -eq 4 ] || fail "the host's monitor wall shows $n videos, not 4"
 w=$(meeting_run_window "$work/host") && import -window "$w" "$work/host-monitor-wall.png" 2>/dev/null

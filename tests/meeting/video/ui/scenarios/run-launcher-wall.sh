@@ -15,10 +15,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" videowall
-rc=0
+scenario_begin "$repo" "${1:-}" videowall
 meet=4371
 runs=(host pres att)
 declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
@@ -27,10 +25,7 @@ declare -A member=([host]=101 [pres]=102 [att]=103)
 cleanup() {
   local run
   for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 export ZT_PEERS_SCENARIO=$here/server.scenario
 peers_start "$repo" "$bin" "$work/peers" || exit 1

@@ -3,6 +3,7 @@
 // record, and hostile records make no unbounded item and no file outside the board folder.
 #include "FakeBoardHost.h"
 
+#include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KHandPenItem.h"
 #include "meeting/whiteboard/ui/canvas/KImageItem.h"
@@ -13,6 +14,7 @@
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -253,6 +255,16 @@ TEST_F(ConversionsTest, APictureNameFromAPeerStaysABareNameInTheBoardFolder)
     ASSERT_NE(waiting, nullptr);
     EXPECT_FALSE(waiting->isVisible());
     EXPECT_EQ(to.pendingPictureNames(), QStringList{"later.jpg"});
+
+    // Its download's end shows it with the file's pixels.
+    QImage pixels(8, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::blue);
+    ASSERT_TRUE(pixels.save(QDir(dir.path()).filePath("later.jpg"), "JPG"));
+    QFileFinishEvent finished(TransFileID(0, "later.jpg", 1, 1), false, std::string(), 0, 0, 0);
+    QCoreApplication::sendEvent(&to, &finished);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(static_cast<KImageItem*>(waiting)->picture().size(), QSize(8, 8));
+    EXPECT_TRUE(to.pendingPictureNames().isEmpty());
 }
 
 TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)

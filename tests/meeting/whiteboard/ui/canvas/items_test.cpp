@@ -337,6 +337,15 @@ TEST_F(ItemsTest, APictureIsStretchedAndItsScaledCopyNeverExceedsTheDevice)
             EXPECT_EQ(QColor(device.pixel(15, 85)), QColor(Qt::red));
     }
 
+    // A corner dragged past the opposite one leaves 1 x 1 on its own side.
+    picture->setRect(0, 0, 100, 50);
+    picture->setPos(200, 200);
+    picture->setSelected(true);
+    QSignalSpy changed(picture, &KImageItem::itemGeometryChanged);
+    drag(scene, QPointF(300, 250), {QPointF(250, 220), QPointF(150, 150)});
+    EXPECT_EQ(picture->rect(), QRectF(0, 0, 1, 1));
+    EXPECT_EQ(changed.size(), 1);
+
     // Off the page it holds no pixels; back on it, it reads the file again.
     scene.removeItem(picture);
     EXPECT_TRUE(picture->picture().isNull());

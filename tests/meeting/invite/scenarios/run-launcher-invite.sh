@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The invite dialog as a host uses it: starts the local test servers (with the portal
+# stub's address book), the meeting run "Ann" (the host, "-PHONBK" the stub) through the
+# launcher on an X display of its own, and the headless client "Bob". Ann clicks
+# "Invite", calls a typed number, picks two contacts from "Address book", hangs up the
+# typed one, sends an SMS and invites the online bridge. Checks:
+#   - each number goes through "Ringing ..." (state 2) to "Call connected" (state 3) and
+#     the server recorded a callInvite for each of the three;
+#   - Bob sees the three telephone members enter and the hung-up one leave;
+#   - the SMS is reported sent; the invited bridge enters on both.
+# Screenshots of Ann's screen at each stage stay in the work folder (ZT_KEEP_DIR=1).
+#
+#   tests/meeting/invite/scenarios/run-launcher-invite.sh [build dir]
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" invite
+mkdir -p "$work/shots"
+meet=4322
+bob_pid=
+
+cleanup() {
+  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
+  meeting_run_stop "$work/ann"
+  meeting_run_xvfb_stop "$work/xann"
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+rc=0
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+display=$(meeting_run_xvfb "$work/xann" 1600x900) || { echo "no X server for the run" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" "$here/invite-server.scenario" || exit 1
+[ -n "${PORTAL_URL:-}" ] || { echo "the portal stub did not start" >&2; exit 1; }
+
+env -u PULSE_SERVER "$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 102 \
+  --name Bob --home "$work/home-bob" --sync "$work/sync" --scenario "$here/invite-bob.scenario" \
+  >"$work/bob.out" 2>"$work/bob.err" &
+bob_pid=$!
+
+mkdir -p "$work/ann"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+HOME=$work/home-ann DISPLAY=$display meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
+meeting_run_wait_login "$work/ann" 90 || { echo "Ann did not log in" >&2; exit 1; }
+export DISPLAY=$display
+ann=$work/ann
+log=$(meeting_run_log "$ann")
+
+marked() { # mark [seconds]
+  for _ in $(seq 1 $((${2:-60} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+shot() { import -window root "$work/shots/ann-$1.png" 2>/dev/null; }
+# The top-left corner of Ann's window titled $1, raised: sets WX and WY.
+window_at() {
+  local w X Y
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --all --onlyvisible --pid "$(cat "$ann/run.pid")" --name "^$1\$" 2>/dev/null | head -1)
+    if [ -n "$w" ]; then
+      xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowraise "$w"
+      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+      WX=$X WY=$Y
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks at (x, y) of the window $1 until the log shows $4 (as meeting_run_click_until).
+click_until() { # title x y pattern [seconds]
+  local _
+  for _ in 1 2 3 4 5 6; do
+    window_at "$1" || return 1
+    meeting_run_click $((WX + $2)) $((WY + $3)) || return 1
+    meeting_run_wait_log "$ann" "$4" "${5:-10}" && return 0
+  done
+  return 1
+}
+# Types text into the field at (x, y) of the dialog, after emptying it.
+type_at() { # x y text
+  window_at "Invite others" || return 1
+  meeting_run_click $((WX + $1)) $((WY + $2)) || return 1
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 20 "$3"
+}
+# Places of the dialog's controls (the dialog and its pages have fixed sizes).
+NUMBER_X=305 NAME_X=111 FIELD_Y=119 ACTION_X=411 BOOK_X=493
+SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=522
+
+marked bob-in 90 || fail "Bob did not come in"
+# The panel's "Invite" in the main window (maximised on the 1600x900 screen).
+meeting_run_click_until "$ann" 1329 296 'res_getInviteMembers ok' || fail "\"Invite\" opened no dialog"
+shot open
+
+# A typed number: the page calls it at once.
+for _ in 1 2 3; do
+  type_at $NAME_X $FIELD_Y Carl && type_at $NUMBER_X $FIELD_Y 13800000042 &&
+    click_until "Invite others" $ACTION_X $FIELD_Y 'callInvite, .*phone:008613800000042' && break
+done
+meeting_run_wait_log "$ann" '008613800000042 state change 2' 30 || fail "the typed number did not ring"
+meeting_run_wait_log "$ann" '008613800000042 state change 3' 30 || fail "the typed number did not connect"
+
+# Two contacts from the address book (the public tab's "All" lists Dora, Alice, Bert).
+click_until "Invite others" $BOOK_X $FIELD_Y 'getAddressSlot ok' || fail "no address book"
+window_at "Address book" && {
+  meeting_run_click $((WX + 251)) $((WY + 98))
+  meeting_run_click $((WX + 120)) $((WY + 162))
+  meeting_run_click $((WX + 110)) $((WY + 180))
+  shot picker
+}
+click_until "Address book" 382 496 'callInvite, .*phone:008613700000007' || fail "the picked contacts were not called"
+for number in 008613800000001 008613700000007; do
+  meeting_run_wait_log "$ann" "$number state change 2" 30 || fail "$number did not ring"
+  meeting_run_wait_log "$ann" "$number state change 3" 30 || fail "$number did not connect"
+done
+marked bob-saw-phones 60 || fail "Bob did not see the telephones enter"
+shot calls
+
+# "Hang up" on the typed number's row (the oldest row, at the bottom).
+click_until "Invite others" $HANGUP_X $((ROW0_Y + 2 * ROW_H)) '008613800000042 state change 4' ||
+  fail "the hang-up did not end the call"
+marked bob-saw-hangup 60 || fail "Bob did not see the telephone leave"
+shot hangup
+
+# An SMS to a mobile number, on the SMS tab (chosen again should a click come early).
+for _ in 1 2 3; do
+  window_at "Invite others" && meeting_run_click $((WX + SMS_TAB_X)) $((WY + TAB_Y)) &&
+    type_at $NUMBER_X $FIELD_Y 13900000003 &&
+    click_until "Invite others" $ACTION_X $FIELD_Y 'smsInvite, members:.*008613900000003' && break
+done
+meeting_run_wait_log "$ann" 'res_inviteStateChanged sns' 30 || fail "the SMS was not reported sent"
+shot sms
+
+# The bridge page: the online bridge, invited, enters.
+window_at "Invite others" && meeting_run_click $((WX + BRIDGE_TAB_X)) $((WY + TAB_Y))
+click_until "Invite others" $BRIDGE_LINK_X $ROW0_Y 'InviteBridge\(bridgeID:900\)' || fail "the bridge was not invited"
+meeting_run_wait_log "$ann" 'Bridge\(termID:[0-9]+, name:Room9, bridgeID:900\) entered' 30 || fail "the bridge did not enter"
+marked bob-saw-bridge 60 || fail "Bob did not see the bridge enter"
+shot bridge
+
+requests=$("$bin/zt_peer_query" "$SCRIPT_PROXY" requests)
+[ "$(echo "$requests" | grep -c '^callInvite ')" -ge 3 ] || fail "the server recorded fewer than three calls"
+echo "$requests" | grep -q '^cancelCall ' || fail "the server recorded no hang-up"
+echo "$requests" | grep -q '^smsInvite ' || fail "the server recorded no SMS"
+echo "$requests" | grep -q '^MeetBridge.Invite .* 900' || fail "the server recorded no bridge invitation"
+
+touch "$work/sync/quit"
+wait $bob_pid || fail "Bob's scenario failed"
+bob_pid=
+echo "== Bob"
+cat "$work/bob.out"
+echo "== Ann: invitation lines"
+grep -aE 'state change|callInvite|smsInvite|cancelCall|InviteBridge|res_inviteStateChanged' "$log" | sed 's/^[^]]*\] //'
+meeting_run_crashed "$work" && rc=1
+exit $rc

@@ -1,0 +1,143 @@
+// The console's windows over fake modules: a login module whose state the test sets, a
+// member table the test fills (telephone members, the own record, options, meeting
+// properties) that records the requests sent, and an audio module that records the
+// microphone requests. One registry for the whole test program.
+#pragma once
+
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "support/FakeAudio.h"
+#include "support/FakeLoginMgr.h"
+#include "support/ModuleFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ConsoleMembers : public FakeMemberTable {
+  public:
+    ConsoleMembers() : FakeMemberTable(1) {}
+    static ConsoleMembers& instance()
+    {
+        static ConsoleMembers* m = new ConsoleMembers();
+        return *m;
+    }
+    static CModelBase* create() { return &instance(); }
+
+    Conference::ASTATUS getAudioStatus(short termId) override
+    {
+        auto it = table.find(termId);
+        return it == table.end() ? Conference::ASTATUS(1) : it->second.member.audioStatus;
+    }
+    bool isHost() override { return myActor & 2; }
+    int getOption() override { return option; }
+    const Conference::StringStringMap& getMeetingProperties() override { return properties; }
+    void setNickname(short termID, const std::string& name) override { renames.push_back({termID, name}); }
+    void kickout(short termID) override { kickouts.push_back(termID); }
+
+    // A telephone member (type 2) with its number, seated in the table.
+    Conference::Member& seat(short termId, const std::string& nickname, int audio = 2, char termType = 2,
+                             const std::string& phone = "")
+    {
+        MemberInfo& info = table[termId];
+        info.member = Conference::Member();
+        info.member.termID = termId;
+        info.member.termType = termType;
+        info.member.nickname = nickname;
+        info.member.audioStatus = Conference::ASTATUS(audio);
+        info.member.phoneNumber = phone.empty() ? "0086139" + std::to_string(10000000 + termId) : phone;
+        info.member.contactId.id = termId * 10;
+        info.member.contactId.type = 1;
+        info.visible = true;
+        return info.member;
+    }
+
+    int option = 0;
+    Conference::StringStringMap properties;
+    std::vector<std::pair<short, std::string>> renames;
+    std::vector<short> kickouts;
+};
+
+class ConsoleAudio : public FakeAudio {
+  public:
+    static ConsoleAudio& instance()
+    {
+        static ConsoleAudio* a = new ConsoleAudio();
+        return *a;
+    }
+    static CModelBase* create() { return &instance(); }
+};
+
+class ConsoleUiTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        sharedProgramDir();
+        // As in the run: a hidden main window ends nothing by itself.
+        QApplication::setQuitOnLastWindowClosed(false);
+        static bool made = [] {
+            ModuleRegistry::instance().addFactory(MODULE_LOGIN, &FakeLoginMgr::create);
+            ModuleRegistry::instance().addFactory(MODULE_MEMBER, &ConsoleMembers::create);
+            ModuleRegistry::instance().addFactory(MODULE_AUDIO, &ConsoleAudio::create);
+            return ModuleRegistry::instance().createAll();
+        }();
+        (void)made;
+    }
+
+    void SetUp() override
+    {
+        login().state = 2;
+        members().table.clear();
+        members().myActor = 0;
+        members().option = 0;
+        members().properties.clear();
+        members().renames.clear();
+        members().kickouts.clear();
+        audio().opened.clear();
+        audio().closed.clear();
+    }
+
+    static FakeLoginMgr& login() { return FakeLoginMgr::instance(); }
+    static ConsoleMembers& members() { return ConsoleMembers::instance(); }
+    static ConsoleAudio& audio() { return ConsoleAudio::instance(); }
+
+    void TearDown() override
+    {
+        // A watcher never outlives its test: it would act on the next test's windows.
+        for (QPointer<QTimer>& poll : pollers())
+            delete poll.data();
+        pollers().clear();
+    }
+
+    static std::vector<QPointer<QTimer>>& pollers()
+    {
+        static std::vector<QPointer<QTimer>> all;
+        return all;
+    }
+
+    // Runs `then` once a modal window of type T is open (from the event loop that runs
+    // it), or gives up after the time-out.
+    template <class T> static void whenModal(std::function<void(T*)> then, int timeoutMs = 20000)
+    {
+        auto* poll = new QTimer();
+        pollers().push_back(poll);
+        poll->setInterval(20);
+        auto elapsed = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, elapsed, then, timeoutMs] {
+            *elapsed += poll->interval();
+            T* found = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!found && *elapsed < timeoutMs)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (found)
+                then(found);
+        });
+        poll->start();
+    }
+};
