@@ -77,7 +77,7 @@ for n in "$@"; do
   trap cleanup EXIT
   # Every member hears of each other's entry, as from the operator's server.
   echo "Room.AnnounceEntries=1" >"$work/server.scenario"
-  peers_start "$repo" "$bin" "$work/peers" "$work/server.scenario" || exit 1
+  peers_start "$repo" "$bin" "$work/peers" "$work/server.scenario" "" --icegrid || exit 1
   control=$(awk '$2 ~ /zt_peer_control$/ { print $1; exit }' "$work/peers/pids")
   router=$(awk '$2 ~ /glacier2router$/ { print $1; exit }' "$work/peers/pids")
 

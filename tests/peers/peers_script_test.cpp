@@ -123,25 +123,4 @@ TEST(PeersScript, PortalAndRelayCanBeLeftOut)
     }
 }
 
-// On IceGrid the node runs two control server replicas; stop ends the node and both.
-TEST(PeersScript, IceGridRunsTwoReplicasThatStopWithTheRest)
-{
-    peers::PeerProcesses peers;
-    ASSERT_TRUE(peers.start(std::string(), peers::PeerProcesses::IceGrid));
-    for (const char* key : {"GRID_LOCATOR_PROXY", "GRID_ADMIN_CONFIG", "SCRIPT_PROXY", "SCRIPT2_PROXY"})
-        EXPECT_FALSE(peers.value(key).empty()) << key;
-    const std::vector<Recorded> servers = recordedProcesses(peers.dir());
-    int replicas = 0, nodes = 0;
-    for (const Recorded& r : servers) {
-        EXPECT_TRUE(running(r)) << r.exe;
-        replicas += r.exe.find("/zt_peer_control") != std::string::npos;
-        nodes += r.exe.find("/icegridnode") != std::string::npos;
-    }
-    EXPECT_EQ(replicas, 2);
-    EXPECT_EQ(nodes, 1);
-    peers.stop();
-    for (const Recorded& r : servers)
-        EXPECT_FALSE(running(r)) << r.exe << " still runs";
-}
-
 } // namespace

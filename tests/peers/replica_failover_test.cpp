@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,30 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
     EXPECT_EQ(access->locate(1, 4391, Resm::NetworkResult(), "", "uid"), 1);
     const std::string last = script("SCRIPT2_PROXY")->requests().back();
     EXPECT_EQ(last.rfind("locate 1 4391", 0), 0u) << last;
+
+    // Stopping the peers ends the IceGrid node and the replica still running.
+    // A process still runs its recorded program (an ended one, reaped or not, does not).
+    auto runs = [](const std::pair<int, std::string>& r) {
+        std::error_code ec;
+        return std::filesystem::read_symlink("/proc/" + std::to_string(r.first) + "/exe", ec).string() ==
+               r.second;
+    };
+    std::vector<std::pair<int, std::string>> grid;
+    {
+        std::ifstream in(peers_.dir() + "/pids");
+        int p;
+        std::string exe;
+        while (in >> p >> exe)
+            if (exe.find("/icegridnode") != std::string::npos ||
+                exe.find("/zt_peer_control") != std::string::npos)
+                grid.emplace_back(p, exe);
+    }
+    EXPECT_EQ(grid.size(), 3u) << "the node and two replicas";
+    communicator_->destroy();
+    communicator_ = nullptr;
+    peers_.stop();
+    for (const auto& r : grid)
+        EXPECT_FALSE(runs(r)) << r.second << " still runs";
 }
 
 } // namespace
