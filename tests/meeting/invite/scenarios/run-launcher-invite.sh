@@ -87,7 +87,7 @@ type_at() { # x y text
 }
 # Places of the dialog's controls (the dialog and its pages have fixed sizes).
 NUMBER_X=305 NAME_X=111 FIELD_Y=119 ACTION_X=411 BOOK_X=493
-SMS_TAB_X=190 LINK_TAB_X=345 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=491
+SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=491
 
 marked bob-in 90 || fail "Bob did not come in"
 # The panel's "Invite" in the main window (maximised on the 1600x900 screen).
@@ -142,10 +142,8 @@ shot bridge
 
 # The link page: "Copy" puts the meeting's text on the clipboard; its tip leaves the button
 # in sight.
-for _ in 1 2 3 4 5 6; do
-  window_at "Invite others" && meeting_run_click $((WX + LINK_TAB_X)) $((WY + TAB_Y))
-  meeting_run_place_wait "$ann" "Link page" Copy 5 >/dev/null && break
-done
+meeting_run_click_place_until "$ann" "Invite tabs" "Invite computer users" 'Link page: "Copy" at' ||
+  fail "the link page did not show"
 meeting_run_click_place_until "$ann" "Link page" Copy 'invite: the meeting text copied' ||
   fail "\"Copy\" did not copy"
 shot link
