@@ -100,7 +100,8 @@ broadcast() {
   local text w _
   for _ in 1 2 3; do
     w=$(meeting_run_wait_window "$ann" '^Announcements$' 30) || return 1
-    xdotool windowactivate --sync "$w" >/dev/null 2>&1
+    # No window manager: the keyboard goes to the editor only once it has the X focus.
+    xdotool windowfocus --sync "$w" >/dev/null 2>&1
     text=$(meeting_run_place_wait "$ann" "Notice editor" text 30) || return 1
     meeting_run_click $text
     xdotool key --clearmodifiers ctrl+a BackSpace
@@ -108,7 +109,7 @@ broadcast() {
     meeting_run_click $(meeting_run_place "$ann" "Notice editor" Broadcast)
     meeting_run_wait_log "$ann" 'startNoticeMsg' 10 && return 0
     w=$(meeting_run_wait_window "$ann" '^Tip$' 5) || continue
-    xdotool windowactivate --sync "$w" >/dev/null 2>&1
+    xdotool windowfocus --sync "$w" >/dev/null 2>&1
     xdotool key Return
   done
   return 1
@@ -142,7 +143,7 @@ shots result
 # The result, exported through the save dialog to a file of the work folder.
 result=$work/roll-call.txt
 if click_for_window "Roll-call panel" "Export Result" '^Save$'; then
-  xdotool windowactivate --sync "$(meeting_run_wait_window "$ann" '^Save$' 5)" >/dev/null 2>&1
+  xdotool windowfocus --sync "$(meeting_run_wait_window "$ann" '^Save$' 5)" >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 20 "$result"
   shots save
