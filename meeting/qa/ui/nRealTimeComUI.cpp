@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,12 +149,18 @@ nRealTimeComUI::nRealTimeComUI(QWidget* parent, const QuestionPagePeers& peers)
     m_places = new PlaceLogger(this, "Questions panel", [this] {
         QList<QPair<QString, QWidget*>> shown{{"Export All", m_exportBtn}, {"Clear All", m_clearBtn}};
         for (int row = 0; row < m_table->rowCount(); ++row)
-            if (answerOperCell* cell = m_table->operCell(row))
+            if (answerOperCell* cell = m_table->operCell(row)) {
+                // The table places its cells late: follow them.
+                cell->installEventFilter(this);
                 shown.append({QStringLiteral("Answer %1").arg(cell->questionId()),
                               cell->label(answerOperCell::LABEL_ANSWER)});
+            }
         return shown;
     });
     connect(this, &nRealTimeComUI::s_tableRowChange, this, [this] { m_places->update(); });
+    // Rows move when columns are fitted or sorted.
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_places->update(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { m_places->update(); });
     m_unread = 0;
     placeBadge();
 }
@@ -242,6 +249,13 @@ void nRealTimeComUI::setUnreadCount(int count, int lastId)
     }
     zlog::AnsQues.detail("question badge %d shows %d.", kPanelBadge, m_unread);
     RemindItemMgr::instance().setRemindCount(kPanelBadge, m_unread);
+}
+
+bool nRealTimeComUI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        m_places->update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void nRealTimeComUI::showEvent(QShowEvent* event)

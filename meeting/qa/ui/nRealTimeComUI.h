@@ -72,6 +72,7 @@ class nRealTimeComUI : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QuesRefs recordsOf(int filter) const;

@@ -187,7 +187,7 @@ void quesOpeUi::initUi()
 
     setContentWidget(content, true);
     setAttribute(Qt::WA_DeleteOnClose);
-    new PlaceLogger(this, "Operation dialog", [this] {
+    m_places = new PlaceLogger(this, "Operation dialog", [this] {
         return QList<QPair<QString, QWidget*>>{{"Answer", m_answerBtn},
                                                {"Submit", m_submitBtn},
                                                {"Submit and publish", m_subPublishBtn},
@@ -286,6 +286,8 @@ void quesOpeUi::updateButtons()
          {m_answerBtn, m_unpublishBtn, m_publishBtn, m_modifyBtn, m_submitBtn, m_subPublishBtn})
         b->setEnabled(idle);
     m_cancelBtn->setEnabled(true);
+    if (m_places)
+        m_places->update();
 }
 
 void quesOpeUi::setBusy(int code)

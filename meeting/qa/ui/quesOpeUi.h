@@ -94,4 +94,5 @@ class quesOpeUi : public QNoNCDialog {
     QPushButton* m_subPublishBtn = nullptr;
     QPushButton* m_submitBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;
+    class PlaceLogger* m_places = nullptr;
 };
