@@ -252,17 +252,13 @@ void ansTableWidget::setLocked(int id, bool locked)
 
 void ansTableWidget::setAnswered(const C::QuesInf& ques)
 {
-    const int row = rowOfQuestion(ques.id);
-    if (row < 0)
+    if (rowOfQuestion(ques.id) < 0)
         return;
+    updateAnswer(ques);
+    // The answerer may have moved the row.
+    const int row = rowOfQuestion(ques.id);
     setSortingEnabled(false);
-    if (QTableWidgetItem* dealer = item(row, COL_DEALER))
-        dealer->setText(nick(ques.deal.dealer));
     setStateText(row, C::QS_NOT_PUBLIC);
-    if (QLabel* label = questionLabel(row))
-        setQuestionTexts(label, ques);
-    else
-        ztLogAssert(0, "Assert", "ansTableWidget", __LINE__);
     setCellState(row, C::QS_NOT_PUBLIC);
     setSortingEnabled(true);
 }
@@ -338,13 +334,10 @@ void ansTableWidget::slot_lableClicked(int index, answerOperCell::labelType type
             m_peers.qa->publicQues(index, true);
         return;
     case answerOperCell::LABEL_UNPUBLISH: {
-        ZTMsgBox box(this, false);
-        box.setIcon(ZTMsgBox::Question);
-        box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
-        box.setDefaultButton(ZTMsgBox::Yes, -1);
-        box.setText(tr("Tips"), tr("Are you sure you want to unpublish this question?"));
-        box.adjustSize();
-        if (box.exec() == ZTMsgBox::Yes && m_peers.qa)
+        const int answer =
+            ZTMsgBox::question(this, tr("Tips"), tr("Are you sure you want to unpublish this question?"),
+                               ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1);
+        if (answer == ZTMsgBox::Yes && m_peers.qa)
             m_peers.qa->publicQues(index, false);
         return;
     }

@@ -160,7 +160,8 @@ nRealTimeComUI::nRealTimeComUI(QWidget* parent, const QuestionPagePeers& peers)
     connect(this, &nRealTimeComUI::s_tableRowChange, this, [this] { m_places->update(); });
     // Rows move when columns are fitted or sorted.
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_places->update(); });
-    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { m_places->update(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this] { m_places->update(); });
     m_unread = 0;
     placeBadge();
 }
@@ -452,13 +453,10 @@ void nRealTimeComUI::slot_clearAllQuesData()
     }
     if (!m_peers.qa || m_peers.qa->getQuesTable().empty())
         return;
-    ZTMsgBox box(this, false);
-    box.setIcon(ZTMsgBox::Question);
-    box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
-    box.setDefaultButton(ZTMsgBox::Yes, -1);
-    box.setText(tr("Tips"), tr("Are you sure you want to remove all questions?"));
-    box.adjustSize();
-    if (box.exec() == ZTMsgBox::Yes)
+    const int answer =
+        ZTMsgBox::question(this, tr("Tips"), tr("Are you sure you want to remove all questions?"),
+                           ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1);
+    if (answer == ZTMsgBox::Yes)
         m_peers.qa->delAllQues();
 }
 

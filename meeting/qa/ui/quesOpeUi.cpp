@@ -319,13 +319,10 @@ void quesOpeUi::slot_modifyQues()
 
 void quesOpeUi::slot_UnpublishQues()
 {
-    ZTMsgBox box(this, false);
-    box.setIcon(ZTMsgBox::Question);
-    box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
-    box.setDefaultButton(ZTMsgBox::Yes, -1);
-    box.setText(tr("Tips"), tr("Are you sure you want to unpublish this question?"));
-    box.adjustSize();
-    if (box.exec() == ZTMsgBox::No) {
+    const int answer =
+        ZTMsgBox::question(this, tr("Tips"), tr("Are you sure you want to unpublish this question?"),
+                           ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1);
+    if (answer == ZTMsgBox::No) {
         updateButtons();
         return;
     }
@@ -486,13 +483,10 @@ void quesOpeUi::slot_publicQuesFail(int id, bool, QString)
 void quesOpeUi::closeEvent(QCloseEvent* event)
 {
     if (m_answer->toPlainText().toStdString() != m_ques.deal.replyContent) {
-        ZTMsgBox box(this, false);
-        box.setIcon(ZTMsgBox::Question);
-        box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
-        box.setDefaultButton(ZTMsgBox::Yes, -1);
-        box.setText(tr("Tips"), tr("Your answer is not submitted, do you still want to close?"));
-        box.adjustSize();
-        if (box.exec() != ZTMsgBox::Yes) {
+        const int answer = ZTMsgBox::question(this, tr("Tips"),
+                                              tr("Your answer is not submitted, do you still want to close?"),
+                                              ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1);
+        if (answer != ZTMsgBox::Yes) {
             event->ignore();
             return;
         }
