@@ -3,6 +3,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/MediaPanelSource.h"
+#include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/mainwindow/forms/ui_MeidaPage.h"
 #include "meeting/mainwindow/forms/ui_QAPage.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-// The questions panel joins with its feature, and the media panel when no media widgets
-// registered; until then the page holds a stand-in panel in their place.
+// Without the media widgets registered, the media page holds a stand-in panel in place
+// of theirs.
 QWidget* placeholderPanel(const QString& name, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -108,7 +109,14 @@ QATabPage::QATabPage(QWidget* parent) : PanelTabPage(11, kDualDisplayItem, ACT_A
     m_layout = form->verticalLayout;
     m_label = form->LabAfterDualDisplay;
     delete form;
-    setPanel(placeholderPanel("PlaceholderQuestionPanel", this));
+    // The questions feature's panel; without the feature the page stays empty.
+    if (QuestionPageSource* source = QuestionPageSource::instance()) {
+        QWidget* panel = source->questionPanel();
+        panel->setParent(this);
+        setPanel(panel);
+    } else {
+        m_label->hide();
+    }
 }
 
 QATabPage::~QATabPage() = default;
