@@ -189,6 +189,8 @@ QString ExitDlg::titleText() const
 void ExitDlg::setTitleText(const QString& text)
 {
     m_title = text;
+    // The window's own title too: the task bar and the window list name the dialog.
+    setWindowTitle(text);
     if (titleBar())
         titleBar()->setTitle(text);
 }

@@ -556,6 +556,11 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
     EXPECT_FALSE(pathExists(prog + "started.txt"));
 
     // The copy in the update folder ("-DIR" 1) finishes the update and starts the meeting.
+    // Before the first pass picked a server every server was asked for the updater; the
+    // losing request can reach the stub's record after the pass ended, so the second pass
+    // talks to a fresh stub on the same files.
+    stub = std::make_unique<UpdateStub>(srv, 2);
+    ASSERT_TRUE(stub->isRunning());
     scriptReply("2.0.0.0");
     CCmdParamList::instance().clear();
     HandOverThread second(prog);

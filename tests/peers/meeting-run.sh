@@ -35,9 +35,15 @@
 #       process group or by meeting_run_xvfb_stop DIR): prints its display (":N") and
 #       keeps its process id in DIR/xvfb.pid; 1 when none started
 #   meeting_run_xvfb_stop DIR
+#   meeting_run_openbox LOG                   starts openbox on DISPLAY (its process id in
+#       wm_pid, for the caller to end) and waits until it manages the screen, so that
+#       the windows mapped next are activated; 1 when it did not come
 #   meeting_run_click X Y [BUTTON]            moves the pointer of DISPLAY to (X, Y), waits
 #       until it is there and clicks (button 1 unless given); 1 when it never got there
-#   meeting_run_click_in RUN X Y [BUTTON]     clicks at (X, Y) of the run's raised main window
+#   meeting_run_pointer_to X Y                moves the pointer of DISPLAY to (X, Y) and waits
+#       until it is there; 1 when it never got there
+#   meeting_run_click_in RUN X Y [BUTTON]     clicks at (X, Y) of the run's raised main window,
+#       once no other process's window lies over that point; 1 when one stays there
 #   meeting_run_click_until RUN X Y PATTERN [SECONDS]
 #       clicks there until the run's log shows PATTERN within SECONDS (10) of a click, up
 #       to six times: a click that came before the page under it was ready is repeated,
@@ -199,24 +205,40 @@ meeting_run_xvfb() {
 
 # Not "mousemove --sync": it waits for a motion, which never comes when the pointer is
 # already there.
-meeting_run_click() {
-  local x=$1 y=$2 button=${3:-1}
-  xdotool mousemove "$x" "$y" || return 1
+meeting_run_pointer_to() {
+  xdotool mousemove "$1" "$2" || return 1
   for _ in $(seq 1 100); do
-    if [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$x $y" ]; then
-      xdotool click "$button"
-      return
-    fi
+    [ "$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$1 $2" ] && return 0
     sleep 0.05
   done
   return 1
 }
 
+meeting_run_click() {
+  meeting_run_pointer_to "$1" "$2" || return 1
+  xdotool click "${3:-1}"
+}
+
+# Several runs share one display and any of them may raise a window of its own between
+# the raise and the click: the click waits until the window under the pointer is not
+# another process's, raising the run's window again meanwhile.
 meeting_run_click_in() {
-  local w X Y
-  w=$(meeting_run_window "$1") || return 1
-  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
-  meeting_run_click $((X + $2)) $((Y + $3)) "${4:-1}"
+  local pid w X Y under owner
+  pid=$(cat "$1/run.pid")
+  for _ in $(seq 1 50); do
+    w=$(meeting_run_window "$1") || return 1
+    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+    meeting_run_pointer_to $((X + $2)) $((Y + $3)) || return 1
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    owner=$(xdotool getwindowpid "$under" 2>/dev/null)
+    if [ -z "$owner" ] || [ "$owner" = "$pid" ]; then
+      xdotool click "${4:-1}"
+      return
+    fi
+    sleep 0.2
+  done
+  echo "meeting_run_click_in: another program's window stays over the run's" >&2
+  return 1
 }
 
 meeting_run_click_until() {
@@ -263,6 +285,17 @@ meeting_run_click_place_until() {
     else
       sleep 0.5
     fi
+  done
+  return 1
+}
+
+meeting_run_openbox() {
+  openbox --sm-disable >"$1" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    sleep 0.1
   done
   return 1
 }

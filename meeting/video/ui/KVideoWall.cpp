@@ -1,8 +1,6 @@
 #include "meeting/video/ui/KVideoWall.h"
 
-#include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -16,19 +14,13 @@
 #include "meeting/widgets/KFloatBar.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QStyleOption>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace videoui;
 
 namespace {
 constexpr int kNetScoreMs = 1000;
-constexpr int kMargin = 9;
 
 int layoutCount(int mode)
 {
@@ -50,21 +42,14 @@ int cameraCount(short termId)
     return m ? m->usableCameraCount(termId) : 0;
 }
 
-QSize fitted(int w, int h)
-{
-    w = qMax(w, 0);
-    h = qMax(h, 0);
-    KVideoWall::fitSixteenByNine(w, h);
-    return QSize(w, h);
-}
 } // namespace
 
-KVideoWall::KVideoWall(QStackedWidget* parent) : QWidget(parent), m_stack(parent)
+KVideoWall::KVideoWall(QStackedWidget* parent) : KVideoWallBase(parent), m_stack(parent)
 {
     setObjectName("VideoWall");
     m_bar = new KVideoWallBar(this);
     m_bar->setObjectName("videoWallBar");
-    m_frame.build(this, m_bar, tr("This page is displayed in the other monitor."));
+    buildFrame(m_bar, tr("This page is displayed in the other monitor."));
     m_netScoreTimer = new QTimer(this);
     m_pollingDialog = new VideoPollingSetDlg(this);
 
@@ -78,18 +63,8 @@ KVideoWall::KVideoWall(QStackedWidget* parent) : QWidget(parent), m_stack(parent
         connect(v, &VideoMgr::s_needToCloseHD, this, &KVideoWall::ss_needToCloseHD, Qt::UniqueConnection);
         connect(v, &VideoMgr::s_enableVideoPolling, this, &KVideoWall::ss_enableVideoPolling);
         connect(v, &VideoMgr::s_updateVideoPolling, this, &KVideoWall::ss_updateVideoPolling);
-        connect(v, &VideoMgr::s_allowVideoWall, this,
-                [this](bool b, short) { ss_notifyVideoWallStarted(b); });
         connect(v, &VideoMgr::s_updateVideoLayout, this, &KVideoWall::ss_setVLayoutModeFromNet);
         connect(v, &VideoMgr::s_focusWindowChanged, this, &KVideoWall::ss_focusWindowChanged);
-        connect(v, &VideoMgr::s_cammeraNumberChanged, this, &KVideoWall::ss_cammeraNumberChanged);
-        connect(v, &VideoMgr::s_setMultiCameras, this, &KVideoWall::ss_setMultiCameras);
-    }
-    if (CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
-        connect(login, &CLoginMgr::s_loginSuccess, this, &KVideoWall::ss_loginSuccess, Qt::UniqueConnection);
-    if (CMemberMgr* m = members()) {
-        connect(m, &CMemberMgr::s_memberVisibleChanged, this, &KVideoWall::ss_memberVisibleChanged);
-        connect(m, &CMemberMgr::s_videoStatus, this, &KVideoWall::ss_videoStatus);
     }
     connect(&UIBusinessMgr::instance(), &UIBusinessMgr::s_BusinessChanged, this,
             &KVideoWall::ss_BusinessChanged);
@@ -102,25 +77,9 @@ KVideoWall::~KVideoWall()
     qDeleteAll(m_tiles);
 }
 
-void KVideoWall::paintEvent(QPaintEvent*)
-{
-    paintStyledBackground(this);
-}
-
 bool KVideoWall::layoutHasFocusTile(int mode)
 {
     return mode == 1 || mode == 4 || mode == 5 || mode == 7;
-}
-
-void KVideoWall::fitSixteenByNine(int& w, int& h)
-{
-    if (w <= 0 || h <= 0)
-        return;
-    const float wide = 16.0f / 9.0f;
-    if (static_cast<float>(w) / static_cast<float>(h) <= wide)
-        h = static_cast<int>(static_cast<float>(w) / wide + 0.5f);
-    else
-        w = static_cast<int>(static_cast<float>(h) * wide + 0.5f);
 }
 
 KVideoUI* KVideoWall::focusTile() const
@@ -134,37 +93,6 @@ short KVideoWall::focusTermId() const
 {
     KVideoUI* focus = focusTile();
     return focus ? focus->termId() : 0;
-}
-
-KVideoUI* KVideoWall::findTile(short termId, int camId, bool includeFocus) const
-{
-    for (KVideoUI* t : m_tiles) {
-        if (!includeFocus && t->kind() == KVideoUiControl::WallFocusTile)
-            continue;
-        if (t->termId() == termId && t->camId() == camId)
-            return t;
-    }
-    return nullptr;
-}
-
-KVideoUI* KVideoWall::findTileById(const QString& id, bool includeFocus) const
-{
-    for (KVideoUI* t : m_tiles) {
-        if (!includeFocus && t->kind() == KVideoUiControl::WallFocusTile)
-            continue;
-        if (t->videoId() == id)
-            return t;
-    }
-    return nullptr;
-}
-
-void KVideoWall::clearTiles()
-{
-    for (KVideoUI* t : m_tiles) {
-        t->hide();
-        t->deleteLater();
-    }
-    m_tiles.clear();
 }
 
 void KVideoWall::ss_notifyVideoWallStarted(bool started)
@@ -210,133 +138,9 @@ void KVideoWall::relayout()
 {
     delete m_frame.videosPage->layout();
     rebuildTiles();
-    auto* outer = new QGridLayout(m_frame.videosPage);
-    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    outer->setSpacing(kMargin);
-    auto* inner = new QGridLayout;
-    inner->setSpacing(kMargin);
-    const int n = m_tiles.size();
-    auto tile = [this](int i) -> QWidget* { return m_tiles.at(i); };
-    switch (m_layoutMode) {
-    case 1:
-        if (n >= 1)
-            outer->addWidget(tile(0), 0, 0, Qt::Alignment());
-        break;
-    case 2:
-        for (int i = 0; i < n && i < 2; ++i)
-            outer->addWidget(tile(i), 0, i, Qt::Alignment());
-        break;
-    case 3:
-        for (int i = 0; i < n && i < 4; ++i)
-            inner->addWidget(tile(i), i / 2, i % 2, Qt::Alignment());
-        outer->addLayout(inner, 0, 0);
-        break;
-    case 4: {
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(kMargin);
-        auto* top = new QHBoxLayout;
-        auto* bottom = new QHBoxLayout;
-        bottom->setSpacing(kMargin);
-        if (n >= 1)
-            top->addWidget(tile(0), 0, Qt::Alignment());
-        for (int i = 1; i < n && i < 5; ++i)
-            bottom->addWidget(tile(i), 0, Qt::Alignment());
-        rows->addLayout(top, 0);
-        rows->addLayout(bottom, 0);
-        outer->addLayout(rows, 0, 0);
-        break;
-    }
-    case 5: {
-        const QPoint cells[] = {{0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
-        if (n >= 1)
-            inner->addWidget(tile(0), 0, 0, 2, 2, Qt::Alignment());
-        for (int i = 1; i < n && i < 6; ++i)
-            inner->addWidget(tile(i), cells[i - 1].x(), cells[i - 1].y(), Qt::Alignment());
-        outer->addLayout(inner, 0, 0);
-        break;
-    }
-    case 6:
-        for (int i = 0; i < n && i < 9; ++i)
-            inner->addWidget(tile(i), i / 3, i % 3, Qt::Alignment());
-        outer->addLayout(inner, 0, 0);
-        break;
-    case 7: {
-        if (n >= 1)
-            inner->addWidget(tile(0), 1, 1, 2, 2, Qt::Alignment());
-        int next = 1;
-        for (int cell = 0; cell < 16 && next < n; ++cell) {
-            const int r = cell / 4, c = cell % 4;
-            if (r >= 1 && r <= 2 && c >= 1 && c <= 2)
-                continue;
-            inner->addWidget(tile(next++), r, c, Qt::Alignment());
-        }
-        outer->addLayout(inner, 0, 0);
-        break;
-    }
-    case 8:
-        for (int i = 0; i < n && i < 16; ++i)
-            inner->addWidget(tile(i), i / 4, i % 4, Qt::Alignment());
-        outer->addLayout(inner, 0, 0);
-        break;
-    default:
-        break;
-    }
-    if (!inner->parent())
-        delete inner;
-    QStringList ids;
-    for (KVideoUI* t : m_tiles) {
-        t->show();
-        ids << t->videoId();
-    }
+    const QStringList ids = placeTiles();
     resizeTiles();
     zlog::Video.info("video wall layout %d: %s", m_layoutMode, ids.join(' ').toUtf8().constData());
-}
-
-void KVideoWall::resizeTiles()
-{
-    const int w = m_frame.videosPage->width();
-    const int h = m_frame.videosPage->height();
-    const int n = m_tiles.size();
-    auto fixAll = [this, n](const QSize& s, int from) {
-        for (int i = from; i < n; ++i)
-            m_tiles.at(i)->setFixedSize(s);
-    };
-    switch (m_layoutMode) {
-    case 1:
-        fixAll(fitted(w - 18, h - 18), 0);
-        break;
-    case 2:
-        fixAll(fitted((w - 27) / 2, h - 18), 0);
-        break;
-    case 3:
-        fixAll(fitted((w - 27) / 2, (h - 27) / 2), 0);
-        break;
-    case 4:
-        if (n >= 1)
-            m_tiles.at(0)->setFixedSize(fitted((w - 45) / 4 * 3, (h - 27) / 4 * 3));
-        fixAll(fitted((w - 45) / 4, (h - 27) / 4), 1);
-        break;
-    case 5:
-    case 7: {
-        const int gaps = m_layoutMode == 5 ? 36 : 45;
-        const int cells = m_layoutMode == 5 ? 3 : 4;
-        const QSize base = fitted((w - gaps) / cells, (h - gaps) / cells);
-        if (n >= 1) {
-            m_tiles.at(0)->setMinimumSize(base * 2);
-            m_tiles.at(0)->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        }
-        fixAll(base, 1);
-        break;
-    }
-    case 6:
-        fixAll(fitted((w - 36) / 3, (h - 36) / 3), 0);
-        break;
-    case 8:
-        fixAll(fitted((w - 45) / 4, (h - 45) / 4), 0);
-        break;
-    default:
-        break;
-    }
 }
 
 void KVideoWall::rebuildTiles()
@@ -360,30 +164,11 @@ void KVideoWall::rebuildTiles()
     ids.removeAll(focusId);
     if (focus != 0 || layoutHasFocusTile(m_layoutMode))
         ids.prepend(focusId);
-    clearTiles();
-    const int n = layoutCount(m_layoutMode);
-    if (ids.size() < n)
-        if (KVideoUiController* c = KVideoUiController::current())
-            for (const QString& id : c->videoCameraKeyTexts()) {
-                if (ids.size() >= n)
-                    break;
-                if (!ids.contains(id))
-                    ids << id;
-            }
-    while (ids.size() < n)
-        ids << videoIdText(0, 1);
-    ids = ids.mid(0, n);
-    for (const QString& id : ids) {
-        auto* t = new KVideoUI(KVideoUiControl::WallTile, nullptr);
-        t->hide();
-        t->setParent(m_frame.videosPage);
-        t->setVideoId(id);
-        connect(t, &KVideoUI::s_switchVideo, this, &KVideoWall::ss_startSwitchVideo);
+    KVideoUiController* c = KVideoUiController::current();
+    replaceTiles(ids, c ? c->videoCameraKeyTexts() : QStringList(), layoutCount(m_layoutMode),
+                 KVideoUiControl::WallTile);
+    for (KVideoUI* t : m_tiles)
         connect(t, &KVideoUI::s_continuePlay, this, &KVideoWall::ss_videoUIContinuePlay);
-        connect(t, &KVideoUI::s_dropEvent, this, &KVideoWall::ss_dropEvent);
-        t->installEventFilter(this);
-        m_tiles << t;
-    }
     if (layoutHasFocusTile(m_layoutMode) && !m_tiles.isEmpty())
         m_tiles.first()->setKind(KVideoUiControl::WallFocusTile);
     if (m_paused)
@@ -500,16 +285,6 @@ void KVideoWall::ss_focusWindowChanged(short termId)
     }
 }
 
-void KVideoWall::ss_startSwitchVideo()
-{
-    auto* tile = qobject_cast<KVideoUI*>(sender());
-    if (!tile) {
-        ZT_ASSERT_LOG(false);
-        return;
-    }
-    MenuWid::popUpFor(tile, switchActions(tile));
-}
-
 QList<QAction*> KVideoWall::switchActions(KVideoUI* target)
 {
     QList<VideoCamKey> keys;
@@ -546,29 +321,6 @@ QList<QAction*> KVideoWall::switchActions(KVideoUI* target)
     return result;
 }
 
-void KVideoWall::ss_switchVideoAction()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action) {
-        ZT_ASSERT_LOG(false);
-        return;
-    }
-    auto* target = reinterpret_cast<KVideoUI*>(action->property("dstui").toULongLong());
-    if (!target || !m_tiles.contains(target))
-        return;
-    const QString id = action->data().toString();
-    if (id.isEmpty()) {
-        target->setTermCam(0, 1);
-        return;
-    }
-    if (id == target->videoId())
-        return;
-    if (KVideoUI* holder = findTileById(id, false))
-        KVideoUI::exchange(target, holder);
-    else
-        target->setVideoId(id);
-}
-
 void KVideoWall::ss_dropEvent(KVideoUI* src, KVideoUI* dst)
 {
     auto wallTile = [this](KVideoUI* t) {
@@ -593,10 +345,7 @@ void KVideoWall::ss_dropEvent(KVideoUI* src, KVideoUI* dst)
 
 void KVideoWall::refreshDropTargets()
 {
-    for (KVideoUI* t : m_tiles) {
-        t->setAcceptDrops(false);
-        t->setAcceptDrops(true);
-    }
+    KVideoWallBase::refreshDropTargets();
     updateFocusDropPermission();
 }
 
@@ -619,36 +368,6 @@ void KVideoWall::ss_videoUIContinuePlay()
         return;
     zlog::Video.detail("user continue video(termId:%d, camId:%d)!", int(tile->termId()), int(tile->camId()));
     tile->setPaused(false);
-}
-
-bool KVideoWall::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_frame.videosPage && event->type() == QEvent::Resize)
-        resizeTiles();
-    else if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<KVideoUI*>(watched))
-        toggleFullScreen();
-    return QWidget::eventFilter(watched, event);
-}
-
-void KVideoWall::mouseDoubleClickEvent(QMouseEvent*)
-{
-    toggleFullScreen();
-}
-
-void KVideoWall::toggleFullScreen()
-{
-    if (m_onOtherMonitor)
-        return;
-    if (QAction* a =
-            ActionMgr::instance().getAction(m_fullScreen ? kExitFullScreenAction : kFullScreenAction))
-        a->trigger();
-}
-
-void KVideoWall::setFullScreen(bool on)
-{
-    m_fullScreen = on;
-    m_bar->setVisible(!on);
-    refreshDropTargets();
 }
 
 void KVideoWall::onPageShown(bool)
@@ -675,12 +394,6 @@ void KVideoWall::updateBarControls()
 void KVideoWall::ss_BusinessChanged()
 {
     updateBarControls();
-}
-
-void KVideoWall::setDualDisplayHost(QWidget* host)
-{
-    m_onOtherMonitor = m_frame.placePage(host);
-    refreshDropTargets();
 }
 
 void KVideoWall::onOwnActorChanged(char newActor)

@@ -6,9 +6,7 @@
 // nothing itself: its showing tiles register with the controller.
 #pragma once
 
-#include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/VideoMgr.h"
-#include "meeting/video/ui/VideoUiWidgets.h"
+#include "meeting/video/ui/KVideoWallBase.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,28 +22,22 @@ class QAction;
 class QGridLayout;
 class QLabel;
 
-class KVideoWall : public QWidget {
+class KVideoWall : public KVideoWallBase {
     Q_OBJECT
   public:
     explicit KVideoWall(QStackedWidget* parent);
     ~KVideoWall() override;
 
-    void setFullScreen(bool on);
     void onPageShown(bool shown);
-    void setDualDisplayHost(QWidget* host);
     void onOwnActorChanged(char newActor);
-    void refreshDropTargets();
-    QList<QAction*> switchActions(KVideoUI* target);
+    void refreshDropTargets() override;
+    QList<QAction*> switchActions(KVideoUI* target) override;
     bool hasFocusTile() const { return layoutHasFocusTile(m_layoutMode); }
 
     static bool layoutHasFocusTile(int mode);
-    static void fitSixteenByNine(int& w, int& h);
-    int layoutMode() const { return m_layoutMode; }
-    const QList<KVideoUI*>& tiles() const { return m_tiles; }
     KVideoUI* focusTile() const;
     short focusTermId() const;
     KVideoWallBar* bar() const { return m_bar; }
-    QWidget* videosPage() const { return m_frame.videosPage; }
     bool isPaused() const { return m_paused; }
     VideoPollingSetDlg* pollingDialog() const { return m_pollingDialog; }
     // Puts a watch list on the tiles after the focus tile; the tiles left over empty.
@@ -64,20 +56,19 @@ class KVideoWall : public QWidget {
     void s_change2MonitorWall();
 
   public slots:
-    void ss_loginSuccess();
-    void ss_notifyVideoWallStarted(bool b);
-    void ss_memberVisibleChanged(MembersMap mv);
-    void ss_videoStatus(short operId, short termId, Conference::VSTATUS oldVs, Conference::VSTATUS newVs);
-    void ss_cammeraNumberChanged(short ncount, short termId);
-    void ss_setMultiCameras(bool b, short termId);
+    void ss_loginSuccess() override;
+    void ss_notifyVideoWallStarted(bool b) override;
+    void ss_memberVisibleChanged(MembersMap mv) override;
+    void ss_videoStatus(short operId, short termId, Conference::VSTATUS oldVs,
+                        Conference::VSTATUS newVs) override;
+    void ss_cammeraNumberChanged(short ncount, short termId) override;
+    void ss_setMultiCameras(bool b, short termId) override;
     void ss_stopVideoWall();
     void ss_clickedLayout(VIDEOLAYOUTMODE vwm);
     void ss_setVLayoutModeFromNet(VIDEOLAYOUTMODE vwm);
     void ss_focusWindowChanged(short termId);
-    void ss_startSwitchVideo();
-    void ss_switchVideoAction();
     void ss_videoUIContinuePlay();
-    void ss_dropEvent(KVideoUI* src, KVideoUI* dst);
+    void ss_dropEvent(KVideoUI* src, KVideoUI* dst) override;
     void ss_BusinessChanged();
     void slot_notifyBridgeOutType(short termID, int brigeOutType, short operId);
     void ss_updateVideoPolling(QStringList watchIds, short opId);
@@ -88,34 +79,19 @@ class KVideoWall : public QWidget {
     void ss_PlayVideoWall();
     void ss_needToCloseHD(VideoMgr::CLOSEHD_REASON reason);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
   private:
     void relayout();
     void rebuildTiles();
-    void resizeTiles();
-    void clearTiles();
-    void toggleFullScreen();
     void updateFloatBarItem();
     void updateBarControls();
     void updateFocusDropPermission();
     void showMemberVideos(short termId);
     void removeMemberVideos(short termId, bool includeFocus);
     void fillMissingCameras(short termId, bool includeFocusInSearch);
-    KVideoUI* findTile(short termId, int camId, bool includeFocus) const;
-    KVideoUI* findTileById(const QString& id, bool includeFocus) const;
     void showNetworkBadTip();
 
     KVideoWallBar* m_bar = nullptr;
-    videoui::WallFrame m_frame;
     QStackedWidget* m_stack = nullptr;
-    int m_layoutMode = 0;
-    QList<KVideoUI*> m_tiles;
-    bool m_fullScreen = false;
-    bool m_onOtherMonitor = false;
     bool m_paused = false;
     quint32 m_lastPauseTick = 0;
     QTimer* m_netScoreTimer = nullptr;

@@ -15,9 +15,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" invite
+scenario_begin "$repo" "${1:-}" invite
 mkdir -p "$work/shots"
 meet=4322
 bob_pid=
@@ -26,11 +25,7 @@ cleanup() {
   [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
   meeting_run_stop "$work/ann"
   meeting_run_xvfb_stop "$work/xann"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 display=$(meeting_run_xvfb "$work/xann" 1600x900) || { echo "no X server for the run" >&2; exit 1; }
 peers_start "$repo" "$bin" "$work/peers" "$here/invite-server.scenario" || exit 1

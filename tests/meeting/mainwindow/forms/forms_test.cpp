@@ -2,13 +2,11 @@
 // limits, policy and source text, plus the behaviours the dialogs rely on.
 #include "meeting/core/app/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
-#include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/forms/ui_FeedbackRes.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/forms/ui_MeidaPage.h"
 #include "meeting/mainwindow/forms/ui_QAPage.h"
-#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/mainwindow/forms/ui_bgMusicForm.h"
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
@@ -16,6 +14,8 @@
 #include "meeting/mainwindow/forms/ui_titlebar.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"
+#include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
+#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 
 #include <QApplication>

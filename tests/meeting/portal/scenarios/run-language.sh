@@ -14,15 +14,14 @@ repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" language
 prog=$work/ann
-wm=
+wm_pid=
 
 cleanup() {
   meeting_run_stop "$prog"
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
 }
 
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
+meeting_run_openbox "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
 peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks at (x, y) inside a window, once the pointer is there.

@@ -13,9 +13,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" qa
+scenario_begin "$repo" "${1:-}" qa
 mkdir -p "$work/shots"
 meet=4848
 cy_pid=
@@ -26,11 +25,7 @@ cleanup() {
   meeting_run_stop "$work/bob"
   meeting_run_xvfb_stop "$work/xann"
   meeting_run_xvfb_stop "$work/xbob"
-  scenario_end "$repo"
 }
-trap cleanup EXIT
-rc=0
-fail() { echo "FAILED: $*" >&2; rc=1; }
 
 display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
 display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)

@@ -128,7 +128,14 @@ else
   echo "$probe" | grep -q '^codec_name=aac' || fail "no AAC audio"
   echo "$probe" | grep -q '^channels=1' || fail "the audio is not mono"
   echo "$probe" | grep -q '^sample_rate=16000' || fail "the audio is not 16 kHz"
+  # The recording lasts from the recorder's start to the stop taking effect (a loaded
+  # machine may take seconds to act on the stop click), plus the title card.
   want=$((seconds + title_seconds))
+  stopped=$(grep -a "Record state: recording->stopping" "$log" | head -n 1 | cut -d' ' -f1,2)
+  if [ -n "${started_s:-}" ] && [ -n "$stopped" ]; then
+    want=$(awk -v a="$started_s" -v b="$(date -d "$stopped" +%s.%N)" -v t="$title_seconds" \
+      'BEGIN { printf "%.1f", b - a + t }')
+  fi
   for kind in v a; do
     d=$(ffprobe -v error -select_streams $kind:0 -show_entries stream=duration -of csv=p=0 "$mp4")
     [ "$d" = "N/A" ] && d=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$mp4")

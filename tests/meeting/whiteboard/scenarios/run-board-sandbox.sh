@@ -5,16 +5,19 @@
 # every element from its element record; both pages' pictures are kept with ZT_KEEP_DIR=1.
 set -u
 repo=$(cd "$(dirname "$0")/../../../.." && pwd)
-build=$1
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" board-sandbox
-trap 'meeting_run_xvfb_stop "$work"; scenario_end "$repo"' EXIT
-
-fail() { echo "FAIL: $*" >&2; cat "$(meeting_run_log "$run")" >&2; exit 1; }
-
-DISPLAY=$(meeting_run_xvfb "$work" 1600x900) || fail "no X server"
-export DISPLAY
+scenario_begin "$repo" "${1:-}" board-sandbox
 run=$work/sandbox
+
+cleanup() {
+  [ -f "$run/run.pid" ] && kill "$(cat "$run/run.pid")" 2>/dev/null
+  meeting_run_xvfb_stop "$work"
+}
+# A step that failed leaves the sandbox's log on standard error and ends the script.
+stop() { fail "$*"; cat "$(meeting_run_log "$run")" >&2; exit 1; }
+
+DISPLAY=$(meeting_run_xvfb "$work" 1600x900) || stop "no X server"
+export DISPLAY
 mkdir -p "$run/log" "$work/folder"
 
 # A one-page document and a picture to insert.
@@ -25,19 +28,19 @@ cat >"$work/doc.ps" <<'PS'
 0 0 0.5 setrgbcolor /Helvetica findfont 48 scalefont setfont 80 700 moveto (Background page) show
 showpage
 PS
-ps2pdf "$work/doc.ps" "$work/doc.pdf" || fail "no PDF"
-convert -size 120x80 gradient:orange-purple "$work/picture.png" || fail "no picture"
+ps2pdf "$work/doc.ps" "$work/doc.pdf" || stop "no PDF"
+convert -size 120x80 gradient:orange-purple "$work/picture.png" || stop "no picture"
 
 "$bin/zt_board_sandbox" --echo --picture "$work/picture.png" --background "$work/doc.pdf" \
   --folder "$work/folder" --shot "$work/shot.png" >"$(meeting_run_log "$run")" 2>&1 &
 echo $! >"$run/run.pid"
-meeting_run_wait_log "$run" "sandbox: shown" 60 || fail "the sandbox did not show"
-meeting_run_wait_log "$run" "sandbox: background shown" 120 || fail "no background page"
+meeting_run_wait_log "$run" "sandbox: shown" 60 || stop "the sandbox did not show"
+meeting_run_wait_log "$run" "sandbox: background shown" 120 || stop "no background page"
 read -r px py <<<"$(meeting_run_place "$run" page page)"
 
 count() { grep -acE "$1" "$(meeting_run_log "$run")"; }
 # Chooses a tool until the sandbox says it is current.
-tool() { meeting_run_click_place_until "$run" place "$1" "sandbox: tool $2\$" || fail "tool $1"; }
+tool() { meeting_run_click_place_until "$run" place "$1" "sandbox: tool $2\$" || stop "tool $1"; }
 # A drag on the page from (x1, y1) to (x2, y2), page coordinates, in small steps.
 drag() {
   local i
@@ -49,7 +52,7 @@ drag() {
   done
   xdotool mouseup 1
 }
-expect() { meeting_run_wait_log "$run" "$1" 20 || fail "no \"$1\""; }
+expect() { meeting_run_wait_log "$run" "$1" 20 || stop "no \"$1\""; }
 tool tb_handPen 2
 drag 60 260 200 330
 expect "sandbox: add 1-[0-9]+ kind 4$"
@@ -74,10 +77,10 @@ expect "sandbox: modify 1-[0-9]+ kind 10$"
 tool tb_elli 15
 drag 380 60 520 160
 expect "sandbox: add 1-[0-9]+ kind 15$"
-meeting_run_click_place_until "$run" place tb_addPic "sandbox: add 1-[0-9]+ kind 16$" || fail "no picture"
-meeting_run_click_place_until "$run" place wb_undo "sandbox: delete 1-[0-9]+ kind 16$" || fail "no undo"
-meeting_run_click_place_until "$run" place wb_redo "sandbox: add 1-[0-9]+ kind 16$" || fail "no redo"
-[ "$(count "kind 16$")" -eq 3 ] || fail "the picture was not added, taken away and put back once each"
+meeting_run_click_place_until "$run" place tb_addPic "sandbox: add 1-[0-9]+ kind 16$" || stop "no picture"
+meeting_run_click_place_until "$run" place wb_undo "sandbox: delete 1-[0-9]+ kind 16$" || stop "no undo"
+meeting_run_click_place_until "$run" place wb_redo "sandbox: add 1-[0-9]+ kind 16$" || stop "no redo"
+[ "$(count "kind 16$")" -eq 3 ] || stop "the picture was not added, taken away and put back once each"
 sleep 1
 kill -USR1 "$(cat "$run/run.pid")"
 expect "sandbox: shot written"

@@ -38,8 +38,7 @@ relay() {
 }
 
 command -v openbox >/dev/null || { echo "openbox missing (scripts/install-deps.sh)" >&2; exit 1; }
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+meeting_run_openbox "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
 
 meeting_run_start "$bin" "$work/run" 102 Lena "$ACSSVR" $meet
 meeting_run_wait_login "$work/run" 90 || { echo "the run did not log in" >&2; exit 1; }

@@ -33,7 +33,8 @@ mkdir -p "$prog"
 MEETING_RUN_LIBRARY=Telcon meeting_run_start "$bin" "$prog" 301 Console "$ACSSVR" 4391
 meeting_run_wait_log "$prog" "sysmsg: Login in the meeting room\.\.\." 60 ||
   { fail "the console did not start its login"; exit 1; }
-shot login
+# The login dialog may already be gone again when the server answers at once.
+meeting_run_wait_window "$prog" "Logining in the" 5 >/dev/null && shot login
 meeting_run_wait_log "$prog" "sysmsg: Login in successfully!" 90 || { fail "the console did not log in"; exit 1; }
 w=$(meeting_run_window "$prog" 800) || { fail "no console window"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
@@ -72,16 +73,19 @@ meeting_run_wait_log "$prog" "sysmsg: Microphone status of \"Phone 1\" changed t
 shot muted
 
 echo "== closing the window asks, OK leaves"
-leaves_before=$(query count ConferenceSession.exit 2>/dev/null || echo 0)
+leaves_before=$(query count "exit " 2>/dev/null || echo 0)
 # The close button at the right end of the title bar.
 meeting_run_click_until "$prog" $((WIDTH - 18)) 18 "exitMeeting\(0\)" || fail "closing did not ask"
-box=$(meeting_run_box "$prog" 30) || fail "no exit dialog"
+# By its title: other small windows of the run (the open-microphone tip) may be up too.
+box=$(meeting_run_wait_window "$prog" "Leave the meeting" 30) || fail "no exit dialog"
 shot leave
 grep -q "user confirm to left meeting" "$(meeting_run_log "$prog")" && fail "left before OK"
 if [ -n "${box:-}" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   for _ in 1 2 3 4 5 6; do
-    meeting_run_click $((X + 60)) $((Y + HEIGHT - 22))
+    xdotool windowraise "$box"
+    eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    # OK, left of the centre of the button row at the bottom.
+    meeting_run_click $((X + WIDTH / 2 - 45)) $((Y + HEIGHT - 17))
     meeting_run_wait_log "$prog" "user confirm to left meeting" 10 && break
   done
 fi
@@ -93,7 +97,7 @@ else
   wait "$pid" 2>/dev/null
 fi
 grep -q "meeting dialog closed!" "$(meeting_run_log "$prog")" || fail "the run did not close its window"
-[ "$(query count ConferenceSession.exit)" -gt "${leaves_before:-0}" ] 2>/dev/null || fail "the server did not see the console leave"
+[ "$(query count "exit ")" -gt "${leaves_before:-0}" ] 2>/dev/null || fail "the server did not see the console leave"
 
 meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "PASSED: the console window" || echo "FAILED: the console window (work folder: $work)"

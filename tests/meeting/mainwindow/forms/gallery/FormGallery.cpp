@@ -4,13 +4,11 @@
 #include "meeting/core/app/AppFont.h"
 #include "meeting/core/app/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
-#include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/forms/ui_FeedbackRes.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/forms/ui_MeidaPage.h"
 #include "meeting/mainwindow/forms/ui_QAPage.h"
-#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/mainwindow/forms/ui_bgMusicForm.h"
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
@@ -21,6 +19,8 @@
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/settings/saveFileDlg.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
+#include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
+#include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "meeting/widgets/ui_sysSettingForm.h"
 
 #include <QApplication>
