@@ -12,6 +12,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAction>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,10 +67,14 @@ ScreenShareUI::ScreenShareUI(QWidget* parent, Services services)
             for (QObject* object : action->associatedObjects())
                 if (auto* tab = qobject_cast<QToolButton*>(object))
                     shown.append({"titleTab", tab});
-        if (m_sharerPanel)
+        if (m_sharerPanel) {
             for (const char* name : {"startShareBtn", "stopShareBtn"})
                 if (auto* button = m_sharerPanel->findChild<QToolButton*>(name))
                     shown.append({name, button});
+            for (const char* name : {"screenButton", "windowButton", "areaButton"})
+                if (auto* choice = m_sharerPanel->findChild<QRadioButton*>(name))
+                    shown.append({name, choice});
+        }
         return shown;
     });
     connectModules();

@@ -1,5 +1,7 @@
 #include "meeting/screenshare/ui/CShareAreaDlg.h"
 
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "platform/X11WindowList.h"
 
@@ -163,6 +165,11 @@ void CShareAreaDlg::mouseMoveEvent(QMouseEvent* e)
         setCursor(zoneCursor(zone));
     if (!m_pressed || m_pressZone == Inside)
         return;
+    // The first resize retires the hint for good; a move by the tab leaves it.
+    if (m_hint && m_hint->isVisible() && m_pressZone != Tab) {
+        m_hint->hide();
+        getAppDataSaveFile()->setInt(AppData::showShareInfo, 1);
+    }
     const QRect r = dragged(m_pressGeometry, m_pressZone, global - m_pressGlobalPos);
     setGeometry(r);
     repaint();
@@ -194,4 +201,25 @@ void CShareAreaDlg::showEvent(QShowEvent* e)
         windows.markShareFrame(winId());
         m_marked = true;
     }
+    if (getAppDataSaveFile()->getInt(AppData::showShareInfo, 0) != 0)
+        return;
+    if (!m_hint)
+        m_hint = new CToolTip(this);
+    ToolTipParam look;
+    look.showTime = -1;
+    look.closeOnClick = false;
+    m_hint->setStyleInfo(look);
+    m_hint->showAt(pos() + QPoint(5, 12), tr("Here resizable."));
+}
+
+CToolTip* CShareAreaDlg::resizeHint() const
+{
+    return m_hint.data();
+}
+
+void CShareAreaDlg::hideEvent(QHideEvent* e)
+{
+    if (m_hint)
+        m_hint->hide();
+    QDialog::hideEvent(e);
 }

@@ -1,12 +1,16 @@
 // The frame of an area share: a red border just outside the shared rectangle, moved by
 // its "Sharing" tab and resized by its edges and corners, each change reported as the new
 // area. Shaped to the border (no compositor assumed): a press inside reaches the window
-// below, and the border never lies in the shared picture.
+// below, and the border never lies in the shared picture. Until the sharer first resizes
+// it, a hint beside the tab says that it can be resized (setting 1033 "showShareInfo").
 #pragma once
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+
+class CToolTip;
 
 class CShareAreaDlg : public QDialog {
     Q_OBJECT
@@ -34,6 +38,8 @@ class CShareAreaDlg : public QDialog {
     static QRegion borderRegion(const QSize& size);
     // The geometry a drag of `zone` by `delta` gives, starting from `start`.
     static QRect dragged(const QRect& start, int zone, const QPoint& delta);
+    // The resize hint, once it has been shown.
+    CToolTip* resizeHint() const;
 
   signals:
     void s_StopShare();
@@ -46,8 +52,10 @@ class CShareAreaDlg : public QDialog {
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
   private:
+    QPointer<CToolTip> m_hint;
     QPoint m_pressGlobalPos;
     bool m_pressed = false;
     int m_pressZone = Inside;

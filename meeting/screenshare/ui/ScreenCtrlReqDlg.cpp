@@ -1,6 +1,7 @@
 #include "meeting/screenshare/ui/ScreenCtrlReqDlg.h"
 
 #include "meeting/core/modules/VScreenShare.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QCheckBox>
@@ -70,6 +71,11 @@ ScreenCtrlReqDlg::ScreenCtrlReqDlg(short operID, ScreenViewServices services)
     buttons->addWidget(m_give);
     buttons->addWidget(m_reject);
     layout->addWidget(row);
+
+    // Where the answers lie, for support sessions and scripts.
+    new PlaceLogger(this, "Control request", [this] {
+        return QList<QPair<QString, QWidget*>>{{"giveRight", m_give}, {"rejectRight", m_reject}};
+    });
 
     connect(m_give, &QPushButton::clicked, this, &ScreenCtrlReqDlg::slot_giveRight);
     connect(m_reject, &QPushButton::clicked, this, &ScreenCtrlReqDlg::slot_rejectRight);

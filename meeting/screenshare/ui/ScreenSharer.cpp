@@ -1,9 +1,11 @@
 #include "meeting/screenshare/ui/ScreenSharer.h"
 
+#include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/screenshare/ui/CEnumWndDlg.h"
@@ -294,7 +296,20 @@ bool ScreenSharer::checkBeforeShare()
         if (!accepted)
             return false;
     }
-    // The follow-mode offer belongs to the page's sync mode; the main window keeps it.
+    // In free mode the others may be looking at other pages: offer to lead them to the share.
+    SyncMgr* sync = m_services.sync ? m_services.sync() : nullptr;
+    if (!sync || sync->getSyncMode() != Conference::SYNC_MODE_FREE || !m_services.askChoice ||
+        (m_services.bridgeTerminal && m_services.bridgeTerminal()))
+        return true;
+    const auto actionText = [this](int id) {
+        return m_services.actionText ? m_services.actionText(id) : QString();
+    };
+    const QString follow = actionText(ACT_UI_FOLLOWS);
+    const QString text = tr("currently Is \"%1\" mode, you can switch to \"%2\" mode, which will ensure that "
+                            "participants follow and watch your screen.")
+                             .arg(actionText(ACT_UI_FREE), follow);
+    if (m_services.askChoice(tr("Tip"), text, tr("Change to \"%1\"").arg(follow), tr("Do not change")))
+        sync->setCurrentSyncMode(Conference::SYNC_MODE_SYNC);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
 #include <QToolButton>
@@ -80,6 +81,22 @@ ScreenViewServices ScreenViewServices::runDefaults()
         fullMeetUi* ui = getFullMeetUi();
         return ZTMsgBox::question(ui ? ui->getMainWidget() : nullptr, title, text,
                                   ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1) == ZTMsgBox::Yes;
+    };
+    s.askChoice = [](const QString& title, const QString& text, const QString& yesText,
+                     const QString& noText) {
+        fullMeetUi* ui = getFullMeetUi();
+        ZTMsgBox box(ui ? ui->getMainWidget() : nullptr, false);
+        box.setIcon(ZTMsgBox::Information);
+        box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
+        box.setText(title, text);
+        box.button(ZTMsgBox::Yes)->setText(yesText);
+        box.button(ZTMsgBox::No)->setText(noText);
+        return box.exec() == ZTMsgBox::Yes;
+    };
+    s.actionText = [](int id) {
+        ActionSource* actions = ActionSource::current();
+        QAction* action = actions ? actions->getAction(id) : nullptr;
+        return action ? action->text() : QString();
     };
     s.tip = [](QWidget* anchor, const QString& text, int seconds) {
         PopupInfoControl::instance()->showTip(anchor, anchor, text, seconds);

@@ -45,6 +45,13 @@ struct ScreenViewServices {
     std::function<bool()> bridgeTerminal;
     // A Yes/No question over the main window, Yes the default; true for Yes.
     std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // An information box over the main window whose Yes and No buttons carry the given
+    // captions; true for Yes.
+    std::function<bool(const QString& title, const QString& text, const QString& yesText,
+                       const QString& noText)>
+        askChoice;
+    // The text of a meeting action (52 "UI follows", 53 "UI free").
+    std::function<QString(int id)> actionText;
     // A short tip at `anchor` for `seconds`.
     std::function<void(QWidget* anchor, const QString& text, int seconds)> tip;
     // The own camera: whether it is on, and switching it.

@@ -56,12 +56,27 @@ bool ShareSteps::sharerStep(VScreenShare* s, const QStringList& w, QString& why)
             s->rejectCtrlReq(m_asker, Ice::Byte(w.value(2).toInt()));
         return true;
     }
+    if (what == "ask") {
+        s->requestCtrlRight();
+        return true;
+    }
+    if (what == "click") {
+        bool xOk = false, yOk = false;
+        const QPoint at(w.value(2).toInt(&xOk), w.value(3).toInt(&yOk));
+        if (!xOk || !yOk) {
+            why = "share click <x> <y>";
+            return false;
+        }
+        s->sendMouseMsg(1, 1, at);
+        s->sendMouseMsg(2, 1, at);
+        return true;
+    }
     if (what == "release") {
         s->releaseCtrlRight(s->getCtrlerID());
         return true;
     }
     if (what != "mark") {
-        why = "share start|stop|window|give|reject|release|mark";
+        why = "share start|stop|window|give|reject|release|ask|click|mark";
         return false;
     }
     const QString how = w.value(2);
@@ -163,7 +178,7 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
 {
     const QString what = w.value(0);
     if (what != "sharing" && what != "sharecolour" && what != "clicks" && what != "ctrlrequest" &&
-        what != "marks" && what != "marking")
+        what != "marks" && what != "marking" && what != "control")
         return false;
     VScreenShare* s = share();
     if (!s) {
@@ -201,6 +216,13 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
     }
     if (what == "marking") {
         ok = m_wait([&] { return s->isMarking() == (w.value(1) == "yes"); }, timeoutMs, why, text);
+        return true;
+    }
+    if (what == "control") {
+        CMemberMgr* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+        const short me = members ? members->getMyTermID() : 0;
+        ok = m_wait([&] { return (me != 0 && s->getCtrlerID() == me) == (w.value(1) == "yes"); }, timeoutMs,
+                    why, text);
         return true;
     }
     if (what == "sharing") {

@@ -6,6 +6,10 @@
 //   wait sharecolour [!]<#rrggbb> <n>  the centre of the received picture (the middle half
 //                                   of each side) averages within n of that colour per
 //                                   channel ("!": not within)
+// The viewer's control steps:
+//   share ask                       asks the sharer for remote control
+//   share click <x> <y>             a left click at that pixel of the shared picture
+//   wait control yes|no             whether this member holds remote control
 // The sharer's steps:
 //   share window <#rrggbb>          a window of that colour over the whole display that
 //                                   records the clicks it gets

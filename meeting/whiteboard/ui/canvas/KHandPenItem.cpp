@@ -16,7 +16,6 @@ KHandPenItem::KHandPenItem(QObject* scene, bool isHighlighter, QGraphicsItem* pa
     setFlag(ItemIsMovable, true);
     setFlag(ItemIsSelectable, true);
     setFlag(ItemSendsGeometryChanges, false);
-    setCacheMode(DeviceCoordinateCache);
     setAcceptHoverEvents(true);
     QPainterPath start;
     start.moveTo(0, 0);
@@ -25,6 +24,14 @@ KHandPenItem::KHandPenItem(QObject* scene, bool isHighlighter, QGraphicsItem* pa
     m_pendingPoints = {QPointF(0, 0), QPointF(0, 0.1)};
     setData(WB_DATA_DRAWING, true);
     connectHoverLeave(this, scene);
+}
+
+void KHandPenItem::setPath(const QPainterPath& path)
+{
+    QGraphicsPathItem::setPath(path);
+    const QRectF bounds = boundingRect();
+    const bool small = bounds.width() <= kMaxCachedSide && bounds.height() <= kMaxCachedSide;
+    setCacheMode(small ? DeviceCoordinateCache : NoCache);
 }
 
 QRectF KHandPenItem::boundingRect() const

@@ -15,10 +15,16 @@ class KHandPenItem : public QObject, public QGraphicsPathItem, public KItemHelpe
   public:
     static constexpr int kMaxPathElements = 1000;
     static constexpr double kSampleDistance = 3.0;
+    // A stroke is cached on the device only while its bounds fit within this many units on
+    // each side: the cache has the size of the stroke on the device, and where no view
+    // bounds it (a page rendered to a picture) a stroke from a peer could ask gigabytes.
+    static constexpr double kMaxCachedSide = 2048;
 
     KHandPenItem(QObject* scene, bool isHighlighter, QGraphicsItem* parent = nullptr);
 
     bool isHighlighter() const { return m_isHighlighter; }
+    // Hides the path item's own: every new path decides whether the stroke may be cached.
+    void setPath(const QPainterPath& path);
     int previewCount() const { return m_segmentPreviews.size(); }
 
     QRectF boundingRect() const override;

@@ -44,6 +44,7 @@ class TestMembers : public MemberLib {
 class FakeSync : public SyncMgr {
   public:
     Conference::SYNCMODE mode = Conference::SYNCMODE(1);
+    QList<Conference::SYNCMODE> modesSet;
     bool freeMode = true;
     Conference::TabID mainTab{};
     Conference::TabID subTab{};
@@ -69,7 +70,7 @@ class FakeSync : public SyncMgr {
         subTab = s;
     }
     void setCurrentFullScreen(bool full) override { fullScreen << full; }
-    void setCurrentSyncMode(Conference::SYNCMODE) override {}
+    void setCurrentSyncMode(Conference::SYNCMODE sm) override { modesSet << sm; }
     Conference::TabID saveLastTabValue() override { return {}; }
     Conference::TabID getFixedTabId(int kind) override
     {

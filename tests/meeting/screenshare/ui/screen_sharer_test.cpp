@@ -29,6 +29,14 @@ class ScreenSharerTest : public ::testing::Test {
             questions << text;
             return answerYes;
         };
+        s.askChoice = [this](const QString& title, const QString& text, const QString& yes,
+                             const QString& no) {
+            choices << QStringList{title, text, yes, no}.join(" | ");
+            return answerChoice;
+        };
+        s.actionText = [](int id) {
+            return id == 52 ? QString("UI follows") : QString("UI free %1").arg(id);
+        };
         s.tip = [this](QWidget*, const QString& text, int seconds) {
             tips << QString("%1s %2").arg(seconds).arg(text);
         };
@@ -56,9 +64,10 @@ class ScreenSharerTest : public ::testing::Test {
     std::unique_ptr<ScreenSharer> panel;
     bool bridge = false;
     bool answerYes = true;
+    bool answerChoice = false;
     bool resolutionAccepted = true;
     int storedMode = 0;
-    QStringList questions, tips;
+    QStringList questions, tips, choices;
     QList<QSize> resolutionAsked;
 };
 
@@ -126,6 +135,41 @@ TEST_F(ScreenSharerTest, AScreenLargerThanASharesLimitAsksForAResolutionFirst)
     resolutionAsked.clear();
     child<QToolButton>("startShareBtn")->click();
     EXPECT_TRUE(resolutionAsked.isEmpty());
+}
+
+// In free mode the others may look elsewhere: the start offers to switch them to following
+// the presenter, except on a bridge terminal; the share starts whatever the answer.
+TEST_F(ScreenSharerTest, InFreeModeTheStartOffersFollowModeFirst)
+{
+    const QString offer =
+        "Tip | currently Is \"UI free 53\" mode, you can switch to \"UI follows\" mode, which "
+        "will ensure that participants follow and watch your screen. | Change to \"UI follows\" | "
+        "Do not change";
+    const struct {
+        Conference::SYNCMODE mode;
+        bool bridge;
+        bool answer;
+        bool offered;
+        QList<Conference::SYNCMODE> set;
+    } cases[] = {
+        {Conference::SYNC_MODE_FREE, false, false, true, {}},
+        {Conference::SYNC_MODE_FREE, false, true, true, {Conference::SYNC_MODE_SYNC}},
+        {Conference::SYNC_MODE_SYNC, false, true, false, {}},
+        {Conference::SYNC_MODE_FREE, true, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        world.sync.mode = c.mode;
+        world.sync.modesSet.clear();
+        world.share.calls.clear();
+        bridge = c.bridge;
+        answerChoice = c.answer;
+        choices.clear();
+        child<QToolButton>("startShareBtn")->click();
+        EXPECT_EQ(choices, c.offered ? QStringList{offer} : QStringList{}) << int(c.mode) << c.bridge;
+        EXPECT_EQ(world.sync.modesSet, c.set) << int(c.mode) << c.bridge << c.answer;
+        EXPECT_EQ(world.share.calls.value(world.share.calls.size() - 1), "start")
+            << "the share starts all the same";
+    }
 }
 
 TEST_F(ScreenSharerTest, ControlRequestsAreAnsweredOneAtATime)

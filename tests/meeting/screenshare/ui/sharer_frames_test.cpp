@@ -2,6 +2,7 @@
 // around real X windows of a process, the resolution dialog with a fake display, and the
 // tool bar's control menu and marking.
 #include "ViewTestSupport.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/screenshare/ui/CEnumWndDlg.h"
 #include "meeting/screenshare/ui/CShareAreaDlg.h"
 #include "meeting/screenshare/ui/CShareWindowDlg.h"
@@ -9,6 +10,8 @@
 #include "meeting/screenshare/ui/ScreenMarkDlg.h"
 #include "meeting/screenshare/ui/ScreenSharerToolBar.h"
 #include "meeting/screenshare/ui/ShareManager.h"
+#include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/QClickedLabel.h"
 #include "platform/FileHelpers.h"
 #include "support/WaitUntil.h"
 
@@ -17,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -61,6 +65,53 @@ TEST(ShareAreaFrame, GeometryZonesAndDrags)
     for (const QRect& area : {CShareAreaDlg::dialogToAreaRect(QRect(QPoint(0, 0), s))})
         EXPECT_FALSE(border.intersects(area.adjusted(0, 1, 0, -1)))
             << "the border lies outside the shared area";
+}
+
+// The hint beside the tab shows while the frame shows, until the sharer first resizes the
+// frame; moving it by the tab keeps the hint.
+TEST(ShareAreaFrame, TheResizeHintShowsUntilTheFirstResize)
+{
+    getAppDataSaveFile()->setInt(AppData::showShareInfo, 0);
+    CShareAreaDlg frame;
+    frame.setGeometry(100, 100, 408, 318);
+    frame.show();
+    ASSERT_NE(frame.resizeHint(), nullptr);
+    CToolTip* hint = frame.resizeHint();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->label()->text(), "Here resizable.");
+    frame.hide();
+    EXPECT_FALSE(hint->isVisible()) << "the hint goes with the frame";
+    frame.show();
+    ASSERT_TRUE(waitUntil([&] { return frame.isVisible() && frame.pos() == QPoint(100, 100); }));
+    EXPECT_TRUE(hint->isVisible());
+
+    // A press at a point of the frame, a move by delta with the button down, the release.
+    const auto drag = [&](const QPoint& local, const QPoint& delta) {
+        const QPoint from = frame.mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local + delta), QPointF(from + delta), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + delta), QPointF(from + delta),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &release);
+    };
+    drag(QPoint(204, 5), QPoint(30, 0));
+    EXPECT_TRUE(hint->isVisible()) << "a move by the tab keeps the hint";
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showShareInfo, 0), 0);
+    drag(QPoint(frame.width() - 3, 150), QPoint(40, 0));
+    EXPECT_FALSE(hint->isVisible()) << "the first resize ends the hint";
+    EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showShareInfo, 0), 1);
+
+    frame.hide();
+    frame.show();
+    EXPECT_FALSE(hint->isVisible()) << "never again once the frame was resized";
+    CShareAreaDlg another;
+    another.show();
+    EXPECT_EQ(another.resizeHint(), nullptr);
+    getAppDataSaveFile()->setInt(AppData::showShareInfo, 0);
 }
 
 // Top-level windows of a pretended process on the test's X server.

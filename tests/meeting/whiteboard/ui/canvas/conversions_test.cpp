@@ -17,8 +17,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -318,6 +321,43 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
             EXPECT_LE(s->path().elementCount(), wbbounds::kMaxPathElements);
         }
     }
+}
+
+// A stroke far larger than the page, as a peer may send: rendering the page (for a picture
+// or a print, where no view bounds it) once cached the stroke as one pixmap of its whole
+// size on the device (here 12000 units square, over half a gigabyte; up to gigabytes).
+TEST_F(ConversionsTest, AStrokeFarLargerThanThePageRendersWithoutAPixmapOfItsSize)
+{
+    WbElementPaintInfo stroke;
+    stroke.kind = WB_EK_PENCIL;
+    stroke.pen = QPen(Qt::red, 64);
+    stroke.path.moveTo(0, 0);
+    stroke.path.lineTo(12000, 12000);
+    Conference::ElementData e;
+    e.id.termId = 2;
+    e.id.serial = 3;
+    e.x = 0;
+    e.y = 0;
+    e.zValue = 1;
+    e.textWidth = -1;
+    writeElementPaintInfo(stroke, e.paintInfo);
+    ASSERT_NE(to.addElementItem(e), nullptr);
+
+    const auto peakKb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss);
+    };
+    const qint64 before = peakKb();
+    QImage page(900, 600, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        to.renderPage(&painter);
+    }
+    EXPECT_LT(peakKb() - before, 200 * 1024) << "kB more at the peak";
+    // The stroke still shows: the diagonal crosses (300, 300).
+    EXPECT_EQ(page.pixel(300, 300), QColor(Qt::red).rgb());
 }
 
 TEST_F(ConversionsTest, APeersChangeRewritesGeometryButNeitherIdentityNorStacking)
