@@ -28,6 +28,7 @@
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
 #include "meeting/whiteboard/WhiteboardModule.h"
+#include "meeting/whiteboard/ui/WhiteboardUiRegistration.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -63,6 +64,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerNoticeUi();
     registerQaUi();
     registerMediaUi();
+    registerWhiteboardUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
