@@ -92,8 +92,10 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     if (SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC))
         connect(sync, &SyncMgr::s_setSyncMode, this, &KBoardController::updateHomeButtons);
 
+    // The relay runs only while the presenter's pointer has moved since the last send, so an
+    // idle meeting is not woken three times a second for nothing.
+    m_broadcast.setInterval(kHotspotPeriodMs);
     connect(&m_broadcast, &QTimer::timeout, this, &KBoardController::ss_boardcastPos);
-    m_broadcast.start(kHotspotPeriodMs);
 
     const char* pictures[] = {":/Res/hotspot.png",    ":/Res/hotspot_lt.gif", ":/Res/hotspot_l.gif",
                               ":/Res/hotspot_lb.gif", ":/Res/hotspot_t.gif",  ":/Res/hotspot_rt.gif",
@@ -537,23 +539,31 @@ void KBoardController::hotspotMoved(C::TabID tid, int page, QPointF point)
     m_hotspotTab = tid;
     m_hotspotPage = page;
     m_hotspotPoint = point;
+    if (!m_broadcast.isActive())
+        m_broadcast.start();
 }
 
 void KBoardController::ss_boardcastPos()
 {
     CMemberMgr* m = members();
     SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
-    if (!m || !m->isPresenter() || !sync || m_hotspotPage < 0)
+    if (!m || !m->isPresenter() || !sync || m_hotspotPage < 0) {
+        m_broadcast.stop();
         return;
+    }
     C::TabID mainId{}, subId{};
     sync->getCurrentTab(mainId, subId);
-    if (!hasBoard(subId) || !sameTab(subId, m_hotspotTab))
+    if (!hasBoard(subId) || !sameTab(subId, m_hotspotTab)) {
+        m_broadcast.stop();
         return;
+    }
     const bool same = m_sentAny && sameTab(m_sentTab, m_hotspotTab) && m_sentPage == m_hotspotPage &&
                       std::abs(m_sentPoint.x() - m_hotspotPoint.x()) < 1e-12 &&
                       std::abs(m_sentPoint.y() - m_hotspotPoint.y()) < 1e-12;
-    if (same)
+    if (same) {
+        m_broadcast.stop();
         return;
+    }
     if (WhiteBoardMgr* wb = boardModule())
         wb->setHotspot(m_hotspotTab, m_hotspotPage, int(m_hotspotPoint.x()), int(m_hotspotPoint.y()));
     m_sentAny = true;
