@@ -35,7 +35,7 @@ void PlaceLogger::update()
 
 bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_owner || watched == m_window) &&
+    if ((watched == m_owner || watched == m_window || m_watched.contains(watched)) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         update();
     return QObject::eventFilter(watched, event);
@@ -44,6 +44,11 @@ bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
 void PlaceLogger::logPlaces()
 {
     for (const auto& [name, widget] : m_shown()) {
+        if (widget && widget != m_owner && !m_watched.contains(widget)) {
+            m_watched.insert(widget);
+            widget->installEventFilter(this);
+            connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
+        }
         if (!widget || !widget->isVisible())
             continue;
         const QPoint centre = widget->mapToGlobal(widget->rect().center());

@@ -1,13 +1,15 @@
 // Logs where some buttons of a widget lie on the desktop, once per change of place, so
 // that a support session (or a script driving the program) can find them from the log:
-// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's and its
-// window's shows, moves and resizes; the owner calls update() after it swapped buttons.
+// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's, its
+// window's and the logged buttons' own shows, moves and resizes (a layout may move a
+// button alone); the owner calls update() after it swapped buttons.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,5 +38,6 @@ class PlaceLogger : public QObject {
     Shown m_shown;
     QPointer<QWidget> m_window;
     QStringList m_logged;
+    QSet<QObject*> m_watched;
     bool m_pending = false;
 };
