@@ -152,7 +152,8 @@ void MemberTableWidget::flashItem(QTableWidgetItem* target)
     def->setFlashCount(kRowFlashCount, false);
     def->foreground = QBrush(QColor(255, 0, 0, 255), Qt::SolidPattern);
     def->background = QBrush();
-    KWidgetFlashCtrl::instance()->startFlash(standIn, def, false);
+    // The stand-in goes with the table: the controller must not tick it afterwards.
+    KWidgetFlashCtrl::instance()->startFlash(standIn, def, true);
 }
 
 bool MemberTableWidget::isItemFlashing(const QTableWidgetItem* target) const

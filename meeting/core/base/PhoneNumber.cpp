@@ -147,6 +147,14 @@ int normalizePhoneNumber(const QString& in, QString& out)
     return PhoneNumberOk;
 }
 
+QString checkedPhoneNumber(const QString& in)
+{
+    QString out;
+    if (checkPhoneNumber(in, out) != PhoneNumberOk)
+        return QString();
+    return out;
+}
+
 QString normalizedPhoneNumber(const QString& in)
 {
     QString out;

@@ -17,6 +17,9 @@ enum PhoneNumberResult {
 // Returns a PhoneNumberResult; out holds the canonical form on success, otherwise the
 // text as far as it was processed.
 int checkPhoneNumber(const QString& in, QString& out);
+// The canonical form, or an empty text for a number that is refused: the key under which
+// address books and invitee tables find a number.
+QString checkedPhoneNumber(const QString& in);
 // The display form ("+" and country code for foreign numbers, national form otherwise).
 int normalizePhoneNumber(const QString& in, QString& out);
 // The display form, or an empty text for a number that is refused.

@@ -284,6 +284,25 @@ TEST(ConsoleMemberTable, MicrophoneIconByStateAndLevel)
         EXPECT_EQ(MemberTableWidget::audioIconIndex(c.state, c.level), c.index) << c.state << "/" << c.level;
 }
 
+// A table closed while a new row still flashes leaves nothing for the flash timer to
+// touch (it used to tick the freed row and crash).
+TEST_F(ConsoleMemberList, ClosingTheTableWhileARowFlashesStopsItsFlash)
+{
+    auto table = std::make_unique<MemberTableWidget>();
+    table->setColumnCount(7);
+    Conference::Member& entered = members().seat(8, "late");
+    const int row = table->insertRowByActor(&entered, true);
+    ASSERT_TRUE(table->isItemFlashing(table->item(row, MemberTableWidget::ColNickname)));
+    std::vector<QObject*> standIns;
+    for (QObject* child : table->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        if (KWidgetFlashCtrl::instance()->isFlashing(child))
+            standIns.push_back(child);
+    ASSERT_FALSE(standIns.empty());
+    table.reset();
+    for (QObject* gone : standIns)
+        EXPECT_FALSE(KWidgetFlashCtrl::instance()->isFlashing(gone));
+}
+
 TEST_F(ConsoleMemberList, RowsShowTheMicrophoneTheHostAndKeepTheirWidths)
 {
     members().seat(5, "asks", 4);

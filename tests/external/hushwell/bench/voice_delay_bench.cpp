@@ -15,7 +15,9 @@
 // capture and the listener's playout keep one phase for their life), but that phase, and
 // so the delay, differs from one pair to the next by up to a playout tick and a capture
 // fragment; the loopback's own delay wanders with the machine's load. Each round starts
-// fresh engines and a fresh loopback, and the figures are medians over the rounds.
+// fresh engines and a fresh loopback, and the figures are medians over the rounds (nine
+// by default: the engines' phase makes a round's figure anything within about 20 ms, and
+// the median of five still moved by 5 ms from run to run).
 //
 //   voice_delay_bench [--bursts N] [--rounds N]     (run under scripts/with-test-env.sh)
 //
@@ -65,16 +67,43 @@ double median(const std::vector<double>& v)
     return bench::summarize(v).median;
 }
 
-// Where sample 0 of a stream sits on the steady clock, from one call: the median over
-// all calls irons out the scheduling of the calls themselves.
+// When a stream's samples go in or come out on the steady clock, from each block's call
+// and the server's latency report at that call. A stream can jump: a player whose thread
+// missed its turn on a busy machine runs dry and starts again later, so every sample after
+// that is late. A sample's time therefore comes from the blocks around it only: the median
+// over half a second of calls irons out the scheduling of the calls themselves without
+// carrying a jump into the bursts far from it (one fit over the whole stream put bursts
+// on the wrong side of a jump at delays below what the path can do, 5 ms through a 20 ms
+// loopback, and others that much too late). The reports of a stream's first two seconds
+// are left out: the client library's clock smoother is still learning then and its
+// reports sit up to 60 ms off, so the settling bursts take their times from later calls.
 struct ClockFit {
+    // Where sample 0 would sit, from the call after block k: one entry per block, in order.
     std::vector<double> startUs;
-    double start() const { return median(startUs); }
+
+    double timeUs(int64_t sample) const
+    {
+        if (startUs.empty())
+            return 0;
+        constexpr int64_t kWindowBlocks = 50;
+        constexpr int64_t kLearningBlocks = 200;
+        const int64_t blocks = int64_t(startUs.size());
+        const int64_t first = std::max<int64_t>(0, std::min(kLearningBlocks, blocks - kWindowBlocks));
+        const int64_t centre = sample / kBlock;
+        const int64_t from =
+            std::clamp<int64_t>(centre - kWindowBlocks / 2, first, std::max(first, blocks - kWindowBlocks));
+        const int64_t to = std::min(blocks, from + kWindowBlocks);
+        const std::vector<double> window(startUs.begin() + from, startUs.begin() + to);
+        return median(window) + double(sample) * 1e6 / kRate;
+    }
 };
 
 struct Result {
     std::vector<double> delaysMs;
     int bursts = 0;
+    // CPU of the engines' capture and playout threads per second they ran; negative
+    // for the loopback, whose work is the sound server's.
+    double cpuMsPerSecond = -1;
 };
 
 // Plays bursts into the microphone's feed while recording the speaker's monitor, and
@@ -83,7 +112,9 @@ Result measure(int bursts)
 {
     Result result;
     result.bursts = bursts;
-    PulseStream player = openPulseStream(PA_STREAM_PLAYBACK, "mic_feed");
+    // The feed's buffer is long enough that a busy machine does not run it dry; its
+    // length does not enter the figures, as each call's latency report carries it.
+    PulseStream player = openPulseStream(PA_STREAM_PLAYBACK, "mic_feed", 200);
     PulseStream recorder = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
     if (!player || !recorder)
         return result;
@@ -131,22 +162,20 @@ Result measure(int bursts)
 
     // Burst b goes in at sample b * period of the player; a sound coming out starts where
     // the monitor turns loud after a stretch of quiet.
-    const double playStart = played.start();
-    const double heardStart = heard.start();
     const short loud = short(0.05 * 32767);
     int quietRun = 0;
     std::vector<double> onsetsUs;
     for (size_t i = 0; i < recording.size(); ++i) {
         if (std::abs(int(recording[i])) >= loud) {
             if (quietRun >= kRate / 5)
-                onsetsUs.push_back(heardStart + double(i) * 1e6 / kRate);
+                onsetsUs.push_back(heard.timeUs(int64_t(i)));
             quietRun = 0;
         } else {
             ++quietRun;
         }
     }
     for (int b = kSettleBursts; b < bursts; ++b) {
-        const double inUs = playStart + double(int64_t(b) * kPeriodSamples) * 1e6 / kRate;
+        const double inUs = played.timeUs(int64_t(b) * kPeriodSamples);
         const double outLimit = inUs + double(kPeriodSamples) * 1e6 / kRate;
         for (double out : onsetsUs)
             if (out >= inUs && out < outLimit) {
@@ -198,9 +227,12 @@ Result measureEngine(int bursts)
     sent.onFrame = [&](const char* data, int len) { listener.playFrame(data, len); };
     talker.setCallBack(&sent);
     talker.setMicState(true);
+    const double startedAt = bench::wallSeconds();
     if (!listener.start() || !talker.start())
         return {};
     Result result = measure(bursts);
+    // Read while the threads live: a thread's clock goes with it.
+    result.cpuMsPerSecond = 1000 * bench::namedThreadsCpuSeconds("hw-") / (bench::wallSeconds() - startedAt);
     talker.stop();
     talker.setCallBack(nullptr);
     listener.stop();
@@ -211,6 +243,8 @@ void print(const char* what, const Result& r)
 {
     std::printf("  %-28s %zu of %d bursts, delay %s\n", what, r.delaysMs.size(), r.bursts - kSettleBursts,
                 bench::describe(bench::summarize(r.delaysMs), "ms").c_str());
+    if (r.cpuMsPerSecond >= 0)
+        std::printf("  %-28s %.2f ms CPU per second\n", "  engine threads", r.cpuMsPerSecond);
     std::fflush(stdout);
 }
 
@@ -219,7 +253,7 @@ void print(const char* what, const Result& r)
 int main(int argc, char** argv)
 {
     int bursts = 12;
-    int rounds = bench::kRepeats;
+    int rounds = 9;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--bursts") == 0)
             bursts = std::max(kSettleBursts + 5, std::atoi(argv[i + 1]));
@@ -231,7 +265,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no sound server: %s (run under scripts/with-test-env.sh)\n", reason.c_str());
         return 1;
     }
-    std::vector<double> loopbackMs, engineMs;
+    std::vector<double> loopbackMs, engineMs, engineCpu;
     size_t loopbackHeard = 0, engineHeard = 0;
     for (int round = 1; round <= rounds; ++round) {
         uint32_t module = PA_INVALID_INDEX;
@@ -251,6 +285,8 @@ int main(int argc, char** argv)
             loopbackMs.push_back(median(loopback.delaysMs));
         if (!engine.delaysMs.empty())
             engineMs.push_back(median(engine.delaysMs));
+        if (engine.cpuMsPerSecond >= 0)
+            engineCpu.push_back(engine.cpuMsPerSecond);
     }
 
     const size_t expected = size_t(bursts - kSettleBursts) * size_t(rounds);
@@ -259,6 +295,8 @@ int main(int argc, char** argv)
                 expected, bench::describe(bench::summarize(loopbackMs), "ms").c_str());
     std::printf("  %-28s %zu of %zu bursts, delay %s\n", "engine, talker to listener", engineHeard, expected,
                 bench::describe(bench::summarize(engineMs), "ms").c_str());
+    std::printf("  %-28s %s CPU per second\n", "  engine threads",
+                bench::describe(bench::summarize(engineCpu), "ms").c_str());
     // A burst lost now and then is the loaded machine's sound server missing its turn; a
     // path that loses many is broken.
     bench::Verdict verdict;

@@ -87,8 +87,11 @@ TEST(PhoneNumberTest, ChecksAndNormalizesTable)
         EXPECT_EQ(normalizePhoneNumber(c.input, display), c.result);
         if (c.result != 0) {
             EXPECT_TRUE(normalizedPhoneNumber(c.input).isEmpty());
+            // The key form never holds the half-processed text of a refused number.
+            EXPECT_TRUE(checkedPhoneNumber(c.input).isEmpty());
             continue;
         }
+        EXPECT_EQ(checkedPhoneNumber(c.input), canonical);
         if (c.canonical) {
             EXPECT_EQ(canonical, QString::fromLatin1(c.canonical));
         }

@@ -6,10 +6,12 @@
 #      confirming it ends the run;
 #   2. a second run loses its seat: the run shows the exit dialog with "Sorry, there is
 #      not enough seats, ..." (type 5); confirming it ends the run;
-#   3. the room is locked before a third run logs in: the refused first login shows the
+#   3. the host puts a third run out: the run shows the exit dialog "You have been
+#      invited out the ..." (type 3); confirming it ends the run;
+#   4. the room is locked before a third run logs in: the refused first login shows the
 #      exit dialog "Logining failed" over the never-shown main window; confirming it ends
 #      the run;
-#   4. a run whose meeting information names no access server fails its login once with
+#   5. a run whose meeting information names no access server fails its login once with
 #      that dialog, instead of retrying for ever; confirming it ends the run.
 # The dialog is looked for on the screen (a visible window of the run with that title)
 # and in the run's log; it is confirmed with a click on its button, as a user would.
@@ -27,7 +29,7 @@ scenario_begin "$repo" "${1:-}" exits
 
 cleanup() {
   local run
-  for run in ann bob cy dan; do meeting_run_stop "$work/$run"; done
+  for run in ann bob eve cy dan; do meeting_run_stop "$work/$run"; done
 }
 
 peers_start "$repo" "$bin" "$work/peers" || exit 1
@@ -60,6 +62,8 @@ start_run() { # name member-id nick meet
 # take a click, is repeated), then waits for the run to end: by itself, not by its exit
 # watchdog, and within 5 s of the confirmation's log line (the run's own wait for its last
 # report is 3 s; its further 2 s while media still leaves, when it logs so, come on top).
+# The end is the time of the run's last log line, taken once the process is gone: the
+# run's own clock, not when this script, slowed by a busy machine, noticed.
 confirm_and_end() { # prog window who
   local X Y WIDTH HEIGHT log confirmed= start end limit=5000 _
   log=$(meeting_run_log "$1")
@@ -76,7 +80,7 @@ confirm_and_end() { # prog window who
     fail "$3's run did not end after the dialog was confirmed"
     return
   fi
-  end=$(date +%s%N)
+  end=$(date -d "$(grep -a -E '^[0-9]{4}-[0-9]{2}-[0-9]{2} ' "$log" | tail -n1 | cut -c1-23)" +%s%N)
   start=$(date -d "$confirmed" +%s%N)
   echo "$3's run ended $(((end - start) / 1000000)) ms after the confirmation"
   grep -qaF 'media transport still forwarding' "$log" && limit=7000
@@ -121,26 +125,33 @@ if start_run ann 201 Ann 4361; then
   fi
 fi
 
-echo "== the server takes a seat away"
-if start_run bob 202 Bob 4362; then
-  tid=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Bob)
-  if [ -z "$tid" ]; then
-    fail "Bob is not in the server's member table"
+# Starts a run, then the server removes it from the meeting for REASON (the left
+# reason of its call-back): the run must show the exit dialog of TYPE, whose text starts
+# with MESSAGE, and end when it is confirmed.
+removed_run() { # name member-id nick meet reason type message
+  local tid w line
+  start_run "$1" "$2" "$3" "$4" || return
+  tid=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" "$3")
+  [ -n "$tid" ] || { fail "$3 is not in the server's member table"; return; }
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 "$5" >/dev/null ||
+    { fail "the server could not remove $3 ($5)"; return; }
+  if w=$(meeting_run_wait_window "$work/$1" "Leave the" 60) &&
+    meeting_run_wait_log "$work/$1" "Show ExitDlg, msg:$7" 30; then
+    import -window root "$work/$1.png" 2>/dev/null
+    grep -F "exitMeeting($6)" "$(meeting_run_log "$work/$1")" >/dev/null || fail "$3's run did not log exit type $6"
+    line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/$1")" | tail -n1)
+    echo "$3's dialog: ${line#*msg:}"
+    confirm_and_end "$work/$1" "$w" "$3"
   else
-    "$bin/zt_peer_query" "$SCRIPT_PROXY" room "$tid" remove 0 seat >/dev/null ||
-      fail "the server could not take Bob's seat"
-    if w=$(meeting_run_wait_window "$work/bob" "Leave the" 60) &&
-      meeting_run_wait_log "$work/bob" "Show ExitDlg, msg:Sorry, there is not enough seats" 30; then
-      import -window root "$work/seat.png" 2>/dev/null
-      grep -F 'exitMeeting(5)' "$(meeting_run_log "$work/bob")" >/dev/null || fail "Bob's run did not log exit type 5"
-      line=$(grep -F 'Show ExitDlg, msg:' "$(meeting_run_log "$work/bob")" | tail -n1)
-      echo "Bob's dialog: ${line#*msg:}"
-      confirm_and_end "$work/bob" "$w" Bob
-    else
-      fail "Bob's run showed no seat dialog"
-    fi
+    fail "$3's run showed no dialog for its removal ($5)"
   fi
-fi
+}
+
+echo "== the server takes a seat away"
+removed_run bob 202 Bob 4362 seat 5 "Sorry, there is not enough seats"
+echo "== the host puts a member out"
+removed_run eve 205 Eve 4365 kick 3 "You have been invited out"
+
 echo "== the room is locked before a run logs in"
 if "$bin/zt_peer_query" "$SCRIPT_PROXY" room 0 lock 1 >/dev/null; then
   refused_run cy 203 Cy "$ACSSVR" 4363 'OnLoginFailed\(errname:Conference::RoomLockedError\)'
