@@ -3,6 +3,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/WindowButtonIcons.h"
 
 #include <QAction>
@@ -74,6 +75,14 @@ CMainTitleBar::CMainTitleBar(QNoNCDialog* host, int buttonMask)
     m_ui->oemDisplayWidget->setVisible(tall);
     if (tall)
         m_ui->oemDisplayWidget->setFixedWidth(490);
+    // Where the page tabs are, for whoever drives the program from its log.
+    m_places = new PlaceLogger(this, "Title bar", [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        for (QToolButton* button : m_tabButtons)
+            if (button)
+                shown.append({button->objectName(), button});
+        return shown;
+    });
 }
 
 CMainTitleBar::~CMainTitleBar()
@@ -95,6 +104,7 @@ QToolButton* CMainTitleBar::createTabButton(int kind)
     QToolButton* button = newTabButton(def->actionId, def->objectName);
     m_tabButtons[def->slot] = button;
     m_ui->titleBtnArea->addWidget(button);
+    m_places->update();
     if (tallEdition()) {
         m_ui->titleBtnArea->setContentsMargins(20, 0, 0, 0);
         m_ui->titleBtnArea->setSpacing(22);

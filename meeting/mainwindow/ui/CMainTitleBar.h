@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 
+class PlaceLogger;
 class QAction;
 class QToolButton;
 class Ui_titlebar;
@@ -39,4 +40,5 @@ class CMainTitleBar : public TitleBar {
     Ui_titlebar* m_ui;
     std::array<QToolButton*, kSlotCount> m_tabButtons{};
     std::map<QAction*, QToolButton*> m_actionButtons;
+    PlaceLogger* m_places = nullptr;
 };

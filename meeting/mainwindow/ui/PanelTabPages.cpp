@@ -2,6 +2,7 @@
 
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/modules/DualDisplayMgr.h"
+#include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/mainwindow/forms/ui_MeidaPage.h"
 #include "meeting/mainwindow/forms/ui_QAPage.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-// The questions and the media panels join with their features; until then the page
-// holds a stand-in panel in their place.
+// The media panel joins with its feature; until then the page holds a stand-in panel in
+// its place.
 QWidget* placeholderPanel(const QString& name, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -104,7 +105,14 @@ QATabPage::QATabPage(QWidget* parent) : PanelTabPage(11, kDualDisplayItem, ACT_A
     m_layout = form->verticalLayout;
     m_label = form->LabAfterDualDisplay;
     delete form;
-    setPanel(placeholderPanel("PlaceholderQuestionPanel", this));
+    // The questions feature's panel; without the feature the page stays empty.
+    if (QuestionPageSource* source = QuestionPageSource::instance()) {
+        QWidget* panel = source->questionPanel();
+        panel->setParent(this);
+        setPanel(panel);
+    } else {
+        m_label->hide();
+    }
 }
 
 QATabPage::~QATabPage() = default;

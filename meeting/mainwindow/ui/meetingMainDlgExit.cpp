@@ -10,6 +10,7 @@
 #include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -117,6 +118,11 @@ void meetingMainDlg::saveMeetingFiles(QWidget* parent)
     if (isSaveCanceled())
         return;
     saveChatLog();
+    // The questions go with the files of members who answer them.
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    QuestionPageSource* questions = QuestionPageSource::instance();
+    if (questions && members && !members->isNormalActor() && !questions->exportToFolder(getSavePath(5)))
+        zlog::Main.warning("save questions failed");
     delete m_saveProgress.data();
 }
 

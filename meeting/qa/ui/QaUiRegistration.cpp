@@ -2,6 +2,7 @@
 
 #include "meeting/core/modules/QuestionPageSource.h"
 #include "meeting/qa/ui/QuestionPages.h"
+#include "meeting/qa/ui/nRealTimeComUI.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ class QaPageSource : public QuestionPageSource {
     {
         if (auto* questions = qobject_cast<QuestionPageBase*>(page))
             questions->setUnreadCount(count);
+    }
+    QWidget* questionPanel() override { return nRealTimeComUI::instance(); }
+    bool exportToFolder(const QString& folder) override
+    {
+        return nRealTimeComUI::instance()->exportToFolder(folder);
     }
 };
 

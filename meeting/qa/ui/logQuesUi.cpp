@@ -219,13 +219,10 @@ void logQuesUi::slot_textChange()
 void logQuesUi::closeEvent(QCloseEvent* event)
 {
     if (!m_text->toPlainText().trimmed().isEmpty()) {
-        ZTMsgBox box(this, false);
-        box.setIcon(ZTMsgBox::Question);
-        box.setStandardButtons(ZTMsgBox::Yes | ZTMsgBox::No);
-        box.setDefaultButton(ZTMsgBox::Yes, -1);
-        box.setText(tr("Tips"), tr("Your question is not submitted, do you still want to close?"));
-        box.adjustSize();
-        if (box.exec() != ZTMsgBox::Yes) {
+        const int answer = ZTMsgBox::question(
+            this, tr("Tips"), tr("Your question is not submitted, do you still want to close?"),
+            ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes, -1);
+        if (answer != ZTMsgBox::Yes) {
             event->ignore();
             return;
         }

@@ -1,6 +1,6 @@
 // The question widgets' fixture: the real questions module without a server, its
 // notification slots open to the tests and its ask requests recorded; a member table with
-// nicknames; a login module with a clock; and the badges 5, 6, 8 and 9 to read.
+// nicknames; a login module with a clock; and the badges 2, 5, 6, 8 and 9 to read.
 #pragma once
 
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -17,6 +17,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace qauitest {
 
@@ -30,12 +32,44 @@ class OpenQa : public AnswerQuestionLib {
     using AnswerQuestionLib::slot_delQuesNotify;
     using AnswerQuestionLib::slot_getQuesListFinished;
     using AnswerQuestionLib::slot_getQuesTypeFinished;
+    using AnswerQuestionLib::slot_lockQuesNotify;
     using AnswerQuestionLib::slot_modifyQuesNotify;
     using AnswerQuestionLib::slot_modifyQuesTypeNotify;
     using AnswerQuestionLib::slot_publicQuesNotify;
+    using AnswerQuestionLib::slot_quesTypeChangeNotify;
     using AnswerQuestionLib::slot_replyQuesNotify;
     void askQues(const C::QuesAsk& ask) override { asked.push_back(ask); }
+    // The answerers' requests, one line each: "lockQues 1 1", "replyQues 1 <answer>", ...
+    void lockQues(int id, bool bLock) override { record("lockQues %1 %2", id, bLock); }
+    void replyQues(int id, const C::QuesDeal& deal) override
+    {
+        record("replyQues %1 %2", id, deal.replyContent);
+    }
+    void modifyQues(int id, const C::QuesDeal& deal) override
+    {
+        record("modifyQues %1 %2", id, deal.replyContent);
+    }
+    void publicQues(int id, bool bPublic) override { record("publicQues %1 %2", id, bPublic); }
+    void delAllQues() override { sent.push_back("delAllQues"); }
+    void quesTypeChange(int id, const std::string& typeID) override
+    {
+        record("quesTypeChange %1 %2", id, typeID);
+    }
+    void modifyType(const C::QuesTypeList& types) override { sentTypes.push_back(types); }
     std::vector<C::QuesAsk> asked;
+    std::vector<std::string> sent;
+    std::vector<C::QuesTypeList> sentTypes;
+
+  private:
+    template <typename T> void record(const char* format, int id, const T& value)
+    {
+        QString v;
+        if constexpr (std::is_same_v<T, std::string>)
+            v = QString::fromStdString(value);
+        else
+            v = QString::number(value);
+        sent.push_back(QString::fromLatin1(format).arg(id).arg(v).toStdString());
+    }
 };
 
 class NamedMembers : public FakeMemberBase {
@@ -75,7 +109,9 @@ class QaUi : public ::testing::Test {
         peers.login = &login;
         getAppDataSaveFile()->setInt(AppData::pubQARemindIndex, 0);
         getAppDataSaveFile()->setInt(AppData::myQARemindIndex, 0);
-        for (int id : {5, 6, 8, 9}) {
+        getAppDataSaveFile()->setInt(AppData::questionState, 0);
+        getAppDataSaveFile()->setInt(AppData::quesRemindIndex, 0);
+        for (int id : {2, 5, 6, 8, 9}) {
             badges[id] = std::make_unique<RemindItemInfo>(id, &anchor);
             RemindItemMgr::instance().addItem(badges[id].get());
         }
