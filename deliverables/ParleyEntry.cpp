@@ -13,6 +13,7 @@
 #include "meeting/mainwindow/SyncModule.h"
 #include "meeting/mainwindow/ui/MainWindowRegistration.h"
 #include "meeting/media/MediaModule.h"
+#include "meeting/media/ui/MediaUiRegistration.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/members/ui/MemberPanelRegistration.h"
 #include "meeting/notice/NoticeModule.h"
@@ -27,6 +28,7 @@
 #include "meeting/video/VideoModule.h"
 #include "meeting/video/ui/VideoUiRegistration.h"
 #include "meeting/whiteboard/WhiteboardModule.h"
+#include "meeting/whiteboard/ui/WhiteboardUiRegistration.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -61,6 +63,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerChatUi();
     registerNoticeUi();
     registerQaUi();
+    registerMediaUi();
+    registerWhiteboardUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();

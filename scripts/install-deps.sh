@@ -15,9 +15,9 @@ packages=(
   libgtest-dev libgmock-dev
   # compression, HTTP
   zlib1g-dev libcurl4-openssl-dev ca-certificates liblzma-dev xz-utils
-  # Ice 3.7 and the test servers; the test file servers sign logins and check MD5s with
+  # Ice 3.7 and the test servers (IceGrid with icegridadmin); the test file servers sign logins and check MD5s with
   # OpenSSL and render PDF pages with pdftoppm
-  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid libssl-dev poppler-utils
+  libzeroc-ice-dev zeroc-ice-compilers zeroc-glacier2 zeroc-icegrid zeroc-ice-utils libssl-dev poppler-utils
   # the Ice run time the programs load is built from Debian's source of the installed Ice
   # (ice/runtime): dpkg-source unpacks it, libIce compresses with bzip2
   dpkg-dev libbz2-dev

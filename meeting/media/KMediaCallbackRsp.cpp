@@ -25,6 +25,7 @@ void KMediaCallbackRsp::startPlayMediaResp(const KMediaCookiePtr&)
 void KMediaCallbackRsp::stopPlayMediaResp(const KMediaCookiePtr&)
 {
     zlog::Media.info("stopPlayMedia Resp");
+    emit s_stopAnswered();
 }
 
 void KMediaCallbackRsp::pausePlayMediaResp(const KMediaCookiePtr&)
@@ -35,4 +36,6 @@ void KMediaCallbackRsp::pausePlayMediaResp(const KMediaCookiePtr&)
 void KMediaCallbackRsp::exceptionResp(const Ice::Exception& ex, const KMediaCookiePtr& cookie)
 {
     IceExceptionDeal::dealExceptionNotify(ex, MODULE_MEDIA, cookie ? cookie->operation.c_str() : "");
+    if (cookie && cookie->operation == "stopPlayMedia")
+        emit s_stopAnswered();
 }

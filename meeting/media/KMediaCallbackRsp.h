@@ -22,5 +22,7 @@ class KMediaCallbackRsp : public QObject, public IceUtil::Shared {
 
   signals:
     void s_getMediaInfo(Conference::MediaInfo rsp);
+    // The server answered a stop request, or the request failed.
+    void s_stopAnswered();
 };
 typedef IceUtil::Handle<KMediaCallbackRsp> KMediaCallbackRspPtr;

@@ -57,6 +57,8 @@ KMediaMgr::KMediaMgr(MediaPeers peers) : m_peers(std::move(peers)), m_servant(ne
     resetInfo();
     connect(&m_rsp, &KMediaCallbackRsp::s_getMediaInfo, this, &KMediaMgr::slot_getMediaInfo,
             Qt::UniqueConnection);
+    connect(&m_rsp, &KMediaCallbackRsp::s_stopAnswered, this, &KMediaMgr::slot_stopAnswered,
+            Qt::QueuedConnection);
 
     m_filmDecoder = new KMediaDecoderH264;
     connect(m_filmDecoder, &KMediaDecoderH264::s_decoded, this, &MediaMgr::s_memberMediaData);
@@ -152,6 +154,12 @@ void KMediaMgr::setSubscribeMedia(bool bSub)
 
 void KMediaMgr::requestStart(const std::string& name)
 {
+    if (m_stopsInFlight > 0) {
+        zlog::Media.info("startPlayMedia waits for the stop's answer");
+        m_startHeld = true;
+        m_heldStartName = name;
+        return;
+    }
     if (Conference::MediaCtrlPrx prx = proxy("startPlayMedia"))
         prx->begin_startPlayMedia(name,
                                   Conference::newCallback_MediaCtrl_startPlayMedia(
@@ -160,13 +168,29 @@ void KMediaMgr::requestStart(const std::string& name)
                                   new KMediaCookie("startPlayMedia", -1));
 }
 
+void KMediaMgr::slot_stopAnswered()
+{
+    if (m_stopsInFlight > 0)
+        --m_stopsInFlight;
+    if (m_stopsInFlight > 0 || !m_startHeld)
+        return;
+    m_startHeld = false;
+    // Only while that playback is still this client's own.
+    if (m_info.operID == myId() && m_info.state != Conference::MEDIA_IDLE &&
+        m_info.mediaName == m_heldStartName)
+        requestStart(m_heldStartName);
+}
+
 void KMediaMgr::requestStop()
 {
-    if (Conference::MediaCtrlPrx prx = proxy("stopPlayMedia"))
-        prx->begin_stopPlayMedia(Conference::newCallback_MediaCtrl_stopPlayMedia(
-                                     KMediaCallbackRspPtr(&m_rsp), &KMediaCallbackRsp::stopPlayMediaResp,
-                                     &KMediaCallbackRsp::exceptionResp),
-                                 new KMediaCookie("stopPlayMedia", -1));
+    Conference::MediaCtrlPrx prx = proxy("stopPlayMedia");
+    if (!prx)
+        return;
+    ++m_stopsInFlight;
+    prx->begin_stopPlayMedia(Conference::newCallback_MediaCtrl_stopPlayMedia(
+                                 KMediaCallbackRspPtr(&m_rsp), &KMediaCallbackRsp::stopPlayMediaResp,
+                                 &KMediaCallbackRsp::exceptionResp),
+                             new KMediaCookie("stopPlayMedia", -1));
 }
 
 void KMediaMgr::requestPause(bool bPause)
@@ -182,6 +206,9 @@ void KMediaMgr::requestPause(bool bPause)
 bool KMediaMgr::reInit(const Conference::LoginResponse&)
 {
     resetInfo();
+    // Answers of the lost connection never come.
+    m_stopsInFlight = 0;
+    m_startHeld = false;
     setSubscribeMedia(true);
     getMediaInfoSync();
     m_timer.start();

@@ -84,6 +84,7 @@ class KMediaMgr : public MediaMgr {
     Conference::MediaCtrlPrx proxy(const char* request);
     void requestStart(const std::string& name);
     void requestStop();
+    void slot_stopAnswered();
     void requestPause(bool bPause);
     void getMediaInfoSync();
     void setSubscribeMedia(bool bSub);
@@ -105,5 +106,11 @@ class KMediaMgr : public MediaMgr {
     KFLKMediaCallbackImpl* m_filmReceiver = nullptr;
     MediaCallbackIPtr m_servant;
     KMediaCallbackRsp m_rsp;
+    // Stop requests the server has not answered yet. The server may handle two requests at
+    // once: a start sent while a stop is on its way could be handled first, and the stop
+    // would then end the new playback for everybody else. Such a start waits here.
+    int m_stopsInFlight = 0;
+    bool m_startHeld = false;
+    std::string m_heldStartName;
     QTimer m_timer;
 };

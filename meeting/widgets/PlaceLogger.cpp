@@ -9,9 +9,28 @@
 #include <algorithm>
 
 PlaceLogger::PlaceLogger(QWidget* owner, QString what, Shown shown)
-    : QObject(owner), m_owner(owner), m_what(std::move(what)), m_shown(std::move(shown))
+    : PlaceLogger(
+          owner, std::move(what),
+          [shown = std::move(shown)] {
+              QList<QPair<QString, QPoint>> points;
+              for (const auto& [name, widget] : shown())
+                  if (widget && widget->isVisible())
+                      points.append({name, widget->mapToGlobal(widget->rect().center())});
+              return points;
+          },
+          0)
+{
+}
+
+PlaceLogger::PlaceLogger(QWidget* owner, QString what, Points points, int)
+    : QObject(owner), m_owner(owner), m_what(std::move(what)), m_points(std::move(points))
 {
     owner->installEventFilter(this);
+}
+
+PlaceLogger* PlaceLogger::forPoints(QWidget* owner, QString what, Points points)
+{
+    return new PlaceLogger(owner, std::move(what), std::move(points), 0);
 }
 
 void PlaceLogger::update()
@@ -35,7 +54,10 @@ void PlaceLogger::update()
 
 bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_owner || watched == m_window || m_watched.contains(watched)) &&
+    // A hidden owner's next show logs its places again, also where they did not move.
+    if (watched == m_owner && event->type() == QEvent::Hide)
+        m_logged.clear();
+    if ((watched == m_owner || watched == m_window) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         update();
     return QObject::eventFilter(watched, event);
@@ -43,15 +65,7 @@ bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
 
 void PlaceLogger::logPlaces()
 {
-    for (const auto& [name, widget] : m_shown()) {
-        if (widget && widget != m_owner && !m_watched.contains(widget)) {
-            m_watched.insert(widget);
-            widget->installEventFilter(this);
-            connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
-        }
-        if (!widget || !widget->isVisible())
-            continue;
-        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    for (const auto& [name, centre] : m_points()) {
         const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
         if (m_logged.contains(place))
             continue;

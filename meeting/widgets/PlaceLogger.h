@@ -1,15 +1,16 @@
 // Logs where some buttons of a widget lie on the desktop, once per change of place, so
 // that a support session (or a script driving the program) can find them from the log:
-// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's, its
-// window's and the logged buttons' own shows, moves and resizes (a layout may move a
-// button alone); the owner calls update() after it swapped buttons.
+// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's and its
+// window's shows, moves and resizes (a show after a hide logs them again); the owner
+// calls update() after it swapped buttons.
+// Entries that are no widgets (a menu's actions) are logged from their desktop points.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPoint>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,11 @@ class PlaceLogger : public QObject {
     // The named widgets to log now; hidden ones are skipped.
     using Shown = std::function<QList<QPair<QString, QWidget*>>()>;
 
+    // The named desktop points to log now; the caller leaves hidden entries out.
+    using Points = std::function<QList<QPair<QString, QPoint>>()>;
+
     PlaceLogger(QWidget* owner, QString what, Shown shown);
+    static PlaceLogger* forPoints(QWidget* owner, QString what, Points points);
 
     // Logs the changed places once the event loop runs (after layouts settle).
     void update();
@@ -31,13 +36,13 @@ class PlaceLogger : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    PlaceLogger(QWidget* owner, QString what, Points points, int);
     void logPlaces();
 
     QWidget* m_owner;
     QString m_what;
-    Shown m_shown;
+    Points m_points;
     QPointer<QWidget> m_window;
     QStringList m_logged;
-    QSet<QObject*> m_watched;
     bool m_pending = false;
 };

@@ -53,7 +53,8 @@ bool PeerProcesses::start(const std::string& scenarioFile, unsigned extras)
                                     " ZT_PEERS_SCENARIO=" + shellQuoted(scenarioFile) + " bash " +
                                     shellQuoted(ZT_PEERS_SCRIPT) + " start " +
                                     ((extras & PortalStub) ? "" : "--no-portal ") +
-                                    ((extras & MediaRelay) ? "" : "--no-relay ") + shellQuoted(dir_);
+                                    ((extras & MediaRelay) ? "" : "--no-relay ") +
+                                    ((extras & IceGrid) ? "--icegrid " : "") + shellQuoted(dir_);
         if (std::system(command.c_str()) != 0) {
             std::error_code ignored;
             std::filesystem::remove_all(dir_, ignored);

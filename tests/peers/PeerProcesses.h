@@ -11,8 +11,9 @@ std::map<std::string, std::string> readPeersEnv(const std::string& dir);
 
 class PeerProcesses {
   public:
-    // The servers beyond the Ice ones (locator, control, log, router), which always run.
-    enum Extra : unsigned { NoExtras = 0, PortalStub = 1, MediaRelay = 2, AllExtras = 3 };
+    // The servers beyond the Ice ones (locator, control, log, router), which always run;
+    // IceGrid runs the control server as two replicas on an IceGrid node instead.
+    enum Extra : unsigned { NoExtras = 0, PortalStub = 1, MediaRelay = 2, AllExtras = 3, IceGrid = 4 };
 
     // Runs "peers.sh start" in a fresh temporary folder; the peers end with this
     // process even if it dies before stop().

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts, stops and reports the local test servers, all on loopback ports chosen free at
-# start: a locator, the test control server, the log server, a glacier2router, the portal
-# stub (the web server), the update-server stub (two ports serving <dir>/updates), the
-# media relay (the access server's media side) and the file servers (each with its folder
-# under <dir>, reached without the router).
+# start: a locator, the test control server (with --icegrid: an IceGrid registry and node
+# running two replicas of it, icegrid/peers-grid.xml, behind the locator), the log server,
+# a glacier2router, the portal stub (the web server), the update-server stub (two ports
+# serving <dir>/updates), the media relay (the access server's media side) and the file
+# servers (each with its folder under <dir>, reached without the router).
 #
-#   peers.sh start [--no-portal] [--no-relay] [dir]
+#   peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
 #   peers.sh stop [dir]    ends exactly the processes that start recorded
 #   peers.sh status [dir]
@@ -20,6 +21,15 @@
 # ZT_PEERS_FILE_SERVERS sets how many file servers run (default 2); with
 # ZT_PEERS_FS_SHARED=1 they share one folder, as real servers synchronise their stores.
 # Each reads scripted faults from <dir>/fileserver<n>.faults (see file_server/main.cpp).
+#
+# With --icegrid the control server runs on IceGrid as an operator deploys it. The registry
+# has no pattern names, so the router asks the locator in front of it, which
+# maps every meeting's "c<m>-ReplicaConfCtrlAdapters" onto the replica group
+# "ConfCtrlReplicas" and asks the registry for everything else. Ordered load balancing
+# serves replica 1 (CONTROL_PORT, SCRIPT_PROXY) while it runs and replica 2
+# (CONTROL2_PORT, SCRIPT2_PROXY) after it is gone; the replicas keep their state apart.
+# GRID_ADMIN_CONFIG is a configuration for icegridadmin ("server pid ConfCtrl-1", ...).
+# Without it (the default) the locator holds the names itself and one control server runs.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -27,11 +37,14 @@ cmd=${1:-status}
 [ $# -gt 0 ] && shift
 with_portal=1
 with_relay=1
+with_icegrid=0
 dir=
 for arg in "$@"; do
   case "$arg" in
   --no-portal) with_portal=0 ;;
   --no-relay) with_relay=0 ;;
+  --icegrid) with_icegrid=1 ;;
+  --no-icegrid) with_icegrid=0 ;;
   -*)
     echo "peers: unknown option $arg" >&2
     exit 2
@@ -104,6 +117,70 @@ wait_port() { # port pid name
   return 1
 }
 
+grid_admin() { # icegridadmin commands...
+  local args=() c
+  for c in "$@"; do args+=(-e "$c"); done
+  icegridadmin "--Ice.Config=$dir/icegrid-admin.cfg" "${args[@]}" </dev/null
+}
+
+# The registry and node in one process; deploy_grid deploys and starts both replicas
+# later, so that the registry starts while the other servers do.
+start_grid() { # registry port, control ports 1 and 2, file servers
+  local grid_port=$1 c1=$2 c2=$3 file_servers=$4
+  rm -rf "$dir/icegrid"
+  mkdir -p "$dir/icegrid/registry" "$dir/icegrid/node"
+  cat >"$dir/icegrid.cfg" <<CFG
+IceGrid.InstanceName=IceGrid
+IceGrid.Registry.Client.Endpoints=tcp -h $host -p $grid_port
+IceGrid.Registry.Server.Endpoints=tcp -h $host
+IceGrid.Registry.Internal.Endpoints=tcp -h $host
+IceGrid.Registry.LMDB.Path=$dir/icegrid/registry
+IceGrid.Registry.LMDB.MapSize=16
+IceGrid.Registry.Discovery.Enabled=0
+IceGrid.Registry.AdminPermissionsVerifier=IceGrid/NullPermissionsVerifier
+IceGrid.Node.Name=peers
+IceGrid.Node.Endpoints=tcp -h $host
+IceGrid.Node.Data=$dir/icegrid/node
+IceGrid.Node.CollocateRegistry=1
+IceGrid.Node.AllowRunningServersAsRoot=1
+IceGrid.Node.Trace.Activator=1
+Ice.Default.Locator=IceGrid/Locator:tcp -h $host -p $grid_port
+Ice.Warn.Connections=0
+CFG
+  cat >"$dir/icegrid-admin.cfg" <<CFG
+Ice.Default.Locator=IceGrid/Locator:tcp -h $host -p $grid_port
+IceGridAdmin.Username=peers
+IceGridAdmin.Password=peers
+CFG
+  local esc=(-e "s|@HOST@|$host|" -e "s|@BIN@|$bin|" -e "s|@USER@|$(id -un)|" -e "s|@DIR@|$dir|"
+    -e "s|@SCENARIO@|${ZT_PEERS_SCENARIO:-}|" -e "s|@FILE_SERVERS@|$file_servers|"
+    -e "s|@CONTROL1_PORT@|$c1|" -e "s|@CONTROL2_PORT@|$c2|")
+  sed "${esc[@]}" "$here/icegrid/peers-grid.xml" >"$dir/icegrid.xml"
+  launch icegrid icegridnode "--Ice.Config=$dir/icegrid.cfg"
+  grid_pid=$last_pid
+}
+
+# The replicas' processes go to the pid file like every other server's.
+deploy_grid() {
+  local node_pid=$grid_pid
+  # Tried until the registry answers; one that did not get its port has ended.
+  local added=0
+  for _ in $(seq 1 200); do
+    grid_admin "application add $dir/icegrid.xml" >>"$dir/icegrid-admin.log" 2>&1 && { added=1; break; }
+    [ -e "/proc/$node_pid" ] || break
+    sleep 0.05
+  done
+  [ $added -eq 1 ] || { echo "peers: the deployment failed; see $dir/icegrid-admin.log" >&2; return 1; }
+  local n pids exe
+  exe=$(readlink -f "$bin/zt_peer_control")
+  read -r -a pids <<<"$(grid_admin "server start ConfCtrl-1" "server start ConfCtrl-2" \
+    "server pid ConfCtrl-1" "server pid ConfCtrl-2" 2>>"$dir/icegrid-admin.log" | tr '\n' ' ')"
+  [ ${#pids[@]} -eq 2 ] ||
+    { echo "peers: the control server replicas did not start; see $dir/control1.log" >&2; return 1; }
+  # "server start" returned once the replicas' adapters were registered: they listen.
+  for n in 0 1; do echo "${pids[$n]} $exe" >>"$pidfile"; done
+}
+
 launch() { # name log command...
   local name=$1
   shift
@@ -159,6 +236,10 @@ start_all() {
     [ -x "$bin/$exe" ] || { echo "peers: $bin/$exe missing; build first" >&2; return 1; }
   done
   command -v glacier2router >/dev/null || { echo "peers: glacier2router not installed" >&2; return 1; }
+  if [ $with_icegrid -eq 1 ]; then
+    command -v icegridnode >/dev/null && command -v icegridadmin >/dev/null ||
+      { echo "peers: icegridnode or icegridadmin not installed" >&2; return 1; }
+  fi
   if [ $with_relay -eq 1 ] && [ ! -x "$bin/media_relay" ]; then
     echo "peers: $bin/media_relay missing; build first (or --no-relay)" >&2
     return 1
@@ -169,10 +250,10 @@ start_all() {
   fi
   local fs_count=${ZT_PEERS_FILE_SERVERS:-2}
   local ports
-  read -r -a ports < <("$bin/zt_peer_locator" --free-ports $((5 + fs_count)))
+  read -r -a ports < <("$bin/zt_peer_locator" --free-ports $((7 + fs_count)))
   local locator_port=${ports[0]} control_port=${ports[1]} log_port=${ports[2]} router_port=${ports[3]}
-  local router_server_port=${ports[4]}
-  local fs_ports=("${ports[@]:5}")
+  local router_server_port=${ports[4]} grid_port=${ports[5]} control2_port=${ports[6]}
+  local fs_ports=("${ports[@]:7}")
   : >"$pidfile"
 
   # The key with which the control server vouches for members at the file servers; kept
@@ -182,21 +263,10 @@ start_all() {
   for p in "${fs_ports[@]}"; do
     file_servers+="${file_servers:+;}FSWorker:tcp -h $host -p $p"
   done
+  [ $with_icegrid -eq 1 ] && { start_grid "$grid_port" "$control_port" "$control2_port" "$file_servers" || return 1; }
 
   local common="--Ice.Default.EncodingVersion=1.0 --Ice.MessageSizeMax=10240 --Ice.Warn.Connections=0"
   local locator="Locator:tcp -h $host -p $locator_port"
-
-  launch locator "$bin/zt_peer_locator" $common \
-    "--Locator.Endpoints=tcp -h $host -p $locator_port" \
-    "--Peer.Alias.1=c*-ReplicaConfCtrlAdapters ConfCtrl" \
-    "--Peer.Object.1=d0/AccessM ConfCtrl"
-  wait_port "$locator_port" "$last_pid" locator || return 1
-
-  launch control "$bin/zt_peer_control" $common "--Ice.Default.Locator=$locator" \
-    "--Control.Endpoints=tcp -h $host -p $control_port" --Control.AdapterId=ConfCtrl \
-    "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}" \
-    "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
-  wait_port "$control_port" "$last_pid" control || return 1
 
   local n port folder fs_env=""
   for ((n = 1; n <= fs_count; n++)); do
@@ -221,6 +291,33 @@ FILE_SERVER${n}_FAULTS=$dir/fileserver$n.faults
   launch logserver "$bin/zt_peer_logserver" $common \
     "--LogServer.Endpoints=tcp -h $host -p $log_port" "--Peer.LogDir=$dir/logserver"
   wait_port "$log_port" "$last_pid" logserver || return 1
+
+  local grid_env=
+  if [ $with_icegrid -eq 1 ]; then
+    deploy_grid || return 1
+    local grid_locator="IceGrid/Locator:tcp -h $host -p $grid_port"
+    launch locator "$bin/zt_peer_locator" $common \
+      "--Locator.Endpoints=tcp -h $host -p $locator_port" "--Peer.Forward=$grid_locator" \
+      "--Peer.Alias.1=c*-ReplicaConfCtrlAdapters ConfCtrlReplicas"
+    wait_port "$locator_port" "$last_pid" locator || return 1
+    grid_env="GRID_PORT=$grid_port
+GRID_LOCATOR_PROXY=$grid_locator
+GRID_ADMIN_CONFIG=$dir/icegrid-admin.cfg
+CONTROL2_PORT=$control2_port
+SCRIPT2_PROXY=Script:tcp -h $host -p $control2_port"
+  else
+    launch locator "$bin/zt_peer_locator" $common \
+      "--Locator.Endpoints=tcp -h $host -p $locator_port" \
+      "--Peer.Alias.1=c*-ReplicaConfCtrlAdapters ConfCtrl" \
+      "--Peer.Object.1=d0/AccessM ConfCtrl"
+    wait_port "$locator_port" "$last_pid" locator || return 1
+
+    launch control "$bin/zt_peer_control" $common "--Ice.Default.Locator=$locator" \
+      "--Control.Endpoints=tcp -h $host -p $control_port" --Control.AdapterId=ConfCtrl \
+      "--Peer.Scenario=${ZT_PEERS_SCENARIO:-}" \
+      "--Peer.FileServers=$file_servers" "--Peer.FileServerKeyFile=$dir/fileserver.key"
+    wait_port "$control_port" "$last_pid" control || return 1
+  fi
 
   cat >"$dir/router.cfg" <<CFG
 Glacier2.InstanceName=Access
@@ -295,6 +392,7 @@ FILE_SERVERS=$fs_count
 FILE_SERVER_KEY_FILE=$dir/fileserver.key
 ${fs_env%$'\n'}
 ENV
+  [ -n "$grid_env" ] && echo "$grid_env" >>"$dir/peers.env"
   [ -n "$portal_env" ] && echo "$portal_env" >>"$dir/peers.env"
   [ -n "$relay_env" ] && echo "$relay_env" >>"$dir/peers.env"
   echo "peers: started in $dir"
@@ -319,7 +417,7 @@ status)
   exit $rc
   ;;
 *)
-  echo "usage: peers.sh start [--no-portal] [--no-relay] [dir] | stop [dir] | status [dir]" >&2
+  echo "usage: peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir] | stop [dir] | status [dir]" >&2
   exit 2
   ;;
 esac

@@ -119,6 +119,7 @@ TEST(PeersScript, PortalAndRelayCanBeLeftOut)
         EXPECT_FALSE(peers.value("SCRIPT_PROXY").empty()) << c.extras;
         EXPECT_EQ(!peers.value("PORTAL_URL").empty(), c.portal) << c.extras;
         EXPECT_EQ(!peers.value("ACSSVR").empty(), c.relay) << c.extras;
+        EXPECT_TRUE(peers.value("GRID_LOCATOR_PROXY").empty()) << "IceGrid runs only when asked for";
     }
 }
 

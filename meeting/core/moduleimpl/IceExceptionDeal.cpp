@@ -83,10 +83,29 @@ template <class T> bool isA(const Ice::Exception& e)
     return dynamic_cast<const T*>(&e) != nullptr;
 }
 
+// A call through the Glacier2 router whose server the router could not reach (a control
+// server replica that died, its machine gone) comes back as an UnknownLocalException
+// naming the router's own failure: the meeting's server is lost all the same.
+bool isRoutedNetworkFailure(const Ice::Exception& e)
+{
+    const auto* unknown = dynamic_cast<const Ice::UnknownLocalException*>(&e);
+    if (!unknown)
+        return false;
+    static const char* const kRouterFailures[] = {
+        "::Ice::ConnectFailedException",  "::Ice::ConnectionRefusedException",
+        "::Ice::ConnectionLostException", "::Ice::ConnectTimeoutException",
+        "::Ice::SocketException",         "::Ice::ConnectionTimeoutException",
+    };
+    for (const char* name : kRouterFailures)
+        if (unknown->unknown.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 // Failures of the connection itself: the login module handles them at once.
 bool isNetworkFailure(const Ice::Exception& e)
 {
-    return isA<Ice::SocketException>(e) || isA<Ice::TimeoutException>(e);
+    return isA<Ice::SocketException>(e) || isA<Ice::TimeoutException>(e) || isRoutedNetworkFailure(e);
 }
 
 // The exception's own text on one line: a log line must stay one line.
@@ -122,7 +141,8 @@ void IceExceptionDeal::dealException(bool notify, const Ice::Exception& e, int m
     if (isA<Ice::ConnectionManuallyClosedException>(e) || isA<Ice::ConnectionLostException>(e) ||
         isA<Ice::TimeoutException>(e)) {
         zlog::Main.warning("%s", line.constData());
-    } else if (isA<Ice::SocketException>(e) || isA<Ice::ObjectNotExistException>(e)) {
+    } else if (isA<Ice::SocketException>(e) || isA<Ice::ObjectNotExistException>(e) ||
+               isRoutedNetworkFailure(e)) {
         zlog::Main.error("%s", line.constData());
     } else {
         zlog::Main.error("%s", line.constData());

@@ -1,7 +1,7 @@
 // The whiteboard and document board controller as the main window's pages see it: it owns
 // the boards, their widgets, titles and permissions, and announces boards coming and going.
-// The board module makes itself the process's instance; without one the pages show only
-// their home area.
+// The board widgets register a maker (setMaker); the main window makes the controller
+// (make) before its board pages, which without one show only their home area.
 #pragma once
 
 #include "meeting/core/modules/ProcessInstance.h"
@@ -42,6 +42,24 @@ class KBoardUiControl : public QObject, public ProcessInstance<KBoardUiControl> 
     virtual void refreshAllBoards() = 0;
     virtual bool isBoardValid(const Conference::TabID& tid) = 0;
     virtual void setPageSize(const QSize& size) = 0;
+    // Saving every board the local member may save into folder, one sub-folder each, with
+    // saveProgressForward once per step; saveStepCount() steps in all.
+    virtual int saveStepCount() = 0;
+    virtual void saveAllBoards(const QString& folder) = 0;
+    // Document boards whose page pictures are still being uploaded, and closing them.
+    virtual bool hasUploadingDocuments() = 0;
+    virtual void closeUploadingDocuments() = 0;
+
+    using Maker = KBoardUiControl* (*)();
+    static void setMaker(Maker maker) { s_maker = maker; }
+    // The process's controller: the registered one, else one the maker builds now; null
+    // when no maker is registered.
+    static KBoardUiControl* make()
+    {
+        if (!instance() && s_maker)
+            setInstance(s_maker());
+        return instance();
+    }
 
   signals:
     void s_newBoard(BoardInfo binfo, bool bLocal, BoardTabType bt);
@@ -50,6 +68,10 @@ class KBoardUiControl : public QObject, public ProcessInstance<KBoardUiControl> 
     void s_setCurrentTab(const Conference::TabID& tid, BoardTabType bt);
     void s_showBoard();
     void s_setForceMode();
+    void saveProgressForward();
+
+  private:
+    static inline Maker s_maker = nullptr;
 };
 
 Q_DECLARE_METATYPE(BoardInfo)

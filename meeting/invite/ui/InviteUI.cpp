@@ -9,10 +9,12 @@
 #include "meeting/invite/ui/bridgeInvite.h"
 #include "meeting/invite/ui/callInvite.h"
 #include "meeting/invite/ui/linkInvite.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "platform/TextHelpers.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -76,6 +78,18 @@ InviteUI::InviteUI(QWidget* parent)
         m_tabs->removeTab(m_tabs->indexOf(m_sms));
     }
     setRejectAcceptEnabled(true, false);
+    // The tabs in sight (the bar scrolls when they do not fit), logged again on a switch.
+    PlaceLogger* tabPlaces = PlaceLogger::forPoints(this, "Invite tabs", [this] {
+        QList<QPair<QString, QPoint>> points;
+        QTabBar* bar = m_tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QPoint centre = bar->tabRect(i).center();
+            if (bar->isVisible() && bar->rect().contains(centre))
+                points.append({bar->tabText(i), bar->mapToGlobal(centre)});
+        }
+        return points;
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, tabPlaces, [tabPlaces] { tabPlaces->update(); });
 
     if (CInvite* invite = invitedlg::invite()) {
         invite->getInviteMembers();

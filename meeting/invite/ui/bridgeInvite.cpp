@@ -31,8 +31,13 @@ bridgeInvite::bridgeInvite(QWidget* parent) : QWidget(parent)
     layout->addLayout(row);
     m_table = new QTableWidget(this);
     setUpInviteTable(m_table, {tr("Name"), tr("State"), tr("Operation")});
-    m_table->setColumnWidth(0, 180);
-    m_table->setColumnWidth(1, 270);
+    // The state takes what the name and the link leave: the link stays in sight at any width.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    m_table->setColumnWidth(0, 150);
+    m_table->setColumnWidth(2, 90);
     layout->addWidget(m_table);
 
     connect(m_refresh, &QPushButton::clicked, this, &bridgeInvite::refreshBtnClicked);

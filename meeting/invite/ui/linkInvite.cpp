@@ -1,16 +1,21 @@
 #include "meeting/invite/ui/linkInvite.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/invite/ui/InviteDlgPeers.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/PlaceLogger.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 linkInvite::linkInvite(QWidget* parent) : QWidget(parent)
 {
@@ -50,12 +55,27 @@ linkInvite::linkInvite(QWidget* parent) : QWidget(parent)
     if (CMemberMgr* members = invitedlg::members())
         m_browser->setPlainText(members->getMeetInfoText());
     connect(m_copy, &QPushButton::clicked, this, &linkInvite::clickedLinkBtnSlot);
+    new PlaceLogger(this, "Link page", [this] { return QList<QPair<QString, QWidget*>>{{"Copy", m_copy}}; });
 }
 
 void linkInvite::clickedLinkBtnSlot()
 {
     QApplication::clipboard()->setText(m_browser->toPlainText(), QClipboard::Clipboard);
+    zlog::Member.info("invite: the meeting text copied to the clipboard");
+    // The tip shows beside the button, never over it: under it, or above it where the
+    // screen ends below.
     ToolTipParam style;
     style.showArrow = false;
-    CToolTip::showTipNear(this, m_copy, tr("Successfully copied it to windows Clipboard."), style);
+    CToolTip* tip =
+        CToolTip::showTipAt(this, QPoint(), tr("Successfully copied it to windows Clipboard."), style);
+    const QRect button(m_copy->mapToGlobal(QPoint(0, 0)), m_copy->size());
+    const QRect screen = m_copy->screen() ? m_copy->screen()->availableGeometry() : QRect();
+    int x = button.center().x() - tip->width() / 2;
+    int y = button.bottom() + 4;
+    if (screen.isValid()) {
+        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - tip->width()));
+        if (y + tip->height() > screen.bottom() + 1)
+            y = button.top() - 4 - tip->height();
+    }
+    tip->move(x, y);
 }

@@ -13,6 +13,7 @@
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/QActionBtn.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -176,6 +178,21 @@ DocsMgrWidget::DocsMgrWidget(QWidget* parent, int kind, Services services)
     On_BusinessChanged();
     connect(&UIBusinessMgr::instance(), &UIBusinessMgr::s_BusinessChanged, this,
             &DocsMgrWidget::On_BusinessChanged);
+    // Where the title tab, the new button and the board tabs lie, for support sessions and scripts.
+    m_places = new PlaceLogger(this, document ? "Document page" : "Whiteboard page", [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        if (QAction* action = titleAction())
+            for (QObject* object : action->associatedObjects())
+                if (auto* tab = qobject_cast<QToolButton*>(object))
+                    shown.append({"titleTab", tab});
+        shown.append({"newBtn", m_newBtn});
+        shown.append({"homeBtn", m_ui->btnHome});
+        for (BoardTabItem* tab : std::as_const(m_tabs))
+            shown.append({tab->button->text(), tab->button});
+        return shown;
+    });
+    // Once the page sits in its window, whose shows and moves it then follows.
+    QTimer::singleShot(0, m_places, [this] { m_places->update(); });
 }
 
 DocsMgrWidget::~DocsMgrWidget()
@@ -337,6 +354,8 @@ void DocsMgrWidget::removeTab(BoardTabItem* tab)
     if (tab->board)
         m_ui->wbPageContainer->removeWidget(tab->board);
     delete tab;
+    if (m_places)
+        m_places->update();
 }
 
 void DocsMgrWidget::triggerAction(int id)
@@ -478,6 +497,8 @@ void DocsMgrWidget::ss_newWB(BoardInfo info, bool bLocal, BoardTabType bType)
     if (bType != m_kind)
         return;
     addTab(info);
+    if (m_places)
+        m_places->update();
     if (bLocal && isFreeMode()) {
         setCurrentSubPage(info.tid);
         reportSubPage(info.tid);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CMemberMgr;
+class PlaceLogger;
 class PopupInfoDat;
 class QAbstractButton;
 class QActionBtn;
@@ -123,6 +124,7 @@ class DocsMgrWidget : public CTabPageBase {
     QWidget* m_homeWidget = nullptr;
     int m_kind;
     QActionBtn* m_newBtn = nullptr;
+    PlaceLogger* m_places = nullptr;
     QMenu* m_tabMenu = nullptr;
     QAction* m_closeAction = nullptr;
     QAction* m_renameAction = nullptr;

@@ -44,6 +44,8 @@ class QATabPage : public PanelTabPage {
     ~QATabPage() override;
 };
 
+class PlaceLogger;
+
 class MeidaTabPage : public PanelTabPage {
     Q_OBJECT
   public:
@@ -52,7 +54,11 @@ class MeidaTabPage : public PanelTabPage {
     ~MeidaTabPage() override;
 
     void setFullScreen(bool full) override;
+    void setTabHidden(bool hidden) override;
 
   public slots:
     void ss_exitFullScreen(QWidget* pWidget);
+
+  private:
+    PlaceLogger* m_places = nullptr;
 };

@@ -263,6 +263,7 @@ void meetingMainDlg::ss_noticeReceived()
 
 void meetingMainDlg::ss_noticeStoped()
 {
+    zlog::Main.info("notice withdrawn.");
     NoticeBannerControl* banners = NoticeBannerControl::instance();
     if (!banners)
         return;

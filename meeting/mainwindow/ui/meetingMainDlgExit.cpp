@@ -8,6 +8,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ChatPageSource.h"
+#include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/QuestionPageSource.h"
@@ -104,9 +105,9 @@ void meetingMainDlg::stopApp(bool bDosave)
 void meetingMainDlg::saveMeetingFiles(QWidget* parent)
 {
     setSaveCanceled(false);
-    // Boards, documents, chat and questions come with their modules; their save steps
-    // join this dialog then.
-    const int steps = 0;
+    // The boards' steps drive this dialog; chat and questions are saved in one step.
+    KBoardUiControl* boards = KBoardUiControl::instance();
+    const int steps = boards ? boards->saveStepCount() : 0;
     auto* progress = new QProgressDialog(tr("Saving docs..."), tr("Cancel"), 0, steps + 1, parent,
                                          Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                              Qt::CustomizeWindowHint);
@@ -114,9 +115,17 @@ void meetingMainDlg::saveMeetingFiles(QWidget* parent)
     progress->setWindowModality(Qt::WindowModal);
     progress->setValue(0);
     progress->show();
-    getSavePath(2);
+    const QString docs = getSavePath(2);
     if (isSaveCanceled())
         return;
+    if (boards && steps > 0) {
+        const QMetaObject::Connection forward = connect(boards, &KBoardUiControl::saveProgressForward, this,
+                                                        &meetingMainDlg::onSaveProgressForward);
+        boards->saveAllBoards(docs);
+        disconnect(forward);
+        if (isSaveCanceled())
+            return;
+    }
     saveChatLog();
     // The questions go with the files of members who answer them.
     auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);

@@ -5,6 +5,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
@@ -83,9 +84,12 @@ void meetingMainDlg::createPage(int kind)
         break;
     }
     case 2:
+        // The board pages show the boards of the controller, which must exist before them.
+        KBoardUiControl::make();
         page = new DocsMgrWidget(this, DocsMgrWidget::WhiteboardPage);
         break;
     case 4: {
+        KBoardUiControl::make();
         auto* docs = new DocsMgrWidget(this, DocsMgrWidget::DocumentPage);
         connect(docs, &DocsMgrWidget::s_showBoard, this, [this] { showPage(fixedTab(4)); });
         connect(docs, &DocsMgrWidget::s_setForceMode, this, &meetingMainDlg::ss_setForceMode);

@@ -202,6 +202,10 @@ void MemberListItem::refreshName(const Conference::Member* member)
 
 void MemberListItem::setNameColor(const QColor& color)
 {
+    // A style sheet polishes the whole row again: only a new colour sets one.
+    if (color == m_nameColor)
+        return;
+    m_nameColor = color;
     setStyleSheet(QString("#%1{color: rgb(%2, %3, %4);}")
                       .arg(m_nicknameLabel->objectName())
                       .arg(color.red())

@@ -5,6 +5,7 @@
 
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 
+#include <QColor>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -112,6 +113,8 @@ class MemberListItem : public QWidget {
     QLabel* m_videoLabel;
 
     QString m_nameText;
+    // The name's colour now; invalid before the first.
+    QColor m_nameColor;
     short m_termID = 0;
     int m_audioLevel = -1;
     bool m_netBad = false;

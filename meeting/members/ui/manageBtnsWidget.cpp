@@ -11,6 +11,7 @@
 #include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/pstnCallDlg.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -66,6 +67,17 @@ manageBtnsWidget::manageBtnsWidget(QWidget* parent) : QWidget(parent)
     m_hostMenu = new QMenu(this);
     connect(m_hostMenu, &QMenu::aboutToShow, this, &manageBtnsWidget::slot_aboutToShowHostMenu);
     m_manage->setMenu(m_hostMenu);
+    new PlaceLogger(this, "Member buttons", [this] {
+        return QList<QPair<QString, QWidget*>>{{"Manage", m_manage}, {"Invite", m_invite}};
+    });
+    PlaceLogger::forPoints(m_hostMenu, "Manage menu", [this] {
+        QList<QPair<QString, QPoint>> points;
+        for (QAction* action : m_hostMenu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                points.append(
+                    {action->text(), m_hostMenu->mapToGlobal(m_hostMenu->actionGeometry(action).center())});
+        return points;
+    });
     updateButtons(false);
 }
 

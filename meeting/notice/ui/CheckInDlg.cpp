@@ -7,6 +7,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/notice/ui/RollCallClock.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,9 @@ CheckInDlg::CheckInDlg(QWidget* parent, short operId, int passedTime)
     setWindowTitle(content->windowTitle());
 
     connect(m_response, &QPushButton::clicked, this, &CheckInDlg::clickConfirmBtnSlot);
+    new PlaceLogger(this, "Check-in dialog", [this] {
+        return QList<QPair<QString, QWidget*>>{{"Response", m_response}};
+    });
     auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     const MemberInfo* leader = members ? members->getMemberInfo(operId) : nullptr;
     // Another member's nickname: plain text.

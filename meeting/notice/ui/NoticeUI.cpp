@@ -4,6 +4,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -111,6 +112,10 @@ NoticeUI::NoticeUI(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d+$")), this));
     m_timesEdit->setText(QStringLiteral("0"));
 
+    new PlaceLogger(this, "Notice editor", [this] {
+        return QList<QPair<QString, QWidget*>>{
+            {"text", m_noticeEdit}, {"Broadcast", m_publish}, {"Stop", m_stop}};
+    });
     connect(m_publish, &QPushButton::clicked, this, &NoticeUI::startBtnSlot);
     connect(m_stop, &QPushButton::clicked, this, &NoticeUI::stopBtnSlot);
     connect(m_noticeEdit, &QTextEdit::textChanged, this, &NoticeUI::textChangedSlot);

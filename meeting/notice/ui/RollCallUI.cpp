@@ -8,6 +8,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/notice/ui/RollCallClock.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/TitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -84,6 +85,10 @@ RollCallUI::RollCallUI(QWidget* parent)
     setWindowTitle(content->windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
 
+    m_places = new PlaceLogger(this, "Roll-call panel", [this] {
+        return QList<QPair<QString, QWidget*>>{
+            {"Start", m_start}, {"Stop", m_stop}, {"Export Result", m_export}, {"Close", m_cancel}};
+    });
     connect(m_start, &QPushButton::clicked, this, &RollCallUI::clickedStartBtnSlot);
     connect(m_cancel, &QPushButton::clicked, this, &RollCallUI::clickedCancelBtnSlot);
     connect(m_stop, &QPushButton::clicked, this, &RollCallUI::clickedStopBtnSlot);
@@ -243,6 +248,8 @@ void RollCallUI::updateButtons()
             close->setVisible(!running);
     m_export->setVisible(!running && m_stopped);
     m_cancel->setEnabled(!running);
+    if (m_places)
+        m_places->update();
 }
 
 void RollCallUI::clickedStartBtnSlot()

@@ -13,6 +13,7 @@
 
 #include <string>
 
+class PlaceLogger;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -65,6 +66,7 @@ class RollCallUI : public QNoNCDialog {
     QLabel* m_count = nullptr;
     QLabel* m_confirmed = nullptr;
     QPushButton* m_export = nullptr;
+    PlaceLogger* m_places = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_cancel = nullptr;

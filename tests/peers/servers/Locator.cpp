@@ -4,6 +4,10 @@
 // Settings: Locator.Endpoints; Peer.Alias.<n>=<glob pattern> <adapter id> maps every
 // adapter id that matches the pattern (e.g. "c*-ReplicaConfCtrlAdapters");
 // Peer.Object.<n>=<identity> <adapter id> names a well-known object.
+// Peer.Forward=<locator proxy> puts the locator in front of another one (the IceGrid
+// registry): every name it does not hold itself is asked there, an alias's name after
+// it was mapped, and servers register there. The registry has no pattern names, while
+// every meeting's control server is named "c<m>-ReplicaConfCtrlAdapters".
 // "--free-ports <n>" prints n loopback ports that are free right now, outside the range
 // of ports outgoing connections take, and exits.
 #include "tests/peers/servers/PeerProperties.h"
@@ -35,19 +39,27 @@ struct Table {
     std::vector<std::pair<std::string, std::string>> aliases; // pattern -> adapter id
     std::map<Ice::Identity, std::string> objects;             // identity -> adapter id
 
+    Ice::LocatorPrx forward; // null: this locator holds every name itself
+
     Ice::ObjectPrx resolve(const std::string& id)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = adapters.find(id);
-        if (it != adapters.end())
-            return it->second;
-        for (const auto& [pattern, target] : aliases) {
-            if (fnmatch(pattern.c_str(), id.c_str(), 0) == 0) {
-                auto t = adapters.find(target);
-                return t == adapters.end() ? nullptr : t->second;
+        std::string target = id;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = adapters.find(id);
+            if (it != adapters.end())
+                return it->second;
+            for (const auto& [pattern, alias] : aliases) {
+                if (fnmatch(pattern.c_str(), id.c_str(), 0) == 0) {
+                    target = alias;
+                    auto t = adapters.find(alias);
+                    if (t != adapters.end())
+                        return t->second;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return forward ? forward->findAdapterById(target) : nullptr;
     }
 };
 
@@ -101,13 +113,25 @@ class LocatorI : public Ice::Locator {
             if (it != table_.objects.end())
                 adapter = it->second;
         }
-        Ice::ObjectPrx direct = adapter.empty() ? nullptr : table_.resolve(adapter);
-        cb->ice_response(direct ? direct->ice_identity(id) : nullptr);
+        try {
+            if (adapter.empty()) {
+                cb->ice_response(table_.forward ? table_.forward->findObjectById(id) : nullptr);
+                return;
+            }
+            Ice::ObjectPrx direct = table_.resolve(adapter);
+            cb->ice_response(direct ? direct->ice_identity(id) : nullptr);
+        } catch (const Ice::Exception& ex) {
+            cb->ice_exception(ex);
+        }
     }
     void findAdapterById_async(const Ice::AMD_Locator_findAdapterByIdPtr& cb, const std::string& id,
                                const Ice::Current&) const override
     {
-        cb->ice_response(table_.resolve(id));
+        try {
+            cb->ice_response(table_.resolve(id));
+        } catch (const Ice::Exception& ex) {
+            cb->ice_exception(ex);
+        }
     }
     Ice::LocatorRegistryPrx getRegistry(const Ice::Current&) const override { return registry_; }
 
@@ -163,6 +187,9 @@ int main(int argc, char* argv[])
         return printFreePorts(std::atoi(argv[2]));
     try {
         Ice::InitializationData init = peers::peerInitData(argc, argv);
+        // A forwarded look-up waits for the registry's answer in the dispatching thread.
+        if (init.properties->getProperty("Ice.ThreadPool.Server.Size").empty())
+            init.properties->setProperty("Ice.ThreadPool.Server.Size", "4");
         Ice::CommunicatorHolder holder(init);
         Ice::CommunicatorPtr communicator = holder.communicator();
         Ice::PropertiesPtr props = communicator->getProperties();
@@ -182,8 +209,15 @@ int main(int argc, char* argv[])
         }
 
         Ice::ObjectAdapterPtr adapter = communicator->createObjectAdapter("Locator");
-        auto registry = Ice::LocatorRegistryPrx::uncheckedCast(
-            adapter->add(new RegistryI(table), Ice::stringToIdentity("LocatorRegistry")));
+        Ice::LocatorRegistryPrx registry;
+        const std::string forward = props->getProperty("Peer.Forward");
+        if (!forward.empty()) {
+            table.forward = Ice::LocatorPrx::uncheckedCast(communicator->stringToProxy(forward));
+            registry = table.forward->getRegistry();
+        } else {
+            registry = Ice::LocatorRegistryPrx::uncheckedCast(
+                adapter->add(new RegistryI(table), Ice::stringToIdentity("LocatorRegistry")));
+        }
         adapter->add(new LocatorI(table, registry), Ice::stringToIdentity("Locator"));
         adapter->activate();
         std::cout << "locator ready" << std::endl;

@@ -127,8 +127,20 @@ shots private
 
 # Bob leaves his run; Ann writes to everybody again; Bob started again catches up.
 meeting_run_stop "$work/bob"
-ann_pick Up || fail "Ann could not pick everybody in her member box"
-ann_type "while you were away" || fail "Ann's third message was not sent"
+# Bob's leaving rebuilds Ann's member box; a pick that came before the rebuild can leave the
+# box on another entry. Until the server saw the message go to everybody, Ann picks and
+# sends again.
+to_all=
+for _ in 1 2 3; do
+  ann_pick Up || continue
+  ann_type "while you were away" || continue
+  for _ in $(seq 1 50); do
+    query requests | grep -qE '32767 "while&nbsp;you&nbsp;were&nbsp;away"$' && { to_all=1; break; }
+    sleep 0.2
+  done
+  [ -n "$to_all" ] && break
+done
+[ -n "$to_all" ] || fail "Ann's third message did not go to everybody"
 logged "$work/cy.out" '^chat: Ann to All: while you were away$' 30 || fail "Cy did not receive the third message"
 start_run bob 102 "$display_bob"
 meeting_run_wait_login "$work/bob" 90 || fail "Bob's second run did not log in"

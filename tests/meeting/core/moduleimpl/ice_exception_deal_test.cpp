@@ -346,6 +346,16 @@ TEST_F(DealExceptionTest, IceErrorsByKind)
         {std::make_shared<Ice::ConnectFailedException>(__FILE__, __LINE__), true, " ERR [Main] ", 1, 0},
         {std::make_shared<Ice::ObjectNotExistException>(__FILE__, __LINE__), true, " ERR [Main] ", 0, 0},
         {std::make_shared<Ice::NoEndpointException>(__FILE__, __LINE__), true, " ERR [Main] ", 0, 1},
+        // Through the router: the server behind it could not be reached, or something else.
+        {std::make_shared<Ice::UnknownLocalException>(
+             __FILE__, __LINE__, "Network.cpp:2714: ::Ice::ConnectionRefusedException: connection refused"),
+         true, " ERR [Main] ", 1, 0},
+        {std::make_shared<Ice::UnknownLocalException>(
+             __FILE__, __LINE__, "Instance.cpp:10: ::Ice::ConnectionLostException: recv"),
+         false, " ERR [Main] ", 0, 0},
+        {std::make_shared<Ice::UnknownLocalException>(__FILE__, __LINE__,
+                                                      "Buffer.cpp:5: ::Ice::MemoryLimitException: too big"),
+         true, " ERR [Main] ", 0, 1},
         {std::make_shared<Ice::CommunicatorDestroyedException>(__FILE__, __LINE__), false, " ERR [Main] ", 0,
          1},
     };

@@ -87,7 +87,7 @@ type_at() { # x y text
 }
 # Places of the dialog's controls (the dialog and its pages have fixed sizes).
 NUMBER_X=305 NAME_X=111 FIELD_Y=119 ACTION_X=411 BOOK_X=493
-SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=522
+SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=491
 
 marked bob-in 90 || fail "Bob did not come in"
 # The panel's "Invite" in the main window (maximised on the 1600x900 screen).
@@ -139,6 +139,14 @@ click_until "Invite others" $BRIDGE_LINK_X $ROW0_Y 'InviteBridge\(bridgeID:900\)
 meeting_run_wait_log "$ann" 'Bridge\(termID:[0-9]+, name:Room9, bridgeID:900\) entered' 30 || fail "the bridge did not enter"
 marked bob-saw-bridge 60 || fail "Bob did not see the bridge enter"
 shot bridge
+
+# The link page: "Copy" puts the meeting's text on the clipboard; its tip leaves the button
+# in sight.
+meeting_run_click_place_until "$ann" "Invite tabs" "Invite computer users" 'Link page: "Copy" at' ||
+  fail "the link page did not show"
+meeting_run_click_place_until "$ann" "Link page" Copy 'invite: the meeting text copied' ||
+  fail "\"Copy\" did not copy"
+shot link
 
 requests=$("$bin/zt_peer_query" "$SCRIPT_PROXY" requests)
 [ "$(echo "$requests" | grep -c '^callInvite ')" -ge 3 ] || fail "the server recorded fewer than three calls"

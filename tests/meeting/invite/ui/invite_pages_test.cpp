@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -365,6 +366,27 @@ class BridgePage : public InvitePages {
     FakeMeetingBridge bridges;
 };
 
+TEST_F(BridgePage, TheInviteLinkFitsTheDialog)
+{
+    login(1, {membertest::member(1, "Ann", Conference::HOST_AT)}, {{"bridge", "2"}});
+    online(1, "Meeting room with a long name");
+    InviteUI::showInviteDlg(nullptr);
+    InviteUI* dlg = InviteUI::current();
+    ASSERT_NE(dlg, nullptr);
+    dlg->tabs()->setCurrentIndex(dlg->tabs()->count() - 1);
+    auto* page = qobject_cast<bridgeInvite*>(dlg->tabs()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    emit bridges.s_getOnlineBridgeRslt(true, "");
+    QApplication::processEvents();
+    QTableWidget* table = page->table();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "no sideways scrolling";
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(0, 2))));
+    EXPECT_GE(table->columnWidth(1), 150) << "the state keeps room for its text";
+    dlg->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(BridgePage, ListsOnlineBridgesAndInvitesAnIdleOne)
 {
     bridgeInvite page(nullptr);
@@ -415,6 +437,8 @@ TEST_F(InvitePages, LinkPageCopiesTheShownText)
     page.copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), shown);
     EXPECT_EQ(tipText(), "Successfully copied it to windows Clipboard.");
+    const QRect button(page.copyButton()->mapToGlobal(QPoint(0, 0)), page.copyButton()->size());
+    EXPECT_FALSE(CToolTip::current()->geometry().intersects(button)) << "the tip leaves the button in sight";
 }
 
 TEST_F(InvitePages, DialogTabsAndFailuresByType)

@@ -54,6 +54,10 @@ class FakeBoards : public KBoardUiControl {
     void refreshAllBoards() override {}
     bool isBoardValid(const Conference::TabID&) override { return true; }
     void setPageSize(const QSize&) override {}
+    int saveStepCount() override { return 0; }
+    void saveAllBoards(const QString&) override {}
+    bool hasUploadingDocuments() override { return false; }
+    void closeUploadingDocuments() override {}
 
     // A board of the given kind, announced as the board module does.
     QWidget* announce(Conference::TabID id, int kind, bool local = false, const QString& title = "Board")

@@ -12,7 +12,7 @@
 #   - the control server recorded the playback under the file's base name only;
 #   - Ann's seek back to 1 s, pause, resume and stop reach Cy (its picture while paused
 #     matches the clip after the seek: its best PSNR against the clip's frames between 1
-#     and 6 s is at least ZT_MEDIA_PSNR_DB, default 20 dB, and 2 dB above the best between
+#     and 6 s is at least ZT_MEDIA_PSNR_DB, default 17 dB, and 2 dB above the best between
 #     8 and 20 s, where the playback was before the seek) and Bob (his log's notices).
 #
 #   tests/meeting/media/scenarios/run-media-share.sh [build dir]
@@ -26,7 +26,9 @@ scenario_begin "$repo" "${1:-}" media
 pictures=$work/pictures
 mkdir -p "$pictures"
 meet=4332
-psnr_bound=${ZT_MEDIA_PSNR_DB:-20}
+# A loaded machine can drop a packet of the paused picture's group: its best match then
+# lies near 19 dB. The seek check rests on the 2 dB lead over the pictures before it.
+psnr_bound=${ZT_MEDIA_PSNR_DB:-17}
 pids=()
 
 cleanup() {

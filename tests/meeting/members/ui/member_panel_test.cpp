@@ -9,6 +9,8 @@
 #include "MemberUiFixture.h"
 #include "support/FakeAudio.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -324,6 +326,58 @@ TEST_F(MemberPanel, EntranceToneHelpWhenTheListGrowsToTen)
     lib.leftSyncSlot(0, 10, "cat", "");
     EXPECT_EQ(asked, 1);
     QObject::disconnect(spy);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the style changes each watched row goes through.
+class StyleChanges : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count[watched];
+        return false;
+    }
+    QHash<QObject*, int> count;
+};
+
+// An entry inserts one row: the rows in view keep their style, so a crowd of entries
+// costs each only its own row (a style sheet set on every row in view made 200 entries
+// take seconds).
+TEST_F(MemberPanel, AnEntryRestylesNoOtherRow)
+{
+    Conference::MemberSeq members{member(1, "Watcher")};
+    for (short id = 2; id <= 40; ++id)
+        members.push_back(member(id, "m" + std::to_string(id), id == 3 ? Conference::HOST_AT : 0));
+    login(1, members);
+    MemberUI panel;
+    showFilled(panel);
+    MemberList* list = panel.memberList();
+    StyleChanges changes;
+    QList<QPointer<MemberListItem>> items;
+    for (int r = 0; r < list->memberModel()->rowCount(); ++r) {
+        if (MemberListItem* item = list->rowWidget(r)) {
+            item->installEventFilter(&changes);
+            items << item;
+        }
+    }
+    ASSERT_GT(items.size(), 5);
+
+    for (short id = 41; id <= 45; ++id)
+        lib.enteredSyncSlot(member(id, "m2" + std::to_string(id)));
+    for (const QPointer<MemberListItem>& item : items)
+        if (item)
+            EXPECT_EQ(changes.count.value(item.data()), 0) << item->nameText().toStdString();
+    ASSERT_GE(list->rowOfTerm(41), 0);
+    EXPECT_EQ(list->memberModel()->rowCount(), 45);
+
+    // A new role still colours its row.
+    ASSERT_NE(list->rowWidgetOfTerm(2), nullptr);
+    lib.actorChangedSyncSlot(1, 2, char(Conference::HOST_AT));
+    EXPECT_TRUE(list->rowWidgetOfTerm(2)->styleSheet().contains("rgb(255, 0, 0)"));
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+// One shared board of the meeting as its members see it: the edit and paint tool bars over
+// the page container with one page scene per page. What the local member draws becomes
+// undo commands, whose announcements the board sends as element requests through the
+// whiteboard module; the module's notifications for this board change its pages. It keeps
+// its description twice: as shown here and as last synchronised with the server.
+// GUI thread only.
+#pragma once
+
+#include "meeting/core/modules/SyncMgr.h"
+#include "meeting/core/modules/WhiteBoardMgr.h"
+#include "meeting/whiteboard/ui/canvas/KBoardCanvasHost.h"
+
+#include <ice/Control/WhiteBoard.h>
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QSize>
+#include <QWidget>
+
+class KBoardController;
+class KPaintContainter;
+class KPaintBoardScene;
+class PlaceLogger;
+class WhiteBoardMgr;
+
+class KBoard : public QWidget, public KBoardCanvasHost {
+    Q_OBJECT
+  public:
+    // A board the local member makes: it takes a new id and announces itself to the server.
+    KBoard(KBoardController* controller, int type, int format, const QString& name, const QString& file,
+           int pageCount, const QSize& pageSize);
+    // A board the server announced or listed: it asks the server for its elements.
+    KBoard(KBoardController* controller, const Conference::WhiteBoardDescribe& desc);
+    ~KBoard() override;
+
+    // A description received again after a new login: the pages are emptied and fetched
+    // again; another page count or page size rebuilds them.
+    void setDescribe(const Conference::WhiteBoardDescribe& desc);
+    const Conference::WhiteBoardDescribe& describe() const { return m_desc; }
+    const Conference::WhiteBoardDescribe& syncDescribe() const { return m_syncDesc; }
+    Conference::TabID tabId() const { return m_desc.tid; }
+    int pageCount() const { return m_desc.pageCount; }
+    bool isDocument() const { return m_desc.type != 0; }
+    QString title() const;
+    void setName(const QString& name);
+    void sendClose();
+    bool isModified() const { return m_modified; }
+    bool canSave() const;
+    bool isUploadFinished() const { return true; }
+    void cancelTransfers();
+    void deletePageFiles();
+    bool isInSync() const;
+    void resetToSynced();
+    void setHotspotOnPage(int page, int x, int y);
+    void setFullScreen(bool) {}
+    KPaintBoardScene* pageScene(int page) const;
+    KPaintContainter* container() const { return m_container; }
+
+    // KBoardCanvasHost
+    Conference::TabID boardId() const override { return m_desc.tid; }
+    QString boardFolder() const override { return m_folder; }
+    KBoardPaintToolBar* paintToolBar() const override { return m_paintBar; }
+    KBoardEditToolBar* editToolBar() const override { return m_editBar; }
+    QMenu* contextMenu() const override { return m_menu; }
+    KUndoStack* undoStack() const override { return m_stack; }
+    DocDisplayMgr* displayMgr() const override { return m_display; }
+    KPaintBoardView* boardView() const override;
+    CFileTransfer* fileTransfer() const override;
+    short myTermId() const override;
+    short newElementId() override;
+    bool isPresenter() const override;
+    bool isMarkAllowed() const override;
+    int currentPageIndex() const override;
+    void resetToSelectTool() override;
+    void updateToolCursor() override;
+    void previousPage() override;
+    void nextPage() override;
+    void undo() override;
+    void redo() override;
+    void changeScaleLevel(bool bigger) override;
+    void scrollStepLeft() override;
+    void scrollStepRight() override;
+    void refreshTurnActions() override {}
+    void hotspotMoved(int page, const QPointF& scenePos) override;
+    KTurnPageItem* turnPageItem(int which) const override;
+    KHotspotItem* hotspotItem() const override;
+    bool canPaste() const override;
+    void copyItems(const QList<QGraphicsItem*>& items) override;
+    void paste() override;
+    void showElementLimit() override;
+    void showStrokeLimit() override;
+    bool confirmLargeDeletion() override;
+
+  signals:
+    void newBoardName(Conference::TabID tid, QString tabName);
+    void saveProgressForward();
+    void s_hotspotMoved(Conference::TabID tid, int iPage, QPointF p);
+
+  private slots:
+    void ss_changeName(Conference::TabID wbId, QString newName, short opId);
+    void ss_addElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
+    void ss_moveElement(Conference::TabID wbId, int iPage, Conference::ElementPosSeq ePos, short opId);
+    void ss_modifyElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
+    void ss_delElement(Conference::TabID wbId, int iPage, Conference::ElementIDSeq eIds, short opId);
+    void ss_setElementZPos(Conference::TabID wbId, int iPage, Conference::WB_ELEMENT_ZPOS, short opId);
+    void ss_queryElementByIDs(Conference::TabID wbId, Conference::PageToDatas ptds);
+    void ss_queryPageElementByIDs(Conference::TabID wbId, int iPage, Conference::ElementSeq esData);
+    void ss_setMarkTerms(Conference::TabID wbId, bool bAllAllow, Ice::ShortSeq allowTermId);
+    void ss_requestFailed(Conference::TabID wbId, int method, int iPage);
+    void ss_changeScale(Conference::TabID wbId, Conference::WB_SCALE_TYPE scType, short opId);
+    void ss_setCurrentPage(Conference::TabID wbId, int iPage, int iAction, int iFrames, short opId);
+    void itemInsertedCast(const QList<QGraphicsItem*>& items);
+    void itemChangedCast(const QList<QGraphicsItem*>& items);
+    void itemMovedCast(const QList<QGraphicsItem*>& items);
+    void itemDeletedCast(const QList<QGraphicsItem*>& items);
+    void on_clearAll();
+    void on_scale_triggered(QAction* scaleAt);
+    void on_mark_triggered(QAction* markAt);
+    void on_addPicture();
+    void updatePaintTools();
+
+  private:
+    void init(KBoardController* controller);
+    void buildInterface();
+    void buildPages();
+    void connectModule();
+    void applyDescribe();
+    void applyScale();
+    void queryAllElements();
+    void clearPages();
+    bool isMine(const Conference::TabID& id) const;
+    bool isOwn(short opId) const;
+    // Removes the local undo commands that hold any of these elements.
+    void dropCommandsOf(const QList<Conference::ElementID>& ids);
+    bool pageInRange(int page) const { return page >= 0 && page < m_desc.pageCount; }
+    void takeSharedItems();
+    WhiteBoardMgr* module() const;
+
+    KBoardController* m_controller = nullptr;
+    KBoardEditToolBar* m_editBar = nullptr;
+    KBoardPaintToolBar* m_paintBar = nullptr;
+    KPaintContainter* m_container = nullptr;
+    QMenu* m_menu = nullptr;
+    KUndoStack* m_stack = nullptr;
+    DocDisplayMgr* m_display = nullptr;
+    PlaceLogger* m_places = nullptr;
+    Conference::WhiteBoardDescribe m_desc;
+    Conference::WhiteBoardDescribe m_syncDesc;
+    QString m_folder;
+    bool m_followScale = true;
+    float m_shownFactor = 0;
+    bool m_modified = false;
+};

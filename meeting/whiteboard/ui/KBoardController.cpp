@@ -1,0 +1,516 @@
+#include "meeting/whiteboard/ui/KBoardController.h"
+
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/modules/SyncMgr.h"
+#include "meeting/core/modules/WhiteBoardMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/whiteboard/BoardFile.h"
+#include "meeting/whiteboard/ui/BoardServices.h"
+#include "meeting/whiteboard/ui/KBoard.h"
+#include "meeting/whiteboard/ui/KWbHomeWidget.h"
+#include "meeting/whiteboard/ui/canvas/KHotspotItem.h"
+#include "meeting/whiteboard/ui/canvas/KTurnPageItem.h"
+#include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace C = Conference;
+using namespace boardsvc;
+
+const QSize KBoardController::kWhiteboardPageSize(1280, 720);
+
+namespace {
+
+constexpr int kRightCreateBoards = 6;
+
+WhiteBoardMgr* boardModule()
+{
+    return moduleAs<WhiteBoardMgr>(MODULE_WHITE_BOARD);
+}
+
+bool sameTab(const C::TabID& a, const C::TabID& b)
+{
+    return a.ownerID == b.ownerID && a.index == b.index;
+}
+
+} // namespace
+
+KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Turn_Page_Type>("Turn_Page_Type");
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QString exe = getExeDir();
+    m_folder = exe.endsWith('/') ? exe + "tmp" : exe + "/tmp";
+    QDir().mkpath(m_folder);
+
+    if (WhiteBoardMgr* wb = boardModule()) {
+        connect(wb, &WhiteBoardMgr::s_initAllBoardList, this, &KBoardController::ss_initAllBoardList);
+        connect(wb, &WhiteBoardMgr::s_close, this, &KBoardController::ss_close);
+        connect(wb, &WhiteBoardMgr::s_exceptionMsg, this, &KBoardController::ss_exceptionMsg);
+        connect(wb, &WhiteBoardMgr::s_create, this, &KBoardController::ss_createBoardFromNet);
+        connect(wb, &WhiteBoardMgr::s_setHotspot, this, &KBoardController::ss_setHotspot);
+    }
+
+    m_wbHome = new KWbHomeWidget(this);
+    auto* docHome = new QWidget;
+    docHome->setObjectName("Oid_DocHome");
+    m_docHome = docHome;
+    connect(m_wbHome, &KWbHomeWidget::s_setCurrentTab, this, &KBoardUiControl::s_setCurrentTab);
+    connect(this, &KBoardUiControl::s_newBoard, m_wbHome, &KWbHomeWidget::ss_newBoard);
+    connect(this, &KBoardUiControl::s_delBoard, m_wbHome, &KWbHomeWidget::ss_delBoard);
+    connect(this, &KBoardUiControl::s_titleChanged, m_wbHome, &KWbHomeWidget::ss_titleChanged);
+
+    if (CMemberMgr* m = members())
+        connect(m, &CMemberMgr::s_actorTypeChanged, this, &KBoardController::updateHomeButtons);
+    if (SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC))
+        connect(sync, &SyncMgr::s_setSyncMode, this, &KBoardController::updateHomeButtons);
+
+    connect(&m_broadcast, &QTimer::timeout, this, &KBoardController::ss_boardcastPos);
+    m_broadcast.start(kHotspotPeriodMs);
+
+    const char* pictures[] = {":/Res/hotspot.png",    ":/Res/hotspot_lt.gif", ":/Res/hotspot_l.gif",
+                              ":/Res/hotspot_lb.gif", ":/Res/hotspot_t.gif",  ":/Res/hotspot_rt.gif",
+                              ":/Res/hotspot_r.gif",  ":/Res/hotspot_rb.gif", ":/Res/hotspot_b.gif"};
+    for (int i = 0; i < 9; ++i)
+        m_hotspotPictures.insert(i, QString::fromLatin1(pictures[i]));
+    hotspotItem();
+
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &KBoardController::clipDataChanged);
+    m_turn2 = new KTurnPageItem(2);
+    m_turn1 = new KTurnPageItem(1);
+
+    // Documents, document photos and board files are not offered yet.
+    ActionMgr& actions = ActionMgr::instance();
+    for (int id : {kActionImportWhiteboard, kActionNewDocument, kActionNewDocumentByPhoto})
+        if (QAction* a = actions.getAction(id)) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
+    if (QAction* create = actions.getAction(kActionNewWhiteboard))
+        connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
+                Qt::UniqueConnection);
+
+    // A controller made after the login takes the boards that login listed, once the pages
+    // that show them exist.
+    QTimer::singleShot(0, this, [this] {
+        if (WhiteBoardMgr* wb = boardModule(); wb && !wb->lastBoardList().empty())
+            ss_initAllBoardList(wb->lastBoardList());
+    });
+}
+
+KBoardController::~KBoardController()
+{
+    m_broadcast.stop();
+    for (const BoardInfo& info : std::as_const(m_boards))
+        delete info.board;
+    m_boards.clear();
+    delete m_hotspot;
+    delete m_turn1;
+    delete m_turn2;
+    delete m_wbHome;
+    delete m_docHome;
+}
+
+QWidget* KBoardController::homeWidget(bool document)
+{
+    return document ? m_docHome : static_cast<QWidget*>(m_wbHome);
+}
+
+int KBoardController::indexOf(const C::TabID& tid) const
+{
+    for (int i = 0; i < m_boards.size(); ++i)
+        if (sameTab(m_boards[i].tid, tid))
+            return i;
+    return -1;
+}
+
+KBoard* KBoardController::board(const C::TabID& tid) const
+{
+    const int at = indexOf(tid);
+    return at < 0 ? nullptr : static_cast<KBoard*>(m_boards[at].board);
+}
+
+bool KBoardController::hasBoardWidget(const KBoard* board) const
+{
+    for (const BoardInfo& info : m_boards)
+        if (info.board == board)
+            return true;
+    return false;
+}
+
+bool KBoardController::titleExists(const QString& title, int type) const
+{
+    for (const BoardInfo& info : m_boards)
+        if (info.type == type && info.title == title)
+            return true;
+    return false;
+}
+
+bool KBoardController::canAddBoard(int type) const
+{
+    int n = 0;
+    for (const BoardInfo& info : m_boards)
+        n += info.type == type ? 1 : 0;
+    return n < kMaxBoardsPerKind;
+}
+
+bool KBoardController::canSwitchBoards() const
+{
+    CMemberMgr* m = members();
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    return (m && !m->isNormalActor()) || (sync && sync->getSyncMode() == 1);
+}
+
+bool KBoardController::canCloseBoard(const C::TabID& tid)
+{
+    CMemberMgr* m = members();
+    return tid.ownerID == myTermId() || (m && !m->isNormalActor());
+}
+
+bool KBoardController::canRenameBoard(const C::TabID& tid)
+{
+    CMemberMgr* m = members();
+    return tid.ownerID == myTermId() || (m && m->isPresenter());
+}
+
+bool KBoardController::isShowable(const C::WhiteBoardDescribe& desc)
+{
+    return desc.pageCount >= 1 && quint32(desc.pageCount) <= kBoardFileMaxPages && desc.width >= 1 &&
+           quint32(desc.width) <= kBoardFileMaxSide && desc.height >= 1 &&
+           quint32(desc.height) <= kBoardFileMaxSide;
+}
+
+QString KBoardController::nextDefaultTitle(int type)
+{
+    short& counter = type == 0 ? m_wbCounter : m_docCounter;
+    const QString title = nicknameOf(myTermId()) + "-" + (type == 0 ? tr("Whitboard") : tr("Document")) +
+                          QString::number(counter);
+    ++counter;
+    getAppDataSaveFile()->setInt(type == 0 ? AppData::wbId : AppData::docId, counter);
+    return title;
+}
+
+void KBoardController::connectBoard(KBoard* board)
+{
+    connect(board, &KBoard::newBoardName, this, &KBoardController::ss_newBoardName);
+    connect(board, &KBoard::s_hotspotMoved, this, &KBoardController::hotspotMoved);
+}
+
+KBoard* KBoardController::addBoard(KBoard* board, int type, bool local)
+{
+    connectBoard(board);
+    BoardInfo info{board->tabId(), type, board, board->title()};
+    m_boards.append(info);
+    emit s_newBoard(info, local, type);
+    return board;
+}
+
+void KBoardController::removeEntry(int at)
+{
+    m_boards.removeAt(at);
+}
+
+bool KBoardController::refuseInSyncMode(const QString& text)
+{
+    CMemberMgr* m = members();
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    if (!(m && m->isNormalActor() && sync && sync->getSyncMode() == 0))
+        return false;
+    const UIBusinessMgr& words = UIBusinessMgr::instance();
+    ZTMsgBox::information(mainWidget(), tr("Tip"), text.arg(words.hostText(), words.presenterText()));
+    return true;
+}
+
+void KBoardController::updateHomeButtons()
+{
+    m_wbHome->setBoardsEnabled(canSwitchBoards());
+}
+
+void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
+{
+    m_wbCounter = m_docCounter = 1;
+    if (int v = getAppDataSaveFile()->getInt(AppData::wbId, 0))
+        m_wbCounter = short(v);
+    if (int v = getAppDataSaveFile()->getInt(AppData::docId, 0))
+        m_docCounter = short(v);
+    if (QAction* create = ActionMgr::instance().getAction(kActionNewWhiteboard))
+        connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
+                Qt::UniqueConnection);
+
+    QList<C::TabID> listed;
+    for (const C::WhiteBoardDescribe& desc : descs) {
+        if (!isShowable(desc)) {
+            zlog::WhiteBoard.warning("board %d-%d not shown: %d pages of %dx%d", int(desc.tid.ownerID),
+                                     int(desc.tid.index), int(desc.pageCount), int(desc.width),
+                                     int(desc.height));
+            continue;
+        }
+        listed << desc.tid;
+        const QString name = QString::fromStdString(desc.name);
+        if (KBoard* existing = board(desc.tid)) {
+            existing->setEnabled(true);
+            existing->setDescribe(desc);
+            if (name != m_boards[indexOf(desc.tid)].title)
+                ss_newBoardName(desc.tid, name);
+            continue;
+        }
+        addBoard(new KBoard(this, desc), desc.type != 0 ? 1 : 0, false);
+    }
+    for (int i = m_boards.size() - 1; i >= 0; --i) {
+        const BoardInfo info = m_boards[i];
+        bool kept = false;
+        for (const C::TabID& tid : listed)
+            kept = kept || sameTab(tid, info.tid);
+        if (kept)
+            continue;
+        emit s_delBoard(info.tid, info.type);
+        auto* gone = static_cast<KBoard*>(info.board);
+        gone->cancelTransfers();
+        removeEntry(i);
+        delete gone;
+    }
+    updateHomeButtons();
+}
+
+void KBoardController::ss_createWbboardFromUi()
+{
+    if (refuseInSyncMode(tr("Interfacial synchronous mode, only the %1 and %2 can build new!")))
+        return;
+    CMemberMgr* m = members();
+    if (m && !m->hasRight(kRightCreateBoards))
+        return;
+    if (!canAddBoard(0)) {
+        ZTMsgBox::warning(mainWidget(), tr("Error"), tr("Too many whiteboards could not creat new"));
+        return;
+    }
+    const QString title = nextDefaultTitle(0);
+    zlog::WhiteBoard.info("create whiteboard \"%s\"", qPrintable(title));
+    addBoard(new KBoard(this, 0, 0, title, QString(), 1, kWhiteboardPageSize), 0, true);
+}
+
+void KBoardController::ss_createBoardFromNet(C::WhiteBoardDescribe desc, short opId)
+{
+    if (opId == myTermId())
+        return;
+    if (hasBoard(desc.tid))
+        return;
+    if (!isShowable(desc)) {
+        zlog::WhiteBoard.warning("board %d-%d not shown: %d pages of %dx%d", int(desc.tid.ownerID),
+                                 int(desc.tid.index), int(desc.pageCount), int(desc.width), int(desc.height));
+        return;
+    }
+    const int type = desc.type != 0 ? 1 : 0;
+    KBoard* created = addBoard(new KBoard(this, desc), type, false);
+    showSystemMessage(
+        tr("\"%1\" create the %2 \"%3\"")
+            .arg(nicknameOf(opId), type == 0 ? tr("whiteboard") : tr("document"), created->title()));
+}
+
+bool KBoardController::closeBoard(const C::TabID& tid, bool askSave)
+{
+    int at = indexOf(tid);
+    if (!canCloseBoard(tid) || at < 0 || !m_boards[at].board)
+        return false;
+    const bool document = m_boards[at].type == 1;
+    if (document &&
+        ZTMsgBox::information(mainWidget(), tr("Sign"), tr("Are you sure, you want to close the document?"),
+                              ZTMsgBox::Yes | ZTMsgBox::No, 0) != ZTMsgBox::Yes)
+        return false;
+    at = indexOf(tid);
+    if (at < 0)
+        return false;
+    auto* b = static_cast<KBoard*>(m_boards[at].board);
+    b->cancelTransfers();
+    if (m_boards[at].type == 0)
+        m_wbHome->removeBoardTile(tid);
+    b->sendClose();
+    b->deletePageFiles();
+    b->hide();
+    b->deleteLater();
+    removeEntry(at);
+    Q_UNUSED(askSave);
+    return true;
+}
+
+void KBoardController::ss_close(C::TabID tid, short opId)
+{
+    if (opId == myTermId())
+        return;
+    const int at = indexOf(tid);
+    if (at < 0)
+        return;
+    const BoardInfo info = m_boards[at];
+    emit s_delBoard(info.tid, info.type);
+    auto* b = static_cast<KBoard*>(info.board);
+    b->cancelTransfers();
+    b->deletePageFiles();
+    b->hide();
+    b->deleteLater();
+    showSystemMessage(tr("\"%1\" close %2 %3")
+                          .arg(nicknameOf(opId), info.type == 1 ? tr("doc") : tr("whiteboard"), info.title));
+    removeEntry(at);
+}
+
+void KBoardController::renameBoard(const C::TabID& tid, const QString& title)
+{
+    const int at = indexOf(tid);
+    if (at < 0 || !canRenameBoard(tid))
+        return;
+    static_cast<KBoard*>(m_boards[at].board)->setName(title);
+    m_boards[at].title = title;
+    if (m_boards[at].type == 0)
+        m_wbHome->renameBoardTile(tid, title);
+}
+
+void KBoardController::ss_newBoardName(C::TabID tid, QString title)
+{
+    const int at = indexOf(tid);
+    if (at < 0)
+        return;
+    m_boards[at].title = title;
+    emit s_titleChanged(tid, title, m_boards[at].type);
+}
+
+void KBoardController::ss_exceptionMsg(QString text)
+{
+    showSystemMessage(text);
+}
+
+void KBoardController::setBoardFullScreen(const C::TabID& tid, bool full)
+{
+    if (KBoard* b = board(tid))
+        b->setFullScreen(full);
+}
+
+void KBoardController::refreshAllBoards()
+{
+    for (const BoardInfo& info : std::as_const(m_boards))
+        static_cast<KBoard*>(info.board)->resetToSynced();
+}
+
+int KBoardController::saveStepCount()
+{
+    return 0;
+}
+
+void KBoardController::saveAllBoards(const QString&) {}
+
+bool KBoardController::hasUploadingDocuments()
+{
+    for (const BoardInfo& info : std::as_const(m_boards))
+        if (info.type == 1 && !static_cast<KBoard*>(info.board)->isUploadFinished())
+            return true;
+    return false;
+}
+
+void KBoardController::closeUploadingDocuments()
+{
+    QList<BoardInfo> uploading;
+    for (const BoardInfo& info : std::as_const(m_boards))
+        if (info.type == 1 && !static_cast<KBoard*>(info.board)->isUploadFinished())
+            uploading << info;
+    for (const BoardInfo& info : uploading) {
+        emit s_delBoard(info.tid, info.type);
+        closeBoard(info.tid, false);
+    }
+}
+
+KTurnPageItem* KBoardController::turnPageItem(int type) const
+{
+    return type == 1 ? m_turn1 : m_turn2;
+}
+
+KHotspotItem* KBoardController::hotspotItem()
+{
+    if (!m_hotspot) {
+        m_hotspot = new KHotspotItem;
+        m_hotspot->setPicture(m_hotspotPictures.value(0));
+    }
+    return m_hotspot;
+}
+
+void KBoardController::setHotspotPicture(int index)
+{
+    if (index == m_hotspotPicture || !m_hotspotPictures.contains(index))
+        return;
+    m_hotspotPicture = index;
+    hotspotItem()->setPicture(m_hotspotPictures.value(index));
+}
+
+void KBoardController::lastHotspot(C::TabID& tid, int& page, QPointF& point) const
+{
+    tid = m_recvTab;
+    page = m_recvPage;
+    point = m_recvPoint;
+}
+
+void KBoardController::setClipboardElements(const QList<QByteArray>& records)
+{
+    m_clipFormat = QStringLiteral("wbmimedata");
+    m_clipData = records;
+}
+
+void KBoardController::clipDataChanged()
+{
+    m_clipFormat.clear();
+    m_clipData.clear();
+}
+
+void KBoardController::hotspotMoved(C::TabID tid, int page, QPointF point)
+{
+    m_hotspotTab = tid;
+    m_hotspotPage = page;
+    m_hotspotPoint = point;
+}
+
+void KBoardController::ss_boardcastPos()
+{
+    CMemberMgr* m = members();
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    if (!m || !m->isPresenter() || !sync || m_hotspotPage < 0)
+        return;
+    C::TabID mainId{}, subId{};
+    sync->getCurrentTab(mainId, subId);
+    if (!hasBoard(subId) || !sameTab(subId, m_hotspotTab))
+        return;
+    const bool same = m_sentAny && sameTab(m_sentTab, m_hotspotTab) && m_sentPage == m_hotspotPage &&
+                      std::abs(m_sentPoint.x() - m_hotspotPoint.x()) < 1e-12 &&
+                      std::abs(m_sentPoint.y() - m_hotspotPoint.y()) < 1e-12;
+    if (same)
+        return;
+    if (WhiteBoardMgr* wb = boardModule())
+        wb->setHotspot(m_hotspotTab, m_hotspotPage, int(m_hotspotPoint.x()), int(m_hotspotPoint.y()));
+    m_sentAny = true;
+    m_sentTab = m_hotspotTab;
+    m_sentPage = m_hotspotPage;
+    m_sentPoint = m_hotspotPoint;
+}
+
+void KBoardController::ss_setHotspot(C::TabID tid, int page, int x, int y, short)
+{
+    CMemberMgr* m = members();
+    if (m && m->isPresenter())
+        return;
+    m_recvTab = tid;
+    m_recvPage = page;
+    m_recvPoint = QPointF(x, y);
+    if (KBoard* b = board(tid))
+        b->setHotspotOnPage(page, x, y);
+}

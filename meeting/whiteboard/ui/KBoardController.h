@@ -1,0 +1,125 @@
+// The meeting's boards as this member holds them: it makes a KBoard for every board the
+// member creates or imports and for every board the server announces or lists at a login,
+// closes and renames them within the per-kind limit and the member's rights, saves them
+// all at the end of a meeting, relays the presenter's hotspot, and owns what all boards
+// share (the page-turn overlays, the hotspot marker, the element clipboard) and the two
+// home pages. Every server request goes through the whiteboard module. GUI thread only.
+#pragma once
+
+#include "meeting/core/modules/KBoardUiControl.h"
+
+#include <ice/Control/WhiteBoard.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+class KBoard;
+class KHotspotItem;
+class KTurnPageItem;
+class KWbHomeWidget;
+class QAction;
+
+class KBoardController : public KBoardUiControl {
+    Q_OBJECT
+  public:
+    static constexpr int kMaxBoardsPerKind = 20;
+    static constexpr int kHotspotPeriodMs = 300;
+    static const QSize kWhiteboardPageSize;
+
+    explicit KBoardController(QObject* parent = nullptr);
+    ~KBoardController() override;
+
+    // KBoardUiControl
+    QWidget* homeWidget(bool document) override;
+    bool canCloseBoard(const Conference::TabID& tid) override;
+    bool canRenameBoard(const Conference::TabID& tid) override;
+    bool closeBoard(const Conference::TabID& tid, bool askSave) override;
+    void renameBoard(const Conference::TabID& tid, const QString& title) override;
+    bool isBoardTitleUsed(const QString& title, int kind) override { return titleExists(title, kind); }
+    void setBoardFullScreen(const Conference::TabID& tid, bool full) override;
+    void refreshAllBoards() override;
+    bool isBoardValid(const Conference::TabID& tid) override { return hasBoard(tid); }
+    void setPageSize(const QSize& size) override { m_pageAreaSize = size; }
+    int saveStepCount() override;
+    void saveAllBoards(const QString& folder) override;
+    bool hasUploadingDocuments() override;
+    void closeUploadingDocuments() override;
+
+    QString boardFolder() const { return m_folder; }
+    void setBoardFolder(const QString& folder) { m_folder = folder; }
+    bool canAddBoard(int type) const;
+    bool canSwitchBoards() const;
+    bool hasBoard(const Conference::TabID& tid) const { return indexOf(tid) >= 0; }
+    bool hasBoardWidget(const KBoard* board) const;
+    bool titleExists(const QString& title, int type) const;
+    const QList<BoardInfo>& boards() const { return m_boards; }
+    KBoard* board(const Conference::TabID& tid) const;
+    // The default title of the next board of a kind ("<nick>-Whitboard1"); counts it.
+    QString nextDefaultTitle(int type);
+
+    KTurnPageItem* turnPageItem(int type) const;
+    KHotspotItem* hotspotItem();
+    KHotspotItem* hotspotItemIfAny() const { return m_hotspot; }
+    void setHotspotPicture(int index);
+    void lastHotspot(Conference::TabID& tid, int& page, QPointF& point) const;
+
+    // The element clipboard: item paint records, valid until the system clipboard changes.
+    bool hasClipboardElements() const
+    {
+        return m_clipFormat == QLatin1String("wbmimedata") && !m_clipData.isEmpty();
+    }
+    QList<QByteArray> clipboardElements() const { return m_clipData; }
+    void setClipboardElements(const QList<QByteArray>& records);
+
+  public slots:
+    void ss_initAllBoardList(Conference::WhiteBoardDescribeSeq descs);
+    void ss_createWbboardFromUi();
+    void ss_createBoardFromNet(Conference::WhiteBoardDescribe desc, short opId);
+    void ss_close(Conference::TabID tid, short opId);
+    void ss_newBoardName(Conference::TabID tid, QString title);
+    void ss_exceptionMsg(QString text);
+    void hotspotMoved(Conference::TabID tid, int page, QPointF point);
+    void ss_boardcastPos();
+    void ss_setHotspot(Conference::TabID tid, int page, int x, int y, short opId);
+    void clipDataChanged();
+
+  private:
+    int indexOf(const Conference::TabID& tid) const;
+    // A description within the bounds every board can show.
+    static bool isShowable(const Conference::WhiteBoardDescribe& desc);
+    KBoard* addBoard(KBoard* board, int type, bool local);
+    void connectBoard(KBoard* board);
+    void removeEntry(int at);
+    bool refuseInSyncMode(const QString& text);
+    void updateHomeButtons();
+
+    QList<BoardInfo> m_boards;
+    short m_wbCounter = 1;
+    short m_docCounter = 1;
+    QSize m_pageAreaSize;
+    QString m_folder;
+    KWbHomeWidget* m_wbHome = nullptr;
+    QWidget* m_docHome = nullptr;
+    Conference::TabID m_hotspotTab{};
+    QPointF m_hotspotPoint;
+    int m_hotspotPage = -1;
+    Conference::TabID m_sentTab{};
+    QPointF m_sentPoint;
+    int m_sentPage = -1;
+    bool m_sentAny = false;
+    QTimer m_broadcast;
+    QString m_clipFormat;
+    QList<QByteArray> m_clipData;
+    Conference::TabID m_recvTab{};
+    QPointF m_recvPoint;
+    int m_recvPage = -1;
+    QMap<int, QString> m_hotspotPictures;
+    int m_hotspotPicture = 0;
+    KHotspotItem* m_hotspot = nullptr;
+    KTurnPageItem* m_turn1 = nullptr;
+    KTurnPageItem* m_turn2 = nullptr;
+};

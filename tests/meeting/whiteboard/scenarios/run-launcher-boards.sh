@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Whiteboards as users meet them: the local test servers and two meeting runs through the
+# launcher, "Ann" (host and presenter) and "Bob", each on an X display of its own. Ann opens
+# the whiteboard page, creates a whiteboard with its "New" button and draws a stroke on it
+# (XTest). Bob's whiteboard page must list the board, and his page must show her stroke.
+# Then Bob draws a filled rectangle, which must reach Ann's page. Neither log may say that the
+# board module is unavailable. Screenshots of both runs stay in the work folder
+# (ZT_KEEP_DIR=1).
+#
+#   tests/meeting/whiteboard/scenarios/run-launcher-boards.sh [build dir]
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "${1:-}" wbruns
+mkdir -p "$work/shots"
+meet=4949
+
+cleanup() {
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  meeting_run_xvfb_stop "$work/xann"
+  meeting_run_xvfb_stop "$work/xbob"
+}
+for tool in xdotool import convert; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
+display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
+[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
+
+peers_start "$repo" "$bin" "$work/peers" "$here/launched-boards-server.scenario" || exit 1
+
+mkdir -p "$work/ann" "$work/bob"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
+start_run() { # name member display
+  HOME=$work/home-$1 DISPLAY=$3 meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
+}
+start_run ann 101 "$display_ann"
+start_run bob 102 "$display_bob"
+for run in ann bob; do
+  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
+done
+ann_log=$(meeting_run_log "$work/ann")
+bob_log=$(meeting_run_log "$work/bob")
+
+shots() { # stage
+  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
+  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
+}
+# How many lines of a run's log match PATTERN.
+count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
+# Waits until a run's log has more than BEFORE lines matching PATTERN.
+more() { # run pattern before [seconds]
+  for _ in $(seq 1 $((${4:-60} * 10))); do
+    [ "$(count "$1" "$2")" -gt "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The zoom factor RUN's board shows last.
+zoom() { grep -a 'board [0-9-]* zoom [0-9] shows ' "$(meeting_run_log "$work/$1")" | tail -n 1 | sed -E 's/.* shows //'; }
+# Drags the pointer of DISPLAY from (x1, y1) to (x2, y2) in small steps with button 1 down.
+drag() { # display x1 y1 x2 y2
+  local d=$1 i
+  DISPLAY=$d xdotool mousemove "$2" "$3"
+  for _ in $(seq 1 100); do
+    [ "$(DISPLAY=$d xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$2 $3" ] && break
+    sleep 0.05
+  done
+  DISPLAY=$d xdotool mousedown 1
+  for i in $(seq 1 12); do
+    DISPLAY=$d xdotool mousemove $(($2 + ($4 - $2) * i / 12)) $(($3 + ($5 - $3) * i / 12))
+    sleep 0.03
+  done
+  DISPLAY=$d xdotool mouseup 1
+}
+# True when some pixel of the 21x21 square centred on (x, y) of DISPLAY is drawn on (not
+# near white, as the empty page is).
+dark_near() { # display x y
+  DISPLAY=$1 import -window root png:- 2>/dev/null |
+    convert - -crop "21x21+$(($2 - 10))+$(($3 - 10))" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 { if ($3 + $4 + $5 < 600) found = 1 } END { exit !found }'
+}
+dark_wait() { # display x y seconds
+  for _ in $(seq 1 $((${4:-30} * 5))); do
+    dark_near "$1" "$2" "$3" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Opens RUN's whiteboard page and its board TITLE (unless it shows already): the log then
+# places the board's page.
+open_board() { # run display title
+  local p _
+  if [ "$(count "$1" 'Whiteboard page: "newBtn" at')" -eq 0 ]; then
+    DISPLAY=$2 meeting_run_click_place_until "$work/$1" "Whiteboard page" titleTab 'Whiteboard page: "newBtn" at' ||
+      return 1
+  fi
+  p=$(meeting_run_place_wait "$work/$1" "Whiteboard page" "$3" 60) || return 1
+  for _ in 1 2 3 4 5 6; do
+    [ "$(count "$1" 'Board: "page" at')" -gt 0 ] && return 0
+    DISPLAY=$2 meeting_run_click ${p% *} ${p#* }
+    meeting_run_wait_log "$work/$1" 'Board: "page" at' 5 && return 0
+    p=$(meeting_run_place "$work/$1" "Whiteboard page" "$3")
+  done
+  return 1
+}
+
+steps() {
+  local p ax ay bx by before rx ry
+  DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" titleTab \
+    'Whiteboard page: "newBtn" at' || { fail "Ann's whiteboard page did not open"; return; }
+  DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" newBtn \
+    'create whiteboard "Ann-Whitboard1"' || { fail "Ann's \"New\" button created no whiteboard"; return; }
+  open_board ann "$display_ann" Ann-Whitboard1 || { shots no-board; fail "Ann's board did not open"; return; }
+  meeting_run_wait_log "$work/bob" 'board [0-9]+-[0-9]+ page 0 holds 0 elements|"Ann" create the whiteboard' 60 ||
+    fail "Bob was not told of Ann's board"
+  shots created
+
+  # Ann's stroke across the middle of her page; its centre must turn dark on Bob's page.
+  p=$(meeting_run_place "$work/ann" Board page)
+  read -r ax ay <<<"$p"
+  before=$(count ann 'addElement')
+  drag "$display_ann" $((ax - 150)) "$ay" $((ax + 150)) "$ay"
+  more ann 'addElement' "$before" 30 || { shots no-stroke; fail "Ann's stroke sent nothing"; return; }
+  meeting_run_wait_log "$work/bob" 'page 0 shows element [0-9]+-[0-9]+ of ' 60 ||
+    fail "Bob's board did not take Ann's stroke"
+
+  open_board bob "$display_bob" Ann-Whitboard1 || { shots bob-no-board; fail "Bob's board did not open"; return; }
+  p=$(meeting_run_place "$work/bob" Board page)
+  read -r bx by <<<"$p"
+  dark_wait "$display_bob" "$bx" "$by" 30 || fail "Bob's page does not show Ann's stroke"
+  shots stroke
+
+  # Bob, an attendee, may draw (every member may mark by default): his rectangle reaches Ann.
+  DISPLAY=$display_bob meeting_run_click_place_until "$work/bob" Board tb_rect2 'board tool 10' ||
+    { fail "Bob could not pick the rectangle"; return; }
+  drag "$display_bob" $((bx - 200)) $((by - 150)) $((bx - 100)) $((by - 80))
+  meeting_run_wait_log "$work/ann" 'page 0 shows element [0-9]+-[0-9]+ of ' 60 ||
+    fail "Ann's board did not take Bob's rectangle"
+  # The rectangle's centre lies (-150, -115) from the centre of Bob's page at his zoom.
+  local za zb
+  za=$(zoom ann)
+  zb=$(zoom bob)
+  read -r rx ry <<<"$(awk -v a="$za" -v b="$zb" 'BEGIN { printf "%d %d", -150 * a / b, -115 * a / b }')"
+  dark_wait "$display_ann" $((ax + rx)) $((ay + ry)) 30 || fail "Ann's page does not show Bob's rectangle"
+  shots rectangle
+}
+steps
+
+for run in ann bob; do
+  grep -aq "board module unavailable" "$(meeting_run_log "$work/$run")" &&
+    fail "$run's log says the board module is unavailable"
+done
+meeting_run_crashed "$work" && fail "a run crashed"
+exit $rc

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A meeting run loses the control server replica that serves its meeting, as an operator's
+# IceGrid deployment loses a machine: starts the local test servers (two replicas of the
+# control server in one replica group) and a meeting run through the launcher, then kills
+# replica 1. The run must say it lost the connection as soon as it notices the drop, log in
+# again on replica 2 within 10 s of noticing, and show its member list again; no crash
+# dump and no line of the exit watchdog.
+#
+#   tests/peers/scenarios/run-replica-failover.sh [build dir]
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "$build" replica
+rc=0
+prog=$work/ann
+
+cleanup() {
+  meeting_run_stop "$prog"
+  scenario_end "$repo"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; rc=1; }
+
+peers_start "$repo" "$bin" "$work/peers" "" "" --icegrid || exit 1
+SCRIPT2_PROXY=$(peers_env "$work/peers" SCRIPT2_PROXY)
+[ -n "$SCRIPT2_PROXY" ] || { fail "the peers run without IceGrid"; exit 1; }
+
+# The line number of the log's first line matching the pattern after line `from`; waits.
+wait_log_after() { # from pattern seconds
+  local n
+  for _ in $(seq 1 $(($3 * 10))); do
+    n=$(awk -v from="$1" -v p="$2" 'NR > from && $0 ~ p { print NR; exit }' "$(meeting_run_log "$prog")" 2>/dev/null)
+    [ -n "$n" ] && { echo "$n"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# The time of a log line in milliseconds of the day ("... HH:MM:SS.mmm ...").
+log_ms() { # line number
+  sed -n "${1}p" "$(meeting_run_log "$prog")" |
+    grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}' | head -1 |
+    awk -F'[:.]' '{ print (($1 * 60 + $2) * 60 + $3) * 1000 + $4 }'
+}
+replica_pid() { awk '$2 ~ /zt_peer_control$/ { print $1 }' "$work/peers/pids" | sed -n "${1}p"; }
+
+mkdir -p "$prog"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
+meeting_run_start "$bin" "$prog" 221 Ann "$ACSSVR" 4392
+meeting_run_wait_login "$prog" 90 || { fail "Ann's run did not log in"; exit 1; }
+started=$(wait_log_after 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
+"$bin/zt_peer_query" "$SCRIPT_PROXY" members | grep -q "Ann" || fail "replica 1 does not list Ann"
+import -window root "$work/before.png" 2>/dev/null
+
+echo "== replica 1 is killed"
+pid=$(replica_pid 1)
+[ -n "$pid" ] || { fail "no control server replica among the peers"; exit 1; }
+kill -KILL "$pid"
+killed=$(date +%s%N)
+# The run notices at its next call through the router (a refresh or status call).
+if lost=$(wait_log_after "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
+  echo "the drop was said $((($(date +%s%N) - killed) / 1000000)) ms after the kill"
+  sed -n "${lost}p" "$(meeting_run_log "$prog")"
+else
+  fail "no \"Connection to the ... lost, reconnecting...\" system message within 40 s of the kill"
+  exit 1
+fi
+noticed=$(grep -n -m1 "the connection to the meeting was lost" "$(meeting_run_log "$prog")" | cut -d: -f1)
+[ -n "$noticed" ] || noticed=$lost
+if again=$(wait_log_after "$noticed" "login success!" 60); then
+  took=$(($(log_ms "$again") - $(log_ms "$noticed")))
+  echo "logged in again $took ms after the drop was noticed"
+  [ "$took" -le 10000 ] || fail "the new login came $took ms after the drop was noticed (more than 10 s)"
+else
+  fail "no new login within 60 s of the drop"
+  exit 1
+fi
+# The member module fills its list from the new login's answer.
+wait_log_after "$noticed" "My termid:" 30 >/dev/null || fail "the member list was not filled again"
+for _ in $(seq 1 100); do
+  "$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" && break
+  sleep 0.1
+done
+"$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" || fail "replica 2 does not list Ann"
+wait_log_after "$again" "sysmsg: Reconnected to the .*\." 30 >/dev/null || fail "no \"Reconnected to the ...\" message"
+import -window root "$work/after.png" 2>/dev/null
+kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
+grep -F "killed by monitor" "$(meeting_run_log "$prog")" && fail "the exit watchdog ended the run"
+
+meeting_run_crashed "$work" && rc=1
+exit $rc
