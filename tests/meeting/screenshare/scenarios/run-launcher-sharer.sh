@@ -143,21 +143,21 @@ steps() {
   # Away from the click's point (and from the top edge, where the sharer's bar comes back
   # and holds remote control while the sharer's pointer is on it): the click must move
   # the pointer there.
-  local paused
-  paused=$(grep -ac 'pause remoteCtrl, lastPos' "$log")
-  meeting_run_pointer_to 300 1000
-  # The sharer's own pointer move holds remote control for a moment: wait for it to resume.
-  for _ in $(seq 1 50); do
-    [ "$(grep -ac 'pause remoteCtrl, lastPos' "$log")" -gt "$paused" ] && break
-    sleep 0.1
-  done
+  local from resumed=
+  from=$(($(wc -l <"$log") + 1))
+  meeting_run_pointer_to 300 1000 || { fail "Ann's pointer did not move"; return; }
+  # The sharer's own pointer move holds remote control for a moment (a pause at the new
+  # place, then "finished"): Bob clicks once it is given back.
   for _ in $(seq 1 300); do
-    [ "$(grep -ac 'pause remoteCtrl finished' "$log")" -ge "$(grep -ac 'pause remoteCtrl, lastPos' "$log")" ] && break
+    tail -n +"$from" "$log" | grep -a 'pause remoteCtrl' |
+      sed -n '/curPos:300-1000/,$p' | grep -aq 'pause remoteCtrl finished' && { resumed=1; break; }
     sleep 0.1
   done
+  [ -n "$resumed" ] || { fail "remote control did not resume after Ann's pointer moved"; return; }
   touch "$work/sync/ann-click-ready"
   waited bob-clicked 60 || { fail "Bob did not click"; return; }
-  # Bob's (100, 100) of the area is Ann's (740, 460).
+  # An area's picture is the whole screen's size with the area in its place: Bob's (740,
+  # 460) is Ann's, in the middle of the area.
   meeting_run_wait_log "$work/ann" 'DoMouseEvent: MOUSE_DOWN\(L\)\(x:740,y:460\)' 60 ||
     fail "Bob's click did not reach Ann's screen: $(grep -a 'DoMouseEvent' "$log" | tail -n 2)"
   local where under owner
