@@ -4,6 +4,7 @@
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/QFindEdit.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/Process.h"
@@ -105,6 +106,12 @@ ContactPage::ContactPage(QWidget* parent, VAddressBook* book)
     // The book's containers live only during the emission: a direct connection.
     connect(m_book, &VAddressBook::s_getAddress, this, &ContactPage::getAddressSlot, Qt::DirectConnection);
     connect(m_book, &VAddressBook::s_getHistory, this, &ContactPage::getHistorySlot, Qt::DirectConnection);
+    // Where the search box and the buttons lie, for support sessions and driving scripts.
+    new PlaceLogger(this, "Address book", [this] {
+        return QList<QPair<QString, QWidget*>>{{"lineEdit_find", m_find},
+                                               {"pushButton_sel_add", m_selAdd},
+                                               {"pushButton_uncheck", m_uncheck}};
+    });
 }
 
 void ContactPage::buildForm()

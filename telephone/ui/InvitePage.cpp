@@ -6,6 +6,7 @@
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/QFindEdit.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -117,6 +118,13 @@ InvitePage::InvitePage(QWidget* parent) : QWidget(parent)
     connect(m_removeAll, &QPushButton::clicked, this, &InvitePage::slot_removeAll);
     connect(m_table, &QWidget::customContextMenuRequested, this, &InvitePage::contextMenuSlot);
     connectModules();
+    // Where the fields and buttons lie, for support sessions and the scripts that drive a run.
+    m_places = new PlaceLogger(this, "Invite list", [this] {
+        return QList<QPair<QString, QWidget*>>{{"lineEdit_nickname", m_nickname}, {"lineEdit_phone", m_phone},
+                                               {"pushButton_input_add", m_inputAdd}, {"comboBox_host", m_host},
+                                               {"pushButton_start", m_start},     {"pushButton_CAll", m_callAll},
+                                               {"pushButton_RAll", m_removeAll}};
+    });
 }
 
 void InvitePage::buildForm()
@@ -708,6 +716,7 @@ void InvitePage::layOutBegun()
         m_hostLayout->insertStretch(0);
         m_hostLayout->addStretch();
     }
+    m_places->update();
 }
 
 void InvitePage::conferenceBeganSlot()

@@ -18,6 +18,7 @@ class QFindEdit;
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
+class PlaceLogger;
 
 namespace telcon {
 
@@ -124,6 +125,7 @@ class InvitePage : public QWidget {
     QLabel* m_hostLabel = nullptr;
     QComboBox* m_host = nullptr;
     QPushButton* m_start = nullptr;
+    PlaceLogger* m_places = nullptr;
     bool m_calling = false;
     bool m_begunLayout = false;
 };
