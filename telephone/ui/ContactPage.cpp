@@ -108,9 +108,8 @@ ContactPage::ContactPage(QWidget* parent, VAddressBook* book)
     connect(m_book, &VAddressBook::s_getHistory, this, &ContactPage::getHistorySlot, Qt::DirectConnection);
     // Where the search box and the buttons lie, for support sessions and driving scripts.
     new PlaceLogger(this, "Address book", [this] {
-        return QList<QPair<QString, QWidget*>>{{"lineEdit_find", m_find},
-                                               {"pushButton_sel_add", m_selAdd},
-                                               {"pushButton_uncheck", m_uncheck}};
+        return QList<QPair<QString, QWidget*>>{
+            {"lineEdit_find", m_find}, {"pushButton_sel_add", m_selAdd}, {"pushButton_uncheck", m_uncheck}};
     });
 }
 
@@ -454,6 +453,7 @@ void ContactPage::fillHistory(const QList<VAddressBook::MEET_HISTORY>& mhList)
 
 void ContactPage::findFinishedSlot(QString str)
 {
+    zlog::Main.detail("findFinishedSlot: %s", str.toUtf8().constData());
     const int pos = str.lastIndexOf('-');
     if (pos < 0) {
         for (ContactTreeWidget* tree : {m_public, m_person, m_history})

@@ -5,8 +5,8 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PlaceLogger.h"
+#include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
 #include "meeting/widgets/QFindEdit.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -120,10 +120,11 @@ InvitePage::InvitePage(QWidget* parent) : QWidget(parent)
     connectModules();
     // Where the fields and buttons lie, for support sessions and the scripts that drive a run.
     m_places = new PlaceLogger(this, "Invite list", [this] {
-        return QList<QPair<QString, QWidget*>>{{"lineEdit_nickname", m_nickname}, {"lineEdit_phone", m_phone},
-                                               {"pushButton_input_add", m_inputAdd}, {"comboBox_host", m_host},
-                                               {"pushButton_start", m_start},     {"pushButton_CAll", m_callAll},
-                                               {"pushButton_RAll", m_removeAll}};
+        return QList<QPair<QString, QWidget*>>{
+            {"lineEdit_nickname", m_nickname},    {"lineEdit_phone", m_phone},
+            {"pushButton_input_add", m_inputAdd}, {"comboBox_host", m_host},
+            {"pushButton_start", m_start},        {"pushButton_CAll", m_callAll},
+            {"pushButton_RAll", m_removeAll}};
     });
 }
 

@@ -79,10 +79,12 @@ for name in "Dora Registered" "Alice Public"; do
     xdotool key Return
     sleep 0.3
     xdotool key Return
+    meeting_run_wait_log "$prog" "findFinishedSlot: ${name%% *}" 5 || continue
+    shot "search-${name%% *}"
     before=$(log_count "addPSTNInvite, .*$name")
     click_place "Address book" "pushButton_sel_add"
     # "Has not chosen any contact." when the search did not reach the tree yet.
-    box=$(meeting_run_wait_window "$prog" "Tip" 2) && { xdotool windowactivate --sync "$box" key Return; continue; }
+    meeting_run_wait_window "$prog" "Tip" 2 >/dev/null && { xdotool key Return; continue; }
     wait_more "addPSTNInvite, .*$name" "$before" 10 && break
   done
   [ "$(log_count "addPSTNInvite, .*$name")" -ge 1 ] || fail "$name was not invited from the address book"
