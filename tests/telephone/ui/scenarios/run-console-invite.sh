@@ -75,15 +75,19 @@ for name in "Dora Registered" "Alice Public"; do
     click_place "Address book" "lineEdit_find" || break
     xdotool key ctrl+a BackSpace
     xdotool type --delay 40 "${name%% *}"
-    # The first Return closes the completion list, the second searches.
-    xdotool key Return
+    # Escape closes the completion list (a Return would pick a suggestion, which selects
+    # a row without checking it); Return then searches the typed text.
+    sleep 0.3
+    xdotool key Escape
     sleep 0.3
     xdotool key Return
-    meeting_run_wait_log "$prog" "findFinishedSlot: ${name%% *}" 5 || continue
+    echo "$(date +%T) searched ${name%% *}"
+    meeting_run_wait_log "$prog" "findFinishedSlot: ${name%% *}\$" 5 || continue
     shot "search-${name%% *}"
     before=$(log_count "addPSTNInvite, .*$name")
     click_place "Address book" "pushButton_sel_add"
     # "Has not chosen any contact." when the search did not reach the tree yet.
+    echo "$(date +%T) added"
     meeting_run_wait_window "$prog" "Tip" 2 >/dev/null && { xdotool key Return; continue; }
     wait_more "addPSTNInvite, .*$name" "$before" 10 && break
   done
