@@ -350,6 +350,8 @@ meeting_run_start() {
   shift 6
   mkdir -p "$prog"
   cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  # The printer's backend runs the program folder's printer manager when a job is done.
+  [ -x "$bin/Spoolhand" ] && cp "$bin/Spoolhand" "$prog/"
   meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
