@@ -28,7 +28,15 @@ Conference::Member member(short termID, const std::string& nickname)
 {
     Conference::Member m;
     m.termID = termID;
+    m.bindID = 0;
+    m.termType = Conference::TERM_PC;
     m.nickname = nickname;
+    m.actor = 0;
+    m.audioStatus = Conference::AS_NOMIC;
+    m.videoStatus = Conference::VS_NODEVICE;
+    m.enableVideo = false;
+    m.contactId.id = 0;
+    m.contactId.type = Conference::CT_CLIENT;
     return m;
 }
 
