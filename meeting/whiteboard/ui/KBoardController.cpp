@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -107,9 +108,9 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     m_turn2 = new KTurnPageItem(2);
     m_turn1 = new KTurnPageItem(1);
 
-    // Document photos and board files are not offered yet.
+    // Document photos are not offered yet.
     ActionMgr& actions = ActionMgr::instance();
-    for (int id : {kActionImportWhiteboard, kActionNewDocumentByPhoto})
+    for (int id : {kActionNewDocumentByPhoto})
         if (QAction* a = actions.getAction(id)) {
             a->setEnabled(false);
             a->setVisible(false);
@@ -259,6 +260,8 @@ void KBoardController::connectActions()
     if (QAction* create = actions.getAction(kActionNewWhiteboard))
         connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
                 Qt::UniqueConnection);
+    if (QAction* import = actions.getAction(kActionImportWhiteboard))
+        connect(import, &QAction::triggered, this, &KBoardController::ss_loadWbFile, Qt::UniqueConnection);
     if (QAction* create = actions.getAction(kActionNewDocument))
         connect(create, &QAction::triggered, this, &KBoardController::ss_createDocboardFromUi,
                 Qt::UniqueConnection);
@@ -430,10 +433,45 @@ void KBoardController::refreshAllBoards()
 
 int KBoardController::saveStepCount()
 {
-    return 0;
+    // Each board steps once per page for its board file and once per page for its pictures.
+    int steps = 0;
+    for (const BoardInfo& info : std::as_const(m_boards))
+        if (static_cast<KBoard*>(info.board)->canSave())
+            steps += 2 * static_cast<KBoard*>(info.board)->pageCount();
+    return steps;
 }
 
-void KBoardController::saveAllBoards(const QString&) {}
+void KBoardController::saveAllBoards(const QString& folder)
+{
+    const QList<BoardInfo> boards = m_boards;
+    for (const BoardInfo& info : boards) {
+        QPointer<KBoard> b = static_cast<KBoard*>(info.board);
+        if (!hasBoardWidget(b) || !b->canSave())
+            continue;
+        const QMetaObject::Connection relay =
+            connect(b, &KBoard::saveProgressForward, this, &KBoardUiControl::saveProgressForward);
+        const QString name = toValidFileName(info.title);
+        QString sub = QDir(folder).filePath(name);
+        for (int n = 1; QFileInfo::exists(sub); ++n)
+            sub = QDir(folder).filePath(QString("%1(%2)").arg(name).arg(n));
+        if (!QDir().mkpath(sub)) {
+            zlog::WhiteBoard.error("can't create dir: %s", qPrintable(sub));
+            disconnect(relay);
+            continue;
+        }
+        const QString base = QDir(sub).filePath(name);
+        b->saveToFile(base + (info.type == 1 ? ".cdd" : ".cbb"));
+        fullMeetUi* ui = getFullMeetUi();
+        if ((ui && ui->isSaveCanceled()) || !b) {
+            disconnect(relay);
+            return;
+        }
+        b->saveToFile(base + ".jpg");
+        disconnect(relay);
+        if (ui && ui->isSaveCanceled())
+            return;
+    }
+}
 
 bool KBoardController::hasUploadingDocuments()
 {
