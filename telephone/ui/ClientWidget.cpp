@@ -1,5 +1,6 @@
 #include "telephone/ui/ClientWidget.h"
 
+#include "telephone/ui/ConfInfo.h"
 #include "telephone/ui/MemberList.h"
 #include "telephone/ui/RightBar.h"
 
@@ -24,12 +25,11 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent)
     m_memberList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(m_memberList, 5);
 
-    m_confInfo = new QWidget(this);
-    m_confInfo->setObjectName("confInfoPlaceholder");
-    m_confInfo->setMinimumSize(180, 0);
-    m_confInfo->setMaximumSize(250, QWIDGETSIZE_MAX);
-    m_confInfo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_confInfo = new ConfInfo(this);
+    m_confInfo->setMinimumSize(250, 0);
+    m_confInfo->setMaximumSize(320, QWIDGETSIZE_MAX);
     row->addWidget(m_confInfo, 2);
+    connect(m_memberList, &MemberList::s_entranceToneSign, m_confInfo, &ConfInfo::slot_entranceToneSign);
 }
 
 } // namespace telcon

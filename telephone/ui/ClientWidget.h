@@ -7,6 +7,7 @@
 
 namespace telcon {
 
+class ConfInfo;
 class MemberList;
 class RightBar;
 
@@ -17,13 +18,12 @@ class ClientWidget : public QWidget {
 
     RightBar* rightBar() const { return m_rightBar; }
     MemberList* memberList() const { return m_memberList; }
-    QWidget* confInfo() const { return m_confInfo; }
+    ConfInfo* confInfo() const { return m_confInfo; }
 
   private:
     RightBar* m_rightBar = nullptr;
     MemberList* m_memberList = nullptr;
-    // The meeting information panel's place; its issue puts the panel here.
-    QWidget* m_confInfo = nullptr;
+    ConfInfo* m_confInfo = nullptr;
 };
 
 } // namespace telcon

@@ -1,10 +1,14 @@
 // The console's windows over fake modules: a login module whose state the test sets, a
 // member table the test fills (telephone members, the own record, options, meeting
-// properties) that records the requests sent, and an audio module that records the
-// microphone requests. One registry for the whole test program.
+// properties) that records the requests sent, an audio module that records the
+// microphone, recording and music requests, and a telephone-conference control whose
+// state the test sets. One registry for the whole test program.
 #pragma once
 
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VPstnCtrol.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/FakeAudio.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
@@ -39,6 +43,9 @@ class ConsoleMembers : public FakeMemberTable {
     const Conference::StringStringMap& getMeetingProperties() override { return properties; }
     void setNickname(short termID, const std::string& name) override { renames.push_back({termID, name}); }
     void kickout(short termID) override { kickouts.push_back(termID); }
+    void lockRoom(bool lock) override { lockRequests.push_back(lock); }
+    bool isRoomLocked() override { return roomLocked; }
+    void setOptionSync(int word) override { optionsSent.push_back(word); }
 
     // A telephone member (type 2) with its number, seated in the table.
     Conference::Member& seat(short termId, const std::string& nickname, int audio = 2, char termType = 2,
@@ -61,8 +68,12 @@ class ConsoleMembers : public FakeMemberTable {
     Conference::StringStringMap properties;
     std::vector<std::pair<short, std::string>> renames;
     std::vector<short> kickouts;
+    bool roomLocked = false;
+    std::vector<bool> lockRequests;
+    std::vector<int> optionsSent;
 };
 
+// Records the recording and background-music requests; the test answers them.
 class ConsoleAudio : public FakeAudio {
   public:
     static ConsoleAudio& instance()
@@ -71,6 +82,76 @@ class ConsoleAudio : public FakeAudio {
         return *a;
     }
     static CModelBase* create() { return &instance(); }
+
+    void closeAllMic() override { ++muteAlls; }
+    bool isRecording() override { return recording; }
+    void startRecord() override { ++recordStarts; }
+    void stopRecord() override { ++recordStops; }
+    void GetRecordState() override { ++recordStateQueries; }
+    Conference::MusicList getMusicList() override { return musicList; }
+    void getPlayBGMusic() override { ++playingQueries; }
+    void getPlayMusicVolumn() override { ++volumeQueries; }
+    void startPlayMusic(const QString& name, int volume) override { musicStarts.push_back({name, volume}); }
+    void stopPlayMusic() override { ++musicStops; }
+    void setPlayMusicVolumn(int volume) override { volumesSent.push_back(volume); }
+
+    void reset()
+    {
+        opened.clear();
+        closed.clear();
+        muteAlls = recordStarts = recordStops = recordStateQueries = 0;
+        recording = false;
+        musicList.clear();
+        playingQueries = volumeQueries = musicStops = 0;
+        musicStarts.clear();
+        volumesSent.clear();
+    }
+
+    int muteAlls = 0;
+    bool recording = false;
+    int recordStarts = 0;
+    int recordStops = 0;
+    int recordStateQueries = 0;
+    Conference::MusicList musicList;
+    int playingQueries = 0;
+    int volumeQueries = 0;
+    std::vector<std::pair<QString, int>> musicStarts;
+    int musicStops = 0;
+    std::vector<int> volumesSent;
+};
+
+// The telephone-conference control (module 2 of the console): the test sets the
+// conference state and host and counts the countdown cancels.
+class ConsolePstn : public VPstnCtrol {
+  public:
+    static ConsolePstn& instance()
+    {
+        static ConsolePstn* p = new ConsolePstn();
+        return *p;
+    }
+    static CModelBase* create() { return &instance(); }
+
+    int getModuleId() override { return 2; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool isConferenceBegan() override { return began; }
+    void beginConference(const Conference::Contact&) override {}
+    void setPSTNHostSync(const Conference::Contact&) override {}
+    QString getPSTNHostPhone() override { return hostPhone; }
+    void getBalanceSync() override {}
+    void cancelCountdownSync() override { ++cancels; }
+
+    void reset()
+    {
+        began = false;
+        hostPhone.clear();
+        cancels = 0;
+    }
+
+    bool began = false;
+    QString hostPhone;
+    int cancels = 0;
 };
 
 class ConsoleUiTest : public ::testing::Test {
@@ -80,10 +161,13 @@ class ConsoleUiTest : public ::testing::Test {
         sharedProgramDir();
         // As in the run: a hidden main window ends nothing by itself.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The instructions open by themselves at a login until this is 1.
+        getAppDataSaveFile()->setInt(AppData::meetPstnFirst, 1);
         static bool made = [] {
             ModuleRegistry::instance().addFactory(MODULE_LOGIN, &FakeLoginMgr::create);
             ModuleRegistry::instance().addFactory(MODULE_MEMBER, &ConsoleMembers::create);
             ModuleRegistry::instance().addFactory(MODULE_AUDIO, &ConsoleAudio::create);
+            ModuleRegistry::instance().addFactory(MODULE_INVITE, &ConsolePstn::create);
             return ModuleRegistry::instance().createAll();
         }();
         (void)made;
@@ -98,13 +182,17 @@ class ConsoleUiTest : public ::testing::Test {
         members().properties.clear();
         members().renames.clear();
         members().kickouts.clear();
-        audio().opened.clear();
-        audio().closed.clear();
+        members().roomLocked = false;
+        members().lockRequests.clear();
+        members().optionsSent.clear();
+        audio().reset();
+        pstn().reset();
     }
 
     static FakeLoginMgr& login() { return FakeLoginMgr::instance(); }
     static ConsoleMembers& members() { return ConsoleMembers::instance(); }
     static ConsoleAudio& audio() { return ConsoleAudio::instance(); }
+    static ConsolePstn& pstn() { return ConsolePstn::instance(); }
 
     void TearDown() override
     {
