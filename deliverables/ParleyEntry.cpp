@@ -6,6 +6,7 @@
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/transport/FlkIncLib.h"
 #include "meeting/files/FilesModule.h"
+#include "meeting/files/ui/FilePageRegistration.h"
 #include "meeting/invite/InviteModule.h"
 #include "meeting/invite/MeetingBridgeModule.h"
 #include "meeting/invite/ui/InviteUiRegistration.h"
@@ -64,6 +65,7 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerNoticeUi();
     registerQaUi();
     registerMediaUi();
+    registerFilePage();
     registerWhiteboardUi();
     registerMainWindow();
     // The login's tunnel mode selects its web server through the portal library.

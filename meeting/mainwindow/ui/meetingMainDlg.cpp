@@ -7,6 +7,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/CNoticeMgr.h"
@@ -277,7 +278,8 @@ void meetingMainDlg::connectModules()
         connect(notices, &CNoticeMgr::s_noticeStoped, this, &meetingMainDlg::ss_noticeStoped);
     }
     connect(QFullScreen::instance(), &QFullScreen::s_exitClicked, this, &meetingMainDlg::onUIExitFullScreen);
-    // File transfer joins the run with its module; its slots are ready.
+    if (auto* transfer = moduleAs<CFileTransfer>(MODULE_FILE_TRANSFER))
+        connect(transfer, &CFileTransfer::s_diskFull, this, &meetingMainDlg::slot_diskFull);
 }
 
 void meetingMainDlg::connectActions()

@@ -5,10 +5,12 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/FileSharePageSource.h"
 #include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/mainwindow/ui/CMainTitleBar.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
+#include "meeting/mainwindow/ui/FileShareTabPage.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
@@ -104,6 +106,12 @@ void meetingMainDlg::createPage(int kind)
         break;
     case 8:
         page = new VideosTabPage(this);
+        break;
+    case 10:
+        if (FileSharePageSource::instance())
+            page = new FileShareTabPage(this, button);
+        else
+            page = new PlaceholderTabPage(kind, pageTitle(kind), this);
         break;
     case 11:
         page = new QATabPage(this);

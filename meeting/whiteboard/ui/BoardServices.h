@@ -37,6 +37,9 @@ inline short myTermId()
     return m ? m->getMyTermID() : 0;
 }
 
+// The member right to create boards.
+constexpr int kRightCreateBoards = 6;
+
 // The meeting actions the boards use.
 constexpr int kActionNewWhiteboard = 45;
 constexpr int kActionImportWhiteboard = 46;

@@ -71,3 +71,10 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     }
     return y + rowHeight - rect.y() + m.bottom();
 }
+
+void FlowLayout::centreRows(int width, int itemWidth)
+{
+    const int columns = qMax(1, (width - m_hSpace) / (itemWidth + m_hSpace));
+    const int rest = qMax(0, width - (itemWidth + m_hSpace) * columns);
+    setContentsMargins(rest / 2, m_vSpace, rest / 2, m_vSpace);
+}

@@ -22,6 +22,9 @@ class FlowLayout : public QLayout {
     void setGeometry(const QRect& rect) override;
     QSize sizeHint() const override { return minimumSize(); }
     QLayoutItem* takeAt(int index) override;
+    // Side margins that centre rows of items itemWidth wide in a widget width wide;
+    // spacing above and below.
+    void centreRows(int width, int itemWidth);
 
   private:
     int doLayout(const QRect& rect, bool testOnly) const;

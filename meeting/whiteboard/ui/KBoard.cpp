@@ -4,6 +4,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/TransFileID.h"
@@ -166,13 +167,21 @@ void KBoard::buildInterface()
     f.wb_ftProgressBar->setRange(0, m_desc.pageCount);
     f.wb_ftProgressBar->hide();
     f.wb_updownInfo->hide();
-    // Pages of whiteboards are never turned, rotated or shown as thumbnails; saving, full
-    // screen and screen captures are not offered on boards yet.
-    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage, f.wb_fromThum,
-                                                      f.wb_toThum, f.wb_rotate, f.wb_save, f.fullScreenWdg,
-                                                      f.wb_fsf, f.wb_fst, m_paintBar->form.tb_cutScreen})
+    // Pages are never rotated or shown as thumbnails; saving, full screen and screen
+    // captures are not offered on boards yet. Whiteboards have one page to turn.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.wb_fromThum, f.wb_toThum, f.wb_rotate, f.wb_save, f.fullScreenWdg,
+                                         f.wb_fsf, f.wb_fst, m_paintBar->form.tb_cutScreen})
         if (w)
             w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage})
+        w->setVisible(isDocument());
+    connect(f.wb_pageUp, &QToolButton::clicked, this, &KBoard::previousPage);
+    connect(f.wb_pageDown, &QToolButton::clicked, this, &KBoard::nextPage);
+    connect(f.wb_pageUpAt, &QAction::triggered, this, &KBoard::previousPage);
+    connect(f.wb_pageDownAt, &QAction::triggered, this, &KBoard::nextPage);
+    connect(f.wb_curPage, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KBoard::on_turnPage_valueChange);
     f.wb_undo->setEnabled(false);
     f.wb_redo->setEnabled(false);
     connect(f.wb_undo, &QToolButton::clicked, this, &KBoard::undo);
@@ -233,9 +242,10 @@ void KBoard::buildInterface()
         const KBoardPaintToolBar::Form& p = m_paintBar->form;
         const KBoardEditToolBar::Form& e = m_editBar->form;
         return QList<QPair<QString, QWidget*>>{
-            {"tb_sel", p.tb_sel},       {"tb_handPen", p.tb_handPen}, {"tb_lineArrow", p.tb_lineArrow},
-            {"tb_text", p.tb_text},     {"tb_rect2", p.tb_rect2},     {"tb_elli", p.tb_elli},
-            {"tb_addPic", p.tb_addPic}, {"wb_undo", e.wb_undo},       {"wb_redo", e.wb_redo}};
+            {"tb_sel", p.tb_sel},       {"tb_handPen", p.tb_handPen},  {"tb_lineArrow", p.tb_lineArrow},
+            {"tb_text", p.tb_text},     {"tb_rect2", p.tb_rect2},      {"tb_elli", p.tb_elli},
+            {"tb_addPic", p.tb_addPic}, {"wb_undo", e.wb_undo},        {"wb_redo", e.wb_redo},
+            {"wb_pageUp", e.wb_pageUp}, {"wb_pageDown", e.wb_pageDown}};
     });
 }
 
@@ -259,6 +269,13 @@ void KBoard::buildPages()
     connect(m_container, &KPaintContainter::scaleChanged, this, &KBoard::changeScaleLevel);
     m_display->init(m_desc.format == 1 ? DocDisplayMgr::AnimPages : DocDisplayMgr::StaticPages,
                     m_desc.pageCount, QColor(238, 244, 246));
+    QComboBox* pages = m_editBar->form.wb_curPage;
+    const QSignalBlocker quiet(pages);
+    pages->clear();
+    for (int i = 0; i < m_desc.pageCount; ++i) {
+        const QString text = QString("%1/%2").arg(i + 1).arg(m_desc.pageCount);
+        pages->addItem(text, text);
+    }
 }
 
 void KBoard::connectModule()
@@ -267,6 +284,7 @@ void KBoard::connectModule()
     if (!wb)
         return;
     connect(wb, &WhiteBoardMgr::s_changeName, this, &KBoard::ss_changeName);
+    connect(wb, &WhiteBoardMgr::s_importPage, this, &KBoard::ss_importPage);
     connect(wb, &WhiteBoardMgr::s_addElement, this, &KBoard::ss_addElement);
     connect(wb, &WhiteBoardMgr::s_moveElement, this, &KBoard::ss_moveElement);
     connect(wb, &WhiteBoardMgr::s_modifyElement, this, &KBoard::ss_modifyElement);
@@ -287,9 +305,10 @@ void KBoard::applyDescribe()
             a->setChecked(true);
     if (!isDocument())
         m_paintBar->form.tb_handPen->setChecked(true);
-    m_display->gotoPage(qBound(0, int(m_desc.curPage), m_desc.pageCount - 1));
     if (pageInRange(m_desc.curPage))
-        m_container->setCurrentPage(m_desc.curPage);
+        applyPos(m_desc.curPage, m_desc.animId, m_desc.animFrames, false);
+    else
+        m_display->gotoPage(0);
     applyScale();
     (m_desc.allAllow ? m_editBar->form.wb_freeMark : m_editBar->form.wb_forbidMark)->setChecked(true);
     updatePaintTools();
@@ -337,6 +356,7 @@ void KBoard::updatePaintTools()
     }
     const bool canMark = isPresenter() || (m_desc.tid.ownerID == myTermId());
     m_editBar->form.wb_mark->setEnabled(canMark);
+    updatePageControls();
 }
 
 void KBoard::queryAllElements()
@@ -426,8 +446,20 @@ bool KBoard::canSave() const
     return m && m->hasRight(kRightSaveOthers);
 }
 
+bool KBoard::isUploadFinished() const
+{
+    for (const PageTransfer& t : m_transfers)
+        if (t.direction == 0 && !t.done)
+            return false;
+    return true;
+}
+
 void KBoard::cancelTransfers()
 {
+    if (CFileTransfer* transfer = fileTransfer())
+        for (const PageTransfer& t : std::as_const(m_transfers))
+            if (!t.done)
+                transfer->cancelFile(this, TransFileID(t.owner, t.file, 1, t.direction));
     for (int i = 0; i < m_container->pageCount(); ++i)
         m_container->pageScene(i)->cancelTransfers();
 }
@@ -435,7 +467,12 @@ void KBoard::cancelTransfers()
 void KBoard::deletePageFiles()
 {
     // Only bare names taken from the pages: a name never leads out of the board folder.
+    if (m_container->pageCount() > 0)
+        m_container->pageScene(0)->releaseBackground();
     QSet<QString> names;
+    for (const PageTransfer& t : std::as_const(m_transfers))
+        if (isBareTransferName(t.file))
+            names.insert(t.file);
     for (int i = 0; i < m_container->pageCount(); ++i)
         for (QGraphicsItem* item : m_container->pageScene(i)->items()) {
             const QString name = item->data(WB_DATA_PICTURE).toString();
@@ -545,18 +582,232 @@ void KBoard::updateToolCursor()
 
 void KBoard::previousPage()
 {
-    if (pageInRange(currentPageIndex() - 1)) {
-        m_stack->clear();
-        m_container->setCurrentPage(currentPageIndex() - 1);
-    }
+    if (!canTurnPages() || !m_display->previous())
+        return;
+    DisplayPos pos;
+    m_display->getPos(pos);
+    applyPos(pos.page, pos.step, pos.timeMs, true);
 }
 
 void KBoard::nextPage()
 {
-    if (pageInRange(currentPageIndex() + 1)) {
-        m_stack->clear();
-        m_container->setCurrentPage(currentPageIndex() + 1);
+    if (!canTurnPages() || !m_display->next())
+        return;
+    DisplayPos pos;
+    m_display->getPos(pos);
+    applyPos(pos.page, pos.step, pos.timeMs, true);
+}
+
+void KBoard::on_turnPage_valueChange(int index)
+{
+    if (!pageInRange(index) || !canTurnPages() || !m_display->gotoPos(DisplayPos{index, 0, 1}))
+        return;
+    applyPos(index, 0, 1, true);
+}
+
+bool KBoard::canTurnPages() const
+{
+    CMemberMgr* m = members();
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    return (m && !m->isNormalActor()) || (sync && sync->getSyncMode() == 1) || (!m && !sync);
+}
+
+void KBoard::applyPos(int page, int step, int timeMs, bool byUser)
+{
+    if (!pageInRange(page))
+        return;
+    if (byUser) {
+        if (isPresenter()) {
+            m_syncDesc.curPage = page;
+            m_syncDesc.animId = step;
+            m_syncDesc.animFrames = timeMs;
+            if (WhiteBoardMgr* wb = module())
+                wb->setCurrentPage(m_desc.tid, page, step, timeMs);
+        } else if (fullMeetUi* ui = getFullMeetUi()) {
+            ui->setSyncWithDemo(false);
+        }
     }
+    if (page != currentPageIndex())
+        m_stack->clear();
+    m_desc.curPage = page;
+    m_desc.animId = step;
+    m_desc.animFrames = timeMs;
+    m_display->gotoPos(DisplayPos{page, step, timeMs});
+    m_container->setCurrentPage(page);
+    {
+        const QSignalBlocker quiet(m_editBar->form.wb_curPage);
+        m_editBar->form.wb_curPage->setCurrentIndex(page);
+    }
+    updateToolCursor();
+    prioritiseTransfers(page);
+    updatePageControls();
+    zlog::WhiteBoard.detail("board %d-%d shows page %d step %d", int(m_desc.tid.ownerID),
+                            int(m_desc.tid.index), page, step);
+}
+
+void KBoard::updatePageControls()
+{
+    const KBoardEditToolBar::Form& f = m_editBar->form;
+    const bool allowed = canTurnPages();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage})
+        w->setEnabled(allowed);
+    const int flags = m_display->posFlags();
+    const bool anim = m_display->isAnimMode();
+    const int lastMask = anim ? 12 : 8;
+    const int firstMask = anim ? 3 : 1;
+    const bool next = allowed && (flags & lastMask) != lastMask;
+    const bool previous = allowed && (flags & firstMask) != firstMask;
+    f.wb_pageDown->setEnabled(next);
+    f.wb_pageUp->setEnabled(previous);
+    f.wb_pageDownAt->setEnabled(next);
+    f.wb_pageUpAt->setEnabled(previous);
+    m_container->setPageTurnEnabled(next);
+    if (m_controller)
+        for (int which : {1, 2})
+            if (KTurnPageItem* bar = m_controller->turnPageItem(which))
+                bar->setPageState(previous, next);
+}
+
+// ---- page pictures
+
+void KBoard::startTransferProgress(int count, bool upload)
+{
+    QProgressBar* bar = m_editBar->form.wb_ftProgressBar;
+    if (!isDocument() || !bar->isHidden())
+        return;
+    bar->setRange(0, count);
+    bar->setValue(0);
+    bar->setFormat((upload ? tr("Uploaded%v/") : tr("Download%v/")) + QString::number(count));
+    bar->setToolTip(upload ? tr("uploading the document pages to server, other participants is downing "
+                                "\t\t\t\t\t\t\t\t\t\t\tthe pages that uploaded")
+                           : tr("downing the document pages"));
+    bar->show();
+}
+
+void KBoard::updateTransferProgress()
+{
+    QProgressBar* bar = m_editBar->form.wb_ftProgressBar;
+    int done = 0;
+    for (const PageTransfer& t : std::as_const(m_transfers))
+        done += t.done ? 1 : 0;
+    bar->setValue(done);
+    bar->setVisible(isDocument() && done != m_desc.pageCount);
+    if (!isDocument())
+        return;
+    const int page = currentPageIndex();
+    for (const PageTransfer& t : std::as_const(m_transfers))
+        if (t.page == page) {
+            m_editBar->form.wb_updownInfo->setVisible(t.direction == 0 && !t.done);
+            break;
+        }
+}
+
+void KBoard::prioritiseTransfers(int page)
+{
+    CFileTransfer* transfer = fileTransfer();
+    if (!transfer)
+        return;
+    for (PageTransfer& t : m_transfers) {
+        if (t.done)
+            continue;
+        const TransFileID key(t.owner, t.file, 1, t.direction);
+        if (m_desc.format == 1 && t.page == 0 && t.lowered) {
+            transfer->setFileLevel(key, 0);
+            t.lowered = false;
+        } else if (t.page != page && !t.lowered) {
+            transfer->setFileLevel(key, 1);
+            t.lowered = true;
+        } else if (t.page == page && t.lowered) {
+            transfer->setFileLevel(key, 0);
+            t.lowered = false;
+        }
+    }
+}
+
+void KBoard::fetchPagePicture(short owner, const C::PageData& page)
+{
+    const QString name = QString::fromStdString(page.bakImgName);
+    if (page.bakImgType == C::WB_BAKIMG_NONE || !pageInRange(page.iPage))
+        return;
+    if (!isBareTransferName(name)) {
+        zlog::WhiteBoard.warning("board %d-%d page %d picture refused: not a bare name",
+                                 int(m_desc.tid.ownerID), int(m_desc.tid.index), int(page.iPage));
+        return;
+    }
+    for (const PageTransfer& t : std::as_const(m_transfers))
+        if (t.page == page.iPage && t.file == name)
+            return;
+    PageTransfer t;
+    t.owner = owner;
+    t.page = page.iPage;
+    t.bgType = int(page.bakImgType);
+    t.file = name;
+    t.direction = 1;
+    t.lowered = page.iPage != currentPageIndex();
+    m_transfers.append(t);
+    if (CFileTransfer* transfer = fileTransfer())
+        transfer->getFile(this, TransFileID(owner, name, 1, 1), QDir(m_folder).filePath(name),
+                          t.lowered ? 1 : 0);
+}
+
+void KBoard::setDocumentPages(const QStringList& files, bool download)
+{
+    m_transfers.clear();
+    startTransferProgress(files.size(), true);
+    C::PageDataSeq pages;
+    CFileTransfer* transfer = fileTransfer();
+    for (int i = 0; i < files.size() && i < m_desc.pageCount; ++i) {
+        const QString name = QFileInfo(files[i]).fileName();
+        C::PageData data;
+        data.iPage = i;
+        data.bakImgType = C::WB_BAKIMG_DOCPAGE;
+        data.bakImgName = name.toStdString();
+        pages.push_back(data);
+        if (download) {
+            fetchPagePicture(myTermId(), data);
+            continue;
+        }
+        PageTransfer t;
+        t.owner = myTermId();
+        t.page = i;
+        t.bgType = int(C::WB_BAKIMG_DOCPAGE);
+        t.file = name;
+        t.lowered = true;
+        m_transfers.append(t);
+        if (transfer)
+            transfer->sendFile(this, TransFileID(t.owner, name, 1, 0), files[i], 1);
+        m_container->pageScene(i)->setBackground(files[i], 1);
+    }
+    if (WhiteBoardMgr* wb = module())
+        wb->importPage(m_desc.tid, pages);
+    prioritiseTransfers(currentPageIndex());
+    updateTransferProgress();
+}
+
+bool KBoard::event(QEvent* event)
+{
+    if (event->type() == kFileFinishEventType) {
+        const auto* finish = static_cast<QFileFinishEvent*>(event);
+        for (PageTransfer& t : m_transfers) {
+            if (t.file != finish->fileID.fileName)
+                continue;
+            t.done = true;
+            if (!finish->upload && pageInRange(t.page)) {
+                m_container->pageScene(t.page)->setBackground(QDir(m_folder).filePath(t.file), t.bgType);
+                zlog::WhiteBoard.detail("board %d-%d page %d picture arrived", int(m_desc.tid.ownerID),
+                                        int(m_desc.tid.index), t.page);
+            } else {
+                zlog::WhiteBoard.detail("board %d-%d page %d picture sent", int(m_desc.tid.ownerID),
+                                        int(m_desc.tid.index), t.page);
+            }
+            break;
+        }
+        updateTransferProgress();
+        return true;
+    }
+    if (event->type() == kFileFailEventType || event->type() == kFileProgressEventType)
+        return true;
+    return QWidget::event(event);
 }
 
 void KBoard::undo()
@@ -829,6 +1080,32 @@ void KBoard::ss_changeName(C::TabID wbId, QString newName, short opId)
             .arg(nicknameOf(opId), m_syncDesc.type == 1 ? tr("doc") : tr("whiteboard"), before, newName));
 }
 
+void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
+{
+    if (!isMine(wbId))
+        return;
+    if (isOwn(opId)) {
+        for (const C::PageData& page : pages)
+            if (pageInRange(page.iPage))
+                for (const C::ElementData& e : page.esData)
+                    if (QGraphicsItem* item = m_container->pageScene(page.iPage)->findItem(e.id))
+                        item->setZValue(e.zValue);
+        return;
+    }
+    m_transfers.clear();
+    startTransferProgress(int(pages.size()), false);
+    for (const C::PageData& page : pages) {
+        if (!pageInRange(page.iPage))
+            continue;
+        fetchPagePicture(m_desc.tid.ownerID, page);
+        KPaintBoardScene* scene = m_container->pageScene(page.iPage);
+        for (const C::ElementData& e : page.esData)
+            if (!scene->findItem(e.id))
+                scene->addElementItem(e);
+    }
+    updateTransferProgress();
+}
+
 void KBoard::ss_addElement(C::TabID wbId, int iPage, C::ElementData e, short opId)
 {
     if (!isMine(wbId) || !pageInRange(iPage))
@@ -911,9 +1188,11 @@ void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
 {
     if (!isMine(wbId))
         return;
+    startTransferProgress(int(ptds.size()), false);
     for (const auto& [page, data] : ptds) {
         if (!pageInRange(page))
             continue;
+        fetchPagePicture(m_desc.tid.ownerID, data);
         KPaintBoardScene* scene = m_container->pageScene(page);
         for (const C::ElementData& e : data.esData)
             if (!scene->findItem(e.id))
@@ -921,6 +1200,7 @@ void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
         zlog::WhiteBoard.detail("board %d-%d page %d holds %d elements", int(wbId.ownerID), int(wbId.index),
                                 page, int(data.esData.size()));
     }
+    updateTransferProgress();
 }
 
 void KBoard::ss_queryPageElementByIDs(C::TabID wbId, int iPage, C::ElementSeq esData)
@@ -989,10 +1269,11 @@ void KBoard::ss_setCurrentPage(C::TabID wbId, int iPage, int iAction, int iFrame
     fullMeetUi* ui = getFullMeetUi();
     if (ui && !ui->isSyncWithDemo())
         return;
-    m_desc.curPage = iPage;
-    m_stack->clear();
-    m_container->setCurrentPage(iPage);
-    m_display->gotoPage(iPage);
+    if (!m_display->gotoPos(DisplayPos{iPage, iAction, iFrames}))
+        return;
+    DisplayPos reached;
+    m_display->getPos(reached);
+    applyPos(reached.page, reached.step, reached.timeMs, false);
 }
 
 void KBoard::scrollStepLeft()

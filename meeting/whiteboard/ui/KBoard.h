@@ -46,7 +46,12 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void sendClose();
     bool isModified() const { return m_modified; }
     bool canSave() const;
-    bool isUploadFinished() const { return true; }
+    // Every page picture this board sends has reached the file servers.
+    bool isUploadFinished() const;
+    QString filePath() const { return QString::fromStdString(m_desc.file); }
+    // The converted pages become the board's pages: uploaded from these paths for the
+    // others, or (download) fetched from the owner's files of these names.
+    void setDocumentPages(const QStringList& files, bool download);
     void cancelTransfers();
     void deletePageFiles();
     bool isInSync() const;
@@ -91,6 +96,10 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void showStrokeLimit() override;
     bool confirmLargeDeletion() override;
 
+  protected:
+    // Page pictures that finished their transfer.
+    bool event(QEvent* event) override;
+
   signals:
     void newBoardName(Conference::TabID tid, QString tabName);
     void saveProgressForward();
@@ -98,6 +107,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
 
   private slots:
     void ss_changeName(Conference::TabID wbId, QString newName, short opId);
+    void ss_importPage(Conference::TabID wbId, Conference::PageDataSeq pages, short opId);
     void ss_addElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
     void ss_moveElement(Conference::TabID wbId, int iPage, Conference::ElementPosSeq ePos, short opId);
     void ss_modifyElement(Conference::TabID wbId, int iPage, Conference::ElementData e, short opId);
@@ -118,8 +128,29 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void on_mark_triggered(QAction* markAt);
     void on_addPicture();
     void updatePaintTools();
+    void on_turnPage_valueChange(int index);
 
   private:
+    // One page picture the board sends, fetches or holds.
+    struct PageTransfer {
+        short owner = 0;
+        int page = 0;
+        int bgType = 0;
+        QString file; // a bare name in the board folder
+        bool lowered = false;
+        bool done = false;
+        int direction = 0; // 0 upload, 1 download
+    };
+    bool canTurnPages() const;
+    // Shows a display position; by the user, the presenter sends it and anyone else stops
+    // following the presenter.
+    void applyPos(int page, int step, int timeMs, bool byUser);
+    void updatePageControls();
+    // Appends a download entry for a page's picture and fetches it, once per page and name.
+    void fetchPagePicture(short owner, const Conference::PageData& page);
+    void startTransferProgress(int count, bool upload);
+    void updateTransferProgress();
+    void prioritiseTransfers(int page);
     void init(KBoardController* controller);
     void buildInterface();
     void buildPages();
@@ -147,6 +178,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     Conference::WhiteBoardDescribe m_desc;
     Conference::WhiteBoardDescribe m_syncDesc;
     QString m_folder;
+    QList<PageTransfer> m_transfers;
     bool m_followScale = true;
     float m_shownFactor = 0;
     bool m_modified = false;

@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/ui/KBoardController.h"
 
+#include "docconv/service/PagemillCtrl.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -13,6 +14,7 @@
 #include "meeting/whiteboard/BoardFile.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
+#include "meeting/whiteboard/ui/KDocHomeWidget.h"
 #include "meeting/whiteboard/ui/KWbHomeWidget.h"
 #include "meeting/whiteboard/ui/canvas/KHotspotItem.h"
 #include "meeting/whiteboard/ui/canvas/KTurnPageItem.h"
@@ -34,8 +36,6 @@ using namespace boardsvc;
 const QSize KBoardController::kWhiteboardPageSize(1280, 720);
 
 namespace {
-
-constexpr int kRightCreateBoards = 6;
 
 WhiteBoardMgr* boardModule()
 {
@@ -68,11 +68,20 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
         connect(wb, &WhiteBoardMgr::s_setHotspot, this, &KBoardController::ss_setHotspot);
     }
 
+    if (PagemillCtrl* ctrl = GetPagemillCtrl()) {
+        connect(ctrl, &PagemillCtrl::s_covDoc2Finished, this, &KBoardController::ss_covDocEnded,
+                Qt::UniqueConnection);
+        connect(ctrl, &PagemillCtrl::s_covDoc2EmfProgress, this, &KBoardController::ss_covDoc2EmfProgress,
+                Qt::UniqueConnection);
+    }
+
     m_wbHome = new KWbHomeWidget(this);
-    auto* docHome = new QWidget;
-    docHome->setObjectName("Oid_DocHome");
-    m_docHome = docHome;
+    m_docHome = new KDocHomeWidget;
     connect(m_wbHome, &KWbHomeWidget::s_setCurrentTab, this, &KBoardUiControl::s_setCurrentTab);
+    connect(m_docHome, &KDocHomeWidget::s_setCurrentTab, this, &KBoardUiControl::s_setCurrentTab);
+    connect(this, &KBoardUiControl::s_newBoard, m_docHome, &KDocHomeWidget::ss_newBoard);
+    connect(this, &KBoardUiControl::s_delBoard, m_docHome, &KDocHomeWidget::ss_delBoard);
+    connect(this, &KBoardUiControl::s_titleChanged, m_docHome, &KDocHomeWidget::ss_titleChanged);
     connect(this, &KBoardUiControl::s_newBoard, m_wbHome, &KWbHomeWidget::ss_newBoard);
     connect(this, &KBoardUiControl::s_delBoard, m_wbHome, &KWbHomeWidget::ss_delBoard);
     connect(this, &KBoardUiControl::s_titleChanged, m_wbHome, &KWbHomeWidget::ss_titleChanged);
@@ -96,16 +105,14 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     m_turn2 = new KTurnPageItem(2);
     m_turn1 = new KTurnPageItem(1);
 
-    // Documents, document photos and board files are not offered yet.
+    // Document photos and board files are not offered yet.
     ActionMgr& actions = ActionMgr::instance();
-    for (int id : {kActionImportWhiteboard, kActionNewDocument, kActionNewDocumentByPhoto})
+    for (int id : {kActionImportWhiteboard, kActionNewDocumentByPhoto})
         if (QAction* a = actions.getAction(id)) {
             a->setEnabled(false);
             a->setVisible(false);
         }
-    if (QAction* create = actions.getAction(kActionNewWhiteboard))
-        connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
-                Qt::UniqueConnection);
+    connectActions();
 
     // A controller made after the login takes the boards that login listed, once the pages
     // that show them exist.
@@ -130,7 +137,7 @@ KBoardController::~KBoardController()
 
 QWidget* KBoardController::homeWidget(bool document)
 {
-    return document ? m_docHome : static_cast<QWidget*>(m_wbHome);
+    return document ? static_cast<QWidget*>(m_docHome) : static_cast<QWidget*>(m_wbHome);
 }
 
 int KBoardController::indexOf(const C::TabID& tid) const
@@ -241,6 +248,18 @@ bool KBoardController::refuseInSyncMode(const QString& text)
 void KBoardController::updateHomeButtons()
 {
     m_wbHome->setBoardsEnabled(canSwitchBoards());
+    m_docHome->setThumbsEnabled(canSwitchBoards());
+}
+
+void KBoardController::connectActions()
+{
+    ActionMgr& actions = ActionMgr::instance();
+    if (QAction* create = actions.getAction(kActionNewWhiteboard))
+        connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
+                Qt::UniqueConnection);
+    if (QAction* create = actions.getAction(kActionNewDocument))
+        connect(create, &QAction::triggered, this, &KBoardController::ss_createDocboardFromUi,
+                Qt::UniqueConnection);
 }
 
 void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
@@ -250,9 +269,7 @@ void KBoardController::ss_initAllBoardList(C::WhiteBoardDescribeSeq descs)
         m_wbCounter = short(v);
     if (int v = getAppDataSaveFile()->getInt(AppData::docId, 0))
         m_docCounter = short(v);
-    if (QAction* create = ActionMgr::instance().getAction(kActionNewWhiteboard))
-        connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
-                Qt::UniqueConnection);
+    connectActions();
 
     QList<C::TabID> listed;
     for (const C::WhiteBoardDescribe& desc : descs) {
@@ -340,6 +357,8 @@ bool KBoardController::closeBoard(const C::TabID& tid, bool askSave)
     b->cancelTransfers();
     if (m_boards[at].type == 0)
         m_wbHome->removeBoardTile(tid);
+    else
+        m_docHome->ss_delBoard(tid, 1);
     b->sendClose();
     b->deletePageFiles();
     b->hide();
@@ -377,6 +396,8 @@ void KBoardController::renameBoard(const C::TabID& tid, const QString& title)
     m_boards[at].title = title;
     if (m_boards[at].type == 0)
         m_wbHome->renameBoardTile(tid, title);
+    else
+        m_docHome->ss_titleChanged(tid, title, 1);
 }
 
 void KBoardController::ss_newBoardName(C::TabID tid, QString title)

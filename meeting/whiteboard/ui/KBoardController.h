@@ -18,7 +18,11 @@
 #include <QTimer>
 
 class KBoard;
+class KDocHomeWidget;
 class KHotspotItem;
+class PagemillItem;
+class PagemillRslt;
+class QProgressDialog;
 class KTurnPageItem;
 class KWbHomeWidget;
 class QAction;
@@ -29,6 +33,8 @@ class KBoardController : public KBoardUiControl {
     static constexpr int kMaxBoardsPerKind = 20;
     static constexpr int kHotspotPeriodMs = 300;
     static const QSize kWhiteboardPageSize;
+    // Above this a document is not handed to the conversion servers.
+    static constexpr qint64 kMaxServerDocumentBytes = 104857600;
 
     explicit KBoardController(QObject* parent = nullptr);
     ~KBoardController() override;
@@ -75,7 +81,28 @@ class KBoardController : public KBoardUiControl {
     QList<QByteArray> clipboardElements() const { return m_clipData; }
     void setClipboardElements(const QList<QByteArray>& records);
 
+    // Documents: the file being converted and whether a conversion is shown.
+    QString currentDocument() const { return m_docPath; }
+    bool isConverting() const { return m_progress != nullptr || m_svrConverting; }
+    // Turns a document into a document board on this computer (kind checks, questions,
+    // progress dialog, then the conversion library).
+    void startLocalConversion(const QString& path);
+    // A conversion this computer could not make: the conversion servers' route. Without a
+    // server conversion in this build, the refusal texts tell the user what to use instead.
+    void startServerConversion(const QString& reason);
+
+  signals:
+    void s_finishPrint();
+    void s_covDocReady();
+
   public slots:
+    void ss_createDocboardFromUi();
+    void ss_covDocEnded(const PagemillItem& covItem, const PagemillRslt& rslt);
+    void ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt);
+    void ss_covDoc2EmfFails(const PagemillItem& covItem, int errCode);
+    void ss_covDoc2EmfProgress(const PagemillItem& covItem, const QString& progressInfo);
+    void ss_covDocReady();
+    void ss_covDocFinished();
     void ss_initAllBoardList(Conference::WhiteBoardDescribeSeq descs);
     void ss_createWbboardFromUi();
     void ss_createBoardFromNet(Conference::WhiteBoardDescribe desc, short opId);
@@ -87,7 +114,12 @@ class KBoardController : public KBoardUiControl {
     void ss_setHotspot(Conference::TabID tid, int page, int x, int y, short opId);
     void clipDataChanged();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void showConversionProgress(const QString& path);
+    void queueConversion(const QString& path);
     int indexOf(const Conference::TabID& tid) const;
     // A description within the bounds every board can show.
     static bool isShowable(const Conference::WhiteBoardDescribe& desc);
@@ -96,6 +128,8 @@ class KBoardController : public KBoardUiControl {
     void removeEntry(int at);
     bool refuseInSyncMode(const QString& text);
     void updateHomeButtons();
+    // Meeting actions 45 and 47 to their handlers; repeated logins add nothing.
+    void connectActions();
 
     QList<BoardInfo> m_boards;
     short m_wbCounter = 1;
@@ -103,7 +137,11 @@ class KBoardController : public KBoardUiControl {
     QSize m_pageAreaSize;
     QString m_folder;
     KWbHomeWidget* m_wbHome = nullptr;
-    QWidget* m_docHome = nullptr;
+    KDocHomeWidget* m_docHome = nullptr;
+    QString m_docPath;
+    QMap<QString, QString> m_convParams;
+    QProgressDialog* m_progress = nullptr;
+    bool m_svrConverting = false;
     Conference::TabID m_hotspotTab{};
     QPointF m_hotspotPoint;
     int m_hotspotPage = -1;

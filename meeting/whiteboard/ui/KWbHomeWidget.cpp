@@ -182,11 +182,7 @@ void KWbHomeWidget::setBoardsEnabled(bool enabled)
 void KWbHomeWidget::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    const int w = m_inner->width();
-    const int t = m_tileSize.width();
-    const int columns = qMax(1, (w - kSpacing) / (t + kSpacing));
-    const int rest = qMax(0, w - (t + kSpacing) * columns);
-    m_flow->setContentsMargins(rest / 2, kSpacing, rest / 2, kSpacing);
+    m_flow->centreRows(m_inner->width(), m_tileSize.width());
 }
 
 void KWbHomeWidget::hideEvent(QHideEvent* event)

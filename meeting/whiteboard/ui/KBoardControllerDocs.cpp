@@ -1,0 +1,213 @@
+// The document half of the board controller: choosing a document, converting it on this
+// computer through the conversion library, and turning the converted pages into a
+// document board whose pages the others fetch from the file servers.
+#include "docconv/service/PagemillCtrl.h"
+#include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/whiteboard/BoardFile.h"
+#include "meeting/whiteboard/ui/BoardServices.h"
+#include "meeting/whiteboard/ui/KBoard.h"
+#include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/widgets/ZTMsgBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProgressDialog>
+
+using namespace boardsvc;
+
+void KBoardController::ss_createDocboardFromUi()
+{
+    if (refuseInSyncMode(tr("Interfacial synchronous mode, only the %1 and %2 can build new!")))
+        return;
+    CMemberMgr* m = members();
+    if (m && !m->hasRight(kRightCreateBoards))
+        return;
+    if (!canAddBoard(1)) {
+        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Too much documents, could not creat new"));
+        return;
+    }
+    if (isConverting()) {
+        ZTMsgBox::information(mainWidget(), tr("Converting document..."),
+                              tr("current already has document convert task"));
+        return;
+    }
+    fullMeetUi* ui = getFullMeetUi();
+    zlog::WhiteBoard.detail("document file dialog opens");
+    const QString filter =
+        tr("All supporting files (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps *.pdf *.txt *.png *.jpg *.jpeg "
+           "*.bmp)") +
+        tr(";;Office files  (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps)") + tr(";;Pdf file (*.pdf)") +
+        tr(";; Image files  (*.png *.jpg *.jpeg *.bmp)") + tr(";;Text files  (*.txt *.log)") +
+        tr(";;All files (*.*)");
+    const QString file = QFileDialog::getOpenFileName(mainWidget(), tr("Open the presentation file"),
+                                                      ui ? ui->lastSaveDir() : QString(), filter);
+    if (file.isEmpty())
+        return;
+    m_docPath = file;
+    m_convParams.clear();
+    if (ui)
+        ui->setLastSaveDir(QFileInfo(file).canonicalPath());
+    if (getAppDataSaveFile()->getInt(AppData::fileconvertsvr, 0) >= 1)
+        startServerConversion(tr("Local document conversion failure!"));
+    else
+        startLocalConversion(file);
+}
+
+void KBoardController::startLocalConversion(const QString& path)
+{
+    m_docPath = path;
+    m_convParams.clear();
+    PagemillCtrl* ctrl = GetPagemillCtrl();
+    const int kind = ctrl ? ctrl->docType(path) : DocUnsupported;
+    if (kind == DocWorkbook &&
+        ZTMsgBox::information(
+            mainWidget(), tr("Tip"),
+            tr("For XLS files, since the page width problem, suggest you use screen sharing "
+               ".Continue the document present whether or not?"),
+            ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes) != ZTMsgBox::Yes)
+        return;
+    if (kind == DocPresentation && getAppDataSaveFile()->getInt(AppData::pptanimas, 0) != 0)
+        m_convParams.insert("PPTANIM", "1");
+    showConversionProgress(path);
+}
+
+void KBoardController::showConversionProgress(const QString& path)
+{
+    m_progress = new QProgressDialog(tr("Converting document..."), QString(), 0, 0, mainWidget());
+    m_progress->setWindowTitle(tr("Docs presentation"));
+    m_progress->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_progress->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    m_progress->installEventFilter(this);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress->setModal(false);
+    m_progress->setCancelButton(nullptr);
+    m_progress->show();
+    connect(this, &KBoardController::s_finishPrint, this, &KBoardController::ss_covDocFinished,
+            Qt::UniqueConnection);
+    connect(this, &KBoardController::s_covDocReady, this, &KBoardController::ss_covDocReady,
+            Qt::UniqueConnection);
+    queueConversion(path);
+}
+
+void KBoardController::queueConversion(const QString& path)
+{
+    PagemillItem item;
+    item.filePath = path;
+    item.zipped = false;
+    item.params = m_convParams;
+    zlog::WhiteBoard.info("convert document: %s", qPrintable(QFileInfo(path).fileName()));
+    if (PagemillCtrl* ctrl = GetPagemillCtrl())
+        ctrl->addItem(item);
+}
+
+bool KBoardController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The progress dialog is not dismissed from the keyboard.
+    if (watched == m_progress && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return true;
+    return KBoardUiControl::eventFilter(watched, event);
+}
+
+void KBoardController::ss_covDoc2EmfProgress(const PagemillItem&, const QString& progressInfo)
+{
+    if (m_progress) {
+        m_progress->setLabelText(progressInfo);
+        m_progress->repaint();
+    }
+}
+
+void KBoardController::ss_covDocReady()
+{
+    if (m_progress) {
+        m_progress->setLabelText(tr("Starting convert ..."));
+        m_progress->repaint();
+    }
+}
+
+void KBoardController::ss_covDocFinished()
+{
+    if (m_progress) {
+        m_progress->close();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+}
+
+void KBoardController::ss_covDocEnded(const PagemillItem& covItem, const PagemillRslt& rslt)
+{
+    // Results of conversions another part of the program asked for are not ours.
+    if (covItem.filePath != m_docPath || !m_progress)
+        return;
+    if (rslt.err != PagemillRslt::ERR_OK)
+        ss_covDoc2EmfFails(covItem, int(rslt.err));
+    else
+        ss_covDoc2EmfOk(covItem, rslt);
+}
+
+void KBoardController::ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt)
+{
+    zlog::WhiteBoard.detail("print doc page count: %d", int(rslt.pageFiles.size()));
+    const QFileInfo info(m_docPath);
+    QString title = info.completeBaseName();
+    const QSize size(rslt.pageWidth, rslt.pageHeight);
+    zlog::WhiteBoard.detail("convert doc size: %d-%d", size.width(), size.height());
+    const int pages = int(rslt.pageFiles.size());
+    // A result no board can show goes the way of a failed conversion.
+    if (pages < 1 || quint32(pages) > kBoardFileMaxPages || size.width() < 1 || size.height() < 1 ||
+        quint32(size.width()) > kBoardFileMaxSide || quint32(size.height()) > kBoardFileMaxSide) {
+        ss_covDoc2EmfFails(covItem, int(PagemillRslt::ERR_NO_RESULT));
+        return;
+    }
+    if (titleExists(title, 1))
+        title += "-" + nicknameOf(myTermId());
+    auto* board = new KBoard(this, 1, rslt.pptAnim, title, info.fileName(), pages, size);
+    addBoard(board, 1, true);
+    emit s_covDocReady();
+    board->setDocumentPages(rslt.pageFiles, false);
+    zlog::WhiteBoard.info("document board \"%s\" made of %d pages", qPrintable(title), pages);
+    emit s_finishPrint();
+}
+
+void KBoardController::ss_covDoc2EmfFails(const PagemillItem& covItem, int errCode)
+{
+    emit s_finishPrint();
+    const QString text = PagemillErrToStr(PagemillRslt::COVER_ERR_DEF(errCode));
+    zlog::WhiteBoard.warning("print '%s' failed, errcode: %d(%s)", qPrintable(covItem.filePath), errCode,
+                             qPrintable(text));
+    startServerConversion(text);
+}
+
+void KBoardController::startServerConversion(const QString& reason)
+{
+    m_svrConverting = true;
+    const QFileInfo info(m_docPath);
+    if (info.size() > kMaxServerDocumentBytes) {
+        m_svrConverting = false;
+        zlog::WhiteBoard.detail("fileSize(%lld) too big, not start svr transf!", info.size());
+        ZTMsgBox::critical(mainWidget(), tr("Error"),
+                           tr("%1 You can use screen sharing instead of document present.").arg(reason),
+                           ZTMsgBox::Yes);
+        return;
+    }
+    PagemillCtrl* ctrl = GetPagemillCtrl();
+    if (!ctrl || !ctrl->isSupported(m_docPath)) {
+        m_svrConverting = false;
+        ZTMsgBox::critical(mainWidget(), tr("Error"),
+                           tr("Document conversion failure(Non-supported file formats)! You can use screen "
+                              "sharing instead of document present."),
+                           ZTMsgBox::Yes);
+        return;
+    }
+    // This build converts on this computer only: the reason and the way out are shown.
+    m_svrConverting = false;
+    zlog::WhiteBoard.warning("no server conversion for %s", qPrintable(info.fileName()));
+    ZTMsgBox::critical(mainWidget(), tr("Error"),
+                       tr("%1 You can use screen sharing instead of document present.").arg(reason),
+                       ZTMsgBox::Yes);
+}

@@ -1,0 +1,206 @@
+// The server list of the net-disk page: sizes and free space in 64 bits, the list merged
+// with what is already shown, names the engine refuses, the delete link per role,
+// deletion and upload notices, the badge, and the sort keys.
+#include "FileSharePageFixture.h"
+
+#include "meeting/widgets/ZTMsgBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+class FileShareListTest : public FileSharePageTest {};
+
+TEST(FileShareSizes, KilobyteAndMegabyteTextsHoldSizesAbove2GiB)
+{
+    const std::pair<qint64, const char*> kb[] = {
+        {0, "0KB"},
+        {1, "1KB"},
+        {1024, "1KB"},
+        {1025, "2KB"},
+        {1048576, "1,024KB"},
+        {1264189441, "1,234,561KB"},
+        {2147483647, "2,097,152KB"},
+        {5LL * 1024 * 1024 * 1024, "5,242,880KB"},
+    };
+    for (const auto& [bytes, text] : kb)
+        EXPECT_EQ(FileShareViewLib::formatSizeKB(bytes), text) << bytes;
+    EXPECT_EQ(FileShareViewLib::formatSizeMB(0), "0.0MB");
+    EXPECT_EQ(FileShareViewLib::formatSizeMB(12897485), "12.3MB");
+    EXPECT_EQ(FileShareViewLib::formatSizeMB(6LL * 1024 * 1024 * 1024), "6144.0MB");
+}
+
+TEST_F(FileShareListTest, FreeSpaceIsSixtyFourBitAndNeverNegative)
+{
+    EXPECT_FALSE(page->isEnabled());
+    EXPECT_EQ(page->freeSpaceLabel()->text(), "File services are temporarily unavailable");
+    FileServer::StatResponse st;
+    st.totalSpace = 5LL * 1024 * 1024; // 5 GiB in KiB
+    st.usedSpace = 0;
+    page->res_statFileServer(st);
+    EXPECT_EQ(page->freeBytes(), 5LL * 1024 * 1024 * 1024);
+    EXPECT_EQ(page->freeSpaceLabel()->text(), "Free space:5120.0MB");
+    st.usedSpace = st.totalSpace + 10;
+    page->res_statFileServer(st);
+    EXPECT_EQ(page->freeBytes(), 0);
+    EXPECT_EQ(page->freeSpaceLabel()->text(), "Free space:0.0MB");
+}
+
+TEST_F(FileShareListTest, ListMergesWithShownRowsAndDropsStaleOnes)
+{
+    page->res_listFileUpdate(
+        {owner(7, {record("a.txt", 10), record("b.txt", 20), record("part.bin", 5, false)}),
+         owner(5, {record("a.txt", 30), record("c.txt", 40), record("d.txt", 50)})});
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_EQ(page->serverTable()->rowCount(), 5);
+    EXPECT_EQ(page->findServerRow("part.bin", 7), -1) << "an unfinished file is not listed";
+    EXPECT_GE(page->findServerRow("a.txt", 7), 0);
+    EXPECT_GE(page->findServerRow("a.txt", 5), 0);
+
+    // Bob's a.txt, own c.txt and b.txt go (not adjacent); part.bin is complete now;
+    // d.txt has grown.
+    page->res_listFileUpdate(
+        {owner(7, {record("part.bin", 5)}), owner(5, {record("a.txt", 30), record("d.txt", 4096)})});
+    QStringList names = serverNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"a.txt", "d.txt", "part.bin"}));
+    EXPECT_EQ(page->findServerRow("a.txt", 7), -1);
+    const int d = page->findServerRow("d.txt", 5);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(page->serverTable()->item(d, 3)->text(), "4KB");
+}
+
+TEST_F(FileShareListTest, NamesTheEngineRefusesAreNotListedAndBigFilesKeepTheirSize)
+{
+    const long long big = 3LL * 1024 * 1024 * 1024 + 1;
+    page->res_listFileUpdate({owner(7, {record("../escape.txt", 1), record("dir/x.txt", 1), record("..", 1),
+                                        record("big.iso", big), record("small.txt", 2)})});
+    EXPECT_EQ(serverNames().size(), 2);
+    const int row = page->findServerRow("big.iso", 7);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->serverTable()->item(row, 3)->text(), "3,145,729KB");
+    // The size column sorts by bytes: the 3 GiB file after the 2-byte one.
+    page->serverTable()->sortItems(3, Qt::AscendingOrder);
+    EXPECT_EQ(serverNames(), QStringList({"small.txt", "big.iso"}));
+}
+
+TEST_F(FileShareListTest, DeleteLinkFollowsRolesAndTheRequestAcceptsPresenters)
+{
+    page->res_listFileUpdate({owner(7, {record("bob.txt", 1)}), owner(5, {record("mine.txt", 1)})});
+    struct Case {
+        const char* name;
+        unsigned char actor;
+        bool bobsLink;
+    } cases[] = {{"attendee", 0, false}, {"presenter", 1, false}, {"assistant", 8, false}, {"host", 2, true}};
+    for (const Case& c : cases) {
+        myActor = c.actor;
+        page->res_actorChanged(myTermId);
+        operItem* bobs = page->serverTable()->operCell(page->findServerRow("bob.txt", 7));
+        operItem* mine = page->serverTable()->operCell(page->findServerRow("mine.txt", 5));
+        ASSERT_TRUE(bobs && mine);
+        EXPECT_EQ(bobs->canDelete(), c.bobsLink) << c.name;
+        EXPECT_EQ(bobs->deleteLabel()->text().contains("href='del'"), c.bobsLink) << c.name;
+        EXPECT_TRUE(mine->canDelete()) << c.name;
+    }
+
+    // A plain attendee is refused; a presenter's request is carried out after Yes.
+    myActor = 0;
+    page->res_delServFile(TransFileID(7, "bob.txt", 0, 1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Do not have permission");
+    EXPECT_EQ(transfer.count("del"), 0);
+    myActor = 1;
+    answers = {ZTMsgBox::No};
+    page->res_delServFile(TransFileID(7, "bob.txt", 0, 1));
+    EXPECT_EQ(transfer.count("del"), 0);
+    EXPECT_GE(page->findServerRow("bob.txt", 7), 0);
+    answers = {ZTMsgBox::Yes};
+    page->res_delServFile(TransFileID(7, "bob.txt", 0, 1));
+    EXPECT_EQ(transfer.count("del"), 1);
+    EXPECT_EQ(page->findServerRow("bob.txt", 7), -1);
+}
+
+TEST_F(FileShareListTest, NamesInBoxesAndChatLinesAreEscaped)
+{
+    const std::string name = "<a href='x'>y</a>.txt";
+    page->res_listFileUpdate({owner(5, {record(name, 1)})});
+    answers = {ZTMsgBox::No};
+    page->res_delServFile(TransFileID(5, QString::fromStdString(name), 0, 1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].text.contains("<a")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("&lt;a href=&#39;x&#39;&gt;")) << boxes[0].text.toStdString();
+
+    names[7] = "<b>Bob</b>";
+    page->res_fileTransferFinished(7, "<i>f</i>.txt", FileServer::FT_SHARE_FILE);
+    ASSERT_EQ(chatLines.size(), 1);
+    EXPECT_EQ(chatLines[0], "\"&lt;b&gt;Bob&lt;/b&gt;\" uploaded file:&lt;i&gt;f&lt;/i&gt;.txt");
+}
+
+TEST_F(FileShareListTest, BadgeCountsUploadsOnlyWhileThePageIsHidden)
+{
+    page->res_fileTransferFinished(7, "a.txt", FileServer::FT_SHARE_FILE);
+    page->res_fileTransferFinished(7, "b.txt", FileServer::FT_SHARE_FILE);
+    page->res_fileTransferFinished(7, "c.txt", FileServer::FT_CONTENT_FILE);
+    EXPECT_EQ(page->unreadCount(), 2);
+    EXPECT_EQ(systemLines.size(), 2) << "a board's file is no news of this page";
+    EXPECT_EQ(transfer.lists, 0) << "a hidden page asks for no list";
+
+    page->show();
+    EXPECT_EQ(page->unreadCount(), 0);
+    EXPECT_EQ(transfer.lists, 1) << "showing the page fetches the list";
+    page->res_fileTransferFinished(7, "d.txt", FileServer::FT_SHARE_FILE);
+    EXPECT_EQ(page->unreadCount(), 0);
+    EXPECT_EQ(transfer.lists, 2);
+    page->hide();
+
+    // A deletion notice for a file not listed still says so and asks for the space.
+    systemLines.clear();
+    page->res_delFileNotify(7, 7, "gone.txt", FileServer::FT_SHARE_FILE);
+    EXPECT_EQ(systemLines, QStringList({"\"Bob\" deleted \"Bob\"'s file:gone.txt"}));
+    EXPECT_TRUE(waitUntilStats(1));
+    EXPECT_EQ(page->unreadCount(), 0);
+}
+
+TEST_F(FileShareListTest, FileNamesSortByTheirUtf8Bytes)
+{
+    // U+1F600 sorts before U+FF5A in UTF-16 units (surrogates) but after it in UTF-8.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80.txt");
+    const QString wide = QString::fromUtf8("\xEF\xBD\x9A.txt");
+    StringCNOrderItem a(emoji), b(wide);
+    EXPECT_TRUE(b < a);
+    EXPECT_FALSE(a < b);
+    EXPECT_LT(emoji, wide) << "the case only shows the rule when UTF-16 orders them the other way";
+}
+
+TEST_F(FileShareListTest, ContextMenuOffersDeleteOnlyWhereTheLinkIsActive)
+{
+    page->resize(800, 400);
+    page->res_listFileUpdate({owner(7, {record("bob.txt", 1)})});
+    page->serverTable()->selectRow(0);
+    const QPoint onRow = page->serverTable()->visualItemRect(page->serverTable()->item(0, 0)).center();
+    auto actionNamed = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(page->buildContextMenu(page->serverTable(), onRow));
+    ASSERT_TRUE(actionNamed(menu.get(), "Download"));
+    ASSERT_TRUE(actionNamed(menu.get(), "Delete"));
+    EXPECT_FALSE(actionNamed(menu.get(), "Delete")->isEnabled());
+    EXPECT_FALSE(actionNamed(menu.get(), "Paste file")->isEnabled()) << "nothing to paste";
+    EXPECT_TRUE(actionNamed(menu.get(), "Upload file")->isEnabled());
+
+    mayUpload = false;
+    menu.reset(page->buildContextMenu(page->clientTable(), QPoint(1, 1)));
+    EXPECT_FALSE(actionNamed(menu.get(), "Download"));
+    EXPECT_FALSE(actionNamed(menu.get(), "Upload file")->isEnabled());
+}
+
+} // namespace
