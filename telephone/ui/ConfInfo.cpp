@@ -12,6 +12,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/FileHelpers.h"
@@ -121,6 +122,22 @@ ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
     pushButton_call->hide();
     account_info->setVisible(getAppParameter()->getOEMKey() != QLatin1String("VELDOR"));
     m_recordSeconds = 0;
+
+    // Support sessions and scripts find the controls from the log.
+    m_places = new PlaceLogger(this, QStringLiteral("Meeting control"), [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        for (QWidget* w :
+             {static_cast<QWidget*>(label_close_countdown), static_cast<QWidget*>(pushButton_mute),
+              static_cast<QWidget*>(pushButton_lock), static_cast<QWidget*>(pushButton_bkmusic),
+              static_cast<QWidget*>(pushButton_REC), static_cast<QWidget*>(pushButton_note),
+              static_cast<QWidget*>(pushButton_cmd), static_cast<QWidget*>(pushButton_about),
+              static_cast<QWidget*>(checkBox_entranceTone), static_cast<QWidget*>(checkBox_host_hungup),
+              static_cast<QWidget*>(checkBox_auto_openmic), static_cast<QWidget*>(checkBox_auto_speak),
+              static_cast<QWidget*>(checkBox_send_sms)})
+            if (w->isVisible())
+                shown.append({w->objectName(), w});
+        return shown;
+    });
 }
 
 ConfInfo::~ConfInfo()
@@ -430,7 +447,11 @@ void ConfInfo::updateCountdownText()
                                  tr(" later start to call automatically"));
         label_close_countdown->setText(
             QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
-        label_close_countdown->show();
+        if (label_close_countdown->isHidden()) {
+            label_close_countdown->show();
+            if (m_places)
+                m_places->update();
+        }
     }
 }
 
@@ -509,7 +530,8 @@ void ConfInfo::getInfoSlot()
         // Marked first, so that a second refresh while it is open opens no second one;
         // the box shows the user's choice, which was not "no longer".
         settings->setInt(AppData::meetPstnFirst, 1);
-        runInstructions(false);
+        // After the login's other receivers: a modal run here would hold them back.
+        QTimer::singleShot(0, this, [this] { runInstructions(false); });
     }
     checkBox_send_sms->setChecked(stdStrToBool(meetProperty("pstnnotice").toStdString(), false));
 }
@@ -535,6 +557,7 @@ void ConfInfo::exitBtnClicked()
 void ConfInfo::pstnMeetDataSlot(bool bBegan, int countdown)
 {
     m_countdown = bBegan ? 0 : countdown;
+    zlog::Main.info("ConfInfo: began %d, automatic call in %d s", bBegan ? 1 : 0, m_countdown);
     if (m_countdown > 0)
         m_countdownTimer.start(1000);
     else
@@ -548,6 +571,8 @@ void ConfInfo::slot_countTimeout()
 {
     if (m_countdown > 0)
         --m_countdown;
+    if (m_countdown % 5 == 0)
+        zlog::Main.info("ConfInfo: automatic call in %d s", m_countdown);
     updateCountdownText();
     if (m_countdown <= 0)
         m_countdownTimer.stop();
@@ -565,6 +590,7 @@ void ConfInfo::conferenceBeganSlot()
 
 void ConfInfo::clickedLinkSlot(const QString&)
 {
+    zlog::Main.info("ConfInfo: cancel the automatic call");
     if (VPstnCtrol* pstn = panelPstn())
         pstn->cancelCountdownSync();
     label_close_countdown->setText(tr("Canceling..."));
@@ -578,6 +604,7 @@ void ConfInfo::slot_cancelCountdown()
 
 void ConfInfo::cancelCountdownSlot(bool bSucess)
 {
+    zlog::Main.info("ConfInfo: countdown cancelled: %d", bSucess ? 1 : 0);
     if (bSucess) {
         m_countdownTimer.stop();
         m_countdown = 0;
@@ -626,8 +653,10 @@ void ConfInfo::sendOption(int bit, bool set, bool always)
         return;
     const int opt = members->getOption();
     const int word = set ? (opt | bit) : (opt & ~bit);
-    if (always || word != opt)
+    if (always || word != opt) {
+        zlog::Main.info("ConfInfo: option word %d", word);
         members->setOptionSync(word);
+    }
 }
 
 void ConfInfo::playEntranceTone(int state)
@@ -800,6 +829,8 @@ void ConfInfo::slot_getRecordState(bool bRecording)
 void ConfInfo::slot_updateRecTime()
 {
     ++m_recordSeconds;
+    if (m_recordSeconds % 5 == 0)
+        zlog::Main.info("ConfInfo: recording for %d s", m_recordSeconds);
     updateRecButton(true);
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <string>
 
+class PlaceLogger;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -144,6 +145,7 @@ class ConfInfo : public QFrame {
     int m_countdown = 0;
     int m_recordSeconds = 0;
     QTimer* m_recordTimer = nullptr;
+    PlaceLogger* m_places = nullptr;
 };
 
 } // namespace telcon

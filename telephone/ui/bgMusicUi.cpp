@@ -6,6 +6,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QHBoxLayout>
@@ -64,6 +65,19 @@ bgMusicUi::bgMusicUi(QWidget* parent)
     }
     if (CMemberMgr* members = musicMembers())
         connect(members, &CMemberMgr::s_actorTypeChanged, this, &bgMusicUi::slot_actorChanged);
+
+    // The pieces and buttons, for support sessions and scripts.
+    PlaceLogger::forPoints(this, QStringLiteral("Music"), [this] {
+        QList<QPair<QString, QPoint>> points;
+        for (int row = 0; row < m_list->count(); ++row) {
+            const QRect r = m_list->visualItemRect(m_list->item(row));
+            if (m_list->viewport()->rect().contains(r.center()))
+                points.append({m_musicNames.value(row), m_list->viewport()->mapToGlobal(r.center())});
+        }
+        for (QPushButton* b : {btn_start, btn_ok})
+            points.append({b->objectName(), b->mapToGlobal(b->rect().center())});
+        return points;
+    });
 }
 
 bgMusicUi::~bgMusicUi()
@@ -194,6 +208,7 @@ QString bgMusicUi::currentMusicName() const
 
 void bgMusicUi::selectPlayingMusic(const QString& name)
 {
+    zlog::Main.info("bgMusicUi: the server plays \"%s\"", name.toUtf8().constData());
     int found = -1;
     for (int row = 0; row < m_list->count() && !name.isEmpty(); ++row)
         if (m_musicNames.value(row) == name) {

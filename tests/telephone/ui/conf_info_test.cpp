@@ -421,7 +421,8 @@ TEST_F(ConsoleConfInfo, InstructionsOpenAtEveryLoginUntilTickedOff)
         dlg->reject();
     });
     emit login().s_loginSuccess();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened, 0); // the login's other receivers run first
+    ASSERT_TRUE(waitUntil([&] { return opened == 1; }));
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::meetPstnFirst, 0), 0);
 
     whenModal<telcon::CmdHelpDlg>([&](telcon::CmdHelpDlg* dlg) {
@@ -430,10 +431,11 @@ TEST_F(ConsoleConfInfo, InstructionsOpenAtEveryLoginUntilTickedOff)
         dlg->reject(); // the title bar's close still keeps the tick
     });
     emit login().s_loginSuccess();
-    EXPECT_EQ(opened, 2);
+    ASSERT_TRUE(waitUntil([&] { return opened == 2; }));
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::meetPstnFirst, 0), 1);
 
     emit login().s_loginSuccess();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened, 2);
 
     // The button opens it with the box ticked; unticking brings the automatic opening back.
