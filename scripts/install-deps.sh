@@ -33,6 +33,8 @@ packages=(
   # launched-run tests click the windows through XTest, paint the root window (xsetroot),
   # list and read the windows (xwininfo, xprop); a login test fetches with curl
   xdotool x11-xserver-utils x11-utils curl
+  # the launched net-disk run puts a file list on the clipboard
+  xclip
   # document conversion: PDF pages, metafile pages through SVG, the text route's font;
   # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
   libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang

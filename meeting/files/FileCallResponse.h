@@ -4,6 +4,7 @@
 #pragma once
 
 #include "meeting/core/modules/CFileTransfer.h"
+#include "meeting/core/modules/FileSvrCover.h"
 #include "meeting/files/FileCookies.h"
 
 #include <ice/FileServer/FSClient.h>
@@ -20,8 +21,6 @@ Q_DECLARE_METATYPE(FileServer::DataSeq)
 Q_DECLARE_METATYPE(FileServer::FileInfo)
 Q_DECLARE_METATYPE(FileServer::UserFileInfoSeq)
 Q_DECLARE_METATYPE(FileServer::FSExcept)
-Q_DECLARE_METATYPE(DocConverter::DocConvertResponse)
-Q_DECLARE_METATYPE(DocConverter::TaskState)
 
 class FileCallResponse : public QObject, public IceUtil::Shared {
     Q_OBJECT

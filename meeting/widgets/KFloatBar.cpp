@@ -66,6 +66,10 @@ KFloatBar::KFloatBar()
     connect(&m_hideTimer, &QTimer::timeout, this, &KFloatBar::showAnimationUp);
     connect(&m_topTimer, &QTimer::timeout, this, &KFloatBar::slot_keepAtTopmost);
     connect(&m_voiceTimer, &QTimer::timeout, this, &KFloatBar::slot_getVoiceLvTimer);
+    // Where a slide ended, for scripts that click the bar's buttons once it is still.
+    connect(&m_anim, &QPropertyAnimation::finished, this, [this] {
+        zlog::Main.detail("Float bar: %s", y() == hostScreenRect().top() ? "shown" : "slid up");
+    });
     setHost(nullptr);
     relayoutItems();
 }

@@ -9,17 +9,23 @@
 #include <algorithm>
 
 PlaceLogger::PlaceLogger(QWidget* owner, QString what, Shown shown)
-    : PlaceLogger(
-          owner, std::move(what),
-          [shown = std::move(shown)] {
-              QList<QPair<QString, QPoint>> points;
-              for (const auto& [name, widget] : shown())
-                  if (widget && widget->isVisible())
-                      points.append({name, widget->mapToGlobal(widget->rect().center())});
-              return points;
-          },
-          0)
+    : PlaceLogger(owner, std::move(what), Points(), 0)
 {
+    // A layout may move a logged button alone (its neighbour changed width): each one
+    // is watched as well.
+    m_points = [this, shown = std::move(shown)] {
+        QList<QPair<QString, QPoint>> points;
+        for (const auto& [name, widget] : shown()) {
+            if (widget && widget != m_owner && !m_watched.contains(widget)) {
+                m_watched.insert(widget);
+                widget->installEventFilter(this);
+                connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
+            }
+            if (widget && widget->isVisible())
+                points.append({name, widget->mapToGlobal(widget->rect().center())});
+        }
+        return points;
+    };
 }
 
 PlaceLogger::PlaceLogger(QWidget* owner, QString what, Points points, int)
@@ -57,7 +63,7 @@ bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
     // A hidden owner's next show logs its places again, also where they did not move.
     if (watched == m_owner && event->type() == QEvent::Hide)
         m_logged.clear();
-    if ((watched == m_owner || watched == m_window) &&
+    if ((watched == m_owner || watched == m_window || m_watched.contains(watched)) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         update();
     return QObject::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 // Logs where some buttons of a widget lie on the desktop, once per change of place, so
 // that a support session (or a script driving the program) can find them from the log:
-// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's and its
-// window's shows, moves and resizes (a show after a hide logs them again); the owner
-// calls update() after it swapped buttons.
+// "<what>: "<name>" at (x, y)" with the button's centre. It follows the owner's, its
+// window's and the logged buttons' own shows, moves and resizes (a show after a hide logs
+// them again); the owner calls update() after it swapped buttons.
 // Entries that are no widgets (a menu's actions) are logged from their desktop points.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +45,6 @@ class PlaceLogger : public QObject {
     Points m_points;
     QPointer<QWidget> m_window;
     QStringList m_logged;
+    QSet<QObject*> m_watched;
     bool m_pending = false;
 };

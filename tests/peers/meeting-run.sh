@@ -55,7 +55,8 @@
 #       clicks WHAT's NAME where the log last placed it until the log holds one more line
 #       matching PATTERN than before the first click, within three seconds of a click, up
 #       to thirty times; with "top" the pointer first touches the screen's top edge above
-#       the place (which brings a full-screen floating bar back); 1 when it never came
+#       the place (which brings a full-screen floating bar back) and the place is read
+#       again once the bar logged "Float bar: shown" (5 s at most); 1 when it never came
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
@@ -271,12 +272,20 @@ meeting_run_click_place_until() {
   before=$(grep -acE "$4" "$log")
   for _ in $(seq 1 30); do
     p=$(meeting_run_place "$1" "$2" "$3")
+    if [ -n "$p" ] && [ "${5:-}" = top ]; then
+      # The float bar comes down under a pointer at the screen's top edge; its buttons'
+      # places are read again once it says it is still (already down: no new line).
+      local shown
+      shown=$(grep -ac 'Float bar: shown' "$log")
+      xdotool mousemove "${p%% *}" 0
+      for _ in $(seq 1 50); do
+        [ "$(grep -ac 'Float bar: shown' "$log")" -gt "$shown" ] && break
+        sleep 0.1
+      done
+      p=$(meeting_run_place "$1" "$2" "$3")
+    fi
     if [ -n "$p" ]; then
       read -r cx cy <<<"$p"
-      if [ "${5:-}" = top ]; then
-        xdotool mousemove "$cx" 0
-        sleep 0.5
-      fi
       meeting_run_click "$cx" "$cy"
       for _ in $(seq 1 30); do
         [ "$(grep -acE "$4" "$log")" -gt "$before" ] && return 0
@@ -341,6 +350,8 @@ meeting_run_start() {
   shift 6
   mkdir -p "$prog"
   cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  # The printer's backend runs the program folder's printer manager when a job is done.
+  [ -x "$bin/Spoolhand" ] && cp "$bin/Spoolhand" "$prog/"
   meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'

@@ -5,6 +5,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/FileTransferEvents.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/TextHelpers.h"
 
@@ -254,7 +255,9 @@ void FileShareViewLib::addClientRow(const ClientFileInfo& info)
     connect(cell, &clientOperCell::s_cancleFile, this, &FileShareViewLib::res_cancleFile);
     m_clientTable->setCellWidget(row, 3, cell);
     m_clientTable->setSortingEnabled(true);
-    zlog::FileTran.info("net-disk %s: %s", info.isUpload ? "upload" : "download", id.toString().constData());
+    zlog::FileTran.info("net-disk %s: %s, %s", info.isUpload ? "upload" : "download",
+                        id.toString().constData(), info.localPath.toUtf8().constData());
+    m_places->update();
     CFileTransfer* transfer = m_services.transfer ? m_services.transfer() : nullptr;
     if (!transfer)
         return;
@@ -272,6 +275,7 @@ void FileShareViewLib::res_cancleFile(const TransFileID& fileID)
     if (CFileTransfer* transfer = m_services.transfer ? m_services.transfer() : nullptr)
         transfer->cancelFile(this, fileID);
     m_clientTable->removeRow(row);
+    m_places->update();
 }
 
 int FileShareViewLib::findClientRow(const QString& name, short ownerId) const
@@ -394,6 +398,7 @@ void FileShareViewLib::customEvent(QEvent* event)
             cell->setState(clientOperCell::Finished);
         }
         zlog::FileTran.info("net-disk transfer completed: %s", finished->fileID.toString().constData());
+        m_places->update();
     } else {
         QWidget::customEvent(event);
     }

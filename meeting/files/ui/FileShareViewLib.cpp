@@ -5,6 +5,7 @@
 #include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/FileTransNotify.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -107,6 +108,7 @@ FileShareViewLib::FileShareViewLib(QWidget* parent, QWidget* badgeAnchor, FileSh
     updateUploadRight();
     m_unreadCount = 0;
 
+    m_places = new PlaceLogger(this, "Net disk", [this] { return shownPlaces(); });
     if (badgeAnchor) {
         m_badge = new RemindItemInfo(kBadgeId, badgeAnchor);
         RemindItemMgr::instance().addItem(m_badge);
@@ -176,9 +178,9 @@ void FileShareViewLib::buildForm()
     auto* clientBarLayout = new QHBoxLayout(clientBar);
     clientBarLayout->setObjectName("horizontalLayout_2");
     clientBarLayout->setContentsMargins(3, 0, 3, 0);
-    auto* local = new QLabel(tr("Local area"), clientBar);
-    local->setObjectName("label_2");
-    clientBarLayout->addWidget(local);
+    m_localLabel = new QLabel(tr("Local area"), clientBar);
+    m_localLabel->setObjectName("label_2");
+    clientBarLayout->addWidget(m_localLabel);
     m_uploadButton = barButton(clientBar, "uploadButton", ":/Res/upload.png", tr("Upload"));
     clientBarLayout->addWidget(m_uploadButton);
     clientBarLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -187,6 +189,8 @@ void FileShareViewLib::buildForm()
     m_clientTable->setObjectName("clientTable");
     setUpTable(m_clientTable, {tr("File name"), tr("Size"), tr("Status"), tr("Operation")});
     m_clientTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // The status texts ("Download completed") fit without being cut.
+    m_clientTable->setColumnWidth(2, 160);
     m_clientTable->setColumnWidth(3, 200);
     clientLayout->addWidget(m_clientTable);
 
@@ -282,6 +286,7 @@ void FileShareViewLib::res_statFileServer(const FileServer::StatResponse& statRs
     const qint64 freeKiB = static_cast<qint64>(statRs.totalSpace) - static_cast<qint64>(statRs.usedSpace);
     m_freeBytes = freeKiB > 0 ? freeKiB * 1024 : 0;
     m_freeLabel->setText(tr("Free space:") + formatSizeMB(m_freeBytes));
+    zlog::FileTran.info("net-disk free space %lld bytes", static_cast<long long>(m_freeBytes));
 }
 
 void FileShareViewLib::res_listFileUpdate(const FileServer::UserFileSeq& userFiles)
@@ -319,6 +324,7 @@ void FileShareViewLib::res_listFileUpdate(const FileServer::UserFileSeq& userFil
     m_serverTable->setUpdatesEnabled(true);
     m_serverTable->setSortingEnabled(true);
     zlog::FileTran.info("net-disk list shows %d files", m_serverTable->rowCount());
+    m_places->update();
 }
 
 int FileShareViewLib::findServerRow(const QString& name, short ownerId) const
@@ -354,6 +360,8 @@ void FileShareViewLib::Add2SvrList(const SvrFileInfo& info)
     connect(cell, &operItem::s_delFileReq, this, &FileShareViewLib::res_delServFile);
     m_serverTable->setCellWidget(row, 4, cell);
     zlog::FileTran.detail("Add2SvrList; fileName is: %s", info.fileName.toLocal8Bit().constData());
+    zlog::FileTran.info("net-disk row %s of \"%s\"", info.fileName.toUtf8().constData(),
+                        owner->text().toUtf8().constData());
 }
 
 void FileShareViewLib::updateServerRow(int row, const SvrFileInfo& info)
@@ -433,6 +441,7 @@ void FileShareViewLib::res_delServFile(const TransFileID& fileID)
         transfer->delFile(fileID);
     removeServerRow(fileID.fileName, fileID.ownerId);
     zlog::FileTran.info("net-disk file deleted: %s", fileID.toString().constData());
+    m_places->update();
 }
 
 void FileShareViewLib::res_delFileNotify(short operatorId, short ownerId, const QString& fileName,
@@ -451,6 +460,7 @@ void FileShareViewLib::res_delFileNotify(short operatorId, short ownerId, const 
         m_serverTable->removeRow(row);
         zlog::FileTran.info("net-disk row removed after a deletion notice: %d files",
                             m_serverTable->rowCount());
+        m_places->update();
     }
     QTimer::singleShot(10, this, &FileShareViewLib::queryLimit);
 }
@@ -507,4 +517,29 @@ void FileShareViewLib::clientTabContextmenu(const QPoint& pos)
     QMenu* menu = buildContextMenu(table, pos);
     menu->exec(QCursor::pos());
     menu->deleteLater();
+}
+
+QList<QPair<QString, QWidget*>> FileShareViewLib::shownPlaces() const
+{
+    QList<QPair<QString, QWidget*>> shown{
+        {"uploadButton", m_uploadButton}, {"refreshButton", m_refreshButton}, {"localArea", m_localLabel}};
+    for (int row = 0; row < m_serverTable->rowCount(); ++row) {
+        const auto* item = dynamic_cast<const SvrFileNameItem*>(m_serverTable->item(row, 0));
+        operItem* cell = m_serverTable->operCell(row);
+        if (!item || !cell)
+            continue;
+        const QString tag = QString::number(item->info().ownerId) + '/' + item->info().fileName;
+        shown.append({"download " + tag, cell->downloadLabel()});
+        shown.append({"delete " + tag, cell->deleteLabel()});
+    }
+    for (int row = 0; row < m_clientTable->rowCount(); ++row) {
+        const QTableWidgetItem* item = m_clientTable->item(row, 0);
+        const clientOperCell* cell = operCellOf(row);
+        if (!item || !cell)
+            continue;
+        const bool finished = cell->state() == clientOperCell::Finished;
+        shown.append({(finished ? "open " : "first ") + item->text(), cell->firstLabel()});
+        shown.append({(finished ? "openDir " : "cancel ") + item->text(), cell->secondLabel()});
+    }
+    return shown;
 }

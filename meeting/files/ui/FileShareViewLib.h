@@ -15,6 +15,7 @@
 #include <QWidget>
 
 class QLabel;
+class PlaceLogger;
 class QMenu;
 class QToolButton;
 class RemindItemInfo;
@@ -102,6 +103,8 @@ class FileShareViewLib : public QWidget {
                    int defaultButton = 0);
     QWidget* boxParent();
     clientOperCell* operCellOf(int row) const;
+    // The links and buttons where scripts and support sessions find them, by row.
+    QList<QPair<QString, QWidget*>> shownPlaces() const;
 
     FileShareServices m_services;
     qint64 m_freeBytes = 0;
@@ -115,4 +118,6 @@ class FileShareViewLib : public QWidget {
     QLabel* m_noteLabel = nullptr;
     QToolButton* m_uploadButton = nullptr;
     QToolButton* m_refreshButton = nullptr;
+    QLabel* m_localLabel = nullptr;
+    PlaceLogger* m_places = nullptr;
 };

@@ -160,11 +160,18 @@ void ImageWidget::resetForShareStop()
 {
     setFixedSize(0, 0);
     m_picSize = QSize(0, 0);
+    m_noDataTimer.stop();
+    animationStop();
+    m_cursorRect = QRect();
+    updateIndicator();
     setCtrlMode(ViewOnly);
 }
 
 void ImageWidget::res_notifyFameData(short, QRect& rtChanged)
 {
+    // Only pictures from the sharer prove the share alive; a size change of the view does not.
+    animationStop();
+    m_noDataTimer.start();
     slot_imgChanged(rtChanged);
     emit s_remoteScreenPicChanged();
 }
@@ -184,8 +191,6 @@ void ImageWidget::slot_imgChanged(QRect r)
     const QImage picture = screenImage();
     m_picSize = picture.size();
     const QSize area = m_scrollArea->frameSize();
-    animationStop();
-    m_noDataTimer.start();
     m_isFitted = m_showMode == FullDisplay && area != m_picSize && !picture.isNull();
     QRect repaintRect = r;
     if (m_isFitted) {
@@ -343,14 +348,17 @@ void ImageWidget::updateIndicator()
     const QRect c = m_cursorRect;
     const QPoint br(c.right() - 2, c.bottom() - 2), tl(c.left() + 2, c.top() + 2);
     int code = 8;
-    if (br.x() < v.left())
+    if (!c.isValid()) {
+        // No remote pointer known: nothing to point at.
+    } else if (br.x() < v.left()) {
         code = br.y() < v.top() ? 0 : (v.bottom() < tl.y() ? 2 : 1);
-    else if (br.y() < v.top())
+    } else if (br.y() < v.top()) {
         code = v.right() < tl.x() ? 4 : 3;
-    else if (v.bottom() < tl.y())
+    } else if (v.bottom() < tl.y()) {
         code = v.right() < tl.x() ? 6 : 7;
-    else if (v.right() < tl.x())
+    } else if (v.right() < tl.x()) {
         code = 5;
+    }
     m_indicatorCode = code;
     if (code == 8) {
         m_indicatorMovie->stop();

@@ -167,15 +167,16 @@ void KBoard::buildInterface()
     f.wb_ftProgressBar->setRange(0, m_desc.pageCount);
     f.wb_ftProgressBar->hide();
     f.wb_updownInfo->hide();
-    // Pages are never rotated or shown as thumbnails; saving, full screen and screen
-    // captures are not offered on boards yet. Whiteboards have one page to turn.
+    // Pages are never rotated or shown as thumbnails; full screen and screen captures are
+    // not offered on boards yet. Whiteboards have one page to turn.
     for (QWidget* w :
-         std::initializer_list<QWidget*>{f.wb_fromThum, f.wb_toThum, f.wb_rotate, f.wb_save, f.fullScreenWdg,
-                                         f.wb_fsf, f.wb_fst, m_paintBar->form.tb_cutScreen})
+         std::initializer_list<QWidget*>{f.wb_fromThum, f.wb_toThum, f.wb_rotate, f.fullScreenWdg, f.wb_fsf,
+                                         f.wb_fst, m_paintBar->form.tb_cutScreen})
         if (w)
             w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage})
         w->setVisible(isDocument());
+    connect(f.wb_save, &QToolButton::clicked, this, &KBoard::save);
     connect(f.wb_pageUp, &QToolButton::clicked, this, &KBoard::previousPage);
     connect(f.wb_pageDown, &QToolButton::clicked, this, &KBoard::nextPage);
     connect(f.wb_pageUpAt, &QAction::triggered, this, &KBoard::previousPage);
@@ -242,10 +243,10 @@ void KBoard::buildInterface()
         const KBoardPaintToolBar::Form& p = m_paintBar->form;
         const KBoardEditToolBar::Form& e = m_editBar->form;
         return QList<QPair<QString, QWidget*>>{
-            {"tb_sel", p.tb_sel},       {"tb_handPen", p.tb_handPen},  {"tb_lineArrow", p.tb_lineArrow},
-            {"tb_text", p.tb_text},     {"tb_rect2", p.tb_rect2},      {"tb_elli", p.tb_elli},
-            {"tb_addPic", p.tb_addPic}, {"wb_undo", e.wb_undo},        {"wb_redo", e.wb_redo},
-            {"wb_pageUp", e.wb_pageUp}, {"wb_pageDown", e.wb_pageDown}};
+            {"tb_sel", p.tb_sel},       {"tb_handPen", p.tb_handPen},   {"tb_lineArrow", p.tb_lineArrow},
+            {"tb_text", p.tb_text},     {"tb_rect2", p.tb_rect2},       {"tb_elli", p.tb_elli},
+            {"tb_addPic", p.tb_addPic}, {"wb_undo", e.wb_undo},         {"wb_redo", e.wb_redo},
+            {"wb_pageUp", e.wb_pageUp}, {"wb_pageDown", e.wb_pageDown}, {"wb_save", e.wb_save}};
     });
 }
 
@@ -356,6 +357,7 @@ void KBoard::updatePaintTools()
     }
     const bool canMark = isPresenter() || (m_desc.tid.ownerID == myTermId());
     m_editBar->form.wb_mark->setEnabled(canMark);
+    updateSaveButton();
     updatePageControls();
 }
 
@@ -436,6 +438,11 @@ void KBoard::sendClose()
 {
     if (WhiteBoardMgr* wb = module())
         wb->close(m_desc.tid);
+}
+
+void KBoard::updateSaveButton()
+{
+    m_editBar->form.wb_save->setEnabled(canSave());
 }
 
 bool KBoard::canSave() const
@@ -742,6 +749,7 @@ void KBoard::fetchPagePicture(short owner, const C::PageData& page)
     t.page = page.iPage;
     t.bgType = int(page.bakImgType);
     t.file = name;
+    t.localPath = QDir(m_folder).filePath(name);
     t.direction = 1;
     t.lowered = page.iPage != currentPageIndex();
     m_transfers.append(t);
@@ -772,6 +780,7 @@ void KBoard::setDocumentPages(const QStringList& files, bool download)
         t.page = i;
         t.bgType = int(C::WB_BAKIMG_DOCPAGE);
         t.file = name;
+        t.localPath = files[i];
         t.lowered = true;
         m_transfers.append(t);
         if (transfer)
@@ -793,7 +802,7 @@ bool KBoard::event(QEvent* event)
                 continue;
             t.done = true;
             if (!finish->upload && pageInRange(t.page)) {
-                m_container->pageScene(t.page)->setBackground(QDir(m_folder).filePath(t.file), t.bgType);
+                m_container->pageScene(t.page)->setBackground(t.localPath, t.bgType);
                 zlog::WhiteBoard.detail("board %d-%d page %d picture arrived", int(m_desc.tid.ownerID),
                                         int(m_desc.tid.index), t.page);
             } else {

@@ -21,6 +21,7 @@ class KBoardController;
 class KPaintContainter;
 class KPaintBoardScene;
 class PlaceLogger;
+class QProgressDialog;
 class WhiteBoardMgr;
 
 class KBoard : public QWidget, public KBoardCanvasHost {
@@ -53,6 +54,20 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // others, or (download) fetched from the owner's files of these names.
     void setDocumentPages(const QStringList& files, bool download);
     void cancelTransfers();
+    // Saves by the path's ending: "cbb"/"cdd" the board file, "jpg" the pages as pictures
+    // ("pdf" and anything else write nothing). False when a file could not be written or
+    // the save was cancelled; an existing file is then left as it was.
+    bool saveToFile(const QString& path);
+    // Reads a board file into this board, built from its header, and shares its pages
+    // and elements; false (with the error shown) when the file is refused.
+    bool loadBoardFile(const QString& path);
+    // The save command: file dialog, then saveWithCompanion.
+    void save();
+    // Saves the chosen file and its companion with a progress dialog; a save that did not
+    // complete shows an error and leaves the board modified.
+    bool saveWithCompanion(const QString& chosen);
+    // plan.cbb or plan.cdd -> plan.jpg; plan.jpg -> plan.cbb or plan.cdd; else none.
+    static QString companionPath(const QString& chosen, bool document);
     void deletePageFiles();
     bool isInSync() const;
     void resetToSynced();
@@ -127,6 +142,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void on_scale_triggered(QAction* scaleAt);
     void on_mark_triggered(QAction* markAt);
     void on_addPicture();
+    void ss_saveProgressForward();
     void updatePaintTools();
     void on_turnPage_valueChange(int index);
 
@@ -136,7 +152,8 @@ class KBoard : public QWidget, public KBoardCanvasHost {
         short owner = 0;
         int page = 0;
         int bgType = 0;
-        QString file; // a bare name in the board folder
+        QString file;      // a bare name; the file servers know the picture by it
+        QString localPath; // the picture on this computer
         bool lowered = false;
         bool done = false;
         int direction = 0; // 0 upload, 1 download
@@ -151,6 +168,9 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void startTransferProgress(int count, bool upload);
     void updateTransferProgress();
     void prioritiseTransfers(int page);
+    bool writeBoardFile(const QString& path);
+    bool exportPictures(const QString& path);
+    void updateSaveButton();
     void init(KBoardController* controller);
     void buildInterface();
     void buildPages();
@@ -175,6 +195,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     KUndoStack* m_stack = nullptr;
     DocDisplayMgr* m_display = nullptr;
     PlaceLogger* m_places = nullptr;
+    QProgressDialog* m_saveProgress = nullptr;
     Conference::WhiteBoardDescribe m_desc;
     Conference::WhiteBoardDescribe m_syncDesc;
     QString m_folder;

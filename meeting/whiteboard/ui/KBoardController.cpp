@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -91,8 +92,10 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     if (SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC))
         connect(sync, &SyncMgr::s_setSyncMode, this, &KBoardController::updateHomeButtons);
 
+    // The relay runs only while the presenter's pointer has moved since the last send, so an
+    // idle meeting is not woken three times a second for nothing.
+    m_broadcast.setInterval(kHotspotPeriodMs);
     connect(&m_broadcast, &QTimer::timeout, this, &KBoardController::ss_boardcastPos);
-    m_broadcast.start(kHotspotPeriodMs);
 
     const char* pictures[] = {":/Res/hotspot.png",    ":/Res/hotspot_lt.gif", ":/Res/hotspot_l.gif",
                               ":/Res/hotspot_lb.gif", ":/Res/hotspot_t.gif",  ":/Res/hotspot_rt.gif",
@@ -105,9 +108,9 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     m_turn2 = new KTurnPageItem(2);
     m_turn1 = new KTurnPageItem(1);
 
-    // Document photos and board files are not offered yet.
+    // Document photos are not offered yet.
     ActionMgr& actions = ActionMgr::instance();
-    for (int id : {kActionImportWhiteboard, kActionNewDocumentByPhoto})
+    for (int id : {kActionNewDocumentByPhoto})
         if (QAction* a = actions.getAction(id)) {
             a->setEnabled(false);
             a->setVisible(false);
@@ -257,6 +260,8 @@ void KBoardController::connectActions()
     if (QAction* create = actions.getAction(kActionNewWhiteboard))
         connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,
                 Qt::UniqueConnection);
+    if (QAction* import = actions.getAction(kActionImportWhiteboard))
+        connect(import, &QAction::triggered, this, &KBoardController::ss_loadWbFile, Qt::UniqueConnection);
     if (QAction* create = actions.getAction(kActionNewDocument))
         connect(create, &QAction::triggered, this, &KBoardController::ss_createDocboardFromUi,
                 Qt::UniqueConnection);
@@ -428,10 +433,45 @@ void KBoardController::refreshAllBoards()
 
 int KBoardController::saveStepCount()
 {
-    return 0;
+    // Each board steps once per page for its board file and once per page for its pictures.
+    int steps = 0;
+    for (const BoardInfo& info : std::as_const(m_boards))
+        if (static_cast<KBoard*>(info.board)->canSave())
+            steps += 2 * static_cast<KBoard*>(info.board)->pageCount();
+    return steps;
 }
 
-void KBoardController::saveAllBoards(const QString&) {}
+void KBoardController::saveAllBoards(const QString& folder)
+{
+    const QList<BoardInfo> boards = m_boards;
+    for (const BoardInfo& info : boards) {
+        QPointer<KBoard> b = static_cast<KBoard*>(info.board);
+        if (!hasBoardWidget(b) || !b->canSave())
+            continue;
+        const QMetaObject::Connection relay =
+            connect(b, &KBoard::saveProgressForward, this, &KBoardUiControl::saveProgressForward);
+        const QString name = toValidFileName(info.title);
+        QString sub = QDir(folder).filePath(name);
+        for (int n = 1; QFileInfo::exists(sub); ++n)
+            sub = QDir(folder).filePath(QString("%1(%2)").arg(name).arg(n));
+        if (!QDir().mkpath(sub)) {
+            zlog::WhiteBoard.error("can't create dir: %s", qPrintable(sub));
+            disconnect(relay);
+            continue;
+        }
+        const QString base = QDir(sub).filePath(name);
+        b->saveToFile(base + (info.type == 1 ? ".cdd" : ".cbb"));
+        fullMeetUi* ui = getFullMeetUi();
+        if ((ui && ui->isSaveCanceled()) || !b) {
+            disconnect(relay);
+            return;
+        }
+        b->saveToFile(base + ".jpg");
+        disconnect(relay);
+        if (ui && ui->isSaveCanceled())
+            return;
+    }
+}
 
 bool KBoardController::hasUploadingDocuments()
 {
@@ -499,23 +539,31 @@ void KBoardController::hotspotMoved(C::TabID tid, int page, QPointF point)
     m_hotspotTab = tid;
     m_hotspotPage = page;
     m_hotspotPoint = point;
+    if (!m_broadcast.isActive())
+        m_broadcast.start();
 }
 
 void KBoardController::ss_boardcastPos()
 {
     CMemberMgr* m = members();
     SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
-    if (!m || !m->isPresenter() || !sync || m_hotspotPage < 0)
+    if (!m || !m->isPresenter() || !sync || m_hotspotPage < 0) {
+        m_broadcast.stop();
         return;
+    }
     C::TabID mainId{}, subId{};
     sync->getCurrentTab(mainId, subId);
-    if (!hasBoard(subId) || !sameTab(subId, m_hotspotTab))
+    if (!hasBoard(subId) || !sameTab(subId, m_hotspotTab)) {
+        m_broadcast.stop();
         return;
+    }
     const bool same = m_sentAny && sameTab(m_sentTab, m_hotspotTab) && m_sentPage == m_hotspotPage &&
                       std::abs(m_sentPoint.x() - m_hotspotPoint.x()) < 1e-12 &&
                       std::abs(m_sentPoint.y() - m_hotspotPoint.y()) < 1e-12;
-    if (same)
+    if (same) {
+        m_broadcast.stop();
         return;
+    }
     if (WhiteBoardMgr* wb = boardModule())
         wb->setHotspot(m_hotspotTab, m_hotspotPage, int(m_hotspotPoint.x()), int(m_hotspotPoint.y()));
     m_sentAny = true;

@@ -90,6 +90,8 @@ class KBoardController : public KBoardUiControl {
     // A conversion this computer could not make: the conversion servers' route. Without a
     // server conversion in this build, the refusal texts tell the user what to use instead.
     void startServerConversion(const QString& reason);
+    // A board of this kind built from a board file's header and filled from the file.
+    void openBoardFile(const QString& path, int type);
 
   signals:
     void s_finishPrint();
@@ -97,6 +99,7 @@ class KBoardController : public KBoardUiControl {
 
   public slots:
     void ss_createDocboardFromUi();
+    void ss_loadWbFile();
     void ss_covDocEnded(const PagemillItem& covItem, const PagemillRslt& rslt);
     void ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt);
     void ss_covDoc2EmfFails(const PagemillItem& covItem, int errCode);
@@ -119,6 +122,7 @@ class KBoardController : public KBoardUiControl {
 
   private:
     void showConversionProgress(const QString& path);
+    void openCddFile(const QString& path);
     void queueConversion(const QString& path);
     int indexOf(const Conference::TabID& tid) const;
     // A description within the bounds every board can show.

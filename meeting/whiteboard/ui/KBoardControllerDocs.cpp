@@ -40,10 +40,10 @@ void KBoardController::ss_createDocboardFromUi()
     zlog::WhiteBoard.detail("document file dialog opens");
     const QString filter =
         tr("All supporting files (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps *.pdf *.txt *.png *.jpg *.jpeg "
-           "*.bmp)") +
+           "*.bmp *.cdd)") +
         tr(";;Office files  (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps)") + tr(";;Pdf file (*.pdf)") +
         tr(";; Image files  (*.png *.jpg *.jpeg *.bmp)") + tr(";;Text files  (*.txt *.log)") +
-        tr(";;All files (*.*)");
+        tr(";;The saved CDD file (*.CDD)") + tr(";;All files (*.*)");
     const QString file = QFileDialog::getOpenFileName(mainWidget(), tr("Open the presentation file"),
                                                       ui ? ui->lastSaveDir() : QString(), filter);
     if (file.isEmpty())
@@ -54,8 +54,58 @@ void KBoardController::ss_createDocboardFromUi()
         ui->setLastSaveDir(QFileInfo(file).canonicalPath());
     if (getAppDataSaveFile()->getInt(AppData::fileconvertsvr, 0) >= 1)
         startServerConversion(tr("Local document conversion failure!"));
+    else if (QFileInfo(file).suffix().compare("cdd", Qt::CaseInsensitive) == 0)
+        openCddFile(file);
     else
         startLocalConversion(file);
+}
+
+void KBoardController::ss_loadWbFile()
+{
+    if (refuseInSyncMode(tr("Interfacial synchronous mode, only the %1 and %2 can import!")))
+        return;
+    CMemberMgr* m = members();
+    if (m && !m->hasRight(kRightCreateBoards))
+        return;
+    if (!canAddBoard(0)) {
+        ZTMsgBox::warning(mainWidget(), tr("Error"), tr("Too many whiteboards could not create new"));
+        return;
+    }
+    fullMeetUi* ui = getFullMeetUi();
+    zlog::WhiteBoard.detail("board file dialog opens");
+    const QString file =
+        QFileDialog::getOpenFileName(mainWidget(), tr("Import a whiteboard file"),
+                                     ui ? ui->lastSaveDir() : QString(), tr("Meta files (*.cbb)"));
+    if (file.isEmpty())
+        return;
+    if (ui)
+        ui->setLastSaveDir(QFileInfo(file).canonicalPath());
+    openBoardFile(file, 0);
+}
+
+void KBoardController::openCddFile(const QString& path)
+{
+    CMemberMgr* m = members();
+    if (m && !m->hasRight(kRightCreateBoards))
+        return;
+    openBoardFile(path, 1);
+}
+
+void KBoardController::openBoardFile(const QString& path, int type)
+{
+    BoardFileHeader header;
+    if (!readBoardHeaderFile(path, header) || int(header.type) != type) {
+        ZTMsgBox::critical(mainWidget(), tr("Error"), tr("Unrecognized file"));
+        return;
+    }
+    const QFileInfo info(path);
+    QString title = info.completeBaseName();
+    if (titleExists(title, type))
+        title += "-" + nicknameOf(myTermId());
+    auto* board = new KBoard(this, type, int(header.format), title, type == 1 ? info.fileName() : QString(),
+                             int(header.pageCount), QSize(int(header.width), int(header.height)));
+    addBoard(board, type, true);
+    board->loadBoardFile(path);
 }
 
 void KBoardController::startLocalConversion(const QString& path)

@@ -1,9 +1,11 @@
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/KFloatBar.h"
+#include "support/LogCapture.h"
 
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -120,11 +122,15 @@ TEST_F(FloatBarTest, BridgeModeFreezesTheBar)
 
 TEST_F(FloatBarTest, PinOrNoAutoHideKeepsItDownAndDragsStayInside)
 {
+    QTemporaryDir logDir;
+    LogCapture log(logDir.path() + "/");
     bar->addItem(4, nullptr, true);
     bar->setItemVisible(4, true);
     ASSERT_TRUE(waitUntil([&] { return !bar->isAnimating(); }));
     const QRect area = bar->hostScreenRect();
     EXPECT_EQ(bar->y(), area.top());
+    // Scripts click the bar's buttons once it says where a slide ended.
+    EXPECT_EQ(log.matching({"Float bar: shown", "Float bar: slid up"}), QStringList({"Float bar: shown"}));
 
     bar->pinButton()->setChecked(true);
     bar->showAnimationUp();
@@ -136,6 +142,7 @@ TEST_F(FloatBarTest, PinOrNoAutoHideKeepsItDownAndDragsStayInside)
     bar->setAutoHide(true);
     bar->showAnimationUp();
     EXPECT_TRUE(waitUntil([&] { return !bar->isAnimating() && bar->y() == area.top() - 44; }));
+    EXPECT_EQ(log.count("Float bar: slid up"), 1);
     bar->slideTo(true);
     EXPECT_EQ(bar->y(), area.top());
 

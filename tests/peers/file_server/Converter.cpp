@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,45 @@ int pageNumber(const fs::path& file)
     }
 }
 
+// A transfer copy smaller than its source is the client's zlib stream of it: the document
+// is what it inflates to (at most origSize bytes).
+bool inflateCopy(const std::string& copy, const std::string& out, long long origSize)
+{
+    std::ifstream in(copy, std::ios::binary);
+    std::ofstream dst(out, std::ios::binary | std::ios::trunc);
+    z_stream zs{};
+    if (!in || !dst || inflateInit(&zs) != Z_OK)
+        return false;
+    std::vector<char> input(65536), output(65536);
+    long long written = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        in.read(input.data(), static_cast<std::streamsize>(input.size()));
+        zs.next_in = reinterpret_cast<Bytef*>(input.data());
+        zs.avail_in = static_cast<uInt>(in.gcount());
+        if (zs.avail_in == 0)
+            break;
+        while (zs.avail_in > 0 && rc != Z_STREAM_END) {
+            zs.next_out = reinterpret_cast<Bytef*>(output.data());
+            zs.avail_out = static_cast<uInt>(output.size());
+            rc = inflate(&zs, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                break;
+            const size_t n = output.size() - zs.avail_out;
+            written += static_cast<long long>(n);
+            if (written > origSize)
+                break;
+            dst.write(output.data(), static_cast<std::streamsize>(n));
+        }
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        if (written > origSize)
+            break;
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END && written == origSize && dst.good();
+}
+
 } // namespace
 
 Converter::Converter(FileStore& store) : store_(store), worker_([this] { run(); }) {}
@@ -90,7 +130,12 @@ std::string Converter::start(const FileCaller& caller, const DocConverter::DocCo
     task.ownerID = request.ownerId;
     task.fileName = request.fileName;
     task.source = store_.workFolder(id) + "/source";
-    fs::copy_file(path, task.source, fs::copy_options::overwrite_existing);
+    if (request.fileSize < request.origSize) {
+        if (!inflateCopy(path, task.source, request.origSize))
+            throw fsError(FileServer::FS_BAD_SIZE, "the stored copy does not inflate to the document");
+    } else {
+        fs::copy_file(path, task.source, fs::copy_options::overwrite_existing);
+    }
     tasks_[id] = task;
     queue_.push_back(id);
     wake_.notify_all();

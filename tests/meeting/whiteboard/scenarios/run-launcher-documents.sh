@@ -4,7 +4,8 @@
 # X display of its own. Ann creates a whiteboard; Cy, following her, inserts a picture on
 # it, which must reach Ann and Bob. Ann then turns a PDF of two pages and a Word document
 # into document boards from the document page; their page pictures must reach Bob and Cy.
-# Ann turns the PDF's page: Bob, following her, must show the second page. No log may say
+# Ann turns the PDF's page: Bob, following her, must show the second page. Ann saves it as a
+# ".cdd" file and opens that again; its pages must reach Bob and Cy again. No log may say
 # that the board module is unavailable. Screenshots stay in the work folder (ZT_KEEP_DIR=1).
 #
 #   tests/meeting/whiteboard/scenarios/run-launcher-documents.sh [build dir]
@@ -64,6 +65,7 @@ choose_file() { # run title path
   local dialog
   dialog=$(DISPLAY=${display[$1]} meeting_run_wait_window "$work/$1" "$2" 30) || return 1
   DISPLAY=${display[$1]} xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  DISPLAY=${display[$1]} xdotool key ctrl+a
   DISPLAY=${display[$1]} xdotool type --delay 20 "$3" && DISPLAY=${display[$1]} xdotool key Return
 }
 # Opens the board TITLE from Ann's page WHAT ("Whiteboard page", "Document page") by its tab.
@@ -138,6 +140,33 @@ steps() {
   meeting_run_wait_log "$work/bob" 'board [0-9]+-[0-9]+ shows page 1 step' 60 || fail "Bob did not follow Ann's page turn"
   meeting_run_wait_log "$work/cy" 'board [0-9]+-[0-9]+ shows page 1 step' 60 || fail "Cy did not follow Ann's page turn"
   shots turned
+
+  # Ann saves the PDF's board as a document file (its pages as pictures beside it) and
+  # opens the file again as a new document, whose pages reach Bob and Cy once more.
+  mkdir -p "$work/saved"
+  DISPLAY=${display[ann]} meeting_run_click_place_until "$work/ann" Board wb_save 'board save dialog opens' ||
+    { fail "Ann's save button opened no dialog"; return; }
+  choose_file ann "Save this document" "$work/saved/plan.cdd" || { fail "Ann's save dialog did not open"; return; }
+  meeting_run_wait_log "$work/ann" 'board [0-9]+-[0-9]+ saved as plan\.cdd' 60 || { fail "Ann's plan was not saved"; return; }
+  for _ in $(seq 1 300); do
+    [ -f "$work/saved/plan.jpg/plan_2.jpg" ] && break
+    sleep 0.1
+  done
+  [ -f "$work/saved/plan.jpg/plan_2.jpg" ] || fail "the pictures of Ann's plan were not written beside it"
+  local before_b before_c
+  before_b=$(count bob 'picture arrived')
+  before_c=$(count cy 'picture arrived')
+  click_until ann "Document page" newBtn 'document file dialog opens' || { fail "no second document dialog"; return; }
+  choose_file ann "Open the presentation file" "$work/saved/plan.cdd" || { fail "Ann's document dialog did not open"; return; }
+  meeting_run_wait_log "$work/ann" 'board [0-9]+-[0-9]+ loaded from plan\.cdd' 60 || { fail "Ann's plan.cdd did not open"; return; }
+  for _ in $(seq 1 600); do
+    [ "$(count bob 'picture arrived')" -ge $((before_b + 2)) ] && [ "$(count cy 'picture arrived')" -ge $((before_c + 2)) ] && break
+    sleep 0.1
+  done
+  [ "$(count bob 'picture arrived')" -ge $((before_b + 2)) ] || fail "the reopened plan's pages did not reach Bob"
+  [ "$(count cy 'picture arrived')" -ge $((before_c + 2)) ] || fail "the reopened plan's pages did not reach Cy"
+  ann_open_tab "Document page" plan-Ann || fail "Ann's reopened plan has no tab"
+  shots reopened
 }
 steps
 

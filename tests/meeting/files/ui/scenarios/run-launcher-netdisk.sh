@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The net-disk page as users meet it: starts the local test servers and the meeting runs
+# "Ann" and "Bob" through the launcher, each on an X display of its own. xdotool drives
+# both runs where their logs place the controls:
+#   - Ann opens the net-disk tab, puts a file on the clipboard as "text/uri-list" and
+#     pastes it with Ctrl+V: the upload completes;
+#   - Bob's hidden page counts it on its badge (1); his page lists it under Ann's name;
+#     "Download" and the save dialog's proposal fetch it ("Download completed", the same
+#     bytes); "Open the folder" hands the download's folder to the desktop's opener;
+#   - Ann deletes the file (and agrees in the box): Bob's row goes.
+# Screenshots of both runs at each stage stay in the work folder (ZT_KEEP_DIR=1).
+#
+#   tests/meeting/files/ui/scenarios/run-launcher-netdisk.sh [build dir]
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../../.." && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+scenario_begin "$repo" "${1:-}" netdisk
+mkdir -p "$work/shots" "$work/share" "$work/opener"
+meet=4863
+
+cleanup() {
+  meeting_run_stop "$work/ann"
+  meeting_run_stop "$work/bob"
+  meeting_run_xvfb_stop "$work/xann"
+  meeting_run_xvfb_stop "$work/xbob"
+}
+for tool in xdotool import xclip; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+# The shared file: bytes that no compression shrinks, across several transfer blocks.
+file=$work/share/report.bin
+head -c 300000 /dev/urandom >"$file"
+# Bob's desktop opener only notes what it was asked to open.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$work/opener" >"$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+
+display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
+display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
+[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
+
+peers_start "$repo" "$bin" "$work/peers" || exit 1
+
+# Both runs have seen the microphone suggestion already.
+mkdir -p "$work/ann" "$work/bob"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
+start_run() { # name member display [PATH]
+  HOME=$work/home-$1 DISPLAY=$3 PATH=${4:-$PATH} meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
+}
+start_run ann 101 "$display_ann"
+start_run bob 102 "$display_bob" "$work/opener:$PATH"
+for run in ann bob; do
+  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
+done
+ann_log=$(meeting_run_log "$work/ann")
+bob_log=$(meeting_run_log "$work/bob")
+
+logged() { # file pattern [seconds]
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -aqE "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+shots() { # stage
+  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
+  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
+}
+# The place name of a server row's link: "<kind> <owner's terminal id>/<file name>".
+row_link() { # run kind
+  local name _
+  for _ in $(seq 1 300); do
+    name=$(grep -aoE "Net disk: \"$2 -?[0-9]+/report\.bin\"" "$(meeting_run_log "$1")" 2>/dev/null | tail -n 1 |
+      sed -E 's/^Net disk: "(.*)"$/\1/')
+    [ -n "$name" ] && { echo "$name"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+ann() { DISPLAY=$display_ann "$@"; }
+bob() { DISPLAY=$display_bob "$@"; }
+
+# Ann opens the net-disk page: it asks for the list and the free space.
+ann meeting_run_click_place_until "$work/ann" "Title bar" BTN_FILESHARE 'net-disk list shows' ||
+  fail "Ann's net-disk tab did not open its page"
+logged "$ann_log" 'net-disk free space [1-9]' 30 || fail "Ann's page got no free space"
+
+# The file goes on Ann's clipboard as a file list; Ctrl+V on the page pastes it. A key
+# that came before the page had the focus is pressed again.
+printf 'file://%s\r\n' "$file" | ann xclip -selection clipboard -t text/uri-list -i
+pasted=
+for _ in 1 2 3 4 5 6; do
+  ann meeting_run_click_place_until "$work/ann" "Net disk" localArea 'net-disk unread count 0' || true
+  ann xdotool key ctrl+v
+  logged "$ann_log" 'net-disk paste of 1 files' 5 && { pasted=1; break; }
+done
+[ -n "$pasted" ] || fail "Ctrl+V on Ann's page pasted nothing"
+logged "$ann_log" 'net-disk upload: .*report\.bin' 10 || fail "the paste started no upload"
+logged "$ann_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Ann's upload did not complete"
+shots uploaded
+
+# Bob's page is hidden: its badge counts the new file.
+logged "$bob_log" 'net-disk unread count 1' 60 || fail "Bob's badge did not count the upload"
+shots badge
+
+bob meeting_run_click_place_until "$work/bob" "Title bar" BTN_FILESHARE 'net-disk row report\.bin of "Ann"' ||
+  fail "Bob's page did not list Ann's file under her name"
+logged "$bob_log" 'net-disk unread count 0' 10 || fail "showing Bob's page did not clear the badge"
+shots listed
+
+# "Download", then the save dialog's proposal (Return).
+saved=
+link=$(row_link "$work/bob" download) || fail "Bob's row has no \"Download\" link"
+for _ in 1 2 3 4 5 6; do
+  p=$(meeting_run_place_wait "$work/bob" "Net disk" "$link" 30) || break
+  read -r cx cy <<<"$p"
+  bob meeting_run_click "$cx" "$cy"
+  dialog=$(bob meeting_run_wait_window "$work/bob" '^Save to:' 5) || continue
+  bob xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  shots save-dialog
+  bob xdotool key Return
+  logged "$bob_log" 'net-disk download: .*report\.bin' 10 && { saved=1; break; }
+done
+[ -n "$saved" ] || fail "Bob's download did not start from the save dialog"
+logged "$bob_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Bob's download did not complete"
+target=$(grep -a 'net-disk download: ' "$bob_log" | tail -n 1 | sed -E 's/.*report\.bin, //')
+if [ -f "$target" ]; then
+  cmp -s "$file" "$target" || fail "Bob's copy differs from Ann's file"
+else
+  fail "Bob's download is not at \"$target\""
+fi
+shots downloaded
+
+# "Open the folder" hands the download's folder to the opener; a click that came before
+# the link was ready is repeated.
+for _ in 1 2 3 4 5 6; do
+  p=$(meeting_run_place_wait "$work/bob" "Net disk" "openDir report.bin" 30) || break
+  read -r cx cy <<<"$p"
+  bob meeting_run_click "$cx" "$cy"
+  for _ in $(seq 1 50); do [ -s "$work/opener/opened.txt" ] && break 2; sleep 0.1; done
+done
+if [ -s "$work/opener/opened.txt" ]; then
+  grep -qxF "$(dirname "$target")" "$work/opener/opened.txt" ||
+    fail "the opener got $(cat "$work/opener/opened.txt"), not the download's folder"
+else
+  fail "\"Open the folder\" opened nothing"
+fi
+
+# Ann deletes her file and agrees in the box (its default button, Yes).
+deleted=
+link=$(row_link "$work/ann" delete) || fail "Ann's row has no \"Delete\" link"
+for _ in 1 2 3 4 5 6; do
+  p=$(meeting_run_place_wait "$work/ann" "Net disk" "$link" 30) || break
+  read -r cx cy <<<"$p"
+  ann meeting_run_click "$cx" "$cy"
+  box=$(ann meeting_run_box "$work/ann" 5) || continue
+  ann xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  shots delete-box
+  ann xdotool key Return
+  logged "$ann_log" 'net-disk file deleted: .*report\.bin' 10 && { deleted=1; break; }
+done
+[ -n "$deleted" ] || fail "Ann could not delete her file"
+logged "$bob_log" 'net-disk row removed after a deletion notice: 0 files' 60 || fail "Bob's row did not go"
+shots deleted
+
+meeting_run_crashed "$work" && rc=1
+[ $rc = 0 ] && echo "net-disk checks passed"
+exit $rc
