@@ -204,6 +204,10 @@ void ConfInfo::buildForm()
     label_close_countdown = new QLabel(tr("Cancel the automatic call"), countdownBox);
     label_close_countdown->setObjectName("label_close_countdown");
     label_close_countdown->setAlignment(Qt::AlignCenter);
+    // The controls below keep their places while the link comes and goes.
+    QSizePolicy linkPolicy = label_close_countdown->sizePolicy();
+    linkPolicy.setRetainSizeWhenHidden(true);
+    label_close_countdown->setSizePolicy(linkPolicy);
     label_5 = new QLabel(countdownBox);
     label_5->setObjectName("label_5");
     label_5->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -435,6 +439,14 @@ void ConfInfo::updateMeetInfo()
 
 void ConfInfo::updateCountdownText()
 {
+    const bool linkWasHidden = label_close_countdown->isHidden();
+    showCountdownText();
+    if (m_places && label_close_countdown->isHidden() != linkWasHidden)
+        m_places->update();
+}
+
+void ConfInfo::showCountdownText()
+{
     VPstnCtrol* pstn = panelPstn();
     if (pstn && pstn->isConferenceBegan()) {
         label_countdown->setText(tr("The meeting is processing..."));
@@ -447,11 +459,7 @@ void ConfInfo::updateCountdownText()
                                  tr(" later start to call automatically"));
         label_close_countdown->setText(
             QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
-        if (label_close_countdown->isHidden()) {
-            label_close_countdown->show();
-            if (m_places)
-                m_places->update();
-        }
+        label_close_countdown->show();
     }
 }
 

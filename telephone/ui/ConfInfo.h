@@ -111,6 +111,7 @@ class ConfInfo : public QFrame {
     void connectModules();
     void updateMeetInfo();
     void updateCountdownText();
+    void showCountdownText();
     void updateEnableState();
     void setControlsEnabled(bool enabled);
     void refreshOptionBoxes();
