@@ -182,21 +182,22 @@ TEST_F(ConsoleConfInfo, OptionBoxesFollowTheWordAndSendChanges)
     // A server change that flips boxes: only the host box sends its (current) word again.
     members().option = 0x100;
     emit login().s_loginSuccess();
-    members().optionsSent.clear();
+    members().optionsSet.clear();
     members().option = 0x100 | 0x10 | 0x80;
     emit members().s_optionChanged(0x100);
     EXPECT_TRUE(panel->hostHungUpBox()->isChecked());
     EXPECT_TRUE(panel->entranceToneBox()->isChecked());
-    EXPECT_EQ(members().optionsSent, std::vector<int>{0x100 | 0x10 | 0x80});
+    EXPECT_EQ(members().optionsSet, std::vector<int>{0x100 | 0x10 | 0x80});
 
     // The user's clicks: other bits pass through.
-    members().optionsSent.clear();
+    members().optionsSet.clear();
     panel->autoSpeakBox()->click();
     panel->autoOpenMicBox()->click();
     panel->entranceToneBox()->click();
-    EXPECT_EQ(members().optionsSent, (std::vector<int>{0x190 | 0x4, 0x190 | 0x2, 0x100 | 0x10}));
+    EXPECT_EQ(members().optionsSet, (std::vector<int>{0x194, 0x196, 0x116}));
 
     // A refusal puts the boxes back to the word the module holds.
+    members().option = 0x190;
     QString box;
     answerNextBox(ZTMsgBox::Ok, &box);
     emit members().s_setOptionFail();
@@ -250,7 +251,7 @@ TEST_F(ConsoleConfInfo, LockAndMuteAll)
 
 TEST_F(ConsoleConfInfo, InformationTableShowsServerTextsLiterally)
 {
-    pstn().hostPhone = "008613912345678";
+    pstn().host = "008613912345678";
     members().properties["pstnnum"] = "0086075512345678";
     members().properties["pstnpwd"] = "<a href='x'>1234</a>";
     members().properties["hostpwd"] = "5678 & <b>";
