@@ -170,6 +170,9 @@ void ConfInfo::buildForm()
     account_info = new QLabel(QStringLiteral("<a href='0'>%1</a>").arg(tr("Account information")), header);
     account_info->setObjectName("account_info");
     account_info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Off the panel's right edge as the title is off its left one: a link drawn flush
+    // with the edge loses its last letter where the glyphs come out wider than measured.
+    account_info->setIndent(10);
     headerRow->addWidget(label_8);
     headerRow->addWidget(account_info);
     outer->addWidget(header);

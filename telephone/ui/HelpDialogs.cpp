@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 namespace telcon {
 
 namespace {
@@ -98,55 +101,74 @@ QString commandPage()
            QStringLiteral("<p style=\"margin:0px;\"><br /></p></body></html>");
 }
 
-QTextEdit* pageView(QWidget* parent, const QString& html)
-{
-    auto* text = new QTextEdit(parent);
-    text->setObjectName("textEdit");
-    text->setReadOnly(true);
-    text->setMinimumSize(532, 302);
-    text->setHtml(html);
-    return text;
-}
+// How one help window lays out its page.
+struct PageLayout {
+    const char* name;
+    QSize size;
+    int spacing;
+    // None: the style's margins at the sides and top. Never one below the button row.
+    std::optional<QMargins> margins;
+};
 
-QPushButton* okButtonIn(QHBoxLayout* row, QWidget* parent)
+// What the window's content holds: the page and the button row's OK.
+struct HelpPage {
+    QTextEdit* text = nullptr;
+    QPushButton* ok = nullptr;
+};
+
+// Makes the dialog's content: the read-only page over a button row that holds the
+// optional lead widget at its left and OK at its right; Esc and Enter end the dialog.
+HelpPage buildHelpPage(QNoNCDialog* dialog, const PageLayout& layout, const QString& html,
+                       const QString& title, const std::function<QWidget*(QWidget*)>& lead = {})
 {
-    auto* ok = new QPushButton(QCoreApplication::translate("CmdHelpDlg", "OK"), parent);
-    ok->setObjectName("pushButton_ok");
-    row->addWidget(ok);
-    return ok;
+    HelpPage page;
+    dialog->setTitleBar(new StandardTitleBar(dialog, 1), true);
+    auto* content = new QWidget(dialog);
+    content->setObjectName(layout.name);
+    content->resize(layout.size);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    content->setMinimumSize(530, 226);
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(layout.spacing);
+    const QMargins margins = layout.margins.value_or(column->contentsMargins());
+    column->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
+    page.text = new QTextEdit(content);
+    page.text->setObjectName("textEdit");
+    page.text->setReadOnly(true);
+    page.text->setMinimumSize(532, 302);
+    page.text->setHtml(html);
+    column->addWidget(page.text);
+    auto* buttons = new QWidget(content);
+    buttons->setObjectName("widget");
+    auto* row = new QHBoxLayout(buttons);
+    row->setSpacing(6);
+    row->setContentsMargins(11, 11, 11, 11);
+    if (lead)
+        row->addWidget(lead(buttons));
+    row->addStretch(1);
+    page.ok = new QPushButton(QCoreApplication::translate("CmdHelpDlg", "OK"), buttons);
+    page.ok->setObjectName("pushButton_ok");
+    row->addWidget(page.ok);
+    column->addWidget(buttons);
+    content->setWindowTitle(title);
+    dialog->setContentWidget(content, true);
+    dialog->setRejectAcceptEnabled(true, true);
+    return page;
 }
 
 } // namespace
 
 CmdHelpDlg::CmdHelpDlg(QWidget* parent) : QNoNCDialog(parent, kDialogFlags)
 {
-    setTitleBar(new StandardTitleBar(this, 1), true);
-    auto* content = new QWidget(this);
-    content->setObjectName("CmdHelpDlg");
-    content->resize(550, 349);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    content->setMinimumSize(530, 226);
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(0);
-    const QMargins margins = column->contentsMargins();
-    column->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
-    m_text = pageView(content, commandPage());
-    column->addWidget(m_text);
-    auto* buttons = new QWidget(content);
-    buttons->setObjectName("widget");
-    auto* row = new QHBoxLayout(buttons);
-    row->setSpacing(6);
-    row->setContentsMargins(11, 11, 11, 11);
-    m_checkBox = new QCheckBox(tr("no longer show up automatically next time"), buttons);
-    m_checkBox->setObjectName("checkBox");
-    row->addWidget(m_checkBox);
-    row->addStretch(1);
-    m_ok = okButtonIn(row, buttons);
-    column->addWidget(buttons);
-    content->setWindowTitle(tr("Operating instructions"));
-    setContentWidget(content, true);
-    setRejectAcceptEnabled(true, true);
-
+    const HelpPage page =
+        buildHelpPage(this, {"CmdHelpDlg", QSize(550, 349), 0, std::nullopt}, commandPage(),
+                      tr("Operating instructions"), [this](QWidget* row) {
+                          m_checkBox = new QCheckBox(tr("no longer show up automatically next time"), row);
+                          m_checkBox->setObjectName("checkBox");
+                          return m_checkBox;
+                      });
+    m_text = page.text;
+    m_ok = page.ok;
     connect(m_ok, &QPushButton::clicked, this, &CmdHelpDlg::slotOk);
     connect(m_checkBox, &QCheckBox::clicked, this, &CmdHelpDlg::setCheckStateByisShowAgain);
     checkState = getAppDataSaveFile()->getInt(AppData::meetPstnFirst, 0) == 1;
@@ -161,29 +183,13 @@ void CmdHelpDlg::setCheckStateByisShowAgain(bool bCheck)
 
 helpInfDlg::helpInfDlg(QWidget* parent) : QNoNCDialog(parent, kDialogFlags)
 {
-    setTitleBar(new StandardTitleBar(this, 1), true);
-    auto* content = new QWidget(this);
-    content->setObjectName("HelpInfDlg");
-    content->resize(546, 419);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    content->setMinimumSize(530, 226);
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(2);
-    column->setContentsMargins(2, 2, 2, 0);
-    m_text = pageView(content, pageHead() + QCoreApplication::translate("HelpInfDlg", kAttentionPage) +
-                                   QStringLiteral("</body></html>"));
-    column->addWidget(m_text);
-    auto* buttons = new QWidget(content);
-    buttons->setObjectName("widget");
-    auto* row = new QHBoxLayout(buttons);
-    row->setSpacing(6);
-    row->setContentsMargins(11, 11, 11, 11);
-    row->addStretch(1);
-    m_ok = okButtonIn(row, buttons);
-    column->addWidget(buttons);
-    content->setWindowTitle(QCoreApplication::translate("HelpInfDlg", "Help information"));
-    setContentWidget(content, true);
-    setRejectAcceptEnabled(true, true);
+    const HelpPage page =
+        buildHelpPage(this, {"HelpInfDlg", QSize(546, 419), 2, QMargins(2, 2, 2, 2)},
+                      pageHead() + QCoreApplication::translate("HelpInfDlg", kAttentionPage) +
+                          QStringLiteral("</body></html>"),
+                      QCoreApplication::translate("HelpInfDlg", "Help information"));
+    m_text = page.text;
+    m_ok = page.ok;
     connect(m_ok, &QPushButton::clicked, this, &helpInfDlg::slotOk);
 }
 

@@ -6,6 +6,8 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/core/settings/AppParameter.h"
+#include "meeting/widgets/MusicNotice.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
@@ -371,11 +373,14 @@ void bgMusicUi::updateTime()
 void bgMusicUi::slot_PlayBackgroundMusic(short operatorID, bool sPlay)
 {
     CMemberMgr* members = musicMembers();
-    const QString name = members ? members->getNickname(operatorID) : QString();
-    const QString text = sPlay ? tr("%1 set to play the background music.").arg(name)
-                               : tr("%1 set to stop the background music.").arg(name);
+    // The console joins under a placeholder name (it is no participant): its own notice
+    // names the operator it logged in as.
+    const bool own = members && operatorID == members->getMyTermID();
+    const QString name = own       ? getAppParameter()->getNickName()
+                         : members ? members->getNickname(operatorID)
+                                   : QString();
     if (fullMeetUi* ui = getFullMeetUi())
-        ui->showSysMsg(text, 0);
+        ui->showSysMsg(musicNoticeText(name, sPlay), 0);
     askPlaying();
 }
 

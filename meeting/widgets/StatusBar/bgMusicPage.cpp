@@ -6,6 +6,7 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ProcessInstance.h"
 #include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/widgets/MusicNotice.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -110,8 +111,6 @@ void bgMusicPage::slot_startPlayMusic()
 void bgMusicPage::slot_PlayBackgroundMusic(short operatorID, bool sPlay)
 {
     const QString name = m_sources.nickname ? m_sources.nickname(operatorID) : QString();
-    const QString text = sPlay ? tr("%1 set to play the background music.").arg(name)
-                               : tr("%1 set to stop the background music.").arg(name);
     if (m_sources.showSysMsg)
-        m_sources.showSysMsg(text);
+        m_sources.showSysMsg(musicNoticeText(name, sPlay));
 }

@@ -3,21 +3,28 @@
 // properties) that records the requests sent, an audio module that records the
 // microphone requests, an invitation module with an invitee table, and a conference
 // control whose state and host the test sets. One registry for the whole test program.
+// The console's main window stands in as a frameless dialog that keeps the system
+// messages shown.
 #pragma once
 
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VPstnCtrol.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/QNoNCDialog.h"
 #include "support/FakeAudio.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
 #include "support/RecordingInvite.h"
+#include "telephone/ui/HelpItemTable.h"
+#include "telephone/ui/pstnMeetUIInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -320,5 +327,31 @@ class ConsoleUiTest : public ::testing::Test {
                 then(found);
         });
         poll->start();
+    }
+};
+
+// The console's main window as its widgets reach it: a frameless dialog that keeps the
+// system messages it was asked to show.
+class ConsoleMainUi : public telcon::pstnMeetUIInterface {
+  public:
+    ConsoleMainUi() : dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) { fullMeetUi::setInstance(this); }
+    ~ConsoleMainUi() override { fullMeetUi::setInstance(nullptr); }
+    QWidget* getMainWidget() override { return &dialog; }
+    void showSysMsg(const QString& message, uint16_t) override { messages << message; }
+    void stopMeeting() override {}
+    void leaveMeeting() override {}
+    QNoNCDialog dialog;
+    QStringList messages;
+};
+
+// Widgets that pop up the console's help pop-ups: the console's table of them, as its
+// main window sets it up.
+class ConsolePopupTest : public ConsoleUiTest {
+  protected:
+    static void SetUpTestSuite()
+    {
+        ConsoleUiTest::SetUpTestSuite();
+        telcon::useConsoleHelpItems();
+        PopupInfoControl::instance()->init();
     }
 };

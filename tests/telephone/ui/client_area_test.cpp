@@ -24,14 +24,8 @@ namespace clientarea_test {
 using telcon::ClientWidget;
 using telcon::InvitePage;
 
-class ConsoleClientArea : public ConsoleUiTest {
+class ConsoleClientArea : public ConsolePopupTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        ConsoleUiTest::SetUpTestSuite();
-        telcon::useConsoleHelpItems();
-        PopupInfoControl::instance()->init();
-    }
     void SetUp() override
     {
         ConsoleUiTest::SetUp();

@@ -35,26 +35,8 @@ namespace {
 
 using telcon::ConfInfo;
 
-class PanelMainUi : public telcon::pstnMeetUIInterface {
-  public:
-    PanelMainUi() : dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) { fullMeetUi::setInstance(this); }
-    ~PanelMainUi() override { fullMeetUi::setInstance(nullptr); }
-    QWidget* getMainWidget() override { return &dialog; }
-    void showSysMsg(const QString& message, uint16_t) override { messages << message; }
-    void stopMeeting() override {}
-    void leaveMeeting() override {}
-    QNoNCDialog dialog;
-    QStringList messages;
-};
-
-class ConsoleConfInfo : public ConsoleUiTest {
+class ConsoleConfInfo : public ConsolePopupTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        ConsoleUiTest::SetUpTestSuite();
-        telcon::useConsoleHelpItems();
-        PopupInfoControl::instance()->init();
-    }
     void SetUp() override
     {
         ConsoleUiTest::SetUp();
@@ -87,7 +69,7 @@ class ConsoleConfInfo : public ConsoleUiTest {
             pop->close();
     }
 
-    PanelMainUi main;
+    ConsoleMainUi main;
     std::unique_ptr<ConfInfo> panel;
 };
 

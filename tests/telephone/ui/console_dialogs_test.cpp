@@ -4,6 +4,7 @@
 // help page.
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "platform/FileHelpers.h"
@@ -28,18 +29,6 @@ namespace {
 
 using telcon::bgMusicUi;
 
-class DialogsMainUi : public fullMeetUi {
-  public:
-    DialogsMainUi() : dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) { fullMeetUi::setInstance(this); }
-    ~DialogsMainUi() override { fullMeetUi::setInstance(nullptr); }
-    QWidget* getMainWidget() override { return &dialog; }
-    void showSysMsg(const QString& message, uint16_t) override { messages << message; }
-    void stopMeeting() override {}
-    void leaveMeeting() override {}
-    QNoNCDialog dialog;
-    QStringList messages;
-};
-
 class ConsoleMusic : public ConsoleUiTest {
   protected:
     void SetUp() override
@@ -58,7 +47,7 @@ class ConsoleMusic : public ConsoleUiTest {
     void serverPlays(const std::string& name) { emit audio().s_getPlayMusicFinish(name); }
     QString rowText(bgMusicUi* dlg, int row) { return dlg->listWidget()->item(row)->text(); }
 
-    DialogsMainUi main;
+    ConsoleMainUi main;
     QWidget parent;
 };
 
@@ -148,6 +137,13 @@ TEST_F(ConsoleMusic, NoticesOfOthersAndTheOwnRole)
     EXPECT_EQ(audio().playingQueries, asked + 1);
     emit audio().s_playBackgroundMusic(7, true);
     EXPECT_EQ(main.messages.last(), "Bob set to play the background music.");
+    // The console's own record carries the placeholder it joins under, not a name.
+    members().seat(1, std::string(1, '\x01'), 1, 1);
+    const QString loginName = getAppParameter()->getNickName();
+    getAppParameter()->setNickName("Operator Li");
+    emit audio().s_playBackgroundMusic(1, true);
+    getAppParameter()->setNickName(loginName);
+    EXPECT_EQ(main.messages.last(), "Operator Li set to play the background music.");
 
     QPointer<bgMusicUi> open(dlg);
     emit members().s_actorTypeChanged(7, 2, 0); // somebody else

@@ -33,26 +33,8 @@ namespace {
 using telcon::MemberList;
 using telcon::MemberTableWidget;
 
-class MainUi : public fullMeetUi {
-  public:
-    MainUi() : dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) { fullMeetUi::setInstance(this); }
-    ~MainUi() override { fullMeetUi::setInstance(nullptr); }
-    QWidget* getMainWidget() override { return &dialog; }
-    void showSysMsg(const QString& message, uint16_t) override { messages << message; }
-    void stopMeeting() override {}
-    void leaveMeeting() override {}
-    QNoNCDialog dialog;
-    QStringList messages;
-};
-
-class ConsoleMemberList : public ConsoleUiTest {
+class ConsoleMemberList : public ConsolePopupTest {
   protected:
-    static void SetUpTestSuite()
-    {
-        ConsoleUiTest::SetUpTestSuite();
-        telcon::useConsoleHelpItems();
-        PopupInfoControl::instance()->init();
-    }
     void SetUp() override
     {
         ConsoleUiTest::SetUp();
@@ -84,7 +66,7 @@ class ConsoleMemberList : public ConsoleUiTest {
     }
     MemberTableWidget* table() const { return list->table(); }
 
-    MainUi main;
+    ConsoleMainUi main;
     std::unique_ptr<MemberList> list;
 };
 
