@@ -12,6 +12,7 @@
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -355,13 +356,24 @@ void bgMusicUi::slot_actorChanged(short terminalId, char, char)
     CMemberMgr* members = musicMembers();
     if (!members || terminalId != members->getMyTermID())
         return;
-    if (!members->isPresenter() && !members->isHost())
+    if (!members->isPresenter() && !members->isHost()) {
+        m_closeReason = "the own member is neither presenter nor host";
         close();
+    }
 }
 
 void bgMusicUi::slot_OnOk()
 {
+    m_closeReason = "by OK";
     close();
+}
+
+void bgMusicUi::hideEvent(QHideEvent* event)
+{
+    // Every way out (OK, Esc, the close button, the own role) passes here.
+    if (!event->spontaneous())
+        zlog::Main.info("bgMusicUi: closed %s", m_closeReason);
+    QNoNCDialog::hideEvent(event);
 }
 
 void bgMusicUi::updateTime()

@@ -56,6 +56,9 @@ class bgMusicUi : public QNoNCDialog {
     void updateTime();
     void slot_PlayBackgroundMusic(short operatorID, bool sPlay);
 
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void initUi();
     void loadMusicList();
@@ -78,6 +81,8 @@ class bgMusicUi : public QNoNCDialog {
     bool m_isPlaying = false;
     int m_elapsedSeconds = 0;
     QMap<int, QString> m_musicNames;
+    // Why the window goes, for the log: the user's close unless the window closes itself.
+    const char* m_closeReason = "by the user";
 };
 
 } // namespace telcon

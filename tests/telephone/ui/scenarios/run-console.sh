@@ -12,31 +12,19 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" console
-rc=0
-prog=$work/console
-
-cleanup() {
-  meeting_run_stop "$prog"
-  scenario_end "$repo"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
+scenario_begin "$repo" "${1:-}" console
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 
-peers_start "$repo" "$bin" "$work/peers" "$here/console-server.scenario" || exit 1
-
-mkdir -p "$prog"
+scenario_peers "$here/console-server.scenario"
+meet=4391
 # The operating instructions stay closed: this run works in the participant list.
-printf '[CFG]\nmeetPstnFirst=1\n' >"$prog/UserCfg.ini"
-MEETING_RUN_LIBRARY=Telcon meeting_run_start "$bin" "$prog" 301 Console "$ACSSVR" 4391
+cfg_console=(meetPstnFirst=1)
+MEETING_RUN_LIBRARY=Telcon scenario_runs console:301
+prog=$work/console
 meeting_run_wait_log "$prog" "sysmsg: Login in the meeting room\.\.\." 60 ||
   { fail "the console did not start its login"; exit 1; }
-# The login dialog may already be gone again when the server answers at once.
-meeting_run_wait_window "$prog" "Logining in the" 5 >/dev/null && shot login
 meeting_run_wait_log "$prog" "sysmsg: Login in successfully!" 90 || { fail "the console did not log in"; exit 1; }
 w=$(meeting_run_window "$prog" 800) || { fail "no console window"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"

@@ -13,18 +13,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
-scenario_begin "$repo" "$build" infopanel
-rc=0
-prog=$work/console
-
-cleanup() {
-  meeting_run_stop "$prog"
-  scenario_end "$repo"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; rc=1; }
+scenario_begin "$repo" "${1:-}" infopanel
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 # Waits until the server saw at least one request that begins with $1.
@@ -37,11 +27,13 @@ server_saw() {
 }
 # Clicks the panel's control $1 until the log shows $2.
 panel_click() { meeting_run_click_place_until "$prog" "Meeting control" "$1" "$2"; }
+# 0 while the music window is on the screen.
+music_shown() { xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" --name "Music setting" >/dev/null 2>&1; }
 
-peers_start "$repo" "$bin" "$work/peers" "$here/info-panel.scenario" || exit 1
-
-mkdir -p "$prog"
-MEETING_RUN_LIBRARY=Telcon meeting_run_start "$bin" "$prog" 301 Console "$ACSSVR" 4391
+scenario_peers "$here/info-panel.scenario"
+meet=4391
+MEETING_RUN_LIBRARY=Telcon scenario_runs console:301
+prog=$work/console
 meeting_run_wait_log "$prog" "sysmsg: Login in successfully!" 90 || { fail "the console did not log in"; exit 1; }
 meeting_run_wait_log "$prog" "ConfInfo: began 0, automatic call in 300 s" 30 || fail "the panel got no countdown"
 
@@ -59,7 +51,8 @@ if [ -n "${help:-}" ]; then
     xdotool search --all --onlyvisible --name "Operating instructions" >/dev/null 2>&1 || break
   done
 fi
-grep -q "^meetPstnFirst=0" "$prog/UserCfg.ini" || fail "closing without the tick did not keep the instructions on"
+# The choice is stored once the window has gone.
+scenario_logged "$prog/UserCfg.ini" "^meetPstnFirst=0" 10 || fail "closing without the tick did not keep the instructions on"
 
 echo "== a telephone host enters: the panel shows its number"
 query room 0 entered 501 "Phone 1" 2 0 "008613900000001" 0 0 3 >/dev/null || fail "the server could not seat Phone 1"
@@ -95,28 +88,23 @@ grep -aq "accessKey" "$(meeting_run_log "$prog")" && fail "the download link wen
 echo "== the music window lists the server's pieces and plays one"
 panel_click pushButton_bkmusic "Music: \"Sea\" at" || fail "the music window did not open"
 shot music
-# A double-click on "Sea" plays it. Once, under a full test run, the window was gone again
-# within half a second of opening: then the panel's button opens it once more.
-music_log=$(meeting_run_log "$prog")
+# A double-click on "Sea" plays it. On a busy machine the two clicks may come too far
+# apart to count as one double-click: then it is repeated, while the window stays open.
 for _ in 1 2 3 4 5 6; do
+  music_shown || break
   p=$(meeting_run_place "$prog" Music Sea)
   [ -n "$p" ] || break
   read -r sx sy <<<"$p"
   meeting_run_pointer_to "$sx" "$sy" && xdotool click --repeat 2 --delay 60 1
   meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 10 && break
-  echo "note: no play after the double-click; the music window is opened again"
-  seen=$(grep -ac 'Music: "Sea" at' "$music_log")
-  b=$(meeting_run_place "$prog" "Meeting control" pushButton_bkmusic)
-  [ -n "$b" ] && meeting_run_click ${b% *} ${b#* }
-  for _ in $(seq 1 50); do
-    [ "$(grep -ac 'Music: "Sea" at' "$music_log")" -gt "$seen" ] && break
-    sleep 0.1
-  done
 done
+music_shown || fail "the music window closed by itself ($(grep -a 'bgMusicUi: closed' "$(meeting_run_log "$prog")" | tail -n 1))"
 server_saw AudioCtrl.startBGMusic || fail "the server saw no startBGMusic"
 meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 30 || fail "the window does not show Sea playing"
-meeting_run_wait_log "$prog" "sysmsg: .*set to play the background music\." 30 || fail "no play notice"
+meeting_run_wait_log "$prog" "sysmsg: Console set to play the background music\." 30 || fail "no play notice naming the console"
 shot playing
+
+music_shown || fail "the music window closed while it played"
 
 meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "PASSED: the meeting information panel" ||
