@@ -10,6 +10,8 @@
 #   - the scenario client hangs one of them up ("hangup <phone>"): it leaves the
 #     participant list, comes back onto the invite list, and "Call all" has the server
 #     call it again ("callInvite") until it joins once more.
+# Each step is checked on what the test control server recorded (its requests and its
+# member table) and on the console's log (its lists' titles and system messages).
 # Screenshots of each stage go to the work folder's shots/ (kept with ZT_KEEP_DIR=1).
 #
 #   tests/telephone/ui/scenarios/run-console-invite.sh [build dir]
