@@ -17,11 +17,17 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class KBoardController;
+class KDocThumWidget;
 class KPaintContainter;
 class KPaintBoardScene;
+class KUndoCommand;
 class PlaceLogger;
+class QHBoxLayout;
 class QProgressDialog;
+class QStackedWidget;
 class WhiteBoardMgr;
 
 class KBoard : public QWidget, public KBoardCanvasHost {
@@ -72,9 +78,25 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool isInSync() const;
     void resetToSynced();
     void setHotspotOnPage(int page, int x, int y);
-    void setFullScreen(bool) {}
+    // Entering full screen shows a presentation as whole pages.
+    void setFullScreen(bool full);
+    // The page overview instead of the page; by the user, the presenter shares it.
+    void showThumbView(bool show, bool byUser);
+    bool isThumbViewShown() const;
+    KDocThumWidget* thumbView() const { return m_thumbs; }
+    // Rotation 0 to 3 (quarter turns clockwise); documents only.
+    void applyRotate(int rotate);
+    // The degrees of a rotation 0 to 3; -1 for any other value.
+    static int rotationDegrees(int rotate);
+    // Documents, for their owner or the presenter.
+    bool canRotate() const;
     KPaintBoardScene* pageScene(int page) const;
     KPaintContainter* container() const { return m_container; }
+    // The presenter who turns a page in free mode is asked once a run, once boards have
+    // existed for 15 s, whether everybody should follow; yes makes the controller ask the
+    // main window for follow mode (s_setForceMode). This starts the run's count again on
+    // another clock (milliseconds; the monotonic clock when empty).
+    static void setFollowQuestionClock(std::function<qint64()> nowMs);
 
     // KBoardCanvasHost
     Conference::TabID boardId() const override { return m_desc.tid; }
@@ -145,6 +167,13 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void ss_saveProgressForward();
     void updatePaintTools();
     void on_turnPage_valueChange(int index);
+    void on_switchThum_clicked();
+    void on_switchPage_clicked();
+    void on_rotate_clicked(bool left);
+    void on_full_clicked(bool enter);
+    void on_cutScreen_clicked();
+    void ss_showThumPage(Conference::TabID wbId, bool b, short opId);
+    void ss_changeRotate(Conference::TabID wbId, Conference::WB_ROTATE_TYPE roType, short opId);
 
   private:
     // One page picture the board sends, fetches or holds.
@@ -159,10 +188,15 @@ class KBoard : public QWidget, public KBoardCanvasHost {
         int direction = 0; // 0 upload, 1 download
     };
     bool canTurnPages() const;
+    // One undo command for the selected items of the current page that keep accepts;
+    // none when no item is kept.
+    using MakeCommand = std::function<KUndoCommand*(KPaintBoardScene*, const QList<QGraphicsItem*>&)>;
+    void changeSelected(bool (*keep)(const QGraphicsItem*), const MakeCommand& make);
     // Shows a display position; by the user, the presenter sends it and anyone else stops
     // following the presenter.
     void applyPos(int page, int step, int timeMs, bool byUser);
     void updatePageControls();
+    void askFollowMode();
     // Appends a download entry for a page's picture and fetches it, once per page and name.
     void fetchPagePicture(short owner, const Conference::PageData& page);
     void startTransferProgress(int count, bool upload);
@@ -185,12 +219,18 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void dropCommandsOf(const QList<Conference::ElementID>& ids);
     bool pageInRange(int page) const { return page >= 0 && page < m_desc.pageCount; }
     void takeSharedItems();
+    void buildViewControls();
+    void updateRotateControls();
     WhiteBoardMgr* module() const;
 
     KBoardController* m_controller = nullptr;
     KBoardEditToolBar* m_editBar = nullptr;
     KBoardPaintToolBar* m_paintBar = nullptr;
     KPaintContainter* m_container = nullptr;
+    QStackedWidget* m_views = nullptr;
+    QWidget* m_pageWidget = nullptr;
+    QHBoxLayout* m_pageRow = nullptr;
+    KDocThumWidget* m_thumbs = nullptr;
     QMenu* m_menu = nullptr;
     KUndoStack* m_stack = nullptr;
     DocDisplayMgr* m_display = nullptr;
