@@ -199,4 +199,21 @@ TEST_F(DocumentOverview, RotationTurnsThePageViewAndTheThumbnailsAndWrapsAround)
     doc.applyRotate(7);
     EXPECT_EQ(int(doc.describe().rotate), 2);
 }
+TEST_F(DocumentOverview, FullScreenShowsAPresentationAsWholePagesAndLeavesOtherDocuments)
+{
+    KBoard deck(&boards, 1, 0, "deck", "deck.pptx", 2, QSize(800, 600));
+    KBoard plan(&boards, 1, 0, "plan", "plan.pdf", 2, QSize(800, 600));
+    for (KBoard* doc : {&deck, &plan}) {
+        doc->editToolBar()->form.wb_scale200->trigger();
+        ASSERT_EQ(int(doc->describe().scale), 3);
+        // The board's own pair of buttons stays hidden: the document page has the button.
+        EXPECT_TRUE(doc->editToolBar()->form.wb_fst->isHidden());
+        doc->setFullScreen(true);
+        doc->setFullScreen(false);
+    }
+    EXPECT_EQ(int(deck.describe().scale), 4);
+    EXPECT_TRUE(deck.editToolBar()->form.wb_scaleSAdp->isChecked());
+    EXPECT_EQ(int(plan.describe().scale), 3);
+}
+
 } // namespace
