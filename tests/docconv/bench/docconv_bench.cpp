@@ -417,14 +417,23 @@ int main(int argc, char** argv)
         slides.append(slide);
     }
     const QString deck = data.path() + "/bench-deck.pptx";
+    bench::Verdict verdict;
+    // Making the deck is no part of the figures: an office instance that missed its start
+    // budget on a busy machine is tried again (each try starts a new one).
     QString error;
-    if (!officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML",
-                           QString(), &error)) {
-        std::fprintf(stderr, "deck not made: %s\n", qPrintable(error));
-        return 1;
+    bool made = false;
+    for (int attempt = 1; attempt <= 3 && !made; ++attempt) {
+        made = officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML",
+                                 QString(), &error);
+        if (!made)
+            std::fprintf(stderr, "deck not made (try %d): %s\n", attempt, qPrintable(error));
+    }
+    if (!verdict.check(made, "the deck was made")) {
+        verdict.line("docconv_bench.cold", "none", 0, bench::Goal::atLeast(kColdGoal));
+        verdict.line("docconv_bench.warm", "none", 0, bench::Goal::atLeast(kWarmGoal));
+        return verdict.exitCode();
     }
 
-    bench::Verdict verdict;
     bool ok = true;
     Comparison cold;
     for (int run = 1; run <= kColdRuns && ok; ++run) {
