@@ -95,7 +95,8 @@
 #       seen, plus the UserCfg.ini lines of the array cfg_NAME when set, the TestCfg.ini
 #       lines of the array run_testcfg when set) in meeting $meet, named NAME with a
 #       capital, and waits until each has logged in; the environment of the call
-#       reaches the runs
+#       reaches the runs, and the NAME=VALUE words of the array env_NAME, when set,
+#       reach that run alone (e.g. env_bob=("PATH=$work/opener:$PATH"))
 #   scenario_waited MARK [SECONDS]            0 once WORK/sync/MARK exists (within 120 s);
 #       1 when the client wrote a "FAILED" line or ended before
 #   scenario_shots STAGE                      a screenshot of each display into
@@ -198,7 +199,9 @@ scenario_runs() {
 }
 
 scenario_run_start() {
-  local display_var=display_$1
+  local display_var=display_$1 env_var="env_$1[@]" words=()
+  declare -p "env_$1" &>/dev/null && words=("${!env_var}")
+  [ ${#words[@]} = 0 ] || local -x "${words[@]}"
   HOME=$work/home-$1 DISPLAY=${!display_var:-${DISPLAY:-}} meeting_run_start "$bin" "$work/$1" "$2" "${1^}" \
     "$ACSSVR" "$meet" ${run_testcfg+"${run_testcfg[@]}"}
 }
