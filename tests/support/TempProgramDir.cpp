@@ -1,6 +1,7 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -28,4 +29,12 @@ TempProgramDir::~TempProgramDir()
 QString TempProgramDir::path() const
 {
     return m_dir->path() + "/";
+}
+
+QString TempProgramDir::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString target = file(name);
+    QFile out(target);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << target.toStdString();
+    return target;
 }
