@@ -1,7 +1,6 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -29,12 +28,4 @@ TempProgramDir::~TempProgramDir()
 QString TempProgramDir::path() const
 {
     return m_dir->path() + "/";
-}
-
-QString TempProgramDir::write(const QString& name, const QByteArray& bytes) const
-{
-    const QString target = file(name);
-    QFile out(target);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << target.toStdString();
-    return target;
 }

@@ -19,8 +19,6 @@ class TempProgramDir {
     // The directory with a trailing "/".
     QString path() const;
     QString file(const QString& name) const { return path() + name; }
-    // Writes bytes to the file name in the directory (a test failure when it cannot): its path.
-    QString write(const QString& name, const QByteArray& bytes) const;
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;

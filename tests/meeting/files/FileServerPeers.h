@@ -5,8 +5,10 @@
 #include "FileEngineHarness.h"
 
 #include "tests/peers/PeerProcesses.h"
+#include "tests/support/TempProgramDir.h"
 
 #include <Ice/Ice.h>
+#include <QFile>
 
 #include <memory>
 #include <string>
@@ -32,3 +34,12 @@ class FileServerPeers {
     peers::PeerProcesses m_processes;
     Ice::CommunicatorPtr m_communicator;
 };
+
+// Writes bytes to the file name in the test's folder (a test failure when it cannot): its path.
+inline QString writeFileIn(const TempProgramDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.file(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << path.toStdString();
+    return path;
+}

@@ -99,7 +99,7 @@ TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
     QRandomGenerator gen(9);
     for (int i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(gen.generate());
-    const QString source = m_dir.write("movie.bin", bytes);
+    const QString source = writeFileIn(m_dir, "movie.bin", bytes);
     const QString md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     const QString peersDir = QString::fromStdString(s_peers->dir());
 

@@ -49,7 +49,8 @@ TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
     auto ended = [&] { return !done.isEmpty() || !failedText.isEmpty() || !failedNumber.isEmpty(); };
 
     const TransFileID pdf(7, "{6a1b}.pdf", 1, 0);
-    cover.coverFile(pdf, m_dir.write("three.pdf", QByteArray::fromStdString(makePdf(3, 288, 144))), {});
+    cover.coverFile(pdf, writeFileIn(m_dir, "three.pdf", QByteArray::fromStdString(makePdf(3, 288, 144))),
+                    {});
     ASSERT_TRUE(waitUntil(ended, 120000));
     ASSERT_EQ(done.size(), 1) << (failedText.isEmpty() ? "" : failedText.at(0).at(0).toString().toStdString())
                               << (failedNumber.isEmpty() ? -2 : failedNumber.at(0).at(0).toInt());
@@ -66,7 +67,7 @@ TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
 
     // A text is no PDF to this server: its conversion error ends the conversion.
     const TransFileID text(7, "{6a1c}.pdf", 1, 0);
-    cover.coverFile(text, m_dir.write("plain.pdf", QByteArray(4000, 'x')), {});
+    cover.coverFile(text, writeFileIn(m_dir, "plain.pdf", QByteArray(4000, 'x')), {});
     ASSERT_TRUE(waitUntil([&] { return !failedNumber.isEmpty() || !failedText.isEmpty(); }, 120000));
     ASSERT_EQ(failedNumber.size(), 1);
     EXPECT_EQ(failedNumber.at(0).at(0).toInt(), int(FileServer::FS_CONVERSION_FAILED));
