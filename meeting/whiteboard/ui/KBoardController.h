@@ -36,6 +36,8 @@ class KBoardController : public KBoardUiControl {
     static const QSize kWhiteboardPageSize;
     // Above this a document is not handed to the conversion servers.
     static constexpr qint64 kMaxServerDocumentBytes = 104857600;
+    // The extension module that prints documents into pages.
+    static constexpr int kVirtualPrinterModule = 0;
 
     explicit KBoardController(QObject* parent = nullptr);
     ~KBoardController() override;
@@ -114,6 +116,9 @@ class KBoardController : public KBoardUiControl {
     void ss_covDocFinished();
     void ss_covDoc2EmfSvrOk(DocConverter::DocConvertResponse rslt);
     void slot_svrTransfFail();
+    // The virtual printer's installation ended: the document is converted here after
+    // all, or goes to the conversion servers.
+    void ss_installModuleRslt(int type, bool bSuccess, QString errInfo);
     void ss_initAllBoardList(Conference::WhiteBoardDescribeSeq descs);
     void ss_createWbboardFromUi();
     void ss_createBoardFromNet(Conference::WhiteBoardDescribe desc, short opId);

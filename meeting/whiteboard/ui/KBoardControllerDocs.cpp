@@ -4,6 +4,7 @@
 #include "docconv/service/PagemillCtrl.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ExtenModuleMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -125,7 +126,31 @@ void KBoardController::startLocalConversion(const QString& path)
         return;
     if (kind == DocPresentation && getAppDataSaveFile()->getInt(AppData::pptanimas, 0) != 0)
         m_convParams.insert("PPTANIM", "1");
+    // The conversion library prints what it has no route of its own for into the virtual
+    // printer, which may have to be installed first; the other kinds never print.
+    if (kind == DocUnsupported) {
+        ExtenModuleMgr* extensions = ExtenModuleMgr::instance();
+        if (!extensions) {
+            ss_installModuleRslt(kVirtualPrinterModule, false, QString());
+            return;
+        }
+        if (!extensions->CheckModuleUsable(kVirtualPrinterModule)) {
+            zlog::WhiteBoard.info("virtual printer not usable, installing it");
+            connect(extensions, &ExtenModuleMgr::s_installModuleRslt, this,
+                    &KBoardController::ss_installModuleRslt, Qt::UniqueConnection);
+            extensions->InstallModule(kVirtualPrinterModule, tr("Install a virtual printer"));
+            return;
+        }
+    }
     showConversionProgress(path);
+}
+
+void KBoardController::ss_installModuleRslt(int, bool bSuccess, QString)
+{
+    if (bSuccess)
+        showConversionProgress(m_docPath);
+    else
+        startServerConversion(tr("Failed to insatll document convertion component!"));
 }
 
 void KBoardController::showConversionProgress(const QString& path)
