@@ -285,6 +285,13 @@ void KBoard::buildPages()
     for (int i = 0; i < m_container->pageCount(); ++i)
         scenes << m_container->pageScene(i);
     m_thumbs->setPages(scenes);
+    KDocThumWidget* thumbs = m_thumbs;
+    new PlaceLogger(thumbs, "Board", [thumbs] {
+        QList<QPair<QString, QWidget*>> places;
+        for (int i = 0; i < thumbs->pageCount(); ++i)
+            places.append({QString("thumb%1").arg(i + 1), thumbs->thumbButton(i)});
+        return places;
+    });
     // The page view moves inside the scroll area on its own: it logs its own place.
     KPaintBoardView* view = m_container->view();
     new PlaceLogger(view, "Board", [view] { return QList<QPair<QString, QWidget*>>{{"page", view}}; });

@@ -107,6 +107,8 @@ class KBoardController : public KBoardUiControl {
 
   public slots:
     void ss_createDocboardFromUi();
+    // A camera photo (a picture file) made into a document board.
+    void ss_createDocboardFromImg(const QString& fName);
     void ss_loadWbFile();
     void ss_covDocEnded(const PagemillItem& covItem, const PagemillRslt& rslt);
     void ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt);
@@ -147,7 +149,8 @@ class KBoardController : public KBoardUiControl {
     void removeEntry(int at);
     bool refuseInSyncMode(const QString& text);
     void updateHomeButtons();
-    // Meeting actions 45 and 47 to their handlers; repeated logins add nothing.
+    // Meeting actions 45 and 47 and the video windows' photos to their handlers; repeated
+    // logins add nothing.
     void connectActions();
 
     QList<BoardInfo> m_boards;
@@ -179,4 +182,5 @@ class KBoardController : public KBoardUiControl {
     KHotspotItem* m_hotspot = nullptr;
     KTurnPageItem* m_turn1 = nullptr;
     KTurnPageItem* m_turn2 = nullptr;
+    bool m_watchingPhotos = false;
 };
