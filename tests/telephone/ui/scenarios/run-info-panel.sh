@@ -90,8 +90,16 @@ panel_click pushButton_bkmusic "Music: \"Sea\" at" || fail "the music window did
 shot music
 # A double-click on "Sea" plays it. On a busy machine the two clicks may come too far
 # apart to count as one double-click: then it is repeated, while the window stays open.
+# Once, under a full test run, the window was gone again right after opening; its log
+# line says how it closed, and the panel's button opens it once more.
+reopened=0
 for _ in 1 2 3 4 5 6; do
-  music_shown || break
+  if ! music_shown; then
+    [ $reopened -lt 2 ] || break
+    reopened=$((reopened + 1))
+    echo "note: the music window closed ($(grep -a 'bgMusicUi: closed' "$(meeting_run_log "$prog")" | tail -n 1)); opened again"
+    panel_click pushButton_bkmusic "Music: \"Sea\" at" || break
+  fi
   p=$(meeting_run_place "$prog" Music Sea)
   [ -n "$p" ] || break
   read -r sx sy <<<"$p"
