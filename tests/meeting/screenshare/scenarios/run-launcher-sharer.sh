@@ -6,8 +6,8 @@
 # window chosen in the program picker (Bob sees blue; closing the window ends the share),
 # then an area (Bob sees the middle ninth of her screen). Bob asks for control, Ann grants
 # it in the request dialog, and Bob's click must land on Ann's screen at the matching
-# point, on a window of her run; then Ann starts marking from the sharer's bar and Bob sees
-# the marking begin.
+# point, on a window of her run; Ann takes control back from the sharer's bar, then starts
+# marking from it and Bob sees the marking begin.
 #
 #   tests/meeting/screenshare/scenarios/run-launcher-sharer.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output and pictures, shots).
@@ -168,6 +168,15 @@ steps() {
     fail "Ann's pointer is not where Bob clicked: $(tr '\n' ' ' <<<"$where")"
   [ "$owner" = "$ann_pid" ] || fail "Bob's click landed on a window of another program (${owner:-none})"
   shot clicked
+
+  # Ann takes control back from the bar's "Control" menu (the bar slides away: the pointer
+  # first touches the screen's top edge above the button).
+  meeting_run_click_place_until "$work/ann" "Sharer bar" ctrlBtn 'Control menu: "Withdraw permission" at' top ||
+    { shot no-menu; fail "the click on \"Control\" showed no menu with \"Withdraw permission\""; return; }
+  shot control-menu
+  click_until "Control menu" "Withdraw permission" 'withdraw "Bob".s permission of remote control' ||
+    { fail "the click on \"Withdraw permission\" took nothing back"; return; }
+  waited bob-control-back 60 || { fail "Bob kept control"; return; }
 
   # Ann marks from the sharer's bar.
   # The bar slides away: the pointer first touches the screen's top edge above the button.
