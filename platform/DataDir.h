@@ -1,9 +1,15 @@
-// The per-user data folder that the printer manager, its backend and the document
-// conversion share: the user's home from the password database followed by
-// ".local/share/Zentor/". The home comes from the password database, not from HOME,
-// because the backend and an elevated manager run with someone else's environment.
-// ZENTOR_DATA_DIR, when set, names the folder instead (tests; a print service that
-// keeps it elsewhere passes it to its backends).
+// The per-user data folder ("Zentor/" under the user's data home): temporary files,
+// print jobs and the printer's spool. One rule for all, seen from two sides:
+// - zentorDataDir() is the folder of this process's user in their own session: the
+//   meeting, the document conversion and everything the user starts. It follows
+//   XDG_DATA_HOME (when absolute, as the XDG rules say) and HOME, like the rest of
+//   the session.
+// - zentorDataDir(uid) is a user's folder seen from outside their session (the print
+//   backend under CUPS, an elevated printer manager), which has someone else's
+//   environment: the home from the password database + ".local/share/Zentor/".
+// The two agree for every user who keeps the default data home. ZENTOR_DATA_DIR, when
+// set, names the folder for both (tests; a print service that keeps it elsewhere
+// passes it to its backends).
 #pragma once
 
 #include <string>
@@ -13,7 +19,7 @@ namespace platform {
 
 // The folder with one trailing "/", or "" when the user has no entry or no home.
 std::string zentorDataDir(uid_t uid);
-// The same for the real user of this process.
+// This process's user's folder in their own session; never empty.
 std::string zentorDataDir();
 
 } // namespace platform

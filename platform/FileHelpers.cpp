@@ -1,5 +1,7 @@
 #include "platform/FileHelpers.h"
 
+#include "platform/DataDir.h"
+
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -94,10 +96,7 @@ QString getExeDir()
 
 QString getAppDataDir()
 {
-    QString base = envFolder("XDG_DATA_HOME");
-    if (base.isEmpty())
-        base = QString::fromStdString(platform::homeDir()) + ".local/share";
-    return withSlash(base) + "Zentor/";
+    return QString::fromStdString(platform::zentorDataDir());
 }
 
 QString getDocumentsDir()

@@ -14,7 +14,7 @@
 // Folders.
 // The program directory (where the INI files, "log/", "meetinfo" and "Tmp/" live).
 QString getExeDir();
-// The per-user application-data folder: $XDG_DATA_HOME (or ~/.local/share) + "/Zentor/".
+// The per-user application-data folder of this session: platform::zentorDataDir().
 QString getAppDataDir();
 // The user's documents folder with a trailing "/"; only "/" when it cannot be found.
 QString getDocumentsDir();

@@ -1,5 +1,6 @@
 #include "printer/CupsClient.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace printer {
@@ -162,6 +163,62 @@ bool CupsClient::purgeJobs(const std::string& queue)
 bool CupsClient::deleteQueue(const std::string& queue)
 {
     IppMessage response = send(newRequest(IPP_OP_CUPS_DELETE_PRINTER, queue), "/admin/");
+    return response && succeeded(static_cast<ipp_status_t>(m_lastError));
+}
+
+int CupsClient::printFile(const std::string& queue, const std::string& path, const std::string& format,
+                          const std::string& title)
+{
+    if (!connect())
+        return 0;
+    IppMessage request = newRequest(IPP_OP_PRINT_JOB, queue);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 format.c_str());
+    const std::string resource = "/printers/" + queue;
+    IppMessage response(cupsDoFileRequest(m_http.get(), request.release(), resource.c_str(), path.c_str()));
+    m_lastError = cupsLastError();
+    if (!response || !succeeded(static_cast<ipp_status_t>(m_lastError))) {
+        if (succeeded(static_cast<ipp_status_t>(m_lastError)))
+            m_lastError = IPP_STATUS_ERROR_INTERNAL;
+        return 0;
+    }
+    ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+bool CupsClient::jobStatus(int jobId, JobStatus& status)
+{
+    IppMessage request(ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES));
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", jobId);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const kAttributes[] = {"job-state", "job-impressions-completed",
+                                              "job-media-sheets-completed"};
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(sizeof kAttributes / sizeof kAttributes[0]), nullptr, kAttributes);
+    IppMessage response = send(std::move(request), "/");
+    if (!response || !succeeded(static_cast<ipp_status_t>(m_lastError)))
+        return false;
+    status = JobStatus();
+    if (ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
+        status.state = ippGetInteger(state, 0);
+    for (const char* name : {"job-impressions-completed", "job-media-sheets-completed"}) {
+        if (ipp_attribute_t* pages = ippFindAttribute(response.get(), name, IPP_TAG_INTEGER))
+            status.pages = std::max(status.pages, ippGetInteger(pages, 0));
+    }
+    return status.state != 0;
+}
+
+bool CupsClient::cancelJob(int jobId)
+{
+    IppMessage request(ippNewRequest(IPP_OP_CANCEL_JOB));
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", jobId);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    IppMessage response = send(std::move(request), "/jobs/");
     return response && succeeded(static_cast<ipp_status_t>(m_lastError));
 }
 

@@ -54,6 +54,19 @@ class CupsClient {
     bool purgeJobs(const std::string& queue);
     bool deleteQueue(const std::string& queue);
 
+    // Prints the file of the MIME type on the queue under the title; the job id, or 0 with
+    // lastError() (not found or not accepting: the queue; document-format-not-supported:
+    // nothing can filter it).
+    int printFile(const std::string& queue, const std::string& path, const std::string& format,
+                  const std::string& title);
+    struct JobStatus {
+        int state = 0; // ipp_jstate_t
+        // Pages the printer reported done so far.
+        int pages = 0;
+    };
+    bool jobStatus(int jobId, JobStatus& status);
+    bool cancelJob(int jobId);
+
     int lastError() const { return m_lastError; }
 
   private:

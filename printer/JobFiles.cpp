@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace printer {
 
@@ -169,6 +171,102 @@ PrinterConfig readPrinterConfig(const std::string& dataDir)
         config.maxPages = parseDecimal(*maxPages);
     config.runExe = ini.value(kJobSection, "RunExe").value_or("");
     return config;
+}
+
+namespace {
+bool makePrivateDirs(const std::string& path)
+{
+    std::string partial;
+    for (size_t pos = 0; pos != std::string::npos;) {
+        const size_t slash = path.find('/', pos + 1);
+        partial = path.substr(0, slash);
+        pos = slash;
+        if (partial.empty())
+            continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
+bool writePrinterConfig(const std::string& dataDir, const PrinterConfig& config)
+{
+    if (!makePrivateDirs(spoolDir(dataDir)))
+        return false;
+    platform::IniFile ini(printerConfigPath(dataDir));
+    return ini.replaceAll({{kJobSection,
+                            {{"Ver", "1"},
+                             {"DPI", std::to_string(config.dpi)},
+                             {"RunExe", config.runExe},
+                             {"MAXPG", std::to_string(config.maxPages)}}}}) &&
+           ::chmod(printerConfigPath(dataDir).c_str(), 0600) == 0;
+}
+
+bool writeJobFile(const std::string& dataDir, const std::string& jobName, const std::string& eventName,
+                  const std::string& token)
+{
+    if (!isJobName(jobName) || !makePrivateDirs(printFolder(dataDir)))
+        return false;
+    const std::string path = jobIniPath(dataDir, jobName);
+    platform::IniFile ini(path);
+    return ini.replaceAll({{kJobSection,
+                            {{"STATE", "1"},
+                             {"EvtName", eventName},
+                             {"OutPut", printFolder(dataDir)},
+                             {"Token", token}}}}) &&
+           ::chmod(path.c_str(), 0600) == 0;
+}
+
+void removeJobFile(const std::string& dataDir, const std::string& jobName)
+{
+    if (!isJobName(jobName))
+        return;
+    const std::string path = jobIniPath(dataDir, jobName);
+    ::unlink(path.c_str());
+    ::unlink((path + ".lock").c_str());
+}
+
+int readJobState(const std::string& dataDir, const std::string& jobName)
+{
+    if (!isJobName(jobName))
+        return 0;
+    const platform::IniFile ini(jobIniPath(dataDir, jobName));
+    const int state = parseDecimal(ini.value(kJobSection, "STATE").value_or(""));
+    return state < 0 || state > 2 ? 0 : state;
+}
+
+bool collectJobPages(const std::string& dataDir, const std::string& jobName, int jobId, int maxPages,
+                     std::vector<std::string>& pages, std::string* why)
+{
+    if (!isJobName(jobName)) {
+        *why = "not a job name";
+        return false;
+    }
+    const platform::IniFile ini(jobIniPath(dataDir, jobName));
+    const int written = parseDecimal(ini.value(kJobSection, "JobID").value_or(""));
+    if (jobId <= 0 || written != jobId) {
+        *why = "the job file names job " + std::to_string(written) + ", not " + std::to_string(jobId);
+        return false;
+    }
+    const int count = parseDecimal(ini.value(kJobSection, "Count").value_or(""));
+    if (count <= 0 || count > maxPages) {
+        *why = "page count " + std::to_string(count) + " outside 1.." + std::to_string(maxPages);
+        return false;
+    }
+    std::vector<std::string> found;
+    for (int page = 1; page <= count; ++page) {
+        const std::string path = pageFilePath(dataDir, jobId, page);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            *why = "page file missing: " + path;
+            return false;
+        }
+        found.push_back(path);
+    }
+    pages.insert(pages.end(), found.begin(), found.end());
+    return true;
 }
 
 } // namespace printer

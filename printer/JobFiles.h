@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace printer {
 
@@ -49,6 +50,26 @@ struct PrinterConfig {
     std::string runExe;
 };
 PrinterConfig readPrinterConfig(const std::string& dataDir);
+// Writes printer.cfg ("Ver" 1, "DPI", "RunExe", "MAXPG"), making the spool folder;
+// the file is the owner's alone. False with nothing half written.
+bool writePrinterConfig(const std::string& dataDir, const PrinterConfig& config);
+
+// Writes the job file of a job about to print: "STATE" 1, "EvtName", "OutPut" (the
+// print folder) and "Token", making the print folder; the file is the owner's alone.
+bool writeJobFile(const std::string& dataDir, const std::string& jobName, const std::string& eventName,
+                  const std::string& token);
+// Removes the job file and the lock file its writes leave beside it.
+void removeJobFile(const std::string& dataDir, const std::string& jobName);
+
+// "STATE" of the job file: 0 (none, unreadable or out of range), 1 prepared, 2 pages written.
+int readJobState(const std::string& dataDir, const std::string& jobName);
+
+// The page files of a finished job, in page order. Only the print service's job jobId
+// counts: "JobID" must name it, and the pages are taken from the print folder whatever
+// "OutPut" says; "Count" must lie in 1..maxPages and every one of its pages must be a
+// regular file there. False, with the reason, otherwise.
+bool collectJobPages(const std::string& dataDir, const std::string& jobName, int jobId, int maxPages,
+                     std::vector<std::string>& pages, std::string* why);
 
 // Text to integer as the C library's atoi does it (leading blanks, a sign, digits up
 // to the first other character, 0 without digits), held to the int range.

@@ -9,13 +9,14 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace printer {
 
 int OnNotifyPrintFin(int jobId, int pageCount, const std::string& name)
 {
     sphdInfo("OnNotifyPrintFin! jobID:%d, pageCount:%d, fileName:%s", jobId, pageCount, name.c_str());
-    const std::string dataDir = platform::zentorDataDir();
+    const std::string dataDir = platform::zentorDataDir(getuid());
     if (dataDir.empty()) {
         sphdWarn("Spoolhand: GetZTPrintDir failed! errcode:%d", ENOENT);
         return kJobFileMissing;

@@ -161,9 +161,7 @@ int CovDoc2EmfThread::CovDoc2Emf(const PagemillItem& item, CovRslt& rslt)
         case DocPicture:
             return CovPic(rslt);
         default:
-            // No program is run on documents of other kinds.
-            zlog::VPrnt.warning("unsupported document kind %d", rslt.docKind);
-            return PagemillRslt::ERR_UNSUPPORTED;
+            return doPrint(rslt);
         }
     } catch (const std::exception& e) {
         zlog::VPrnt.error("Cov failed! (exception:%s)", e.what());
@@ -212,6 +210,7 @@ int CovDoc2EmfThread::prepareJob()
 
 void CovDoc2EmfThread::finishJob()
 {
+    finishPrintJob();
     m_tmpFiles.append(m_copyPath);
     // The suite's lock file of the working copy, when an ended instance left it.
     m_tmpFiles.append(printFolder() + ".~lock." + QFileInfo(m_copyPath).fileName() + "#");

@@ -6,12 +6,17 @@
 #include "docconv/service/PagemillTypes.h"
 #include "docconv/service/PrintFolder.h"
 #include "docconv/text/TextPages.h"
+#include "platform/NamedSemaphore.h"
 
 #include <QMutex>
 #include <QSize>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+
+namespace printer {
+class CupsClient;
+}
 
 class CovDoc2EmfThread : public QThread {
     Q_OBJECT
@@ -35,6 +40,13 @@ class CovDoc2EmfThread : public QThread {
     static constexpr int kTextPageHeight = TextPages::kPageHeightPx;
     // The office instance ends after this long without a request.
     static constexpr int kOfficeIdleMs = 10 * 60 * 1000;
+    // The printer route: a wait slice, and the most a print job may go without progress.
+    static constexpr int kPrintSliceMs = 100;
+    static constexpr int kPrintStallMs = 30000;
+    // The queue the printer route prints into.
+    static const char* printerQueue();
+    // Shortens the printer route's stall limit (tests); 0 restores it.
+    static void setPrintStallMs(int ms);
 
     explicit CovDoc2EmfThread(QObject* parent = nullptr);
     ~CovDoc2EmfThread() override;
@@ -81,6 +93,13 @@ class CovDoc2EmfThread : public QThread {
     // The office instance is ended once it has been idle this long.
     void officeUsed();
     int CovText(CovRslt& rslt);
+    // Other documents go to the virtual printer, whose backend turns them into pages.
+    int doPrint(CovRslt& rslt);
+    int preparePrintJob(const std::string& dataDir, std::string& token);
+    // Waits for the printer side's signal in slices, watching the print job meanwhile.
+    int WaitForFinishedEvent(printer::CupsClient& cups, int jobId);
+    bool GetPrintResult(const std::string& dataDir, int jobId, QStringList& files);
+    void finishPrintJob();
     QString pagePath(int page, const char* suffix) const;
 
     bool m_strictWatchdog = false;
@@ -93,6 +112,11 @@ class CovDoc2EmfThread : public QThread {
     PrintFolder m_printFolder;
     QMutex m_lock;
     int m_cancel = 0;
+    // The printer route's job: its semaphore, its files' folder and the printed pages seen.
+    platform::NamedSemaphore m_printFinished;
+    std::string m_printDataDir;
+    int m_printJobId = 0;
+    int m_lastPagesPrinted = 0;
 };
 
 Q_DECLARE_METATYPE(CovDoc2EmfThread::CovRslt)

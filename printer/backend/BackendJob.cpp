@@ -170,7 +170,7 @@ int runBackend(int argc, char** argv)
         std::fprintf(stderr, "INFO: job %d has no conversion job name in its title; dropped\n", jobId);
         return kBackendOk;
     }
-    const std::string dataDir = platform::zentorDataDir();
+    const std::string dataDir = platform::zentorDataDir(getuid());
     if (dataDir.empty()) {
         std::fprintf(stderr, "ERROR: user \"%s\" has no home folder\n", user.c_str());
         return kBackendFailed;

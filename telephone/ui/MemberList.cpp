@@ -14,8 +14,10 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/serverNotifyDlg.h"
 #include "platform/TextHelpers.h"
+#include "telephone/ui/ConsoleModules.h"
 #include "telephone/ui/HelpItemTable.h"
 #include "telephone/ui/MemberTableWidget.h"
+#include "telephone/ui/SelButtonInfor.h"
 #include "telephone/ui/pstnMeetUIInterface.h"
 
 #include <QActionGroup>
@@ -29,21 +31,12 @@ namespace telcon {
 
 namespace {
 
-constexpr char kTelephone = 2;
 constexpr int kHostBit = 2;
 constexpr int kPhoneHostBit = 4;
-constexpr int kToneBit = 0x80;
-constexpr int kToneRows = 10;
 constexpr int kMicTipOpenCount = 3;
-constexpr int kNicknameMax = 30;
 constexpr int kBalancePopSeconds = 20;
 
 int g_micTipShown = 0;
-
-CMemberMgr* members()
-{
-    return moduleAs<CMemberMgr>(MODULE_MEMBER);
-}
 
 AudioMgr* audio()
 {
@@ -55,12 +48,6 @@ Conference::Member* memberRecord(short termID)
     CMemberMgr* m = members();
     MemberInfo* info = m ? m->getMemberInfo(termID) : nullptr;
     return info ? &info->member : nullptr;
-}
-
-void sysMsg(const QString& text)
-{
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->showSysMsg(text, 0);
 }
 
 bool opensMic(int audioState)
@@ -195,8 +182,10 @@ void MemberList::initFinishSlot()
         for (MemberInfo* info : all) {
             zlog::Member.detail("GetMemberRes, TermID:%d, TermType:%d!", info->member.termID,
                                 int(info->member.termType));
-            if (info->member.termType == kTelephone)
+            if (info->member.termType == kTelephone) {
                 insertMember(&info->member);
+                SelButtonInfor::instance()->addAddedKey(QString::fromStdString(info->member.phoneNumber));
+            }
         }
     }
     updateTitle();
@@ -484,6 +473,9 @@ void MemberList::onTriggered(QAction* action)
         if (CMemberMgr* m = members())
             m->kickout(termID);
         m_pendingKickouts.insert(termID);
+        // The address book offers to call the number again.
+        if (Conference::Member* member = memberRecord(termID))
+            SelButtonInfor::instance()->setCallState(QString::fromStdString(member->phoneNumber), true);
     }
 }
 

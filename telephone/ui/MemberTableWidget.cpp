@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/widgets/KWidgetFlashCtrl.h"
+#include "telephone/ui/ContactPage.h"
 #include "telephone/ui/OperateWidget.h"
 
 #include <QEvent>
@@ -111,9 +112,13 @@ int MemberTableWidget::insertRowByActor(Conference::Member* member, bool flash)
     auto* nick = new NickNameItem(member);
     setItem(row, ColNickname, nick);
     const QString number = QString::fromStdString(member->phoneNumber);
-    // Department and position come from the address book once its page exists.
     auto* department = new QTableWidgetItem();
     auto* position = new QTableWidgetItem();
+    if (const ContactPage* book = ContactPage::findIn(this))
+        if (const std::optional<ContactSetItem> known = book->findContactByPhone(number)) {
+            department->setText(known->department);
+            position->setText(known->position);
+        }
     for (QTableWidgetItem* item : {department, position})
         item->setTextAlignment(Qt::AlignCenter);
     setItem(row, ColDepartment, department);
@@ -288,7 +293,20 @@ void MemberTableWidget::clearRows()
 
 void MemberTableWidget::refreshContactInfo()
 {
-    // The address book's page fills Department and Position when it exists.
+    const ContactPage* book = ContactPage::findIn(this);
+    if (rowCount() == 0 || !book)
+        return;
+    for (int row = 0; row < rowCount(); ++row) {
+        QTableWidgetItem* number = item(row, ColNumber);
+        const std::optional<ContactSetItem> known =
+            number ? book->findContactByPhone(checkedPhoneNumber(number->text())) : std::nullopt;
+        if (!known)
+            continue;
+        item(row, ColDepartment)->setText(known->department);
+        item(row, ColDepartment)->setToolTip(known->department);
+        item(row, ColPosition)->setText(known->position);
+        item(row, ColPosition)->setToolTip(known->position);
+    }
 }
 
 void MemberTableWidget::slot_btnClicked(short index, short termID)

@@ -1,5 +1,8 @@
 #include "telephone/ui/RightBar.h"
 
+#include "telephone/ui/ContactPage.h"
+#include "telephone/ui/InvitePage.h"
+
 #include <QLabel>
 #include <QSplitter>
 #include <QToolButton>
@@ -10,15 +13,6 @@ namespace telcon {
 namespace {
 
 constexpr int kTitleHeight = 24;
-
-// The pages the address-book and invite issues fill; until then each pane is its
-// heading over an empty page.
-QWidget* makePagePlaceholder(QWidget* parent, const char* name)
-{
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
 
 } // namespace
 
@@ -35,10 +29,9 @@ RightBar::RightBar(QWidget* parent) : QFrame(parent)
     m_splitter->setHandleWidth(1);
     layout->addWidget(m_splitter);
 
-    addPane(0, "contact", "contactTitle", tr("Contact management"),
-            makePagePlaceholder(this, "contactPagePlaceholder"));
-    addPane(1, "offlineMember", "offlineMemberTitle", tr("Participating list"),
-            makePagePlaceholder(this, "invitePagePlaceholder"));
+    addPane(0, "contact", "contactTitle", tr("Contact management"), new ContactPage(this));
+    auto* invitePage = new InvitePage(this);
+    addPane(1, "offlineMember", "offlineMemberTitle", tr("Participating list"), invitePage);
 
     m_filler = new QWidget(m_splitter);
     m_filler->setObjectName("rightBarFiller");
@@ -46,6 +39,7 @@ RightBar::RightBar(QWidget* parent) : QFrame(parent)
     m_filler->setStyleSheet("background-color: rgb(156, 156, 156);");
     m_splitter->addWidget(m_filler);
     m_filler->hide();
+    connect(invitePage, &InvitePage::s_invitelistSize, this, &RightBar::setInviteListSize);
 }
 
 void RightBar::addPane(int id, const char* frameName, const char* titleName, const QString& heading,

@@ -9,6 +9,7 @@
 #include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -71,11 +71,36 @@
 #   scenario_begin REPO BUILD NAME
 #       the opening of a launched scenario script: runs it again under a display when it
 #       has none, sets bin (BUILD/bin, BUILD by default REPO/build/ci), work (a fresh
-#       folder zt-NAME-XXXXXX with sync/) and rc=0, and ends the script through
+#       folder zt-NAME-XXXXXX with sync/ and shots/) and rc=0, and ends the script through
 #       scenario_end, after the script's own function cleanup when it has one
 #   scenario_end REPO                         its closing: stops the peers of WORK/peers
 #       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
 #   fail MESSAGE                              says "FAILED: MESSAGE" and sets rc=1
+#   scenario_need TOOL...                     ends the script when a TOOL is not installed
+#
+# The start of a scenario between scenario_begin and its steps (each ends the script with
+# a message when what it starts does not come; what it starts is ended by scenario_end):
+#   scenario_displays SIZE NAME...            an X server of SIZE per NAME, its display in
+#       display_NAME; scenario_shots takes these in this order
+#   scenario_peers SCENARIO [CLIENTS [OPTION...]]   peers_start in WORK/peers; the runs
+#       named in CLIENTS play and record through their own devices of its sound server
+#   scenario_client NAME MEMBER PROGRAM [ARGS...]
+#       starts the headless client BIN/PROGRAM for meeting $meet (member MEMBER, named
+#       NAME with a capital, home WORK/home-NAME, marks in WORK/sync, output in
+#       WORK/NAME.out and .err, without the sound server), its process id in NAME_pid;
+#       scenario_waited watches the last one started
+#   scenario_client_wait NAME                 waits for it to end: its exit code
+#   scenario_runs NAME:MEMBER...              starts a meeting run per NAME in WORK/NAME
+#       (home WORK/home-NAME, display display_NAME when set, the microphone suggestion
+#       seen, plus the UserCfg.ini lines of the array cfg_NAME when set, the TestCfg.ini
+#       lines of the array run_testcfg when set) in meeting $meet, named NAME with a
+#       capital, and waits until each has logged in; the environment of the call
+#       reaches the runs
+#   scenario_waited MARK [SECONDS]            0 once WORK/sync/MARK exists (within 120 s);
+#       1 when the client wrote a "FAILED" line or ended before
+#   scenario_shots STAGE                      a screenshot of each display into
+#       WORK/shots/NAME-STAGE.png
+#   scenario_logged FILE PATTERN [SECONDS]    0 once FILE has a line matching PATTERN (60 s)
 
 scenario_begin() {
   local build
@@ -83,7 +108,7 @@ scenario_begin() {
   meeting_run_need_display "$1" "$0" "$build"
   bin=$build/bin
   work=$(mktemp -d "${TMPDIR:-/tmp}/zt-$3-XXXXXX")
-  mkdir -p "$work/sync"
+  mkdir -p "$work/sync" "$work/shots"
   rc=0
   scenario_repo=$1
   trap scenario_exit EXIT
@@ -93,10 +118,126 @@ scenario_exit() {
   # The script may end before its cleanup's variables are set.
   set +u
   declare -F cleanup >/dev/null && cleanup
+  local name
+  for name in "${scenario_client_names[@]}"; do scenario_client_stop "$name"; done
+  for name in "${scenario_run_names[@]}"; do meeting_run_stop "$work/$name"; done
+  for name in "${scenario_display_names[@]}"; do meeting_run_xvfb_stop "$work/x$name"; done
   scenario_end "$scenario_repo"
 }
 
+scenario_display_names=()
+scenario_client_names=()
+scenario_run_names=()
+scenario_client_last=
+
+scenario_displays() {
+  local size=$1 name display
+  shift
+  for name in "$@"; do
+    scenario_display_names+=("$name")
+    display=$(meeting_run_xvfb "$work/x$name" "$size") || { echo "no X server for $name" >&2; exit 1; }
+    printf -v "display_$name" '%s' "$display"
+  done
+}
+
+scenario_peers() {
+  peers_start "$scenario_repo" "$bin" "$work/peers" "$@" || exit 1
+  scenario_sound_names=" ${2:-} "
+}
+
+scenario_client() {
+  local name=$1 member=$2 program=$3
+  shift 3
+  env -u PULSE_SERVER HUSHWELL_BACKEND=file "$bin/$program" --router-port "$ROUTER_PORT" --meet "$meet" \
+    --member-id "$member" --name "${name^}" --home "$work/home-$name" --sync "$work/sync" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
+  printf -v "${name}_pid" '%s' $!
+  scenario_client_names+=("$name")
+  scenario_client_last=$name
+}
+
+# Forgets the client's process id once it ended, so that the end of the script never
+# signals a process that took the number over.
+scenario_client_wait() {
+  local pid_var=${1}_pid code
+  [ -n "${!pid_var}" ] || return 1
+  wait "${!pid_var}"
+  code=$?
+  printf -v "$pid_var" '%s' ''
+  return $code
+}
+
+scenario_client_stop() {
+  local pid_var=${1}_pid
+  [ -n "${!pid_var:-}" ] && kill "${!pid_var}" 2>/dev/null
+  printf -v "$pid_var" '%s' ''
+}
+
+scenario_runs() {
+  local spec name member cfg_var line
+  for spec in "$@"; do
+    name=${spec%%:*} member=${spec#*:}
+    scenario_run_names+=("$name")
+    mkdir -p "$work/$name"
+    cfg_var="cfg_$name[@]"
+    {
+      printf '[CFG]\nmeetingmicsugg=1\n'
+      for line in ${!cfg_var+"${!cfg_var}"}; do printf '%s\n' "$line"; done
+    } >"$work/$name/UserCfg.ini"
+    display_var=display_$name
+    if [[ "${scenario_sound_names:-}" == *" $name "* ]]; then
+      PULSE_SERVER=$PULSE PULSE_SINK=spk_$name PULSE_SOURCE=mic_$name scenario_run_start "$name" "$member"
+    else
+      scenario_run_start "$name" "$member"
+    fi
+  done
+  for spec in "$@"; do
+    name=${spec%%:*}
+    meeting_run_wait_login "$work/$name" 90 || { echo "the run $name did not log in" >&2; exit 1; }
+  done
+}
+
+scenario_run_start() {
+  local display_var=display_$1
+  HOME=$work/home-$1 DISPLAY=${!display_var:-${DISPLAY:-}} meeting_run_start "$bin" "$work/$1" "$2" "${1^}" \
+    "$ACSSVR" "$meet" ${run_testcfg+"${run_testcfg[@]}"}
+}
+
+scenario_waited() {
+  local out=$work/$scenario_client_last.out pid_var=${scenario_client_last:-none}_pid
+  for _ in $(seq 1 $((${2:-120} * 10))); do
+    [ -e "$work/sync/$1" ] && return 0
+    grep -q '^FAILED' "$out" 2>/dev/null && return 1
+    [ -n "${!pid_var:-}" ] && ! kill -0 "${!pid_var}" 2>/dev/null && { [ -e "$work/sync/$1" ]; return; }
+    sleep 0.1
+  done
+  return 1
+}
+
+scenario_shots() {
+  local name display_var
+  for name in "${scenario_display_names[@]}"; do
+    display_var=display_$name
+    DISPLAY=${!display_var} import -window root "$work/shots/$name-$1.png" 2>/dev/null
+  done
+}
+
+scenario_logged() {
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    grep -aqE "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 fail() { echo "FAILED: $*" >&2; rc=1; }
+
+scenario_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+  done
+}
 
 scenario_end() {
   ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
@@ -350,6 +491,8 @@ meeting_run_start() {
   shift 6
   mkdir -p "$prog"
   cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+  # The printer's backend runs the program folder's printer manager when a job is done.
+  [ -x "$bin/Spoolhand" ] && cp "$bin/Spoolhand" "$prog/"
   meeting_run_copy_files "$bin" "$prog"
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'

@@ -6,7 +6,7 @@
 # serving <dir>/updates), the media relay (the access server's media side) and the file
 # servers (each with its folder under <dir>, reached without the router).
 #
-#   peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir]
+#   peers.sh start [--no-portal] [--no-relay] [--icegrid] [--two-routers] [dir]
 #                          endpoints go to <dir>/peers.env (KEY=VALUE lines)
 #   peers.sh stop [dir]    ends exactly the processes that start recorded
 #   peers.sh status [dir]
@@ -30,6 +30,12 @@
 # (CONTROL2_PORT, SCRIPT2_PROXY) after it is gone; the replicas keep their state apart.
 # GRID_ADMIN_CONFIG is a configuration for icegridadmin ("server pid ConfCtrl-1", ...).
 # Without it (the default) the locator holds the names itself and one control server runs.
+#
+# With --two-routers the meeting has two access servers, as the access choice reads them
+# from ACSSVR: "1" (glacier2router "router" and the media relay on 127.0.0.1) and "2"
+# (glacier2router "router2" on 127.0.0.2, ROUTER2_PORT, and a media relay "relay2" there),
+# both in front of the same servers. The control server's "Locate.Result" names the one
+# a login uses (1 unless scripted).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -38,6 +44,7 @@ cmd=${1:-status}
 with_portal=1
 with_relay=1
 with_icegrid=0
+with_router2=0
 dir=
 for arg in "$@"; do
   case "$arg" in
@@ -45,6 +52,7 @@ for arg in "$@"; do
   --no-relay) with_relay=0 ;;
   --icegrid) with_icegrid=1 ;;
   --no-icegrid) with_icegrid=0 ;;
+  --two-routers) with_router2=1 ;;
   -*)
     echo "peers: unknown option $arg" >&2
     exit 2
@@ -55,6 +63,8 @@ done
 dir=${dir:-${ZT_PEERS_DIR:-$repo/build/peers}}
 bin=${ZT_PEERS_BIN:-$repo/build/ci/bin}
 host=127.0.0.1
+# The second access server's address (--two-routers): another host text on loopback.
+host2=127.0.0.2
 
 pidfile=$dir/pids
 
@@ -105,11 +115,11 @@ listens() { # port pid: whether that process holds the listening socket of the p
   return 1
 }
 
-wait_port() { # port pid name
+wait_port() { # port pid name [address]
   # A port another test's server took after it was chosen answers too; only the
   # server's own listening socket counts (the start then fails and is tried again).
   for _ in $(seq 1 200); do
-    (exec 3<>"/dev/tcp/$host/$1") 2>/dev/null && listens "$1" "$2" && return 0
+    (exec 3<>"/dev/tcp/${4:-$host}/$1") 2>/dev/null && listens "$1" "$2" && return 0
     [ -e "/proc/$2" ] || break
     sleep 0.02
   done
@@ -250,10 +260,11 @@ start_all() {
   fi
   local fs_count=${ZT_PEERS_FILE_SERVERS:-2}
   local ports
-  read -r -a ports < <("$bin/zt_peer_locator" --free-ports $((7 + fs_count)))
+  read -r -a ports < <("$bin/zt_peer_locator" --free-ports $((9 + fs_count)))
   local locator_port=${ports[0]} control_port=${ports[1]} log_port=${ports[2]} router_port=${ports[3]}
   local router_server_port=${ports[4]} grid_port=${ports[5]} control2_port=${ports[6]}
-  local fs_ports=("${ports[@]:7}")
+  local fs_ports=("${ports[@]:7:fs_count}")
+  local router2_port=${ports[$((7 + fs_count))]} router2_server_port=${ports[$((8 + fs_count))]}
   : >"$pidfile"
 
   # The key with which the control server vouches for members at the file servers; kept
@@ -319,10 +330,11 @@ SCRIPT2_PROXY=Script:tcp -h $host -p $control2_port"
     wait_port "$control_port" "$last_pid" control || return 1
   fi
 
-  cat >"$dir/router.cfg" <<CFG
+  router_config() { # client address, client port, server port
+    cat <<CFG
 Glacier2.InstanceName=Access
-Glacier2.Client.Endpoints=tcp -h $host -p $router_port
-Glacier2.Server.Endpoints=tcp -h $host -p $router_server_port
+Glacier2.Client.Endpoints=tcp -h $1 -p $2
+Glacier2.Server.Endpoints=tcp -h $host -p $3
 Glacier2.PermissionsVerifier=Access/NullPermissionsVerifier
 Glacier2.SessionTimeout=60
 Ice.Default.Locator=$locator
@@ -330,8 +342,18 @@ Ice.Default.EncodingVersion=1.0
 Ice.MessageSizeMax=10240
 Ice.Warn.Connections=0
 CFG
+  }
+  router_config "$host" "$router_port" "$router_server_port" >"$dir/router.cfg"
   launch router glacier2router "--Ice.Config=$dir/router.cfg"
   wait_port "$router_port" "$last_pid" router || return 1
+  local router2_env=
+  if [ $with_router2 -eq 1 ]; then
+    router_config "$host2" "$router2_port" "$router2_server_port" >"$dir/router2.cfg"
+    launch router2 glacier2router "--Ice.Config=$dir/router2.cfg"
+    wait_port "$router2_port" "$last_pid" router2 "$host2" || return 1
+    router2_env="ROUTER2_PORT=$router2_port
+ROUTER2_PROXY=Access/router:tcp -h $host2 -p $router2_port"
+  fi
 
   local pulse_server=""
   if [ -n "${ZT_PEERS_AUDIO_CLIENTS:-}" ]; then
@@ -369,6 +391,12 @@ UPDSVR=$host:$p1;$host:$p2"
     relay_env="MEDIA_PORT=$media_port
 MEDIA_CONTROL_PORT=$media_control
 ACSSVR=1:$host:$media_port:$router_port"
+    if [ $with_router2 -eq 1 ]; then
+      launch relay2 "$bin/media_relay" --address "$host2"
+      line=$(wait_line "$dir/relay2.log" 'MEDIA_RELAY READY' "$last_pid" relay2) || return 1
+      media_port=$(sed -n 's/.*port=\([0-9]*\).*/\1/p' <<<"$line")
+      relay_env="$relay_env;2:$host2:$media_port:$router2_port"
+    fi
   fi
 
   if [ -n "${ZT_PEERS_WATCH_PID:-}" ]; then
@@ -393,6 +421,7 @@ FILE_SERVER_KEY_FILE=$dir/fileserver.key
 ${fs_env%$'\n'}
 ENV
   [ -n "$grid_env" ] && echo "$grid_env" >>"$dir/peers.env"
+  [ -n "$router2_env" ] && echo "$router2_env" >>"$dir/peers.env"
   [ -n "$portal_env" ] && echo "$portal_env" >>"$dir/peers.env"
   [ -n "$relay_env" ] && echo "$relay_env" >>"$dir/peers.env"
   echo "peers: started in $dir"
@@ -417,7 +446,7 @@ status)
   exit $rc
   ;;
 *)
-  echo "usage: peers.sh start [--no-portal] [--no-relay] [--icegrid] [dir] | stop [dir] | status [dir]" >&2
+  echo "usage: peers.sh start [--no-portal] [--no-relay] [--icegrid] [--two-routers] [dir] | stop [dir] | status [dir]" >&2
   exit 2
   ;;
 esac

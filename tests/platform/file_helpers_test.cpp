@@ -1,3 +1,4 @@
+#include "platform/DataDir.h"
 #include "platform/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
@@ -90,6 +91,7 @@ TEST_F(FileHelpersTest, FoldersFollowTheEnvironment)
     EXPECT_EQ(getAppDataDir(), programDir.path() + "data/Zentor/");
     qputenv("XDG_DATA_HOME", "relative/ignored");
     EXPECT_EQ(getAppDataDir(), qEnvironmentVariable("HOME") + "/.local/share/Zentor/");
+    EXPECT_EQ(getAppDataDir().toStdString(), platform::zentorDataDir());
     qputenv("XDG_DATA_HOME", oldData);
 
     const QString docs = getDocumentsDir();

@@ -50,24 +50,67 @@ TEST(NamedSemaphore, NamesThatAreNoSingleComponentAreRefused)
     EXPECT_EQ(semaphore.release(), EBADF);
 }
 
-TEST(DataDir, HomeFromThePasswordDatabaseOrTheOverride)
+// Sets or unsets an environment variable for one scope.
+class EnvSetting {
+  public:
+    EnvSetting(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_had = true;
+            m_old = old;
+        }
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvSetting()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+  private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+// The session's folder follows the session's data home; the folder seen from outside
+// (the print backend) comes from the password database; the override names both.
+TEST(DataDir, SessionFolderAndOutsideView)
 {
-    const char* old = std::getenv("ZENTOR_DATA_DIR");
-    const std::string saved = old ? old : "";
-    unsetenv("ZENTOR_DATA_DIR");
     const passwd* me = getpwuid(getuid());
     ASSERT_NE(me, nullptr);
-    std::string home = me->pw_dir;
-    if (home.back() != '/')
-        home += '/';
-    setenv("HOME", "/somewhere/else", 1);
-    EXPECT_EQ(platform::zentorDataDir(), home + ".local/share/Zentor/");
-    setenv("ZENTOR_DATA_DIR", "/tmp/zt-data", 1);
-    EXPECT_EQ(platform::zentorDataDir(), "/tmp/zt-data/");
-    if (old)
-        setenv("ZENTOR_DATA_DIR", saved.c_str(), 1);
-    else
-        unsetenv("ZENTOR_DATA_DIR");
+    std::string pwHome = me->pw_dir;
+    if (pwHome.back() != '/')
+        pwHome += '/';
+    const std::string fromPasswd = pwHome + ".local/share/Zentor/";
+    struct Case {
+        const char* name;
+        const char* override;
+        const char* xdgData;
+        const char* home;
+        std::string session;
+        std::string outside;
+    };
+    const Case cases[] = {
+        {"default data home", nullptr, nullptr, pwHome.c_str(), fromPasswd, fromPasswd},
+        {"HOME elsewhere", nullptr, nullptr, "/somewhere/else", "/somewhere/else/.local/share/Zentor/",
+         fromPasswd},
+        {"XDG_DATA_HOME", nullptr, "/xdg/data", "/somewhere/else", "/xdg/data/Zentor/", fromPasswd},
+        {"relative XDG_DATA_HOME ignored", nullptr, "rel/data", "/h", "/h/.local/share/Zentor/", fromPasswd},
+        {"override", "/tmp/zt-data", "/xdg/data", "/h", "/tmp/zt-data/", "/tmp/zt-data/"},
+    };
+    for (const Case& c : cases) {
+        const EnvSetting override("ZENTOR_DATA_DIR", c.override);
+        const EnvSetting xdg("XDG_DATA_HOME", c.xdgData);
+        const EnvSetting home("HOME", c.home);
+        EXPECT_EQ(platform::zentorDataDir(), c.session) << c.name;
+        EXPECT_EQ(platform::zentorDataDir(getuid()), c.outside) << c.name;
+    }
 }
 
 } // namespace

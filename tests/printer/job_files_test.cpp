@@ -1,5 +1,6 @@
 // The rules that keep outside names out of paths and semaphores, and the driver
 // folder chosen per machine.
+#include "platform/IniFile.h"
 #include "printer/JobFiles.h"
 #include "printer/PrinterSetup.h"
 #include "printer/PrinterTestSupport.h"
@@ -141,6 +142,61 @@ TEST(SafeTree, TrustedFilesAreThisAccountsAndWritableByNoOneElse)
     EXPECT_EQ(printer::openTrustedFile(base, "ZTPrint/x64/missing", geteuid()), -ENOENT);
     symlink((base + "ZTPrint/x64").c_str(), (base + "ZTPrint/x86").c_str());
     EXPECT_EQ(printer::openTrustedFile(base, "ZTPrint/x86/file", geteuid()), -EPERM);
+}
+
+} // namespace
+
+namespace {
+
+// The pages of a finished job come only from the print folder, only for the print
+// service's job, and only as many as the job file counts and the folder holds.
+TEST(JobPages, OnlyThisJobsPagesFromThePrintFolderAreCollected)
+{
+    ScratchDir scratch;
+    const std::string dataDir = scratch.path();
+    const std::string name = "{1a-2}";
+    ASSERT_TRUE(printer::writeJobFile(dataDir, name, name, printer::makeJobToken()));
+    struct stat st {};
+    ASSERT_EQ(stat(printer::jobIniPath(dataDir, name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(printer::readJobState(dataDir, name), 1);
+    for (int page = 1; page <= 3; ++page)
+        ASSERT_TRUE(writeFile(printer::pageFilePath(dataDir, 41, page), "png"));
+    makeDirs(dataDir + "elsewhere", 0700);
+    writeFile(dataDir + "elsewhere/41_4.png", "png");
+
+    const struct {
+        const char* name;
+        std::string jobId, count, output;
+        int expectedJob;
+        int maxPages;
+        int pages; // -1: refused
+    } cases[] = {
+        {"finished job", "41", "3", "", 41, 300, 3},
+        {"another job's id", "40", "3", "", 41, 300, -1},
+        {"count beyond the files present", "41", "4", dataDir + "elsewhere/", 41, 300, -1},
+        {"count beyond the page limit", "41", "3", "", 41, 2, -1},
+        {"no pages", "41", "0", "", 41, 300, -1},
+        {"output elsewhere is not followed", "41", "3", "/tmp/", 41, 300, 3},
+    };
+    for (const auto& c : cases) {
+        platform::IniFile ini(printer::jobIniPath(dataDir, name));
+        ini.writeString("CFG", "JobID", c.jobId.c_str());
+        ini.writeString("CFG", "Count", c.count.c_str());
+        ini.writeString("CFG", "OutPut",
+                        (c.output.empty() ? printer::printFolder(dataDir) : c.output).c_str());
+        ini.writeString("CFG", "STATE", "2");
+        std::vector<std::string> pages;
+        std::string why;
+        const bool ok = printer::collectJobPages(dataDir, name, c.expectedJob, c.maxPages, pages, &why);
+        EXPECT_EQ(ok ? int(pages.size()) : -1, c.pages) << c.name << ": " << why;
+        if (ok)
+            EXPECT_EQ(pages.front(), printer::pageFilePath(dataDir, 41, 1)) << c.name;
+    }
+    EXPECT_EQ(printer::readJobState(dataDir, name), 2);
+    printer::removeJobFile(dataDir, name);
+    EXPECT_FALSE(exists(printer::jobIniPath(dataDir, name)));
+    EXPECT_FALSE(exists(printer::jobIniPath(dataDir, name) + ".lock"));
 }
 
 } // namespace

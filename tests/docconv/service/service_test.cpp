@@ -256,7 +256,8 @@ TEST(ConversionService, ErrorCodes)
         {"damaged presentation", request(writeInput("a.pptx", "x")), PagemillRslt::ERR_OPEN_DOC},
         {"damaged workbook", request(writeInput("a.xls", "x")), PagemillRslt::ERR_OPEN_DOC},
         {"damaged other office", request(writeInput("a.wps", "x")), PagemillRslt::ERR_OPEN_DOC},
-        {"unsupported", request(writeInput("a.zip", "x")), PagemillRslt::ERR_UNSUPPORTED},
+        // Other documents go to the virtual printer: here there is no print service.
+        {"printed without a printer", request(writeInput("a.zip", "x")), PagemillRslt::ERR_DEFAULT_PRINTER},
     };
     for (const Case& c : cases) {
         const Outcome outcome = convertOne(c.item);
@@ -267,7 +268,9 @@ TEST(ConversionService, ErrorCodes)
         else
             GetPagemillCtrl()->deleteResult(outcome.rslt.pageFiles.first());
     }
-    EXPECT_TRUE(ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty());
+    // The worker clears a request's files right after it reports the outcome.
+    EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }))
+        << ConversionEnv::filesIn(ConversionEnv::printFolder()).join(" ").toStdString();
     EXPECT_TRUE(ConversionEnv::filesIn(ConversionEnv::resultFolder()).isEmpty());
 }
 

@@ -13,6 +13,11 @@ class ConversionEnv : public ::testing::Environment {
     {
         qputenv("ZENTOR_PROGRAM_DIR", programDir.path().toUtf8());
         qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
+        // The printer side's files beside the conversion's; no print service unless a
+        // test starts its own.
+        qputenv("ZENTOR_DATA_DIR", (dataDir.path() + "/Zentor/").toUtf8());
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            qputenv("CUPS_SERVER", (dataDir.path() + "/no-print-service.sock").toUtf8());
     }
 
     static QString programPath() { return instance().programDir.path() + "/"; }

@@ -35,7 +35,8 @@
 //   wait mark <label>
 //   wait log <n> <text>            at least n lines of the client's log contain the text
 //   call <name> <phone> [self]     the server calls the number ("self": the own account)
-//   hangup <phone>                 the server hangs up the call of that number
+//   hangup <phone>                 the server hangs up the call of that number (invited by
+//                                  this client, or a telephone member in the meeting)
 //   sms <name> <phone>             an SMS invitation
 //   wait invite <phone> <state>    the number reached that call state
 //   wait bound <nick>              a telephone member entered bound to the member
@@ -386,14 +387,18 @@ class ScenarioClient : public QObject {
             return true;
         }
         if (verb == "hangup") {
-            Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1));
-            if (!invitee) {
-                why = "no invitee " + w.value(1);
+            // A call placed by this client, or a telephone member of the meeting (another
+            // client's invitation that was answered).
+            Conference::ContactIdType id;
+            if (Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1))) {
+                id.id = invitee->contact.id;
+                id.type = invitee->contact.type;
+            } else if (MemberInfo* phone = m->findMemberByPhone(w.value(1))) {
+                id = phone->member.contactId;
+            } else {
+                why = "no invitee or telephone member " + w.value(1);
                 return false;
             }
-            Conference::ContactIdType id;
-            id.id = invitee->contact.id;
-            id.type = invitee->contact.type;
             invite()->cancelCall(id);
             return true;
         }

@@ -71,7 +71,8 @@ struct MediaRelay::Member {
 MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
     : m_io(io), m_opt(options), m_acceptor(io), m_control(io), m_timer(io)
 {
-    auto loopback = boost::asio::ip::address_v4::loopback();
+    const auto loopback = boost::asio::ip::address_v4::loopback();
+    const auto address = m_opt.address;
     // UDP and TCP share one port number, as on a real access server.
     for (int attempt = 0; attempt < 50; ++attempt) {
         boost::system::error_code ec;
@@ -80,7 +81,7 @@ MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
         if (m_opt.udp || want == 0) {
             u = std::make_unique<udp::socket>(io);
             u->open(udp::v4(), ec);
-            u->bind(udp::endpoint(loopback, want), ec);
+            u->bind(udp::endpoint(address, want), ec);
             if (ec) {
                 if (m_opt.port)
                     throw std::runtime_error("cannot bind UDP port");
@@ -91,7 +92,7 @@ MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
         tcp::acceptor a(io);
         a.open(tcp::v4(), ec);
         a.set_option(tcp::acceptor::reuse_address(true), ec);
-        a.bind(tcp::endpoint(loopback, want), ec);
+        a.bind(tcp::endpoint(address, want), ec);
         if (ec) {
             if (m_opt.port)
                 throw std::runtime_error("cannot bind TCP port");
@@ -132,7 +133,7 @@ void MediaRelay::openUdp()
     boost::system::error_code ec;
     auto u = std::make_unique<udp::socket>(m_io);
     u->open(udp::v4(), ec);
-    u->bind(udp::endpoint(boost::asio::ip::address_v4::loopback(), m_port), ec);
+    u->bind(udp::endpoint(m_opt.address, m_port), ec);
     if (ec)
         return;
     u->non_blocking(true, ec);

@@ -19,6 +19,9 @@
 namespace relay {
 
 struct Options {
+    // The loopback address the media port listens on: a second access server of a test
+    // takes another one of 127.0.0.0/8, so that its host text differs from the first's.
+    boost::asio::ip::address_v4 address = boost::asio::ip::address_v4::loopback();
     unsigned short port = 0;
     unsigned short controlPort = 0;
     unsigned delayMs = 0;

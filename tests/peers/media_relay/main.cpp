@@ -1,6 +1,7 @@
 // media_relay: the access-server stand-in for media tests and the demo.
-//   media_relay [--port N] [--control-port N] [--delay-ms N] [--loss-pct N] [--no-udp]
-// Prints "MEDIA_RELAY READY port=<p> control=<c>" once it listens (loopback only), then
+//   media_relay [--address A] [--port N] [--control-port N] [--delay-ms N] [--loss-pct N] [--no-udp]
+// Prints "MEDIA_RELAY READY port=<p> control=<c>" once it listens (loopback only: the media
+// port on A, an address of 127.0.0.0/8, default 127.0.0.1; the control port on 127.0.0.1), then
 // serves until SIGTERM/SIGINT. The control port takes one command per line (see
 // MediaRelay::command): PING, DELAY, LOSS, UDP ON|OFF, ALLOC, FREE, MEMBERS, STREAMS, KEEPALIVES.
 #include "MediaRelay.h"
@@ -21,7 +22,14 @@ int main(int argc, char** argv)
             }
             return static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         };
-        if (!std::strcmp(argv[i], "--port"))
+        if (!std::strcmp(argv[i], "--address") && i + 1 < argc) {
+            boost::system::error_code ec;
+            opt.address = boost::asio::ip::make_address_v4(argv[++i], ec);
+            if (ec || !opt.address.is_loopback()) {
+                std::cerr << "--address takes an address of 127.0.0.0/8\n";
+                return 2;
+            }
+        } else if (!std::strcmp(argv[i], "--port"))
             opt.port = static_cast<unsigned short>(next("--port"));
         else if (!std::strcmp(argv[i], "--control-port"))
             opt.controlPort = static_cast<unsigned short>(next("--control-port"));

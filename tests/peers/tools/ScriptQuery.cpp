@@ -30,7 +30,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
-        std::cerr << "usage: zt_peer_query <script proxy> logins|lastlogin|count <prefix>|requests|members\n";
+        std::cerr << "usage: zt_peer_query <script proxy> logins|lastlogin|count <prefix>|requests|members|"
+                     "configure KEY=VALUE...\n";
         return 2;
     }
     try {
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
             // The latest login request as the server received it: the nickname's bytes in
             // hexadecimal, the client properties and the call-back servants' names.
             const Conference::LoginRequest login = script->lastLogin();
-            std::cout << "meetID " << login.meetID << "\nnickName(hex)";
+            std::cout << "meetID " << login.meetID << "\naccessID " << login.accessID << "\nnickName(hex)";
             for (unsigned char c : login.nickName)
                 std::cout << " " << std::hex << static_cast<int>(c) << std::dec;
             std::cout << "\n";
@@ -87,6 +88,19 @@ int main(int argc, char** argv)
                 std::cout << key << "=" << value << "\n";
             for (const auto& [name, proxy] : login.servants)
                 std::cout << "servant " << name << "\n";
+        } else if (what == "configure" && argc > 3) {
+            // Changes the script of the running server: each KEY=VALUE as a scenario line
+            // ("KEY=" removes the key).
+            Conference::StringStringMap settings;
+            for (int i = 3; i < argc; ++i) {
+                const char* equals = std::strchr(argv[i], '=');
+                if (!equals) {
+                    std::cerr << "zt_peer_query: configure takes KEY=VALUE\n";
+                    return 2;
+                }
+                settings[std::string(argv[i], static_cast<size_t>(equals - argv[i]))] = equals + 1;
+            }
+            script->configure(settings);
         } else if (what == "members") {
             std::cout << script->roomMembers();
         } else {

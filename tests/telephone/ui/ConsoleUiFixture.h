@@ -1,13 +1,16 @@
 // The console's windows over fake modules: a login module whose state the test sets, a
 // member table the test fills (telephone members, the own record, options, meeting
-// properties) that records the requests sent, and an audio module that records the
-// microphone requests. One registry for the whole test program.
+// properties) that records the requests sent, an audio module that records the
+// microphone requests, an invitation module with an invitee table, and a conference
+// control whose state and host the test sets. One registry for the whole test program.
 #pragma once
 
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/VPstnCtrol.h"
 #include "support/FakeAudio.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
+#include "support/RecordingInvite.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,11 @@ class ConsoleMembers : public FakeMemberTable {
     const Conference::StringStringMap& getMeetingProperties() override { return properties; }
     void setNickname(short termID, const std::string& name) override { renames.push_back({termID, name}); }
     void kickout(short termID) override { kickouts.push_back(termID); }
+    void setOptionSync(int value) override
+    {
+        optionsSet.push_back(value);
+        option = value;
+    }
 
     // A telephone member (type 2) with its number, seated in the table.
     Conference::Member& seat(short termId, const std::string& nickname, int audio = 2, char termType = 2,
@@ -61,6 +69,123 @@ class ConsoleMembers : public FakeMemberTable {
     Conference::StringStringMap properties;
     std::vector<std::pair<short, std::string>> renames;
     std::vector<short> kickouts;
+    std::vector<int> optionsSet;
+};
+
+// The invitation module with its telephone table: invitations are stored in state 0 as
+// the module does, removals take the number out, and every request is recorded.
+class ConsoleInvite : public RecordingInvite {
+  public:
+    static ConsoleInvite& instance()
+    {
+        static ConsoleInvite* i = new ConsoleInvite();
+        return *i;
+    }
+    static CModelBase* create() { return &instance(); }
+
+    void addPSTNInvite(const Conference::ContactSeq& contacts, bool sms) override
+    {
+        added.push_back(contacts);
+        smsWhenFailed.push_back(sms);
+        store(contacts);
+    }
+    void callInvite(const Conference::ContactSeq& contacts, bool sms) override
+    {
+        RecordingInvite::callInvite(contacts, sms);
+        store(contacts);
+    }
+    void removeInvitee(Conference::INVITE_TYPE type, const Conference::Contact& contact) override
+    {
+        RecordingInvite::removeInvitee(type, contact);
+        invitees.remove(QString::fromStdString(contact.phone));
+    }
+    void modifyPSTNInviteeSync(Conference::INVITE_TYPE, const Conference::Contact& contact) override
+    {
+        renames.push_back(contact);
+    }
+    QString getCallStateText(int state) override { return QStringLiteral("state %1").arg(state); }
+    Conference::InvitedMember* findInvitee(const QString& phone) override
+    {
+        auto it = invitees.find(phone);
+        return it == invitees.end() ? nullptr : &it.value();
+    }
+    bool isInvitee(const QString& phone) override { return invitees.contains(phone); }
+    void updateInvitee(Conference::INVITE_TYPE, Conference::InvitedMember member) override
+    {
+        const QString key = QString::fromStdString(member.contact.phone);
+        if (!invitees.contains(key))
+            invitees.insert(key, member);
+        ++updates;
+    }
+
+    void store(const Conference::ContactSeq& contacts)
+    {
+        for (const Conference::Contact& c : contacts) {
+            Conference::InvitedMember m;
+            m.contact = c;
+            m.state = 0;
+            m.flag = false;
+            invitees.insert(QString::fromStdString(c.phone), m);
+        }
+    }
+    void reset()
+    {
+        invitees.clear();
+        calls.clear();
+        added.clear();
+        smsWhenFailed.clear();
+        removed.clear();
+        cancels.clear();
+        renames.clear();
+        updates = 0;
+    }
+
+    std::vector<Conference::ContactSeq> added;
+    std::vector<Conference::Contact> renames;
+    int updates = 0;
+};
+
+// The telephone-conference control: begun flag and host number set by the test; the
+// begin and host requests are recorded.
+class ConsolePstn : public VPstnCtrol {
+  public:
+    static ConsolePstn& instance()
+    {
+        static ConsolePstn* p = new ConsolePstn();
+        return *p;
+    }
+    static CModelBase* create() { return &instance(); }
+
+    int getModuleId() override { return 2; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool isConferenceBegan() override { return began; }
+    void beginConference(const Conference::Contact& contact) override { begins.push_back(contact); }
+    void setPSTNHostSync(const Conference::Contact& contact) override { hostRequests.push_back(contact); }
+    QString getPSTNHostPhone() override { return host; }
+    void getBalanceSync() override {}
+    void cancelCountdownSync() override {}
+
+    // The host changes as the module reports it.
+    void changeHost(const QString& number)
+    {
+        const QString old = host;
+        host = number;
+        emit s_PSTNHostChanged(old, number);
+    }
+    void reset()
+    {
+        began = false;
+        host.clear();
+        begins.clear();
+        hostRequests.clear();
+    }
+
+    bool began = false;
+    QString host;
+    std::vector<Conference::Contact> begins;
+    std::vector<Conference::Contact> hostRequests;
 };
 
 class ConsoleAudio : public FakeAudio {
@@ -84,6 +209,8 @@ class ConsoleUiTest : public ::testing::Test {
             ModuleRegistry::instance().addFactory(MODULE_LOGIN, &FakeLoginMgr::create);
             ModuleRegistry::instance().addFactory(MODULE_MEMBER, &ConsoleMembers::create);
             ModuleRegistry::instance().addFactory(MODULE_AUDIO, &ConsoleAudio::create);
+            ModuleRegistry::instance().addFactory(MODULE_PSTNCTL, &ConsoleInvite::create);
+            ModuleRegistry::instance().addFactory(MODULE_INVITE, &ConsolePstn::create);
             return ModuleRegistry::instance().createAll();
         }();
         (void)made;
@@ -98,6 +225,9 @@ class ConsoleUiTest : public ::testing::Test {
         members().properties.clear();
         members().renames.clear();
         members().kickouts.clear();
+        members().optionsSet.clear();
+        invites().reset();
+        pstnCtrl().reset();
         audio().opened.clear();
         audio().closed.clear();
     }
@@ -105,6 +235,8 @@ class ConsoleUiTest : public ::testing::Test {
     static FakeLoginMgr& login() { return FakeLoginMgr::instance(); }
     static ConsoleMembers& members() { return ConsoleMembers::instance(); }
     static ConsoleAudio& audio() { return ConsoleAudio::instance(); }
+    static ConsoleInvite& invites() { return ConsoleInvite::instance(); }
+    static ConsolePstn& pstnCtrl() { return ConsolePstn::instance(); }
 
     void TearDown() override
     {

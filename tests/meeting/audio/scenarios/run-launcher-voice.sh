@@ -17,49 +17,24 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" voice
-mkdir -p "$work/host"
 meet=4331
-host_pid=
 tone_pid=
 
 cleanup() {
   [ -n "$tone_pid" ] && kill "$tone_pid" 2>/dev/null
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
 }
 
-peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/server.scenario" "ann bob" || exit 1
-
-quiet=(nsMode=-1 rxNsMode=-1)
-PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
-  meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet "${quiet[@]}"
-PULSE_SERVER=$PULSE PULSE_SINK=spk_bob PULSE_SOURCE=mic_bob \
-  meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet "${quiet[@]}"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; rc=1; }
-done
+scenario_peers "$here/server.scenario" "ann bob"
+run_testcfg=(nsMode=-1 rxNsMode=-1)
+scenario_runs ann:101 bob:102
 
 if [ $rc -eq 0 ]; then
-  # The host needs no sound of its own.
-  env -u PULSE_SERVER HUSHWELL_BACKEND=file "$bin/zt_member_client" --router-port "$ROUTER_PORT" \
-    --acssvr "$ACSSVR" --meet $meet --member-id 103 --name Host --home "$work/host" --sync "$work/sync" \
-    --scenario "$here/host.scenario" >"$work/host.out" 2>"$work/host.err" &
-  host_pid=$!
+  scenario_client host 103 zt_member_client --acssvr "$ACSSVR" --scenario "$here/host.scenario"
   # A minute of tone into Ann's virtual microphone.
   sox -n -r 48000 -c 1 -b 16 "$work/tone.wav" synth 60 sine 1000 vol 0.5
   paplay --server="$PULSE" --latency-msec=20 -d mic_feed_ann "$work/tone.wav" &
   tone_pid=$!
-  waited() {
-    for _ in $(seq 1 1200); do
-      [ -e "$work/sync/$1" ] && return 0
-      grep -q '^FAILED' "$work/host.out" 2>/dev/null && return 1
-      kill -0 "$host_pid" 2>/dev/null || return 1
-      sleep 0.1
-    done
-    return 1
-  }
-  if waited mic-open; then
+  if scenario_waited mic-open; then
     if sound_wait_tone "$PULSE" spk_bob.monitor 1000 2 30; then
       set -- $(sound_peak "$PULSE" spk_bob.monitor 5)
       echo "peak on spk_bob: $1 of full scale, $2 samples at full scale"
@@ -68,7 +43,7 @@ if [ $rc -eq 0 ]; then
       rc=1
     fi
     touch "$work/sync/measured"
-    if waited mic-closed; then
+    if scenario_waited mic-closed; then
       sound_wait_silence "$PULSE" spk_bob.monitor 30 || rc=1
     else
       echo "the host did not close Ann's microphone" >&2
@@ -79,8 +54,7 @@ if [ $rc -eq 0 ]; then
     rc=1
   fi
   touch "$work/sync/quit"
-  wait "$host_pid" || { echo "the host's scenario failed" >&2; rc=1; }
-  host_pid=
+  scenario_client_wait host || { echo "the host's scenario failed" >&2; rc=1; }
   echo "== host"
   cat "$work/host.out"
 fi

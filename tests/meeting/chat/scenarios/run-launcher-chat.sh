@@ -15,61 +15,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" chat
-mkdir -p "$work/shots"
 meet=4747
-cy_pid=
 
-cleanup() {
-  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
-
-"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
-  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \
-  >"$work/cy.out" 2>"$work/cy.err" &
-cy_pid=$!
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
-
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
-logged() { # file pattern [seconds]
-  for _ in $(seq 1 $((${3:-60} * 10))); do
-    grep -aqE "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-server.scenario"
+scenario_client cy 103 zt_member_client --scenario "$here/launched-cy.scenario"
+scenario_runs ann:101 bob:102
 ann_log=$(meeting_run_log "$work/ann")
 bob_log=$(meeting_run_log "$work/bob")
 
@@ -105,14 +56,14 @@ ann_pick() { # key presses in the member box
   return 1
 }
 
-waited cy-in 120 || fail "Cy did not get in"
-shots start
+scenario_waited cy-in 120 || fail "Cy did not get in"
+scenario_shots start
 
 # To everybody: Bob's page and Cy.
 ann_type "hello all from Ann" || fail "Ann's first message was not sent"
-logged "$bob_log" 'Callback: receive msg from Ann' 30 || fail "Bob did not receive Ann's message"
-logged "$work/cy.out" '^chat: Ann to All: hello all from Ann$' 30 || fail "Cy did not receive Ann's message"
-shots all
+scenario_logged "$bob_log" 'Callback: receive msg from Ann' 30 || fail "Bob did not receive Ann's message"
+scenario_logged "$work/cy.out" '^chat: Ann to All: hello all from Ann$' 30 || fail "Cy did not receive Ann's message"
+scenario_shots all
 
 # To Bob only (the second entry of Ann's member box).
 ann_pick Down || fail "Ann could not pick Bob in her member box"
@@ -123,7 +74,7 @@ for _ in $(seq 1 50); do [ "$(query count IMSession.sendIMMsg)" = 2 ] && break; 
 [ "$(query count IMSession.sendIMMsg)" = 2 ] || fail "the server counted $(query count IMSession.sendIMMsg) sends, not 2"
 query requests | grep -qE '^IMSession.sendIMMsg [0-9]+ [0-9]+ "only&nbsp;for&nbsp;Bob"$' &&
   ! query requests | grep -q '32767 "only' || fail "the server did not record a send to Bob alone"
-shots private
+scenario_shots private
 
 # Bob leaves his run; Ann writes to everybody again; Bob started again catches up.
 meeting_run_stop "$work/bob"
@@ -141,12 +92,12 @@ for _ in 1 2 3; do
   [ -n "$to_all" ] && break
 done
 [ -n "$to_all" ] || fail "Ann's third message did not go to everybody"
-logged "$work/cy.out" '^chat: Ann to All: while you were away$' 30 || fail "Cy did not receive the third message"
-start_run bob 102 "$display_bob"
+scenario_logged "$work/cy.out" '^chat: Ann to All: while you were away$' 30 || fail "Cy did not receive the third message"
+HOME=$work/home-bob DISPLAY=$display_bob meeting_run_start "$bin" "$work/bob" 102 Bob "$ACSSVR" $meet
 meeting_run_wait_login "$work/bob" 90 || fail "Bob's second run did not log in"
-logged "$bob_log" 'Req: getLastMsg index [1-9]' 30 || fail "Bob's second run did not catch up after his last message"
-logged "$work/bob/Tmp/imTemp.txt" 'while' 30 || fail "Bob's second run did not take the missed message"
-shots again
+scenario_logged "$bob_log" 'Req: getLastMsg index [1-9]' 30 || fail "Bob's second run did not catch up after his last message"
+scenario_logged "$work/bob/Tmp/imTemp.txt" 'while' 30 || fail "Bob's second run did not take the missed message"
+scenario_shots again
 
 # Ann leaves with saving: the window's close button, "Save documents" (the dialog grows by
 # the save folder's row), ok. Each click is repeated until it shows its effect.
@@ -156,7 +107,7 @@ for _ in 1 2 3 4 5 6; do
   exit_dialog=$(DISPLAY=$display_ann meeting_run_wait_window "$work/ann" '^Leave the' 10) && break
 done
 [ -n "$exit_dialog" ] || fail "Ann's exit dialog did not open"
-shots exit-dialog
+scenario_shots exit-dialog
 dialog_height() { DISPLAY=$display_ann xdotool getwindowgeometry --shell "$exit_dialog" | sed -n 's/^HEIGHT=//p'; }
 height=$(dialog_height)
 for _ in 1 2 3 4 5 6; do
@@ -176,17 +127,16 @@ for _ in $(seq 1 100); do
 done
 if [ -n "$chat_log" ]; then
   for text in 'hello&nbsp;all&nbsp;from&nbsp;Ann' 'only&nbsp;for&nbsp;Bob' 'while&nbsp;you&nbsp;were&nbsp;away'; do
-    logged "$chat_log" "$text" 10 || fail "the chat log lacks $text"
+    scenario_logged "$chat_log" "$text" 10 || fail "the chat log lacks $text"
   done
   cp "$chat_log" "$work/shots/Chat Log.html"
 else
   fail "Ann's leaving wrote no Chat/Chat Log.html"
 fi
 
-waited cy-done 60 || fail "Cy did not finish"
+scenario_waited cy-done 60 || fail "Cy did not finish"
 touch "$work/sync/quit"
-wait $cy_pid || fail "Cy's scenario failed"
-cy_pid=
+scenario_client_wait cy || fail "Cy's scenario failed"
 echo "== Cy"
 cat "$work/cy.out"
 echo "== Bob's chat lines"

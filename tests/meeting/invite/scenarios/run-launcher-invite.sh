@@ -17,41 +17,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" invite
-mkdir -p "$work/shots"
 meet=4322
-bob_pid=
 
-cleanup() {
-  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_xvfb_stop "$work/xann"
-}
-
-display=$(meeting_run_xvfb "$work/xann" 1600x900) || { echo "no X server for the run" >&2; exit 1; }
-peers_start "$repo" "$bin" "$work/peers" "$here/invite-server.scenario" || exit 1
+scenario_displays 1600x900 ann
+scenario_peers "$here/invite-server.scenario"
 [ -n "${PORTAL_URL:-}" ] || { echo "the portal stub did not start" >&2; exit 1; }
-
-env -u PULSE_SERVER "$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 102 \
-  --name Bob --home "$work/home-bob" --sync "$work/sync" --scenario "$here/invite-bob.scenario" \
-  >"$work/bob.out" 2>"$work/bob.err" &
-bob_pid=$!
-
-mkdir -p "$work/ann"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-HOME=$work/home-ann DISPLAY=$display meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
-meeting_run_wait_login "$work/ann" 90 || { echo "Ann did not log in" >&2; exit 1; }
-export DISPLAY=$display
+scenario_client bob 102 zt_member_client --scenario "$here/invite-bob.scenario"
+scenario_runs ann:101
+export DISPLAY=$display_ann
 ann=$work/ann
 log=$(meeting_run_log "$ann")
 
-marked() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-60} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
 shot() { import -window root "$work/shots/ann-$1.png" 2>/dev/null; }
 # The top-left corner of Ann's window titled $1, raised: sets WX and WY.
 window_at() {
@@ -89,7 +65,7 @@ type_at() { # x y text
 NUMBER_X=305 NAME_X=111 FIELD_Y=119 ACTION_X=411 BOOK_X=493
 SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=491
 
-marked bob-in 90 || fail "Bob did not come in"
+scenario_waited bob-in 90 || fail "Bob did not come in"
 # The panel's "Invite" in the main window (maximised on the 1600x900 screen).
 meeting_run_click_until "$ann" 1329 296 'res_getInviteMembers ok' || fail "\"Invite\" opened no dialog"
 shot open
@@ -115,13 +91,13 @@ for number in 008613800000001 008613700000007; do
   meeting_run_wait_log "$ann" "$number state change 2" 30 || fail "$number did not ring"
   meeting_run_wait_log "$ann" "$number state change 3" 30 || fail "$number did not connect"
 done
-marked bob-saw-phones 60 || fail "Bob did not see the telephones enter"
+scenario_waited bob-saw-phones 60 || fail "Bob did not see the telephones enter"
 shot calls
 
 # "Hang up" on the typed number's row (the oldest row, at the bottom).
 click_until "Invite others" $HANGUP_X $((ROW0_Y + 2 * ROW_H)) '008613800000042 state change 4' ||
   fail "the hang-up did not end the call"
-marked bob-saw-hangup 60 || fail "Bob did not see the telephone leave"
+scenario_waited bob-saw-hangup 60 || fail "Bob did not see the telephone leave"
 shot hangup
 
 # An SMS to a mobile number, on the SMS tab (chosen again should a click come early).
@@ -137,7 +113,7 @@ shot sms
 window_at "Invite others" && meeting_run_click $((WX + BRIDGE_TAB_X)) $((WY + TAB_Y))
 click_until "Invite others" $BRIDGE_LINK_X $ROW0_Y 'InviteBridge\(bridgeID:900\)' || fail "the bridge was not invited"
 meeting_run_wait_log "$ann" 'Bridge\(termID:[0-9]+, name:Room9, bridgeID:900\) entered' 30 || fail "the bridge did not enter"
-marked bob-saw-bridge 60 || fail "Bob did not see the bridge enter"
+scenario_waited bob-saw-bridge 60 || fail "Bob did not see the bridge enter"
 shot bridge
 
 # The link page: "Copy" puts the meeting's text on the clipboard; its tip leaves the button
@@ -155,8 +131,7 @@ echo "$requests" | grep -q '^smsInvite ' || fail "the server recorded no SMS"
 echo "$requests" | grep -q '^MeetBridge.Invite .* 900' || fail "the server recorded no bridge invitation"
 
 touch "$work/sync/quit"
-wait $bob_pid || fail "Bob's scenario failed"
-bob_pid=
+scenario_client_wait bob || fail "Bob's scenario failed"
 echo "== Bob"
 cat "$work/bob.out"
 echo "== Ann: invitation lines"

@@ -21,18 +21,9 @@ repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "$build" launchedmedia
-mkdir -p "$work/shots" "$work/clips"
+mkdir -p "$work/clips"
 meet=4362
-
-cleanup() {
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-for tool in xdotool import ffmpeg; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool import ffmpeg
 
 # The clips: a numbered test picture; the first one long enough for the steps below.
 clip1=$work/clips/first.mp4
@@ -41,33 +32,14 @@ ffmpeg -v error -f lavfi -i testsrc=size=640x360:rate=25 -t 40 -c:v libx264 -pre
   ffmpeg -v error -f lavfi -i testsrc2=size=640x360:rate=25 -t 30 -c:v libx264 -preset veryfast -pix_fmt yuv420p "$clip2" ||
   { echo "ffmpeg could not make the clips" >&2; exit 1; }
 
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-media.scenario" || exit 1
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 TZ=UTC meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-media.scenario"
+TZ=UTC scenario_runs ann:101 bob:102
 ann=$work/ann
 bob=$work/bob
 ann_log=$(meeting_run_log "$ann")
 bob_log=$(meeting_run_log "$bob")
 
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
 ann_click_until() { # what name pattern
   DISPLAY=$display_ann meeting_run_click_place_until "$ann" "$1" "$2" "$3"
 }
@@ -80,7 +52,7 @@ choose_file() { # path
 }
 count() { grep -ac "$2" "$1" 2>/dev/null; }
 
-shots start
+scenario_shots start
 ann_click_until "Media tab" titleTab 'Media page: "OpenMediaBtn"' || fail "Ann's media page did not show \"Open file\""
 ann_click_until "Media page" OpenMediaBtn 'media file dialog opens' || fail "\"Open file\" opened no dialog"
 choose_file "$clip1" || fail "Ann's file dialog did not open"
@@ -89,12 +61,12 @@ meeting_run_wait_log "$bob" 'sysmsg: "Ann" has started media sharing\.' 60 ||
 meeting_run_wait_log "$bob" 'media page: [0-9]+ shares' 60 || fail "Bob's page did not say that Ann shares"
 meeting_run_wait_log "$bob" 'media picture [0-9]+x[0-9]+ of [0-9]+ shown' 60 || fail "Bob's page showed no film"
 sleep 2
-shots playing
+scenario_shots playing
 
 # A click on the picture pauses for both.
 ann_click_until "Media page" mediaPicFrame 'pausePlayMedia\(1\)' || fail "a click on Ann's picture did not pause"
 meeting_run_wait_log "$bob" 'sysmsg: "Ann" has paused media sharing\.' 60 || fail "Bob did not see the pause"
-shots paused
+scenario_shots paused
 
 # The second clip joins the play list, whose mode becomes "list cycle".
 ann_click_until "Media page" MediaListBtn 'Media page: "ListAddBtn"' || fail "Ann's play list did not open"
@@ -111,7 +83,7 @@ for _ in 1 2 3; do
   meeting_run_wait_log "$ann" 'play list mode 4' 5 && break
 done
 [ "$(count "$ann_log" 'play list mode 4')" -gt "$before" ] || fail "the play mode did not become \"list cycle\""
-shots list
+scenario_shots list
 
 # A click resumes; a click in the middle of the progress bar seeks to the clip's middle.
 ann_click_until "Media page" mediaPicFrame 'pausePlayMedia\(0\)' || fail "a click on Ann's picture did not resume"
@@ -121,7 +93,7 @@ seek=$(grep -ao 'setPlayPos([0-9]*)' "$ann_log" | tail -n1 | tr -dc 0-9)
 echo "Ann's seek went to second $seek of 40"
 [ "${seek:-0}" -ge 10 ] && [ "${seek:-0}" -le 30 ] || fail "the seek went to second ${seek:-none}, not the middle"
 sleep 2
-shots seeked
+scenario_shots seeked
 
 # The first clip ends; "list cycle" starts the second.
 meeting_run_wait_log "$ann" "play media file .*second\.mp4" 90 || fail "the second clip did not follow the first"
@@ -136,7 +108,7 @@ stop_at=$(grep -an 'sysmsg: "Ann" has stopped media sharing\.' "$bob_log" | tail
 start_at=$(grep -an 'sysmsg: "Ann" has started media sharing\.' "$bob_log" | tail -n1 | cut -d: -f1)
 [ "${stop_at:-0}" -lt "${start_at:-0}" ] || fail "Bob heard of the first clip's end after the second clip's start"
 sleep 3
-shots second
+scenario_shots second
 
 list=$ann/MediaList.ini
 echo "== Ann's MediaList.ini"

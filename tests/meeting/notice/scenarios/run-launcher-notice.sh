@@ -17,54 +17,12 @@ repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "$build" notice
-mkdir -p "$work/shots"
 meet=4860
-cy_pid=
 
-cleanup() {
-  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
-
-"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
-  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \
-  >"$work/cy.out" 2>"$work/cy.err" &
-cy_pid=$!
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
-
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-server.scenario"
+scenario_client cy 103 zt_member_client --scenario "$here/launched-cy.scenario"
+scenario_runs ann:101 bob:102
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 ann=$work/ann
 bob=$work/bob
@@ -115,30 +73,30 @@ broadcast() {
   return 1
 }
 
-waited cy-in 120 || fail "Cy did not get in"
+scenario_waited cy-in 120 || fail "Cy did not get in"
 
 # The notice: typed into the editor and broadcast.
 manage Announcements 'Notice editor: "Broadcast" at' || fail "Ann's notice editor did not open"
 broadcast || fail "Ann's notice was not sent"
 meeting_run_wait_log "$bob" "notice received \(.*\)$notice" 60 || fail "Bob's banner did not get the notice"
-waited cy-noticed 60 || fail "Cy did not get the notice"
+scenario_waited cy-noticed 60 || fail "Cy did not get the notice"
 # The banner scrolls in from the right: give it a moment before the picture.
 sleep 2
-shots notice
+scenario_shots notice
 
 # The roll call: Cy answers at once, Bob from his check-in dialog.
 manage "Roll call" 'roll-call panel with 2 attendees' || fail "Ann's roll-call panel did not open with Bob and Cy"
 meeting_run_click_place_until "$ann" "Roll-call panel" Start 'startRollCall' || fail "Ann's roll call did not start"
 meeting_run_wait_log "$bob" 'check-in dialog for the roll call' 60 || fail "Bob's check-in dialog did not open"
-waited cy-answered 60 || fail "Cy did not answer"
-shots checkin
+scenario_waited cy-answered 60 || fail "Cy did not answer"
+scenario_shots checkin
 DISPLAY=$display_bob meeting_run_wait_window "$bob" '^Roll call$' 30 >/dev/null || fail "Bob sees no check-in dialog"
 DISPLAY=$display_bob meeting_run_click_place_until "$bob" "Check-in dialog" Response 'check-in answered' ||
   fail "Bob's answer was not sent"
 meeting_run_wait_log "$ann" 'roll call stopped with 2 of 2 responded' 60 || fail "Ann's panel did not stop with 2 of 2"
 answers=$(query count RollCallSession.confirmRollCall)
 [ "$answers" = 2 ] || fail "the server counted $answers answers"
-shots result
+scenario_shots result
 
 # The result, exported through the save dialog to a file of the work folder.
 result=$work/roll-call.txt
@@ -146,7 +104,7 @@ if click_for_window "Roll-call panel" "Export Result" '^Save$'; then
   xdotool windowfocus --sync "$(meeting_run_wait_window "$ann" '^Save$' 5)" >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 20 "$result"
-  shots save
+  scenario_shots save
   xdotool key Return
 else
   fail "no save dialog"
@@ -167,12 +125,11 @@ meeting_run_click $(meeting_run_place "$ann" "Roll-call panel" Close)
 manage Announcements 'Notice editor: "Stop" at' || fail "Ann's notice editor did not open again"
 meeting_run_click_place_until "$ann" "Notice editor" Stop 'stopNoticeMsg' || fail "Ann's notice was not stopped"
 meeting_run_wait_log "$bob" 'notice withdrawn\.' 60 || fail "Bob's banner was not withdrawn"
-waited cy-done 60 || fail "Cy did not see the notice withdrawn"
-shots stopped
+scenario_waited cy-done 60 || fail "Cy did not see the notice withdrawn"
+scenario_shots stopped
 
 touch "$work/sync/quit"
-wait $cy_pid || fail "Cy's scenario failed"
-cy_pid=
+scenario_client_wait cy || fail "Cy's scenario failed"
 echo "== Cy"
 cat "$work/cy.out"
 echo "== the result file"

@@ -16,56 +16,13 @@ repo=$(cd "$here/../../../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "$build" answers
-mkdir -p "$work/shots" "$work/export"
+mkdir -p "$work/export"
 meet=4849
-cy_pid=
 
-cleanup() {
-  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-  scenario_end "$repo"
-}
-trap cleanup EXIT
-
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/answers-server.scenario" || exit 1
-
-"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
-  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/answers-cy.scenario" \
-  >"$work/cy.out" 2>"$work/cy.err" &
-cy_pid=$!
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 TZ=UTC meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
-
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/answers-server.scenario"
+scenario_client cy 103 zt_member_client --scenario "$here/answers-cy.scenario"
+TZ=UTC scenario_runs ann:101 bob:102
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 ann=$work/ann
 bob=$work/bob
@@ -74,13 +31,13 @@ answer='Yes & it starts at 10.'
 tab_y=616
 pub_tab_x=1287
 
-waited cy-asked 120 || fail "Cy's question did not arrive"
+scenario_waited cy-asked 120 || fail "Cy's question did not arrive"
 meeting_run_wait_log "$ann" 'Callback: new question\(1\)' 30 || fail "Ann did not hear of the question"
 
 # Ann opens the "Answers" tab: the panel lists the question with its "Answer" link.
 DISPLAY=$display_ann meeting_run_click_place_until "$ann" "Title bar" BTN_ANSWERS \
   'Questions panel: "Answer 1" at' || fail "Ann's Answers tab did not list the question"
-shots panel
+scenario_shots panel
 
 # "Answer" takes the question; the dialog opens once the server granted the lock.
 DISPLAY=$display_ann meeting_run_click_place_until "$ann" "Questions panel" "Answer 1" \
@@ -90,11 +47,11 @@ meeting_run_place_wait "$ann" "Operation dialog" "Submit and publish" 30 >/dev/n
   fail "the dialog offers no \"Submit and publish\""
 DISPLAY=$display_ann meeting_run_click $edit
 DISPLAY=$display_ann xdotool type --delay 30 "$answer"
-shots typed
+scenario_shots typed
 DISPLAY=$display_ann meeting_run_click_place_until "$ann" "Operation dialog" "Submit and publish" \
   'Req: reply question\(1\)\.' || fail "Ann's answer was not sent"
 
-waited cy-published 120 || fail "Cy did not see the published answer"
+scenario_waited cy-published 120 || fail "Cy did not see the published answer"
 meeting_run_wait_log "$bob" 'Callback: publish question\(1\)' 30 || fail "Bob did not hear of the publication"
 # The publication went only after the stored answer.
 requests=$(query requests)
@@ -109,7 +66,7 @@ DISPLAY=$display_bob meeting_run_click_until "$bob" $pub_tab_x $tab_y 'chat pane
   fail "Bob's Pub-QA tab did not come to the front"
 meeting_run_wait_log "$bob" 'question badges 5/8 show 0\.' 30 || fail "Bob's Pub-QA badge did not clear"
 sleep 1
-shots published
+scenario_shots published
 
 # "Export All": the save dialog proposes the file; Ann names one of her own.
 out=$work/export/questions.html
@@ -128,7 +85,7 @@ for _ in 1 2 3 4 5; do
 done
 meeting_run_wait_log "$ann" 'export questions succeeded\.' 1 || fail "the export did not succeed"
 sleep 1
-shots exported
+scenario_shots exported
 if [ -s "$out" ]; then
   grep -q '<meta charset="utf-8">' "$out" || fail "the export names no charset"
   grep -qF 'Is the &lt;b&gt;demo&lt;/b&gt; on time?' "$out" || fail "the export lacks the escaped question"
@@ -140,8 +97,7 @@ else
 fi
 
 touch "$work/sync/quit"
-wait $cy_pid || fail "Cy's scenario failed"
-cy_pid=
+scenario_client_wait cy || fail "Cy's scenario failed"
 echo "== Cy"
 cat "$work/cy.out"
 meeting_run_crashed "$work" && rc=1

@@ -15,54 +15,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" qa
-mkdir -p "$work/shots"
 meet=4848
-cy_pid=
 
-cleanup() {
-  [ -n "$cy_pid" ] && kill "$cy_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
-
-"$bin/zt_member_client" --router-port "$ROUTER_PORT" --meet $meet --member-id 103 --name Cy \
-  --home "$work/home-cy" --sync "$work/sync" --scenario "$here/launched-cy.scenario" \
-  >"$work/cy.out" 2>"$work/cy.err" &
-cy_pid=$!
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 TZ=UTC meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
-
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/cy.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-server.scenario"
+scenario_client cy 103 zt_member_client --scenario "$here/launched-cy.scenario"
+TZ=UTC scenario_runs ann:101 bob:102
 query() { "$bin/zt_peer_query" "$SCRIPT_PROXY" "$@"; }
 ann=$work/ann
 bob=$work/bob
@@ -72,8 +30,8 @@ tab_y=616
 pub_tab_x=1287
 own_tab_x=1352
 
-waited cy-in 120 || fail "Cy did not get in"
-shots start
+scenario_waited cy-in 120 || fail "Cy did not get in"
+scenario_shots start
 
 # Bob brings "My-QA" to the front, opens the ask dialog and submits his question.
 DISPLAY=$display_bob meeting_run_click_until "$bob" $own_tab_x $tab_y 'chat panel shows page 2' ||
@@ -83,16 +41,16 @@ DISPLAY=$display_bob meeting_run_click $ask
 text=$(meeting_run_place_wait "$bob" "Ask dialog" textEdit 30) || fail "Bob's ask dialog did not open"
 DISPLAY=$display_bob meeting_run_click $text
 DISPLAY=$display_bob xdotool type --delay 30 "$question"
-shots typed
+scenario_shots typed
 DISPLAY=$display_bob meeting_run_click_place_until "$bob" "Ask dialog" Submit 'Req: askQues\.' ||
   fail "Bob's question was not sent"
 
-waited cy-done 120 || fail "Cy did not answer and publish"
+scenario_waited cy-done 120 || fail "Cy did not answer and publish"
 meeting_run_wait_log "$ann" 'question badges 5/8 show 1\.' 30 || fail "Ann's Pub-QA badge did not count the question"
 meeting_run_wait_log "$bob" 'Callback: publish question\(1\)' 30 || fail "Bob did not hear of the publication"
 [ "$(query count AnsQuesCtrl.publicQues)" = 1 ] || fail "the server counted $(query count AnsQuesCtrl.publicQues) publications"
 sleep 1
-shots published
+scenario_shots published
 
 # Both bring "Pub-QA" to the front.
 DISPLAY=$display_ann meeting_run_click_until "$ann" $pub_tab_x $tab_y 'chat panel shows page 1' ||
@@ -101,11 +59,10 @@ DISPLAY=$display_bob meeting_run_click_until "$bob" $pub_tab_x $tab_y 'chat pane
   fail "Bob's Pub-QA tab did not come to the front"
 meeting_run_wait_log "$ann" 'question badges 5/8 show 0\.' 30 || fail "Ann's Pub-QA badge did not clear"
 sleep 1
-shots front
+scenario_shots front
 
 touch "$work/sync/quit"
-wait $cy_pid || fail "Cy's scenario failed"
-cy_pid=
+scenario_client_wait cy || fail "Cy's scenario failed"
 echo "== Cy"
 cat "$work/cy.out"
 meeting_run_crashed "$work" && rc=1

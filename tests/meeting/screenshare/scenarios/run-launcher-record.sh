@@ -21,22 +21,15 @@ meet=4339
 seconds=${ZT_RECORD_SECONDS:-20}
 title_seconds=5
 
-cleanup() {
-  meeting_run_stop "$work/ann"
-}
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+scenario_need xdotool
 
-peers_start_with_sound "$repo" "$bin" "$work/peers" "$here/record.scenario" "ann" || exit 1
+scenario_peers "$here/record.scenario" ann
 
 # A home of the run's own: the recording goes to its documents folder. The microphone
 # suggestion after the login would open the (modal) settings dialog: this user has seen it.
-home=$work/home
-mkdir -p "$home/Documents" "$work/ann"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_DOCUMENTS_DIR=$home/Documents \
-  PULSE_SERVER=$PULSE PULSE_SINK=spk_ann PULSE_SOURCE=mic_ann \
-  meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
-meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+home=$work/home-ann
+mkdir -p "$home/Documents"
+XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_DOCUMENTS_DIR=$home/Documents scenario_runs ann:101
 log=$(meeting_run_log "$work/ann")
 
 # The last place the log gave for the strip's button NAME: "x y".

@@ -19,58 +19,32 @@ repo=$(cd "$here/../../../.." && pwd)
 scenario_begin "$repo" "${1:-}" runshare
 mkdir -p "$work/pictures"
 meet=4342
-bob_pid=
 window_pid=
 
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_xvfb_stop "$work/xb"
-  meeting_run_xvfb_stop "$work/xa"
 }
-for tool in xdotool display identify; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool display identify
 
 display_a=$DISPLAY
 if [ -n "${ZT_SHARE_SCREEN:-}" ]; then
-  display_a=$(meeting_run_xvfb "$work/xa" "$ZT_SHARE_SCREEN")
-  [ -n "$display_a" ] || { echo "no X server of $ZT_SHARE_SCREEN" >&2; exit 1; }
+  scenario_displays "$ZT_SHARE_SCREEN" a
   export DISPLAY=$display_a
 fi
-display_b=$(meeting_run_xvfb "$work/xb")
-[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
+scenario_displays 1280x720 b
 
-peers_start "$repo" "$bin" "$work/peers" "$here/share-run.scenario" || exit 1
-
+scenario_peers "$here/share-run.scenario"
 # The microphone suggestion after the login would open the settings dialog over the page:
 # this user has seen it already.
-mkdir -p "$work/ann"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-HOME=$work/home meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
-meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+scenario_runs ann:101
 log=$(meeting_run_log "$work/ann")
-
-env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_client" \
-  --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet --member-id 102 --name Bob --home "$work/home-bob" \
-  --sync "$work/sync" --pictures "$work/pictures" --scenario "$here/share-run-bob.scenario" \
-  >"$work/bob.out" 2>"$work/bob.err" &
-bob_pid=$!
+DISPLAY=$display_b scenario_client bob 102 zt_member_client --acssvr "$ACSSVR" --pictures "$work/pictures" \
+  --scenario "$here/share-run-bob.scenario"
 
 # Clicks the page's NAME until the log holds one more line matching PATTERN than before.
 click_until() { # name pattern what
   meeting_run_click_place_until "$work/ann" "Share page" "$1" "$2" || { fail "$3"; return 1; }
 }
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts the share; a screen larger than a share sends first offers the display's modes,
 # which Xvfb cannot switch: Ok goes on at the screen's own size.
 start_share() {
@@ -82,10 +56,10 @@ start_share() {
     meeting_run_click_place_until "$work/ann" "Resolution dialog" okButton 'Start screen share\.\.\.' ||
     { fail "Ok in the resolution dialog started no share"; return 1; }
 }
-if waited bob-ready 120 &&
+if scenario_waited bob-ready 120 &&
   click_until titleTab 'Share page: "startShareBtn"' "the click on the \"Screen Sharing\" tab showed no page" &&
   start_share; then
-  if waited saw-screen 90; then
+  if scenario_waited saw-screen 90; then
     DISPLAY=$display_a display -title zt-share-window -size 1920x1080 -geometry +0+0 xc:'#0000ff' &
     window_pid=$!
     # xdotool's walk of the windows fails (BadWindow) when one goes while it looks: again.
@@ -96,14 +70,14 @@ if waited bob-ready 120 &&
     done
     [ -n "$shown" ] || fail "the window did not show on Ann's display"
     touch "$work/sync/window-shown"
-    if waited saw-window 90; then
+    if scenario_waited saw-window 90; then
       kill $window_pid
       wait $window_pid 2>/dev/null
       window_pid=
       touch "$work/sync/window-closed"
-      waited bob-done 90 || fail "Bob's picture did not come back to Ann's screen"
+      scenario_waited bob-done 90 || fail "Bob's picture did not come back to Ann's screen"
       click_until stopShareBtn 'Stop screen share\.\.\.' "the click on \"Stop sharing\" stopped no share"
-      waited bob-end 90 || fail "Bob did not see the share end"
+      scenario_waited bob-end 90 || fail "Bob did not see the share end"
     else
       fail "Bob's picture did not turn to the window"
     fi
@@ -111,8 +85,7 @@ if waited bob-ready 120 &&
     fail "Bob did not see Ann's screen"
   fi
 fi
-wait $bob_pid || fail "Bob's scenario failed"
-bob_pid=
+scenario_client_wait bob || fail "Bob's scenario failed"
 echo "== Bob"
 cat "$work/bob.out"
 echo "== Ann's share lines"

@@ -16,52 +16,21 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" runview
-mkdir -p "$work/shots"
 meet=4343
-bob_pid=
 
-cleanup() {
-  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_xvfb_stop "$work/xb"
-}
-for tool in xdotool import convert; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool import convert
 
-display_b=$(meeting_run_xvfb "$work/xb" 800x600)
-[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
-
-ZT_PEERS_WATCH_PID=$$ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$here/view-run.scenario \
-  "$repo/tests/peers/peers.sh" start "$work/peers" >/dev/null || { echo "peers did not start" >&2; exit 1; }
-ROUTER_PORT=$(sed -n 's/^ROUTER_PORT=//p' "$work/peers/peers.env")
-ACSSVR=$(sed -n 's/^ACSSVR=//p' "$work/peers/peers.env")
-[ -n "$ACSSVR" ] || { echo "the media relay did not start" >&2; exit 1; }
-
-mkdir -p "$work/ann"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-HOME=$work/home meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
-meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+scenario_displays 800x600 b
+scenario_peers "$here/view-run.scenario"
+scenario_runs ann:101
 log=$(meeting_run_log "$work/ann")
-
-env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_client" \
-  --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet --member-id 102 --name Bob --home "$work/home-bob" \
-  --sync "$work/sync" --scenario "$here/view-bob.scenario" >"$work/bob.out" 2>"$work/bob.err" &
-bob_pid=$!
+DISPLAY=$display_b scenario_client bob 102 zt_member_client --acssvr "$ACSSVR" --scenario "$here/view-bob.scenario"
 
 place() { meeting_run_place "$work/ann" "$@"; }
 place_wait() { meeting_run_place_wait "$work/ann" "$@"; }
 # In full screen the buttons lie on the floating bar, which slides away: the pointer
 # first touches the screen's top edge above the button, which brings the bar back.
 click_until() { meeting_run_click_place_until "$work/ann" "$1" "$2" "$3" top; }
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
-}
 shot() { import -window root "$work/shots/$1.png"; }
 # The colour at x y of the screen now, "#rrggbb".
 colour_at() {
@@ -81,7 +50,7 @@ colour_wait() { # x y colour seconds
 }
 
 steps() {
-  waited bob-sharing 120 || { fail "Bob did not share"; return; }
+  scenario_waited bob-sharing 120 || { fail "Bob did not share"; return; }
   local p
   place_wait "Share page" titleTab >/dev/null || { fail "no \"Screen Sharing\" tab"; return; }
   meeting_run_click_place_until "$work/ann" "Share page" titleTab 'Share view: "picture" at' ||
@@ -94,7 +63,7 @@ steps() {
   shot picture
   click_until "Share view" reqCtlBtn 'sysmsg: Remote control request has been submitted' ||
     { fail "the click on \"Control request\" asked for nothing"; return; }
-  waited bob-gave 120 || { fail "Bob saw no control request"; return; }
+  scenario_waited bob-gave 120 || { fail "Bob saw no control request"; return; }
   place_wait "Share view" stopCtlBtn >/dev/null || { fail "Ann did not get control"; return; }
   shot control
   # The picture is at its own size: the centre the log gives is Bob's (399, 299). The
@@ -105,13 +74,13 @@ steps() {
   local clicked=
   for _ in 1 2 3 4 5 6; do
     meeting_run_click $((px - 200)) $((py + 150))
-    waited bob-clicked 10 && { clicked=1; break; }
+    scenario_waited bob-clicked 10 && { clicked=1; break; }
   done
   [ -n "$clicked" ] || { fail "the click did not reach Bob's window"; return; }
   grep -q '^click 199,449 1$' "$work/bob.out" || fail "the click landed elsewhere: $(grep '^click' "$work/bob.out")"
   touch "$work/sync/ann-clicked-done"
 
-  waited bob-marked 120 || { fail "Bob did not mark"; return; }
+  scenario_waited bob-marked 120 || { fail "Bob did not mark"; return; }
   p=$(place_wait "Mark layer" picture) || { fail "no mark layer"; return; }
   read -r mx my <<<"$p"
   # Bob's line from (100, 60) to (300, 60): the layer's centre is Bob's (399, 299).
@@ -126,17 +95,16 @@ steps() {
   xdotool mousemove $((mx - 50)) "$ly" mousedown 1
   for x in $(seq $((mx - 40)) 10 $((mx + 50))); do xdotool mousemove "$x" "$ly"; done
   xdotool mouseup 1
-  waited bob-got-mark 60 || { fail "Ann's line did not reach Bob"; return; }
+  scenario_waited bob-got-mark 60 || { fail "Ann's line did not reach Bob"; return; }
   shot ann-mark
   # A line (3) of two points, (349, 449) and (449, 449), in red (255).
   grep -q '^mark [0-9]* 255 030002015d01c101c101c1$' "$work/bob.out" ||
     fail "Ann's line reached Bob as $(grep '^mark' "$work/bob.out")"
   touch "$work/sync/ann-done"
-  waited bob-end 90 || fail "the share did not end"
+  scenario_waited bob-end 90 || fail "the share did not end"
 }
 steps
 wait $bob_pid || fail "Bob's scenario failed"
-bob_pid=
 echo "== Bob"
 cat "$work/bob.out"
 echo "== Ann's share lines"

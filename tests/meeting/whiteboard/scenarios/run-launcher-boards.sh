@@ -14,43 +14,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" wbruns
-mkdir -p "$work/shots"
 meet=4949
+scenario_need xdotool import convert
 
-cleanup() {
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-for tool in xdotool import convert; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
-
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-boards-server.scenario" || exit 1
-
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display
-  HOME=$work/home-$1 DISPLAY=$3 meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-boards-server.scenario"
+scenario_runs ann:101 bob:102
 ann_log=$(meeting_run_log "$work/ann")
 bob_log=$(meeting_run_log "$work/bob")
 
-shots() { # stage
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
 # How many lines of a run's log match PATTERN.
 count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
 # Waits until a run's log has more than BEFORE lines matching PATTERN.
@@ -116,25 +88,25 @@ steps() {
     'Whiteboard page: "newBtn" at' || { fail "Ann's whiteboard page did not open"; return; }
   DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" newBtn \
     'create whiteboard "Ann-Whitboard1"' || { fail "Ann's \"New\" button created no whiteboard"; return; }
-  open_board ann "$display_ann" Ann-Whitboard1 || { shots no-board; fail "Ann's board did not open"; return; }
+  open_board ann "$display_ann" Ann-Whitboard1 || { scenario_shots no-board; fail "Ann's board did not open"; return; }
   meeting_run_wait_log "$work/bob" 'board [0-9]+-[0-9]+ page 0 holds 0 elements|"Ann" create the whiteboard' 60 ||
     fail "Bob was not told of Ann's board"
-  shots created
+  scenario_shots created
 
   # Ann's stroke across the middle of her page; its centre must turn dark on Bob's page.
   p=$(meeting_run_place "$work/ann" Board page)
   read -r ax ay <<<"$p"
   before=$(count ann 'addElement')
   drag "$display_ann" $((ax - 150)) "$ay" $((ax + 150)) "$ay"
-  more ann 'addElement' "$before" 30 || { shots no-stroke; fail "Ann's stroke sent nothing"; return; }
+  more ann 'addElement' "$before" 30 || { scenario_shots no-stroke; fail "Ann's stroke sent nothing"; return; }
   meeting_run_wait_log "$work/bob" 'page 0 shows element [0-9]+-[0-9]+ of ' 60 ||
     fail "Bob's board did not take Ann's stroke"
 
-  open_board bob "$display_bob" Ann-Whitboard1 || { shots bob-no-board; fail "Bob's board did not open"; return; }
+  open_board bob "$display_bob" Ann-Whitboard1 || { scenario_shots bob-no-board; fail "Bob's board did not open"; return; }
   p=$(meeting_run_place "$work/bob" Board page)
   read -r bx by <<<"$p"
   dark_wait "$display_bob" "$bx" "$by" 30 || fail "Bob's page does not show Ann's stroke"
-  shots stroke
+  scenario_shots stroke
 
   # Bob, an attendee, may draw (every member may mark by default): his rectangle reaches Ann.
   DISPLAY=$display_bob meeting_run_click_place_until "$work/bob" Board tb_rect2 'board tool 10' ||
@@ -148,7 +120,7 @@ steps() {
   zb=$(zoom bob)
   read -r rx ry <<<"$(awk -v a="$za" -v b="$zb" 'BEGIN { printf "%d %d", -150 * a / b, -115 * a / b }')"
   dark_wait "$display_ann" $((ax + rx)) $((ay + ry)) 30 || fail "Ann's page does not show Bob's rectangle"
-  shots rectangle
+  scenario_shots rectangle
 }
 steps
 

@@ -111,11 +111,37 @@ C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallb
     return others;
 }
 
+namespace {
+
+// Says which client missed an entry that went out without waiting for its answer.
+class MissedEntry : public IceUtil::Shared {
+  public:
+    void answered() {}
+    void failed(const Ice::Exception& ex)
+    {
+        std::cerr << "room: a client missed a call-back: " << ex.what() << std::endl;
+    }
+};
+
+} // namespace
+
 void MeetingRoom::announce(const C::Member& member)
 {
     const short id = member.termID;
     const auto others = clients([id](const Seat& s) { return s.member.termID != id; });
-    postTo(others, [member](const C::ConferenceCallbackPrx& c) { c->entered(member); });
+    // Each entry goes to every other client at once, without waiting for one answer
+    // before the next call: a member that is slow to answer (or gone, until its call-back
+    // times out) must not hold the entry back from the rest, which at a few hundred
+    // members made the last ones heard of many seconds late. The calls still leave in
+    // queue order on the one connection to the router, so each client hears the changes
+    // in the same order as before.
+    post([others, member] {
+        const IceUtil::Handle<MissedEntry> missed = new MissedEntry;
+        const auto done =
+            C::newCallback_ConferenceCallback_entered(missed, &MissedEntry::answered, &MissedEntry::failed);
+        for (const auto& client : others)
+            client->begin_entered(member, done);
+    });
 }
 
 void MeetingRoom::addScripted(const C::Member& member)

@@ -27,7 +27,8 @@ class MeetingRoom : public IceUtil::Shared {
     // in the same step, so that two clients logging in at once both see each other.
     Conference::MemberSeq seat(const Conference::Member& member,
                                const Conference::ConferenceCallbackPrx& callback);
-    // The others hear `entered`; after the newcomer has its login answer.
+    // The others hear `entered`; after the newcomer has its login answer. Sent to all of
+    // them without waiting for each answer: a slow client delays nobody else.
     void announce(const Conference::Member& member);
     // A member without a client (named in the scenario or entered by a test).
     void addScripted(const Conference::Member& member);
