@@ -5,6 +5,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
+#include "telephone/ui/ConfInfo.h"
 #include "telephone/ui/ConsoleModules.h"
 #include "telephone/ui/ContactPage.h"
 #include "telephone/ui/HelpItemTable.h"
@@ -39,12 +40,12 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent)
     m_memberList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(m_memberList, 5);
 
-    m_confInfo = new QWidget(this);
-    m_confInfo->setObjectName("confInfoPlaceholder");
-    m_confInfo->setMinimumSize(180, 0);
-    m_confInfo->setMaximumSize(250, QWIDGETSIZE_MAX);
-    m_confInfo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_confInfo = new ConfInfo(this);
+    m_confInfo->setMinimumSize(250, 0);
+    m_confInfo->setMaximumSize(320, QWIDGETSIZE_MAX);
     row->addWidget(m_confInfo, 2);
+
+    connect(m_memberList, &MemberList::s_entranceToneSign, m_confInfo, &ConfInfo::slot_entranceToneSign);
 
     // After the participant list's own handlers, which it connected when it was built.
     if (CMemberMgr* memberModule = members()) {

@@ -16,6 +16,7 @@
 
 namespace telcon {
 
+class ConfInfo;
 class InvitePage;
 class MemberList;
 class RightBar;
@@ -27,7 +28,7 @@ class ClientWidget : public QWidget {
 
     RightBar* rightBar() const { return m_rightBar; }
     MemberList* memberList() const { return m_memberList; }
-    QWidget* confInfo() const { return m_confInfo; }
+    ConfInfo* confInfo() const { return m_confInfo; }
 
   public slots:
     void slot_addContacts(QSet<ContactSetItem>& datas);
@@ -41,8 +42,7 @@ class ClientWidget : public QWidget {
 
     RightBar* m_rightBar = nullptr;
     MemberList* m_memberList = nullptr;
-    // The meeting information panel's place; its issue puts the panel here.
-    QWidget* m_confInfo = nullptr;
+    ConfInfo* m_confInfo = nullptr;
 };
 
 } // namespace telcon

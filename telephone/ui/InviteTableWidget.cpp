@@ -17,7 +17,7 @@ namespace {
 enum IconIndex { IconNone, IconCall, IconHangUp, IconRemove, IconAdd };
 
 constexpr int kRowHeight = 24;
-constexpr int kScrollBarWidth = 16;
+constexpr int kInviteScrollBarWidth = 16;
 
 bool inCall(int state)
 {
@@ -266,7 +266,7 @@ bool InviteTableWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         setColumnWidth(ColNumber,
-                       event->type() == QEvent::Show ? m_numberWidth - kScrollBarWidth : m_numberWidth);
+                       event->type() == QEvent::Show ? m_numberWidth - kInviteScrollBarWidth : m_numberWidth);
         return true;
     }
     return QTableWidget::eventFilter(watched, event);

@@ -16,6 +16,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/ShareMemory.h"
 #include "telephone/ui/ClientWidget.h"
+#include "telephone/ui/ConfInfo.h"
 #include "telephone/ui/ExitDlg.h"
 #include "telephone/ui/HelpItemTable.h"
 #include "telephone/ui/StatusBarWidget.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -102,6 +104,11 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     }
     if (auto* audio = moduleAs<AudioMgr>(MODULE_AUDIO))
         connect(audio, &AudioMgr::s_openMicErr, this, &meetingMainDlg::OnOpenMicErr);
+
+    // F1: the advice for a quiet telephone meeting.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, m_client->confInfo(), &ConfInfo::helpSlot);
 
     setWindowTitle(OemInfo::instance().productName());
     setWindowState(windowState() | Qt::WindowMaximized);

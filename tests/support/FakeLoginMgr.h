@@ -29,7 +29,7 @@ class FakeLoginMgr : public CLoginMgr {
     Ice::ObjectPrx getModuleProxy(int type) override { return proxies.count(type) ? proxies[type] : nullptr; }
     int getMeetID() override { return 4321; }
     int getMemberID() override { return 0; }
-    int getSvrTime() override { return 0; }
+    int getSvrTime() override { return svrTime; }
     QString getMeetStopedOperName() override { return stopOperName; }
     const std::string& getMeetStopedReason() override { return stopReason; }
     const std::string& getAccessInfo() override { return empty; }
@@ -43,6 +43,7 @@ class FakeLoginMgr : public CLoginMgr {
     int getAccessDelayMs() override { return -1; }
 
     int state = 2;
+    int svrTime = 0;
     int starts = 0;
     int logouts = 0;
     int endMeets = 0;

@@ -3,6 +3,7 @@
 #include "platform/TextHelpers.h"
 
 #include <QHash>
+#include <QString>
 #include <string>
 
 bool decodeMeetParamText(const QByteArray& blob, QByteArray& prefix, QByteArray& text)
@@ -115,4 +116,43 @@ int MeetParamList::getIntValue(const QByteArray& key) const
     bool ok = false;
     const int value = entry->value.toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+namespace {
+
+// Start parameters whose whole value gives access to a meeting or an account.
+bool isSecretParamKey(const QByteArray& key)
+{
+    const QByteArray upper = key.toUpper();
+    for (const char* word : {"KEY", "PWD", "PASS", "TOKEN", "SECRET"})
+        if (upper.contains(word))
+            return true;
+    return false;
+}
+
+// Redacts the ";"-separated fields of value from index first on, or only that one.
+QByteArray redactFields(const QByteArray& value, int first, bool onlyFirst)
+{
+    QByteArrayList fields = value.split(';');
+    for (int i = first; i < fields.size() && (!onlyFirst || i == first); ++i)
+        fields[i] = redactSecret(fields[i]);
+    return fields.join(';');
+}
+
+} // namespace
+
+QString startParametersText(const MeetParamList& list)
+{
+    QByteArray text;
+    for (const MeetParamEntry& entry : list.entries()) {
+        QByteArray value = entry.value;
+        if (entry.key == "-MEET")
+            value = redactFields(value, 1, false); // "id;meeting key;edition key"
+        else if (entry.key == "-ACNT")
+            value = redactFields(value, 2, true); // "login id;type;access key;nickname"
+        else if (isSecretParamKey(entry.key))
+            value = redactSecret(value);
+        text += entry.key + '=' + value + '\n';
+    }
+    return QString::fromLocal8Bit(text);
 }

@@ -68,3 +68,9 @@ class MeetParamList {
     // Position of each key in m_entries: a blob with many keys loads in linear time.
     QHash<QByteArray, qsizetype> m_index;
 };
+
+// The start parameters as support staff may see them (the about box): one "key=value"
+// line each, every secret replaced by its redacted form: the meeting and edition keys
+// of "-MEET", the access key of "-ACNT" and any parameter whose name says key,
+// password or token.
+QString startParametersText(const MeetParamList& list = MeetParamList::instance());

@@ -87,8 +87,10 @@ void FileShareViewLib::pasteSlot()
 {
     QClipboard* clipboard = QApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
-    if (!data || !data->hasUrls())
+    if (!data || !data->hasUrls()) {
+        zlog::FileTran.info("net-disk paste: no file list on the clipboard");
         return;
+    }
     QStringList paths;
     localPaths(data->urls(), paths);
     clipboard->clear();
@@ -254,6 +256,7 @@ void FileShareViewLib::addClientRow(const ClientFileInfo& info)
     auto* cell = new clientOperCell(m_clientTable, id, info.localPath, this, m_services);
     connect(cell, &clientOperCell::s_cancleFile, this, &FileShareViewLib::res_cancleFile);
     m_clientTable->setCellWidget(row, 3, cell);
+    cell->installEventFilter(this);
     m_clientTable->setSortingEnabled(true);
     zlog::FileTran.info("net-disk %s: %s, %s", info.isUpload ? "upload" : "download",
                         id.toString().constData(), info.localPath.toUtf8().constData());

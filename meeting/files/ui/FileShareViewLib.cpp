@@ -359,6 +359,7 @@ void FileShareViewLib::Add2SvrList(const SvrFileInfo& info)
     connect(cell, &operItem::s_beginDownload, this, &FileShareViewLib::res_beginDownLoad);
     connect(cell, &operItem::s_delFileReq, this, &FileShareViewLib::res_delServFile);
     m_serverTable->setCellWidget(row, 4, cell);
+    cell->installEventFilter(this);
     zlog::FileTran.detail("Add2SvrList; fileName is: %s", info.fileName.toLocal8Bit().constData());
     zlog::FileTran.info("net-disk row %s of \"%s\"", info.fileName.toUtf8().constData(),
                         owner->text().toUtf8().constData());
@@ -517,6 +518,14 @@ void FileShareViewLib::clientTabContextmenu(const QPoint& pos)
     QMenu* menu = buildContextMenu(table, pos);
     menu->exec(QCursor::pos());
     menu->deleteLater();
+}
+
+bool FileShareViewLib::eventFilter(QObject* watched, QEvent* event)
+{
+    // The table places its cells when it lays itself out, after the rows came.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        m_places->update();
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<QPair<QString, QWidget*>> FileShareViewLib::shownPlaces() const

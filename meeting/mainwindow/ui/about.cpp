@@ -22,16 +22,6 @@ const char kDefaultAccessCode[] = "ZTMGR";
 
 about* g_about = nullptr;
 
-// Start parameters whose values give access to a meeting or an account.
-bool isSecretKey(const QByteArray& key)
-{
-    const QByteArray upper = key.toUpper();
-    for (const char* word : {"KEY", "PWD", "PASS", "TOKEN", "SECRET"})
-        if (upper.contains(word))
-            return true;
-    return false;
-}
-
 } // namespace
 
 about* about::instance(QWidget* parent)
@@ -89,25 +79,6 @@ about::~about()
 {
     if (g_about == this)
         g_about = nullptr;
-}
-
-QString about::startParametersText()
-{
-    QByteArray text;
-    for (const MeetParamEntry& entry : MeetParamList::instance().entries()) {
-        QByteArray value = entry.value;
-        if (entry.key == "-MEET") {
-            // "id;meeting key;edition key": only the meeting id is shown.
-            QByteArrayList fields = value.split(';');
-            for (int i = 1; i < fields.size(); ++i)
-                fields[i] = redactSecret(fields[i]);
-            value = fields.join(';');
-        } else if (isSecretKey(entry.key)) {
-            value = redactSecret(value);
-        }
-        text += entry.key + '=' + value + '\n';
-    }
-    return QString::fromLocal8Bit(text);
 }
 
 void about::slot_linkClick(const QString& link)

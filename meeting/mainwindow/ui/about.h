@@ -20,9 +20,6 @@ class about : public QNoNCDialog {
     explicit about(QWidget* parent);
     ~about() override;
 
-    // The start parameters as the support staff may see them: secrets replaced.
-    static QString startParametersText();
-
   public slots:
     void slot_linkClick(const QString& link);
     void slot_logoClick();

@@ -8,6 +8,7 @@
 
 #include "meeting/core/modules/KBoardUiControl.h"
 
+#include "meeting/core/modules/FileSvrCover.h"
 #include <ice/Control/WhiteBoard.h>
 
 #include <QByteArray>
@@ -87,9 +88,14 @@ class KBoardController : public KBoardUiControl {
     // Turns a document into a document board on this computer (kind checks, questions,
     // progress dialog, then the conversion library).
     void startLocalConversion(const QString& path);
-    // A conversion this computer could not make: the conversion servers' route. Without a
-    // server conversion in this build, the refusal texts tell the user what to use instead.
+    // A conversion this computer could not make (or setting 2026 sends every one there):
+    // the document goes to a file server for conversion, through its progress window.
     void startServerConversion(const QString& reason);
+    void convertOnServer(const QString& path, const QString& reason)
+    {
+        m_docPath = path;
+        startServerConversion(reason);
+    }
     // A board of this kind built from a board file's header and filled from the file.
     void openBoardFile(const QString& path, int type);
 
@@ -106,6 +112,8 @@ class KBoardController : public KBoardUiControl {
     void ss_covDoc2EmfProgress(const PagemillItem& covItem, const QString& progressInfo);
     void ss_covDocReady();
     void ss_covDocFinished();
+    void ss_covDoc2EmfSvrOk(DocConverter::DocConvertResponse rslt);
+    void slot_svrTransfFail();
     void ss_initAllBoardList(Conference::WhiteBoardDescribeSeq descs);
     void ss_createWbboardFromUi();
     void ss_createBoardFromNet(Conference::WhiteBoardDescribe desc, short opId);
@@ -123,6 +131,8 @@ class KBoardController : public KBoardUiControl {
   private:
     void showConversionProgress(const QString& path);
     void openCddFile(const QString& path);
+    // A document board of converted pages: from files here, or names on the file servers.
+    KBoard* addDocumentBoard(int format, const QSize& size, const QStringList& pages, bool download);
     void queueConversion(const QString& path);
     int indexOf(const Conference::TabID& tid) const;
     // A description within the bounds every board can show.

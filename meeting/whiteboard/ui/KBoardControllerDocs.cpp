@@ -11,12 +11,14 @@
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/whiteboard/ui/fileTransfSvr.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QUuid>
 
 using namespace boardsvc;
 
@@ -53,7 +55,7 @@ void KBoardController::ss_createDocboardFromUi()
     if (ui)
         ui->setLastSaveDir(QFileInfo(file).canonicalPath());
     if (getAppDataSaveFile()->getInt(AppData::fileconvertsvr, 0) >= 1)
-        startServerConversion(tr("Local document conversion failure!"));
+        convertOnServer(file, tr("Local document conversion failure!"));
     else if (QFileInfo(file).suffix().compare("cdd", Qt::CaseInsensitive) == 0)
         openCddFile(file);
     else
@@ -200,28 +202,53 @@ void KBoardController::ss_covDocEnded(const PagemillItem& covItem, const Pagemil
         ss_covDoc2EmfOk(covItem, rslt);
 }
 
+KBoard* KBoardController::addDocumentBoard(int format, const QSize& size, const QStringList& pages,
+                                           bool download)
+{
+    zlog::WhiteBoard.detail("convert doc size: %d-%d", size.width(), size.height());
+    // A result no board can show is refused before any page is built.
+    if (pages.isEmpty() || quint32(pages.size()) > kBoardFileMaxPages || size.width() < 1 ||
+        size.height() < 1 || quint32(size.width()) > kBoardFileMaxSide ||
+        quint32(size.height()) > kBoardFileMaxSide) {
+        zlog::WhiteBoard.warning("converted document refused: %d pages of %dx%d", int(pages.size()),
+                                 size.width(), size.height());
+        return nullptr;
+    }
+    const QFileInfo info(m_docPath);
+    QString title = info.completeBaseName();
+    if (titleExists(title, 1))
+        title += "-" + nicknameOf(myTermId());
+    auto* board = new KBoard(this, 1, format, title, info.fileName(), int(pages.size()), size);
+    addBoard(board, 1, true);
+    emit s_covDocReady();
+    board->setDocumentPages(pages, download);
+    zlog::WhiteBoard.info("document board \"%s\" made of %d pages", qPrintable(title), int(pages.size()));
+    return board;
+}
+
 void KBoardController::ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt)
 {
     zlog::WhiteBoard.detail("print doc page count: %d", int(rslt.pageFiles.size()));
-    const QFileInfo info(m_docPath);
-    QString title = info.completeBaseName();
-    const QSize size(rslt.pageWidth, rslt.pageHeight);
-    zlog::WhiteBoard.detail("convert doc size: %d-%d", size.width(), size.height());
-    const int pages = int(rslt.pageFiles.size());
-    // A result no board can show goes the way of a failed conversion.
-    if (pages < 1 || quint32(pages) > kBoardFileMaxPages || size.width() < 1 || size.height() < 1 ||
-        quint32(size.width()) > kBoardFileMaxSide || quint32(size.height()) > kBoardFileMaxSide) {
+    if (!addDocumentBoard(rslt.pptAnim, QSize(rslt.pageWidth, rslt.pageHeight), rslt.pageFiles, false)) {
         ss_covDoc2EmfFails(covItem, int(PagemillRslt::ERR_NO_RESULT));
         return;
     }
-    if (titleExists(title, 1))
-        title += "-" + nicknameOf(myTermId());
-    auto* board = new KBoard(this, 1, rslt.pptAnim, title, info.fileName(), pages, size);
-    addBoard(board, 1, true);
-    emit s_covDocReady();
-    board->setDocumentPages(rslt.pageFiles, false);
-    zlog::WhiteBoard.info("document board \"%s\" made of %d pages", qPrintable(title), pages);
     emit s_finishPrint();
+}
+
+void KBoardController::ss_covDoc2EmfSvrOk(DocConverter::DocConvertResponse rslt)
+{
+    zlog::WhiteBoard.detail("ss_covDoc2EmfSvrOk page count: %d", int(rslt.fileList.size()));
+    QStringList pages;
+    for (const std::string& name : rslt.fileList)
+        pages << QString::fromStdString(name);
+    addDocumentBoard(rslt.format, QSize(rslt.pageWidth, rslt.pageHeight), pages, true);
+    m_svrConverting = false;
+}
+
+void KBoardController::slot_svrTransfFail()
+{
+    m_svrConverting = false;
 }
 
 void KBoardController::ss_covDoc2EmfFails(const PagemillItem& covItem, int errCode)
@@ -254,10 +281,29 @@ void KBoardController::startServerConversion(const QString& reason)
                            ZTMsgBox::Yes);
         return;
     }
-    // This build converts on this computer only: the reason and the way out are shown.
-    m_svrConverting = false;
-    zlog::WhiteBoard.warning("no server conversion for %s", qPrintable(info.fileName()));
-    ZTMsgBox::critical(mainWidget(), tr("Error"),
-                       tr("%1 You can use screen sharing instead of document present.").arg(reason),
-                       ZTMsgBox::Yes);
+    const QString suffix = info.suffix();
+    const TransFileID fileId(myTermId(),
+                             QUuid::createUuid().toString() + (suffix.isEmpty() ? "" : "." + suffix), 1, 0);
+    DocConverter::ParamDict params;
+    for (auto it = m_convParams.cbegin(); it != m_convParams.cend(); ++it)
+        params[it.key().toStdString()] = it.value().toStdString();
+    fileTransfSvr* dialog = fileTransfSvr::current();
+    if (!dialog) {
+        new fileTransfSvr(fileId, info.absoluteFilePath(), reason, params, mainWidget());
+        // A window that failed at once has shown why and may be gone already: ask again.
+        dialog = fileTransfSvr::current();
+    }
+    if (!dialog) {
+        m_svrConverting = false;
+        return;
+    }
+    connect(dialog, &fileTransfSvr::s_svrTransfFail, this, &KBoardController::slot_svrTransfFail,
+            Qt::UniqueConnection);
+    connect(dialog, &fileTransfSvr::s_covDoc2EmfSvrOk, this, &KBoardController::ss_covDoc2EmfSvrOk,
+            Qt::UniqueConnection);
+    // A window that ended before it could be connected ended the conversion with it.
+    if (!dialog->isRunning())
+        m_svrConverting = false;
+    zlog::WhiteBoard.info("server conversion of %s", qPrintable(info.fileName()));
+    dialog->show();
 }

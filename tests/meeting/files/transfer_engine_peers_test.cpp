@@ -418,6 +418,59 @@ TEST_F(TransferEngineTest, StalledUploadMovesToAnotherServer)
     EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
 }
 
+// Uploads send their small blocks in runs, one batch message each with only the last
+// block answered, several runs in flight. The server takes blocks only in order: a clean
+// upload shows no refusal, and a block refused or a server falling silent in the middle
+// of the window ends in a whole stored file all the same.
+TEST_F(TransferEngineTest, PipelinedUploadKeepsOrderAndRecoversMidWindow)
+{
+    struct Case {
+        const char* name;
+        const char* fault; // scripted at the bound server after the first progress event
+        bool refusalExpected;
+        bool movesServer;
+    };
+    const Case cases[] = {
+        {"clean", "", false, false},
+        {"a block refused inside a run", "pushData error 17 1\n", true, false},
+        {"the server falls silent mid-window", "pushData silence\nlogin4Client error 3\n", false, true},
+    };
+    auto alice = member(7);
+    auto bob = member(8);
+    quint32 seed = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log(m_dir.path());
+        const QString name = QStringLiteral("run%1.bin").arg(seed);
+        const QByteArray bytes = randomBytes(3000000, ++seed);
+        TransferRecorder up;
+        int bound = -1;
+        up.onProgress = [&] {
+            if (bound != -1 || !*c.fault)
+                return;
+            bound = alice->engine().upQueue(0).first()->svrId;
+            script(bound + 1, c.fault);
+        };
+        const bool stored = upload(*alice, TransFileID(7, name, 0, 0), writeSource(name, bytes), up);
+        if (bound != -1)
+            script(bound + 1, "");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(up.finishMd5, md5OfBytes(bytes));
+        EXPECT_EQ(up.progress.back(), 100);
+        if (c.movesServer)
+            EXPECT_NE(up.finishSvrId, bound);
+        bool refused = false;
+        for (const QString& line : log.lines())
+            refused = refused || (line.contains("OnUploadFailed") && line.contains(name));
+        EXPECT_EQ(refused, c.refusalExpected);
+
+        TransferRecorder down;
+        const QString dst = m_dir.file("got-" + name);
+        ASSERT_TRUE(download(*bob, TransFileID(7, name, 0, 1), dst, down));
+        EXPECT_EQ(readAll(dst), bytes);
+    }
+}
+
 TEST_F(TransferEngineTest, EmptyFileTravelsAndFinishesAtOnce)
 {
     auto alice = member(7);

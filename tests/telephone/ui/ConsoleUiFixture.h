@@ -7,6 +7,8 @@
 
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VPstnCtrol.h"
+#include "meeting/core/settings/AppDataIds.h"
+#include "meeting/core/settings/AppDataSaveFile.h"
 #include "support/FakeAudio.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
@@ -42,6 +44,8 @@ class ConsoleMembers : public FakeMemberTable {
     const Conference::StringStringMap& getMeetingProperties() override { return properties; }
     void setNickname(short termID, const std::string& name) override { renames.push_back({termID, name}); }
     void kickout(short termID) override { kickouts.push_back(termID); }
+    void lockRoom(bool lock) override { lockRequests.push_back(lock); }
+    bool isRoomLocked() override { return roomLocked; }
     void setOptionSync(int value) override
     {
         optionsSet.push_back(value);
@@ -70,6 +74,8 @@ class ConsoleMembers : public FakeMemberTable {
     std::vector<std::pair<short, std::string>> renames;
     std::vector<short> kickouts;
     std::vector<int> optionsSet;
+    bool roomLocked = false;
+    std::vector<bool> lockRequests;
 };
 
 // The invitation module with its telephone table: invitations are stored in state 0 as
@@ -165,7 +171,7 @@ class ConsolePstn : public VPstnCtrol {
     void setPSTNHostSync(const Conference::Contact& contact) override { hostRequests.push_back(contact); }
     QString getPSTNHostPhone() override { return host; }
     void getBalanceSync() override {}
-    void cancelCountdownSync() override {}
+    void cancelCountdownSync() override { ++cancels; }
 
     // The host changes as the module reports it.
     void changeHost(const QString& number)
@@ -180,14 +186,17 @@ class ConsolePstn : public VPstnCtrol {
         host.clear();
         begins.clear();
         hostRequests.clear();
+        cancels = 0;
     }
 
     bool began = false;
     QString host;
     std::vector<Conference::Contact> begins;
     std::vector<Conference::Contact> hostRequests;
+    int cancels = 0;
 };
 
+// Records the recording and background-music requests; the test answers them.
 class ConsoleAudio : public FakeAudio {
   public:
     static ConsoleAudio& instance()
@@ -196,6 +205,42 @@ class ConsoleAudio : public FakeAudio {
         return *a;
     }
     static CModelBase* create() { return &instance(); }
+
+    void closeAllMic() override { ++muteAlls; }
+    bool isRecording() override { return recording; }
+    void startRecord() override { ++recordStarts; }
+    void stopRecord() override { ++recordStops; }
+    void GetRecordState() override { ++recordStateQueries; }
+    Conference::MusicList getMusicList() override { return musicList; }
+    void getPlayBGMusic() override { ++playingQueries; }
+    void getPlayMusicVolumn() override { ++volumeQueries; }
+    void startPlayMusic(const QString& name, int volume) override { musicStarts.push_back({name, volume}); }
+    void stopPlayMusic() override { ++musicStops; }
+    void setPlayMusicVolumn(int volume) override { volumesSent.push_back(volume); }
+
+    void reset()
+    {
+        opened.clear();
+        closed.clear();
+        muteAlls = recordStarts = recordStops = recordStateQueries = 0;
+        recording = false;
+        musicList.clear();
+        playingQueries = volumeQueries = musicStops = 0;
+        musicStarts.clear();
+        volumesSent.clear();
+    }
+
+    int muteAlls = 0;
+    bool recording = false;
+    int recordStarts = 0;
+    int recordStops = 0;
+    int recordStateQueries = 0;
+    Conference::MusicList musicList;
+    int playingQueries = 0;
+    int volumeQueries = 0;
+    std::vector<std::pair<QString, int>> musicStarts;
+    int musicStops = 0;
+    std::vector<int> volumesSent;
 };
 
 class ConsoleUiTest : public ::testing::Test {
@@ -205,6 +250,8 @@ class ConsoleUiTest : public ::testing::Test {
         sharedProgramDir();
         // As in the run: a hidden main window ends nothing by itself.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The instructions open by themselves at a login until this is 1.
+        getAppDataSaveFile()->setInt(AppData::meetPstnFirst, 1);
         static bool made = [] {
             ModuleRegistry::instance().addFactory(MODULE_LOGIN, &FakeLoginMgr::create);
             ModuleRegistry::instance().addFactory(MODULE_MEMBER, &ConsoleMembers::create);
@@ -228,8 +275,9 @@ class ConsoleUiTest : public ::testing::Test {
         members().optionsSet.clear();
         invites().reset();
         pstnCtrl().reset();
-        audio().opened.clear();
-        audio().closed.clear();
+        members().roomLocked = false;
+        members().lockRequests.clear();
+        audio().reset();
     }
 
     static FakeLoginMgr& login() { return FakeLoginMgr::instance(); }
@@ -237,6 +285,7 @@ class ConsoleUiTest : public ::testing::Test {
     static ConsoleAudio& audio() { return ConsoleAudio::instance(); }
     static ConsoleInvite& invites() { return ConsoleInvite::instance(); }
     static ConsolePstn& pstnCtrl() { return ConsolePstn::instance(); }
+    static ConsolePstn& pstn() { return ConsolePstn::instance(); }
 
     void TearDown() override
     {

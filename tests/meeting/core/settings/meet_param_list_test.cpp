@@ -227,3 +227,25 @@ TEST(MeetParamListTest, ProcessWideInstanceIsOne)
     EXPECT_NE(MeetParamList::instance().find("-MEET"), nullptr);
     MeetParamList::instance().clear();
 }
+
+TEST(MeetParamListTest, SupportTextShowsEveryParameterButItsSecrets)
+{
+    MeetParamList list;
+    list.setValue("-MEET", "1001;meetk3y;ZENTOR");
+    list.setValue("-ACNT", "77;1;acc3ssKey;4e616d65");
+    list.setValue("-DOMAIN", "5");
+    list.setValue("-HOSTPWD", "h0stpw");
+    list.setValue("-ACNT2", "x");
+    const QString text = startParametersText(list);
+    for (const char* secret : {"meetk3y", "ZENTOR", "acc3ssKey", "h0stpw"})
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "-MEET=1001;<redacted 7 bytes>;<redacted 6 bytes>");
+    // Login id, type and nickname stay: support needs them; the access key does not.
+    EXPECT_EQ(lines[1], "-ACNT=77;1;<redacted 9 bytes>;4e616d65");
+    EXPECT_EQ(lines[2], "-DOMAIN=5");
+    EXPECT_EQ(lines[3], "-HOSTPWD=<redacted 6 bytes>");
+    EXPECT_EQ(lines[4], "-ACNT2=x");
+    EXPECT_TRUE(startParametersText(MeetParamList()).isEmpty());
+}

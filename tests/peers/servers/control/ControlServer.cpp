@@ -361,7 +361,10 @@ std::string callClient(const Conference::ConferenceCallbackPrx& client, const st
         } else if (op == "autoEndCancelled") {
             client->autoEndCancelled();
         } else if (op == "roomKnocked") {
-            client->roomKnocked(contact(99, 0), arg(1));
+            // name, reason, telephone number
+            Conference::Contact knocker = contact(99, 0);
+            knocker.phone = arg(2);
+            client->roomKnocked(knocker, arg(1));
         } else if (op == "agendaUpdated") {
             client->agendaUpdated(arg(0));
         } else if (op == "notifyApplyDemo") {

@@ -30,6 +30,8 @@ shot() { import -window root "$work/$1.png" 2>/dev/null; }
 peers_start "$repo" "$bin" "$work/peers" "$here/console-server.scenario" || exit 1
 
 mkdir -p "$prog"
+# The operating instructions stay closed: this run works in the participant list.
+printf '[CFG]\nmeetPstnFirst=1\n' >"$prog/UserCfg.ini"
 MEETING_RUN_LIBRARY=Telcon meeting_run_start "$bin" "$prog" 301 Console "$ACSSVR" 4391
 meeting_run_wait_log "$prog" "sysmsg: Login in the meeting room\.\.\." 60 ||
   { fail "the console did not start its login"; exit 1; }

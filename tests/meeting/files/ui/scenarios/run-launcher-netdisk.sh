@@ -41,7 +41,7 @@ display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
 display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
 [ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
 
-peers_start "$repo" "$bin" "$work/peers" || exit 1
+peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
 
 # Both runs have seen the microphone suggestion already.
 mkdir -p "$work/ann" "$work/bob"
@@ -65,7 +65,9 @@ logged() { # file pattern [seconds]
   done
   return 1
 }
+stage() { echo "$(date +%T) $*"; }
 shots() { # stage
+  stage "$1"
   DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
   DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
 }
@@ -93,7 +95,9 @@ logged "$ann_log" 'net-disk free space [1-9]' 30 || fail "Ann's page got no free
 printf 'file://%s\r\n' "$file" | ann xclip -selection clipboard -t text/uri-list -i
 pasted=
 for _ in 1 2 3 4 5 6; do
-  ann meeting_run_click_place_until "$work/ann" "Net disk" localArea 'net-disk unread count 0' || true
+  p=$(meeting_run_place_wait "$work/ann" "Net disk" localArea 30) || break
+  read -r cx cy <<<"$p"
+  ann meeting_run_click "$cx" "$cy"
   ann xdotool key ctrl+v
   logged "$ann_log" 'net-disk paste of 1 files' 5 && { pasted=1; break; }
 done
