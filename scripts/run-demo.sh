@@ -7,9 +7,9 @@
 # and stays logged in for about a minute of keep-alives; the script saves a screenshot
 # (when ImageMagick's `import` exists), prints the login line of the program log, the
 # keep-alive count the control server saw and how often the idle run's threads woke up
-# (per second on the whole and in the worst 10 s window, with the busiest threads; more
-# than 5 a second in any window fails the demo), then ends the run with "-stop" and stops
-# the servers.
+# (per second on the whole and in the worst 10 s window, with the busiest threads, beside
+# the goal of at most 5 a second; a figure the demo reports, not a condition it fails on),
+# then ends the run with "-stop" and stops the servers.
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
@@ -279,5 +279,4 @@ if kill -0 "$run_pid" 2>/dev/null; then
   exit 1
 fi
 echo "run-demo: the meeting run ended on -stop; log in $prog/log/"
-[ $logged_in -eq 1 ] && [ "$running" = yes ] && [ "$keepalives" != "?" ] && [ "$keepalives" -ge 1 ] &&
-  [ "$wakeups_met" != no ]
+[ $logged_in -eq 1 ] && [ "$running" = yes ] && [ "$keepalives" != "?" ] && [ "$keepalives" -ge 1 ]

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,24 @@ TEST(Process, RunAndWaitGivesTheExitCode)
     EXPECT_EQ(runProcessAndWait(&code, "/no/such/program", 0, false), static_cast<uint32_t>(ENOENT));
 }
 
+namespace {
+// True once the process runs another program than this test's, within ten seconds.
+bool waitUntilExecuted(pid_t pid)
+{
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    char own[4096] = {}, other[4096] = {};
+    if (readlink("/proc/self/exe", own, sizeof own - 1) <= 0)
+        return false;
+    for (int i = 0; i < 1000; ++i) {
+        const ssize_t n = readlink(link.c_str(), other, sizeof other - 1);
+        if (n > 0 && std::string(other, static_cast<size_t>(n)) != own)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+} // namespace
+
 TEST(Process, KillOnlyEndsOurOwnPrograms)
 {
     // A forked copy of this test program counts as ours.
@@ -65,6 +84,8 @@ TEST(Process, KillOnlyEndsOurOwnPrograms)
     // Another program with a pid that may sit in a stale block is left alone.
     platform::ProcessHandle sleeper;
     ASSERT_EQ(startProcess("sleep 30", 0, &sleeper), 0u);
+    // Until the child has replaced itself with the other program it is still a copy of ours.
+    ASSERT_TRUE(waitUntilExecuted(sleeper.pid));
     EXPECT_FALSE(platform::isOurProgram(sleeper.pid));
     EXPECT_EQ(killProcess(sleeper.pid, 1, 0), static_cast<uint32_t>(EPERM));
     EXPECT_EQ(kill(sleeper.pid, 0), 0); // still running

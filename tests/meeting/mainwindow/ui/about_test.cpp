@@ -135,7 +135,10 @@ TEST_F(AboutTest, NoticesOrStartParametersWithoutSecrets)
     about* box = about::instance(nullptr);
     const QString text = box->findChild<QTextEdit*>("textState")->toPlainText();
     EXPECT_TRUE(text.contains("\n\n-MEET=8123;")) << text.toStdString();
-    EXPECT_TRUE(text.contains("-ACNT=5;1;alice;616c696365\n"));
+    // The third field of the account is its access key: hidden; the nickname stays.
+    EXPECT_TRUE(text.contains("-ACNT=5;1;"));
+    EXPECT_TRUE(text.contains(";616c696365\n"));
+    EXPECT_FALSE(text.contains(";alice;"));
     EXPECT_TRUE(text.contains("-DOMAIN=3\n"));
     EXPECT_FALSE(text.contains("meetsecret"));
     EXPECT_FALSE(text.contains("oemsecret"));

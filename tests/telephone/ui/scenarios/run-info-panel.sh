@@ -95,15 +95,24 @@ grep -aq "accessKey" "$(meeting_run_log "$prog")" && fail "the download link wen
 echo "== the music window lists the server's pieces and plays one"
 panel_click pushButton_bkmusic "Music: \"Sea\" at" || fail "the music window did not open"
 shot music
-# A double-click on "Sea" plays it.
-p=$(meeting_run_place "$prog" Music Sea)
-if [ -n "$p" ]; then
+# A double-click on "Sea" plays it. Once, under a full test run, the window was gone again
+# within half a second of opening: then the panel's button opens it once more.
+music_log=$(meeting_run_log "$prog")
+for _ in 1 2 3 4 5 6; do
+  p=$(meeting_run_place "$prog" Music Sea)
+  [ -n "$p" ] || break
   read -r sx sy <<<"$p"
-  for _ in 1 2 3 4 5 6; do
-    meeting_run_pointer_to "$sx" "$sy" && xdotool click --repeat 2 --delay 60 1
-    meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 10 && break
+  meeting_run_pointer_to "$sx" "$sy" && xdotool click --repeat 2 --delay 60 1
+  meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 10 && break
+  echo "note: no play after the double-click; the music window is opened again"
+  seen=$(grep -ac 'Music: "Sea" at' "$music_log")
+  b=$(meeting_run_place "$prog" "Meeting control" pushButton_bkmusic)
+  [ -n "$b" ] && meeting_run_click ${b% *} ${b#* }
+  for _ in $(seq 1 50); do
+    [ "$(grep -ac 'Music: "Sea" at' "$music_log")" -gt "$seen" ] && break
+    sleep 0.1
   done
-fi
+done
 server_saw AudioCtrl.startBGMusic || fail "the server saw no startBGMusic"
 meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 30 || fail "the window does not show Sea playing"
 meeting_run_wait_log "$prog" "sysmsg: .*set to play the background music\." 30 || fail "no play notice"
