@@ -375,8 +375,8 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
         by(run.deadline);
     } else if (!m_refreshAddresses.empty())
         by(m_nextRefresh);
-    if (due && *due > after(now, kIdleTickMs))
-        due = after(now, kIdleTickMs);
+    // Nothing else: every change of what waits for the timer re-arms it (refreshTick), so
+    // an idle loop sleeps until the earliest real deadline, a keepalive as a rule.
     return due;
 }
 

@@ -209,6 +209,8 @@ class FLKInstance::Impl {
                        uint32_t frameSeq, const udp::endpoint& to);
     void watchPath(flk::TimePoint now, Deferred& deferred);
     void sendKeepalive(flk::TimePoint now);
+    // The program's access ping, with the keepalive when that is half due.
+    void sendPing(const flk::wire::Bytes& ping);
     // How long after the last keepalive the next one is due: later while the program
     // pings the access server, whose pings carry the keepalives along.
     int keepalivePeriodMs(flk::TimePoint now) const;

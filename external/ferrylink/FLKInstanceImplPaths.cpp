@@ -275,7 +275,9 @@ void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
     DetectRun& run = *m_detect;
     if (!m_detectSocket)
         return;
-    if (!run.tcpPhase && run.probesSent < kProbeCount && now >= run.next) {
+    // A first detection spaces its probes; the refreshes while the meeting runs send them
+    // all at once, so that a refresh wakes the loop a few times, not twice per probe.
+    while (!run.tcpPhase && run.probesSent < kProbeCount && now >= run.next) {
         for (size_t i = 0; i < run.targets.size(); ++i) {
             DetectTarget& t = run.targets[i];
             if (!t.endpoint)
@@ -290,7 +292,7 @@ void FLKInstance::Impl::detectStep(TimePoint now, Deferred& deferred)
             m_detectSocket->send_to(boost::asio::buffer(b), *t.endpoint, 0, ec);
         }
         ++run.probesSent;
-        run.next = now + std::chrono::milliseconds(kProbeSpacingMs);
+        run.next = run.refresh && !run.cb ? now : now + std::chrono::milliseconds(kProbeSpacingMs);
     }
     if (!run.tcpPhase) {
         if (!allProbesAnswered(run) && now < run.deadline)

@@ -196,17 +196,36 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     std::lock_guard<std::mutex> lock(m_mu);
     if (!m_inited)
         return;
+    if (m_udp) {
+        // A datagram needs nothing of the event loop: it leaves from the caller's thread,
+        // and the loop wakes only for the answers. The loop's timer is left as it is; the
+        // answers move it on to the keepalive's new deadline.
+        if (m_state != LinkState::Up)
+            return;
+        // What this queues is flushed here, not by a flush posted to the loop.
+        const bool flushPosted = m_udpFlushPosted;
+        m_udpFlushPosted = true;
+        sendPing(*copy);
+        flushUdp();
+        m_udpFlushPosted = flushPosted;
+        return;
+    }
     boost::asio::post(m_io, [this, copy] {
         std::lock_guard<std::mutex> lock(m_mu);
         if (m_state != LinkState::Up)
             return;
-        TimePoint now = Clock::now();
-        carrierSend(copy->data(), copy->size());
-        m_lastPing = now;
-        if (msSince(m_lastKeepalive, now) >= kKeepaliveWithPingMs)
-            sendKeepalive(now);
+        sendPing(*copy);
         refreshTick();
     });
+}
+
+void FLKInstance::Impl::sendPing(const wire::Bytes& ping)
+{
+    TimePoint now = Clock::now();
+    carrierSend(ping.data(), ping.size());
+    m_lastPing = now;
+    if (msSince(m_lastKeepalive, now) >= kKeepaliveWithPingMs)
+        sendKeepalive(now);
 }
 
 void FLKInstance::Impl::getAudioLostRate(int& receiveLoss, int& sendLoss)

@@ -20,8 +20,6 @@ namespace flkimpl {
 inline constexpr unsigned short kDefaultLanPort = 25310;
 // While packets wait for an acknowledgement or for their turn, the timer runs this often.
 inline constexpr int kTickMs = 20;
-// With nothing pending the timer still comes by this often, as a safety net.
-inline constexpr int kIdleTickMs = 1000;
 inline constexpr int kHelloRetryMs = 300;
 inline constexpr int kUdpHelloAttempts = 4;
 inline constexpr int kTcpHelloWaitMs = 3000;

@@ -1,5 +1,6 @@
 #include "telephone/ui/RightBar.h"
 
+#include "meeting/core/base/ModuleLog.h"
 #include "telephone/ui/ContactPage.h"
 #include "telephone/ui/InvitePage.h"
 
@@ -147,6 +148,7 @@ void RightBar::setInviteListSize(int size)
 {
     if (const PaneInfo* p = pane(1))
         p->title->setText(tr("Participating list(%1)").arg(size));
+    zlog::Pstn.detail("Participating list(%d)", size);
 }
 
 void RightBar::updateFiller()

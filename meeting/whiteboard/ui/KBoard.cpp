@@ -16,6 +16,7 @@
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/whiteboard/ui/KDocThumWidget.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
@@ -44,6 +45,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -148,17 +150,21 @@ void KBoard::buildInterface()
     m_menu = new QMenu(this);
     m_display = CreateDisplayMgr();
     m_container = new KPaintContainter(this);
+    m_views = new QStackedWidget(this);
+    m_pageWidget = new QWidget(m_views);
 
+    // The stack shows the page widget (paint tool bar and pages) or the page overview.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_editBar);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_paintBar);
-    row->addWidget(m_container, 1);
-    layout->addLayout(row, 1);
+    layout->addWidget(m_views, 1);
+    m_pageRow = new QHBoxLayout(m_pageWidget);
+    m_pageRow->setContentsMargins(0, 0, 0, 0);
+    m_pageRow->setSpacing(0);
+    m_pageRow->addWidget(m_paintBar);
+    m_pageRow->addWidget(m_container, 1);
+    m_views->addWidget(m_pageWidget);
 
     const KBoardEditToolBar::Form& f = m_editBar->form;
     for (QAction* a : {f.wb_cut, f.wb_copy, f.wb_paste, f.wb_del, f.wb_changeName})
@@ -167,15 +173,7 @@ void KBoard::buildInterface()
     f.wb_ftProgressBar->setRange(0, m_desc.pageCount);
     f.wb_ftProgressBar->hide();
     f.wb_updownInfo->hide();
-    // Pages are never rotated or shown as thumbnails; full screen and screen captures are
-    // not offered on boards yet. Whiteboards have one page to turn.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.wb_fromThum, f.wb_toThum, f.wb_rotate, f.fullScreenWdg, f.wb_fsf,
-                                         f.wb_fst, m_paintBar->form.tb_cutScreen})
-        if (w)
-            w->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage})
-        w->setVisible(isDocument());
+    buildViewControls();
     connect(f.wb_save, &QToolButton::clicked, this, &KBoard::save);
     connect(f.wb_pageUp, &QToolButton::clicked, this, &KBoard::previousPage);
     connect(f.wb_pageDown, &QToolButton::clicked, this, &KBoard::nextPage);
@@ -196,7 +194,8 @@ void KBoard::buildInterface()
     connect(f.wb_scaleBig, &QToolButton::clicked, this, [this] { changeScaleLevel(true); });
     connect(m_paintBar->form.tb_addPic, &QToolButton::clicked, this, &KBoard::on_addPicture);
     connect(m_paintBar->shapeBtns, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        if (button->property("ModeType").toInt() == MODE_PICTURE)
+        const int mode = button->property("ModeType").toInt();
+        if (mode == MODE_PICTURE || mode == MODE_SCREENSHOT)
             return;
         updateToolCursor();
         zlog::WhiteBoard.detail("board tool %d", m_paintBar->currentMode());
@@ -242,11 +241,22 @@ void KBoard::buildInterface()
     m_places = new PlaceLogger(this, "Board", [this] {
         const KBoardPaintToolBar::Form& p = m_paintBar->form;
         const KBoardEditToolBar::Form& e = m_editBar->form;
-        return QList<QPair<QString, QWidget*>>{
-            {"tb_sel", p.tb_sel},       {"tb_handPen", p.tb_handPen},   {"tb_lineArrow", p.tb_lineArrow},
-            {"tb_text", p.tb_text},     {"tb_rect2", p.tb_rect2},       {"tb_elli", p.tb_elli},
-            {"tb_addPic", p.tb_addPic}, {"wb_undo", e.wb_undo},         {"wb_redo", e.wb_redo},
-            {"wb_pageUp", e.wb_pageUp}, {"wb_pageDown", e.wb_pageDown}, {"wb_save", e.wb_save}};
+        return QList<QPair<QString, QWidget*>>{{"tb_sel", p.tb_sel},
+                                               {"tb_handPen", p.tb_handPen},
+                                               {"tb_lineArrow", p.tb_lineArrow},
+                                               {"tb_text", p.tb_text},
+                                               {"tb_rect2", p.tb_rect2},
+                                               {"tb_elli", p.tb_elli},
+                                               {"tb_addPic", p.tb_addPic},
+                                               {"wb_undo", e.wb_undo},
+                                               {"wb_redo", e.wb_redo},
+                                               {"wb_pageUp", e.wb_pageUp},
+                                               {"wb_pageDown", e.wb_pageDown},
+                                               {"wb_save", e.wb_save},
+                                               {"wb_toThum", e.wb_toThum},
+                                               {"wb_fromThum", e.wb_fromThum},
+                                               {"wb_rotate", e.wb_rotate},
+                                               {"tb_cutScreen", p.tb_cutScreen}};
     });
 }
 
@@ -263,6 +273,15 @@ void KBoard::buildPages()
         connectPageEdits(scene, m_stack);
     }
     m_container->setCurrentPage(0);
+    // The overview of a rebuilt board is built again: it takes its pages once.
+    delete m_thumbs;
+    m_thumbs = new KDocThumWidget;
+    connect(m_thumbs, &KDocThumWidget::indexDbClicked, this, &KBoard::on_switchPage_clicked);
+    m_views->addWidget(m_thumbs);
+    QList<QGraphicsScene*> scenes;
+    for (int i = 0; i < m_container->pageCount(); ++i)
+        scenes << m_container->pageScene(i);
+    m_thumbs->setPages(scenes);
     // The page view moves inside the scroll area on its own: it logs its own place.
     KPaintBoardView* view = m_container->view();
     new PlaceLogger(view, "Board", [view] { return QList<QPair<QString, QWidget*>>{{"page", view}}; });
@@ -297,6 +316,8 @@ void KBoard::connectModule()
     connect(wb, &WhiteBoardMgr::s_requestFailed, this, &KBoard::ss_requestFailed);
     connect(wb, &WhiteBoardMgr::s_changeScale, this, &KBoard::ss_changeScale);
     connect(wb, &WhiteBoardMgr::s_setCurrentPage, this, &KBoard::ss_setCurrentPage);
+    connect(wb, &WhiteBoardMgr::s_showThumPage, this, &KBoard::ss_showThumPage);
+    connect(wb, &WhiteBoardMgr::s_changeRotate, this, &KBoard::ss_changeRotate);
 }
 
 void KBoard::applyDescribe()
@@ -310,6 +331,8 @@ void KBoard::applyDescribe()
         applyPos(m_desc.curPage, m_desc.animId, m_desc.animFrames, false);
     else
         m_display->gotoPage(0);
+    m_thumbs->setCurrentIndex(m_desc.curPage);
+    showThumbView(isDocument() && m_desc.showThum, false);
     applyScale();
     (m_desc.allAllow ? m_editBar->form.wb_freeMark : m_editBar->form.wb_forbidMark)->setChecked(true);
     updatePaintTools();
@@ -318,18 +341,24 @@ void KBoard::applyDescribe()
 void KBoard::applyScale()
 {
     const QSize size(m_desc.width, m_desc.height);
+    const int degrees = qMax(0, rotationDegrees(m_desc.rotate));
+    const bool turned = degrees == 90 || degrees == 270;
     float f = scaleFactor(m_desc.scale);
     if (m_desc.scale == C::WBS_STEP4)
-        f = m_container->fitPageScale(false);
+        f = m_container->fitPageScale(turned);
     else if (m_desc.scale == C::WBS_STEP5)
-        f = m_container->fitWidthScale(false);
+        f = m_container->fitWidthScale(turned);
     if (!(f > 0.01f))
         f = 1.0f;
+    // The page picture turns inside the view; the view shows the turned page whole.
+    const QSize shown = turned ? size.transposed() : size;
     KPaintBoardView* view = m_container->view();
     view->setTransform(QTransform::fromScale(f, f));
-    view->setFixedSize(QSize(int(size.width() * f), int(size.height() * f)));
+    view->setSceneRect(QRectF(QPointF(0, 0), QSizeF(shown)));
+    view->setFixedSize(QSize(int(shown.width() * f), int(shown.height() * f)));
     for (int i = 0; i < m_container->pageCount(); ++i)
-        m_container->pageScene(i)->setPageGeometry(size, 0, f);
+        m_container->pageScene(i)->setPageGeometry(size, float(degrees), f);
+    m_thumbs->setRotation(degrees);
     m_container->setScrollPolicyForScale(m_desc.scale);
     if (f != m_shownFactor) {
         m_shownFactor = f;
@@ -359,6 +388,7 @@ void KBoard::updatePaintTools()
     m_editBar->form.wb_mark->setEnabled(canMark);
     updateSaveButton();
     updatePageControls();
+    updateRotateControls();
 }
 
 void KBoard::queryAllElements()
@@ -413,8 +443,8 @@ void KBoard::setDescribe(const C::WhiteBoardDescribe& desc)
         zlog::WhiteBoard.info("board %d-%d rebuilt with %d pages", int(desc.tid.ownerID), int(desc.tid.index),
                               int(desc.pageCount));
         KPaintContainter* old = m_container;
-        m_container = new KPaintContainter(this);
-        static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->replaceWidget(old, m_container);
+        m_container = new KPaintContainter(m_pageWidget);
+        m_pageRow->replaceWidget(old, m_container);
         delete old;
         buildPages();
     }
@@ -641,6 +671,7 @@ void KBoard::applyPos(int page, int step, int timeMs, bool byUser)
     m_desc.animFrames = timeMs;
     m_display->gotoPos(DisplayPos{page, step, timeMs});
     m_container->setCurrentPage(page);
+    m_thumbs->setCurrentIndex(page);
     {
         const QSignalBlocker quiet(m_editBar->form.wb_curPage);
         m_editBar->form.wb_curPage->setCurrentIndex(page);
@@ -656,8 +687,10 @@ void KBoard::updatePageControls()
 {
     const KBoardEditToolBar::Form& f = m_editBar->form;
     const bool allowed = canTurnPages();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage, f.wb_fromThum,
+                                                      f.wb_toThum})
         w->setEnabled(allowed);
+    m_thumbs->setThumbsEnabled(allowed);
     const int flags = m_display->posFlags();
     const bool anim = m_display->isAnimMode();
     const int lastMask = anim ? 12 : 8;
@@ -803,6 +836,7 @@ bool KBoard::event(QEvent* event)
             t.done = true;
             if (!finish->upload && pageInRange(t.page)) {
                 m_container->pageScene(t.page)->setBackground(t.localPath, t.bgType);
+                m_thumbs->clearThumPix(t.page);
                 zlog::WhiteBoard.detail("board %d-%d page %d picture arrived", int(m_desc.tid.ownerID),
                                         int(m_desc.tid.index), t.page);
             } else {

@@ -18,10 +18,13 @@
 #include <QWidget>
 
 class KBoardController;
+class KDocThumWidget;
 class KPaintContainter;
 class KPaintBoardScene;
 class PlaceLogger;
+class QHBoxLayout;
 class QProgressDialog;
+class QStackedWidget;
 class WhiteBoardMgr;
 
 class KBoard : public QWidget, public KBoardCanvasHost {
@@ -72,7 +75,18 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool isInSync() const;
     void resetToSynced();
     void setHotspotOnPage(int page, int x, int y);
-    void setFullScreen(bool) {}
+    // Entering full screen shows a presentation as whole pages.
+    void setFullScreen(bool full);
+    // The page overview instead of the page; by the user, the presenter shares it.
+    void showThumbView(bool show, bool byUser);
+    bool isThumbViewShown() const;
+    KDocThumWidget* thumbView() const { return m_thumbs; }
+    // Rotation 0 to 3 (quarter turns clockwise); documents only.
+    void applyRotate(int rotate);
+    // The degrees of a rotation 0 to 3; -1 for any other value.
+    static int rotationDegrees(int rotate);
+    // Documents, for their owner or the presenter.
+    bool canRotate() const;
     KPaintBoardScene* pageScene(int page) const;
     KPaintContainter* container() const { return m_container; }
 
@@ -145,6 +159,13 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void ss_saveProgressForward();
     void updatePaintTools();
     void on_turnPage_valueChange(int index);
+    void on_switchThum_clicked();
+    void on_switchPage_clicked();
+    void on_rotate_clicked(bool left);
+    void on_full_clicked(bool enter);
+    void on_cutScreen_clicked();
+    void ss_showThumPage(Conference::TabID wbId, bool b, short opId);
+    void ss_changeRotate(Conference::TabID wbId, Conference::WB_ROTATE_TYPE roType, short opId);
 
   private:
     // One page picture the board sends, fetches or holds.
@@ -185,12 +206,18 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void dropCommandsOf(const QList<Conference::ElementID>& ids);
     bool pageInRange(int page) const { return page >= 0 && page < m_desc.pageCount; }
     void takeSharedItems();
+    void buildViewControls();
+    void updateRotateControls();
     WhiteBoardMgr* module() const;
 
     KBoardController* m_controller = nullptr;
     KBoardEditToolBar* m_editBar = nullptr;
     KBoardPaintToolBar* m_paintBar = nullptr;
     KPaintContainter* m_container = nullptr;
+    QStackedWidget* m_views = nullptr;
+    QWidget* m_pageWidget = nullptr;
+    QHBoxLayout* m_pageRow = nullptr;
+    KDocThumWidget* m_thumbs = nullptr;
     QMenu* m_menu = nullptr;
     KUndoStack* m_stack = nullptr;
     DocDisplayMgr* m_display = nullptr;

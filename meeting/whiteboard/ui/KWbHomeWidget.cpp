@@ -10,13 +10,10 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kRedrawDelayMs = 500;
 
 QGraphicsDropShadowEffect* shadow(QWidget* owner, int blur)
 {
@@ -28,52 +25,6 @@ QGraphicsDropShadowEffect* shadow(QWidget* owner, int blur)
 }
 
 } // namespace
-
-KThumLabel::KThumLabel(QGraphicsScene* scene, QWidget* parent) : QLabel(parent), m_scene(scene)
-{
-    setAlignment(Qt::AlignCenter);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(1, 1);
-    m_redraw.setSingleShot(true);
-    m_redraw.setInterval(kRedrawDelayMs);
-    connect(&m_redraw, &QTimer::timeout, this, &KThumLabel::render);
-    if (scene)
-        connect(scene, &QGraphicsScene::changed, this, [this] {
-            if (isVisible())
-                m_redraw.start();
-        });
-}
-
-void KThumLabel::clearImage()
-{
-    setPixmap(QPixmap());
-}
-
-void KThumLabel::showEvent(QShowEvent* event)
-{
-    QLabel::showEvent(event);
-    render();
-}
-
-void KThumLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    if (isVisible())
-        m_redraw.start();
-}
-
-void KThumLabel::render()
-{
-    if (!m_scene || width() < 2 || height() < 2)
-        return;
-    QPixmap picture(size());
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_scene->render(&painter, QRectF(picture.rect()), m_scene->sceneRect(), Qt::KeepAspectRatio);
-    painter.end();
-    setPixmap(picture);
-}
 
 KWbHomeWidget::KWbHomeWidget(KBoardUiControl* boards, QWidget* parent)
     : QScrollArea(parent), m_boards(boards), m_inner(new QWidget(this)),

@@ -5,33 +5,14 @@
 
 #include "meeting/core/modules/KBoardUiControl.h"
 
+#include "meeting/whiteboard/ui/KThumLabel.h"
+
 #include <QLabel>
 #include <QList>
-#include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 
 class FlowLayout;
-class QGraphicsScene;
 class QToolButton;
-
-// A picture of a scene, drawn again a moment after the scene changed.
-class KThumLabel : public QLabel {
-    Q_OBJECT
-  public:
-    KThumLabel(QGraphicsScene* scene, QWidget* parent);
-    void clearImage();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void render();
-
-    QPointer<QGraphicsScene> m_scene;
-    QTimer m_redraw;
-};
 
 class KWbHomeWidget : public QScrollArea {
     Q_OBJECT

@@ -313,6 +313,43 @@ TEST(RelayTransport, IdleLinkWakesOnlyForItsKeepalives)
     EXPECT_TRUE(a.IsLinked());
 }
 
+TEST(RelayTransport, AccessPingsLeaveWithoutWakingTheEventLoop)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    Recorder rec;
+    attach(a, rec);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    auto keepalives = [&] {
+        std::string answer = relay.command("KEEPALIVES 77 1");
+        return answer.rfind("OK ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
+    };
+    // Each ping leaves from this thread; the loop wakes for its echo (and the keepalive's
+    // answer riding with it), now and then once more for a lock this thread holds. Handed
+    // over to the loop, every ping cost about three wake-ups. The keepalives the relay
+    // counts bound what the loop's own timer may add on a slow machine, so the budget
+    // only grows when the stretch takes longer.
+    constexpr int kPings = 40;
+    const std::vector<unsigned char> ping(24, 5);
+    const int keepalivesBefore = keepalives();
+    const uint64_t before = zttest::threadWakeUps("flk-engine");
+    for (int i = 1; i <= kPings; ++i) {
+        a.PingAccess(ping.data(), static_cast<int>(ping.size()));
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard<std::mutex> l(rec.mu);
+            return rec.pings.size() == static_cast<size_t>(i);
+        }));
+    }
+    const uint64_t wakeUps = zttest::threadWakeUps("flk-engine") - before;
+    const int keepalivesSent = keepalives() - keepalivesBefore;
+    EXPECT_LE(wakeUps, static_cast<uint64_t>(2 * kPings + 2 * keepalivesSent + 6))
+        << keepalivesSent << " keepalives meanwhile";
+    EXPECT_TRUE(a.IsLinked());
+    detach(a);
+    a.Clean();
+}
+
 TEST(RelayTransport, FallsBackToTcpWhenUdpIsRefused)
 {
     RelayProcess relay({"--no-udp"});
