@@ -410,7 +410,7 @@ meeting_run_place_wait() {
 }
 
 meeting_run_click_place_until() {
-  local log before p cx cy end
+  local log before p cx cy
   log=$(meeting_run_log "$1")
   before=$(grep -acE "$4" "$log")
   for _ in $(seq 1 30); do
@@ -421,11 +421,9 @@ meeting_run_click_place_until() {
     fi
     read -r cx cy <<<"$p"
     # Above the screen (a bar still slid up) no click can reach it.
-    if [ -n "$p" ] && [ "$cy" -ge 0 ]; then
+    if [ -n "$p" ] && { [ "${5:-}" != top ] || [ "$cy" -ge 0 ]; }; then
       meeting_run_click "$cx" "$cy"
-      # Timed by the clock: on a loaded machine each look at a long log takes a while.
-      end=$((SECONDS + 3))
-      while [ $SECONDS -le $end ]; do
+      for _ in $(seq 1 30); do
         [ "$(grep -acE "$4" "$log")" -gt "$before" ] && return 0
         sleep 0.1
       done
