@@ -3,6 +3,7 @@
 #include "meeting/core/modules/ActionSource.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 
 #include <QAction>
@@ -49,6 +50,18 @@ SyncModebtn::SyncModebtn(QToolButton* button) : QWidget(nullptr), m_button(butto
         connect(action, &QAction::triggered, this, &SyncModebtn::onChangeSync);
         connect(action, &QAction::toggled, this, &SyncModebtn::atSyncModeChange, Qt::UniqueConnection);
     }
+    // Where the button and its entries are, for support sessions and scripts.
+    if (m_button)
+        new PlaceLogger(m_button, "Sync mode", [this] {
+            return QList<QPair<QString, QWidget*>>{{"button", m_button}};
+        });
+    PlaceLogger::forPoints(menu, "Sync menu", [menu] {
+        QList<QPair<QString, QPoint>> points;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                points.append({action->text(), menu->mapToGlobal(menu->actionGeometry(action).center())});
+        return points;
+    });
     PopupInfoControl* help = PopupInfoControl::instance();
     help->init();
     connect(help, &PopupInfoMgr::s_updatePopInfo, this, &SyncModebtn::slot_updatePopInfo);

@@ -118,6 +118,19 @@ DocsMgrWidget::DocsMgrWidget(QWidget* parent, int kind, Services services)
             if (QAction* action = actions.getAction(id))
                 menu->addAction(action);
         m_newBtn->setMenu(menu);
+        // The arrow that opens the menu and the menu's entries, for support sessions and scripts.
+        PlaceLogger::forPoints(m_newBtn, "Whiteboard page", [this] {
+            return QList<QPair<QString, QPoint>>{
+                {"newBtnArrow",
+                 m_newBtn->mapToGlobal(QPoint(m_newBtn->width() - 6, m_newBtn->height() / 2))}};
+        });
+        PlaceLogger::forPoints(menu, "New menu", [menu] {
+            QList<QPair<QString, QPoint>> points;
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    points.append({action->text(), menu->mapToGlobal(menu->actionGeometry(action).center())});
+            return points;
+        });
     }
     KFloatBar::instance()->addItem(m_kind, nullptr, true);
     // The badge sits on the main title bar's tab button of this page, once the window has one.

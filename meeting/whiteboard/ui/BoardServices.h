@@ -46,4 +46,7 @@ constexpr int kActionImportWhiteboard = 46;
 constexpr int kActionNewDocument = 47;
 constexpr int kActionNewDocumentByPhoto = 48;
 
+// The mask of a dialog title bar with the close button only.
+constexpr int kTitleBarCloseOnly = 1;
+
 } // namespace boardsvc

@@ -30,6 +30,7 @@
 #include "meeting/whiteboard/ui/canvas/KUndoStack.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/SteadyClock.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSet>
@@ -56,6 +58,21 @@ namespace {
 
 constexpr int kRightSaveOthers = 7;
 constexpr QSize kDefaultPage(1280, 720);
+// The presenter is offered follow mode once a run, and not while the first boards are
+// still being set up.
+constexpr qint64 kFollowQuestionDelayMs = 15000;
+
+struct FollowQuestion {
+    std::function<qint64()> nowMs = [] { return qint64(platform::steadyClockMs()); };
+    qint64 firstBoardMs = -1;
+    bool asked = false;
+};
+
+FollowQuestion& followQuestion()
+{
+    static FollowQuestion question;
+    return question;
+}
 
 float scaleFactor(int scaleType)
 {
@@ -124,6 +141,8 @@ KBoard::~KBoard()
 void KBoard::init(KBoardController* controller)
 {
     m_controller = controller;
+    if (followQuestion().firstBoardMs < 0)
+        followQuestion().firstBoardMs = followQuestion().nowMs();
     setObjectName("Oid_WbDocName");
     m_folder = controller ? controller->boardFolder() : QString();
     buildInterface();
@@ -201,36 +220,20 @@ void KBoard::buildInterface()
         zlog::WhiteBoard.detail("board tool %d", m_paintBar->currentMode());
     });
     connect(m_paintBar->colorBtns, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        KPaintBoardScene* scene = m_container->currentScene();
-        QList<QGraphicsItem*> items;
-        for (QGraphicsItem* item : scene->selectedItems())
-            if (isColourCapable(item))
-                items << item;
-        if (!items.isEmpty())
-            m_stack->push(
-                new KChangeColorItemCommand(scene, items, button->property("WbColor").value<QColor>()),
-                scene);
+        changeSelected(
+            isColourCapable, [button](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+                return new KChangeColorItemCommand(scene, items, button->property("WbColor").value<QColor>());
+            });
     });
     connect(m_paintBar->lineWiBtns, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        KPaintBoardScene* scene = m_container->currentScene();
-        QList<QGraphicsItem*> items;
-        for (QGraphicsItem* item : scene->selectedItems())
-            if (isPenCapable(item))
-                items << item;
-        if (!items.isEmpty())
-            m_stack->push(
-                new KChangePenWidthItemCommand(scene, items, button->property("WbLineWidth").toFloat()),
-                scene);
+        changeSelected(isPenCapable, [button](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangePenWidthItemCommand(scene, items, button->property("WbLineWidth").toFloat());
+        });
     });
     connect(m_paintBar->lineTypeBtns, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        KPaintBoardScene* scene = m_container->currentScene();
-        QList<QGraphicsItem*> items;
-        for (QGraphicsItem* item : scene->selectedItems())
-            if (isPenCapable(item))
-                items << item;
-        if (!items.isEmpty())
-            m_stack->push(new KChangePenTypeItemCommand(scene, items, button->property("WbLineType").toInt()),
-                          scene);
+        changeSelected(isPenCapable, [button](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangePenTypeItemCommand(scene, items, button->property("WbLineType").toInt());
+        });
     });
     if (CMemberMgr* m = members()) {
         connect(m, &CMemberMgr::s_actorTypeChanged, this, &KBoard::updatePaintTools);
@@ -282,6 +285,13 @@ void KBoard::buildPages()
     for (int i = 0; i < m_container->pageCount(); ++i)
         scenes << m_container->pageScene(i);
     m_thumbs->setPages(scenes);
+    KDocThumWidget* thumbs = m_thumbs;
+    new PlaceLogger(thumbs, "Board", [thumbs] {
+        QList<QPair<QString, QWidget*>> places;
+        for (int i = 0; i < thumbs->pageCount(); ++i)
+            places.append({QString("thumb%1").arg(i + 1), thumbs->thumbButton(i)});
+        return places;
+    });
     // The page view moves inside the scroll area on its own: it logs its own place.
     KPaintBoardView* view = m_container->view();
     new PlaceLogger(view, "Board", [view] { return QList<QPair<QString, QWidget*>>{{"page", view}}; });
@@ -389,6 +399,17 @@ void KBoard::updatePaintTools()
     updateSaveButton();
     updatePageControls();
     updateRotateControls();
+}
+
+void KBoard::changeSelected(bool (*keep)(const QGraphicsItem*), const MakeCommand& make)
+{
+    KPaintBoardScene* scene = m_container->currentScene();
+    QList<QGraphicsItem*> items;
+    for (QGraphicsItem* item : scene->selectedItems())
+        if (keep(item))
+            items << item;
+    if (!items.isEmpty())
+        m_stack->push(make(scene, items), scene);
 }
 
 void KBoard::queryAllElements()
@@ -664,7 +685,8 @@ void KBoard::applyPos(int page, int step, int timeMs, bool byUser)
             ui->setSyncWithDemo(false);
         }
     }
-    if (page != currentPageIndex())
+    const bool pageChanged = page != currentPageIndex();
+    if (pageChanged)
         m_stack->clear();
     m_desc.curPage = page;
     m_desc.animId = step;
@@ -681,6 +703,36 @@ void KBoard::applyPos(int page, int step, int timeMs, bool byUser)
     updatePageControls();
     zlog::WhiteBoard.detail("board %d-%d shows page %d step %d", int(m_desc.tid.ownerID),
                             int(m_desc.tid.index), page, step);
+    if (byUser && pageChanged)
+        askFollowMode();
+}
+
+void KBoard::setFollowQuestionClock(std::function<qint64()> nowMs)
+{
+    followQuestion() = FollowQuestion();
+    if (nowMs)
+        followQuestion().nowMs = std::move(nowMs);
+}
+
+void KBoard::askFollowMode()
+{
+    FollowQuestion& question = followQuestion();
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    if (question.asked || question.firstBoardMs < 0 ||
+        question.nowMs() - question.firstBoardMs <= kFollowQuestionDelayMs || !isPresenter() || !sync ||
+        sync->getSyncMode() != C::SYNC_MODE_FREE)
+        return;
+    question.asked = true;
+    zlog::WhiteBoard.info("follow mode question asked");
+    // The box runs its own event loop, in which this board may be closed.
+    const QPointer<KBoardController> controller = m_controller;
+    const int answer = ZTMsgBox::information(
+        mainWidget(), tr("set follow mode"),
+        tr("for other participaters see the same page, you can set follow mode, set or not?"),
+        ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes);
+    zlog::WhiteBoard.info("follow mode question answered %s", answer == ZTMsgBox::Yes ? "yes" : "no");
+    if (answer == ZTMsgBox::Yes && controller)
+        emit controller->s_setForceMode();
 }
 
 void KBoard::updatePageControls()
@@ -1145,6 +1197,8 @@ void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
         for (const C::ElementData& e : page.esData)
             if (!scene->findItem(e.id))
                 scene->addElementItem(e);
+        zlog::WhiteBoard.detail("board %d-%d page %d imported %d elements", int(wbId.ownerID),
+                                int(wbId.index), int(page.iPage), int(page.esData.size()));
     }
     updateTransferProgress();
 }

@@ -17,10 +17,13 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class KBoardController;
 class KDocThumWidget;
 class KPaintContainter;
 class KPaintBoardScene;
+class KUndoCommand;
 class PlaceLogger;
 class QHBoxLayout;
 class QProgressDialog;
@@ -89,6 +92,11 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool canRotate() const;
     KPaintBoardScene* pageScene(int page) const;
     KPaintContainter* container() const { return m_container; }
+    // The presenter who turns a page in free mode is asked once a run, once boards have
+    // existed for 15 s, whether everybody should follow; yes makes the controller ask the
+    // main window for follow mode (s_setForceMode). This starts the run's count again on
+    // another clock (milliseconds; the monotonic clock when empty).
+    static void setFollowQuestionClock(std::function<qint64()> nowMs);
 
     // KBoardCanvasHost
     Conference::TabID boardId() const override { return m_desc.tid; }
@@ -180,10 +188,15 @@ class KBoard : public QWidget, public KBoardCanvasHost {
         int direction = 0; // 0 upload, 1 download
     };
     bool canTurnPages() const;
+    // One undo command for the selected items of the current page that keep accepts;
+    // none when no item is kept.
+    using MakeCommand = std::function<KUndoCommand*(KPaintBoardScene*, const QList<QGraphicsItem*>&)>;
+    void changeSelected(bool (*keep)(const QGraphicsItem*), const MakeCommand& make);
     // Shows a display position; by the user, the presenter sends it and anyone else stops
     // following the presenter.
     void applyPos(int page, int step, int timeMs, bool byUser);
     void updatePageControls();
+    void askFollowMode();
     // Appends a download entry for a page's picture and fetches it, once per page and name.
     void fetchPagePicture(short owner, const Conference::PageData& page);
     void startTransferProgress(int count, bool upload);

@@ -4,6 +4,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/WhiteBoardMgr.h"
@@ -108,13 +109,6 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     m_turn2 = new KTurnPageItem(2);
     m_turn1 = new KTurnPageItem(1);
 
-    // Document photos are not offered yet.
-    ActionMgr& actions = ActionMgr::instance();
-    for (int id : {kActionNewDocumentByPhoto})
-        if (QAction* a = actions.getAction(id)) {
-            a->setEnabled(false);
-            a->setVisible(false);
-        }
     connectActions();
 
     // A controller made after the login takes the boards that login listed, once the pages
@@ -256,6 +250,12 @@ void KBoardController::updateHomeButtons()
 
 void KBoardController::connectActions()
 {
+    // A photo a video window saved for a document board.
+    if (!m_watchingPhotos)
+        if (KVideoUiControl* video = KVideoUiControl::instance()) {
+            video->watchCreateDoc(this, [this](const QString& path) { ss_createDocboardFromImg(path); });
+            m_watchingPhotos = true;
+        }
     ActionMgr& actions = ActionMgr::instance();
     if (QAction* create = actions.getAction(kActionNewWhiteboard))
         connect(create, &QAction::triggered, this, &KBoardController::ss_createWbboardFromUi,

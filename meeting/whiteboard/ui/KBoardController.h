@@ -36,6 +36,8 @@ class KBoardController : public KBoardUiControl {
     static const QSize kWhiteboardPageSize;
     // Above this a document is not handed to the conversion servers.
     static constexpr qint64 kMaxServerDocumentBytes = 104857600;
+    // The extension module that prints documents into pages.
+    static constexpr int kVirtualPrinterModule = 0;
 
     explicit KBoardController(QObject* parent = nullptr);
     ~KBoardController() override;
@@ -105,6 +107,8 @@ class KBoardController : public KBoardUiControl {
 
   public slots:
     void ss_createDocboardFromUi();
+    // A camera photo (a picture file) made into a document board.
+    void ss_createDocboardFromImg(const QString& fName);
     void ss_loadWbFile();
     void ss_covDocEnded(const PagemillItem& covItem, const PagemillRslt& rslt);
     void ss_covDoc2EmfOk(const PagemillItem& covItem, const PagemillRslt& rslt);
@@ -114,6 +118,9 @@ class KBoardController : public KBoardUiControl {
     void ss_covDocFinished();
     void ss_covDoc2EmfSvrOk(DocConverter::DocConvertResponse rslt);
     void slot_svrTransfFail();
+    // The virtual printer's installation ended: the document is converted here after
+    // all, or goes to the conversion servers.
+    void ss_installModuleRslt(int type, bool bSuccess, QString errInfo);
     void ss_initAllBoardList(Conference::WhiteBoardDescribeSeq descs);
     void ss_createWbboardFromUi();
     void ss_createBoardFromNet(Conference::WhiteBoardDescribe desc, short opId);
@@ -142,7 +149,8 @@ class KBoardController : public KBoardUiControl {
     void removeEntry(int at);
     bool refuseInSyncMode(const QString& text);
     void updateHomeButtons();
-    // Meeting actions 45 and 47 to their handlers; repeated logins add nothing.
+    // Meeting actions 45 and 47 and the video windows' photos to their handlers; repeated
+    // logins add nothing.
     void connectActions();
 
     QList<BoardInfo> m_boards;
@@ -174,4 +182,5 @@ class KBoardController : public KBoardUiControl {
     KHotspotItem* m_hotspot = nullptr;
     KTurnPageItem* m_turn1 = nullptr;
     KTurnPageItem* m_turn2 = nullptr;
+    bool m_watchingPhotos = false;
 };

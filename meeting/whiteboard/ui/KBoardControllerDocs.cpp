@@ -4,13 +4,18 @@
 #include "docconv/service/PagemillCtrl.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ExtenModuleMgr.h"
+#include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/whiteboard/BoardFile.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/whiteboard/ui/PPTAnimaSUI.h"
 #include "meeting/whiteboard/ui/fileTransfSvr.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -60,6 +65,45 @@ void KBoardController::ss_createDocboardFromUi()
         openCddFile(file);
     else
         startLocalConversion(file);
+}
+
+void KBoardController::ss_createDocboardFromImg(const QString& fName)
+{
+    CMemberMgr* m = members();
+    if (m && !m->hasRight(kRightCreateBoards)) {
+        ZTMsgBox::information(mainWidget(), tr("Tip"),
+                              tr("You do not have right to create dco presentation!"));
+        return;
+    }
+    if (!canAddBoard(1)) {
+        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Too much documents, could not creat new"));
+        return;
+    }
+    // One conversion at a time: a later photo would take over the running one's dialog and
+    // title its pages.
+    if (isConverting()) {
+        ZTMsgBox::information(mainWidget(), tr("Converting document..."),
+                              tr("current already has document convert task"));
+        return;
+    }
+    zlog::WhiteBoard.info("document board from a photo: %s", qPrintable(QFileInfo(fName).fileName()));
+    startLocalConversion(fName);
+    SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);
+    if (!sync || sync->isFreeMode()) {
+        emit s_showBoard();
+        return;
+    }
+    // In synchronised mode the member stays where the presenter is: say that it worked,
+    // unless the documents are what the member sees.
+    Conference::TabID mainTab = SyncMgr::noTabId();
+    Conference::TabID subTab = SyncMgr::noTabId();
+    sync->getCurrentTab(mainTab, subTab);
+    const auto same = [](const Conference::TabID& a, const Conference::TabID& b) {
+        return a.ownerID == b.ownerID && a.index == b.index;
+    };
+    const bool onDocuments = same(mainTab, sync->getFixedTabId(4)) || same(mainTab, sync->getFixedTabId(5));
+    if ((UIBusinessMgr::instance().businessType() == 1 && m && m->isNormalActor()) || !onDocuments)
+        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Documents created successfully!"));
 }
 
 void KBoardController::ss_loadWbFile()
@@ -123,9 +167,38 @@ void KBoardController::startLocalConversion(const QString& path)
                ".Continue the document present whether or not?"),
             ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes) != ZTMsgBox::Yes)
         return;
-    if (kind == DocPresentation && getAppDataSaveFile()->getInt(AppData::pptanimas, 0) != 0)
-        m_convParams.insert("PPTANIM", "1");
+    if (kind == DocPresentation) {
+        // The member chooses whether the slide animations travel with the pages.
+        if (PPTAnimaSUI::instance(mainWidget())->exec() == 0)
+            return;
+        if (getAppDataSaveFile()->getInt(AppData::pptanimas, 0) != 0)
+            m_convParams.insert("PPTANIM", "1");
+    }
+    // The conversion library prints what it has no route of its own for into the virtual
+    // printer, which may have to be installed first; the other kinds never print.
+    if (kind == DocUnsupported) {
+        ExtenModuleMgr* extensions = ExtenModuleMgr::instance();
+        if (!extensions) {
+            ss_installModuleRslt(kVirtualPrinterModule, false, QString());
+            return;
+        }
+        if (!extensions->CheckModuleUsable(kVirtualPrinterModule)) {
+            zlog::WhiteBoard.info("virtual printer not usable, installing it");
+            connect(extensions, &ExtenModuleMgr::s_installModuleRslt, this,
+                    &KBoardController::ss_installModuleRslt, Qt::UniqueConnection);
+            extensions->InstallModule(kVirtualPrinterModule, tr("Install a virtual printer"));
+            return;
+        }
+    }
     showConversionProgress(path);
+}
+
+void KBoardController::ss_installModuleRslt(int, bool bSuccess, QString)
+{
+    if (bSuccess)
+        showConversionProgress(m_docPath);
+    else
+        startServerConversion(tr("Failed to insatll document convertion component!"));
 }
 
 void KBoardController::showConversionProgress(const QString& path)

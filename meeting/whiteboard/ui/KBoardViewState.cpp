@@ -14,10 +14,12 @@
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KPaintContainter.h"
+#include "meeting/widgets/PlaceLogger.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -43,6 +45,18 @@ void KBoard::buildViewControls()
          std::initializer_list<QWidget*>{f.wb_pageUp, f.wb_pageDown, f.wb_curPage, f.wb_toThum, f.wb_rotate})
         w->setVisible(isDocument());
     f.wb_fromThum->hide();
+    // The rotate button's menu logs where its two turns lie while it is open.
+    auto* rotateMenu = new QMenu(f.wb_rotate);
+    rotateMenu->addActions({f.wb_left, f.wb_right});
+    f.wb_rotate->setMenu(rotateMenu);
+    PlaceLogger::forPoints(rotateMenu, "Board", [rotateMenu, left = f.wb_left, right = f.wb_right] {
+        QList<QPair<QString, QPoint>> points;
+        for (QAction* a : {left, right})
+            if (a->isVisible())
+                points.append(
+                    {a->objectName(), rotateMenu->mapToGlobal(rotateMenu->actionGeometry(a).center())});
+        return points;
+    });
     connect(f.wb_toThum, &QToolButton::clicked, this, &KBoard::on_switchThum_clicked);
     connect(f.wb_fromThum, &QToolButton::clicked, this, &KBoard::on_switchPage_clicked);
     connect(f.wb_left, &QAction::triggered, this, [this] { on_rotate_clicked(true); });
@@ -216,6 +230,8 @@ void KBoard::on_cutScreen_clicked()
     ScreenCaptureTool* tool = ScreenCaptureTool::instance();
     if (!tool)
         return;
+    zlog::WhiteBoard.info("board %d-%d screen capture starts", int(m_desc.tid.ownerID),
+                          int(m_desc.tid.index));
     QAction* hide = ActionMgr::instance().getAction(kActionHideForScreenshots);
     QWidget* main = mainWidget();
     const QImage picture = tool->catchScreenImage(hide && hide->isChecked() ? main : nullptr, main, true);

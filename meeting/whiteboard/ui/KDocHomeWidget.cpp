@@ -15,44 +15,28 @@
 
 namespace {
 
-QGraphicsDropShadowEffect* docShadow(QWidget* owner)
+// As tall as a whiteboard thumbnail plus room for the title.
+QSize docButtonSize()
 {
-    auto* effect = new QGraphicsDropShadowEffect(owner);
-    effect->setOffset(4, 4);
-    effect->setBlurRadius(6);
-    effect->setColor(QColor(90, 90, 90, 150));
-    return effect;
-}
-
-bool sameDoc(const Conference::TabID& a, const Conference::TabID& b)
-{
-    return a.ownerID == b.ownerID && a.index == b.index;
+    const double aspect = 1280.0 / 720.0;
+    return QSize(255, int(250 / aspect + 50));
 }
 
 } // namespace
 
-KDocHomeWidget::KDocHomeWidget(QWidget* parent)
-    : QScrollArea(parent), m_inner(new QWidget(this)),
-      m_flow(new FlowLayout(m_inner, kSpacing, kSpacing, kSpacing))
+KDocHomeWidget::KDocHomeWidget(QWidget* parent) : KBoardHomeWidget(1, docButtonSize(), "Oid_DocHome", parent)
 {
-    setFrameStyle(0);
-    const double aspect = 1280.0 / 720.0;
-    m_buttonSize = QSize(255, int(250 / aspect + 50));
-    m_inner->setObjectName("Oid_DocHome");
-    setWidget(m_inner);
-    setWidgetResizable(true);
-
     QAction* create = ActionMgr::instance().getAction(boardsvc::kActionNewDocument);
     auto* button = new QActionBtn(
-        m_inner, create, QActionBtn::CopyToolTip | QActionBtn::CopyEnabled | QActionBtn::TriggerAction);
+        inner(), create, QActionBtn::CopyToolTip | QActionBtn::CopyEnabled | QActionBtn::TriggerAction);
     button->setObjectName("DocHowNewBtn");
     button->setText((create ? create->text() : QString()) + tr("\n\n WORD,PPT,PDF,Picture..."));
-    button->setFixedSize(m_buttonSize);
+    button->setFixedSize(tileSize());
     button->setIcon(QIcon(":/Res/openDoc.png"));
     button->setIconSize(QSize(110, 105));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setGraphicsEffect(docShadow(button));
-    m_flow->addWidget(button);
+    button->setGraphicsEffect(dropShadow(button, 6));
+    flowLayout()->addWidget(button);
 }
 
 QString KDocHomeWidget::docIcon(const QString& fileName)
@@ -73,81 +57,22 @@ QString KDocHomeWidget::docIcon(const QString& fileName)
     return ":/Res/DefaultIcon.png";
 }
 
-QString KDocHomeWidget::buttonTitle(int at) const
+QToolButton* KDocHomeWidget::makeTile(const BoardInfo& binfo, QLabel** title)
 {
-    return at >= 0 && at < m_buttons.size() ? m_buttons[at].title->text() : QString();
-}
-
-int KDocHomeWidget::buttonOf(const Conference::TabID& tid) const
-{
-    for (int i = 0; i < m_buttons.size(); ++i)
-        if (sameDoc(m_buttons[i].tid, tid))
-            return i;
-    return -1;
-}
-
-void KDocHomeWidget::ss_newBoard(BoardInfo binfo, bool, BoardTabType bt)
-{
-    if (bt != 1)
-        return;
-    DocButton doc;
-    doc.tid = binfo.tid;
-    doc.button = new QToolButton(m_inner);
-    doc.button->setObjectName("DocHomeThumBtn");
-    doc.button->setFixedSize(m_buttonSize);
+    auto* button = new QToolButton(inner());
+    button->setObjectName("DocHomeThumBtn");
+    button->setFixedSize(tileSize());
     auto* board = qobject_cast<KBoard*>(binfo.board);
-    auto* picture = new QLabel(doc.button);
+    auto* picture = new QLabel(button);
     picture->setPixmap(QPixmap(docIcon(board ? board->filePath() : QString())));
     picture->setAlignment(Qt::AlignCenter);
-    doc.title = new QLabel(binfo.title, doc.button);
-    doc.title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* grid = new QGridLayout(doc.button);
+    *title = new QLabel(binfo.title, button);
+    (*title)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* grid = new QGridLayout(button);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(0);
     grid->addWidget(picture, 0, 0, 1, 3);
-    grid->addWidget(doc.title, 1, 0, 2, 3);
-    doc.button->setGraphicsEffect(docShadow(doc.button));
-    m_flow->addWidget(doc.button);
-    connect(doc.button, &QToolButton::clicked, this, &KDocHomeWidget::onThumClicked);
-    doc.button->setEnabled(m_enabled);
-    m_buttons.append(doc);
-    doc.button->show();
-}
-
-void KDocHomeWidget::ss_delBoard(Conference::TabID tid, BoardTabType bt)
-{
-    const int at = bt == 1 ? buttonOf(tid) : -1;
-    if (at < 0)
-        return;
-    DocButton doc = m_buttons.takeAt(at);
-    m_flow->removeWidget(doc.button);
-    doc.button->hide();
-    doc.button->deleteLater();
-}
-
-void KDocHomeWidget::ss_titleChanged(Conference::TabID tid, QString newTitle, BoardTabType bt)
-{
-    const int at = bt == 1 ? buttonOf(tid) : -1;
-    if (at >= 0)
-        m_buttons[at].title->setText(newTitle);
-}
-
-void KDocHomeWidget::onThumClicked()
-{
-    for (const DocButton& doc : std::as_const(m_buttons))
-        if (doc.button == sender())
-            emit s_setCurrentTab(doc.tid, 1);
-}
-
-void KDocHomeWidget::setThumbsEnabled(bool enabled)
-{
-    m_enabled = enabled;
-    for (const DocButton& doc : std::as_const(m_buttons))
-        doc.button->setEnabled(enabled);
-}
-
-void KDocHomeWidget::resizeEvent(QResizeEvent* event)
-{
-    QScrollArea::resizeEvent(event);
-    m_flow->centreRows(m_inner->width(), m_buttonSize.width());
+    grid->addWidget(*title, 1, 0, 2, 3);
+    button->setGraphicsEffect(dropShadow(button, 6));
+    return button;
 }

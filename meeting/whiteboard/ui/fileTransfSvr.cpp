@@ -3,6 +3,7 @@
 #include "docconv/service/PagemillTypes.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ModuleAccess.h"
+#include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 fileTransfSvr* g_current = nullptr;
-// The title bar's close button only.
-constexpr int kCloseButtonOnly = 1;
 } // namespace
 
 fileTransfSvr* fileTransfSvr::current()
@@ -31,7 +30,7 @@ fileTransfSvr::fileTransfSvr(const TransFileID& fileId, const QString& filePath,
       m_cover(cover ? cover : moduleAs<FileSvrCover>(MODULE_FILE_SVRCOVER))
 {
     g_current = this;
-    setTitleBar(new StandardTitleBar(this, kCloseButtonOnly), true);
+    setTitleBar(new StandardTitleBar(this, boardsvc::kTitleBarCloseOnly), true);
     buildForm();
     setAttribute(Qt::WA_DeleteOnClose);
 

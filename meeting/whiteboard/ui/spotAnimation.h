@@ -2,12 +2,11 @@
 // round again, written into a label it does not own.
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
-class QLabel;
 
 class spotAnimation : public QObject {
     Q_OBJECT

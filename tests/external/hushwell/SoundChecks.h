@@ -5,6 +5,7 @@
 
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -43,22 +44,34 @@ inline std::vector<short> noiseSamples(double amplitude, int count, unsigned see
     return out;
 }
 
-// The strongest frequency by counting rising zero crossings; good enough for one tone.
+// The frequency of one tone from the spacing of its rising zero crossings. The spacing
+// is taken as the median one, averaged over the periods close to it, so a short gap or
+// a skipped block (a starved sound thread) does not move the figure.
 inline double toneFrequency(const std::vector<short>& samples, int rate = 48000)
 {
-    int crossings = 0;
-    int first = -1;
-    int last = -1;
+    std::vector<double> periods;
+    double previous = -1;
     for (size_t i = 1; i < samples.size(); ++i)
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
-            ++crossings;
+            // Where the line between the two samples crosses zero, for a fraction of a sample.
+            const double at = double(i - 1) + double(-samples[i - 1]) / (double(samples[i]) - samples[i - 1]);
+            if (previous >= 0)
+                periods.push_back(at - previous);
+            previous = at;
         }
-    if (crossings < 2)
+    if (periods.empty())
         return 0;
-    return double(crossings - 1) * rate / (last - first);
+    std::vector<double> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double sum = 0;
+    int count = 0;
+    for (double period : periods)
+        if (std::abs(period - median) <= median * 0.1) {
+            sum += period;
+            ++count;
+        }
+    return rate * count / sum;
 }
 
 struct PulseSimpleFree {

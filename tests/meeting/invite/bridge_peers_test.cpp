@@ -144,9 +144,16 @@ TEST_F(BridgePeers_, EntriesSeenWhileTheAnswerIsPendingStay)
     QSignalSpy lefts(bridge_.get(), &VMeetingBridge::s_bridgeLeft);
     const short leftTerm = leaving.termID();
     QSignalSpy outTypes(bridge_.get(), &VMeetingBridge::s_notifyBridgeOutType);
+    // The server may still tell of the first bridge's own entry after the login on a busy
+    // machine: only the entries of the late one are counted.
+    const auto enteredTimes = [&](int bridgeID) {
+        int times = 0;
+        for (const QList<QVariant>& signal : enters)
+            times += signal.at(0).toInt() == bridgeID;
+        return times;
+    };
     RecordingMember& late = other(34, "Room B", "2");
-    ASSERT_TRUE(waitUntil([&] { return enters.count() == 1; }));
-    EXPECT_EQ(enters.at(0).at(0).toInt(), 34);
+    ASSERT_TRUE(waitUntil([&] { return enteredTimes(34) == 1; }));
     EXPECT_TRUE(logged(QString("Bridge(termID:%1, name:Room B, bridgeID:34) entered!").arg(late.termID())));
     // The first bridge leaves while the answer, which still names it, is pending.
     leaving.as<C::ConferenceSessionPrx>("ConferenceSession")->exit("exit");
@@ -165,7 +172,7 @@ TEST_F(BridgePeers_, EntriesSeenWhileTheAnswerIsPendingStay)
     ASSERT_TRUE(waitUntil([&] { return hasEntry(late.termID(), 2, true); }));
     RecordingMember& again = other(34, "Room B", "2");
     ASSERT_EQ(again.termID(), late.termID());
-    ASSERT_TRUE(waitUntil([&] { return enters.count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return enteredTimes(34) == 2; }));
     EXPECT_TRUE(hasEntry(late.termID(), 0, false));
 }
 

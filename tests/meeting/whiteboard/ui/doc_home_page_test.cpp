@@ -51,24 +51,24 @@ TEST(DocHomeIcon, EveryKindHasItsPicture)
 
 TEST_F(DocHomePage, DocumentsGetButtonsThatFollowTheirTitlesAndWhiteboardsNone)
 {
-    EXPECT_EQ(home.buttonSize(), QSize(255, 190));
+    EXPECT_EQ(home.tileSize(), QSize(255, 190));
     EXPECT_EQ(home.widget()->objectName(), "Oid_DocHome");
     ASSERT_NE(home.widget()->findChild<QToolButton*>("DocHowNewBtn"), nullptr);
     home.ss_newBoard(BoardInfo{docTab(1, 1), 1, &board, "report"}, true, 1);
     home.ss_newBoard(BoardInfo{docTab(1, 2), 0, &board, "Ann-Whitboard1"}, true, 0);
     home.ss_newBoard(BoardInfo{docTab(2, 1), 1, &board, "plan"}, false, 1);
-    ASSERT_EQ(home.buttonCount(), 2);
+    ASSERT_EQ(home.tileCount(), 2);
 
     home.ss_titleChanged(docTab(1, 1), "not a whiteboard", 0);
     home.ss_titleChanged(docTab(1, 1), "report-2", 1);
-    EXPECT_EQ(home.buttonTitle(0), "report-2");
+    EXPECT_EQ(home.tileTitle(0), "report-2");
 
     home.ss_delBoard(docTab(2, 1), 0);
     home.ss_delBoard(docTab(2, 2), 1);
-    EXPECT_EQ(home.buttonCount(), 2);
+    EXPECT_EQ(home.tileCount(), 2);
     home.ss_delBoard(docTab(1, 1), 1);
-    ASSERT_EQ(home.buttonCount(), 1);
-    EXPECT_EQ(home.buttonTitle(0), "plan");
+    ASSERT_EQ(home.tileCount(), 1);
+    EXPECT_EQ(home.tileTitle(0), "plan");
 }
 
 TEST_F(DocHomePage, AClickAsksForTheDocumentAndDisabledButtonsStayDisabled)

@@ -9,6 +9,7 @@
 #include "meeting/whiteboard/ui/KDocThumWidget.h"
 #include "meeting/whiteboard/ui/KThumLabel.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 
 #include <QGraphicsScene>
 #include <QSignalSpy>
@@ -170,6 +171,49 @@ TEST_F(DocumentOverview, OnePageDocumentsAndWhiteboardsOpenOnTheirPage)
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     wb.showThumbView(true, true);
     EXPECT_FALSE(wb.isThumbViewShown());
+}
+
+TEST_F(DocumentOverview, RotationTurnsThePageViewAndTheThumbnailsAndWrapsAround)
+{
+    KBoard doc(&boards, 1, 0, "plan", "plan.pdf", 2, QSize(800, 600));
+    const KBoardEditToolBar::Form& f = doc.editToolBar()->form;
+    doc.showThumbView(false, false);
+    ASSERT_FALSE(f.wb_rotate->isHidden()); // the owner may turn it
+    const QSize upright = doc.boardView()->size();
+
+    f.wb_left->trigger(); // from 0 to the left: 270 degrees
+    EXPECT_EQ(int(doc.describe().rotate), 3);
+    EXPECT_EQ(doc.thumbView()->rotation(), 270);
+    EXPECT_EQ(doc.thumbView()->thumbSize(), QSize(183, 245));
+    EXPECT_EQ(doc.boardView()->size(), upright.transposed());
+
+    f.wb_right->trigger(); // and back to the right past 3: 0
+    EXPECT_EQ(int(doc.describe().rotate), 0);
+    EXPECT_EQ(doc.thumbView()->rotation(), 0);
+    EXPECT_EQ(doc.boardView()->size(), upright);
+    for (int i = 0; i < 2; ++i)
+        f.wb_right->trigger();
+    EXPECT_EQ(int(doc.describe().rotate), 2);
+    EXPECT_EQ(doc.boardView()->size(), upright);
+    // Out-of-range rotations from elsewhere change nothing.
+    doc.applyRotate(7);
+    EXPECT_EQ(int(doc.describe().rotate), 2);
+}
+TEST_F(DocumentOverview, FullScreenShowsAPresentationAsWholePagesAndLeavesOtherDocuments)
+{
+    KBoard deck(&boards, 1, 0, "deck", "deck.pptx", 2, QSize(800, 600));
+    KBoard plan(&boards, 1, 0, "plan", "plan.pdf", 2, QSize(800, 600));
+    for (KBoard* doc : {&deck, &plan}) {
+        doc->editToolBar()->form.wb_scale200->trigger();
+        ASSERT_EQ(int(doc->describe().scale), 3);
+        // The board's own pair of buttons stays hidden: the document page has the button.
+        EXPECT_TRUE(doc->editToolBar()->form.wb_fst->isHidden());
+        doc->setFullScreen(true);
+        doc->setFullScreen(false);
+    }
+    EXPECT_EQ(int(deck.describe().scale), 4);
+    EXPECT_TRUE(deck.editToolBar()->form.wb_scaleSAdp->isChecked());
+    EXPECT_EQ(int(plan.describe().scale), 3);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #   - the scenario client hangs one of them up ("hangup <phone>"): it leaves the
 #     participant list, comes back onto the invite list, and "Call all" has the server
 #     call it again ("callInvite") until it joins once more.
+# Each step is checked on what the test control server recorded (its requests and its
+# member table) and on the console's log (its lists' titles and system messages).
 # Screenshots of each stage go to the work folder's shots/ (kept with ZT_KEEP_DIR=1).
 #
 #   tests/telephone/ui/scenarios/run-console-invite.sh [build dir]
@@ -93,7 +95,7 @@ meeting_run_wait_log "$prog" "getAddressSlot ok" 60 || { fail "the address book 
 meeting_run_place_wait "$prog" "Address book" "lineEdit_find" 60 >/dev/null || fail "no search box place"
 shot book
 
-echo "== two contacts from the address book"
+echo "$(date +%T) == two contacts from the address book"
 for name in "Dora Registered" "Alice Public"; do
   for _ in 1 2 3 4 5; do
     click_place "Address book" "lineEdit_find" || break
@@ -115,7 +117,7 @@ for name in "Dora Registered" "Alice Public"; do
   [ "$(log_count "addPSTNInvite, .*$name")" -ge 1 ] || fail "$name was not invited from the address book"
 done
 
-echo "== one typed number"
+echo "$(date +%T) == one typed number"
 # Typing opens the field's list of matching book entries ("No search results..." here),
 # and a click outside that list only closes it: Escape closes it first, so that the click
 # on "Add +" reaches the button. A click that came before the page was ready leaves the
@@ -134,7 +136,7 @@ wait_server addPSTNInvite 3 30 || fail "the server did not see three invitations
 meeting_run_wait_log "$prog" "Participating list\(3\)" 10 || fail "the invite list does not hold three"
 shot invited
 
-echo "== the typed number as host, \"Begin to call\""
+echo "$(date +%T) == the typed number as host, \"Begin to call\""
 empty_before=$(log_count "Participating list\(0\)")
 for _ in 1 2 3 4 5 6; do
   # The list opens on the press; the keys that follow search it.
@@ -161,7 +163,7 @@ wait_more "Participating list\(0\)" "$empty_before" 10 || fail "the invite list 
 meeting_run_place_wait "$prog" "Invite list" "pushButton_CAll" 30 >/dev/null || fail "no \"Call all\" after the begin"
 shot begun
 
-echo "== the scenario client hangs Alice up; \"Call all\" calls her again"
+echo "$(date +%T) == the scenario client hangs Alice up; \"Call all\" calls her again"
 joined_before=$(log_count "sysmsg: \"Alice Public\" joined in the meeting\.")
 two_before=$(log_count "Member list\(2\)")
 one_before=$(log_count "Participating list\(1\)")

@@ -1,0 +1,302 @@
+// The board controller in a meeting of stand-in modules: the per-kind limit of 20
+// boards, the server's echoes of this member's own requests, the board list of a second
+// login reconciled with the boards held, the presenter's hotspot relay, and the question
+// that offers the presenter follow mode.
+#include "BoardMeeting.h"
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/whiteboard/ui/BoardServices.h"
+#include "meeting/whiteboard/ui/KBoard.h"
+#include "meeting/whiteboard/ui/KBoardController.h"
+#include "support/AnswerNextBox.h"
+#include "support/WaitUntil.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace C = Conference;
+
+namespace {
+
+constexpr unsigned char kPresenterHost = C::DEMO_AT | C::HOST_AT;
+
+C::WhiteBoardDescribe describe(short owner, short index, const char* name, int type = 0, int pages = 1)
+{
+    C::WhiteBoardDescribe d{};
+    d.tid = {owner, index};
+    d.type = C::WBBOARD_TYPE(type);
+    d.name = name;
+    d.width = 1280;
+    d.height = 720;
+    d.pageCount = pages;
+    d.scale = C::WBS_STEP1;
+    d.allAllow = true;
+    return d;
+}
+
+class BoardControllerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ActionMgr::instance().initActions(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        meeting.reset(kPresenterHost, {boardsvc::kRightCreateBoards}, C::SYNC_MODE_SYNC);
+        boards = std::make_unique<KBoardController>();
+        boards->setBoardFolder(dir.path());
+    }
+    void TearDown() override
+    {
+        // Closed boards go with the event loop's next turn, before their controller.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boards.reset();
+    }
+
+    int count(int type) const
+    {
+        int n = 0;
+        for (const BoardInfo& info : boards->boards())
+            n += info.type == type ? 1 : 0;
+        return n;
+    }
+
+    BoardMeeting& meeting = boardMeeting();
+    QTemporaryDir dir;
+    std::unique_ptr<KBoardController> boards;
+};
+
+TEST_F(BoardControllerTest, TheTwentyFirstBoardOfAKindIsRefused)
+{
+    // Nineteen of this member's and one of Bob's: whiteboards are counted wherever they
+    // come from.
+    for (int i = 0; i < 19; ++i)
+        boards->ss_createWbboardFromUi();
+    meeting.board.s_create(describe(2, 1, "Bob-Whitboard1"), 2);
+    ASSERT_EQ(count(0), 20);
+    EXPECT_EQ(meeting.board.sent("create").size(), 19);
+    EXPECT_EQ(boards->boards().first().title, "Ann-Whitboard1");
+
+    QString said;
+    answerNextBox(ZTMsgBox::Ok, &said);
+    boards->ss_createWbboardFromUi();
+    EXPECT_EQ(said, "Too many whiteboards could not creat new");
+    answerNextBox(ZTMsgBox::Ok, &said);
+    boards->ss_loadWbFile();
+    EXPECT_EQ(said, "Too many whiteboards could not create new");
+    EXPECT_EQ(count(0), 20);
+    EXPECT_EQ(meeting.board.sent("create").size(), 19);
+
+    // Documents have a limit of their own.
+    EXPECT_TRUE(boards->canAddBoard(1));
+    for (short i = 1; i <= 20; ++i)
+        meeting.board.s_create(describe(2, short(100 + i), "doc", 1), 2);
+    EXPECT_EQ(count(1), 20);
+    EXPECT_FALSE(boards->canAddBoard(1));
+    answerNextBox(ZTMsgBox::Ok, &said);
+    boards->ss_createDocboardFromUi();
+    EXPECT_EQ(said, "Too much documents, could not creat new");
+
+    // Without the right to create boards nothing happens, and nothing is said.
+    boards->closeBoard(boards->boards().first().tid, false);
+    meeting.members.rights.clear();
+    boards->ss_createWbboardFromUi();
+    EXPECT_EQ(count(0), 19);
+}
+
+TEST_F(BoardControllerTest, TheServersEchoesOfOwnRequestsChangeNothing)
+{
+    QSignalSpy added(boards.get(), &KBoardUiControl::s_newBoard);
+    QSignalSpy removed(boards.get(), &KBoardUiControl::s_delBoard);
+    QSignalSpy renamed(boards.get(), &KBoardUiControl::s_titleChanged);
+    boards->ss_createWbboardFromUi();
+    ASSERT_EQ(boards->boards().size(), 1);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(added.first().at(1).toBool());
+    const C::TabID mine = boards->boards().first().tid;
+    EXPECT_EQ(meeting.board.requests, QStringList{"create 1-1"});
+
+    // The echoes of its creation, a rename and a close sent by this member.
+    C::WhiteBoardDescribe echo = describe(mine.ownerID, mine.index, "Ann-Whitboard1");
+    meeting.board.s_create(echo, 1);
+    meeting.board.s_changeName(mine, "Ann's plan", 1);
+    meeting.board.s_close(mine, 1);
+    EXPECT_EQ(boards->boards().size(), 1);
+    EXPECT_EQ(boards->boards().first().title, "Ann-Whitboard1");
+    EXPECT_EQ(added.size(), 1);
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_TRUE(meeting.ui.messages.isEmpty());
+
+    // The same from Bob take effect, each said in the system messages.
+    meeting.board.s_changeName(mine, "Bob's plan", 2);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(boards->boards().first().title, "Bob's plan");
+    QPointer<KBoard> board = boards->board(mine);
+    meeting.board.s_close(mine, 2);
+    EXPECT_TRUE(boards->boards().isEmpty());
+    ASSERT_EQ(removed.size(), 1);
+    ASSERT_EQ(meeting.ui.messages.size(), 2) << meeting.ui.messages.join("|").toStdString();
+    EXPECT_EQ(meeting.ui.messages.last(), "\"Bob\" close whiteboard Bob's plan");
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return board.isNull();
+    }));
+    // A notification for a board nobody holds changes nothing.
+    meeting.board.s_close(mine, 2);
+    EXPECT_EQ(removed.size(), 1);
+}
+
+TEST_F(BoardControllerTest, ASecondLoginReconcilesTheBoardList)
+{
+    QSignalSpy added(boards.get(), &KBoardUiControl::s_newBoard);
+    QSignalSpy removed(boards.get(), &KBoardUiControl::s_delBoard);
+    QSignalSpy renamed(boards.get(), &KBoardUiControl::s_titleChanged);
+    C::WhiteBoardDescribe noPages = describe(2, 9, "broken");
+    noPages.pageCount = 0;
+    meeting.board.s_initAllBoardList(
+        {describe(2, 1, "gone"), describe(2, 2, "report", 1, 2), describe(3, 1, "kept"), noPages});
+    ASSERT_EQ(boards->boards().size(), 3);
+    EXPECT_EQ(added.size(), 3);
+    EXPECT_FALSE(added.first().at(1).toBool());
+    EXPECT_EQ(meeting.board.sent("queryElementByIDs").size(), 3);
+    QPointer<KBoard> gone = boards->board({2, 1});
+    QPointer<KBoard> report = boards->board({2, 2});
+    QPointer<KBoard> kept = boards->board({3, 1});
+    meeting.board.requests.clear();
+
+    // The second login's list: "gone" went, "report" was renamed and has a page more,
+    // "new" came.
+    meeting.board.s_initAllBoardList(
+        {describe(2, 2, "report 2", 1, 3), describe(3, 1, "kept"), describe(3, 2, "new")});
+    ASSERT_EQ(boards->boards().size(), 3);
+    EXPECT_TRUE(gone.isNull());
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.first().at(0).value<C::TabID>().index, 1);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(renamed.first().at(1).toString(), "report 2");
+    EXPECT_EQ(added.size(), 4);
+    // The boards held keep their widgets and take the server's description.
+    EXPECT_EQ(boards->board({2, 2}), report.data());
+    EXPECT_EQ(boards->board({3, 1}), kept.data());
+    EXPECT_EQ(report->pageCount(), 3);
+    EXPECT_EQ(boards->boards()[0].title, "report 2");
+    EXPECT_EQ(boards->boards()[2].title, "new");
+    // Every board fetches its elements again.
+    EXPECT_EQ(meeting.board.sent("queryElementByIDs").size(), 3);
+    EXPECT_TRUE(meeting.board.sent("queryElementByIDs 2-2 3").size() == 1);
+}
+
+TEST_F(BoardControllerTest, ThePresentersHotspotGoesOutAtMostEveryPeriod)
+{
+    boards->ss_createWbboardFromUi();
+    const C::TabID tid = boards->boards().first().tid;
+    KBoard* board = boards->board(tid);
+    meeting.sync.subTab = tid;
+
+    // A move is not sent at once: the relay's next turn sends the last point.
+    emit board->s_hotspotMoved(tid, 0, QPointF(10.7, 20.2));
+    EXPECT_TRUE(meeting.board.sent("setHotspot").isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return meeting.board.hotspotSentMs.size() == 1; }));
+    EXPECT_EQ(meeting.board.sent("setHotspot"), QStringList{"setHotspot 1-1 0 10 20"});
+    emit board->s_hotspotMoved(tid, 0, QPointF(30, 40));
+    emit board->s_hotspotMoved(tid, 0, QPointF(50, 60));
+    ASSERT_TRUE(waitUntil([&] { return meeting.board.hotspotSentMs.size() == 2; }));
+    EXPECT_EQ(meeting.board.sent("setHotspot").last(), "setHotspot 1-1 0 50 60");
+    // Timers may fire up to 5% early.
+    EXPECT_GE(meeting.board.hotspotSentMs[1] - meeting.board.hotspotSentMs[0],
+              KBoardController::kHotspotPeriodMs * 95 / 100);
+
+    // The same point again, the presenter on another tab, or another member: nothing.
+    boards->ss_boardcastPos();
+    emit board->s_hotspotMoved(tid, 0, QPointF(70, 80));
+    meeting.sync.subTab = {1, 99};
+    boards->ss_boardcastPos();
+    meeting.sync.subTab = tid;
+    meeting.members.myActor = C::HOST_AT;
+    boards->ss_boardcastPos();
+    EXPECT_EQ(meeting.board.sent("setHotspot").size(), 2);
+
+    // Another member takes the presenter's hotspot; the presenter ignores it.
+    meeting.board.s_setHotspot(tid, 0, 5, 6, 2);
+    C::TabID at{};
+    int page = -1;
+    QPointF point;
+    boards->lastHotspot(at, page, point);
+    EXPECT_EQ(at.index, tid.index);
+    EXPECT_EQ(point, QPointF(5, 6));
+    meeting.members.myActor = kPresenterHost;
+    meeting.board.s_setHotspot(tid, 0, 7, 8, 2);
+    boards->lastHotspot(at, page, point);
+    EXPECT_EQ(point, QPointF(5, 6));
+}
+
+// The presenter who turns a page by hand in free mode is offered follow mode once in a
+// run, and only once boards have existed for more than 15 s.
+TEST_F(BoardControllerTest, ThePresenterIsOfferedFollowModeOnceAfterFifteenSeconds)
+{
+    qint64 now = 1000000;
+    KBoard::setFollowQuestionClock([&now] { return now; });
+    meeting.sync.mode = C::SYNC_MODE_FREE;
+    QSignalSpy force(boards.get(), &KBoardUiControl::s_setForceMode);
+    AnswerEveryBox boxes(ZTMsgBox::No);
+    KBoard plan(boards.get(), 1, 0, "plan", "plan.pdf", 4, QSize(800, 600));
+    auto pageShown = [&](int page) {
+        return waitUntil([&] { return plan.currentPageIndex() == page; }, 5000);
+    };
+
+    struct Case {
+        const char* what;
+        qint64 sinceFirstMs;
+        unsigned char actor;
+        C::SYNCMODE mode;
+    };
+    const Case quiet[] = {
+        {"at exactly 15 s", 15000, kPresenterHost, C::SYNC_MODE_FREE},
+        {"not the presenter", 20000, C::HOST_AT, C::SYNC_MODE_FREE},
+        {"synchronised mode", 20000, kPresenterHost, C::SYNC_MODE_SYNC},
+    };
+    int page = 0;
+    for (const Case& c : quiet) {
+        now = 1000000 + c.sinceFirstMs;
+        meeting.members.myActor = c.actor;
+        meeting.sync.mode = c.mode;
+        plan.nextPage();
+        ASSERT_TRUE(pageShown(++page)) << c.what;
+        EXPECT_TRUE(boxes.texts.isEmpty()) << c.what;
+    }
+    // The presenter's own page turns went out; the host who is not presenter stopped
+    // following the presenter instead.
+    EXPECT_EQ(meeting.board.sent("setCurrentPage").size(), 2);
+    EXPECT_EQ(meeting.ui.syncWithDemo, QList<bool>{false});
+
+    // A page turned by the server asks nothing either.
+    meeting.members.myActor = kPresenterHost;
+    meeting.sync.mode = C::SYNC_MODE_FREE;
+    now = 1000000 + 15001;
+    meeting.board.s_setCurrentPage(plan.tabId(), 0, 0, 1, 2);
+    ASSERT_TRUE(pageShown(0));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    // The first page turn by hand after 15 s asks; no keeps the mode, and it is not
+    // asked again.
+    plan.nextPage();
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts.size() == 1; }));
+    EXPECT_EQ(boxes.texts.first(),
+              "for other participaters see the same page, you can set follow mode, set or not?");
+    EXPECT_EQ(force.size(), 0);
+    plan.nextPage();
+    ASSERT_TRUE(pageShown(2));
+    EXPECT_EQ(boxes.texts.size(), 1);
+
+    // In the next run, yes asks the main window for follow mode.
+    KBoard::setFollowQuestionClock([&now] { return now; });
+    KBoard next(boards.get(), 1, 0, "next", "next.pdf", 2, QSize(800, 600));
+    now += 15001;
+    boxes.code = ZTMsgBox::Yes;
+    next.nextPage();
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return force.size() == 1; }));
+    KBoard::setFollowQuestionClock(nullptr);
+}
+
+} // namespace
