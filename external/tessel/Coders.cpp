@@ -29,6 +29,14 @@ struct PacketDeleter {
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+struct BufferDeleter {
+    void operator()(AVBufferRef* b) const { av_buffer_unref(&b); }
+};
+struct PoolDeleter {
+    void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
+};
+using BufferPtr = std::unique_ptr<AVBufferRef, BufferDeleter>;
+using PoolPtr = std::unique_ptr<AVBufferPool, PoolDeleter>;
 
 // A decoder of outside bytes: one thread, no frame delay, and pictures no larger than
 // this library handles.
@@ -98,9 +106,22 @@ struct H264Encoder {
     CodecPtr ctx;
     FramePtr frame{av_frame_alloc()};
     PacketPtr pkt{av_packet_alloc()};
-    std::vector<uint8_t> converted;
+    // Input pictures in reference-counted buffers, which libavcodec takes without a copy;
+    // a buffer returns to the pool once the codec has read it.
+    PoolPtr pool;
+    // The picture handed out by encoderPictureH264, not yet encoded.
+    BufferPtr next;
     int64_t pts = 0;
     bool flushing = false;
+
+    BufferPtr picture()
+    {
+        const int bytes = getPicSize(AV_PIX_FMT_YUV420P, ctx->width, ctx->height);
+        if (!pool)
+            pool.reset(
+                av_buffer_pool_init(static_cast<size_t>(bytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+        return BufferPtr(pool ? av_buffer_pool_get(pool.get()) : nullptr);
+    }
 };
 
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -256,6 +277,16 @@ bool reconfigEncH264(void* handle, int width, int height, int threads, float crf
     return true;
 }
 
+uint8_t* encoderPictureH264(void* handle)
+{
+    auto* e = static_cast<H264Encoder*>(handle);
+    if (!e || e->flushing)
+        return nullptr;
+    if (!e->next)
+        e->next = e->picture();
+    return e->next ? e->next->data : nullptr;
+}
+
 int encodeH264(void* handle, int format, const uint8_t* src, int width, int height, int* frameType,
                uint8_t* out, int capacity)
 {
@@ -265,27 +296,32 @@ int encodeH264(void* handle, int format, const uint8_t* src, int width, int heig
     AVCodecContext* c = e->ctx.get();
     if (width != c->width || height != c->height)
         return -1;
-    const uint8_t* picture = src;
-    if (format != AV_PIX_FMT_YUV420P) {
-        e->converted.resize(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, width, height)));
-        if (!fmtCov(format, src, AV_PIX_FMT_YUV420P, e->converted.data(), width, height, false))
+    BufferPtr buffer;
+    if (e->next && src == e->next->data && format == AV_PIX_FMT_YUV420P) {
+        // Filled in place by the caller: no copy.
+        buffer = std::move(e->next);
+    } else {
+        buffer = e->picture();
+        if (!buffer || !fmtCov(format, src, AV_PIX_FMT_YUV420P, buffer->data, width, height, false))
             return -1;
-        picture = e->converted.data();
     }
     AVFrame* f = e->frame.get();
     Planes p;
-    if (!fillPlanes(p, AV_PIX_FMT_YUV420P, picture, width, height))
+    if (!fillPlanes(p, AV_PIX_FMT_YUV420P, buffer->data, width, height))
         return -1;
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = width;
+    f->height = height;
     for (int i = 0; i < 3; ++i) {
         f->data[i] = p.data[i];
         f->linesize[i] = p.linesize[i];
     }
+    f->buf[0] = buffer.release();
     f->pts = e->pts++;
     f->pict_type = *frameType == 1 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     f->key_frame = *frameType == 1;
     int rc = avcodec_send_frame(c, f);
-    for (int i = 0; i < 3; ++i)
-        f->data[i] = nullptr;
+    av_frame_unref(f);
     if (rc < 0)
         return -1;
     AVPacket* pkt = e->pkt.get();

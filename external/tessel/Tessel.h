@@ -84,6 +84,11 @@ TESSEL_API bool reconfigEncH264(void* handle, int width, int height, int threads
 // 0 when the encoder gave no packet for this picture, < 0 on failure (-2: out too small).
 TESSEL_API int encodeH264(void* handle, int format, const uint8_t* src, int width, int height, int* frameType,
                           uint8_t* out, int capacity);
+// The encoder's next input picture, for a caller that scales or converts into it: a buffer
+// of the encoder's size in YUV420P (planes packed tight, as getPicSize counts them). Passed
+// back to encodeH264 as src (format YUV420P) it is encoded without a copy. Valid until
+// that call or closeEncH264; null on failure.
+TESSEL_API uint8_t* encoderPictureH264(void* handle);
 // Drains the encoder before closing: call until *done is non-zero; *size is the size of
 // the packet drained by this call (discarded). Returns *size.
 TESSEL_API int encodeFlushH264(void* handle, int* done, int* size);

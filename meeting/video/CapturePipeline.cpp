@@ -107,10 +107,23 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         width = target.width();
         height = target.height();
     }
+    const QSize net = sw.netSize;
+    if (net.isValid() && !net.isEmpty() && net.width() <= width && net.height() <= height &&
+        net != QSize(width, height) && !(net.width() & 1) && !(net.height() & 1)) {
+        QByteArray& scaled = reusable(m_scaled, getPicSize(format, net.width(), net.height()));
+        if (!scaleCov(format, reinterpret_cast<const uint8_t*>(work.constData()), width, height, format,
+                      reinterpret_cast<uint8_t*>(scaled.data()), net.width(), net.height()))
+            return 0;
+        work = scaled;
+        width = net.width();
+        height = net.height();
+    }
     if (sw.deNoise) {
         // Denoised in place, in an array nobody else holds (a buffer of ours kept from
         // picture to picture, or a fresh one): writing it costs no copy.
-        QByteArray* kept = work.constData() == m_converted.constData() ? &m_converted : nullptr;
+        QByteArray* kept = work.constData() == m_converted.constData() ? &m_converted
+                           : work.constData() == m_scaled.constData()  ? &m_scaled
+                                                                       : nullptr;
         if (kept)
             work = QByteArray();
         QByteArray& target = kept ? *kept : work;

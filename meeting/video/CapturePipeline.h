@@ -1,6 +1,6 @@
 // Turns a camera's raw sample into the device's output picture: MJPEG decoding, the
 // YV12 chroma swap, conversion to I420 (with the vertical flip), deinterlacing, the 16:9
-// crop, scale or pad, and denoising.
+// crop, scale or pad, the scaling down to the size sent, and denoising.
 #pragma once
 
 #include "meeting/video/CAVFilters.h"
@@ -24,6 +24,9 @@ class CapturePipeline {
         bool deinterlace = false;
         bool flip = false;
         int scaleType = 0;
+        // The size the encoder sends: a picture larger both ways is scaled down to it
+        // before denoising, which then works on the pixels that are sent only.
+        QSize netSize;
     };
 
     // The output format of every picture (I420).
@@ -48,5 +51,6 @@ class CapturePipeline {
     void* m_mjpeg = nullptr;
     CAVFilters m_denoise;
     QByteArray m_converted;
+    QByteArray m_scaled;
     int m_denoiseSetups = 0;
 };

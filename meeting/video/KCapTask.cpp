@@ -104,6 +104,12 @@ bool KCapTask::takeNetFrame(VideoFrameData& out)
     return true;
 }
 
+void KCapTask::setNetPictureSize(QSize size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_netSize = size;
+}
+
 QSize KCapTask::chooseCaptureSize(int definition, CAppDataSaveFile* store)
 {
     QString locked = store->getString(AppData::LOCKVIDEOCAPSIZE);
@@ -320,14 +326,19 @@ void KCapTask::slot_capFrameData()
 {
     bool localOut, netOut;
     int definition;
+    QSize netSize;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         localOut = m_localOut;
         netOut = m_netOut;
         definition = m_definition;
+        netSize = m_netSize;
     }
     if (!m_device || !m_device->isCapturing() || (!localOut && !netOut))
         return;
+    // While pictures are sent they come at the size sent, the local one included, so that
+    // the picture is denoised once, on the pixels that are sent.
+    m_device->setNetSize(netOut ? netSize : QSize());
     int format = -1;
     QByteArray data;
     QSize size;

@@ -37,6 +37,7 @@ class KCapTask : public QObject, public NetFrameSource {
     void stopCapture();
     bool takeLocalFrame(VideoFrameData& out);
     bool takeNetFrame(VideoFrameData& out) override;
+    void setNetPictureSize(QSize size) override;
 
     // The capture size for a definition: "LOCKVIDEOCAPSIZE" ("<w>*<h>") when it is
     // exactly two numbers, else 1920x1080, 1280x720 or 640x480.
@@ -94,6 +95,7 @@ class KCapTask : public QObject, public NetFrameSource {
     int m_fps = 1;
     int m_definition = VDEF_NORMAL;
     QSize m_capSize{640, 480};
+    QSize m_netSize;
     bool m_deNoise = true;
     bool m_deinterlace = false;
     bool m_localOut = true;

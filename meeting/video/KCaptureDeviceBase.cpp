@@ -108,5 +108,6 @@ int KCaptureDeviceBase::GetFrameDataNoDelay(int& format, QByteArray& data, QSize
     // V4L2 and the synthetic camera deliver RGB top-down, so only an inverted mount flips.
     sw.flip = m_flipInvert;
     sw.scaleType = m_scaleType;
+    sw.netSize = m_netSize;
     return m_pipeline.process(*m_current, raw, n, sw, format, data, size);
 }

@@ -139,6 +139,7 @@ void KVideoEncoderH264::slot_setQuality(VideoQualityDef vq, int fps)
     if (vq.width > 640 && !g_hdLogged.exchange(true))
         zlog::Video.key("video enter HD-mod(%dx%d), termid:%d", vq.width, vq.height, m_env.ownTermId);
     m_lastConfigTick = m_env.tick();
+    m_source->setNetPictureSize(QSize(vq.width, vq.height));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quality = vq;
@@ -254,17 +255,20 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
         crf = m_crf;
     }
     const uint8_t* picture = reinterpret_cast<const uint8_t*>(frame.data.constData());
+    int format = frame.format;
     int picBytes = frame.data.size();
     if (frame.width != q.width || frame.height != q.height) {
-        picBytes = getPicSize(frame.format, q.width, q.height);
-        if (picBytes <= 0 || frame.data.size() < getPicSize(frame.format, frame.width, frame.height))
+        if (getPicSize(format, q.width, q.height) <= 0 ||
+            frame.data.size() < getPicSize(format, frame.width, frame.height))
             return;
-        // Kept from frame to frame: a fresh array per frame costs page faults.
-        m_scaled.resize(picBytes);
-        if (!scaleCov(frame.format, picture, frame.width, frame.height, frame.format,
-                      reinterpret_cast<uint8_t*>(m_scaled.data()), q.width, q.height))
+        // Scaled straight into the encoder's own input picture, which it takes without a copy.
+        uint8_t* scaled = encoderPictureH264(m_handle);
+        if (!scaled || !scaleCov(format, picture, frame.width, frame.height, AV_PIX_FMT_YUV420P, scaled,
+                                 q.width, q.height))
             return;
-        picture = reinterpret_cast<const uint8_t*>(m_scaled.constData());
+        picture = scaled;
+        format = AV_PIX_FMT_YUV420P;
+        picBytes = getPicSize(format, q.width, q.height);
     }
     uint32_t now = m_env.tick();
     if (now - m_lastKeyTick > kKeyFrameEveryMs) {
@@ -281,7 +285,7 @@ void KVideoEncoderH264::encodeFrame(const VideoFrameData& frame)
     QByteArray& packet = m_packet;
     packet.resize(static_cast<int>(videopacket::kHeaderBytes) + capacity);
     uint8_t* out = reinterpret_cast<uint8_t*>(packet.data());
-    int n = encodeH264(m_handle, frame.format, picture, q.width, q.height, &m_frameType,
+    int n = encodeH264(m_handle, format, picture, q.width, q.height, &m_frameType,
                        out + videopacket::kHeaderBytes, capacity);
     if (n <= 0) {
         zlog::Video.info("encode video failed, rslt:%d", n);

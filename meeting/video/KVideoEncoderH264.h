@@ -100,7 +100,6 @@ class KVideoEncoderH264 : public QObject {
     enum FrameType { FrameAny = 0, FrameKey = 1, FrameSent = 3 };
     int m_frameType = FrameKey;
     int m_sentCount = 0;
-    QByteArray m_scaled;
     QByteArray m_packet;
 
     std::mutex m_mutex; // guards the four below

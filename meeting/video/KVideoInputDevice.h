@@ -19,6 +19,10 @@ class KVideoInputDevice : public QObject {
     virtual void release();
     virtual void setDeNoise(bool on) { m_deNoise = on; }
     bool isDeNoise() const { return m_deNoise; }
+    // The size pictures are sent at (empty: none sent): a larger picture is scaled down to
+    // it before it is denoised.
+    void setNetSize(QSize size) { m_netSize = size; }
+    QSize netSize() const { return m_netSize; }
     virtual void setDeinterlace(bool on) { m_deinterlace = on; }
     bool isDeinterlace() const { return m_deinterlace; }
     // Turns every picture upside down (for a camera mounted the other way round).
@@ -46,4 +50,5 @@ class KVideoInputDevice : public QObject {
     bool m_deinterlace = false;
     bool m_flipInvert = false;
     int m_scaleType = 0;
+    QSize m_netSize;
 };

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -142,6 +143,53 @@ TEST_F(FileStoreTest, UploadResumesOnlyAtTheStoredLengthAndEndsOnlyWhenWhole)
         Bytes(data.begin() + 40000, data.begin() + 60000));
     EXPECT_EQ(codeOf([&] { store_->beginPush(bob_, push(2, "d.bin", data)); }),
               FileServer::FS_FILE_ALREADY_EXISTS);
+}
+
+// A member sends most blocks of a run ahead without waiting for answers; the store keeps
+// them and writes the run with its answered block. The rules hold for every block kept,
+// and blocks kept when a session is lost are stored when the upload is begun again.
+TEST_F(FileStoreTest, BlocksSentAheadAreCheckedKeptAndWrittenWithTheRun)
+{
+    Bytes data(30000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<Ice::Byte>(i * 13 + 1);
+    auto block = [&](long long from, long long size) {
+        return Bytes(data.begin() + from, data.begin() + from + size);
+    };
+    auto partialSize = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(root_))
+            if (entry.path().filename() == "r.bin" && entry.path().parent_path().filename() == "partial")
+                return static_cast<long long>(entry.file_size());
+        return -1LL;
+    };
+    auto begin = store_->beginPush(bob_, push(2, "r.bin", data));
+    store_->pushData(bob_, {begin.pushid, 0, block(0, 5000)}, true);
+    store_->pushData(bob_, {begin.pushid, 5000, block(5000, 5000)}, true);
+    EXPECT_EQ(partialSize(), 0) << "kept blocks wait for their run's answered block";
+    for (const auto& [what, offset, size, code] : {
+             std::make_tuple("a block before the kept ones", 5000LL, 5000LL, int(FileServer::FS_BAD_OFFSET)),
+             std::make_tuple("a block leaving a gap", 15000LL, 5000LL, int(FileServer::FS_BAD_OFFSET)),
+             std::make_tuple("more than the announced size", 10000LL, 20001LL, int(FileServer::FS_BAD_SIZE)),
+         }) {
+        SCOPED_TRACE(what);
+        const Bytes bytes(static_cast<size_t>(size), 0xEE);
+        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, offset, bytes}, true); }), code);
+        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, offset, bytes}); }), code);
+    }
+    store_->pushData(bob_, {begin.pushid, 10000, block(10000, 5000)});
+    EXPECT_EQ(partialSize(), 15000);
+
+    // The session is lost with a block kept: beginning again stores it and goes on after it.
+    store_->pushData(bob_, {begin.pushid, 15000, block(15000, 5000)}, true);
+    begin = store_->beginPush(bob_, push(2, "r.bin", data));
+    EXPECT_EQ(begin.startpos, 20000);
+    EXPECT_EQ(partialSize(), 20000);
+    store_->pushData(bob_, {begin.pushid, 20000, block(20000, 5000)}, true);
+    store_->pushData(bob_, {begin.pushid, 25000, block(25000, 5000)}, true);
+    // The end of the upload writes what is kept before it checks the size.
+    store_->endPush(bob_, begin.pushid);
+    EXPECT_EQ(store_->pullData(bob_, {2, "r.bin", peers::md5Of(data), FileServer::FT_SHARE_FILE, 0, 30000}),
+              data);
 }
 
 TEST_F(FileStoreTest, DataThatDoesNotMatchItsMd5IsDroppedAtTheEnd)

@@ -138,6 +138,8 @@ class KBoardController : public KBoardUiControl {
   private:
     void showConversionProgress(const QString& path);
     void openCddFile(const QString& path);
+    // Says why no further document can start now (the limit, or a running conversion).
+    bool refuseNewDocument();
     // A document board of converted pages: from files here, or names on the file servers.
     KBoard* addDocumentBoard(int format, const QSize& size, const QStringList& pages, bool download);
     void queueConversion(const QString& path);

@@ -34,15 +34,8 @@ void KBoardController::ss_createDocboardFromUi()
     CMemberMgr* m = members();
     if (m && !m->hasRight(kRightCreateBoards))
         return;
-    if (!canAddBoard(1)) {
-        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Too much documents, could not creat new"));
+    if (refuseNewDocument())
         return;
-    }
-    if (isConverting()) {
-        ZTMsgBox::information(mainWidget(), tr("Converting document..."),
-                              tr("current already has document convert task"));
-        return;
-    }
     fullMeetUi* ui = getFullMeetUi();
     zlog::WhiteBoard.detail("document file dialog opens");
     const QString filter =
@@ -67,6 +60,20 @@ void KBoardController::ss_createDocboardFromUi()
         startLocalConversion(file);
 }
 
+bool KBoardController::refuseNewDocument()
+{
+    if (!canAddBoard(1)) {
+        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Too much documents, could not creat new"));
+        return true;
+    }
+    if (isConverting()) {
+        ZTMsgBox::information(mainWidget(), tr("Converting document..."),
+                              tr("current already has document convert task"));
+        return true;
+    }
+    return false;
+}
+
 void KBoardController::ss_createDocboardFromImg(const QString& fName)
 {
     CMemberMgr* m = members();
@@ -75,17 +82,10 @@ void KBoardController::ss_createDocboardFromImg(const QString& fName)
                               tr("You do not have right to create dco presentation!"));
         return;
     }
-    if (!canAddBoard(1)) {
-        ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Too much documents, could not creat new"));
+    // One conversion at a time also for photos: a later one would take over the running
+    // one's dialog and title its pages.
+    if (refuseNewDocument())
         return;
-    }
-    // One conversion at a time: a later photo would take over the running one's dialog and
-    // title its pages.
-    if (isConverting()) {
-        ZTMsgBox::information(mainWidget(), tr("Converting document..."),
-                              tr("current already has document convert task"));
-        return;
-    }
     zlog::WhiteBoard.info("document board from a photo: %s", qPrintable(QFileInfo(fName).fileName()));
     startLocalConversion(fName);
     SyncMgr* sync = moduleAs<SyncMgr>(MODULE_SYNC);

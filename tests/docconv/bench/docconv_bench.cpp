@@ -8,8 +8,8 @@
 // Measures CPU time (user + system) of every process that does the work: children through
 // wait4, running processes through /proc, this process through its own clock. Prints median
 // and spread of the repeats, checks every run's pages against the baseline's (count and
-// PSNR) and ends with a "bench docconv_bench" row for cold and one for warm, which
-// scripts/bench-all.sh collects. Exits non-zero when a run fails, a check fails or a goal
+// PSNR) and ends with the rows "bench docconv_bench.cold" and "bench docconv_bench.warm",
+// which scripts/bench-all.sh collects. Exits non-zero when a run fails, a check fails or a goal
 // is missed.
 #include "docconv/office/OfficeInstance.h"
 #include "docconv/pages/DocDisplayMgr.h"
@@ -385,14 +385,14 @@ void report(const Comparison& comparison, bench::Verdict& verdict, const char* m
     const bench::Stats lib = bench::summarize(comparison.library);
     const bench::Stats base = bench::summarize(comparison.baseline);
     std::printf("%s\n", title);
-    std::printf("  library  CPU %s, %.1f ms/page; wall %s\n", bench::describe(lib, "ms").c_str(),
+    std::printf("  library  CPU %s, %.1f ms/page; wall %s\n", bench::describe(lib, "s", 0.001).c_str(),
                 lib.median / kSlides,
-                bench::describe(bench::summarize(comparison.libraryWall), "ms").c_str());
-    std::printf("  baseline CPU %s, %.1f ms/page; wall %s\n", bench::describe(base, "ms").c_str(),
+                bench::describe(bench::summarize(comparison.libraryWall), "s", 0.001).c_str());
+    std::printf("  baseline CPU %s, %.1f ms/page; wall %s\n", bench::describe(base, "s", 0.001).c_str(),
                 base.median / kSlides,
-                bench::describe(bench::summarize(comparison.baselineWall), "ms").c_str());
+                bench::describe(bench::summarize(comparison.baselineWall), "s", 0.001).c_str());
     std::printf("  lowest page PSNR against the baseline %.1f dB\n", comparison.lowestPsnr);
-    verdict.line("docconv_bench", std::string(mode) + ":" + bench::figure(base.median / 1000, "cpu-s"),
+    verdict.line(std::string("docconv_bench.") + mode, bench::figure(base.median / 1000, "cpu-s"),
                  base.median / lib.median, bench::Goal::atLeast(goal));
 }
 
@@ -417,14 +417,23 @@ int main(int argc, char** argv)
         slides.append(slide);
     }
     const QString deck = data.path() + "/bench-deck.pptx";
+    bench::Verdict verdict;
+    // Making the deck is no part of the figures: an office instance that missed its start
+    // budget on a busy machine is tried again (each try starts a new one).
     QString error;
-    if (!officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML",
-                           QString(), &error)) {
-        std::fprintf(stderr, "deck not made: %s\n", qPrintable(error));
-        return 1;
+    bool made = false;
+    for (int attempt = 1; attempt <= 3 && !made; ++attempt) {
+        made = officedocs::store(officedocs::deckXml(slides), "fodp", deck, "Impress MS PowerPoint 2007 XML",
+                                 QString(), &error);
+        if (!made)
+            std::fprintf(stderr, "deck not made (try %d): %s\n", attempt, qPrintable(error));
+    }
+    if (!verdict.check(made, "the deck was made")) {
+        verdict.line("docconv_bench.cold", "none", 0, bench::Goal::atLeast(kColdGoal));
+        verdict.line("docconv_bench.warm", "none", 0, bench::Goal::atLeast(kWarmGoal));
+        return verdict.exitCode();
     }
 
-    bench::Verdict verdict;
     bool ok = true;
     Comparison cold;
     for (int run = 1; run <= kColdRuns && ok; ++run) {
@@ -452,7 +461,8 @@ int main(int argc, char** argv)
             ok = record(warm, verdict, lib, base, "warm", run);
     }
     if (!ok) {
-        verdict.line("docconv_bench", "none", 0, bench::Goal::atLeast(kColdGoal));
+        verdict.line("docconv_bench.cold", "none", 0, bench::Goal::atLeast(kColdGoal));
+        verdict.line("docconv_bench.warm", "none", 0, bench::Goal::atLeast(kWarmGoal));
         return verdict.exitCode();
     }
 

@@ -108,9 +108,25 @@ TEST_F(TesselCoders, H264RoundTripWithForcedKeyFrame)
     for (int i = 0; i < 12; ++i) {
         Bytes src = pictest::bgraPicture(w, h, i);
         bool demand = i == 0 || i == 7;
-        // BGRA input is converted by the encoder itself; I420 goes straight in.
-        Encoded e = i % 2 ? encode(enc.get(), src, AV_PIX_FMT_BGRA, w, h, demand)
-                          : encode(enc.get(), i420Of(src, w, h), AV_PIX_FMT_YUV420P, w, h, demand);
+        // BGRA input is converted by the encoder itself; I420 goes in copied from the caller's
+        // memory or written into the encoder's own picture.
+        Encoded e;
+        if (i % 3 == 1) {
+            e = encode(enc.get(), src, AV_PIX_FMT_BGRA, w, h, demand);
+        } else if (i % 3 == 0) {
+            e = encode(enc.get(), i420Of(src, w, h), AV_PIX_FMT_YUV420P, w, h, demand);
+        } else {
+            uint8_t* own = encoderPictureH264(enc.get());
+            ASSERT_NE(own, nullptr);
+            ASSERT_TRUE(fmtCov(AV_PIX_FMT_BGRA, src.data(), AV_PIX_FMT_YUV420P, own, w, h, false));
+            int type = demand ? 1 : 3;
+            e.data.resize(src.size());
+            const int n = encodeH264(enc.get(), AV_PIX_FMT_YUV420P, own, w, h, &type, e.data.data(),
+                                     static_cast<int>(e.data.size()));
+            ASSERT_GT(n, 0) << i;
+            e.data.resize(static_cast<size_t>(n));
+            e.key = type == 1;
+        }
         EXPECT_EQ(e.key, demand) << i;
         int dw = 0, dh = 0;
         ASSERT_TRUE(decodeH264(dec.get(), e.data.data(), static_cast<int>(e.data.size()), &dw, &dh)) << i;

@@ -90,7 +90,9 @@ class FakeFrameSource : public NetFrameSource {
         out.definition = definition;
         return true;
     }
+    void setNetPictureSize(QSize size) override { netSize = size; }
     int width, height, definition;
+    QSize netSize;
     bool available = true;
     int taken = 0;
 };

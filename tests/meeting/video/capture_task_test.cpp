@@ -27,6 +27,7 @@ struct DeviceScript {
     std::mutex mutex;
     FrameInfo lastFormat;
     int scaleType = -1;
+    QSize netSizeAtRead{-2, -2};
 };
 
 class FakeDevice : public KVideoInputDevice {
@@ -59,6 +60,10 @@ class FakeDevice : public KVideoInputDevice {
     int GetFrameDataNoDelay(int& format, QByteArray& data, QSize& size) override
     {
         ++m_s.reads;
+        {
+            std::lock_guard<std::mutex> lock(m_s.mutex);
+            m_s.netSizeAtRead = netSize();
+        }
         format = AV_PIX_FMT_YUV420P;
         size = QSize(64, 36);
         data = QByteArray(getPicSize(format, 64, 36), '\x50');
@@ -234,6 +239,28 @@ TEST_F(CapTaskTest, OutputsAndPreviewFromTheEncoder)
     // The preview comes from the encoder's packets: no local pictures.
     EXPECT_TRUE(localIds.empty());
     EXPECT_FALSE(task->takeLocalFrame(f));
+}
+
+// The device learns the size sent while pictures are sent, and forgets it when only the
+// preview remains.
+TEST_F(CapTaskTest, PicturesComeAtTheSizeSentWhileSending)
+{
+    auto task = make();
+    task->setNetPictureSize(QSize(1024, 576));
+    emit task->s_startCap();
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
+    const auto seenAfter = [&](int reads) {
+        EXPECT_TRUE(waitUntil([&] { return script.reads > reads + 1; }));
+        std::lock_guard<std::mutex> lock(script.mutex);
+        return script.netSizeAtRead;
+    };
+    EXPECT_EQ(seenAfter(script.reads), QSize()); // the preview alone
+    emit task->s_setNetOut(true);
+    EXPECT_EQ(seenAfter(script.reads), QSize(1024, 576));
+    task->setNetPictureSize(QSize(640, 360));
+    EXPECT_EQ(seenAfter(script.reads), QSize(640, 360));
+    emit task->s_setNetOut(false);
+    EXPECT_EQ(seenAfter(script.reads), QSize());
 }
 
 } // namespace

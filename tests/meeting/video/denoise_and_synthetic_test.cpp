@@ -62,15 +62,19 @@ class DenoiseTest : public ProgramDirTest {
         return f;
     }
     QByteArray run(CapturePipeline& p, const std::vector<uint8_t>& picture, const FrameInfo& f,
-                   bool deNoise = true)
+                   bool deNoise = true, QSize netSize = QSize(), QSize* outSize = nullptr)
     {
         CapturePipeline::Switches sw;
         sw.deNoise = deNoise;
         sw.scaleType = 1; // 320x180 is 16:9 already
+        sw.netSize = netSize;
         int format = -1;
         QByteArray data;
         QSize size;
         EXPECT_EQ(p.process(f, picture.data(), static_cast<int>(picture.size()), sw, format, data, size), 1);
+        EXPECT_EQ(data.size(), getPicSize(format, size.width(), size.height()));
+        if (outSize)
+            *outSize = size;
         return data;
     }
 
@@ -127,6 +131,39 @@ TEST_F(DenoiseTest, MalformedSettingAndSizeChange)
     // Denoise off: untouched.
     QByteArray plain = run(p, in, info(), false);
     EXPECT_EQ(plain, QByteArray(reinterpret_cast<const char*>(in.data()), static_cast<int>(in.size())));
+}
+
+// While pictures are sent, a picture larger than the size sent is scaled down to it and
+// denoised at that size; any other size sent leaves the picture at its own.
+TEST_F(DenoiseTest, ScaledDownToTheSizeSentBeforeDenoising)
+{
+    settings.setString(AppData::HQDN3D, "8:6:12:9");
+    const struct {
+        QSize net;
+        QSize out;
+    } cases[] = {
+        {QSize(160, 90), QSize(160, 90)}, {QSize(), QSize(kW, kH)},         {QSize(kW, kH), QSize(kW, kH)},
+        {QSize(640, 360), QSize(kW, kH)}, {QSize(320, 90), QSize(320, 90)}, {QSize(161, 91), QSize(kW, kH)},
+    };
+    for (const auto& c : cases) {
+        CapturePipeline p(&settings);
+        QSize size;
+        const std::vector<uint8_t> in = noisy(3);
+        // Without denoising the picture is the plain scaled one.
+        QByteArray plain = run(p, in, info(), false, c.net, &size);
+        EXPECT_EQ(size, c.out) << c.net.width() << "x" << c.net.height();
+        QByteArray scaled(getPicSize(AV_PIX_FMT_YUV420P, c.out.width(), c.out.height()), Qt::Uninitialized);
+        ASSERT_TRUE(scaleCov(AV_PIX_FMT_YUV420P, in.data(), kW, kH, AV_PIX_FMT_YUV420P,
+                             reinterpret_cast<uint8_t*>(scaled.data()), c.out.width(), c.out.height()));
+        EXPECT_EQ(plain, scaled);
+        // Denoised: the graph is set up once, at the size that comes out, and changes it.
+        for (unsigned i = 0; i < 3; ++i) {
+            QByteArray out = run(p, noisy(i), info(), true, c.net, &size);
+            EXPECT_EQ(size, c.out);
+            EXPECT_NE(out, plain);
+        }
+        EXPECT_EQ(p.denoiseSetups(), 1);
+    }
 }
 
 // A YV12 camera sends the chroma planes the other way round: the picture comes out as

@@ -278,6 +278,8 @@ TEST_F(EncoderTest, ScalesToTheRowAndFeedsThePreview)
     auto enc = make(0, true);
     QSignalSpy preview(enc.get(), &KVideoEncoderH264::s_localEncodDat);
     enc->slot_setQuality(videoQualityRow(0, 0), 25);
+    // The source learns the size sent, to scale its pictures before denoising them.
+    EXPECT_EQ(source.netSize, QSize(144, 80));
     enc->slot_startEncode();
     for (int i = 0; i < 3; ++i)
         tick(*enc);

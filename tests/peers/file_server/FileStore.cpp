@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -366,6 +367,12 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
         it = records_.emplace(key, fresh).first;
     }
     Record& r = it->second;
+    try {
+        // What an earlier session of this upload left gathered goes on disk first.
+        writeGathered(key, r);
+    } catch (const FileServer::FSExcept&) {
+        // The stored length fell back to what the file holds: the upload resumes there.
+    }
     if (shared_)
         r.stored = fileSize(pathOf(key, false)); // another server may have gone on with it
     if (r.stored == 0)
@@ -390,7 +397,7 @@ FileStore::Record& FileStore::pushed(const FileCaller& caller, const std::string
     return records_.at(key);
 }
 
-void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataRequest& request)
+void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataRequest& request, bool more)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Key key;
@@ -400,6 +407,23 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
                       "data is taken at offset " + std::to_string(r.stored) + " only");
     if (static_cast<long long>(request.data.size()) > r.size - r.stored)
         throw fsError(FileServer::FS_BAD_SIZE, "more data than the announced size");
+    // A run never comes near this; a caller that never ends its run is written out anyway.
+    constexpr size_t kMostGathered = 4 << 20;
+    if (r.gathered.size() + request.data.size() > kMostGathered)
+        writeGathered(key, r);
+    r.gathered.insert(r.gathered.end(), request.data.begin(), request.data.end());
+    r.stored += static_cast<long long>(request.data.size());
+    if (!more)
+        writeGathered(key, r);
+}
+
+void FileStore::writeGathered(const Key& key, Record& r)
+{
+    if (r.gathered.empty())
+        return;
+    const long long from = r.stored - static_cast<long long>(r.gathered.size());
+    std::vector<Ice::Byte> run;
+    run.swap(r.gathered);
     if (!r.appendFd) {
         const int opened = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (opened >= 0)
@@ -409,26 +433,40 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
             });
     }
     const int fd = r.appendFd ? *r.appendFd : -1;
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < request.data.size();) {
+    // The run continues the file only where the file still ends where this server left
+    // it (in a shared store another server may have gone on with the upload).
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size != from) {
+        r.stored = fd >= 0 && ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : from;
+        r.hashing.reset();
+        r.appendFd.reset();
+        throw fsError(fd < 0 ? FileServer::FS_IO_ERROR : FileServer::FS_BAD_OFFSET,
+                      fd < 0 ? "the data could not be stored"
+                             : "data is taken at offset " + std::to_string(r.stored) + " only");
+    }
+    bool written = true;
+    for (size_t done = 0; written && done < run.size();) {
         // Slices of 64 KiB: one large write makes the kernel hunt for large page-cache
         // blocks, several times slower than the copy on a busy machine.
-        const size_t slice = std::min<size_t>(request.data.size() - done, 64 * 1024);
-        const ssize_t n = ::write(fd, request.data.data() + done, slice);
+        const size_t slice = std::min<size_t>(run.size() - done, 64 * 1024);
+        const ssize_t n = ::write(fd, run.data() + done, slice);
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
         done += written ? static_cast<size_t>(n) : 0;
     }
     if (!written) {
+        // Nothing of a run that failed stays: the file ends where the stored length does.
+        if (::ftruncate(fd, from) != 0)
+            r.hashing.reset();
+        r.stored = from;
         r.appendFd.reset();
         throw fsError(FileServer::FS_IO_ERROR, "the data could not be stored");
     }
-    if (r.hashing && r.hashing->queued == r.stored)
-        hasher_->post(r.hashing, pathOf(key, false), r.stored, static_cast<long long>(request.data.size()));
+    if (r.hashing && r.hashing->queued == from)
+        hasher_->post(r.hashing, pathOf(key, false), from, static_cast<long long>(run.size()));
     else
         r.hashing.reset();
-    r.stored += static_cast<long long>(request.data.size());
 }
 
 void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
@@ -436,6 +474,7 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     std::lock_guard<std::mutex> lock(mutex_);
     Key key;
     Record& r = pushed(caller, pushid, key);
+    writeGathered(key, r);
     r.appendFd.reset();
     if (r.stored != r.size || fileSize(pathOf(key, false)) != r.size)
         throw fsError(FileServer::FS_BAD_SIZE, "the upload is not complete");

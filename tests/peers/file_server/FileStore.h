@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace peers {
 
@@ -38,7 +39,10 @@ class FileStore {
 
     FileServer::BeginPushResponse beginPush(const FileCaller& caller,
                                             const FileServer::BeginPushRequest& request);
-    void pushData(const FileCaller& caller, const FileServer::PushDataRequest& request);
+    // more: the caller sends the next block of its run at once and waits for no answer to
+    // this one, so the block is only kept (after the same checks) and written with the
+    // run's answered block, one write for the run.
+    void pushData(const FileCaller& caller, const FileServer::PushDataRequest& request, bool more = false);
     void endPush(const FileCaller& caller, const std::string& pushid);
     void cancelPush(const FileCaller& caller, const std::string& pushid);
     FileServer::DataSeq pullData(const FileCaller& caller, const FileServer::PullDataRequest& request);
@@ -80,11 +84,16 @@ class FileStore {
         // The partial file, open for appending while its upload runs: a block costs one
         // write, not an open and a close as well.
         std::shared_ptr<int> appendFd;
+        // Blocks taken but not written yet: the bytes just before `stored`.
+        std::vector<Ice::Byte> gathered;
     };
 
     std::string folderOf(const Key& key, bool finished) const;
     std::string pathOf(const Key& key, bool finished) const;
     Record& pushed(const FileCaller& caller, const std::string& pushid, Key& key);
+    // Writes the gathered blocks; on a failure the stored length falls back to what the
+    // file holds and the failure is thrown.
+    void writeGathered(const Key& key, Record& r);
     long long usedBytes() const;
     void forget(const Key& key);
     // Shared store: takes up a file another server finished, drops one it deleted.

@@ -5,9 +5,9 @@
 // Settings (Ice properties): FileServer.Endpoints, FileServer.Folder (its files),
 // FileServer.KeyFile (the key shared with the control server), FileServer.QuotaKiB (default 1 GiB),
 // FileServer.SessionTimeoutMs (default 60000), FileServer.SharedStore (1: other servers
-// work in the same folder), FileServer.FaultFile (scripted faults, read at every request),
-// FileServer.PullWindow (default 48: how many pullData of one session may be unanswered
-// at once, the most a member keeps outstanding).
+// work in the same folder), FileServer.FaultFile (scripted faults, read at every request
+// that awaits an answer), FileServer.PullWindow (default 48: how many pullData of one
+// session may be unanswered at once, the most a member keeps outstanding).
 //
 // A fault file holds lines "<operation> <action> [<number> [<times>]]"; a line with a
 // positive <times> applies that many times, otherwise always. Actions: "silence" (the
@@ -238,6 +238,17 @@ class FSClientI : public FileServer::FSClient {
     void pushData_async(ZT_CB(pushData), const FileServer::PushDataRequest& r, const Ice::Current& c) override
     {
         sessions_->touch(c.id);
+        // A block sent ahead in a run comes without a request id (no answer is awaited):
+        // the store keeps it for the run's answered block, which writes the run at once.
+        // Scripted faults apply to answered blocks.
+        const bool more = c.requestId == 0;
+        if (more) {
+            answer(cb, [&] {
+                store_.pushData(caller_, r, true);
+                cb->ice_response();
+            });
+            return;
+        }
         ZT_SCRIPTED(pushData)
         answer(cb, [&] {
             store_.pushData(caller_, r);

@@ -1,5 +1,6 @@
 // Cost of the camera path: the synthetic camera at 1280x720 and 30 fps through the
-// capture task (denoise on, as by default), the encoder (HD table row 6: 1024x576) and the
+// capture task (scaled to the size sent, then denoised, as by default), the encoder (HD
+// table row 6: 1024x576) and the
 // media transport, through the media relay to a receiver process that decodes; beside
 // ffmpeg doing the same chain in the same run (the same test pattern and sample format,
 // read in real time, hqdn3d, scaled to the encoder's size, libx264 with the same preset,
@@ -221,10 +222,11 @@ class CountingPort : public VideoSendPort {
 // The same chain in ffmpeg: the same test pattern and camera sample format at the camera's
 // size and rate, read in real time, denoised, scaled to the encoder's size and coded by
 // libx264 with the same preset, tune and crf on one thread. With chain false, the source
-// alone (its cost is taken off, as the synthetic camera's is off ours). CPU seconds of
-// the child through wait4; negative when it failed.
+// alone (its cost is taken off, as the synthetic camera's is off ours); with scaleFirst,
+// scaled before it is denoised, in our order. CPU seconds of the child through wait4;
+// negative when it failed.
 double ffmpegSeconds(bool chain, double seconds, int fps, int w, int h, const QString& preset, int crf,
-                     std::string& commandLine)
+                     std::string& commandLine, bool scaleFirst = false)
 {
     char source[160];
     std::snprintf(source, sizeof source, "testsrc2=size=%dx%d:rate=%d,format=yuyv422", kCameraWidth,
@@ -234,14 +236,23 @@ double ffmpegSeconds(bool chain, double seconds, int fps, int w, int h, const QS
         "-f",     "lavfi",        "-i",       source,      "-t",    std::to_string(seconds)};
     if (chain) {
         const std::vector<std::string> rest{
-            "-vf",      "format=yuv420p,hqdn3d,scale=" + std::to_string(w) + ":" + std::to_string(h),
-            "-c:v",     "libx264",
-            "-preset",  preset.toStdString(),
-            "-tune",    "zerolatency",
-            "-crf",     std::to_string(crf),
-            "-threads", "1",
-            "-f",       "h264",
-            "-y",       "/dev/null"};
+            "-vf",
+            scaleFirst ? "format=yuv420p,scale=" + std::to_string(w) + ":" + std::to_string(h) + ",hqdn3d"
+                       : "format=yuv420p,hqdn3d,scale=" + std::to_string(w) + ":" + std::to_string(h),
+            "-c:v",
+            "libx264",
+            "-preset",
+            preset.toStdString(),
+            "-tune",
+            "zerolatency",
+            "-crf",
+            std::to_string(crf),
+            "-threads",
+            "1",
+            "-f",
+            "h264",
+            "-y",
+            "/dev/null"};
         args.insert(args.end(), rest.begin(), rest.end());
     } else {
         args.insert(args.end(), {"-f", "null", "-"});
@@ -338,8 +349,8 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     VideoQualityDef q;
     encoder.getEncodeInfo(fpsDone, pps, bps, q);
     const QString preset = row.preset2;
-    std::string chainLine, sourceLine;
-    std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples;
+    std::string chainLine, sourceLine, scaleFirstLine;
+    std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples, scaleFirstSamples;
     int sentInWindows = 0;
     double measuredWall = 0;
     // Ours: the process's CPU over a stretch of sending, less the synthetic camera's own
@@ -369,9 +380,12 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
                 ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, q.crf, sourceLine);
             const double chain =
                 ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, q.crf, chainLine);
-            if (source < 0 || chain < 0)
+            const double scaleFirst =
+                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, q.crf, scaleFirstLine, true);
+            if (source < 0 || chain < 0 || scaleFirst < 0)
                 return -1.0;
             ffmpegSourceSamples.push_back(source / seconds);
+            scaleFirstSamples.push_back((scaleFirst - source) / seconds);
             return (chain - source) / seconds;
         });
     emit encoder.s_stopEncode();
@@ -385,16 +399,23 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     std::printf("video_bench: synthetic 1280x720 camera at %d fps, denoise on, encoded %dx%d (%s, crf %d); "
                 "%d runs of %.0f s each side\n",
                 fps, q.width, q.height, preset.toUtf8().constData(), q.crf, repeats, seconds);
-    std::printf("  ours (capture task, denoise, scaling, encoder, transport), without the camera: %s\n",
+    std::printf("  ours (capture task scaling to the size sent, denoise, encoder, transport), without the "
+                "camera: %s\n",
                 bench::describe(ours, "cpu-s/s").c_str());
     std::printf("    per frame sent: %s\n",
                 bench::describe(bench::summarize(frameSamples), "ms", 1000).c_str());
     std::printf("    the synthetic camera's own thread, apart: %s\n",
                 bench::describe(bench::summarize(cameraSamples), "cpu-s/s").c_str());
-    std::printf("  ffmpeg chain less its source: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::printf("  ffmpeg chain (denoise at the camera's size, then scaling) less its source: %s\n",
+                bench::describe(theirs, "cpu-s/s").c_str());
     std::printf("    its source alone, apart: %s\n",
                 bench::describe(bench::summarize(ffmpegSourceSamples), "cpu-s/s").c_str());
     std::printf("    chain: %s\n    source: %s\n", chainLine.c_str(), sourceLine.c_str());
+    // Apart, not the goal: ffmpeg in our order, to tell the order's share from the rest.
+    const bench::Stats scaledFirst = bench::summarize(scaleFirstSamples);
+    std::printf("  ffmpeg scaling before denoising, as ours, less its source: %s; ours against it %.3f\n",
+                bench::describe(scaledFirst, "cpu-s/s").c_str(),
+                scaledFirst.median > 0 ? ours.median / scaledFirst.median : 0);
     std::printf("  sent %d packets (%d refused, %.0f kB/s); receiver: %s\n", port.sent.load(),
                 port.refused.load(), port.bytes.load() / 1024.0 / std::max(1.0, measuredWall),
                 received.empty() ? "no answer" : received.c_str());

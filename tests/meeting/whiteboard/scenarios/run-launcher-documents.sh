@@ -4,9 +4,12 @@
 # X display of its own. Ann creates a whiteboard; Cy, following her, inserts a picture on
 # it, which must reach Ann and Bob. Ann then turns a PDF of two pages and a Word document
 # into document boards from the document page; their page pictures must reach Bob and Cy.
-# Ann turns the PDF's page: Bob, following her, must show the second page. Ann saves it as a
-# ".cdd" file and opens that again; its pages must reach Bob and Cy again. No log may say
-# that the board module is unavailable. Screenshots stay in the work folder (ZT_KEEP_DIR=1).
+# Ann saves her whiteboard as a ".cbb" file and imports it again from the whiteboard page's
+# "New" menu: the board must come back with Cy's picture and reach Bob and Cy. Ann turns
+# the PDF's page in free mode and takes the follow mode then offered to her; Bob, following
+# her, must show the second page. Ann saves the PDF's board as a ".cdd" file and opens that
+# again; its pages must reach Bob and Cy again. No log may say that the board module is
+# unavailable. Screenshots stay in the work folder (ZT_KEEP_DIR=1).
 #
 #   tests/meeting/whiteboard/scenarios/run-launcher-documents.sh [build dir]
 # Exit code 0 when every check passed.
@@ -15,47 +18,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" wbdocs
-mkdir -p "$work/shots"
 meet=4951
 runs="ann bob cy"
-
-cleanup() {
-  local run
-  for run in $runs; do
-    meeting_run_stop "$work/$run"
-    meeting_run_xvfb_stop "$work/x$run"
-  done
-}
-for tool in xdotool import python3; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool import python3
 python3 "$here/make-documents.py" "$work/docs" || { echo "the documents were not written" >&2; exit 1; }
+scenario_displays 1600x900 ann bob cy
+scenario_peers "$here/launched-documents-server.scenario"
+scenario_runs ann:101 bob:102 cy:103
+declare -A display=([ann]=$display_ann [bob]=$display_bob [cy]=$display_cy)
 
-declare -A display
-for run in $runs; do
-  display[$run]=$(meeting_run_xvfb "$work/x$run" 1600x900)
-  [ -n "${display[$run]}" ] || { echo "no X server for $run" >&2; exit 1; }
-done
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-documents-server.scenario" || exit 1
-
-member=101
-for run in $runs; do
-  mkdir -p "$work/$run"
-  printf '[CFG]\nmeetingmicsugg=1\n' >"$work/$run/UserCfg.ini"
-  HOME=$work/home-$run DISPLAY=${display[$run]} meeting_run_start "$bin" "$work/$run" $member "${run^}" "$ACSSVR" $meet
-  member=$((member + 1))
-done
-for run in $runs; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
-
-shots() { # stage
-  local run
-  for run in $runs; do
-    DISPLAY=${display[$run]} import -window root "$work/shots/$run-$1.png" 2>/dev/null
-  done
-}
+shots() { scenario_shots "$1"; }
 count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
 click_until() { # run what name pattern
   DISPLAY=${display[$1]} meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"
@@ -124,6 +96,40 @@ steps() {
   done
   shots picture
 
+  # Ann saves her whiteboard as a board file (its page as a picture beside it) and imports
+  # it again: the new board holds Cy's picture, and Bob's and Cy's boards take it.
+  mkdir -p "$work/saved"
+  local imported='board [0-9]+-[0-9]+ page 0 (holds|imported) [1-9][0-9]* elements' before_b before_c
+  before_b=$(count bob "$imported")
+  before_c=$(count cy "$imported")
+  click_until ann Board wb_save 'board save dialog opens' || { fail "Ann's save button opened no dialog"; return; }
+  choose_file ann "Save whiteboard" "$work/saved/sketch.cbb" || { fail "Ann's save dialog did not open"; return; }
+  meeting_run_wait_log "$work/ann" 'board [0-9]+-[0-9]+ saved as sketch\.cbb' 60 ||
+    { fail "Ann's whiteboard was not saved"; return; }
+  for _ in $(seq 1 300); do
+    [ -s "$work/saved/sketch.jpg" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/saved/sketch.jpg" ] || fail "the picture of Ann's whiteboard was not written beside it"
+  click_until ann "Whiteboard page" newBtnArrow 'New menu: "Import a whiteboard" at' ||
+    { shots no-menu; fail "the \"New\" button's menu did not open"; return; }
+  click_until ann "New menu" "Import a whiteboard" 'board file dialog opens' ||
+    { fail "\"Import a whiteboard\" opened no dialog"; return; }
+  choose_file ann "Import a whiteboard file" "$work/saved/sketch.cbb" || { fail "Ann's import dialog did not open"; return; }
+  meeting_run_wait_log "$work/ann" 'board [0-9]+-[0-9]+ loaded from sketch\.cbb' 60 ||
+    { shots no-import; fail "Ann's sketch.cbb did not open"; return; }
+  ann_open_tab "Whiteboard page" sketch || fail "Ann's imported sketch has no tab"
+  for run in bob cy; do
+    local before=$before_b
+    [ $run = cy ] && before=$before_c
+    for _ in $(seq 1 600); do
+      [ "$(count $run "$imported")" -gt "$before" ] && break
+      sleep 0.1
+    done
+    [ "$(count $run "$imported")" -gt "$before" ] || fail "the imported sketch's picture did not reach $run"
+  done
+  shots imported
+
   # Ann's documents.
   click_until ann "Document page" titleTab 'Document page: "newBtn" at' ||
     { fail "Ann's document page did not open"; return; }
@@ -135,15 +141,27 @@ steps() {
   # Ann shows the PDF and turns to its second page; Bob follows.
   ann_open_tab "Document page" plan || { fail "Ann's plan tab was not placed"; return; }
   meeting_run_wait_log "$work/ann" 'Board: "wb_pageDown" at' 60 || { fail "Ann's plan shows no page buttons"; return; }
+  # In free mode her first page turn by hand offers follow mode, which she takes.
+  click_until ann "Sync mode" button 'Sync menu: "UI free" at' || { fail "Ann's sync mode menu did not open"; return; }
+  click_until ann "Sync menu" "UI free" 'setCurrentSyncMode: 1' || { fail "Ann could not choose free mode"; return; }
   click_until ann Board wb_pageDown 'board [0-9]+-[0-9]+ shows page 1 step' ||
     { shots no-turn; fail "Ann's page turn did nothing"; return; }
+  meeting_run_wait_log "$work/ann" 'follow mode question asked' 30 || { shots no-question; fail "Ann was not offered follow mode"; return; }
+  local box
+  box=$(DISPLAY=${display[ann]} meeting_run_box "$work/ann" 30) || { fail "the follow mode question did not show"; return; }
+  shots question
+  for _ in 1 2 3 4 5 6; do
+    DISPLAY=${display[ann]} xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    DISPLAY=${display[ann]} xdotool key Return
+    meeting_run_wait_log "$work/ann" 'follow mode question answered yes' 5 && break
+  done
+  meeting_run_wait_log "$work/ann" 'setCurrentSyncMode: 0' 30 || fail "Ann's yes did not set follow mode"
   meeting_run_wait_log "$work/bob" 'board [0-9]+-[0-9]+ shows page 1 step' 60 || fail "Bob did not follow Ann's page turn"
   meeting_run_wait_log "$work/cy" 'board [0-9]+-[0-9]+ shows page 1 step' 60 || fail "Cy did not follow Ann's page turn"
   shots turned
 
   # Ann saves the PDF's board as a document file (its pages as pictures beside it) and
   # opens the file again as a new document, whose pages reach Bob and Cy once more.
-  mkdir -p "$work/saved"
   DISPLAY=${display[ann]} meeting_run_click_place_until "$work/ann" Board wb_save 'board save dialog opens' ||
     { fail "Ann's save button opened no dialog"; return; }
   choose_file ann "Save this document" "$work/saved/plan.cdd" || { fail "Ann's save dialog did not open"; return; }
@@ -153,7 +171,6 @@ steps() {
     sleep 0.1
   done
   [ -f "$work/saved/plan.jpg/plan_2.jpg" ] || fail "the pictures of Ann's plan were not written beside it"
-  local before_b before_c
   before_b=$(count bob 'picture arrived')
   before_c=$(count cy 'picture arrived')
   click_until ann "Document page" newBtn 'document file dialog opens' || { fail "no second document dialog"; return; }
