@@ -16,6 +16,9 @@
 #   meeting_run_log PROG                      the run's log file
 #   meeting_run_wait_log PROG PATTERN [seconds]  0 once the log has a line matching the
 #       extended regular expression PATTERN
+#   meeting_run_wait_log_after PROG FROM PATTERN [seconds]
+#       waits up to seconds (60) for a line matching PATTERN (awk) after line FROM of the
+#       run's log: its line number; 1 when none came
 #   meeting_run_window PROG [min width]       the run's widest visible window, at least
 #       min width wide (default 1), raised: its id; 1 when it has none
 #   meeting_run_wait_window PROG TITLE [seconds]
@@ -97,7 +100,8 @@
 #       seen, plus the UserCfg.ini lines of the array cfg_NAME when set, the TestCfg.ini
 #       lines of the array run_testcfg when set) in meeting $meet, named NAME with a
 #       capital, and waits until each has logged in; the environment of the call
-#       reaches the runs
+#       reaches the runs, and the NAME=VALUE words of the array env_NAME, when set,
+#       reach that run alone (e.g. env_bob=("PATH=$work/opener:$PATH"))
 #   scenario_waited MARK [SECONDS]            0 once WORK/sync/MARK exists (within 120 s);
 #       1 when the client wrote a "FAILED" line or ended before
 #   scenario_shots STAGE                      a screenshot of each display into
@@ -200,7 +204,9 @@ scenario_runs() {
 }
 
 scenario_run_start() {
-  local display_var=display_$1
+  local display_var=display_$1 env_var="env_$1[@]" words=()
+  declare -p "env_$1" &>/dev/null && words=("${!env_var}")
+  [ ${#words[@]} = 0 ] || local -x "${words[@]}"
   HOME=$work/home-$1 DISPLAY=${!display_var:-${DISPLAY:-}} meeting_run_start "$bin" "$work/$1" "$2" "${1^}" \
     "$ACSSVR" "$meet" ${run_testcfg+"${run_testcfg[@]}"}
 }
@@ -251,6 +257,16 @@ meeting_run_log() { echo "$1/log/ZTMeeting.log"; }
 meeting_run_wait_log() {
   for _ in $(seq 1 $((${3:-60} * 10))); do
     grep -qE "$2" "$(meeting_run_log "$1")" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+meeting_run_wait_log_after() {
+  local n
+  for _ in $(seq 1 $((${4:-60} * 10))); do
+    n=$(awk -v from="$2" -v p="$3" 'NR > from && $0 ~ p { print NR; exit }' "$(meeting_run_log "$1")" 2>/dev/null)
+    [ -n "$n" ] && { echo "$n"; return 0; }
     sleep 0.1
   done
   return 1

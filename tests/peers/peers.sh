@@ -93,9 +93,11 @@ stop_all() {
   rm -f "$pidfile" "$dir/peers.env" "$dir/fileserver.key"
 }
 
+# Both waits end early when the server ended; their limits (30 s) leave a loaded machine
+# time to start it.
 wait_line() { # log pattern pid name: the first matching line of a server's output
   local line
-  for _ in $(seq 1 250); do
+  for _ in $(seq 1 1500); do
     line=$(grep -m1 -E "$2" "$1" 2>/dev/null) && { echo "$line"; return 0; }
     [ -e "/proc/$3" ] || break
     sleep 0.02
@@ -118,7 +120,7 @@ listens() { # port pid: whether that process holds the listening socket of the p
 wait_port() { # port pid name [address]
   # A port another test's server took after it was chosen answers too; only the
   # server's own listening socket counts (the start then fails and is tried again).
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 1500); do
     (exec 3<>"/dev/tcp/${4:-$host}/$1") 2>/dev/null && listens "$1" "$2" && return 0
     [ -e "/proc/$2" ] || break
     sleep 0.02
@@ -238,10 +240,6 @@ start_audio() {
 
 start_all() {
   mkdir -p "$dir"
-  if [ -f "$pidfile" ]; then
-    echo "peers: already started in $dir (run stop first)" >&2
-    return 1
-  fi
   for exe in zt_peer_locator zt_peer_control zt_peer_logserver zt_peer_fileserver; do
     [ -x "$bin/$exe" ] || { echo "peers: $bin/$exe missing; build first" >&2; return 1; }
   done
@@ -429,10 +427,19 @@ ENV
 
 case "$cmd" in
 start)
-  if ! start_all; then
-    stop_all
+  if [ -f "$pidfile" ]; then
+    echo "peers: already started in $dir (run stop first)" >&2
     exit 1
   fi
+  # The ports are chosen free just before the servers bind them: another test starting
+  # its own servers at that moment may take one first, and the server that lost it ends.
+  # A start that fails is therefore tried again on fresh ports.
+  for attempt in 1 2 3; do
+    start_all && exit 0
+    stop_all
+    [ $attempt -lt 3 ] && echo "peers: trying again on fresh ports" >&2
+  done
+  exit 1
   ;;
 stop)
   stop_all

@@ -1,9 +1,8 @@
 // A member killed with SIGKILL half way through an upload or a download asks again after
 // a restart: the transfer ends with identical bytes and fetches nothing again beyond
 // the ranges that were in flight.
-#include "FileEngineHarness.h"
+#include "FileServerPeers.h"
 
-#include "tests/peers/PeerProcesses.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/WaitUntil.h"
 
@@ -79,21 +78,19 @@ class ResumeKillTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        qputenv("ZT_PEERS_FILE_SERVERS", "3");
-        qputenv("ZT_PEERS_FS_SHARED", "1");
-        s_peers = new peers::PeerProcesses;
-        ASSERT_TRUE(s_peers->start(std::string(), peers::PeerProcesses::NoExtras));
+        s_peers = new FileServerPeers;
+        ASSERT_TRUE(s_peers->start(3, true));
     }
     static void TearDownTestSuite()
     {
         delete s_peers;
         s_peers = nullptr;
     }
-    static peers::PeerProcesses* s_peers;
+    static FileServerPeers* s_peers;
     TempProgramDir m_dir;
 };
 
-peers::PeerProcesses* ResumeKillTest::s_peers = nullptr;
+FileServerPeers* ResumeKillTest::s_peers = nullptr;
 
 TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
 {
@@ -102,12 +99,7 @@ TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
     QRandomGenerator gen(9);
     for (int i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(gen.generate());
-    const QString source = m_dir.file("movie.bin");
-    {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    const QString source = writeFileIn(m_dir, "movie.bin", bytes);
     const QString md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     const QString peersDir = QString::fromStdString(s_peers->dir());
 

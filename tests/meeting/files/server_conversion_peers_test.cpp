@@ -1,15 +1,13 @@
 // The server-side conversion client against the local test file server: a real PDF is
 // uploaded by the transfer engine, converted by the server and its pages listed; a
 // document the server cannot convert ends with the server's error number.
-#include "FileEngineHarness.h"
+#include "FileServerPeers.h"
 
 #include "meeting/files/FileSvrCoverLib.h"
-#include "tests/peers/PeerProcesses.h"
 #include "tests/support/PdfBytes.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -20,44 +18,28 @@ class ServerConversionPeers : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        qputenv("ZT_PEERS_FILE_SERVERS", "1");
-        s_peers = new peers::PeerProcesses;
-        ASSERT_TRUE(s_peers->start(std::string(), peers::PeerProcesses::NoExtras));
-        s_communicator = makeClientCommunicator();
-        FileEngineHarness::useShortTimings();
+        s_peers = new FileServerPeers;
+        ASSERT_TRUE(s_peers->start(1, false));
     }
     static void TearDownTestSuite()
     {
-        s_communicator->destroy();
-        s_communicator = nullptr;
         delete s_peers;
         s_peers = nullptr;
     }
-    QString writeSource(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.file(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
 
-    static peers::PeerProcesses* s_peers;
-    static Ice::CommunicatorPtr s_communicator;
+    static FileServerPeers* s_peers;
     TempProgramDir m_dir;
 };
 
-peers::PeerProcesses* ServerConversionPeers::s_peers = nullptr;
-Ice::CommunicatorPtr ServerConversionPeers::s_communicator;
+FileServerPeers* ServerConversionPeers::s_peers = nullptr;
 
 TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
 {
     FileEngineOptions options;
     options.termId = 7;
-    FileEngineHarness alice(s_communicator, fileServerProxies(s_peers->dir()), fileServerKey(s_peers->dir()),
-                            options);
-    ASSERT_TRUE(alice.start());
-    ShareFile* engine = &alice.engine();
+    const auto alice = s_peers->member(options);
+    ASSERT_TRUE(alice->start());
+    ShareFile* engine = &alice->engine();
     FileSvrCoverLib cover(
         FileSvrCoverPeers::over([engine] { return engine; }, [options] { return int(options.meetId); }));
     QSignalSpy done(&cover, &FileSvrCover::s_coverSuccess);
@@ -67,7 +49,8 @@ TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
     auto ended = [&] { return !done.isEmpty() || !failedText.isEmpty() || !failedNumber.isEmpty(); };
 
     const TransFileID pdf(7, "{6a1b}.pdf", 1, 0);
-    cover.coverFile(pdf, writeSource("three.pdf", QByteArray::fromStdString(makePdf(3, 288, 144))), {});
+    cover.coverFile(pdf, writeFileIn(m_dir, "three.pdf", QByteArray::fromStdString(makePdf(3, 288, 144))),
+                    {});
     ASSERT_TRUE(waitUntil(ended, 120000));
     ASSERT_EQ(done.size(), 1) << (failedText.isEmpty() ? "" : failedText.at(0).at(0).toString().toStdString())
                               << (failedNumber.isEmpty() ? -2 : failedNumber.at(0).at(0).toInt());
@@ -84,7 +67,7 @@ TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
 
     // A text is no PDF to this server: its conversion error ends the conversion.
     const TransFileID text(7, "{6a1c}.pdf", 1, 0);
-    cover.coverFile(text, writeSource("plain.pdf", QByteArray(4000, 'x')), {});
+    cover.coverFile(text, writeFileIn(m_dir, "plain.pdf", QByteArray(4000, 'x')), {});
     ASSERT_TRUE(waitUntil([&] { return !failedNumber.isEmpty() || !failedText.isEmpty(); }, 120000));
     ASSERT_EQ(failedNumber.size(), 1);
     EXPECT_EQ(failedNumber.at(0).at(0).toInt(), int(FileServer::FS_CONVERSION_FAILED));

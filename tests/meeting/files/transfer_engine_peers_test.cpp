@@ -1,9 +1,8 @@
 // The transfer engine against three local test file servers that share one store:
 // logins, uploads with refusals and stored copies, downloads from all servers with
 // scripted short, long and silent answers, listing and deletion, and a full disk.
-#include "FileEngineHarness.h"
+#include "FileServerPeers.h"
 
-#include "tests/peers/PeerProcesses.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/WaitUntil.h"
@@ -31,17 +30,11 @@ class TransferEngineTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        qputenv("ZT_PEERS_FILE_SERVERS", "3");
-        qputenv("ZT_PEERS_FS_SHARED", "1");
-        s_peers = new peers::PeerProcesses;
-        ASSERT_TRUE(s_peers->start(std::string(), peers::PeerProcesses::NoExtras));
-        s_communicator = makeClientCommunicator();
-        FileEngineHarness::useShortTimings();
+        s_peers = new FileServerPeers;
+        ASSERT_TRUE(s_peers->start(3, true));
     }
     static void TearDownTestSuite()
     {
-        s_communicator->destroy();
-        s_communicator = nullptr;
         delete s_peers;
         s_peers = nullptr;
     }
@@ -73,8 +66,7 @@ class TransferEngineTest : public ::testing::Test {
         options.termId = termId;
         options.meetId = s_meetId;
         options.freeBytes = freeBytes;
-        auto harness = std::make_unique<FileEngineHarness>(s_communicator, fileServerProxies(s_peers->dir()),
-                                                           fileServerKey(s_peers->dir()), options);
+        auto harness = s_peers->member(options);
         EXPECT_TRUE(harness->start());
         return harness;
     }
@@ -83,14 +75,6 @@ class TransferEngineTest : public ::testing::Test {
     {
         std::ofstream(s_peers->dir() + "/fileserver" + std::to_string(n) + ".faults", std::ios::trunc)
             << lines;
-    }
-    QString writeSource(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.file(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
     }
     static QByteArray readAll(const QString& path)
     {
@@ -108,7 +92,7 @@ class TransferEngineTest : public ::testing::Test {
     {
         const QByteArray bytes = randomBytes(size, seed);
         TransferRecorder up;
-        EXPECT_TRUE(upload(alice, TransFileID(7, name, 0, 0), writeSource(name, bytes), up));
+        EXPECT_TRUE(upload(alice, TransFileID(7, name, 0, 0), writeFileIn(m_dir, name, bytes), up));
         return bytes;
     }
     bool download(FileEngineHarness& who, const TransFileID& id, const QString& dst, TransferRecorder& rec)
@@ -118,15 +102,13 @@ class TransferEngineTest : public ::testing::Test {
                rec.finishes == 1;
     }
 
-    static peers::PeerProcesses* s_peers;
-    static Ice::CommunicatorPtr s_communicator;
+    static FileServerPeers* s_peers;
     static long long s_meetId;
     TempProgramDir m_dir;
     qint64 m_logStart[3] = {};
 };
 
-peers::PeerProcesses* TransferEngineTest::s_peers = nullptr;
-Ice::CommunicatorPtr TransferEngineTest::s_communicator;
+FileServerPeers* TransferEngineTest::s_peers = nullptr;
 long long TransferEngineTest::s_meetId = 4242;
 
 TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
@@ -139,7 +121,7 @@ TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
     const QByteArray bytes = randomBytes(300000, 1);
     TransferRecorder up;
     const TransFileID upId(7, "report.bin", 0, 0);
-    ASSERT_TRUE(upload(*alice, upId, writeSource("report.bin", bytes), up));
+    ASSERT_TRUE(upload(*alice, upId, writeFileIn(m_dir, "report.bin", bytes), up));
     EXPECT_EQ(up.finishSize, 300000); // random bytes do not compress: a plain copy
     EXPECT_EQ(up.finishMd5, md5OfBytes(bytes));
     EXPECT_EQ(up.progress.back(), 100);
@@ -209,7 +191,8 @@ TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
     auto alice = member(7);
     const QByteArray bytes = randomBytes(200000, 2);
     TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "faults.bin", 0, 0), writeSource("faults.bin", bytes), up));
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "faults.bin", 0, 0), writeFileIn(m_dir, "faults.bin", bytes), up));
 
     const struct {
         const char* name;
@@ -271,7 +254,8 @@ TEST_F(TransferEngineTest, UploadRefusalsAreRetriedThenFail)
         for (int n = 1; n <= 3; ++n)
             script(n, "pushData error 17 2\n");
         TransferRecorder rec;
-        ASSERT_TRUE(upload(*alice, TransFileID(7, "retry.bin", 0, 0), writeSource("retry.bin", bytes), rec));
+        ASSERT_TRUE(
+            upload(*alice, TransFileID(7, "retry.bin", 0, 0), writeFileIn(m_dir, "retry.bin", bytes), rec));
         EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
     }
     {
@@ -279,7 +263,7 @@ TEST_F(TransferEngineTest, UploadRefusalsAreRetriedThenFail)
         for (int n = 1; n <= 3; ++n)
             script(n, "beginPush error 16\n");
         TransferRecorder rec;
-        const QString path = writeSource("refused.bin", bytes);
+        const QString path = writeFileIn(m_dir, "refused.bin", bytes);
         alice->engine().sendFile(&rec, TransFileID(7, "refused.bin", 0, 0), path, 0);
         ASSERT_TRUE(waitUntil([&] { return !rec.failures.empty(); }, 60000));
         EXPECT_EQ(rec.failures[0], QStringLiteral("Failed to upload! (FSErr:16,scripted refusal)"));
@@ -295,7 +279,7 @@ TEST_F(TransferEngineTest, StoredFileOfTheSameNameIsCheckedBeforeItCounts)
     auto bob = member(8);
     const QByteArray first = randomBytes(50000, 4);
     TransferRecorder a;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), writeSource("same.bin", first), a));
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), writeFileIn(m_dir, "same.bin", first), a));
 
     {
         SCOPED_TRACE("the same bytes again: the stored file is this upload");
@@ -307,7 +291,8 @@ TEST_F(TransferEngineTest, StoredFileOfTheSameNameIsCheckedBeforeItCounts)
         SCOPED_TRACE("other bytes under that name replace the stored file");
         const QByteArray second = randomBytes(60000, 5);
         TransferRecorder other;
-        ASSERT_TRUE(upload(*alice, TransFileID(7, "same.bin", 0, 0), writeSource("same.bin", second), other));
+        ASSERT_TRUE(
+            upload(*alice, TransFileID(7, "same.bin", 0, 0), writeFileIn(m_dir, "same.bin", second), other));
         EXPECT_EQ(other.finishMd5, md5OfBytes(second));
         TransferRecorder down;
         ASSERT_TRUE(download(*bob, TransFileID(7, "same.bin", 0, 1), m_dir.file("same-got.bin"), down));
@@ -321,7 +306,7 @@ TEST_F(TransferEngineTest, CancelledUploadLeavesTheSourceAndNoCopy)
     for (int n = 1; n <= 3; ++n)
         script(n, "pushData silence\n");
     const QByteArray bytes = randomBytes(100000, 6);
-    const QString path = writeSource("cancel.bin", bytes);
+    const QString path = writeFileIn(m_dir, "cancel.bin", bytes);
     TransferRecorder rec;
     const TransFileID id(7, "cancel.bin", 0, 0);
     alice->engine().sendFile(&rec, id, path, 1);
@@ -341,8 +326,8 @@ TEST_F(TransferEngineTest, DownloadLargerThanTheFreeRoomFails)
 {
     auto alice = member(7);
     TransferRecorder up;
-    ASSERT_TRUE(
-        upload(*alice, TransFileID(7, "big.bin", 0, 0), writeSource("big.bin", randomBytes(80000, 7)), up));
+    ASSERT_TRUE(upload(*alice, TransFileID(7, "big.bin", 0, 0),
+                       writeFileIn(m_dir, "big.bin", randomBytes(80000, 7)), up));
     auto bob = member(8, 1000);
     QSignalSpy full(&bob->engine(), &CFileTransfer::s_diskFull);
     TransferRecorder down;
@@ -357,7 +342,7 @@ TEST_F(TransferEngineTest, ListsMergeAndDeletionIsNoticedOnce)
     auto alice = member(7);
     TransferRecorder up;
     ASSERT_TRUE(upload(*alice, TransFileID(7, "listed.bin", 0, 0),
-                       writeSource("listed.bin", randomBytes(1000, 8)), up));
+                       writeFileIn(m_dir, "listed.bin", randomBytes(1000, 8)), up));
     QSignalSpy lists(&alice->engine(), &CFileTransfer::s_listFileUpdate);
     QSignalSpy stats(&alice->engine(), &CFileTransfer::s_statFileServer);
     alice->engine().listFile();
@@ -395,7 +380,8 @@ TEST_F(TransferEngineTest, NewServerListReplacesEveryConnection)
     EXPECT_EQ(alice->engine().connectMgr()->connections().begin()->first, 3);
     const QByteArray bytes = randomBytes(90000, 10);
     TransferRecorder up;
-    ASSERT_TRUE(upload(*alice, TransFileID(7, "moved.bin", 0, 0), writeSource("moved.bin", bytes), up));
+    ASSERT_TRUE(
+        upload(*alice, TransFileID(7, "moved.bin", 0, 0), writeFileIn(m_dir, "moved.bin", bytes), up));
     EXPECT_EQ(up.finishSvrId, 3);
 }
 
@@ -404,7 +390,8 @@ TEST_F(TransferEngineTest, StalledUploadMovesToAnotherServer)
     auto alice = member(7);
     const QByteArray bytes = randomBytes(4000000, 11);
     TransferRecorder rec;
-    alice->engine().sendFile(&rec, TransFileID(7, "stall.bin", 0, 0), writeSource("stall.bin", bytes), 0);
+    alice->engine().sendFile(&rec, TransFileID(7, "stall.bin", 0, 0), writeFileIn(m_dir, "stall.bin", bytes),
+                             0);
     ASSERT_TRUE(waitUntil([&] {
         const auto& q = alice->engine().upQueue(0);
         return !q.isEmpty() && !q.first()->pushId.empty();
@@ -451,7 +438,7 @@ TEST_F(TransferEngineTest, PipelinedUploadKeepsOrderAndRecoversMidWindow)
             bound = alice->engine().upQueue(0).first()->svrId;
             script(bound + 1, c.fault);
         };
-        const bool stored = upload(*alice, TransFileID(7, name, 0, 0), writeSource(name, bytes), up);
+        const bool stored = upload(*alice, TransFileID(7, name, 0, 0), writeFileIn(m_dir, name, bytes), up);
         if (bound != -1)
             script(bound + 1, "");
         ASSERT_TRUE(stored);
@@ -477,7 +464,7 @@ TEST_F(TransferEngineTest, EmptyFileTravelsAndFinishesAtOnce)
     auto bob = member(8);
     TransferRecorder up;
     ASSERT_TRUE(
-        upload(*alice, TransFileID(7, "empty.txt", 0, 0), writeSource("empty.txt", QByteArray()), up));
+        upload(*alice, TransFileID(7, "empty.txt", 0, 0), writeFileIn(m_dir, "empty.txt", QByteArray()), up));
     EXPECT_EQ(up.finishSize, 0);
     TransferRecorder down;
     ASSERT_TRUE(download(*bob, TransFileID(7, "empty.txt", 0, 1), m_dir.file("empty-got.txt"), down));

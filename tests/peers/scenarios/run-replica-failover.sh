@@ -29,16 +29,6 @@ peers_start "$repo" "$bin" "$work/peers" "" "" --icegrid || exit 1
 SCRIPT2_PROXY=$(peers_env "$work/peers" SCRIPT2_PROXY)
 [ -n "$SCRIPT2_PROXY" ] || { fail "the peers run without IceGrid"; exit 1; }
 
-# The line number of the log's first line matching the pattern after line `from`; waits.
-wait_log_after() { # from pattern seconds
-  local n
-  for _ in $(seq 1 $(($3 * 10))); do
-    n=$(awk -v from="$1" -v p="$2" 'NR > from && $0 ~ p { print NR; exit }' "$(meeting_run_log "$prog")" 2>/dev/null)
-    [ -n "$n" ] && { echo "$n"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # The time of a log line in milliseconds of the day ("... HH:MM:SS.mmm ...").
 log_ms() { # line number
   sed -n "${1}p" "$(meeting_run_log "$prog")" |
@@ -51,7 +41,7 @@ mkdir -p "$prog"
 printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
 meeting_run_start "$bin" "$prog" 221 Ann "$ACSSVR" 4392
 meeting_run_wait_login "$prog" 90 || { fail "Ann's run did not log in"; exit 1; }
-started=$(wait_log_after 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
+started=$(meeting_run_wait_log_after "$prog" 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
 "$bin/zt_peer_query" "$SCRIPT_PROXY" members | grep -q "Ann" || fail "replica 1 does not list Ann"
 import -window root "$work/before.png" 2>/dev/null
 
@@ -61,7 +51,7 @@ pid=$(replica_pid 1)
 kill -KILL "$pid"
 killed=$(date +%s%N)
 # The run notices at its next call through the router (a refresh or status call).
-if lost=$(wait_log_after "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
+if lost=$(meeting_run_wait_log_after "$prog" "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
   echo "the drop was said $((($(date +%s%N) - killed) / 1000000)) ms after the kill"
   sed -n "${lost}p" "$(meeting_run_log "$prog")"
 else
@@ -70,7 +60,7 @@ else
 fi
 noticed=$(grep -n -m1 "the connection to the meeting was lost" "$(meeting_run_log "$prog")" | cut -d: -f1)
 [ -n "$noticed" ] || noticed=$lost
-if again=$(wait_log_after "$noticed" "login success!" 60); then
+if again=$(meeting_run_wait_log_after "$prog" "$noticed" "login success!" 60); then
   took=$(($(log_ms "$again") - $(log_ms "$noticed")))
   echo "logged in again $took ms after the drop was noticed"
   [ "$took" -le 10000 ] || fail "the new login came $took ms after the drop was noticed (more than 10 s)"
@@ -79,13 +69,13 @@ else
   exit 1
 fi
 # The member module fills its list from the new login's answer.
-wait_log_after "$noticed" "My termid:" 30 >/dev/null || fail "the member list was not filled again"
+meeting_run_wait_log_after "$prog" "$noticed" "My termid:" 30 >/dev/null || fail "the member list was not filled again"
 for _ in $(seq 1 100); do
   "$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" && break
   sleep 0.1
 done
 "$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" || fail "replica 2 does not list Ann"
-wait_log_after "$again" "sysmsg: Reconnected to the .*\." 30 >/dev/null || fail "no \"Reconnected to the ...\" message"
+meeting_run_wait_log_after "$prog" "$again" "sysmsg: Reconnected to the .*\." 30 >/dev/null || fail "no \"Reconnected to the ...\" message"
 import -window root "$work/after.png" 2>/dev/null
 kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
 grep -F "killed by monitor" "$(meeting_run_log "$prog")" && fail "the exit watchdog ended the run"

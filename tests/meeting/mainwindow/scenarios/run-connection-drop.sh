@@ -22,16 +22,6 @@ cleanup() {
 
 peers_start "$repo" "$bin" "$work/peers" || exit 1
 
-# The line number of the log's first line matching the pattern after line `from`; waits.
-wait_log_after() { # from pattern seconds
-  local n
-  for _ in $(seq 1 $(($3 * 10))); do
-    n=$(awk -v from="$1" -v p="$2" 'NR > from && $0 ~ p { print NR; exit }' "$(meeting_run_log "$prog")" 2>/dev/null)
-    [ -n "$n" ] && { echo "$n"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
@@ -42,7 +32,7 @@ mkdir -p "$prog"
 printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
 meeting_run_start "$bin" "$prog" 211 Ann "$ACSSVR" 4371
 meeting_run_wait_login "$prog" 90 || { fail "Ann's run did not log in"; exit 1; }
-started=$(wait_log_after 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
+started=$(meeting_run_wait_log_after "$prog" 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
 import -window root "$work/before.png" 2>/dev/null
 
 echo "== the router is killed"
@@ -51,7 +41,7 @@ pid=$(router_pid)
 kill -KILL "$pid"
 killed=$(date +%s%N)
 # The run calls the router at least every refresh (10 s); one failed call is the drop.
-if lost=$(wait_log_after "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
+if lost=$(meeting_run_wait_log_after "$prog" "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
   echo "the drop was said $(ms_since "$killed") ms after the kill"
   import -window root "$work/lost.png" 2>/dev/null
   noticed=$(grep -n -m1 "the connection to the meeting was lost" "$(meeting_run_log "$prog")" | cut -d: -f1)
@@ -69,7 +59,7 @@ echo "== a router answers again on the same port"
 glacier2router "--Ice.Config=$work/peers/router.cfg" >"$work/peers/router2.log" 2>&1 &
 echo "$! $(readlink -f "$(command -v glacier2router)")" >>"$work/peers/pids"
 back=$(date +%s%N)
-if again=$(wait_log_after "$lost" "sysmsg: Reconnected to the .*\." 120); then
+if again=$(meeting_run_wait_log_after "$prog" "$lost" "sysmsg: Reconnected to the .*\." 120); then
   echo "the run said it reconnected $(ms_since "$back") ms after the router came back"
   sed -n "${again}p" "$(meeting_run_log "$prog")"
   import -window root "$work/back.png" 2>/dev/null

@@ -17,18 +17,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" netdisk
-mkdir -p "$work/shots" "$work/share" "$work/opener"
+mkdir -p "$work/share" "$work/opener"
 meet=4863
-
-cleanup() {
-  meeting_run_stop "$work/ann"
-  meeting_run_stop "$work/bob"
-  meeting_run_xvfb_stop "$work/xann"
-  meeting_run_xvfb_stop "$work/xbob"
-}
-for tool in xdotool import xclip; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool import xclip
 
 # The shared file: bytes that no compression shrinks, across several transfer blocks.
 file=$work/share/report.bin
@@ -37,40 +28,13 @@ head -c 300000 /dev/urandom >"$file"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$work/opener" >"$work/opener/xdg-open"
 chmod +x "$work/opener/xdg-open"
 
-display_ann=$(meeting_run_xvfb "$work/xann" 1600x900)
-display_bob=$(meeting_run_xvfb "$work/xbob" 1600x900)
-[ -n "$display_ann" ] && [ -n "$display_bob" ] || { echo "no X servers for the runs" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/launched-server.scenario" || exit 1
-
-# Both runs have seen the microphone suggestion already.
-mkdir -p "$work/ann" "$work/bob"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/bob/UserCfg.ini"
-start_run() { # name member display [PATH]
-  HOME=$work/home-$1 DISPLAY=$3 PATH=${4:-$PATH} meeting_run_start "$bin" "$work/$1" "$2" "${1^}" "$ACSSVR" $meet
-}
-start_run ann 101 "$display_ann"
-start_run bob 102 "$display_bob" "$work/opener:$PATH"
-for run in ann bob; do
-  meeting_run_wait_login "$work/$run" 90 || { echo "the run $run did not log in" >&2; exit 1; }
-done
+scenario_displays 1600x900 ann bob
+scenario_peers "$here/launched-server.scenario"
+env_bob=("PATH=$work/opener:$PATH")
+scenario_runs ann:101 bob:102
 ann_log=$(meeting_run_log "$work/ann")
 bob_log=$(meeting_run_log "$work/bob")
 
-logged() { # file pattern [seconds]
-  for _ in $(seq 1 $((${3:-60} * 10))); do
-    grep -aqE "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-stage() { echo "$(date +%T) $*"; }
-shots() { # stage
-  stage "$1"
-  DISPLAY=$display_ann import -window root "$work/shots/ann-$1.png" 2>/dev/null
-  DISPLAY=$display_bob import -window root "$work/shots/bob-$1.png" 2>/dev/null
-}
 # The place name of a server row's link: "<kind> <owner's terminal id>/<file name>".
 row_link() { # run kind
   local name _
@@ -88,7 +52,7 @@ bob() { DISPLAY=$display_bob "$@"; }
 # Ann opens the net-disk page: it asks for the list and the free space.
 ann meeting_run_click_place_until "$work/ann" "Title bar" BTN_FILESHARE 'net-disk list shows' ||
   fail "Ann's net-disk tab did not open its page"
-logged "$ann_log" 'net-disk free space [1-9]' 30 || fail "Ann's page got no free space"
+scenario_logged "$ann_log" 'net-disk free space [1-9]' 30 || fail "Ann's page got no free space"
 
 # The file goes on Ann's clipboard as a file list; Ctrl+V on the page pastes it. A key
 # that came before the page had the focus is pressed again.
@@ -99,21 +63,21 @@ for _ in 1 2 3 4 5 6; do
   read -r cx cy <<<"$p"
   ann meeting_run_click "$cx" "$cy"
   ann xdotool key ctrl+v
-  logged "$ann_log" 'net-disk paste of 1 files' 5 && { pasted=1; break; }
+  scenario_logged "$ann_log" 'net-disk paste of 1 files' 5 && { pasted=1; break; }
 done
 [ -n "$pasted" ] || fail "Ctrl+V on Ann's page pasted nothing"
-logged "$ann_log" 'net-disk upload: .*report\.bin' 10 || fail "the paste started no upload"
-logged "$ann_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Ann's upload did not complete"
-shots uploaded
+scenario_logged "$ann_log" 'net-disk upload: .*report\.bin' 10 || fail "the paste started no upload"
+scenario_logged "$ann_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Ann's upload did not complete"
+scenario_shots uploaded
 
 # Bob's page is hidden: its badge counts the new file.
-logged "$bob_log" 'net-disk unread count 1' 60 || fail "Bob's badge did not count the upload"
-shots badge
+scenario_logged "$bob_log" 'net-disk unread count 1' 60 || fail "Bob's badge did not count the upload"
+scenario_shots badge
 
 bob meeting_run_click_place_until "$work/bob" "Title bar" BTN_FILESHARE 'net-disk row report\.bin of "Ann"' ||
   fail "Bob's page did not list Ann's file under her name"
-logged "$bob_log" 'net-disk unread count 0' 10 || fail "showing Bob's page did not clear the badge"
-shots listed
+scenario_logged "$bob_log" 'net-disk unread count 0' 10 || fail "showing Bob's page did not clear the badge"
+scenario_shots listed
 
 # "Download", then the save dialog's proposal (Return).
 saved=
@@ -124,19 +88,19 @@ for _ in 1 2 3 4 5 6; do
   bob meeting_run_click "$cx" "$cy"
   dialog=$(bob meeting_run_wait_window "$work/bob" '^Save to:' 5) || continue
   bob xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  shots save-dialog
+  scenario_shots save-dialog
   bob xdotool key Return
-  logged "$bob_log" 'net-disk download: .*report\.bin' 10 && { saved=1; break; }
+  scenario_logged "$bob_log" 'net-disk download: .*report\.bin' 10 && { saved=1; break; }
 done
 [ -n "$saved" ] || fail "Bob's download did not start from the save dialog"
-logged "$bob_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Bob's download did not complete"
+scenario_logged "$bob_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Bob's download did not complete"
 target=$(grep -a 'net-disk download: ' "$bob_log" | tail -n 1 | sed -E 's/.*report\.bin, //')
 if [ -f "$target" ]; then
   cmp -s "$file" "$target" || fail "Bob's copy differs from Ann's file"
 else
   fail "Bob's download is not at \"$target\""
 fi
-shots downloaded
+scenario_shots downloaded
 
 # "Open the folder" hands the download's folder to the opener; a click that came before
 # the link was ready is repeated.
@@ -162,13 +126,13 @@ for _ in 1 2 3 4 5 6; do
   ann meeting_run_click "$cx" "$cy"
   box=$(ann meeting_run_box "$work/ann" 5) || continue
   ann xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  shots delete-box
+  scenario_shots delete-box
   ann xdotool key Return
-  logged "$ann_log" 'net-disk file deleted: .*report\.bin' 10 && { deleted=1; break; }
+  scenario_logged "$ann_log" 'net-disk file deleted: .*report\.bin' 10 && { deleted=1; break; }
 done
 [ -n "$deleted" ] || fail "Ann could not delete her file"
-logged "$bob_log" 'net-disk row removed after a deletion notice: 0 files' 60 || fail "Bob's row did not go"
-shots deleted
+scenario_logged "$bob_log" 'net-disk row removed after a deletion notice: 0 files' 60 || fail "Bob's row did not go"
+scenario_shots deleted
 
 meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "net-disk checks passed"
