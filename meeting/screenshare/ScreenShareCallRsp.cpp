@@ -26,6 +26,18 @@ void ScreenShareCallRsp::callException(const Ice::Exception& ex, const BaseCallB
     emit s_callRspEx(uint32_t(cookie->value), text);
 }
 
+void ScreenShareCallRsp::ctrlMsgRsp(const BaseCallBackCookiePtr& cookie)
+{
+    callRsp(cookie);
+    emit s_ctrlMsgDone();
+}
+
+void ScreenShareCallRsp::ctrlMsgException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie)
+{
+    callException(ex, cookie);
+    emit s_ctrlMsgDone();
+}
+
 void ScreenShareCallRsp::getScreenShareInfoRsp(const Conference::ScreenShareInfo& info,
                                                const BaseCallBackCookiePtr&)
 {

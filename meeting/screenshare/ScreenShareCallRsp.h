@@ -18,6 +18,9 @@ class ScreenShareCallRsp : public QObject, public IceUtil::Shared {
 
     void callRsp(const BaseCallBackCookiePtr& cookie);
     void callException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie);
+    // A control message's answer, either way: the next one may go.
+    void ctrlMsgRsp(const BaseCallBackCookiePtr& cookie);
+    void ctrlMsgException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie);
     void getScreenShareInfoRsp(const Conference::ScreenShareInfo& info, const BaseCallBackCookiePtr& cookie);
     void getScreenShareInfoException(const Ice::Exception& ex, const BaseCallBackCookiePtr& cookie);
     void getAllMarkDataRsp(const Conference::MarkDataSeq& seq, const BaseCallBackCookiePtr& cookie);
@@ -28,6 +31,7 @@ class ScreenShareCallRsp : public QObject, public IceUtil::Shared {
   signals:
     void s_getScreenShareInfo(Conference::ScreenShareInfo rsp);
     void s_callRspEx(uint32_t cmd, QString strErr);
+    void s_ctrlMsgDone();
     void s_getAllMarkData(Conference::MarkDataSeq rsp);
 };
 typedef IceUtil::Handle<ScreenShareCallRsp> ScreenShareCallRspPtr;

@@ -46,6 +46,7 @@ ScreenShareLib::ScreenShareLib(ScreenSharePeers peers, ScreenTransport transport
     connect(rsp, &ScreenShareCallRsp::s_getScreenShareInfo, this, &ScreenShareLib::slot_getScreenShareInfo,
             unique);
     connect(rsp, &ScreenShareCallRsp::s_callRspEx, this, &ScreenShareLib::slot_callRspEx, unique);
+    connect(rsp, &ScreenShareCallRsp::s_ctrlMsgDone, this, &ScreenShareLib::slot_ctrlMsgDone, unique);
     connect(rsp, &ScreenShareCallRsp::s_getAllMarkData, this, &ScreenShareLib::slot_notifygetAllMarkData,
             unique);
     ScreenShareCallbackI* s = m_servant.get();
@@ -216,6 +217,7 @@ void ScreenShareLib::slot_notifyStopScreenShare(short operID)
             m_peers.recorderSharing(false);
     }
     m_receiver.Stop();
+    m_ctrlQueue.clear();
     m_info.state = 0;
     m_info.sharer = 0;
     m_info.otherMarkEnabled = false;

@@ -11,6 +11,7 @@
 #include "meeting/screenshare/ScreenShareLocCatch.h"
 #include "meeting/screenshare/ScreenShareMsCallBack.h"
 
+#include <deque>
 #include <functional>
 #include <stdint.h>
 
@@ -106,6 +107,7 @@ class ScreenShareLib : public VScreenShare {
     void slot_remoteFrameData(const QByteArray& frameData);
     void slot_pauseRemote(bool bPause);
     void slot_PauseTransFor(bool bPause);
+    void slot_ctrlMsgDone();
 
   private:
     Conference::ScreenShareCtrlPrx proxy();
@@ -116,6 +118,11 @@ class ScreenShareLib : public VScreenShare {
     bool send(int cmd, int cookieId, const char* tag, const char* noProxy, Begin begin);
     void takeFrameIn(const QByteArray& frameData);
     void reInitRequest();
+    // Control messages go one at a time, each once the server answered the one before:
+    // a server that handles a member's requests on several threads would otherwise pass
+    // them on in another order (a button's release before its press leaves it held).
+    void sendCtrl(const QByteArray& bytes, int cookieId);
+    void beginCtrl(const Ice::ByteSeq& bytes, int cookieId);
     short myTermId() { return m_peers.ownTermId ? m_peers.ownTermId() : 0; }
     bool loggedIn() { return m_peers.loginState && m_peers.loginState() == 2; }
 
@@ -128,4 +135,6 @@ class ScreenShareLib : public VScreenShare {
     ScreenShareMsCallBack m_receiver;
     Conference::ScreenShareInfo m_info{"", "", false, 0, 0, 0, false};
     bool m_wasSharingAtLineOff = false;
+    std::deque<std::pair<Ice::ByteSeq, int>> m_ctrlQueue;
+    bool m_ctrlInFlight = false;
 };

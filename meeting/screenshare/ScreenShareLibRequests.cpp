@@ -146,10 +146,45 @@ void ScreenShareLib::releaseCtrlRight(short target)
 
 void ScreenShareLib::ctrlMsg(const Ice::ByteSeq& cmdData)
 {
-    send(SC_CTRLMSG, myTermId(), nullptr, nullptr,
-         [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-             p->begin_ctrlMsg(cmdData, ZT_DONE_CB(ctrlMsg), c);
-         });
+    sendCtrl(QByteArray(reinterpret_cast<const char*>(cmdData.data()), int(cmdData.size())), myTermId());
+}
+
+void ScreenShareLib::sendCtrl(const QByteArray& bytes, int cookieId)
+{
+    // Far more than a second's input waits only behind a server that stopped answering.
+    constexpr size_t kMaxWaiting = 1000;
+    const Ice::ByteSeq seq(bytes.begin(), bytes.end());
+    if (!m_ctrlInFlight) {
+        beginCtrl(seq, cookieId);
+        return;
+    }
+    if (m_ctrlQueue.size() >= kMaxWaiting) {
+        zlog::ScreenShr.warning("ctrlMsg: %d messages wait for the server, one dropped", int(kMaxWaiting));
+        return;
+    }
+    m_ctrlQueue.emplace_back(seq, cookieId);
+}
+
+void ScreenShareLib::beginCtrl(const Ice::ByteSeq& bytes, int cookieId)
+{
+    m_ctrlInFlight =
+        send(SC_CTRLMSG, cookieId, nullptr, nullptr,
+             [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+                 p->begin_ctrlMsg(bytes,
+                                  newCallback_ScreenShareCtrl_ctrlMsg(m_rsp, &ScreenShareCallRsp::ctrlMsgRsp,
+                                                                      &ScreenShareCallRsp::ctrlMsgException),
+                                  c);
+             });
+}
+
+void ScreenShareLib::slot_ctrlMsgDone()
+{
+    m_ctrlInFlight = false;
+    while (!m_ctrlInFlight && !m_ctrlQueue.empty()) {
+        const auto next = std::move(m_ctrlQueue.front());
+        m_ctrlQueue.pop_front();
+        beginCtrl(next.first, next.second);
+    }
 }
 
 void ScreenShareLib::slot_pauseRemote(bool bPause)
@@ -243,12 +278,8 @@ void ScreenShareLib::clearAllMarks()
 
 void ScreenShareLib::sendMouseMsg(int action, int button, const QPoint& pos)
 {
-    send(SC_CTRLMSG, 0, nullptr, nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        const QByteArray bytes = ScreenCtrlMsg::mouse(action, button, pos.x(), pos.y());
-        zlog::ScreenShr.detail("sendMouseMsg: %s", mouseMsgText(action, button).toUtf8().constData());
-        const Ice::ByteSeq seq(bytes.begin(), bytes.end());
-        p->begin_ctrlMsg(seq, ZT_DONE_CB(ctrlMsg), c);
-    });
+    zlog::ScreenShr.detail("sendMouseMsg: %s", mouseMsgText(action, button).toUtf8().constData());
+    sendCtrl(ScreenCtrlMsg::mouse(action, button, pos.x(), pos.y()), 0);
 }
 
 QString ScreenShareLib::mouseMsgText(int action, int button)
@@ -258,12 +289,8 @@ QString ScreenShareLib::mouseMsgText(int action, int button)
 
 void ScreenShareLib::sendKeyMsg(bool up, int virtualKey, bool extended)
 {
-    send(SC_CTRLMSG, 0, nullptr, nullptr, [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
-        const QByteArray bytes = ScreenCtrlMsg::key(up, virtualKey, extended);
-        zlog::ScreenShr.detail("sendKeyMsg: %s", ScreenCtrlMsg::keyText(up));
-        const Ice::ByteSeq seq(bytes.begin(), bytes.end());
-        p->begin_ctrlMsg(seq, ZT_DONE_CB(ctrlMsg), c);
-    });
+    zlog::ScreenShr.detail("sendKeyMsg: %s", ScreenCtrlMsg::keyText(up));
+    sendCtrl(ScreenCtrlMsg::key(up, virtualKey, extended), 0);
 }
 
 void ScreenShareLib::reInitRequest()

@@ -66,9 +66,14 @@ KFloatBar::KFloatBar()
     connect(&m_hideTimer, &QTimer::timeout, this, &KFloatBar::showAnimationUp);
     connect(&m_topTimer, &QTimer::timeout, this, &KFloatBar::slot_keepAtTopmost);
     connect(&m_voiceTimer, &QTimer::timeout, this, &KFloatBar::slot_getVoiceLvTimer);
-    // Where a slide ended, for scripts that click the bar's buttons once it is still.
+    // Where a slide ended, for scripts that click the bar's buttons once it is still. The
+    // place loggers of the items log the last step's places once the event loop runs: the
+    // line waits its turn behind them, and a slide started meanwhile logs its own end.
     connect(&m_anim, &QPropertyAnimation::finished, this, [this] {
-        zlog::Main.detail("Float bar: %s", y() == hostScreenRect().top() ? "shown" : "slid up");
+        QTimer::singleShot(0, this, [this] {
+            if (!isAnimating())
+                zlog::Main.detail("Float bar: %s", y() == hostScreenRect().top() ? "shown" : "slid up");
+        });
     });
     setHost(nullptr);
     relayoutItems();
@@ -246,7 +251,9 @@ void KFloatBar::showAnimationDown()
 
 void KFloatBar::showAnimationUp()
 {
-    if (m_pinBtn->isChecked() || !m_autoHide)
+    // Never away from under the pointer (a closing menu turns hiding back on while it
+    // still lies on the bar): leaving the bar starts the wait again.
+    if (m_pinBtn->isChecked() || !m_autoHide || underMouse())
         return;
     m_anim.stop();
     m_anim.setDuration(300);

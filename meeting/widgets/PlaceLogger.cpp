@@ -2,7 +2,9 @@
 
 #include "meeting/core/base/ModuleLog.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +39,17 @@ PlaceLogger::PlaceLogger(QWidget* owner, QString what, Points points, int)
 PlaceLogger* PlaceLogger::forPoints(QWidget* owner, QString what, Points points)
 {
     return new PlaceLogger(owner, std::move(what), std::move(points), 0);
+}
+
+PlaceLogger* PlaceLogger::forMenu(QMenu* menu, QString what)
+{
+    return forPoints(menu, std::move(what), [menu] {
+        QList<QPair<QString, QPoint>> points;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                points.append({action->text(), menu->mapToGlobal(menu->actionGeometry(action).center())});
+        return points;
+    });
 }
 
 void PlaceLogger::update()

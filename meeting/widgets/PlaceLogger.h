@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 class PlaceLogger : public QObject {
@@ -29,6 +30,8 @@ class PlaceLogger : public QObject {
 
     PlaceLogger(QWidget* owner, QString what, Shown shown);
     static PlaceLogger* forPoints(QWidget* owner, QString what, Points points);
+    // A menu's visible entries by their texts, logged when it shows.
+    static PlaceLogger* forMenu(QMenu* menu, QString what);
 
     // Logs the changed places once the event loop runs (after layouts settle).
     void update();

@@ -59,7 +59,9 @@
 #       matching PATTERN than before the first click, within three seconds of a click, up
 #       to thirty times; with "top" the pointer first touches the screen's top edge above
 #       the place (which brings a full-screen floating bar back) and the place is read
-#       again once the bar logged "Float bar: shown" (5 s at most); 1 when it never came
+#       again once the bar's last slide line is "Float bar: shown" and the place lies on
+#       the screen (5 s at most); a place above the screen is not clicked; 1 when the
+#       pattern never came
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
@@ -428,21 +430,14 @@ meeting_run_click_place_until() {
   log=$(meeting_run_log "$1")
   before=$(grep -acE "$4" "$log")
   for _ in $(seq 1 30); do
-    p=$(meeting_run_place "$1" "$2" "$3")
-    if [ -n "$p" ] && [ "${5:-}" = top ]; then
-      # The float bar comes down under a pointer at the screen's top edge; its buttons'
-      # places are read again once it says it is still (already down: no new line).
-      local shown
-      shown=$(grep -ac 'Float bar: shown' "$log")
-      xdotool mousemove "${p%% *}" 0
-      for _ in $(seq 1 50); do
-        [ "$(grep -ac 'Float bar: shown' "$log")" -gt "$shown" ] && break
-        sleep 0.1
-      done
+    if [ "${5:-}" = top ]; then
+      p=$(meeting_run_bar_place "$1" "$2" "$3")
+    else
       p=$(meeting_run_place "$1" "$2" "$3")
     fi
-    if [ -n "$p" ]; then
-      read -r cx cy <<<"$p"
+    read -r cx cy <<<"$p"
+    # Above the screen (a bar still slid up) no click can reach it.
+    if [ -n "$p" ] && { [ "${5:-}" != top ] || [ "$cy" -ge 0 ]; }; then
       meeting_run_click "$cx" "$cy"
       for _ in $(seq 1 30); do
         [ "$(grep -acE "$4" "$log")" -gt "$before" ] && return 0
@@ -453,6 +448,25 @@ meeting_run_click_place_until() {
     fi
   done
   return 1
+}
+
+# The floating bar comes down under a pointer at the screen's top edge. It is down once its
+# last slide line says "shown" (the places of the slide's last step come before that line)
+# and NAME lies on the screen; an item that is not on the bar gets its place after 5 s.
+meeting_run_bar_place() {
+  local log p end
+  log=$(meeting_run_log "$1")
+  p=$(meeting_run_place "$1" "$2" "$3")
+  [ -n "$p" ] || return 0
+  meeting_run_pointer_to "${p%% *}" 0 || return 0
+  end=$((SECONDS + 5))
+  while :; do
+    p=$(meeting_run_place "$1" "$2" "$3")
+    [ "${p#* }" -ge 0 ] 2>/dev/null && grep -a 'Float bar: \(shown\|slid up\)' "$log" | tail -n 1 | grep -q shown && break
+    [ $SECONDS -ge $end ] && break
+    sleep 0.1
+  done
+  echo "$p"
 }
 
 meeting_run_openbox() {

@@ -70,14 +70,7 @@ manageBtnsWidget::manageBtnsWidget(QWidget* parent) : QWidget(parent)
     new PlaceLogger(this, "Member buttons", [this] {
         return QList<QPair<QString, QWidget*>>{{"Manage", m_manage}, {"Invite", m_invite}};
     });
-    PlaceLogger::forPoints(m_hostMenu, "Manage menu", [this] {
-        QList<QPair<QString, QPoint>> points;
-        for (QAction* action : m_hostMenu->actions())
-            if (action->isVisible() && !action->isSeparator())
-                points.append(
-                    {action->text(), m_hostMenu->mapToGlobal(m_hostMenu->actionGeometry(action).center())});
-        return points;
-    });
+    PlaceLogger::forMenu(m_hostMenu, "Manage menu");
     updateButtons(false);
 }
 

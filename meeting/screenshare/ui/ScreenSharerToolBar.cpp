@@ -102,6 +102,7 @@ ScreenSharerToolBar::ScreenSharerToolBar(QWidget* parent, ScreenViewServices ser
             shown.append({b->objectName(), b});
         return shown;
     });
+    PlaceLogger::forMenu(m_ctrlMenu, "Control menu");
 }
 
 ScreenSharerToolBar::~ScreenSharerToolBar()

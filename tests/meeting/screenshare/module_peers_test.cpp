@@ -203,13 +203,23 @@ TEST_F(ScreenShareModulePeers, GrantedControlReplaysTheControllersInputOnTheShar
     ASSERT_TRUE(waitUntil([&] { return a_->injected().contains("button 1 down"); }));
     EXPECT_FALSE(a_->injected().contains("button 3 down"));
     EXPECT_TRUE(a_->injected().contains("move 10,20"));
+    // A burst of presses and releases reaches the sharer in the order it was sent, though
+    // the server handles requests on several threads.
+    QStringList sent;
+    for (int i = 0; i < 20; ++i) {
+        b_->module->sendMouseMsg(i % 2 ? 2 : 1, 1, QPoint(30 + i, 40));
+        sent << QString("move %1,40").arg(30 + i) << QString("button 1 %1").arg(i % 2 ? "up" : "down");
+    }
+    ASSERT_TRUE(waitUntil([&] { return a_->injected().contains("move 49,40"); }));
+    const QStringList injected = a_->injected();
+    EXPECT_EQ(injected.mid(injected.indexOf("move 30,40"), sent.size()), sent);
 
     b_->module->releaseCtrlRight(b);
     ASSERT_TRUE(seenA.waitFor(QString("release %1 %2").arg(b).arg(b)));
     EXPECT_EQ(a_->module->getCtrlerID(), 0);
     // Control messages carry the terminal id 0 in their cookies; the one sent before
     // control was given came back refused.
-    EXPECT_TRUE(waitUntil([&] { return logCount("ScreenShare Cmd:CtrlMsg, termID=0, rsp success!") == 2; },
+    EXPECT_TRUE(waitUntil([&] { return logCount("ScreenShare Cmd:CtrlMsg, termID=0, rsp success!") == 22; },
                           30000, 20));
 }
 

@@ -1,7 +1,9 @@
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "support/LogCapture.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QSignalSpy>
@@ -124,13 +126,21 @@ TEST_F(FloatBarTest, PinOrNoAutoHideKeepsItDownAndDragsStayInside)
 {
     QTemporaryDir logDir;
     LogCapture log(logDir.path() + "/");
-    bar->addItem(4, nullptr, true);
+    QToolButton* item = button("item");
+    new PlaceLogger(item, "Test bar", [item] { return QList<QPair<QString, QWidget*>>{{"item", item}}; });
+    bar->addItem(4, item, true);
     bar->setItemVisible(4, true);
-    ASSERT_TRUE(waitUntil([&] { return !bar->isAnimating(); }));
+    ASSERT_TRUE(waitUntil([&] { return !bar->isAnimating() && log.count("Float bar: shown") == 1; }));
     const QRect area = bar->hostScreenRect();
     EXPECT_EQ(bar->y(), area.top());
-    // Scripts click the bar's buttons once it says where a slide ended.
+    // Scripts click the bar's buttons once it says where a slide ended: the places of its
+    // last step come before that line.
     EXPECT_EQ(log.matching({"Float bar: shown", "Float bar: slid up"}), QStringList({"Float bar: shown"}));
+    const QPoint centre = item->mapToGlobal(item->rect().center());
+    const QString place = QString("Test bar: \"item\" at (%1, %2)").arg(centre.x()).arg(centre.y());
+    EXPECT_EQ(log.matching({"Test bar: \"item\"", "Float bar: shown"}).last().toStdString(),
+              "Float bar: shown");
+    EXPECT_EQ(log.count(place), 1) << qPrintable(place);
 
     bar->pinButton()->setChecked(true);
     bar->showAnimationUp();
@@ -142,7 +152,7 @@ TEST_F(FloatBarTest, PinOrNoAutoHideKeepsItDownAndDragsStayInside)
     bar->setAutoHide(true);
     bar->showAnimationUp();
     EXPECT_TRUE(waitUntil([&] { return !bar->isAnimating() && bar->y() == area.top() - 44; }));
-    EXPECT_EQ(log.count("Float bar: slid up"), 1);
+    EXPECT_TRUE(waitUntil([&] { return log.count("Float bar: slid up") == 1; }));
     bar->slideTo(true);
     EXPECT_EQ(bar->y(), area.top());
 
@@ -150,6 +160,28 @@ TEST_F(FloatBarTest, PinOrNoAutoHideKeepsItDownAndDragsStayInside)
     EXPECT_EQ(bar->x() + bar->width(), area.right());
     bar->moveToX(area.left() - 500);
     EXPECT_EQ(bar->x(), area.left());
+}
+
+TEST_F(FloatBarTest, ItNeverSlidesAwayFromUnderThePointer)
+{
+    bar->addItem(4, button("item"), false);
+    bar->setItemVisible(4, true);
+    ASSERT_TRUE(showAndWait(bar));
+    const QRect area = bar->hostScreenRect();
+    ASSERT_TRUE(waitUntil([&] { return !bar->isAnimating() && bar->y() == area.top(); }));
+    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, 20)));
+    // Entering slides it down (where it already is).
+    ASSERT_TRUE(waitUntil([&] { return bar->underMouse() && !bar->isAnimating(); }));
+    // A closing menu turns hiding back on while the pointer still lies on the bar; then
+    // the wait runs out.
+    bar->setAutoHide(false);
+    bar->setAutoHide(true);
+    bar->showAnimationUp();
+    EXPECT_FALSE(bar->isAnimating());
+    EXPECT_EQ(bar->y(), area.top());
+    // Leaving the bar starts the wait again.
+    QCursor::setPos(area.center() + QPoint(0, area.height() / 4));
+    EXPECT_TRUE(waitUntil([&] { return !bar->isAnimating() && bar->y() == area.top() - 44; }, 20000));
 }
 
 TEST(FloatBarLook, PicturesAndShape)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The presenter's shares, each started from a meeting run's panel as a user would start
 # them: the local test servers with the media relay, the meeting run "Ann" (host and
-# presenter) through the launcher on a 1920x1080 display of her own and the scenario client "Bob"
-# on a second X display. Ann shares her screen (Bob sees it whole), then a blue program
-# window chosen in the program picker (Bob sees blue; closing the window ends the share),
-# then an area (Bob sees the middle ninth of her screen). Bob asks for control, Ann grants
-# it in the request dialog, and Bob's click must land on Ann's screen at the matching
-# point, on a window of her run; then Ann starts marking from the sharer's bar and Bob sees
-# the marking begin.
+# presenter) through the launcher on a 1920x1080 display of her own and the scenario
+# client "Bob" on a second X display. Ann shares her screen (Bob sees it whole), then a
+# blue program window chosen in the program picker (Bob sees blue, a green window of
+# another program over it cut out; closing the blue window ends the share), then an area
+# (Bob sees the middle ninth of her screen), which she moves by its frame's tab. Bob asks
+# for control, Ann grants it in the request dialog, and Bob's click inside the moved area
+# must land on Ann's screen at the matching point, on a window of her run; Ann takes
+# control back from the sharer's bar, then starts marking from it and Bob sees the
+# marking begin.
 #
 #   tests/meeting/screenshare/scenarios/run-launcher-sharer.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output and pictures, shots).
@@ -17,55 +19,36 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
 scenario_begin "$repo" "${1:-}" runsharer
-mkdir -p "$work/pictures" "$work/shots"
+mkdir -p "$work/pictures"
 meet=4344
-bob_pid=
 window_pid=
+cover_pid=
 
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  [ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null
-  meeting_run_stop "$work/ann"
-  meeting_run_xvfb_stop "$work/xb"
-  meeting_run_xvfb_stop "$work/xa"
+  [ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null
 }
-for tool in xdotool display identify import; do
-  command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
+scenario_need xdotool display identify import convert
 
-display_a=$(meeting_run_xvfb "$work/xa" 1920x1080)
-[ -n "$display_a" ] || { echo "no X server for Ann" >&2; exit 1; }
+scenario_displays 1920x1080 a
 export DISPLAY=$display_a
-display_b=$(meeting_run_xvfb "$work/xb" 800x600)
-[ -n "$display_b" ] || { echo "no second X server" >&2; exit 1; }
-
-peers_start "$repo" "$bin" "$work/peers" "$here/sharer-run.scenario" || exit 1
-
-mkdir -p "$work/ann"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$work/ann/UserCfg.ini"
-HOME=$work/home meeting_run_start "$bin" "$work/ann" 101 Ann "$ACSSVR" $meet
-meeting_run_wait_login "$work/ann" 90 || { echo "Ann's run did not log in" >&2; exit 1; }
+scenario_displays 800x600 b
+scenario_peers "$here/sharer-run.scenario"
+scenario_runs ann:101
 log=$(meeting_run_log "$work/ann")
 ann_pid=$(cat "$work/ann/run.pid")
-
-env -u PULSE_SERVER HUSHWELL_BACKEND=file DISPLAY="$display_b" "$bin/zt_member_client" \
-  --router-port "$ROUTER_PORT" --acssvr "$ACSSVR" --meet $meet --member-id 102 --name Bob --home "$work/home-bob" \
-  --sync "$work/sync" --pictures "$work/pictures" --scenario "$here/sharer-bob.scenario" \
-  >"$work/bob.out" 2>"$work/bob.err" &
-bob_pid=$!
+DISPLAY=$display_b scenario_client bob 102 zt_member_client --acssvr "$ACSSVR" --pictures "$work/pictures" \
+  --scenario "$here/sharer-bob.scenario"
 
 click_until() { # place name pattern
   meeting_run_click_place_until "$work/ann" "$1" "$2" "$3"
 }
-waited() { # mark [seconds]
-  for _ in $(seq 1 $((${2:-120} * 10))); do
-    [ -e "$work/sync/$1" ] && return 0
-    grep -q '^FAILED' "$work/bob.out" 2>/dev/null && return 1
-    sleep 0.1
-  done
-  return 1
+waited() { scenario_waited "$@"; }
+shot() { scenario_shots "$1"; }
+# The colour of Bob's picture FILE at x y: "r g b".
+picture_rgb() { # file x y
+  convert "$work/pictures/$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)] %[fx:int(255*p{'"$2,$3"'}.g)] %[fx:int(255*p{'"$2,$3"'}.b)]' info: 2>/dev/null
 }
-shot() { import -window root "$work/shots/$1.png"; }
 # Bob's picture of a share is WxH.
 picture_size() { # file size what
   local got
@@ -119,6 +102,31 @@ steps() {
   xdotool windowraise "$blue"
   waited saw-program 90 || { shot no-program; fail "Bob did not see the blue program"; return; }
   shot program
+  # A green window of another program over the middle of the blue one: Bob sees the
+  # desktop's filling there, the blue around it, never the green.
+  display -title zt-share-cover -size 1000x600 -geometry +460+240 xc:'#00ff00' &
+  cover_pid=$!
+  shown=
+  for _ in 1 2 3 4 5; do
+    timeout 60 xdotool search --sync --onlyvisible --name zt-share-cover >/dev/null 2>&1 && { shown=1; break; }
+    sleep 0.5
+  done
+  [ -n "$shown" ] || { fail "the covering window did not show"; return; }
+  touch "$work/sync/cover-shown"
+  waited saw-covered 90 || { shot no-cover; fail "Bob's picture of the program did not change under the covering window"; return; }
+  shot covered
+  local rgb
+  rgb=$(picture_rgb bob-covered.png 960 540)
+  read -r r g b <<<"$rgb"
+  [ -n "$rgb" ] && ! { [ "$g" -gt 160 ] && [ "$r" -lt 96 ] && [ "$b" -lt 96 ]; } ||
+    fail "Bob sees the covering window of another program (${rgb:-no picture} at 960,540)"
+  rgb=$(picture_rgb bob-covered.png 400 180)
+  read -r r g b <<<"$rgb"
+  [ -n "$rgb" ] && [ "$b" -gt 160 ] && [ "$r" -lt 96 ] && [ "$g" -lt 96 ] ||
+    fail "Bob lost the uncovered part of the program (${rgb:-no picture} at 400,180)"
+  kill "$cover_pid"
+  wait "$cover_pid" 2>/dev/null
+  cover_pid=
   # Closing the program's last window ends its share.
   kill "$window_pid"
   wait "$window_pid" 2>/dev/null
@@ -132,6 +140,18 @@ steps() {
     { fail "the click on \"Start sharing\" started no area share"; return; }
   waited saw-area 90 || { fail "Bob did not see the area"; return; }
   shot area
+  # The frame's tab moves the area: by (200, 100), dragged from the tab's middle, 7 pixels
+  # below the frame's top (the frame is the area with 14 pixels above it, 4 below).
+  local fx fy
+  read -r fx fy <<<"$(meeting_run_place "$work/ann" "Share area" frame)"
+  [ -n "$fy" ] || { fail "no place of the area's frame"; return; }
+  local tab_y=$((fy - (360 + 18 - 1) / 2 + 7))
+  meeting_run_pointer_to "$fx" "$tab_y" && xdotool mousedown 1 &&
+    for step in 1 2 3 4; do meeting_run_pointer_to $((fx + step * 50)) $((tab_y + step * 25)); done
+  xdotool mouseup 1
+  scenario_logged "$log" "Share area: \"frame\" at \($((fx + 200)), $((fy + 100))\)" 30 ||
+    { shot no-move; fail "dragging the tab did not move the area: $(grep -a 'Share area' "$log" | tail -n 1)"; return; }
+  shot area-moved
 
   # Control: Bob asks, Ann grants in the request dialog.
   meeting_run_place_wait "$work/ann" "Control request" giveRight 120 >/dev/null ||
@@ -156,18 +176,27 @@ steps() {
   [ -n "$resumed" ] || { fail "remote control did not resume after Ann's pointer moved"; return; }
   touch "$work/sync/ann-click-ready"
   waited bob-clicked 60 || { fail "Bob did not click"; return; }
-  # An area's picture is the whole screen's size with the area in its place: Bob's (740,
-  # 460) is Ann's, in the middle of the area.
-  meeting_run_wait_log "$work/ann" 'DoMouseEvent: MOUSE_DOWN\(L\)\(x:740,y:460\)' 60 ||
+  # An area's picture is the whole screen's size with the area in its place: Bob's (1300,
+  # 750) is Ann's, inside the moved area and outside where it was first.
+  scenario_logged "$log" 'DoMouseEvent: MOUSE_DOWN\(L\)\(x:1300,y:750\)' 60 ||
     fail "Bob's click did not reach Ann's screen: $(grep -a 'DoMouseEvent' "$log" | tail -n 2)"
   local where under owner
   where=$(xdotool getmouselocation --shell)
   under=$(sed -n 's/^WINDOW=//p' <<<"$where")
   owner=$(xdotool getwindowpid "$under" 2>/dev/null)
-  [ "$(sed -n 's/^X=//p' <<<"$where") $(sed -n 's/^Y=//p' <<<"$where")" = "740 460" ] ||
+  [ "$(sed -n 's/^X=//p' <<<"$where") $(sed -n 's/^Y=//p' <<<"$where")" = "1300 750" ] ||
     fail "Ann's pointer is not where Bob clicked: $(tr '\n' ' ' <<<"$where")"
   [ "$owner" = "$ann_pid" ] || fail "Bob's click landed on a window of another program (${owner:-none})"
   shot clicked
+
+  # Ann takes control back from the bar's "Control" menu (the bar slides away: the pointer
+  # first touches the screen's top edge above the button).
+  meeting_run_click_place_until "$work/ann" "Sharer bar" ctrlBtn 'Control menu: "Withdraw permission" at' top ||
+    { shot no-menu; fail "the click on \"Control\" showed no menu with \"Withdraw permission\""; return; }
+  shot control-menu
+  click_until "Control menu" "Withdraw permission" 'withdraw "Bob".s permission of remote control' ||
+    { fail "the click on \"Withdraw permission\" took nothing back"; return; }
+  waited bob-control-back 60 || { fail "Bob kept control"; return; }
 
   # Ann marks from the sharer's bar.
   # The bar slides away: the pointer first touches the screen's top edge above the button.
@@ -177,8 +206,7 @@ steps() {
   shot marking
 }
 steps
-wait $bob_pid || fail "Bob's scenario failed"
-bob_pid=
+scenario_client_wait bob || fail "Bob's scenario failed"
 echo "== Bob"
 cat "$work/bob.out"
 echo "== Ann's share lines"
