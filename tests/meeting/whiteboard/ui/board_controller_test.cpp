@@ -241,7 +241,7 @@ TEST_F(BoardControllerTest, ThePresenterIsOfferedFollowModeOnceAfterFifteenSecon
     AnswerEveryBox boxes(ZTMsgBox::No);
     KBoard plan(boards.get(), 1, 0, "plan", "plan.pdf", 4, QSize(800, 600));
     auto pageShown = [&](int page) {
-        return waitUntil([&] { return plan.currentPageIndex() == page; }, 5000);
+        return waitUntil([&] { return plan.currentPageIndex() == page; });
     };
 
     struct Case {
