@@ -144,6 +144,14 @@ steps() {
   # In free mode her first page turn by hand offers follow mode, which she takes.
   click_until ann "Sync mode" button 'Sync menu: "UI free" at' || { fail "Ann's sync mode menu did not open"; return; }
   click_until ann "Sync menu" "UI free" 'setCurrentSyncMode: 1' || { fail "Ann could not choose free mode"; return; }
+  # Follow mode is offered only once boards have been open for 15 s: on a quick machine
+  # the turn waits until Ann's first board has been shown that long.
+  local first ready
+  first=$(grep -aE -m1 'board [0-9]+-[0-9]+ shows page' "$(meeting_run_log "$work/ann")" | cut -c1-19)
+  if [ -n "$first" ]; then
+    ready=$(($(date -d "$first" +%s) + 17))
+    while [ "$(date +%s)" -lt "$ready" ]; do sleep 0.5; done
+  fi
   click_until ann Board wb_pageDown 'board [0-9]+-[0-9]+ shows page 1 step' ||
     { shots no-turn; fail "Ann's page turn did nothing"; return; }
   meeting_run_wait_log "$work/ann" 'follow mode question asked' 30 || { shots no-question; fail "Ann was not offered follow mode"; return; }
