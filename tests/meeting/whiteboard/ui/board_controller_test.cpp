@@ -240,9 +240,7 @@ TEST_F(BoardControllerTest, ThePresenterIsOfferedFollowModeOnceAfterFifteenSecon
     QSignalSpy force(boards.get(), &KBoardUiControl::s_setForceMode);
     AnswerEveryBox boxes(ZTMsgBox::No);
     KBoard plan(boards.get(), 1, 0, "plan", "plan.pdf", 4, QSize(800, 600));
-    auto pageShown = [&](int page) {
-        return waitUntil([&] { return plan.currentPageIndex() == page; });
-    };
+    auto pageShown = [&](int page) { return waitUntil([&] { return plan.currentPageIndex() == page; }); };
 
     struct Case {
         const char* what;
