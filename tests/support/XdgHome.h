@@ -40,8 +40,10 @@ class XdgHomeTest : public ProgramDirTest {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\n{ printf '%s' \"$#\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; "
-                   "} >> \"" +
+        // The line is built first and written with one call, so starts that run
+        // side by side never mix their lines.
+        file.write("#!/bin/sh\nline=\"$#\"\nfor a in \"$@\"; do line=\"$line [$a]\"; done\n"
+                   "printf '%s\\n' \"$line\" >> \"" +
                    record().toUtf8() + "\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
