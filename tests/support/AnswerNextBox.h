@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers the next message box with the button `code` once it is on screen; records its
 // text.
 inline void answerNextBox(int code, QString* text = nullptr)
@@ -59,4 +61,48 @@ class AnswerEveryBox {
   private:
     QTimer m_timer;
     QPointer<ZTMsgBox> m_answered;
+};
+
+// Answers the message boxes shown while it exists, modal or not, one answer each in turn
+// (a box past the last answer is rejected); an answer's step runs before its button is
+// clicked. Records each box as "title|text" and its default button's code, in order.
+class AnswerBoxesInTurn {
+  public:
+    struct Answer {
+        int code;
+        std::function<void()> first;
+    };
+
+    explicit AnswerBoxesInTurn(QList<Answer> answers) : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<ZTMsgBox*>(w);
+                if (!box || !box->isVisible() || m_answered.contains(box))
+                    continue;
+                m_answered << box;
+                const auto* title = box->findChild<QLabel*>("titleText");
+                shown << (title ? title->text() : QString()) + "|" + box->messageLabel()->text();
+                defaults << (box->defaultButton() ? box->standardButton(box->defaultButton()) : 0);
+                const Answer answer = m_answers.isEmpty() ? Answer{0, {}} : m_answers.takeFirst();
+                if (answer.first)
+                    answer.first();
+                if (QAbstractButton* b = box->button(answer.code))
+                    b->click();
+                else
+                    box->reject();
+                return;
+            }
+        });
+        m_timer.start();
+    }
+
+    QStringList shown;
+    QList<int> defaults;
+
+  private:
+    QList<Answer> m_answers;
+    QList<QPointer<ZTMsgBox>> m_answered;
+    QTimer m_timer;
 };

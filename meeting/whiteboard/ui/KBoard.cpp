@@ -235,6 +235,34 @@ void KBoard::buildInterface()
             return new KChangePenTypeItemCommand(scene, items, button->property("WbLineType").toInt());
         });
     });
+    // The text style controls change the selected texts and shape names.
+    connect(m_paintBar->form.wbt_bold, &QToolButton::toggled, this, [this](bool on) {
+        changeSelected(isTextCapable, [on](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangeFontBoldItemCommand(scene, items, on);
+        });
+    });
+    connect(m_paintBar->form.wbt_italic, &QToolButton::toggled, this, [this](bool on) {
+        changeSelected(isTextCapable, [on](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangeFontItalicItemCommand(scene, items, on);
+        });
+    });
+    connect(m_paintBar->form.wbt_underline, &QToolButton::toggled, this, [this](bool on) {
+        changeSelected(isTextCapable, [on](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangeFontUnderlineItemCommand(scene, items, on);
+        });
+    });
+    connect(m_paintBar->form.wbt_size, &QComboBox::textActivated, this, [this](const QString& text) {
+        const quint8 size = quint8(text.toInt());
+        changeSelected(isTextCapable, [size](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangeFontSizeItemCommand(scene, items, size);
+        });
+    });
+    connect(m_paintBar->form.wbt_font, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        const QString family = m_paintBar->currentFont().family();
+        changeSelected(isTextCapable, [family](KPaintBoardScene* scene, const QList<QGraphicsItem*>& items) {
+            return new KChangeFontItemCommand(scene, items, family);
+        });
+    });
     if (CMemberMgr* m = members()) {
         connect(m, &CMemberMgr::s_actorTypeChanged, this, &KBoard::updatePaintTools);
         connect(m, qOverload<>(&CMemberMgr::s_rightChanged), this, &KBoard::updatePaintTools);
@@ -408,8 +436,14 @@ void KBoard::changeSelected(bool (*keep)(const QGraphicsItem*), const MakeComman
     for (QGraphicsItem* item : scene->selectedItems())
         if (keep(item))
             items << item;
-    if (!items.isEmpty())
-        m_stack->push(make(scene, items), scene);
+    if (items.isEmpty())
+        return;
+    // A tool bar that takes on the style of a newly selected element changes nothing.
+    KUndoCommand* cmd = make(scene, items);
+    if (cmd->changesNothing())
+        delete cmd;
+    else
+        m_stack->push(cmd, scene);
 }
 
 void KBoard::queryAllElements()

@@ -67,8 +67,9 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // Reads a board file into this board, built from its header, and shares its pages
     // and elements; false (with the error shown) when the file is refused.
     bool loadBoardFile(const QString& path);
-    // The save command: file dialog, then saveWithCompanion.
-    void save();
+    // The save command: file dialog, then saveWithCompanion; false when the dialog was
+    // cancelled or the save did not complete.
+    bool save();
     // Saves the chosen file and its companion with a progress dialog; a save that did not
     // complete shows an error and leaves the board modified.
     bool saveWithCompanion(const QString& chosen);

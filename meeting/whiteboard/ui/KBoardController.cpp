@@ -358,6 +358,26 @@ bool KBoardController::closeBoard(const C::TabID& tid, bool askSave)
     at = indexOf(tid);
     if (at < 0)
         return false;
+    if (askSave && static_cast<KBoard*>(m_boards[at].board)->isModified()) {
+        // Another member may close the board while a question is open: look it up again.
+        const int answer =
+            ZTMsgBox::information(mainWidget(), document ? tr("Docs presentation") : tr("Whiteboard"),
+                                  tr("Save\"%1\"?").arg(m_boards[at].title),
+                                  ZTMsgBox::Yes | ZTMsgBox::No | ZTMsgBox::Cancel, ZTMsgBox::No);
+        at = indexOf(tid);
+        if (at < 0)
+            return false;
+        if (answer == ZTMsgBox::Yes) {
+            // A cancelled or failed save keeps the board and its changes.
+            if (!static_cast<KBoard*>(m_boards[at].board)->save())
+                return false;
+            at = indexOf(tid);
+            if (at < 0)
+                return false;
+        } else if (answer != ZTMsgBox::No) {
+            return false;
+        }
+    }
     auto* b = static_cast<KBoard*>(m_boards[at].board);
     b->cancelTransfers();
     if (m_boards[at].type == 0)
@@ -369,7 +389,6 @@ bool KBoardController::closeBoard(const C::TabID& tid, bool askSave)
     b->hide();
     b->deleteLater();
     removeEntry(at);
-    Q_UNUSED(askSave);
     return true;
 }
 

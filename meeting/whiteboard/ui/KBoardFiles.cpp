@@ -13,15 +13,16 @@
 #include "meeting/whiteboard/ui/canvas/KItemHelper.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KPaintContainter.h"
+#include "meeting/widgets/SaveFileAsk.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QUuid>
@@ -229,19 +230,21 @@ bool KBoard::loadBoardFile(const QString& path)
     return true;
 }
 
-void KBoard::save()
+bool KBoard::save()
 {
     fullMeetUi* ui = getFullMeetUi();
     const QString filter = tr(";;Photo files (*.jpg)") +
                            (isDocument() ? tr(";;Meta files (*.cdd)") : tr(";;Meta files (*.cbb)"));
     const QString proposed = QDir(ui ? ui->lastSaveDir() : QString()).filePath(toValidFileName(title()));
     zlog::WhiteBoard.detail("board save dialog opens");
-    const QString chosen = QFileDialog::getSaveFileName(
-        mainWidget(), isDocument() ? tr("Save this document") : tr("Save whiteboard"), proposed,
-        filter.mid(2));
-    if (!m_controller || !m_controller->hasBoardWidget(this) || chosen.isEmpty())
-        return;
-    saveWithCompanion(chosen);
+    // The board may be closed by another member while the dialog is open.
+    const QPointer<KBoard> alive(this);
+    const QString chosen =
+        askSaveFileName(mainWidget(), isDocument() ? tr("Save this document") : tr("Save whiteboard"),
+                        proposed, filter.mid(2));
+    if (!alive || !m_controller || !m_controller->hasBoardWidget(this) || chosen.isEmpty())
+        return false;
+    return saveWithCompanion(chosen);
 }
 
 QString KBoard::companionPath(const QString& chosen, bool document)

@@ -40,6 +40,8 @@ class KUndoCommand : public QUndoCommand {
     virtual bool containsElement(const Conference::ElementID& id) const;
     // The first item with that element id, or null.
     QGraphicsItem* findItem(const Conference::ElementID& id) const;
+    // True when redo would leave every item as it is (a style every item has already).
+    virtual bool changesNothing() const { return false; }
 
     QGraphicsScene* scene() const { return m_scene; }
     const QList<QGraphicsItem*>& items() const { return m_items; }

@@ -66,6 +66,13 @@ template <class T> class KStyleItemCommand : public KUndoCommand {
             m_write(item, m_new);
     }
     const QList<T>& oldValues() const { return m_old; }
+    bool changesNothing() const override
+    {
+        for (const T& old : m_old)
+            if (!(old == m_new))
+                return false;
+        return true;
+    }
 
   private:
     QList<T> m_old;

@@ -23,6 +23,8 @@ class RecordingWhiteBoard : public WhiteBoardMgr {
     RecordingWhiteBoard() { clock.start(); }
 
     QStringList requests;
+    // The element data of every modifyElement, in order.
+    QList<Conference::ElementData> modified;
     // When each hotspot went out, on the clock started with the module.
     QList<qint64> hotspotSentMs;
     QElapsedTimer clock;
@@ -80,9 +82,10 @@ class RecordingWhiteBoard : public WhiteBoardMgr {
     {
         requests << QString("moveElement %1 %2").arg(id(t)).arg(page);
     }
-    void modifyElement(const Conference::TabID& t, int page, const Conference::ElementData&) override
+    void modifyElement(const Conference::TabID& t, int page, const Conference::ElementData& e) override
     {
         requests << QString("modifyElement %1 %2").arg(id(t)).arg(page);
+        modified << e;
     }
     void setIndicator(const Conference::TabID& t, const Conference::IndicatorData&) override
     {
@@ -159,6 +162,7 @@ struct BoardMeeting {
         sync.subTab = {};
         sync.next = 1;
         board.requests.clear();
+        board.modified.clear();
         board.hotspotSentMs.clear();
         extensions.printerUsable = true;
         extensions.checks = 0;

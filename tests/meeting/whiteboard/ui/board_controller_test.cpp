@@ -1,18 +1,30 @@
 // The board controller in a meeting of stand-in modules: the per-kind limit of 20
 // boards, the server's echoes of this member's own requests, the board list of a second
-// login reconciled with the boards held, the presenter's hotspot relay, and the question
-// that offers the presenter follow mode.
+// login reconciled with the boards held, the presenter's hotspot relay, the question
+// that offers the presenter follow mode, the save question when a board with unsaved
+// changes is closed, and text style changes as undoable edits that reach the others.
 #include "BoardMeeting.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
+#include "meeting/whiteboard/ui/canvas/KTextItem.h"
+#include "meeting/whiteboard/ui/canvas/KUndoStack.h"
+#include "meeting/widgets/SaveFileAsk.h"
 #include "support/AnswerNextBox.h"
 #include "support/WaitUntil.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace C = Conference;
@@ -47,6 +59,7 @@ class BoardControllerTest : public ::testing::Test {
     }
     void TearDown() override
     {
+        setSaveFileAnswer(nullptr);
         // Closed boards go with the event loop's next turn, before their controller.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         boards.reset();
@@ -295,6 +308,179 @@ TEST_F(BoardControllerTest, ThePresenterIsOfferedFollowModeOnceAfterFifteenSecon
     ASSERT_TRUE(waitUntil([&] { return boxes.texts.size() == 2; }));
     EXPECT_TRUE(waitUntil([&] { return force.size() == 1; }));
     KBoard::setFollowQuestionClock(nullptr);
+}
+
+// Closing a board with changes not saved asks whether to save it first: yes saves through
+// the board's save dialog, no closes without saving, cancel, a cancelled or failed save,
+// and a close by another member while the question is open all keep what is there.
+TEST_F(BoardControllerTest, ClosingABoardWithUnsavedChangesAsksToSaveItFirst)
+{
+    QString saveAs;
+    setSaveFileAnswer([&](QWidget*, const QString&, const QString&, const QString&) { return saveAs; });
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("taken.cbb")));
+    struct Case {
+        const char* what;
+        QList<int> answers; // save question, then any error box
+        const char* saveAs; // the save dialog's answer; empty: cancelled
+        bool closedByBob;   // while the save question is open
+        bool closed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"no", {ZTMsgBox::No}, "", false, true, nullptr},
+        {"cancel", {ZTMsgBox::Cancel}, "", false, false, nullptr},
+        {"box closed", {0}, "", false, false, nullptr},
+        {"yes, saved", {ZTMsgBox::Yes}, "plan1.cbb", false, true, "plan1.jpg"},
+        {"yes, dialog cancelled", {ZTMsgBox::Yes}, "", false, false, nullptr},
+        {"yes, save failed", {ZTMsgBox::Yes, ZTMsgBox::Ok}, "taken.cbb", false, false, nullptr},
+        {"closed by Bob meanwhile", {ZTMsgBox::No}, "", true, false, nullptr},
+    };
+    short index = 0;
+    for (const Case& c : cases) {
+        const C::TabID tid{2, ++index};
+        meeting.board.s_create(describe(2, index, "plan"), 2);
+        ASSERT_TRUE(boards->hasBoard(tid)) << c.what;
+        ASSERT_TRUE(boards->board(tid)->isModified()) << c.what;
+        meeting.board.requests.clear();
+        saveAs = *c.saveAs ? dir.filePath(c.saveAs) : QString();
+        QList<AnswerBoxesInTurn::Answer> answers;
+        for (int code : c.answers)
+            answers << AnswerBoxesInTurn::Answer{code, {}};
+        if (c.closedByBob)
+            answers.first().first = [&] { meeting.board.s_close(tid, 2); };
+        AnswerBoxesInTurn boxes(answers);
+
+        EXPECT_EQ(boards->closeBoard(tid, true), c.closed) << c.what;
+        ASSERT_FALSE(boxes.shown.isEmpty()) << c.what;
+        EXPECT_EQ(boxes.shown.first(), "Whiteboard|Save\"plan\"?") << c.what;
+        EXPECT_EQ(boxes.defaults.first(), int(ZTMsgBox::No)) << c.what;
+        EXPECT_EQ(boxes.shown.size(), c.answers.size()) << boxes.shown.join(" / ").toStdString();
+        EXPECT_EQ(boards->hasBoard(tid), !c.closed && !c.closedByBob) << c.what;
+        EXPECT_EQ(meeting.board.sent("close").size(), c.closed ? 1 : 0) << c.what;
+        if (c.written) {
+            EXPECT_TRUE(QFileInfo(dir.filePath(c.written)).isFile()) << c.what;
+        }
+        if (boards->hasBoard(tid)) {
+            EXPECT_TRUE(boards->board(tid)->isModified()) << c.what;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.cbb")).isDir());
+
+    // A board saved since its last change, or closed without askSave, closes unasked.
+    {
+        AnswerBoxesInTurn none({});
+        boards->ss_createWbboardFromUi();
+        const C::TabID mine = boards->boards().last().tid;
+        EXPECT_FALSE(boards->board(mine)->isModified());
+        EXPECT_TRUE(boards->closeBoard(mine, true));
+        meeting.board.s_create(describe(2, 50, "saved"), 2);
+        ASSERT_TRUE(boards->board({2, 50})->saveWithCompanion(dir.filePath("saved.cbb")));
+        EXPECT_TRUE(boards->closeBoard({2, 50}, true));
+        meeting.board.s_create(describe(2, 51, "unasked"), 2);
+        EXPECT_TRUE(boards->closeBoard({2, 51}, false));
+        EXPECT_TRUE(none.shown.isEmpty()) << none.shown.join(" / ").toStdString();
+    }
+
+    // A document asks its close confirmation first, then to save under its own title.
+    meeting.board.s_create(describe(2, 60, "report", 1), 2);
+    saveAs = dir.filePath("report.cdd");
+    AnswerBoxesInTurn yes({{ZTMsgBox::Yes, {}}, {ZTMsgBox::Yes, {}}});
+    EXPECT_TRUE(boards->closeBoard({2, 60}, true));
+    EXPECT_EQ(yes.shown, QStringList({"Sign|Are you sure, you want to close the document?",
+                                      "Docs presentation|Save\"report\"?"}));
+    EXPECT_TRUE(QFileInfo(dir.filePath("report.cdd")).isFile());
+}
+
+// The text style controls change the selected text as one undoable edit each, and the
+// edit, its undo and its redo each reach the others as the element's new data.
+TEST_F(BoardControllerTest, TextStyleChangesAreUndoableEditsSentToTheOthers)
+{
+    boards->ss_createWbboardFromUi();
+    KBoard* board = boards->board(boards->boards().first().tid);
+    ASSERT_NE(board, nullptr);
+    KPaintBoardScene* scene = board->pageScene(board->currentPageIndex());
+    KBoardPaintToolBar* bar = board->paintToolBar();
+    auto* text = new KTextItem(scene, 0);
+    text->setData(WB_DATA_KIND, WB_EK_TEXT);
+    text->setData(WB_DATA_DRAWING, false);
+    text->setData(WB_DATA_TERMID, 2);
+    text->setData(WB_DATA_SERIAL, 7);
+    QFont font("Arial");
+    font.setPixelSize(19);
+    text->setFont(font);
+    text->setDefaultTextColor(Qt::black);
+    text->setPlainText("agenda");
+    scene->addItem(text);
+    const auto style = [](const QFont& f, const QColor& colour) {
+        return QString("%1 %2 %3 %4 %5 %6")
+            .arg(f.bold())
+            .arg(f.italic())
+            .arg(f.underline())
+            .arg(f.pixelSize())
+            .arg(f.family(), colour.name());
+    };
+    const auto shown = [&] { return style(text->font(), text->defaultTextColor()); };
+    const auto lastSent = [&] {
+        WbElementPaintInfo info;
+        if (meeting.board.modified.isEmpty() ||
+            !readElementPaintInfo(meeting.board.modified.last().paintInfo, info))
+            return QString("nothing sent");
+        return style(info.font, info.textColor);
+    };
+
+    // The tool bar taking on the style of the newly selected text changes nothing.
+    bar->setBold(true);
+    text->setSelected(true);
+    EXPECT_FALSE(bar->isBold());
+    EXPECT_EQ(board->undoStack()->count(), 0);
+    EXPECT_TRUE(meeting.board.modified.isEmpty());
+
+    QAbstractButton* red = nullptr;
+    for (QAbstractButton* b : bar->colorBtns->buttons())
+        if (b->property("WbColor").value<QColor>() == QColor(Qt::red))
+            red = b;
+    ASSERT_NE(red, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"bold", [&] { bar->form.wbt_bold->click(); }},
+        {"italic", [&] { bar->form.wbt_italic->click(); }},
+        {"underline", [&] { bar->form.wbt_underline->click(); }},
+        {"size", [&] { emit bar->form.wbt_size->textActivated("30"); }},
+        {"font",
+         [&] {
+             bar->form.wbt_font->setCurrentIndex(2);
+             emit bar->form.wbt_font->activated(2);
+         }},
+        {"colour", [&] { red->click(); }},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        const QString before = shown();
+        c.change();
+        const QString after = shown();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(meeting.board.modified.size(), ++sent) << c.what;
+        EXPECT_EQ(lastSent(), after) << c.what;
+        ASSERT_TRUE(board->undoStack()->canUndo()) << c.what;
+        board->undo();
+        EXPECT_EQ(shown(), before) << c.what;
+        EXPECT_EQ(meeting.board.modified.size(), ++sent) << c.what;
+        EXPECT_EQ(lastSent(), before) << c.what;
+        board->redo();
+        EXPECT_EQ(shown(), after) << c.what;
+        EXPECT_EQ(meeting.board.modified.size(), ++sent) << c.what;
+        EXPECT_EQ(lastSent(), after) << c.what;
+    }
+    EXPECT_EQ(meeting.board.sent("modifyElement 1-1 0").size(), sent);
+    EXPECT_TRUE(board->isModified());
+
+    // Without a selected text the controls change nothing.
+    text->setSelected(false);
+    bar->form.wbt_italic->click();
+    EXPECT_EQ(meeting.board.modified.size(), sent);
 }
 
 } // namespace
