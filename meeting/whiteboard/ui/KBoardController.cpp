@@ -95,6 +95,8 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
 
     // The relay runs only while the presenter's pointer has moved since the last send, so an
     // idle meeting is not woken three times a second for nothing.
+    m_broadcast.setParent(this);
+    m_broadcast.setObjectName("hotspotRelay");
     m_broadcast.setInterval(kHotspotPeriodMs);
     connect(&m_broadcast, &QTimer::timeout, this, &KBoardController::ss_boardcastPos);
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -205,19 +206,26 @@ TEST_F(BoardControllerTest, ThePresentersHotspotGoesOutAtMostEveryPeriod)
     const C::TabID tid = boards->boards().first().tid;
     KBoard* board = boards->board(tid);
     meeting.sync.subTab = tid;
+    // Sends go out on the turns of the relay only; its period is the limit. (Measured
+    // gaps between sends say nothing on a loaded machine: a late first turn shortens them.)
+    auto* relay = boards->findChild<QTimer*>("hotspotRelay");
+    ASSERT_NE(relay, nullptr);
+    EXPECT_EQ(relay->interval(), KBoardController::kHotspotPeriodMs);
+    QSignalSpy turns(relay, &QTimer::timeout);
 
     // A move is not sent at once: the relay's next turn sends the last point.
     emit board->s_hotspotMoved(tid, 0, QPointF(10.7, 20.2));
     EXPECT_TRUE(meeting.board.sent("setHotspot").isEmpty());
     ASSERT_TRUE(waitUntil([&] { return meeting.board.hotspotSentMs.size() == 1; }));
     EXPECT_EQ(meeting.board.sent("setHotspot"), QStringList{"setHotspot 1-1 0 10 20"});
+    const qsizetype firstTurn = turns.size();
+    EXPECT_GE(firstTurn, 1);
     emit board->s_hotspotMoved(tid, 0, QPointF(30, 40));
     emit board->s_hotspotMoved(tid, 0, QPointF(50, 60));
+    EXPECT_EQ(meeting.board.hotspotSentMs.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return meeting.board.hotspotSentMs.size() == 2; }));
     EXPECT_EQ(meeting.board.sent("setHotspot").last(), "setHotspot 1-1 0 50 60");
-    // Timers may fire up to 5% early.
-    EXPECT_GE(meeting.board.hotspotSentMs[1] - meeting.board.hotspotSentMs[0],
-              KBoardController::kHotspotPeriodMs * 95 / 100);
+    EXPECT_GT(turns.size(), firstTurn);
 
     // The same point again, the presenter on another tab, or another member: nothing.
     boards->ss_boardcastPos();
