@@ -55,13 +55,7 @@ SyncModebtn::SyncModebtn(QToolButton* button) : QWidget(nullptr), m_button(butto
         new PlaceLogger(m_button, "Sync mode", [this] {
             return QList<QPair<QString, QWidget*>>{{"button", m_button}};
         });
-    PlaceLogger::forPoints(menu, "Sync menu", [menu] {
-        QList<QPair<QString, QPoint>> points;
-        for (QAction* action : menu->actions())
-            if (action->isVisible() && !action->isSeparator())
-                points.append({action->text(), menu->mapToGlobal(menu->actionGeometry(action).center())});
-        return points;
-    });
+    PlaceLogger::forMenu(menu, "Sync menu");
     PopupInfoControl* help = PopupInfoControl::instance();
     help->init();
     connect(help, &PopupInfoMgr::s_updatePopInfo, this, &SyncModebtn::slot_updatePopInfo);

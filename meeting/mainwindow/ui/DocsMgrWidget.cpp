@@ -124,13 +124,7 @@ DocsMgrWidget::DocsMgrWidget(QWidget* parent, int kind, Services services)
                 {"newBtnArrow",
                  m_newBtn->mapToGlobal(QPoint(m_newBtn->width() - 6, m_newBtn->height() / 2))}};
         });
-        PlaceLogger::forPoints(menu, "New menu", [menu] {
-            QList<QPair<QString, QPoint>> points;
-            for (QAction* action : menu->actions())
-                if (action->isVisible() && !action->isSeparator())
-                    points.append({action->text(), menu->mapToGlobal(menu->actionGeometry(action).center())});
-            return points;
-        });
+        PlaceLogger::forMenu(menu, "New menu");
     }
     KFloatBar::instance()->addItem(m_kind, nullptr, true);
     // The badge sits on the main title bar's tab button of this page, once the window has one.
