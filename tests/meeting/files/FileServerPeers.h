@@ -9,6 +9,7 @@
 
 #include <Ice/Ice.h>
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -33,6 +34,24 @@ class FileServerPeers {
   private:
     peers::PeerProcesses m_processes;
     Ice::CommunicatorPtr m_communicator;
+};
+
+// A suite against count file servers (sharing one store when sharedStore), started once
+// for the suite and stopped after its last test.
+template <int count, bool sharedStore> class FileServerPeersTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_peers = new FileServerPeers;
+        ASSERT_TRUE(s_peers->start(count, sharedStore));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_peers;
+        s_peers = nullptr;
+    }
+
+    static inline FileServerPeers* s_peers = nullptr;
 };
 
 // Writes bytes to the file name in the test's folder (a test failure when it cannot): its path.

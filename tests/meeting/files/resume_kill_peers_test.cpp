@@ -74,23 +74,10 @@ class ToolRun {
     QProcess m_process;
 };
 
-class ResumeKillTest : public ::testing::Test {
+class ResumeKillTest : public FileServerPeersTest<3, true> {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_peers = new FileServerPeers;
-        ASSERT_TRUE(s_peers->start(3, true));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_peers;
-        s_peers = nullptr;
-    }
-    static FileServerPeers* s_peers;
     TempProgramDir m_dir;
 };
-
-FileServerPeers* ResumeKillTest::s_peers = nullptr;
 
 TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
 {

@@ -14,24 +14,10 @@
 
 namespace {
 
-class ServerConversionPeers : public ::testing::Test {
+class ServerConversionPeers : public FileServerPeersTest<1, false> {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_peers = new FileServerPeers;
-        ASSERT_TRUE(s_peers->start(1, false));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_peers;
-        s_peers = nullptr;
-    }
-
-    static FileServerPeers* s_peers;
     TempProgramDir m_dir;
 };
-
-FileServerPeers* ServerConversionPeers::s_peers = nullptr;
 
 TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
 {

@@ -26,18 +26,8 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
-class TransferEngineTest : public ::testing::Test {
+class TransferEngineTest : public FileServerPeersTest<3, true> {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_peers = new FileServerPeers;
-        ASSERT_TRUE(s_peers->start(3, true));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_peers;
-        s_peers = nullptr;
-    }
     void SetUp() override
     {
         for (int n = 1; n <= 3; ++n) {
@@ -102,13 +92,11 @@ class TransferEngineTest : public ::testing::Test {
                rec.finishes == 1;
     }
 
-    static FileServerPeers* s_peers;
     static long long s_meetId;
     TempProgramDir m_dir;
     qint64 m_logStart[3] = {};
 };
 
-FileServerPeers* TransferEngineTest::s_peers = nullptr;
 long long TransferEngineTest::s_meetId = 4242;
 
 TEST_F(TransferEngineTest, UploadedFileIsFetchedFromEveryServerByteForByte)
