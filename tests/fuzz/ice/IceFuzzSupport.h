@@ -1,8 +1,13 @@
 // What the protocol harnesses share: one communicator speaking encoding 1.0, as every peer
-// does, and a reader of one value of a generated type.
+// does, a reader of one value of a generated type, and the body of a harness whose first
+// byte picks what reads the bytes after it.
 #pragma once
 
 #include <Ice/Ice.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace icefuzz {
 
@@ -25,6 +30,21 @@ template <class T> void readOne(Ice::InputStream& in)
 {
     T value;
     in.read(value);
+}
+
+// Reads the bytes after the first from an encoding 1.0 stream with read(stream, first byte);
+// a refusal (an Ice exception) is the expected answer to bad bytes.
+template <class Read> int readPicked(const uint8_t* data, size_t size, Read read)
+{
+    if (size < 1)
+        return 0;
+    const std::vector<Ice::Byte> bytes(data + 1, data + size);
+    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
+    try {
+        read(in, data[0]);
+    } catch (const Ice::Exception&) {
+    }
+    return 0;
 }
 
 } // namespace icefuzz

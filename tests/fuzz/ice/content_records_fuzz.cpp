@@ -18,27 +18,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
-using icefuzz::communicator;
 using icefuzz::readOne;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const std::vector<Ice::Byte> bytes(data + 1, data + size);
-    if (data[0] % 20 == 19) {
+    if (size >= 1 && data[0] % 20 == 19) {
         peers::FileServerTicket ticket;
-        peers::readTicket(std::string(bytes.begin(), bytes.end()), "key", ticket);
+        peers::readTicket(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), "key", ticket);
         return 0;
     }
-    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
-    try {
-        switch (data[0] % 20) {
+    return icefuzz::readPicked(data, size, [](Ice::InputStream& in, uint8_t pick) {
+        switch (pick % 20) {
         case 0:
             readOne<FileServer::LoginRequest>(in);
             break;
@@ -98,8 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readOne<Conference::FileServerSeq>(in);
             break;
         }
-    } catch (const Ice::Exception&) {
-        // A refusal is the expected answer to bad bytes.
-    }
-    return 0;
+    });
 }

@@ -10,22 +10,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace {
-using icefuzz::communicator;
 using icefuzz::readOne;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const std::vector<Ice::Byte> bytes(data + 1, data + size);
-    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
-    try {
-        switch (data[0] % 10) {
+    return icefuzz::readPicked(data, size, [](Ice::InputStream& in, uint8_t pick) {
+        switch (pick % 10) {
         case 0:
             readOne<Conference::VideoDeviceList>(in);
             break;
@@ -57,8 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readOne<Conference::MediaInfo>(in);
             break;
         }
-    } catch (const Ice::Exception&) {
-        // A refusal is the expected answer to bad bytes.
-    }
-    return 0;
+    });
 }

@@ -9,22 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace {
-using icefuzz::communicator;
 using icefuzz::readOne;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const std::vector<Ice::Byte> bytes(data + 1, data + size);
-    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
-    try {
-        switch (data[0] % 20) {
+    return icefuzz::readPicked(data, size, [](Ice::InputStream& in, uint8_t pick) {
+        switch (pick % 20) {
         case 0:
             readOne<Conference::LoginResponse>(in);
             break;
@@ -101,8 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readOne<Conference::FileServerSeq>(in);
             break;
         }
-    } catch (const Ice::Exception&) {
-        // A refusal is the expected answer to bad bytes.
-    }
-    return 0;
+    });
 }

@@ -7,22 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
-namespace {
-using icefuzz::communicator;
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const std::vector<Ice::Byte> bytes(data + 1, data + size);
-    Ice::InputStream in(communicator(), Ice::Encoding_1_0, bytes);
-    try {
+    return icefuzz::readPicked(data, size, [](Ice::InputStream& in, uint8_t pick) {
         Ice::Short opId = 0;
-        switch (data[0] % 3) {
+        switch (pick % 3) {
         case 0: {
             Conference::TabID mainId, subId;
             in.read(mainId);
@@ -43,7 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         }
-    } catch (const Ice::Exception&) {
-    }
-    return 0;
+    });
 }
