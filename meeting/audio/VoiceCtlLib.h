@@ -7,7 +7,7 @@
 
 #include "meeting/audio/CAudioProcessor.h"
 #include "meeting/audio/VoiceCallRsp.h"
-#include "meeting/audio/VoiceCallbackI.h"
+#include "meeting/core/moduleimpl/VoiceCallbackI.h"
 #include "meeting/core/modules/AudioMgr.h"
 
 #include <QTimer>

@@ -10,7 +10,7 @@ namespace telcon {
 
 namespace {
 
-CMemberMgr* members()
+CMemberMgr* memberModule()
 {
     return moduleAs<CMemberMgr>(MODULE_MEMBER);
 }
@@ -69,7 +69,7 @@ bool VoiceCtlLib::loggedIn()
 
 short VoiceCtlLib::myTermID()
 {
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberModule();
     return m ? m->getMyTermID() : 0;
 }
 
@@ -96,7 +96,7 @@ void VoiceCtlLib::setDeviceStatus(bool hasDevice)
 
 void VoiceCtlLib::openMic(short termId)
 {
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberModule();
     const Conference::ASTATUS state = m ? m->getAudioStatus(termId) : Conference::ASTATUS(1);
     if (state != Conference::ASTATUS(2) && state != Conference::ASTATUS(4)) {
         zlog::Audio.info("openMicEx(id=%d), but curstate=%d", termId, static_cast<int>(state));
@@ -116,7 +116,7 @@ void VoiceCtlLib::openMic(short termId)
 
 void VoiceCtlLib::closeMicEx(short termId)
 {
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberModule();
     const Conference::ASTATUS state = m ? m->getAudioStatus(termId) : Conference::ASTATUS(1);
     if (state == Conference::ASTATUS(1) || state == Conference::ASTATUS(2)) {
         zlog::Audio.info("closeMIC(id=%d), but curstate=%d", termId, static_cast<int>(state));
@@ -310,7 +310,7 @@ void VoiceCtlLib::setMemberEnergy(short self, int level)
 
 void VoiceCtlLib::On_closeMicRefused(short id, int oldState)
 {
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberModule();
     if (!m || m->getAudioStatus(id) != Conference::ASTATUS(2))
         return;
     zlog::Audio.info("closeMicEx(id=%d) refused, state back to %d", id, oldState);
@@ -326,7 +326,7 @@ void VoiceCtlLib::On_StatusUpdate(short operId, short id, Conference::ASTATUS st
 {
     if (!loggedIn())
         return;
-    CMemberMgr* m = members();
+    CMemberMgr* m = memberModule();
     if (!m)
         return;
     zlog::Audio.info("Mic On_StatusUpdate(id=%d, state:%d->%d)", id, static_cast<int>(m->getAudioStatus(id)),
@@ -369,7 +369,7 @@ void VoiceCtlLib::On_closeAll(short operId)
 {
     if (!loggedIn())
         return;
-    if (CMemberMgr* m = members())
+    if (CMemberMgr* m = memberModule())
         m->closeAllMemberAudio(operId);
 }
 

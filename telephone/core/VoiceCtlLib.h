@@ -3,9 +3,9 @@
 // participants' voice energies. No local sound. GUI thread only.
 #pragma once
 
+#include "meeting/core/moduleimpl/VoiceCallbackI.h"
 #include "meeting/core/modules/AudioMgr.h"
 #include "telephone/core/VoiceCallRsp.h"
-#include "telephone/core/VoiceCallbackI.h"
 
 #include <map>
 
