@@ -62,6 +62,8 @@
 #       again once the bar's last slide line is "Float bar: shown" and the place lies on
 #       the screen (5 s at most); a place above the screen is not clicked; 1 when the
 #       pattern never came
+#   meeting_run_choose_file RUN TITLE PATH    waits up to 30 s for the run's file dialog
+#       titled TITLE, types PATH over the name it proposes and takes it; 1 when none came
 #   meeting_run_need_display REPO SCRIPT ARGS...
 #       without a DISPLAY, runs SCRIPT again under scripts/with-test-env.sh (never returns)
 #   peers_start REPO BIN DIR [SCENARIO ["CLIENTS" [OPTION...]]]
@@ -467,6 +469,14 @@ meeting_run_bar_place() {
     sleep 0.1
   done
   echo "$p"
+}
+
+meeting_run_choose_file() {
+  local dialog
+  dialog=$(meeting_run_wait_window "$1" "$2" 30) || return 1
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$3" && xdotool key Return
 }
 
 meeting_run_openbox() {

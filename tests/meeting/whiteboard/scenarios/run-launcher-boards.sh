@@ -13,6 +13,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/board-runs.sh"
 scenario_begin "$repo" "${1:-}" wbruns
 meet=4949
 scenario_need xdotool import convert
@@ -124,9 +125,4 @@ steps() {
 }
 steps
 
-for run in ann bob; do
-  grep -aq "board module unavailable" "$(meeting_run_log "$work/$run")" &&
-    fail "$run's log says the board module is unavailable"
-done
-meeting_run_crashed "$work" && fail "a run crashed"
-exit $rc
+boards_finish ann bob

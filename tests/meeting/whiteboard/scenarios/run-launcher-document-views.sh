@@ -13,6 +13,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/board-runs.sh"
 scenario_begin "$repo" "${1:-}" wbviews
 meet=4952
 runs="ann bob"
@@ -72,17 +73,12 @@ click_until() { # run what name pattern
 }
 
 steps() {
-  local dialog
   click_until ann "Document page" titleTab 'Document page: "newBtn" at' ||
     { fail "Ann's document page did not open"; return; }
   click_until ann "Document page" newBtn 'document file dialog opens' ||
     { fail "Ann's \"New\" button on the document page opened no dialog"; return; }
-  dialog=$(DISPLAY=${display[ann]} meeting_run_wait_window "$work/ann" "Open the presentation file" 30) ||
+  DISPLAY=${display[ann]} meeting_run_choose_file "$work/ann" "Open the presentation file" "$work/docs/plan.pdf" ||
     { fail "Ann's document dialog did not open"; return; }
-  DISPLAY=${display[ann]} xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  DISPLAY=${display[ann]} xdotool key ctrl+a
-  DISPLAY=${display[ann]} xdotool type --delay 20 "$work/docs/plan.pdf"
-  DISPLAY=${display[ann]} xdotool key Return
   meeting_run_wait_log "$work/ann" 'document board "plan" made of 2 pages' 180 ||
     { shots no-plan; fail "Ann's plan did not become a board of 2 pages"; return; }
 
@@ -150,9 +146,4 @@ steps() {
 }
 steps
 
-for run in $runs; do
-  grep -aq "board module unavailable" "$(meeting_run_log "$work/$run")" &&
-    fail "$run's log says the board module is unavailable"
-done
-meeting_run_crashed "$work" && fail "a run crashed"
-exit $rc
+boards_finish $runs

@@ -17,6 +17,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/board-runs.sh"
 scenario_begin "$repo" "${1:-}" wbdocs
 meet=4951
 runs="ann bob cy"
@@ -32,13 +33,8 @@ count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
 click_until() { # run what name pattern
   DISPLAY=${display[$1]} meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"
 }
-# Types a path into RUN's open file dialog titled TITLE and takes it.
 choose_file() { # run title path
-  local dialog
-  dialog=$(DISPLAY=${display[$1]} meeting_run_wait_window "$work/$1" "$2" 30) || return 1
-  DISPLAY=${display[$1]} xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  DISPLAY=${display[$1]} xdotool key ctrl+a
-  DISPLAY=${display[$1]} xdotool type --delay 20 "$3" && DISPLAY=${display[$1]} xdotool key Return
+  DISPLAY=${display[$1]} meeting_run_choose_file "$work/$1" "$2" "$3"
 }
 # Opens the board TITLE from Ann's page WHAT ("Whiteboard page", "Document page") by its tab.
 ann_open_tab() { # what title
@@ -195,9 +191,4 @@ steps() {
 }
 steps
 
-for run in $runs; do
-  grep -aq "board module unavailable" "$(meeting_run_log "$work/$run")" &&
-    fail "$run's log says the board module is unavailable"
-done
-meeting_run_crashed "$work" && fail "a run crashed"
-exit $rc
+boards_finish $runs
