@@ -16,6 +16,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/video-runs.sh"
 scenario_begin "$repo" "${1:-}" mainvideo
 meet=4372
 runs=(host pres att)
@@ -82,35 +83,9 @@ moving_soon() { # window crop name
   until moving "$@"; do [ $SECONDS -lt $deadline ] || return 1; done
 }
 
-for run in "${runs[@]}"; do
-  mkdir -p "$work/$run"
-  printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=synthetic:camera2\n' \
-    >"$work/$run/UserCfg.ini"
-  meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera=2
-done
-for run in "${runs[@]}"; do
-  meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
-  meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
-done
-[ $rc -eq 0 ] || exit $rc
-for run in host pres; do
-  meeting_run_wait_log "$work/$run" "host demo first open video dev" 120 || fail "${nick[$run]}'s run did not open its camera at login"
-done
-host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
+video_runs_start 2
+video_cameras_open 120
 pres_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Presenter)
-att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
-"$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
-  fail "the host's request did not reach the attendee"
-if box=$(meeting_run_box "$work/att" 120); then
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  xdotool key Return
-else
-  fail "the attendee was not asked to open her camera"
-fi
-for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 120 || fail "${nick[$run]} did not see the attendee's camera open"
-done
-[ $rc -eq 0 ] || exit $rc
 
 # Positions in the 1920x1080 main window.
 echo "== main video and thumbnails"

@@ -16,6 +16,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../../../.." && pwd)
 . "$repo/tests/peers/meeting-run.sh"
+. "$here/video-runs.sh"
 scenario_begin "$repo" "${1:-}" videowall
 meet=4371
 runs=(host pres att)
@@ -36,38 +37,10 @@ click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
 # Clicks until the run's log shows the pattern (see meeting-run.sh).
 click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 10; }
 
-for run in "${runs[@]}"; do
-  mkdir -p "$work/$run"
-  printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=synthetic:camera2;synthetic:camera3\n' \
-    >"$work/$run/UserCfg.ini"
-  meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera=3
-done
-for run in "${runs[@]}"; do
-  meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
-  meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
-done
-[ $rc -eq 0 ] || exit $rc
+video_runs_start 3
 
 echo "== cameras"
-host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
-att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
-for run in host pres; do
-  meeting_run_wait_log "$work/$run" "host demo first open video dev" 30 || fail "${nick[$run]}'s run did not open its camera at login"
-done
-# The host asks the attendee to open her camera; she agrees in the question box.
-"$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
-  fail "the host's request did not reach the attendee"
-if box=$(meeting_run_box "$work/att" 30); then
-  import -window "$box" "$work/att-question.png" 2>/dev/null
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  xdotool key Return
-else
-  fail "the attendee was not asked to open her camera"
-fi
-for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" 30 || fail "${nick[$run]} did not see the attendee's camera open"
-done
-[ $rc -eq 0 ] || exit $rc
+video_cameras_open 30
 
 # Positions in the 1920x1080 main window: the title bar's "Videos" tab, the start page's
 # "Open video wall", the wall bar's "9 video" and "Close the video wall".

@@ -1,0 +1,50 @@
+# What the launched video scripts share, for scripts that source it after
+# tests/peers/meeting-run.sh. The runs are named in the array runs (host, pres, att) with
+# their names in nick and their member ids in member; each has its folder WORK/NAME.
+#   video_runs_start CAMERAS   starts every run in multi-camera mode with CAMERAS synthetic
+#       cameras (the first the main device, the others the extra ones) and waits until each
+#       has logged in and started its main window; ends the script when one did not
+#   video_cameras_open SECONDS
+#       host and presenter open their cameras at login; the host asks the attendee to open
+#       hers and she agrees in the question box (WORK/att-question.png); every run must
+#       see her camera open. Each wait takes up to SECONDS. Sets host_id and att_id; ends
+#       the script when a step failed
+video_runs_start() {
+  local run extra='' n
+  for n in $(seq 2 "$1"); do extra=$extra${extra:+;}synthetic:camera$n; done
+  for run in "${runs[@]}"; do
+    mkdir -p "$work/$run"
+    printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=%s\n' "$extra" \
+      >"$work/$run/UserCfg.ini"
+    meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera="$1"
+  done
+  for run in "${runs[@]}"; do
+    meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
+    meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
+  done
+  [ $rc -eq 0 ] || exit $rc
+}
+
+video_cameras_open() {
+  local run box
+  for run in host pres; do
+    meeting_run_wait_log "$work/$run" "host demo first open video dev" "$1" ||
+      fail "${nick[$run]}'s run did not open its camera at login"
+  done
+  host_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Host)
+  att_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Attendee)
+  "$bin/zt_peer_query" "$SCRIPT_PROXY" member "$att_id" VideoCallback.notifyOpenVideo "$host_id" >/dev/null ||
+    fail "the host's request did not reach the attendee"
+  if box=$(meeting_run_box "$work/att" "$1"); then
+    import -window "$box" "$work/att-question.png" 2>/dev/null
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    xdotool key Return
+  else
+    fail "the attendee was not asked to open her camera"
+  fi
+  for run in "${runs[@]}"; do
+    meeting_run_wait_log "$work/$run" "sysmsg: \"Attendee\" opened the camera" "$1" ||
+      fail "${nick[$run]} did not see the attendee's camera open"
+  done
+  [ $rc -eq 0 ] || exit $rc
+}
