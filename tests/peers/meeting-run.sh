@@ -54,14 +54,17 @@
 #   meeting_run_place RUN WHAT NAME           the last place the run's log gave for WHAT's
 #       NAME (a line 'WHAT: "NAME" at (x, y)' of its place logger): "x y"; empty when none
 #   meeting_run_place_wait RUN WHAT NAME [SECONDS]   waits up to SECONDS (60) for a place
-#   meeting_run_click_place_until RUN WHAT NAME PATTERN [top]
+#   meeting_run_click_place_until RUN WHAT NAME PATTERN [top] [answer COMMAND...]
 #       clicks WHAT's NAME where the log last placed it until the log holds one more line
 #       matching PATTERN than before the first click, within three seconds of a click, up
 #       to thirty times; with "top" the pointer first touches the screen's top edge above
 #       the place (which brings a full-screen floating bar back) and the place is read
 #       again once the bar's last slide line is "Float bar: shown" and the place lies on
-#       the screen (5 s at most); a place above the screen is not clicked; 1 when the
-#       pattern never came
+#       the screen (5 s at most); a place above the screen is not clicked; with "answer",
+#       COMMAND follows each click and answers what the click opened (a key, a dialog's
+#       default button): when it fails (nothing came to answer) the click came too early
+#       and is repeated at once, else the pattern has ten seconds to come, up to six
+#       clicks; 1 when the pattern never came
 #   meeting_run_choose_file RUN TITLE PATH    waits up to 30 s for the run's file dialog
 #       titled TITLE, types PATH over the name it proposes and takes it; 1 when none came
 #   meeting_run_need_display REPO SCRIPT ARGS...
@@ -428,23 +431,30 @@ meeting_run_place_wait() {
 }
 
 meeting_run_click_place_until() {
-  local log before p cx cy
-  log=$(meeting_run_log "$1")
-  before=$(grep -acE "$4" "$log")
+  local run=$1 what=$2 name=$3 pattern=$4 top= answer= clicks=30 watch=30 log before p cx cy
+  shift 4
+  [ "${1:-}" = top ] && { top=1; shift; }
+  [ "${1:-}" = answer ] && { shift; answer=1 clicks=6 watch=100; }
+  log=$(meeting_run_log "$run")
+  before=$(grep -acE "$pattern" "$log")
   for _ in $(seq 1 30); do
-    if [ "${5:-}" = top ]; then
-      p=$(meeting_run_bar_place "$1" "$2" "$3")
+    if [ -n "$top" ]; then
+      p=$(meeting_run_bar_place "$run" "$what" "$name")
     else
-      p=$(meeting_run_place "$1" "$2" "$3")
+      p=$(meeting_run_place "$run" "$what" "$name")
     fi
     read -r cx cy <<<"$p"
     # Above the screen (a bar still slid up) no click can reach it.
-    if [ -n "$p" ] && { [ "${5:-}" != top ] || [ "$cy" -ge 0 ]; }; then
+    if [ -n "$p" ] && { [ -z "$top" ] || [ "$cy" -ge 0 ]; }; then
       meeting_run_click "$cx" "$cy"
-      for _ in $(seq 1 30); do
-        [ "$(grep -acE "$4" "$log")" -gt "$before" ] && return 0
-        sleep 0.1
-      done
+      clicks=$((clicks - 1))
+      if [ -z "$answer" ] || "$@"; then
+        for _ in $(seq 1 $watch); do
+          [ "$(grep -acE "$pattern" "$log")" -gt "$before" ] && return 0
+          sleep 0.1
+        done
+      fi
+      [ $clicks -gt 0 ] || return 1
     else
       sleep 0.5
     fi

@@ -48,6 +48,15 @@ row_link() { # run kind
 }
 ann() { DISPLAY=$display_ann "$@"; }
 bob() { DISPLAY=$display_bob "$@"; }
+# Takes the default button of the window that the rest of the words wait for (its id), with
+# screenshots called SHOT while it is open.
+press_return_in() { # shot command...
+  local w
+  w=$("${@:2}") || return 1
+  xdotool windowactivate --sync "$w" >/dev/null 2>&1
+  scenario_shots "$1"
+  xdotool key Return
+}
 
 # Ann opens the net-disk page: it asks for the list and the free space.
 ann meeting_run_click_place_until "$work/ann" "Title bar" BTN_FILESHARE 'net-disk list shows' ||
@@ -57,15 +66,9 @@ scenario_logged "$ann_log" 'net-disk free space [1-9]' 30 || fail "Ann's page go
 # The file goes on Ann's clipboard as a file list; Ctrl+V on the page pastes it. A key
 # that came before the page had the focus is pressed again.
 printf 'file://%s\r\n' "$file" | ann xclip -selection clipboard -t text/uri-list -i
-pasted=
-for _ in 1 2 3 4 5 6; do
-  p=$(meeting_run_place_wait "$work/ann" "Net disk" localArea 30) || break
-  read -r cx cy <<<"$p"
-  ann meeting_run_click "$cx" "$cy"
-  ann xdotool key ctrl+v
-  scenario_logged "$ann_log" 'net-disk paste of 1 files' 5 && { pasted=1; break; }
-done
-[ -n "$pasted" ] || fail "Ctrl+V on Ann's page pasted nothing"
+ann meeting_run_click_place_until "$work/ann" "Net disk" localArea 'net-disk paste of 1 files' \
+  answer xdotool key ctrl+v ||
+  fail "Ctrl+V on Ann's page pasted nothing"
 scenario_logged "$ann_log" 'net-disk upload: .*report\.bin' 10 || fail "the paste started no upload"
 scenario_logged "$ann_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Ann's upload did not complete"
 scenario_shots uploaded
@@ -80,19 +83,10 @@ scenario_logged "$bob_log" 'net-disk unread count 0' 10 || fail "showing Bob's p
 scenario_shots listed
 
 # "Download", then the save dialog's proposal (Return).
-saved=
 link=$(row_link "$work/bob" download) || fail "Bob's row has no \"Download\" link"
-for _ in 1 2 3 4 5 6; do
-  p=$(meeting_run_place_wait "$work/bob" "Net disk" "$link" 30) || break
-  read -r cx cy <<<"$p"
-  bob meeting_run_click "$cx" "$cy"
-  dialog=$(bob meeting_run_wait_window "$work/bob" '^Save to:' 5) || continue
-  bob xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  scenario_shots save-dialog
-  bob xdotool key Return
-  scenario_logged "$bob_log" 'net-disk download: .*report\.bin' 10 && { saved=1; break; }
-done
-[ -n "$saved" ] || fail "Bob's download did not start from the save dialog"
+bob meeting_run_click_place_until "$work/bob" "Net disk" "$link" 'net-disk download: .*report\.bin' \
+  answer press_return_in save-dialog meeting_run_wait_window "$work/bob" '^Save to:' 5 ||
+  fail "Bob's download did not start from the save dialog"
 scenario_logged "$bob_log" 'net-disk transfer completed: .*report\.bin' 120 || fail "Bob's download did not complete"
 target=$(grep -a 'net-disk download: ' "$bob_log" | tail -n 1 | sed -E 's/.*report\.bin, //')
 if [ -f "$target" ]; then
@@ -118,19 +112,10 @@ else
 fi
 
 # Ann deletes her file and agrees in the box (its default button, Yes).
-deleted=
 link=$(row_link "$work/ann" delete) || fail "Ann's row has no \"Delete\" link"
-for _ in 1 2 3 4 5 6; do
-  p=$(meeting_run_place_wait "$work/ann" "Net disk" "$link" 30) || break
-  read -r cx cy <<<"$p"
-  ann meeting_run_click "$cx" "$cy"
-  box=$(ann meeting_run_box "$work/ann" 5) || continue
-  ann xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  scenario_shots delete-box
-  ann xdotool key Return
-  scenario_logged "$ann_log" 'net-disk file deleted: .*report\.bin' 10 && { deleted=1; break; }
-done
-[ -n "$deleted" ] || fail "Ann could not delete her file"
+ann meeting_run_click_place_until "$work/ann" "Net disk" "$link" 'net-disk file deleted: .*report\.bin' \
+  answer press_return_in delete-box meeting_run_box "$work/ann" 5 ||
+  fail "Ann could not delete her file"
 scenario_logged "$bob_log" 'net-disk row removed after a deletion notice: 0 files' 60 || fail "Bob's row did not go"
 scenario_shots deleted
 
