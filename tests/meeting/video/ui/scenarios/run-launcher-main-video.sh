@@ -19,17 +19,6 @@ repo=$(cd "$here/../../../../.." && pwd)
 . "$here/video-runs.sh"
 scenario_begin "$repo" "${1:-}" mainvideo
 meet=4372
-runs=(host pres att)
-declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
-declare -A member=([host]=101 [pres]=102 [att]=103)
-
-cleanup() {
-  local run
-  for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
-}
-
-export ZT_PEERS_SCENARIO=$here/main-video.scenario
-peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks inside the run's raised main window at a point given in window coordinates.
 click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
@@ -83,7 +72,7 @@ moving_soon() { # window crop name
   until moving "$@"; do [ $SECONDS -lt $deadline ] || return 1; done
 }
 
-video_runs_start 2
+video_runs_start "$here/main-video.scenario" 2
 video_cameras_open 120
 pres_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Presenter)
 

@@ -19,17 +19,6 @@ repo=$(cd "$here/../../../../.." && pwd)
 . "$here/video-runs.sh"
 scenario_begin "$repo" "${1:-}" videowall
 meet=4371
-runs=(host pres att)
-declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
-declare -A member=([host]=101 [pres]=102 [att]=103)
-
-cleanup() {
-  local run
-  for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
-}
-
-export ZT_PEERS_SCENARIO=$here/server.scenario
-peers_start "$repo" "$bin" "$work/peers" || exit 1
 
 # Clicks inside the run's raised main window at a point given in window coordinates.
 click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
@@ -37,7 +26,7 @@ click_in() { meeting_run_click_in "$work/$1" "${@:2}"; }
 # Clicks until the run's log shows the pattern (see meeting-run.sh).
 click_until() { meeting_run_click_until "$work/$1" "$2" "$3" "$4" 10; }
 
-video_runs_start 3
+video_runs_start "$here/server.scenario" 3
 
 echo "== cameras"
 video_cameras_open 30

@@ -1,16 +1,31 @@
 # What the launched video scripts share, for scripts that source it after
 # tests/peers/meeting-run.sh. The runs are named in the array runs (host, pres, att) with
-# their names in nick and their member ids in member; each has its folder WORK/NAME.
-#   video_runs_start CAMERAS   starts every run in multi-camera mode with CAMERAS synthetic
-#       cameras (the first the main device, the others the extra ones) and waits until each
-#       has logged in and started its main window; ends the script when one did not
+# their names in nick and their member ids in member; each has its folder WORK/NAME, and
+# the script's end stops them.
+#   video_runs_start SCENARIO CAMERAS
+#       starts the peers with the control server's SCENARIO file and every run in
+#       multi-camera mode with CAMERAS synthetic cameras (the first the main device, the
+#       others the extra ones), and waits until each has logged in and started its main
+#       window; ends the script when one did not
 #   video_cameras_open SECONDS
 #       host and presenter open their cameras at login; the host asks the attendee to open
 #       hers and she agrees in the question box (WORK/att-question.png); every run must
 #       see her camera open. Each wait takes up to SECONDS. Sets host_id and att_id; ends
 #       the script when a step failed
+runs=(host pres att)
+declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
+declare -A member=([host]=101 [pres]=102 [att]=103)
+
+cleanup() {
+  local run
+  for run in "${runs[@]}"; do meeting_run_stop "$work/$run"; done
+}
+
 video_runs_start() {
   local run extra='' n
+  export ZT_PEERS_SCENARIO=$1
+  peers_start "$repo" "$bin" "$work/peers" || exit 1
+  shift
   for n in $(seq 2 "$1"); do extra=$extra${extra:+;}synthetic:camera$n; done
   for run in "${runs[@]}"; do
     mkdir -p "$work/$run"
