@@ -106,14 +106,7 @@ done
 w=$(meeting_run_window "$work/att") && moving_soon "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
 
 echo "== synchronised polling"
-click_until pres 642 20 "setCurrentTab:-1\.8 " || fail "the presenter's videos tab could not be clicked"
-for run in host att; do
-  meeting_run_wait_log "$work/$run" "notifySetCurrentTab:-1\.8 " 120 || fail "${nick[$run]}'s videos page did not show"
-done
-click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
-for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 120 || fail "${nick[$run]}'s video wall did not show"
-done
+video_wall_open 120
 click_until host 765 61 "video wall layout 3: " || fail "the host's \"4 video\" did not change the wall"
 for run in "${runs[@]}"; do
   meeting_run_wait_log "$work/$run" "video wall layout 3: " 120 || fail "${nick[$run]}'s wall did not change to 4 videos"

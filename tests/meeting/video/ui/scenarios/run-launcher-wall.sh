@@ -31,18 +31,9 @@ video_runs_start "$here/server.scenario" 3
 echo "== cameras"
 video_cameras_open 30
 
-# Positions in the 1920x1080 main window: the title bar's "Videos" tab, the start page's
-# "Open video wall", the wall bar's "9 video" and "Close the video wall".
+# Positions in the 1920x1080 main window: the wall bar's "9 video" and "Close the video wall".
 echo "== the video wall"
-# The presenter's page change goes to every run ("setCurrentTab", "notifySetCurrentTab").
-click_until pres 642 20 "setCurrentTab:-1\.8 " || fail "the presenter's videos tab could not be clicked"
-for run in host att; do
-  meeting_run_wait_log "$work/$run" "notifySetCurrentTab:-1\.8 " 30 || fail "${nick[$run]}'s videos page did not show"
-done
-click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
-for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "videos page: VideoWall" 30 || fail "${nick[$run]}'s video wall did not show"
-done
+video_wall_open 30
 click_until host 937 61 "video wall layout 6: " || fail "the host's \"9 video\" did not change the wall"
 xdotool mousemove 1500 1000
 for run in "${runs[@]}"; do

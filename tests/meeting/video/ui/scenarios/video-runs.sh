@@ -12,6 +12,11 @@
 #       hers and she agrees in the question box (WORK/att-question.png); every run must
 #       see her camera open. Each wait takes up to SECONDS. Sets host_id and att_id; ends
 #       the script when a step failed
+#   video_wall_open SECONDS
+#       the presenter shows the videos page, which every run follows, and the host opens the
+#       video wall on it, which every run shows; clicks through the script's click_until
+#       RUN X Y PATTERN and gives each run SECONDS to follow; a step that failed is said
+#       through fail
 runs=(host pres att)
 declare -A nick=([host]=Host [pres]=Presenter [att]=Attendee)
 declare -A member=([host]=101 [pres]=102 [att]=103)
@@ -62,4 +67,19 @@ video_cameras_open() {
       fail "${nick[$run]} did not see the attendee's camera open"
   done
   [ $rc -eq 0 ] || exit $rc
+}
+
+# Positions in the 1920x1080 main window: the title bar's "Videos" tab and the start page's
+# "Open video wall". The presenter's page change goes to every run ("setCurrentTab",
+# "notifySetCurrentTab").
+video_wall_open() {
+  local run
+  click_until pres 642 20 "setCurrentTab:-1\.8 " || fail "the presenter's videos tab could not be clicked"
+  for run in host att; do
+    meeting_run_wait_log "$work/$run" "notifySetCurrentTab:-1\.8 " "$1" || fail "${nick[$run]}'s videos page did not show"
+  done
+  click_until host 729 719 "videos page: VideoWall" || fail "the host's \"Open video wall\" did not open the wall"
+  for run in "${runs[@]}"; do
+    meeting_run_wait_log "$work/$run" "videos page: VideoWall" "$1" || fail "${nick[$run]}'s video wall did not show"
+  done
 }
