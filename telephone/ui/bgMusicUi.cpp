@@ -11,6 +11,7 @@
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -368,11 +369,22 @@ void bgMusicUi::slot_OnOk()
     close();
 }
 
+void bgMusicUi::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close button closes the window from inside the program; the window
+    // system's close (a window manager, a task bar) arrives from outside.
+    if (!m_closeReason)
+        m_closeReason = event->spontaneous() ? "by the window system" : "by the close button";
+    QNoNCDialog::closeEvent(event);
+}
+
 void bgMusicUi::hideEvent(QHideEvent* event)
 {
-    // Every way out (OK, Esc, the close button, the own role) passes here.
-    if (!event->spontaneous())
-        zlog::Main.info("bgMusicUi: closed %s", m_closeReason);
+    // Every way out (OK, the close button, the window system, the own role) passes here.
+    if (!event->spontaneous()) {
+        zlog::Main.info("bgMusicUi: closed %s", m_closeReason ? m_closeReason : "by the program");
+        m_closeReason = nullptr;
+    }
     QNoNCDialog::hideEvent(event);
 }
 

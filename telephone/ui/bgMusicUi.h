@@ -58,6 +58,7 @@ class bgMusicUi : public QNoNCDialog {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void initUi();
@@ -81,8 +82,9 @@ class bgMusicUi : public QNoNCDialog {
     bool m_isPlaying = false;
     int m_elapsedSeconds = 0;
     QMap<int, QString> m_musicNames;
-    // Why the window goes, for the log: the user's close unless the window closes itself.
-    const char* m_closeReason = "by the user";
+    // Why the window goes, for the log: set by each way out before it hides the window;
+    // a hide that no way out announced is the program's own (null).
+    const char* m_closeReason = nullptr;
 };
 
 } // namespace telcon

@@ -8,6 +8,8 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "platform/FileHelpers.h"
+#include "support/LogCapture.h"
+#include "support/TempProgramDir.h"
 #include "telephone/ui/AboutDialogs.h"
 #include "telephone/ui/ClientWidget.h"
 #include "telephone/ui/ConfInfo.h"
@@ -158,6 +160,39 @@ TEST_F(ConsoleMusic, NoticesOfOthersAndTheOwnRole)
         return open.isNull();
     }));
     EXPECT_EQ(bgMusicUi::current(), nullptr);
+}
+
+// Each way out of the music window names itself in the log, once: a later close by
+// another way is not taken for the earlier one.
+TEST_F(ConsoleMusic, EachWayOutLogsHowTheWindowClosed)
+{
+    TempProgramDir dir;
+    LogCapture log(dir.path());
+    ASSERT_TRUE(log.isOpen());
+    bgMusicUi* dlg = bgMusicUi::instance(&parent);
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"by OK", [&] { dlg->okButton()->click(); }},
+        {"by the close button", [&] { dlg->close(); }},
+        {"by the program", [&] { dlg->hide(); }},
+        {"by OK", [&] { QTest::mouseClick(dlg->okButton(), Qt::LeftButton); }},
+        {"by the program", [&] { dlg->setVisible(false); }},
+    };
+    QStringList expected;
+    for (const auto& w : ways) {
+        dlg->show();
+        ASSERT_TRUE(dlg->isVisible()) << w.way;
+        w.close();
+        EXPECT_FALSE(dlg->isVisible()) << w.way;
+        expected << QStringLiteral("bgMusicUi: closed %1").arg(w.way);
+    }
+    QStringList logged;
+    for (const QString& line : log.lines())
+        if (const int at = line.indexOf("bgMusicUi: closed "); at >= 0)
+            logged << line.mid(at);
+    EXPECT_EQ(logged, expected);
 }
 
 TEST(ConsoleMusicTime, ElapsedTexts)
