@@ -85,6 +85,9 @@ class ShareFile : public CFileTransfer {
     // Read-only views for tests and the benchmark.
     int blockSizeBytes() const { return blockSize; }
     bool blockGrowing() const { return speedTimer.isActive(); }
+    // The upload and download monitors run only while a transfer of their kind waits.
+    bool uploadMonitorRunning() const { return upMonitorTimer.isActive(); }
+    bool downloadMonitorRunning() const { return downMonitorTimer.isActive(); }
     const QList<UpTask*>& upQueue(int level) const { return upQueues[static_cast<size_t>(level)]; }
     const QList<DownTask*>& downQueue(int level) const { return downQueues[static_cast<size_t>(level)]; }
     int outstandingBlocks() const;
@@ -188,6 +191,11 @@ class ShareFile : public CFileTransfer {
     std::map<int, FileServer::ListResponse> listings;
     UpRequest upRequest;
     QList<TransFileID> pendingDeletes;
+    bool hasUpWork() const;
+    bool hasDownWork() const;
+    // Starts the monitor of a newly queued transfer unless it already runs.
+    void wakeUpMonitor();
+    void wakeDownMonitor();
     QTimer upMonitorTimer;
     QTimer downMonitorTimer;
     QTimer infoTimer;

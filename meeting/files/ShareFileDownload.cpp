@@ -53,6 +53,7 @@ void ShareFile::getFile(QObject* receiver, const TransFileID& fileID, const QStr
         task->restoreState();
         downQueues[fileID.kind == 0 ? 2 : 1].append(task);
         infoTimer.start(fileTimings().infoDelayMs);
+        wakeDownMonitor();
         return;
     }
     if (dst.isFile()) {
@@ -365,7 +366,26 @@ void ShareFile::slot_DownTaskMonitor()
         connMgr.disconnect(id);
     fillPullWindows();
     askFirstWaiting();
-    if (loggedIn())
+    if (loggedIn() && hasDownWork())
+        downMonitorTimer.start(fileTimings().monitorMs);
+    else
+        downMonitorTimer.stop();
+}
+
+bool ShareFile::hasDownWork() const
+{
+    for (const auto& queue : downQueues)
+        if (!queue.isEmpty())
+            return true;
+    for (const auto& [id, server] : pulls)
+        if (!server.inFlight.empty())
+            return true;
+    return false;
+}
+
+void ShareFile::wakeDownMonitor()
+{
+    if (loggedIn() && !downMonitorTimer.isActive())
         downMonitorTimer.start(fileTimings().monitorMs);
 }
 

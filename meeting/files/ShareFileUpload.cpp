@@ -41,6 +41,7 @@ void ShareFile::sendFile(QObject* receiver, const TransFileID& fileID, const QSt
     task->origSize = task->fileSize = source.size();
     level = std::clamp(level, 0, 2);
     upQueues[static_cast<size_t>(level)].append(task);
+    wakeUpMonitor();
     comThread.startCompress({fileID, task->srcFile});
 }
 
@@ -136,7 +137,26 @@ void ShareFile::slot_UpTaskMonitor()
             }
         }
     }
-    if (loggedIn())
+    // An idle meeting has nothing to watch: the monitor rests until a transfer is queued.
+    if (loggedIn() && hasUpWork())
+        upMonitorTimer.start(fileTimings().monitorMs);
+    else
+        upMonitorTimer.stop();
+}
+
+bool ShareFile::hasUpWork() const
+{
+    if (upRequest.svrId != -1)
+        return true;
+    for (const auto& queue : upQueues)
+        if (!queue.isEmpty())
+            return true;
+    return false;
+}
+
+void ShareFile::wakeUpMonitor()
+{
+    if (loggedIn() && !upMonitorTimer.isActive())
         upMonitorTimer.start(fileTimings().monitorMs);
 }
 

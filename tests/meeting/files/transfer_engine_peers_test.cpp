@@ -460,6 +460,34 @@ TEST_F(TransferEngineTest, EmptyFileTravelsAndFinishesAtOnce)
     EXPECT_EQ(QFileInfo(m_dir.file("empty-got.txt")).size(), 0);
 }
 
+// An idle engine's monitors rest; a queued upload or download wakes its own monitor at
+// once, and it rests again once the transfer is done.
+TEST_F(TransferEngineTest, MonitorsRunOnlyWhileATransferWaits)
+{
+    auto alice = member(7);
+    auto bob = member(8);
+    ASSERT_TRUE(waitUntil([&] {
+        return !alice->engine().uploadMonitorRunning() && !alice->engine().downloadMonitorRunning();
+    }));
+
+    TransferRecorder up;
+    alice->engine().sendFile(&up, TransFileID(7, "watched.bin", 0, 0),
+                             writeFileIn(m_dir, "watched.bin", randomBytes(100000, 5)), 0);
+    EXPECT_TRUE(alice->engine().uploadMonitorRunning());
+    EXPECT_FALSE(alice->engine().downloadMonitorRunning());
+    ASSERT_TRUE(waitUntil([&] { return up.finishes > 0 || !up.failures.empty(); }, 60000));
+    ASSERT_EQ(up.finishes, 1);
+    EXPECT_TRUE(waitUntil([&] { return !alice->engine().uploadMonitorRunning(); }));
+
+    ASSERT_TRUE(waitUntil([&] { return !bob->engine().downloadMonitorRunning(); }));
+    TransferRecorder down;
+    bob->engine().getFile(&down, TransFileID(7, "watched.bin", 0, 1), m_dir.file("watched-got.bin"), 0);
+    EXPECT_TRUE(bob->engine().downloadMonitorRunning());
+    ASSERT_TRUE(waitUntil([&] { return down.finishes > 0 || !down.failures.empty(); }, 60000));
+    ASSERT_EQ(down.finishes, 1);
+    EXPECT_TRUE(waitUntil([&] { return !bob->engine().downloadMonitorRunning(); }));
+}
+
 TEST_F(TransferEngineTest, RefusedNamesFailAtOnce)
 {
     auto alice = member(7);
