@@ -159,6 +159,7 @@ bool FlkIncLib::reInit(const Conference::LoginResponse&)
     }
     if (!m_pingTimer.isActive()) {
         ::FLKSetPingCallback(this);
+        m_pingPhase = PingPhase::Pause;
         m_pingTimer.start(kPingPauseMs);
     }
     return true;
@@ -263,10 +264,35 @@ void FlkIncLib::OnPathBreak()
 
 void FlkIncLib::OnUpingTimeOut()
 {
-    if (m_pingTimer.interval() == kPingPauseMs)
+    switch (m_pingPhase) {
+    case PingPhase::Pause:
         sendPing();
-    else
+        break;
+    case PingPhase::Look:
+        lookForAnswer();
+        break;
+    case PingPhase::Wait:
         onPingTimeout();
+        break;
+    }
+}
+
+void FlkIncLib::lookForAnswer()
+{
+    std::optional<HeldAnswer> answer;
+    {
+        std::lock_guard<std::mutex> hold(m_answerLock);
+        answer.swap(m_heldAnswer);
+        // A later answer wakes this thread as it arrives.
+        m_holdAnswer = false;
+    }
+    if (answer) {
+        recordPing(answer->sn, answer->delay, answer->time, answer->accessNo);
+        sendPing();
+        return;
+    }
+    m_pingPhase = PingPhase::Wait;
+    m_pingTimer.start(kPingWaitMs - kPingPauseMs);
 }
 
 void FlkIncLib::sendPing()
@@ -284,8 +310,15 @@ void FlkIncLib::sendPing()
     };
     for (int i = 0; i < 6; ++i)
         qToLittleEndian<uint32_t>(words[i], g_pingBuffer + i * 4);
+    {
+        std::lock_guard<std::mutex> hold(m_answerLock);
+        m_heldAnswer.reset();
+        m_heldSn = m_pingSn;
+        m_holdAnswer = true;
+    }
     ::FLKPingAccess(g_pingBuffer, static_cast<int>(size));
-    m_pingTimer.start(kPingWaitMs);
+    m_pingPhase = PingPhase::Look;
+    m_pingTimer.start(kPingPauseMs);
 }
 
 void FlkIncLib::OnPingBack(const void* data, unsigned size)
@@ -296,17 +329,41 @@ void FlkIncLib::OnPingBack(const void* data, unsigned size)
     if (readWord(bytes, 0) != size)
         return;
     const int delay = static_cast<int>(flkTickCountMs() - readWord(bytes, 4));
-    emit s_PingBack(static_cast<int>(readWord(bytes, 3)), delay, QDateTime::currentDateTime(),
-                    static_cast<int>(readWord(bytes, 5)));
+    const uint32_t sn = readWord(bytes, 3);
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        std::lock_guard<std::mutex> hold(m_answerLock);
+        if (m_holdAnswer && sn == m_heldSn && !m_heldAnswer) {
+            m_heldAnswer = HeldAnswer{static_cast<int>(sn), delay, now, static_cast<int>(readWord(bytes, 5))};
+            return;
+        }
+    }
+    emit s_PingBack(static_cast<int>(sn), delay, now, static_cast<int>(readWord(bytes, 5)));
 }
 
 void FlkIncLib::onPingTimeout()
 {
-    slot_PingBack(static_cast<int>(m_pingSn), -1, QDateTime::currentDateTime(), currentAccessId());
+    {
+        std::lock_guard<std::mutex> hold(m_answerLock);
+        m_holdAnswer = false;
+    }
+    recordPing(static_cast<int>(m_pingSn), -1, QDateTime::currentDateTime(), currentAccessId());
     sendPing();
 }
 
 void FlkIncLib::slot_PingBack(int sn, int nDelay, QDateTime rsltTime, int accessNo)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_answerLock);
+        m_holdAnswer = false;
+        m_heldAnswer.reset();
+    }
+    recordPing(sn, nDelay, rsltTime, accessNo);
+    m_pingPhase = PingPhase::Pause;
+    m_pingTimer.start(kPingPauseMs);
+}
+
+void FlkIncLib::recordPing(int sn, int nDelay, const QDateTime& rsltTime, int accessNo)
 {
     if (nDelay < 0 || nDelay >= 100)
         zlog::Ferrylink.detail("Uping(%d) sn:%d, delay:%d!", accessNo, sn, nDelay);
@@ -322,7 +379,6 @@ void FlkIncLib::slot_PingBack(int sn, int nDelay, QDateTime rsltTime, int access
         emit s_NetStateValue(score);
     }
     emit s_UpingRslt(info);
-    m_pingTimer.start(kPingPauseMs);
 }
 
 int FlkIncLib::netScore(int window) const

@@ -1,6 +1,7 @@
 // The one implementation of module 4; also the transport's detection, path-watch and
-// ping call-back. The call-backs run on the transport's threads and only re-emit;
-// everything else (results, score, timer) lives on the GUI thread.
+// ping call-back. The call-backs run on the transport's threads and only re-emit (the
+// ping's answer is held for the GUI thread's next look); everything else (results,
+// score, timer) lives on the GUI thread.
 #pragma once
 
 #include "meeting/core/modules/FlkInc.h"
@@ -12,6 +13,8 @@
 #include <Ice/Proxy.h>
 
 #include <functional>
+#include <mutex>
+#include <optional>
 
 // What the bridge asks of the login and member modules. They fill this in when they
 // join the run; unset entries mean: terminal id 0, no member list, access id -1, no
@@ -68,8 +71,13 @@ class FlkIncLib : public FlkInc,
     static FLKNetworkProxyConfig readProxyConfig();
 
     // The ping cycle's steps, exposed so they can be driven without waiting a second.
+    // A ping is followed by a look one pause later: an answer that came in by then is
+    // recorded and the next ping leaves at once, on the same wake-up as the program's
+    // other once-a-second work. Without one the bridge waits for the rest of the wait,
+    // and an answer that comes in then is recorded as it arrives.
     void sendPing();
     void onPingTimeout();
+    bool awaitingLateAnswer() const { return m_pingPhase == PingPhase::Wait; }
     QTimer& pingTimer() { return m_pingTimer; }
     uint32_t pingSequence() const { return m_pingSn; }
 
@@ -90,9 +98,26 @@ class FlkIncLib : public FlkInc,
     FlkIncLib();
     ~FlkIncLib() override;
 
+    enum class PingPhase { Pause, Look, Wait };
+    struct HeldAnswer {
+        int sn = 0;
+        int delay = 0;
+        QDateTime time;
+        int accessNo = 0;
+    };
+    void recordPing(int sn, int nDelay, const QDateTime& rsltTime, int accessNo);
+    void lookForAnswer();
+
     int lastNetValue = -1;
     int lastVocValue = -1;
     QTimer m_pingTimer;
+    PingPhase m_pingPhase = PingPhase::Pause;
+    // Between the transport's thread and this one: the answer to the ping in flight is
+    // held for the look rather than waking this thread on its own.
+    std::mutex m_answerLock;
+    bool m_holdAnswer = false;
+    uint32_t m_heldSn = 0;
+    std::optional<HeldAnswer> m_heldAnswer;
     uint32_t m_pingSn = 0;
     QList<DelayInfo> m_delayInfos;
     int m_netScore = -1;

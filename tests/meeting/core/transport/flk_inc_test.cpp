@@ -195,9 +195,14 @@ TEST_F(Bridge, MalformedRepliesAreDroppedAndGoodOnesRecorded)
 TEST_F(Bridge, TimeoutsRecordLossAndSendTheNextPingAtOnce)
 {
     bridge->sendPing();
-    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingWaitMs);
-    for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
+    for (int i = 0; i < 10; ++i) {
+        // The look a pause after the ping finds no answer: the rest of the wait follows.
         bridge->OnUpingTimeOut();
+        ASSERT_TRUE(bridge->awaitingLateAnswer());
+        EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingWaitMs - FlkIncLib::kPingPauseMs);
+        bridge->OnUpingTimeOut();
+    }
     EXPECT_EQ(bridge->pingSequence(), 11u);
     ASSERT_EQ(bridge->getDelayInfos().size(), 10);
     for (const FlkInc::DelayInfo& info : bridge->getDelayInfos())
@@ -205,8 +210,53 @@ TEST_F(Bridge, TimeoutsRecordLossAndSendTheNextPingAtOnce)
     EXPECT_EQ(bridge->netScore(10), 0);
     EXPECT_EQ(bridge->getNetState(), 0);
     EXPECT_EQ(bridge->netStateToLevel(bridge->getNetState()), 0);
-    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingWaitMs);
+    EXPECT_FALSE(bridge->awaitingLateAnswer());
     EXPECT_TRUE(bridge->pingTimer().isActive());
+}
+
+// The answer to the ping in flight waits for the look a pause after the ping (the
+// program's once-a-second wake-up) instead of waking the GUI thread on its own; an
+// answer that comes after that look is recorded as it arrives.
+TEST_F(Bridge, AnswersAreRecordedAtTheLookOrAsTheyArriveLate)
+{
+    FlkIncPeers peers;
+    peers.accessId = [] { return 3; };
+    setFlkIncPeers(peers);
+    QSignalSpy results(bridge, &FlkInc::s_UpingRslt);
+    auto answer = [&](uint32_t sn) {
+        unsigned char packet[24] = {};
+        const uint32_t words[6] = {24, 0, 0, sn, flkTickCountMs() - 30, 3};
+        for (int i = 0; i < 6; ++i)
+            qToLittleEndian<uint32_t>(words[i], packet + i * 4);
+        bridge->OnPingBack(packet, 24);
+    };
+
+    bridge->sendPing();
+    answer(1);
+    EXPECT_EQ(results.size(), 0); // held for the look
+    bridge->OnUpingTimeOut();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_GE(bridge->getDelayInfos().last().delay, 30);
+    EXPECT_EQ(bridge->pingSequence(), 2u); // the next ping left on the same wake-up
+    EXPECT_FALSE(bridge->awaitingLateAnswer());
+
+    bridge->OnUpingTimeOut(); // nothing came for ping 2
+    ASSERT_TRUE(bridge->awaitingLateAnswer());
+    answer(2);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_GE(bridge->getDelayInfos().last().delay, 30);
+    EXPECT_FALSE(bridge->awaitingLateAnswer());
+    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
+    bridge->OnUpingTimeOut();
+    EXPECT_EQ(bridge->pingSequence(), 3u); // a pause after the late answer
+
+    // An answer to an older ping is not held for the look: it is recorded as it arrives.
+    answer(3);
+    bridge->OnUpingTimeOut();
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(bridge->pingSequence(), 4u);
+    answer(3);
+    EXPECT_EQ(results.size(), 4);
 }
 
 TEST_F(Bridge, PathWatchReportsVoiceChangesDoubledAndOnlyLogsNetChanges)
@@ -243,7 +293,11 @@ TEST_F(Bridge, PingTimerSurvivesADroppedConnectionButNotALeave)
     bridge->lineOff(0);
     EXPECT_TRUE(bridge->pingTimer().isActive());
     ASSERT_TRUE(bridge->reInit(anyResponse()));
-    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingWaitMs); // left alone
+    // Left alone: its next step still looks for the reply instead of sending a ping.
+    const uint32_t sn = bridge->pingSequence();
+    bridge->OnUpingTimeOut();
+    EXPECT_TRUE(bridge->awaitingLateAnswer());
+    EXPECT_EQ(bridge->pingSequence(), sn);
     bridge->lineOff(1);
     EXPECT_FALSE(bridge->pingTimer().isActive());
     ASSERT_TRUE(bridge->reInit(anyResponse()));
