@@ -353,11 +353,16 @@ void FlkIncLib::onPingTimeout()
 
 void FlkIncLib::slot_PingBack(int sn, int nDelay, QDateTime rsltTime, int accessNo)
 {
+    // An answer held for the look counts as well: the pause that follows this one
+    // replaces the look.
+    std::optional<HeldAnswer> held;
     {
         std::lock_guard<std::mutex> hold(m_answerLock);
         m_holdAnswer = false;
-        m_heldAnswer.reset();
+        held.swap(m_heldAnswer);
     }
+    if (held)
+        recordPing(held->sn, held->delay, held->time, held->accessNo);
     recordPing(sn, nDelay, rsltTime, accessNo);
     m_pingPhase = PingPhase::Pause;
     m_pingTimer.start(kPingPauseMs);

@@ -257,6 +257,14 @@ TEST_F(Bridge, AnswersAreRecordedAtTheLookOrAsTheyArriveLate)
     EXPECT_EQ(bridge->pingSequence(), 4u);
     answer(3);
     EXPECT_EQ(results.size(), 4);
+    // One that comes while the answer to the ping in flight is held records both.
+    bridge->OnUpingTimeOut();
+    ASSERT_EQ(bridge->pingSequence(), 5u);
+    answer(5);
+    EXPECT_EQ(results.size(), 4);
+    answer(2);
+    EXPECT_EQ(results.size(), 6);
+    EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
 }
 
 TEST_F(Bridge, PathWatchReportsVoiceChangesDoubledAndOnlyLogsNetChanges)
