@@ -18,10 +18,13 @@ namespace {
 // One run of the transfer tool, its output read line by line.
 class ToolRun {
   public:
-    ToolRun(const QString& programDir, const QStringList& args)
+    // stopAt: the run stops itself once past that percent, to be killed there.
+    ToolRun(const QString& programDir, const QStringList& args, int stopAt = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZENTOR_PROGRAM_DIR", programDir);
+        if (stopAt > 0)
+            env.insert("ZT_TRANSFER_STOP_AT", QString::number(stopAt));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(FILE_TRANSFER_TOOL, args);
@@ -90,9 +93,10 @@ TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
     const QString md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     const QString peersDir = QString::fromStdString(s_peers->dir());
 
-    // Upload: killed past 30 %, then asked again; the server keeps what it stored.
+    // Upload: killed past 30 % (stopped there, so a quick rest cannot finish first), then
+    // asked again; the server keeps what it stored.
     {
-        ToolRun first(m_dir.path(), {peersDir, "7", "upload", source, "movie.bin"});
+        ToolRun first(m_dir.path(), {peersDir, "7", "upload", source, "movie.bin"}, 30);
         ASSERT_GE(first.waitFor("progress", 30), 30) << first.lines.join("\n").toStdString();
         first.killHard();
     }
@@ -108,7 +112,7 @@ TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
     const QString dst = m_dir.file("got.bin");
     long long writtenAtKill = 0;
     {
-        ToolRun first(m_dir.path(), {peersDir, "8", "download", "7", "movie.bin", dst});
+        ToolRun first(m_dir.path(), {peersDir, "8", "download", "7", "movie.bin", dst}, 40);
         ASSERT_GE(first.waitFor("progress", 40), 40) << first.lines.join("\n").toStdString();
         first.killHard();
         writtenAtKill = first.lastWritten;

@@ -8,12 +8,17 @@
 // "resumed <bytes>" (what a download took up from its state file), "written <bytes>"
 // (after each block), "progress <percent>", "finish <md5>", "fail <text>". Exit status
 // 0 after a finish. The program directory is ZENTOR_PROGRAM_DIR (or the working folder).
+// With ZT_TRANSFER_STOP_AT=<percent> the tool stops itself (SIGSTOP) once it has printed
+// a progress of at least that percent, so a test can kill it at a known point however
+// fast the rest of the transfer would have gone.
 #include "tests/meeting/files/FileEngineHarness.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +29,10 @@ class Printer : public TransferRecorder {
         const bool handled = TransferRecorder::event(e);
         if (e->type() == kFileProgressEventType) {
             std::printf("progress %d\n", progress.back());
+            if (stopAt > 0 && progress.back() >= stopAt) {
+                std::fflush(stdout);
+                std::raise(SIGSTOP);
+            }
         } else if (e->type() == kFileFailEventType) {
             std::printf("fail %s\n", failures.back().toUtf8().constData());
             QCoreApplication::exit(1);
@@ -34,6 +43,7 @@ class Printer : public TransferRecorder {
         std::fflush(stdout);
         return handled;
     }
+    int stopAt = 0;
 };
 
 } // namespace
@@ -61,19 +71,26 @@ int main(int argc, char** argv)
             return 1;
         ShareFile& engine = harness.engine();
         Printer printer;
+        if (const char* stopAt = std::getenv("ZT_TRANSFER_STOP_AT"))
+            printer.stopAt = std::atoi(stopAt);
         QTimer watch;
+        bool toldStart = false;
         if (args[3] == QLatin1String("upload")) {
             const TransFileID id(options.termId, args[5], 0, 0);
             engine.sendFile(&printer, id, args[4], 0);
-            // The flag lives in the watcher: it runs long after this block has ended.
-            QObject::connect(&watch, &QTimer::timeout, [&engine, told = false]() mutable {
+            // Where the server let the upload go on, once it has said so. A short rest
+            // can be pushed between two looks of the watcher: the first block's progress
+            // tells it then (the position has moved by at most the ranges in flight).
+            auto tellStart = [&engine, &toldStart] {
                 const auto& queue = engine.upQueue(0);
-                if (!told && !queue.isEmpty() && !queue.first()->pushId.empty()) {
-                    told = true;
+                if (!toldStart && !queue.isEmpty() && !queue.first()->pushId.empty()) {
+                    toldStart = true;
                     std::printf("startpos %lld\n", static_cast<long long>(queue.first()->pushPos));
                     std::fflush(stdout);
                 }
-            });
+            };
+            QObject::connect(&watch, &QTimer::timeout, tellStart);
+            printer.onProgress = tellStart;
             watch.start(1);
         } else if (args.size() >= 7) {
             const TransFileID id(static_cast<short>(args[4].toInt()), args[5], 0, 1);
