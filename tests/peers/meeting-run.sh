@@ -384,6 +384,17 @@ meeting_run_click() {
   xdotool click "${3:-1}"
 }
 
+# Presses KEY in the window WINDOW: meeting_run_key_in WINDOW KEY. xdotool sends a key to
+# the window that has the focus through XTest, and decides so again for the release: when
+# the press closes the window, the release goes to the gone window as a message, the key
+# stays down in the X server, and its repeats reach whatever window takes the focus next
+# (an Esc every 40 ms rejects each dialog that opens). The release through XTest ends that;
+# a release of a key that is already up changes nothing.
+meeting_run_key_in() {
+  xdotool key --window "$1" "$2"
+  xdotool keyup "$2"
+}
+
 # Several runs share one display and any of them may raise a window of its own between
 # the raise and the click: the click waits until the window under the pointer is not
 # another process's, raising the run's window again meanwhile.

@@ -46,7 +46,7 @@ answer_boxes() { # 1 when there was none
     [ "$w" = "$main" ] && continue
     echo "answering a box of the run: $(xdotool getwindowname "$w")"
     xdotool windowfocus "$w" 2>/dev/null
-    xdotool key --window "$w" Return
+    meeting_run_key_in "$w" Return
     answered=0
   done
   return $answered

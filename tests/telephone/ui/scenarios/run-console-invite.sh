@@ -72,7 +72,7 @@ wait_invited() { # pattern before seconds
     if [ -n "$box" ]; then
       echo "$(date +%T) a \"Tip\" box came; closed"
       xdotool windowactivate --sync "$box" >/dev/null 2>&1
-      xdotool key --window "$box" Return
+      meeting_run_key_in "$box" Return
       return 2
     fi
     sleep 0.1

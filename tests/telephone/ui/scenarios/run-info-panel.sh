@@ -43,7 +43,7 @@ shot instructions
 if [ -n "${help:-}" ]; then
   for _ in 1 2 3 4 5 6; do
     xdotool windowactivate --sync "$help" >/dev/null 2>&1 || xdotool windowraise "$help"
-    xdotool key --window "$help" Escape
+    meeting_run_key_in "$help" Escape
     for _ in $(seq 1 50); do
       xdotool search --all --onlyvisible --name "Operating instructions" >/dev/null 2>&1 || break
       sleep 0.1
