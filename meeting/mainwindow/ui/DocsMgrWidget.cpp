@@ -299,6 +299,7 @@ void DocsMgrWidget::ss_setSyncMode(Conference::SYNCMODE, short)
 
 void DocsMgrWidget::showHome()
 {
+    m_pendingTab.reset();
     m_ui->wbPageContainer->setCurrentWidget(m_homeWidget);
     m_ui->btnHome->setChecked(true);
 }
@@ -509,6 +510,10 @@ void DocsMgrWidget::ss_newWB(BoardInfo info, bool bLocal, BoardTabType bType)
     if (bLocal && isFreeMode()) {
         setCurrentSubPage(info.tid);
         reportSubPage(info.tid);
+    } else if (m_pendingTab && *m_pendingTab == info.tid) {
+        zlog::Main.info("wbdoc shows tab %d %d, told current before it came", info.tid.ownerID,
+                        info.tid.index);
+        setCurrentSubPage(info.tid);
     }
     setNewBoardCount(m_newBoardCount + 1);
 }
@@ -571,6 +576,7 @@ void DocsMgrWidget::updateAllTabStates()
 
 void DocsMgrWidget::showTab(BoardTabItem* tab)
 {
+    m_pendingTab.reset();
     if (tab->board)
         m_ui->wbPageContainer->setCurrentWidget(tab->board);
     tab->button->setChecked(true);
@@ -653,10 +659,13 @@ bool DocsMgrWidget::isSubPageValid(const Conference::TabID& id) const
 
 void DocsMgrWidget::setCurrentSubPage(const Conference::TabID& id)
 {
-    if (BoardTabItem* tab = tabOfId(id))
+    if (BoardTabItem* tab = tabOfId(id)) {
         showTab(tab);
-    else
-        showHome();
+        return;
+    }
+    showHome();
+    if (id != getHomeSubPageId())
+        m_pendingTab = id;
 }
 
 void DocsMgrWidget::setSubPageRemind(const Conference::TabID& id, bool remind)

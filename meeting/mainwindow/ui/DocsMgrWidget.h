@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CMemberMgr;
 class PlaceLogger;
@@ -131,4 +132,7 @@ class DocsMgrWidget : public CTabPageBase {
     QButtonGroup* m_buttonGroup = nullptr;
     QList<BoardTabItem*> m_tabs;
     int m_newBoardCount = 0;
+    // A board told current before its own creation came (the two come from different
+    // servers, in either order): shown when it comes, unless another page was shown first.
+    std::optional<Conference::TabID> m_pendingTab;
 };

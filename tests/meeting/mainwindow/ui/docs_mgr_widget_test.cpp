@@ -172,6 +172,31 @@ TEST_F(DocsPageTest, ABoardDeletedElsewhereIsLeftWithoutReport)
     EXPECT_EQ(sync.setTabCalls, reports);
 }
 
+// The presenter's board can be told current before its creation reaches this member: the
+// page shows it once it comes, but not when another page was shown in between.
+TEST_F(DocsPageTest, ABoardToldCurrentBeforeItComesIsShownWhenItComes)
+{
+    build(DocsMgrWidget::WhiteboardPage, 0);
+    sync.freeMode = false;
+    page->setCurrentSubPage(tid(1, 1));
+    EXPECT_EQ(page->currentPage(), &boards.home);
+    boards.announce(tid(1, 5), 0);
+    EXPECT_EQ(page->currentPage(), &boards.home) << "another board stays in the background";
+    QWidget* told = boards.announce(tid(1, 1), 0);
+    EXPECT_EQ(page->currentPage(), told);
+    EXPECT_EQ(page->getCurrentSubPageId(), tid(1, 1));
+    EXPECT_EQ(sync.setTabCalls, 0) << "following reports nothing";
+
+    page->setCurrentSubPage(tid(1, 2));
+    page->setCurrentSubPage(page->getHomeSubPageId());
+    boards.announce(tid(1, 2), 0);
+    EXPECT_EQ(page->currentPage(), &boards.home) << "home was shown after it was told";
+    page->setCurrentSubPage(tid(1, 3));
+    page->setCurrentSubPage(tid(1, 1));
+    boards.announce(tid(1, 3), 0);
+    EXPECT_EQ(page->currentPage(), told) << "a shown board was chosen after it was told";
+}
+
 TEST_F(DocsPageTest, OwnNewBoardIsShownOnlyInFreeMode)
 {
     build(DocsMgrWidget::WhiteboardPage, Conference::DEMO_AT);
