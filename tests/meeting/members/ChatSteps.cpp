@@ -1,6 +1,7 @@
 #include "ChatSteps.h"
 
 #include "meeting/chat/ChatText.h"
+#include "meeting/chat/IMLib.h"
 #include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/CIMMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
@@ -197,6 +198,15 @@ bool ChatSteps::step(const QStringList& w, QString& why, bool& ok)
 
 bool ChatSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, bool& ok)
 {
+    if (w.value(0) == "chatready") {
+        ok = m_wait(
+            [] {
+                const IMLib* lib = qobject_cast<IMLib*>(chat());
+                return lib && lib->isHistoryReady();
+            },
+            timeoutMs, why, "chatready");
+        return true;
+    }
     if (w.value(0) == "chatforbidden") {
         const short id = m_idOf(w.value(1));
         const bool banned = w.value(2) == "yes";

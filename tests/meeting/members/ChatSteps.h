@@ -9,6 +9,8 @@
 //                                    Tmp with exactly the bytes of the file
 //   chat forbid|allow <nick>         asks the server to forbid or allow the member chat
 //   wait chatforbidden <nick> yes|no the chat module's ban state of the member
+//   wait chatready                   the answer to the catch-up of the last login arrived:
+//                                    the module passes live messages on from here
 // Every message taken is printed as "chat: <sender> to <addressee>: <text>", and its
 // number is kept as the page keeps it, so a re-login catches up after it. The lines of
 // a member forbidden to chat are dropped, as the chat page drops them.
