@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -240,7 +241,7 @@ void tabAudio::connectUi()
     connect(ui()->l_ssEDetial, &QLabel::linkActivated, this, &tabAudio::slot_SSElClick);
     connect(&m_deviceTimer, &QTimer::timeout, this, &tabAudio::slot_deviveLstReset);
     if (!devicesTold())
-        m_deviceTimer.start(kDeviceRefreshMs);
+        startOnSeconds(m_deviceTimer, kDeviceRefreshMs);
 }
 
 bool tabAudio::devicesTold() const
@@ -256,7 +257,7 @@ void tabAudio::devicesChanged()
         if (!m_volumeTimer.isActive())
             m_volumeTimer.start(kVolumePollMs);
         if (!m_deviceTimer.isActive())
-            m_deviceTimer.start(kDeviceRefreshMs);
+            startOnSeconds(m_deviceTimer, kDeviceRefreshMs);
         return;
     }
     slot_deviveLstReset();
