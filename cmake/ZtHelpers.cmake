@@ -4,6 +4,11 @@
 
 set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Compile options of the test programs' own code (tests, fuzz replays, scenario clients);
+# the libraries they exercise, the test servers and the benchmarks keep the preset's
+# optimisation. The ci preset compiles them with -O0: 5-10% cheaper with GCC.
+set(ZT_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options added to the test programs")
+
 # Sources of a library compile in batches: one generated file per batch includes several
 # sources, so the heavy headers every source includes (Qt, Ice, the generated protocol
 # headers, the standard library) are parsed once per batch instead of once per source,
@@ -144,7 +149,7 @@ endfunction()
 function(zt_test_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
+  target_compile_options(${name} PRIVATE ${ZT_WARNINGS} ${ZT_TEST_PROGRAM_OPTIONS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zt_testsupport GTest::gtest GTest::gmock)
 endfunction()
@@ -387,4 +392,30 @@ function(zt_register_fuzzer target)
     set(ARG_CORPUS "-")
   endif()
   set_property(GLOBAL APPEND PROPERTY ZT_FUZZERS "${target}=${ARG_CORPUS}")
+  target_compile_options(${target} PRIVATE ${ZT_TEST_PROGRAM_OPTIONS})
+endfunction()
+
+# zt_moc_own_includes() - every target below the top folder runs moc through
+# cmake/moc-own-includes.sh.in, which leaves the system's include folders out of moc's
+# search: moc reads included headers only for their macros, and reading Qt's, Ice's and
+# the standard library's for each header cost about a tenth of a cold build.
+function(zt_moc_own_includes)
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  set(ZT_MOC ${moc})
+  set(wrapper ${CMAKE_BINARY_DIR}/moc-own-includes.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc-own-includes.sh.in ${wrapper} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

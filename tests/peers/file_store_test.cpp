@@ -173,8 +173,9 @@ TEST_F(FileStoreTest, BlocksSentAheadAreCheckedKeptAndWrittenWithTheRun)
          }) {
         SCOPED_TRACE(what);
         const Bytes bytes(static_cast<size_t>(size), 0xEE);
-        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, offset, bytes}, true); }), code);
-        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, offset, bytes}); }), code);
+        const long long at = offset; // a lambda takes no structured binding before C++20
+        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, at, bytes}, true); }), code);
+        EXPECT_EQ(codeOf([&] { store_->pushData(bob_, {begin.pushid, at, bytes}); }), code);
     }
     store_->pushData(bob_, {begin.pushid, 10000, block(10000, 5000)});
     EXPECT_EQ(partialSize(), 15000);

@@ -28,6 +28,10 @@ clients_cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   ZT_PEERS_BIN=$bin "$1/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
+  if [ -n "${ZT_KEEP_DIR:-}" ]; then
+    echo "clients: the work folder is kept: $work" >&2
+    return
+  fi
   rm -rf "$work"
 }
 
