@@ -26,6 +26,8 @@ function(zt_unity_batches target)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
+  # Tests sharing a program may name the same helper source.
+  list(REMOVE_DUPLICATES sources)
   set(batchable)
   foreach(src IN LISTS sources)
     if(NOT src MATCHES "\\.cpp$")
@@ -74,6 +76,22 @@ function(zt_unity_batches target)
       set(inBatch 0)
     endif()
   endforeach()
+  # The moc code of the target's headers compiles in the last batch, which has already
+  # parsed what those headers include, instead of in a unit of its own that parses it
+  # all again.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    if(inBatch EQUAL 0)
+      math(EXPR index "${index} - 1")
+      list(POP_BACK batchFiles)
+      file(READ ${dir}/batch_${index}.cpp content)
+    endif()
+    set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    file(RELATIVE_PATH rel ${dir} ${mocs})
+    string(APPEND content "#include \"${rel}\"\n")
+    set_source_files_properties(${mocs} PROPERTIES GENERATED ON HEADER_FILE_ONLY ON)
+    set(inBatch 1)
+  endif()
   if(inBatch GREATER 0)
     file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}" @ONLY)
     list(APPEND batchFiles ${dir}/batch_${index}.cpp)
@@ -125,14 +143,18 @@ function(zt_folder_library folder)
 endfunction()
 
 # zt_add_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [EXTRA_LABELS ...] [OWN_DISPLAY]
-#             [OWN_SOUND_SERVER])
+#             [OWN_SOUND_SERVER] [TIMEOUT <s>] [PROGRAM <program>])
 # OWN_DISPLAY runs the test on an X server of its own (scripts/with-own-display.sh): for
 # tests that read the screen, move the pointer, inject keys or wait for activation.
 # OWN_SOUND_SERVER gives it a sound server of its own (scripts/with-own-sound-server.sh):
 # for tests that set the server's volumes.
+# PROGRAM builds the test into a program shared with the other tests naming it (created by
+# the first, compiled in batches): the test runs it on the suites its sources define. Its
+# sources, libraries, definitions (target_compile_definitions on the program) and
+# dependencies join the program's; a source defining no suite, its own main, a Q_OBJECT or
+# a global test environment, or a suite another test of the program defines, is refused.
 function(zt_add_test name)
-  cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
-  zt_test_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT;PROGRAM" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
   set(pass)
   foreach(flag OWN_DISPLAY OWN_SOUND_SERVER)
     if(ARG_${flag})
@@ -142,7 +164,81 @@ function(zt_add_test name)
   if(ARG_TIMEOUT)
     list(APPEND pass TIMEOUT ${ARG_TIMEOUT})
   endif()
-  zt_register_test(${name} ${name} LABEL ${ARG_LABEL} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${pass})
+  if(NOT ARG_PROGRAM)
+    zt_test_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    zt_register_test(${name} ${name} LABEL ${ARG_LABEL} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${pass})
+    return()
+  endif()
+  set(suites)
+  foreach(src IN LISTS ARG_SOURCES)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    zt_test_suites(${abs} found shareable)
+    if(NOT shareable)
+      message(FATAL_ERROR "${name}: ${src} cannot share the program ${ARG_PROGRAM} (its own main, Q_OBJECT or global test environment)")
+    endif()
+    list(APPEND suites ${found})
+  endforeach()
+  if(NOT suites)
+    message(FATAL_ERROR "${name}: its sources define no test suite to run in ${ARG_PROGRAM}")
+  endif()
+  get_property(taken GLOBAL PROPERTY ZT_PROGRAM_SUITES_${ARG_PROGRAM})
+  foreach(suite IN LISTS suites)
+    if(suite IN_LIST taken)
+      message(FATAL_ERROR "${name}: the suite ${suite} is defined by another test of ${ARG_PROGRAM}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ZT_PROGRAM_SUITES_${ARG_PROGRAM} ${suites})
+  if(NOT TARGET ${ARG_PROGRAM})
+    zt_test_executable(${ARG_PROGRAM} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${ARG_PROGRAM} PRIVATE -Wno-subobject-linkage)
+    endif()
+    # Batched once every test of the folder has added its sources.
+    # (A deferred call reads its arguments when it runs: the name goes in as text.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zt_unity_batches [[${ARG_PROGRAM}]])")
+  else()
+    target_sources(${ARG_PROGRAM} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_LIBS})
+  endif()
+  zt_suite_filter(filter ${suites})
+  zt_register_test(${name} ${ARG_PROGRAM} ARGS "--gtest_filter=${filter}" LABEL ${ARG_LABEL}
+    EXTRA_LABELS ${ARG_EXTRA_LABELS} ${pass})
+endfunction()
+
+# zt_test_suites(<file> <suites var> <shareable var>) - the GoogleTest suites the file
+# defines, and whether it can share a program with other test files (no main, Q_OBJECT
+# or global test environment of its own). A changed file configures again.
+function(zt_test_suites src suitesVar shareableVar)
+  file(READ ${src} text)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_0-9]+[ \t\r\n]*,"
+    hits "${text}")
+  set(suites)
+  foreach(hit IN LISTS hits)
+    string(REGEX REPLACE "^[A-Z_]+\\([ \t\r\n]*([A-Za-z_0-9]+).*$" "\\1" suite "${hit}")
+    list(APPEND suites ${suite})
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(shareable TRUE)
+  if(text MATCHES "Q_OBJECT|AddGlobalTestEnvironment|int main[ ]*\\(")
+    set(shareable FALSE)
+  endif()
+  set(${suitesVar} ${suites} PARENT_SCOPE)
+  set(${shareableVar} ${shareable} PARENT_SCOPE)
+endfunction()
+
+# zt_suite_filter(<out var> <suite>...) - the --gtest_filter of plain, parameterised
+# (<prefix>/<suite>.<name>) and typed (<suite>/<n>.<name>) tests of the suites.
+function(zt_suite_filter out)
+  set(filter)
+  foreach(suite IN LISTS ARGN)
+    list(APPEND filter "${suite}.*" "*/${suite}.*" "${suite}/*")
+  endforeach()
+  list(JOIN filter ":" filter)
+  set(${out} "${filter}" PARENT_SCOPE)
 endfunction()
 
 # zt_test_executable(<name> SOURCES ... [LIBS ...]) - a test program with the shared main.
@@ -188,44 +284,42 @@ endfunction()
 # (its own definitions, links, dependencies: name it in SEPARATE), a file with a main, a
 # Q_OBJECT or a global test environment of its own, or one sharing a suite name with
 # another file is built into a program of its own, test_<folder>_<base>, as are all of
-# them when ZT_UNITY_BATCH is 1.
+# them when ZT_UNITY_BATCH is 1. With SEPARATE_SHARED the files named in SEPARATE share
+# one second program instead, tests_<folder>_separate (zt_add_test's PROGRAM), which the
+# folder then changes for all of them.
 function(zt_folder_tests folder)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE_SHARED" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
   zt_target_name(${folder} prefix)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${folder})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(shared)
+  if(ARG_SEPARATE_SHARED)
+    set(shared SEPARATE_SHARED)
+  endif()
   zt_test_group(${prefix} LABEL ${ARG_LABEL} SOURCES ${tests} LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS}
-    OWN_DISPLAY ${ARG_OWN_DISPLAY} OWN_SOUND_SERVER ${ARG_OWN_SOUND_SERVER} SEPARATE ${ARG_SEPARATE})
+    OWN_DISPLAY ${ARG_OWN_DISPLAY} OWN_SOUND_SERVER ${ARG_OWN_SOUND_SERVER} SEPARATE ${ARG_SEPARATE} ${shared})
 endfunction()
 
 # zt_test_group(<prefix> LABEL <label> SOURCES <*_test.cpp>... [LIBS ...] [EXTRA_LABELS ...]
-#               [OWN_DISPLAY <base> ...] [OWN_SOUND_SERVER <base> ...] [SEPARATE <base> ...])
+#               [OWN_DISPLAY <base> ...] [OWN_SOUND_SERVER <base> ...] [SEPARATE <base> ...]
+#               [SEPARATE_SHARED])
 # - what zt_folder_tests does, for a chosen list of test files: CTest tests
 # test_<prefix>_<base> of one program tests_<prefix> (or of programs of their own).
 function(zt_test_group prefix)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE_SHARED" "LABEL" "SOURCES;LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
   set(tests ${ARG_SOURCES})
   set(shared)
   set(single)
   set(sharedSuites)
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
-    file(READ ${src} text)
-    # The suites a file defines choose its tests: a changed file configures again.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
-    string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_0-9]+[ \t\r\n]*,"
-      hits "${text}")
-    set(suites)
-    foreach(hit IN LISTS hits)
-      string(REGEX REPLACE "^[A-Z_]+\\([ \t\r\n]*([A-Za-z_0-9]+).*$" "\\1" suite "${hit}")
-      list(APPEND suites ${suite})
-    endforeach()
-    list(REMOVE_DUPLICATES suites)
+    # The suites a file defines choose its tests.
+    zt_test_suites(${src} suites shareable)
+    set(shareable_${base} ${shareable})
     set(alone FALSE)
-    if(ZT_UNITY_BATCH LESS_EQUAL 1 OR base IN_LIST ARG_SEPARATE OR NOT suites
-       OR text MATCHES "Q_OBJECT|AddGlobalTestEnvironment|int main[ ]*\\(")
+    if(ZT_UNITY_BATCH LESS_EQUAL 1 OR base IN_LIST ARG_SEPARATE OR NOT suites OR NOT shareable)
       set(alone TRUE)
     endif()
     foreach(suite IN LISTS suites)
@@ -247,13 +341,7 @@ function(zt_test_group prefix)
     endif()
     list(APPEND shared ${src})
     list(APPEND sharedSuites ${suites})
-    # Plain, parameterised (<prefix>/<suite>.<name>) and typed (<suite>/<n>.<name>) tests.
-    set(filter)
-    foreach(suite IN LISTS suites)
-      list(APPEND filter "${suite}.*" "*/${suite}.*" "${suite}/*")
-    endforeach()
-    list(JOIN filter ":" filter)
-    set(filter_${base} "${filter}")
+    zt_suite_filter(filter_${base} ${suites})
   endforeach()
   list(LENGTH shared sharedCount)
   if(sharedCount LESS 2)
@@ -262,8 +350,12 @@ function(zt_test_group prefix)
   endif()
   foreach(src IN LISTS single)
     get_filename_component(base ${src} NAME_WE)
+    set(program)
+    if(ARG_SEPARATE_SHARED AND base IN_LIST ARG_SEPARATE AND shareable_${base} AND ZT_UNITY_BATCH GREATER 1)
+      set(program PROGRAM tests_${prefix}_separate)
+    endif()
     zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}
-      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_${base}})
+      LIBS ${ARG_LIBS} EXTRA_LABELS ${ARG_EXTRA_LABELS} ${own_${base}} ${program})
   endforeach()
   if(NOT shared)
     return()

@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
-namespace {
+namespace accesschoice_test {
 
 // Detection starts and answers only when the test delivers a result.
 class SilentTransport : public loginenv::AccessTransport {
@@ -191,4 +191,4 @@ TEST_F(AccessChoice, DetectionResultStartsTheProbeOutsideTheMeeting)
     }
 }
 
-} // namespace
+} // namespace accesschoice_test

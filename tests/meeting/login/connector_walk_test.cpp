@@ -19,7 +19,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace {
+namespace connectorwalk_test {
 
 // A router that refuses every session with a reason, or never answers.
 class ScriptedRouter : public Glacier2::Router {
@@ -233,4 +233,4 @@ TEST_F(ConnectorWalk, DestroyDuringAMeetingConnectionLeavesNothingBehind)
     connection.destroy();
 }
 
-} // namespace
+} // namespace connectorwalk_test

@@ -22,7 +22,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
-namespace {
+namespace ferrylinkpeers_test {
 
 using flktest::waitUntil;
 
@@ -177,4 +177,4 @@ TEST_F(FerrylinkPeers, AnUnreadableRequestIsAnsweredWithAnException)
     EXPECT_THROW(script_->ferrylink("Free", {audio}), ZtPeers::CallbackFailed);
 }
 
-} // namespace
+} // namespace ferrylinkpeers_test

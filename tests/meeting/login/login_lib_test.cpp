@@ -14,7 +14,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace loginlib_test {
 
 class TickClock : public loginenv::Clock {
   public:
@@ -337,4 +337,4 @@ TEST_F(LoginLibTest, ZzWithoutAnAdoptedCommunicatorTheRunsOneServes)
     EXPECT_EQ(loginenv::IceSeam::communicator(), communicatorMgr.communicator());
 }
 
-} // namespace
+} // namespace loginlib_test

@@ -29,7 +29,7 @@
 #include <functional>
 #include <unistd.h>
 
-namespace {
+namespace meetingrunlogin_test {
 
 constexpr int kMeetId = 4321;
 constexpr int kMemberId = 77;
@@ -194,4 +194,4 @@ TEST_F(MeetingRunLogin, TunnelRunSelectsTheWebServerAndLogsIn)
     stopRun(run);
 }
 
-} // namespace
+} // namespace meetingrunlogin_test
