@@ -1,0 +1,112 @@
+# Configures small projects whose tests share programs (zt_add_test PROGRAM) and checks
+# what CTest runs, and that a file that cannot share or a suite defined twice stops the
+# configure.
+# Each case: name | test files of the shared program | expected ("ok" or the refusal).
+set(cases
+  "two_files|alpha_test.cpp beta_test.cpp|ok"
+  "suite_twice|alpha_test.cpp alpha_again_test.cpp|the suite Alpha is defined by another test"
+  "own_object|alpha_test.cpp object_test.cpp|cannot share the program"
+  "no_suite|alpha_test.cpp empty_test.cpp|define no test suite")
+
+# The test files, each body in a bracket argument of its own.
+set(file_alpha_test [[
+namespace {
+int helper() { return 1; }
+}
+TEST(Alpha, One) {}
+TEST_F(AlphaFixture, Two) {}
+]])
+set(file_alpha_again_test [[
+TEST(Alpha, Three) {}
+]])
+set(file_beta_test [[
+TEST_P(Beta, One) {}
+]])
+set(file_object_test [[
+class Thing : public QObject {
+  Q_OBJECT
+};
+TEST(Object, One) {}
+]])
+set(file_empty_test [[
+int nothing = 0;
+]])
+
+set(fixture [=[
+cmake_minimum_required(VERSION 3.25)
+project(programs LANGUAGES CXX)
+include(@ZT_HELPERS@)
+enable_testing()
+add_library(zt_testsupport INTERFACE)
+add_library(GTest::gtest INTERFACE IMPORTED)
+add_library(GTest::gmock INTERFACE IMPORTED)
+set(index 0)
+foreach(file IN ITEMS @FILES@)
+  string(REPLACE "_test.cpp" "" base ${file})
+  zt_add_test(test_${base} PROGRAM tests_shared LABEL shared SOURCES ${file} TIMEOUT 77)
+endforeach()
+zt_add_test(test_alone LABEL shared SOURCES alone.cpp)
+]=])
+
+set(failures "")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 caseFiles)
+  list(GET fields 2 expected)
+  set(dir ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${dir})
+  foreach(base IN ITEMS alpha_test alpha_again_test beta_test object_test empty_test)
+    file(WRITE ${dir}/src/${base}.cpp "${file_${base}}")
+  endforeach()
+  file(WRITE ${dir}/src/alone.cpp "int main() { return 0; }\n")
+  set(FILES "${caseFiles}")
+  string(CONFIGURE "${fixture}" text @ONLY)
+  file(WRITE ${dir}/src/CMakeLists.txt "${text}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  if(NOT expected STREQUAL "ok")
+    if(rc EQUAL 0)
+      list(APPEND failures "${name}: configure passed, expected: ${expected}")
+    elseif(NOT err MATCHES "${expected}")
+      list(APPEND failures "${name}: refused for another reason: ${err}")
+    endif()
+    continue()
+  endif()
+  if(NOT rc EQUAL 0)
+    list(APPEND failures "${name}: configure failed: ${err}")
+    continue()
+  endif()
+  file(READ ${dir}/build/CTestTestfile.cmake tests)
+  string(REPLACE "[=[" "" tests "${tests}")
+  string(REPLACE "]=]" "" tests "${tests}")
+  # Each test runs the one shared program on its own suites and keeps its timeout; the
+  # test without PROGRAM keeps a program of its own.
+  foreach(want IN ITEMS
+      "add_test[(]test_alpha \"[^\"]*/tests_shared\" \"--gtest_filter=Alpha[.][*]:[*]/Alpha[.][*]:Alpha/[*]:AlphaFixture[.][*]:[*]/AlphaFixture[.][*]:AlphaFixture/[*]\"[)]"
+      "add_test[(]test_beta \"[^\"]*/tests_shared\" \"--gtest_filter=Beta[.][*]:[*]/Beta[.][*]:Beta/[*]\"[)]"
+      "add_test[(]test_alone \"[^\"]*/test_alone\"[)]"
+      "set_tests_properties[(]test_beta PROPERTIES [^)]*TIMEOUT \"77\"")
+    if(NOT tests MATCHES "${want}")
+      list(APPEND failures "${name}: CTest file lacks ${want}")
+    endif()
+  endforeach()
+  # Both files compile in one batch.
+  file(GLOB batches ${dir}/build/tests_shared_batches/batch_*.cpp)
+  list(LENGTH batches count)
+  if(NOT count EQUAL 1)
+    list(APPEND failures "${name}: ${count} batches, expected one")
+  else()
+    file(READ ${batches} batch)
+    if(NOT batch MATCHES "alpha_test.cpp\".*beta_test.cpp\"")
+      list(APPEND failures "${name}: the batch holds ${batch}")
+    endif()
+  endif()
+endforeach()
+
+if(failures)
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "all shared-program cases as expected")
