@@ -46,6 +46,9 @@ class FileDecoderTest : public ProgramDirTest {
                 o->add({QVariant::fromValue(total), size});
             },
             Qt::DirectConnection);
+        ticks = std::make_shared<std::atomic<int>>(0);
+        QObject::connect(
+            d.get(), &KFileDecoders::s_meidaPicReady, d.get(), [t = ticks] { ++*t; }, Qt::DirectConnection);
         QObject::connect(
             d.get(), &KFileDecoders::s_mediaClosed, d.get(),
             [c = closed](MediaMgr::STOP_REASON reason, QString desc) {
@@ -128,6 +131,8 @@ class FileDecoderTest : public ProgramDirTest {
     CAppDataSaveFileI settings{programDir.path()};
     std::atomic<MediaStream*> attached{nullptr};
     std::atomic<int64_t> wallMs{0};
+    // Paced pictures announced (the pacing runs from the first one on).
+    std::shared_ptr<std::atomic<int>> ticks;
     std::shared_ptr<Record> opened;
     std::shared_ptr<Record> closed;
 };
@@ -235,7 +240,7 @@ TEST_F(FileDecoderTest, PauseHoldsSoundAndPicturesUntilResumed)
     emit d->s_resumMedia();
     ASSERT_TRUE(waitUntil([&] { return d->playState() == Conference::MEDIA_PLAYING; }));
     EXPECT_TRUE(waitUntil([&] { return d->GetAudioData(buf, sizeof buf) > 0; }));
-    EXPECT_TRUE(d->getRGBFrame(f));
+    EXPECT_TRUE(waitUntil([&] { return d->getRGBFrame(f); }));
     emit d->s_stopMedia();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(closedReason(), MediaMgr::STOP_NORMAL);
@@ -282,6 +287,9 @@ TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
     ASSERT_TRUE(waitUntil([&] { return d->getYUVFrame(f); }));
     EXPECT_EQ(frameOfLuma(lumaOf(f)), 0) << lumaOf(f);
     EXPECT_EQ(attached.load(), nullptr);
+    // The wall clock counts from the start of the pacing, which may come after the first
+    // picture was taken: move it once the pacing runs.
+    ASSERT_TRUE(waitUntil([&] { return ticks->load() > 0; }));
     wallMs.store(1250);
     ASSERT_TRUE(waitUntil([&] { return d->clockMs() >= 1250; }));
     ASSERT_TRUE(waitUntil([&] { return d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == 12; }, 10000))
@@ -363,7 +371,9 @@ TEST_F(FileDecoderTest, CoverArtIsTheStillPictureOfASoundFile)
     pull(*d, 1000, &pcm);
     ASSERT_GT(pcm.size(), 8000u);
     EXPECT_NEAR(toneHz(std::vector<short>(pcm.begin() + 1600, pcm.end())), 1000, 30);
-    EXPECT_NEAR(double(d->clockMs()), 900, 200) << "the sound drives the clock";
+    // 16 samples a millisecond: the clock is the time of the last block pulled (a busy
+    // decoder may have had less than the second asked for).
+    EXPECT_NEAR(double(d->clockMs()), double(pcm.size()) / 16 - 100, 200) << "the sound drives the clock";
     MediaFrame f;
     ASSERT_TRUE(waitUntil([&] { return d->getRGBFrame(f); }));
     EXPECT_TRUE(isCover(f)) << f.width << "x" << f.height << " format " << f.format;
