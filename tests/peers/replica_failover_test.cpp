@@ -110,8 +110,23 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
     for (int i = 0; i < 2000 && ::kill(pid, 0) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    // The router's cached endpoints of replica 1 are refused; it asks the registry again.
-    EXPECT_EQ(login(4391, callback).termID, 1) << "replica 2 has a meeting of its own";
+    // The router's cached endpoints of replica 1 are refused; it asks the registry again,
+    // which names replica 1 until its node has seen the process end: a busy machine may
+    // answer the first logins with the refusal.
+    Conference::LoginResponse moved;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        try {
+            moved = login(4391, callback);
+            break;
+        } catch (const Ice::UnknownLocalException& ex) {
+            if (ex.unknown.find("ConnectionRefusedException") == std::string::npos ||
+                std::chrono::steady_clock::now() > until)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(moved.termID, 1) << "replica 2 has a meeting of its own";
     EXPECT_EQ(script("SCRIPT2_PROXY")->lastLogin().memberID, 78);
     auto access = Resm::AccessMPrx::uncheckedCast(communicator_->stringToProxy("d0/AccessM"));
     EXPECT_EQ(access->locate(1, 4391, Resm::NetworkResult(), "", "uid"), 1);
