@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-namespace {
+namespace addressbook_test {
 
 const char* const kSecretAccount = "acc&key=1 +x/y";
 
@@ -253,4 +253,4 @@ TEST(AddressBookServer, NoServerMakesNoLinkAndLogsOneLine)
     EXPECT_EQ(log.count("no address-book server (-PHONBK), request dropped."), 1);
 }
 
-} // namespace
+} // namespace addressbook_test

@@ -25,7 +25,7 @@
 namespace C = Conference;
 using peers::RecordingMember;
 
-namespace {
+namespace bridgepeers_test {
 
 constexpr int kMeeting = 8150;
 constexpr int kAlice = 21;
@@ -381,4 +381,4 @@ TEST_F(BridgePeers_, ABridgeFollowsThePresenterOnlyWhileItShowsTheMeeting)
     EXPECT_TRUE(plain.checkSelfBridgeState());
 }
 
-} // namespace
+} // namespace bridgepeers_test

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-namespace {
+namespace contactsetitem_test {
 
 ContactSetItem item(const char* name, const char* phone, int type, int id)
 {
@@ -86,4 +86,4 @@ TEST(ContactSetItem, TravelsInAVariant)
     EXPECT_TRUE(v.value<ContactSetItem>() == i);
 }
 
-} // namespace
+} // namespace contactsetitem_test

@@ -19,7 +19,7 @@
 
 namespace C = Conference;
 
-namespace {
+namespace invitepeers_test {
 
 constexpr int kMeeting = 8140;
 constexpr int kAliceAccount = 11;
@@ -385,4 +385,4 @@ TEST_F(InvitePeers_, StateTextsAndTheCallOption)
     EXPECT_EQ(invite_->getModuleId(), 3);
 }
 
-} // namespace
+} // namespace invitepeers_test
