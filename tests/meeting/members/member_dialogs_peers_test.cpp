@@ -26,7 +26,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
-namespace {
+namespace memberdialogspeers_test {
 
 constexpr int kMeetId = 4322;
 const char* const kCategory = "dlgcat";
@@ -183,4 +183,4 @@ TEST_F(MemberDialogsPeers, HostOptionsAndPresenterAnswerReachTheServer)
     EXPECT_EQ(mainUi_.messages.size(), 1);
 }
 
-} // namespace
+} // namespace memberdialogspeers_test

@@ -22,7 +22,7 @@
 using membertest::loginResponse;
 using membertest::member;
 
-namespace {
+namespace memberpeers_test {
 
 constexpr int kMeetId = 4321;
 const char* const kCategory = "cbcat";
@@ -663,4 +663,4 @@ TEST_F(MemberPeers_, NetworkReportIsSentWhenTheLevelCrossesTheBoundary)
     lib_->setAudioStatus(1, 1, Conference::AS_CLOSED);
 }
 
-} // namespace
+} // namespace memberpeers_test

@@ -14,7 +14,7 @@
 using membertest::loginResponse;
 using membertest::member;
 
-namespace {
+namespace membertable_test {
 
 class MemberTable : public ProgramDirTest {
   protected:
@@ -332,4 +332,4 @@ TEST_F(MemberTable, MeetingInformationText)
     EXPECT_EQ(lib.getMeetingProperty("none"), "");
 }
 
-} // namespace
+} // namespace membertable_test

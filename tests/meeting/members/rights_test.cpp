@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace rights_test {
 
 RIGHTS_SET setOf(std::initializer_list<int> rights)
 {
@@ -92,4 +92,4 @@ TEST(RoleNames, ActorWordsFollowTheBusiness)
     EXPECT_EQ(getActorNames(3, " + "), words.hostText() + " + " + words.presenterText());
 }
 
-} // namespace
+} // namespace rights_test
