@@ -12,7 +12,7 @@
 namespace C = Conference;
 using peers::RecordingMember;
 
-namespace {
+namespace chatpeers_test {
 
 constexpr int kMeeting = 8170;
 constexpr int kAlice = 41;
@@ -213,4 +213,4 @@ TEST_F(ChatPeers_, LeavingOrRemovalForgetsTheLastIndexOtherLineOffsKeepIt)
     }
 }
 
-} // namespace
+} // namespace chatpeers_test

@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-namespace {
+namespace chattext_test {
 
 using namespace chattext;
 
@@ -195,4 +195,4 @@ TEST(ChatLinks, OnlyWebAndFtpAddressesOpen)
     }
 }
 
-} // namespace
+} // namespace chattext_test

@@ -13,7 +13,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-namespace {
+namespace historyfile_test {
 
 constexpr uint32_t kNow = 1700000000;
 constexpr uint32_t kDay = 86400;
@@ -226,4 +226,4 @@ TEST_F(HistoryFile, ExportOfAnEmptyHistoryMakesTheFolderToo)
     EXPECT_TRUE(f.readAll().endsWith("<head><title>IM_HISTORY</title></head><body></body></html>"));
 }
 
-} // namespace
+} // namespace historyfile_test
