@@ -12,7 +12,7 @@
 namespace C = Conference;
 using peers::RecordingMember;
 
-namespace {
+namespace qamodulepeers_test {
 
 constexpr int kMeeting = 8190;
 constexpr int kAlice = 51;
@@ -220,4 +220,4 @@ TEST_F(QaPeers_, NotificationsForUnknownIdsChangeNothing)
     EXPECT_TRUE(logged(QString("getQuesInf id %1 not find.").arg(id + 100)));
 }
 
-} // namespace
+} // namespace qamodulepeers_test

@@ -9,7 +9,7 @@
 
 namespace C = Conference;
 
-namespace {
+namespace questiontable_test {
 
 C::QuesInf question(int id, C::QuesState state, short asker = 5, const char* text = "q")
 {
@@ -198,4 +198,4 @@ TEST(QuestionTable, TextsOfStatesTimesAndTypes)
     EXPECT_EQ(table.typeOf("nope"), nullptr);
 }
 
-} // namespace
+} // namespace questiontable_test
