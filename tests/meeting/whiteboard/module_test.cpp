@@ -18,7 +18,7 @@
 
 namespace C = Conference;
 
-namespace {
+namespace module_test {
 
 class WhiteBoardModule_ : public ::testing::Test {
   protected:
@@ -279,4 +279,4 @@ TEST_F(WhiteBoardModule_, OnlyTheElementQueryAsksTheRouterToCompress)
     EXPECT_TRUE(list.at(0).at(0).value<C::WhiteBoardDescribeSeq>().empty());
 }
 
-} // namespace
+} // namespace module_test

@@ -7,7 +7,7 @@
 #include <QDataStream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace records_test {
 
 QByteArray hex(const Ice::ByteSeq& bytes)
 {
@@ -388,4 +388,4 @@ TEST(WbBoardFile, StoredSuffixOnlyWhenShortAndPlain)
         EXPECT_EQ(pictureSuffix(QString::fromUtf8(c.stored)), c.suffix) << c.stored;
 }
 
-} // namespace
+} // namespace records_test

@@ -11,7 +11,7 @@
 namespace C = Conference;
 using peers::RecordingMember;
 
-namespace {
+namespace whiteboardpeers_test {
 
 constexpr int kMeeting = 8260;
 constexpr int kAlice = 61;
@@ -131,4 +131,4 @@ TEST_F(WhiteBoardPeers_, RefusalsReachTheBoardsButNotForHotspots)
     EXPECT_TRUE(newLines("WB_METHOD_SETHOTSPOT").isEmpty());
 }
 
-} // namespace
+} // namespace whiteboardpeers_test
