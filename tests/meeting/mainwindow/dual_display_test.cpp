@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace dualdisplay_test {
 
 constexpr int kOpenDualDisplay = 1037;
 
@@ -166,4 +166,4 @@ TEST_F(OneScreen, RefusesAndKeepsTheRememberedItem)
     EXPECT_EQ(log.count("can't start dualDisplay, screenCount:1"), 1);
 }
 
-} // namespace
+} // namespace dualdisplay_test

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace mainwindowpagespeers_test {
 
 constexpr int kMeeting = 5160;
 
@@ -208,4 +208,4 @@ TEST_F(MainWindowPeers, AProblemReportReachesTheControlServerAndTheLogServer)
         << "no user report at the log server";
 }
 
-} // namespace
+} // namespace mainwindowpagespeers_test

@@ -16,7 +16,7 @@
 
 #include <set>
 
-namespace {
+namespace syncpeers_test {
 
 constexpr int kMeeting = 5150;
 
@@ -216,4 +216,4 @@ TEST_F(SyncPeers, ScriptedCommandLinesAreAnsweredThroughTheRouter)
     }
 }
 
-} // namespace
+} // namespace syncpeers_test
