@@ -1,9 +1,9 @@
 // Path detection against the relay, and direct LAN streams between two terminals.
 #include "TransportTestSupport.h"
 
-using namespace flktest;
+namespace detectlan_test {
 
-namespace {
+using namespace flktest;
 
 DLL::MediaAccessAddress access(const std::string& host, unsigned short port, int id = 1)
 {
@@ -220,4 +220,4 @@ TEST_F(LanThrough, DisabledLanStreamsRefuseEveryRequest)
     EXPECT_EQ(recA.lanFails, std::vector<int>{msid});
 }
 
-} // namespace
+} // namespace detectlan_test

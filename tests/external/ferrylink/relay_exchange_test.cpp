@@ -4,9 +4,9 @@
 
 #include <condition_variable>
 
-using namespace flktest;
+namespace relayexchange_test {
 
-namespace {
+using namespace flktest;
 
 constexpr int kMeet = 77;
 
@@ -420,4 +420,4 @@ TEST(RelayTransport, DefaultInstanceThroughTheFreeFunctions)
     detach(b);
 }
 
-} // namespace
+} // namespace relayexchange_test

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+namespace wirelink_test {
+
 using namespace flk;
 using wire::Kind;
-
-namespace {
 
 std::vector<uint8_t> bytes(size_t n, uint8_t seed)
 {
@@ -362,4 +362,4 @@ TEST(DeliveryFilterTest, DuplicatesDroppedAndVideoWaitsForKeyAfterGap)
     }
 }
 
-} // namespace
+} // namespace wirelink_test

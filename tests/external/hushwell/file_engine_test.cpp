@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace hushwell;
+namespace fileengine_test {
 
-namespace {
+using namespace hushwell;
 
 constexpr int kRate = 48000;
 
@@ -77,8 +77,6 @@ double echoLevelWithCancellation(bool cancel)
     EXPECT_TRUE(rig.runFor(12));
     return rmsDbfs(rig.callback.lastCaptured(2 * kRate));
 }
-
-} // namespace
 
 TEST(FileEngine, EchoFedBackFortyMsLaterAtMinusSixDbDropsByTwentyDb)
 {
@@ -227,8 +225,6 @@ TEST(FileEngine, PlayFileReachesTheSpeakerAtThePlayVolume)
     EXPECT_EQ(rmsDbfs(std::vector<short>(all.end() - kFrameSamples, all.end())), -120) << "the file ended";
 }
 
-namespace {
-
 struct ToneSource : CVoiceMediaSource {
     int readPcm(short* samples, int count) override
     {
@@ -238,8 +234,6 @@ struct ToneSource : CVoiceMediaSource {
     }
     int64_t position = 0;
 };
-
-} // namespace
 
 TEST(FileEngine, MediaSourceIsSentAndPlayedLocally)
 {
@@ -434,8 +428,6 @@ TEST(FileEngine, KeptPlayoutHandsSilenceOnUntilReleased)
     EXPECT_TRUE(waitUntil([&] { return !rig.engine.playoutActive(); }, 20000));
 }
 
-namespace {
-
 struct Peak {
     double peakDbfs = -120;
     double rmsDbfs = -120;
@@ -456,8 +448,6 @@ Peak peakOf(const std::vector<int16_t>& samples)
     p.rmsDbfs = rmsDbfs(std::vector<short>(samples.begin(), samples.end()));
     return p;
 }
-
-} // namespace
 
 // Loud talkers at -6 dBFS, sent with the program's own settings and played by another
 // engine: no stage on the way (gain control, coding, mixing, volume) may push the far
@@ -531,3 +521,5 @@ TEST(FileEngine, ToneAtMinusSixDbfsReachesTheFarSpeakerBelowFullScale)
         EXPECT_GT(p.rmsDbfs, -25) << c.what << ": the tone is still heard";
     }
 }
+
+} // namespace fileengine_test

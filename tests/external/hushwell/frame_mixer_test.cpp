@@ -11,9 +11,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace hushwell;
+namespace framemixer_test {
 
-namespace {
+using namespace hushwell;
 
 // Codes a tone into frames of one sender, sequence numbers from first on.
 class ToneSender {
@@ -75,8 +75,6 @@ double mixLevel(ReceiveMixer& mixer, bool* played = nullptr)
         *played = any;
     return rmsDbfs(out);
 }
-
-} // namespace
 
 TEST(FrameHeader, WrittenFrameReadsBackAndMalformedFramesAreRefused)
 {
@@ -335,3 +333,5 @@ TEST(WavFile, ParsesPcmAtOtherRatesAndRefusesBrokenFiles)
     ASSERT_TRUE(parseWav(reinterpret_cast<const uint8_t*>(truncated.data()), truncated.size(), samples));
     EXPECT_EQ(samples.size(), 2u);
 }
+
+} // namespace framemixer_test

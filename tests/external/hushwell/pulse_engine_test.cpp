@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace hushwell;
+namespace pulseengine_test {
 
-namespace {
+using namespace hushwell;
 
 constexpr int kRate = 48000;
 
@@ -67,8 +67,6 @@ class PulseEngine : public ::testing::Test {
     RecordingCallback callback;
     std::unique_ptr<VoiceEngine> engine;
 };
-
-} // namespace
 
 TEST_F(PulseEngine, DeviceListsHoldTheServersDevicesWithoutMonitors)
 {
@@ -174,3 +172,5 @@ TEST_F(PulseEngine, IdleEngineSleepsAndWakesForTheMicrophoneAndForFrames)
     EXPECT_TRUE(waitUntil([&] { return !engine->captureActive() && !engine->playoutActive(); }, 20000));
     EXPECT_TRUE(engine->isStarted());
 }
+
+} // namespace pulseengine_test
