@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace winhttpasync_test {
 
 // Records every notification; optionally reads the body to its end in pieces.
 class Recorder : public ZT_RequestCallBack {
@@ -127,8 +127,6 @@ class AsyncSessionTest : public ::testing::Test {
     ZT_WinHttpSession session;
 };
 
-} // namespace
-
 TEST_F(AsyncSessionTest, GetReadsInPiecesOfAtMostTheAskedSizeAndClosesOnce)
 {
     ZT_WinHttpConnection connection;
@@ -232,3 +230,5 @@ TEST_F(AsyncSessionTest, PostsErrorsAndRedirectsAreNotified)
     ASSERT_EQ(syncRequest.open(QStringLiteral("GET"), QStringLiteral("/"), &syncConnection), 0u);
     EXPECT_EQ(syncRequest.setStatusCallback(&failing), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
 }
+
+} // namespace winhttpasync_test

@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace winhttpnames_test {
 
 TEST(WinHttpNames, ErrorNamesCoverTheTableAndNothingElse)
 {
@@ -77,4 +77,4 @@ TEST(WinHttpNames, CurlResultsMapToWinHttpNumbers)
     EXPECT_NE(winHttpErrorFromCurl(9999), 0u);
 }
 
-} // namespace
+} // namespace winhttpnames_test
