@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace {
+namespace launcherrun_test {
 
 struct RunResult {
     int exitCode = 0;
@@ -351,4 +351,4 @@ TEST_F(LauncherRun, UpdateFolderCopyWorksOnTheInstallation)
     EXPECT_FALSE(QFile::exists(programDir.file("UpdateVer/log")));
 }
 
-} // namespace
+} // namespace launcherrun_test

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace progresswindow_test {
 
 struct Shown {
     CMainDlg::MessageKind kind;
@@ -268,4 +268,4 @@ TEST(LayerDraw, GradientPiecesAndScaledText)
     EXPECT_EQ(CLayerDraw::mapEdge(7, 0, 3, 10, 2), 14);
 }
 
-} // namespace
+} // namespace progresswindow_test

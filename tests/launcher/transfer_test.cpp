@@ -16,7 +16,7 @@
 #include <random>
 #include <set>
 
-namespace {
+namespace transfer_test {
 
 std::string randomBytes(size_t size, unsigned seed)
 {
@@ -74,8 +74,6 @@ class TransferTest : public ::testing::Test {
     std::string root;
     std::string data;
 };
-
-} // namespace
 
 TEST(Endpoints, ParseTable)
 {
@@ -175,8 +173,6 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
     EXPECT_EQ(open.limitBytes(), 100);
 }
 
-namespace {
-
 // Records the end of each task. Like the manager, which clears a task later on its own
 // thread, it leaves the clearing to its owner: until then the connection stays busy, however
 // soon its request fails.
@@ -201,8 +197,6 @@ struct TickSourceGuard {
     explicit TickSourceGuard(uint32_t (*tick)()) { CHttpUpDownConnection::setTickSource(tick); }
     ~TickSourceGuard() { CHttpUpDownConnection::setTickSource(nullptr); }
 };
-
-} // namespace
 
 TEST(TransferConnection, BackOffAfterFailures)
 {
@@ -568,3 +562,5 @@ TEST_F(TransferTest, TheConfiguredProxyCarriesTheRequests)
     // User and password are not sent to the proxy.
     EXPECT_FALSE(requests.at(0).toObject().value("headers").toObject().contains("proxy-authorization"));
 }
+
+} // namespace transfer_test

@@ -14,7 +14,7 @@
 #include <set>
 #include <zlib.h>
 
-namespace {
+namespace updatedriver_test {
 
 class UpdateDriverTest : public UpdateRunFixture {
   protected:
@@ -573,4 +573,4 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
         EXPECT_EQ(path.find("ZENTORMeeting"), std::string::npos) << path;
 }
 
-} // namespace
+} // namespace updatedriver_test

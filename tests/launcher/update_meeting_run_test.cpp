@@ -22,7 +22,7 @@
 #include <tests/peers/slice/PeerScript.h>
 #include <unistd.h>
 
-namespace {
+namespace updatemeetingrun_test {
 
 QByteArray readAll(const QString& path)
 {
@@ -168,4 +168,4 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
         EXPECT_FALSE(readAll(prog + "log/" + name).contains("s3cret-key")) << name.toStdString();
 }
 
-} // namespace
+} // namespace updatemeetingrun_test

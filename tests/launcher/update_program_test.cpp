@@ -17,7 +17,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-namespace {
+namespace updateprogram_test {
 
 class UpdateProgramTest : public UpdateRunFixture {
   protected:
@@ -226,4 +226,4 @@ TEST_F(UpdateProgramTest, FullDiskEndsTheRunNamingTheFileWithNothingHalfInstalle
     EXPECT_FALSE(pathExists(prog + "meetinfo"));
 }
 
-} // namespace
+} // namespace updateprogram_test
