@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+namespace accessconnectionpeers_test {
 
 using telcon::AccessConnection;
 using telcon::RoutConnector;
@@ -182,4 +182,4 @@ TEST_F(AccessConnectionPeers, AReplacedConnectorHandsNothingOverAndFreesItsAdapt
     EXPECT_FALSE(access.noAnswerTimer().isActive());
 }
 
-} // namespace
+} // namespace accessconnectionpeers_test

@@ -30,7 +30,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
-namespace {
+namespace consoleloginpeers_test {
 
 using telcon::LoginLib;
 
@@ -307,10 +307,6 @@ TEST_F(ConsoleLoginPeers, RecordingAnswersAndFailures)
     EXPECT_TRUE(failed.isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneHost)
 {
     loginOk();
@@ -369,10 +365,6 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     }));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ConsoleLoginPeers, ALostConnectionDropsTheSessionAndALoginFollows)
 {
     loginOk();
@@ -425,10 +417,6 @@ TEST_F(ConsoleLoginPeers, TunnelModeResolvesTheWebServersHostFirst)
     params.setValue("-TUNNEL", "0");
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ConsoleLoginPeers, ModulesTakeTheAnswerUpwardsAndGoOffLineDownwards)
 {
     const QStringList reinits = {"reinit: LOGIN",   "reinit: MEMBER",    "reinit: INVITE",
@@ -455,4 +443,4 @@ TEST_F(ConsoleLoginPeers, AnUnansweredLoginFailsAfterItsTime)
     EXPECT_EQ(log_->count("OnLoginTimeout(curLoginID:"), 1);
 }
 
-} // namespace
+} // namespace consoleloginpeers_test

@@ -20,7 +20,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace consolemodules_test {
 
 using telcon::PSTN_CtrolLib;
 using telcon::VoiceCtlLib;
@@ -329,4 +329,4 @@ TEST_F(ConsoleModules, ConferenceBeginsOnlyWhileLoggedIn)
     EXPECT_EQ(began.size(), 1);
 }
 
-} // namespace
+} // namespace consolemodules_test

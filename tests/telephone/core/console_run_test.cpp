@@ -13,7 +13,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-namespace {
+namespace consolerun_test {
 
 constexpr int kFailed = 255; // exit code -1 as the parent sees it
 
@@ -139,4 +139,4 @@ TEST_F(ConsoleRun, ACrashWritesTheConsolesDumpAndRestartsThroughTheLauncher)
     EXPECT_EQ(word(1), 0u);
 }
 
-} // namespace
+} // namespace consolerun_test
