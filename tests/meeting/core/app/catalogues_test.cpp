@@ -9,7 +9,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-namespace {
+namespace catalogues_test {
 
 QString shippedFolder()
 {
@@ -96,4 +96,4 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
     }
 }
 
-} // namespace
+} // namespace catalogues_test

@@ -26,7 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
+namespace meetingrun_test {
 
 constexpr int kFailed = 255; // exit code -1 as the parent sees it
 const QByteArray kRunParams = "-MEET=4321;secretkey\n-ACNT=1;55;bob\n";
@@ -285,4 +285,4 @@ TEST_F(MeetingRun, TestDumpWritesADumpAndRestartsThroughTheLauncherWithoutTheKey
     EXPECT_EQ(restarted.readAll().trimmed().split('\n').size(), 1);
 }
 
-} // namespace
+} // namespace meetingrun_test

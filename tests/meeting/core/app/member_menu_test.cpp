@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace {
+namespace membermenu_test {
 
 constexpr Ice::Byte kHost = 2;
 constexpr short kSelf = 1, kOther = 2, kPhone = 3, kBridge = 4;
@@ -120,4 +120,4 @@ TEST_F(MemberMenuTest, UnknownMemberOrNoMenuGivesNothing)
     buildMemberMenu(nullptr, kOther); // no crash
 }
 
-} // namespace
+} // namespace membermenu_test

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace flkfacade_test {
 
 class FlkFacade : public ProgramDirTest {
   protected:
@@ -109,4 +109,4 @@ TEST_F(FlkFacade, ClientReportProxyIsReplacedOnlyWhenItDiffers)
     FLKSetClientReportProxy(MS::ClientReportPrx(), 0);
 }
 
-} // namespace
+} // namespace flkfacade_test

@@ -11,7 +11,7 @@
 
 using namespace flktest;
 
-namespace {
+namespace flkping_test {
 
 class BridgeOverRelay : public ProgramDirTest {
   protected:
@@ -107,4 +107,4 @@ TEST_F(BridgeOverRelay, PathDetectionEndsAsASignalOnTheGuiThread)
     EXPECT_LE(info.delay, 500);
 }
 
-} // namespace
+} // namespace flkping_test

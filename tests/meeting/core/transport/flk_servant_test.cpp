@@ -16,7 +16,7 @@
 
 using namespace flktest;
 
-namespace {
+namespace flkservant_test {
 
 constexpr int kMeet = 77;
 
@@ -300,4 +300,4 @@ TEST_F(FlkServant, ReportsFromSeveralThreadsGoOutWhileALoginReplacesTheProxy)
     EXPECT_EQ(log.count("ClientReport Exception"), 0);
 }
 
-} // namespace
+} // namespace flkservant_test
