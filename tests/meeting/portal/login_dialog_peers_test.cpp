@@ -17,7 +17,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
-namespace {
+namespace logindialogpeers_test {
 
 class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
   protected:
@@ -115,4 +115,4 @@ TEST_F(LoginDialogPeers, DropWithTheRouterAwayLogsInAgainOnceItIsBack)
     run->kill();
 }
 
-} // namespace
+} // namespace logindialogpeers_test

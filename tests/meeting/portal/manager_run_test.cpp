@@ -17,7 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
+namespace managerrun_test {
 
 constexpr int kFailed = 255;
 
@@ -173,4 +173,4 @@ TEST_F(ManagerRun, SecondStartShowsTheHiddenWindow)
     first->kill();
 }
 
-} // namespace
+} // namespace managerrun_test

@@ -23,7 +23,7 @@
 
 #include <memory>
 
-namespace {
+namespace catchscreenx11_test {
 
 // Synthetic pointer and keys at screen coordinates.
 class FakeInput {
@@ -334,4 +334,4 @@ TEST(CaptureTool, DarkenKeepsTheFourthByte)
         EXPECT_EQ(px[i], want[i]) << i;
 }
 
-} // namespace
+} // namespace catchscreenx11_test

@@ -20,7 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace countdowndialogs_test {
 
 using FakeLogin = FakeLoginMgr;
 
@@ -207,4 +207,4 @@ TEST_F(Countdowns, AutomaticExitRunsOutIntoTheExitDialog)
     EXPECT_EQ(main.exits, QList<int>({7}));
 }
 
-} // namespace
+} // namespace countdowndialogs_test
