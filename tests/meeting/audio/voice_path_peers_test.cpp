@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace voicepathpeers_test {
 
 constexpr int kRate = 48000;
 constexpr int kMeet = 91;
@@ -54,8 +54,6 @@ struct Terminal {
     std::unique_ptr<CAudioProcessor> bridge;
 };
 
-} // namespace
-
 TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneCloses)
 {
     clearAudioSettings();
@@ -86,3 +84,5 @@ TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneClo
     EXPECT_TRUE(waitUntil([&] { return rmsDbfs(b.lastHeard(300)) < -60; }, 20000))
         << "B still hears " << rmsDbfs(b.lastHeard(300)) << " dBFS";
 }
+
+} // namespace voicepathpeers_test

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace voicepulsepeers_test {
 
 constexpr int kRate = 48000;
 constexpr int kMeet = 93;
@@ -52,8 +52,6 @@ struct Terminal {
     int micIndex = -1;
     int spkIndex = -1;
 };
-
-} // namespace
 
 TEST(VoicePathOnSoundServer, ToneInAsMicrophoneIsMeasuredAtOneKilohertzOnBsSpeaker)
 {
@@ -105,3 +103,5 @@ TEST(VoicePathOnSoundServer, ToneInAsMicrophoneIsMeasuredAtOneKilohertzOnBsSpeak
     EXPECT_TRUE(silent) << "B's speaker still at " << rmsDbfs(block) << " dBFS";
     qunsetenv("PULSE_SERVER");
 }
+
+} // namespace voicepulsepeers_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace resumekillpeers_test {
 
 // One run of the transfer tool, its output read line by line.
 class ToolRun {
@@ -131,4 +131,4 @@ TEST_F(ResumeKillTest, KilledTransfersResumeWithIdenticalBytes)
     EXPECT_TRUE(got.readAll() == bytes);
 }
 
-} // namespace
+} // namespace resumekillpeers_test

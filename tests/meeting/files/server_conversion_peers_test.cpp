@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace serverconversionpeers_test {
 
 class ServerConversionPeers : public FileServerPeersTest<1, false> {
   protected:
@@ -60,4 +60,4 @@ TEST_F(ServerConversionPeers, PdfIsConvertedOnTheServerThatStoredIt)
     EXPECT_EQ(done.size(), 1);
 }
 
-} // namespace
+} // namespace serverconversionpeers_test

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace transferenginepeers_test {
 
 QByteArray randomBytes(int size, quint32 seed)
 {
@@ -502,4 +502,4 @@ TEST_F(TransferEngineTest, RefusedNamesFailAtOnce)
     }
 }
 
-} // namespace
+} // namespace transferenginepeers_test

@@ -22,7 +22,7 @@
 
 using namespace mediatest;
 
-namespace {
+namespace filmrelaypeers_test {
 
 constexpr int kMeet = 3409;
 
@@ -106,4 +106,4 @@ TEST(FilmRelay, AClipReachesTheOtherTerminalsDecoder)
     ::FLKClean();
 }
 
-} // namespace
+} // namespace filmrelaypeers_test

@@ -22,7 +22,7 @@
 using namespace mediatest;
 using peers::RecordingMember;
 
-namespace {
+namespace mediamodulepeers_test {
 
 constexpr int kMeeting = 8090;
 
@@ -254,4 +254,4 @@ TEST_F(MediaModulePeers, DefinitionLevels)
     EXPECT_EQ(bob->module->getDefinitionName(-1), "");
 }
 
-} // namespace
+} // namespace mediamodulepeers_test

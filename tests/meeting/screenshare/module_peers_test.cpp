@@ -16,7 +16,7 @@
 
 #include <tests/peers/slice/PeerScript.h>
 
-namespace {
+namespace modulepeers_test {
 
 constexpr int kMeeting = 6114;
 
@@ -146,8 +146,6 @@ TempProgramDir* ScreenShareModulePeers::dir_ = nullptr;
 LogCapture* ScreenShareModulePeers::log_ = nullptr;
 peers::PeerProcesses* ScreenShareModulePeers::peers_ = nullptr;
 
-} // namespace
-
 TEST_F(ScreenShareModulePeers, AShareStartsAndStopsForEveryoneAndOnlyTheSharerOrAHostStopsIt)
 {
     Seen seenA(a_->module.get()), seenB(b_->module.get());
@@ -266,3 +264,5 @@ TEST_F(ScreenShareModulePeers, AStartRefusedByTheServerReachesTheViewsWithItsTex
     ASSERT_TRUE(waitUntil([&] { return !seenC.lines.filter("failed 1 ").isEmpty(); }));
     EXPECT_FALSE(seenC.lines.filter("failed 1 ").first().endsWith("failed 1 ")) << "the user gets a text";
 }
+
+} // namespace modulepeers_test

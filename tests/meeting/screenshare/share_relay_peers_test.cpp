@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace sharerelaypeers_test {
 
 constexpr int kMeet = 614;
 
@@ -86,8 +86,6 @@ bool near(unsigned long a, unsigned long b)
     return true;
 }
 
-} // namespace
-
 TEST(ShareThroughRelay, BSeesWhatAsScreenShowsAndFollowsItsChanges)
 {
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
@@ -129,3 +127,5 @@ TEST(ShareThroughRelay, BSeesWhatAsScreenShowsAndFollowsItsChanges)
     linkA.Clean();
     linkB.Clean();
 }
+
+} // namespace sharerelaypeers_test
