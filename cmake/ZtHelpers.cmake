@@ -351,7 +351,8 @@ function(zt_test_group prefix)
   foreach(src IN LISTS single)
     get_filename_component(base ${src} NAME_WE)
     set(program)
-    if(ARG_SEPARATE_SHARED AND base IN_LIST ARG_SEPARATE AND shareable_${base} AND ZT_UNITY_BATCH GREATER 1)
+    # Also with ZT_UNITY_BATCH 1: the folder's commands name the program.
+    if(ARG_SEPARATE_SHARED AND base IN_LIST ARG_SEPARATE AND shareable_${base})
       set(program PROGRAM tests_${prefix}_separate)
     endif()
     zt_add_test(test_${prefix}_${base} LABEL ${ARG_LABEL} SOURCES ${src}

@@ -432,8 +432,9 @@ TEST_F(TransferEngineTest, PipelinedUploadKeepsOrderAndRecoversMidWindow)
         ASSERT_TRUE(stored);
         EXPECT_EQ(up.finishMd5, md5OfBytes(bytes));
         EXPECT_EQ(up.progress.back(), 100);
-        if (c.movesServer)
+        if (c.movesServer) {
             EXPECT_NE(up.finishSvrId, bound);
+        }
         bool refused = false;
         for (const QString& line : log.lines())
             refused = refused || (line.contains("OnUploadFailed") && line.contains(name));
