@@ -1,6 +1,8 @@
 # Configures one small project per case and checks that the forbidden-link check stops
 # exactly the projects in which the checked library reaches a forbidden one.
 # Each case: name | links of the checked library | expected ("ok" or the forbidden name).
+include(${CMAKE_CURRENT_LIST_DIR}/CaseSupport.cmake)
+
 set(cases
   "clean|helper|ok"
   "direct|Qt6::Widgets|Qt6::Widgets"
@@ -46,10 +48,7 @@ foreach(case IN LISTS cases)
   set(dir ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${dir})
   string(CONFIGURE "${fixture}" text @ONLY)
-  file(WRITE ${dir}/src/CMakeLists.txt "${text}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  zt_configure_case(${dir} "${text}" rc err)
   if(expected STREQUAL "ok")
     if(NOT rc EQUAL 0)
       list(APPEND failures "${name}: configure failed: ${err}")
@@ -61,8 +60,4 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
-if(failures)
-  string(REPLACE ";" "\n" failures "${failures}")
-  message(FATAL_ERROR "${failures}")
-endif()
-message(STATUS "all forbidden-link cases as expected")
+zt_report_cases("${failures}" "all forbidden-link cases as expected")

@@ -2,6 +2,8 @@
 # what CTest runs, and that a file that cannot share or a suite defined twice stops the
 # configure.
 # Each case: name | test files of the shared program | expected ("ok" or the refusal).
+include(${CMAKE_CURRENT_LIST_DIR}/CaseSupport.cmake)
+
 set(cases
   "two_files|alpha_test.cpp beta_test.cpp|ok"
   "suite_twice|alpha_test.cpp alpha_again_test.cpp|the suite Alpha is defined by another test"
@@ -62,10 +64,7 @@ foreach(case IN LISTS cases)
   file(WRITE ${dir}/src/alone.cpp "int main() { return 0; }\n")
   set(FILES "${caseFiles}")
   string(CONFIGURE "${fixture}" text @ONLY)
-  file(WRITE ${dir}/src/CMakeLists.txt "${text}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  zt_configure_case(${dir} "${text}" rc err)
   if(NOT expected STREQUAL "ok")
     if(rc EQUAL 0)
       list(APPEND failures "${name}: configure passed, expected: ${expected}")
@@ -105,8 +104,4 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
-if(failures)
-  string(REPLACE ";" "\n" failures "${failures}")
-  message(FATAL_ERROR "${failures}")
-endif()
-message(STATUS "all shared-program cases as expected")
+zt_report_cases("${failures}" "all shared-program cases as expected")
