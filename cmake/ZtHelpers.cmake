@@ -6,7 +6,8 @@ set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # Compile options of the test programs' own code (tests, fuzz replays); the libraries
 # they exercise, the test servers, the scenario clients (which send camera and screen
-# pictures of their own in real time) and the benchmarks keep the preset's optimisation. The ci preset compiles them with -O0: 5-10% cheaper with GCC.
+# pictures of their own in real time) and the benchmarks keep the preset's optimisation.
+# The ci preset compiles them with -O0: 5-10% cheaper with GCC.
 set(ZT_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options added to the test programs")
 
 # Sources of a library compile in batches: one generated file per batch includes several
