@@ -140,6 +140,7 @@ void KMediaEncoderH264::slot_startEncode()
     m_lastKeyTick = 0;
     m_sequence = 0;
     m_startTick = now();
+    m_tickDue = m_startTick + uint32_t(1000 / m_fps);
     m_frameType = 1;
     if (QThread::currentThread() == &m_thread)
         m_encodeTimer->start(1000 / m_fps);
@@ -177,19 +178,34 @@ void KMediaEncoderH264::slot_time2Encode()
 
 int KMediaEncoderH264::time2Encode()
 {
+    const uint32_t tickStart = now();
+    // A tick that runs before its due time (one called by hand) counts from when it ran.
+    const uint32_t due = int32_t(m_tickDue - tickStart) > 0 ? tickStart : m_tickDue;
     const int period = 1000 / m_fps;
     if (!m_netOut)
-        return period;
+        return nextTickIn(due, period);
     if (!checkSendBuffer())
-        return period / 2;
+        return nextTickIn(due, period / 2);
     MediaFrame frame;
     if (!m_source || !m_source->getYUVFrame(frame) || frame.data.isEmpty()) {
         if (m_verbose)
             zlog::Media.detail("no pic in buf, encode after %dms!", period / 2);
-        return period / 2;
+        return nextTickIn(due, period / 2);
     }
     encodeAndSend(frame);
-    return period;
+    return nextTickIn(due, period);
+}
+
+int KMediaEncoderH264::nextTickIn(uint32_t due, int stepMs)
+{
+    // The next tick is due a step after this one was due, so neither the encode nor a late
+    // timer stretches the period. Behind by more than a step, the next tick runs at once
+    // and the schedule goes on from there: missed ticks are not made up in a burst.
+    const uint32_t tick = now();
+    m_tickDue = due + uint32_t(stepMs);
+    if (int32_t(m_tickDue - tick) < 0)
+        m_tickDue = tick;
+    return int(m_tickDue - tick);
 }
 
 bool KMediaEncoderH264::checkSendBuffer()

@@ -63,7 +63,8 @@ class KMediaEncoderH264 : public QObject {
     // False when the thread did not end within timeoutMs (negative: no limit).
     bool wait(int timeoutMs = -1);
 
-    // One encode tick; returns the delay in ms until the next one.
+    // One encode tick; returns the delay in ms until the next one, which keeps the ticks a
+    // period apart however long the encode took.
     int time2Encode();
 
     // Read-outs for the module and for checks.
@@ -94,6 +95,7 @@ class KMediaEncoderH264 : public QObject {
     void slot_reportSpeed();
 
   private:
+    int nextTickIn(uint32_t due, int stepMs);
     bool checkSendBuffer();
     void encodeAndSend(const MediaFrame& frame);
     bool openEncode(const MediaLevelInfo& row);
@@ -119,6 +121,7 @@ class KMediaEncoderH264 : public QObject {
     int m_frameType = 1;
     uint32_t m_sequence = 0;
     uint32_t m_startTick = 0;
+    uint32_t m_tickDue = 0; // when the next encode tick is due
     uint32_t m_lastKeyTick = 0;
     uint32_t m_lastConfigTick = 0;
     bool m_verbose = false;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 using namespace mediatest;
 
@@ -154,6 +155,79 @@ TEST_F(FilmEncoderTest, TheFilmBufferPacesEncoding)
         confirmMs = c.confirm;
         EXPECT_EQ(e->time2Encode(), c.nextMs);
         EXPECT_EQ(sent.size(), c.sends ? 1u : 0u);
+    }
+}
+
+// A file playing at its own rate: each hand-out is the newest picture due by the encoder's
+// clock, the same one again until a newer one is due.
+struct PlayingSource : YUVFrameSource {
+    PlayingSource(const std::atomic<uint32_t>& clock, int fps) : clock(clock), start(clock.load()), fps(fps)
+    {
+    }
+    bool getYUVFrame(MediaFrame& out) override
+    {
+        const uint32_t t = clock.load();
+        out = frame;
+        handedAt.push_back(t);
+        pictures.insert(int64_t(t - start) * fps / 1000);
+        return true;
+    }
+    const std::atomic<uint32_t>& clock;
+    const uint32_t start;
+    const int fps;
+    MediaFrame frame = yuvFrame(64, 36);
+    std::vector<uint32_t> handedAt;
+    std::set<int64_t> pictures;
+};
+
+TEST_F(FilmEncoderTest, TheAskedRateHoldsWhateverTheFilesRateAndTheTimeAnEncodeTakes)
+{
+    // Eight seconds of ticks, each timer firing when the previous tick asked; every encode
+    // and send moves the clock on by encodeMs, one of them (the first at or after stallAtMs)
+    // by stallMs instead. A period is 1000 / asked ms, so 16 asked are 16.1 a second.
+    struct Case {
+        const char* name;
+        int fileFps, askedFps, encodeMs;
+        int stallAtMs, stallMs;
+        size_t sent, kept;
+    } cases[] = {
+        {"30 to 16, instant encodes", 30, 16, 0, -1, 0, 130, 130},
+        {"30 to 16, encodes of 45 ms", 30, 16, 45, -1, 0, 130, 130},
+        {"25 to 16", 25, 16, 20, -1, 0, 130, 130},
+        {"24 to 16", 24, 16, 20, -1, 0, 130, 130},
+        {"60 to 16", 60, 16, 20, -1, 0, 130, 130},
+        {"15 to 16 sends each picture once or twice", 15, 16, 20, -1, 0, 130, 120},
+        {"30 to 12", 30, 12, 20, -1, 0, 97, 97},
+        {"encodes longer than the period follow one another", 30, 16, 80, -1, 0, 100, 100},
+        {"after a stall the period goes on without a burst", 30, 16, 20, 2000, 500, 122, 122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        PlayingSource file(now, c.fileFps);
+        MediaEncoderOptions o;
+        o.port.isReady = [] { return true; };
+        o.port.send = [&](unsigned char*, unsigned, bool) {
+            const uint32_t at = now.load() - file.start;
+            const bool stall = c.stallAtMs >= 0 && at >= uint32_t(c.stallAtMs) &&
+                               at < uint32_t(c.stallAtMs + 1000 / c.askedFps);
+            now += uint32_t(stall ? c.stallMs : c.encodeMs);
+            sent.push_back({});
+            return true;
+        };
+        o.nowMs = [this] { return now.load(); };
+        o.settings = &settings;
+        KMediaEncoderH264 e(&file, o);
+        e.slot_setQuality(MediaMgr::VDEF_LD, c.askedFps);
+        e.slot_SetNetOut(true);
+        e.slot_startEncode();
+        while (now.load() - file.start < 8000)
+            now += uint32_t(e.time2Encode());
+        EXPECT_EQ(sent.size(), c.sent);
+        EXPECT_EQ(file.pictures.size(), c.kept);
+        const uint32_t period = uint32_t(1000 / c.askedFps);
+        for (size_t i = 1; i < file.handedAt.size(); ++i)
+            ASSERT_GE(file.handedAt[i] - file.handedAt[i - 1], period) << "picture " << i;
     }
 }
 
