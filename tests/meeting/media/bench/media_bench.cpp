@@ -36,7 +36,8 @@ extern "C" {
 
 namespace {
 
-// Decodes the whole clip and encodes 16 pictures a second of it like the film encoder.
+// Decodes the whole clip and encodes 16 pictures a second of it like the film encoder: 16
+// ticks a second, each encoding the newest picture due.
 double transcodeCpuPerSecond(const QString& path, double seconds)
 {
     const double start = bench::processCpuSeconds();
@@ -55,23 +56,29 @@ double transcodeCpuPerSecond(const QString& path, double seconds)
     std::vector<uint8_t> out(yuv.size() + 9);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    int64_t nextMs = 0;
+    AVFrame* newest = av_frame_alloc();
     int type = 1;
+    // The ticks before a picture's time encode the one before it.
+    int64_t tick = 0;
+    auto encodeTicksBefore = [&](int64_t ms) {
+        for (; newest->data[0] && tick * 1000 / 16 < ms; ++tick) {
+            getDat(newest, 0, yuv.data(), 1280, 720);
+            encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
+            type = 3;
+        }
+    };
     while (av_read_frame(fmt, pkt) >= 0) {
         if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
             while (avcodec_receive_frame(dec, frame) >= 0) {
-                const int64_t ms = av_rescale_q(frame->pts, st->time_base, AVRational{1, 1000});
-                if (ms >= nextMs) {
-                    nextMs += 1000 / 16;
-                    getDat(frame, 0, yuv.data(), 1280, 720);
-                    encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
-                    type = 3;
-                }
-                av_frame_unref(frame);
+                encodeTicksBefore(av_rescale_q(frame->pts, st->time_base, AVRational{1, 1000}));
+                av_frame_unref(newest);
+                av_frame_move_ref(newest, frame);
             }
         }
         av_packet_unref(pkt);
     }
+    encodeTicksBefore(int64_t(seconds * 1000));
+    av_frame_free(&newest);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     closeEncH264(enc);
