@@ -1,5 +1,7 @@
 #include "meeting/chat/ChatText.h"
 
+#include <ice/Control/IM.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextBlock>

@@ -4,8 +4,6 @@
 // themselves), and the HTML of record entries, system and failure lines.
 #pragma once
 
-#include <ice/Control/IM.h>
-
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QString>
@@ -13,6 +11,10 @@
 #include <QUrl>
 
 #include <functional>
+
+namespace Conference {
+struct OutIMMsgInfo;
+}
 
 namespace chattext {
 

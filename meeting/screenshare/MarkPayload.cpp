@@ -2,6 +2,8 @@
 
 #include "meeting/core/base/ModuleLog.h"
 
+#include <ice/Control/ScreenShare.h>
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>

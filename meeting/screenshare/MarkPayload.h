@@ -3,11 +3,13 @@
 // the points (x, y, 2 bytes each), big-endian. Coordinates travel as their low 16 bits.
 #pragma once
 
-#include <ice/Control/ScreenShare.h>
-
 #include <QColor>
 #include <QPoint>
 #include <QVector>
+
+namespace Conference {
+struct MarkData;
+}
 
 struct MarkStroke {
     // Kinds as the mark tool bar names them; others are kept but draw nothing.

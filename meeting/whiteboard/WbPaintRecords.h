@@ -11,7 +11,7 @@
 
 #include "meeting/core/modules/SyncMgr.h"
 
-#include <ice/Control/WhiteBoard.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QBrush>
 #include <QByteArray>

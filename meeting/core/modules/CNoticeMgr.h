@@ -4,9 +4,11 @@
 
 #include "meeting/core/modules/CModelBase.h"
 
-#include <ice/Control/Notice.h>
-
 #include <QString>
+
+namespace Conference {
+struct NoticeInfo;
+}
 
 class CNoticeMgr : public CModelBase {
     Q_OBJECT

@@ -5,7 +5,9 @@
 
 #include "meeting/core/modules/ProcessInstance.h"
 
-#include <ice/Control/Notice.h>
+namespace Conference {
+struct NoticeInfo;
+}
 
 class QWidget;
 

@@ -21,6 +21,8 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 
+#include <ice/Control/Notice.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>

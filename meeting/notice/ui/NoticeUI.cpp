@@ -8,6 +8,8 @@
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
+#include <ice/Control/Notice.h>
+
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "meeting/core/modules/KBoardUiControl.h"
 
 #include "meeting/core/modules/FileSvrCover.h"
-#include <ice/Control/WhiteBoard.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QByteArray>
 #include <QList>

@@ -2,6 +2,8 @@
 // through the server, byte for byte.
 #include "meeting/screenshare/MarkPayload.h"
 
+#include <ice/Control/ScreenShare.h>
+
 #include <algorithm>
 #include <stddef.h>
 #include <stdint.h>

@@ -2,6 +2,8 @@
 // bodies (hostile ones show as text), entry templates and the links a click may open.
 #include "meeting/chat/ChatText.h"
 
+#include <ice/Control/IM.h>
+
 #include <QDateTime>
 #include <QTextDocument>
 #include <gtest/gtest.h>

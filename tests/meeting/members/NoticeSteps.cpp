@@ -5,6 +5,8 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
+#include <ice/Control/Notice.h>
+
 #include <cstdio>
 
 namespace {

@@ -5,7 +5,7 @@
 // fake. GUI thread only.
 #pragma once
 
-#include <ice/Control/WhiteBoard.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QPointF>
 #include <QString>

@@ -8,8 +8,6 @@
 
 #include "meeting/whiteboard/WbPaintRecords.h"
 
-#include <ice/Control/WhiteBoard.h>
-
 #include <QGraphicsScene>
 #include <QHash>
 #include <QMap>
@@ -17,6 +15,11 @@
 #include <QSize>
 #include <QStringList>
 #include <QTransform>
+
+namespace Conference {
+struct ElementData;
+struct ElementID;
+} // namespace Conference
 
 class KBoardCanvasHost;
 class KImageItem;

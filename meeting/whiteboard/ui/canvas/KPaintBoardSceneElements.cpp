@@ -15,6 +15,8 @@
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QDir>
 #include <QFile>
 #include <QUuid>

@@ -2,6 +2,8 @@
 
 #include "meeting/whiteboard/WbPaintRecords.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QGraphicsItem>
 
 namespace {

@@ -3,10 +3,12 @@
 // built; redo applies it, undo reverts it.
 #pragma once
 
-#include <ice/Control/WhiteBoard.h>
-
 #include <QList>
 #include <QUndoCommand>
+
+namespace Conference {
+struct ElementID;
+}
 
 class QGraphicsItem;
 class QGraphicsScene;

@@ -5,6 +5,8 @@
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QImage>

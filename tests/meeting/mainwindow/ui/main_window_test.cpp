@@ -27,6 +27,8 @@
 #include "tests/meeting/widgets/WidgetTestSupport.h"
 #include "tests/support/WaitUntil.h"
 
+#include <ice/Control/Notice.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>

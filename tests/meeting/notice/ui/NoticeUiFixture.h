@@ -12,6 +12,8 @@
 #include "support/ModuleFakes.h"
 #include "support/TempProgramDir.h"
 
+#include <ice/Control/Notice.h>
+
 #include <QAction>
 #include <QWidget>
 

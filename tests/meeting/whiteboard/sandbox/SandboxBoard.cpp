@@ -10,6 +10,8 @@
 #include "meeting/whiteboard/ui/canvas/KUndoStack.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>

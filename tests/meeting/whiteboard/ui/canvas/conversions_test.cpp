@@ -14,6 +14,8 @@
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>

@@ -4,6 +4,8 @@
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KUndoStack.h"
 
+#include <ice/Control/WhiteBoard.h>
+
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QSignalSpy>
