@@ -10,6 +10,8 @@
 #include "meeting/core/moduleimpl/VoiceCallbackI.h"
 #include "meeting/core/modules/AudioMgr.h"
 
+#include <ice/Control/ConferenceMember.h>
+
 #include <QTimer>
 
 #include <cstdint>

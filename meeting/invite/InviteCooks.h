@@ -4,7 +4,7 @@
 
 #include "meeting/core/modules/BaseCallBackCookie.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 class InviteCooks : public BaseCallBackCookie {
   public:

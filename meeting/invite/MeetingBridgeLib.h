@@ -7,6 +7,8 @@
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/invite/MeetingBridgeRsp.h"
 
+#include <ice/Control/ConferenceMember.h>
+
 #include <QSet>
 #include <functional>
 #include <map>

@@ -11,6 +11,8 @@
 #include "platform/NetworkIdentity.h"
 #include "platform/SteadyClock.h"
 
+#include <ice/Control/Conference.h>
+
 #include <QDateTime>
 #include <QMutex>
 

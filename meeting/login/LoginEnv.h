@@ -8,11 +8,14 @@
 #include <Ice/Ice.h>
 #include <QObject>
 #include <QString>
-#include <ice/Control/Conference.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Conference {
+struct LoginResponse;
+}
 
 namespace loginenv {
 

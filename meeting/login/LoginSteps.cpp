@@ -10,6 +10,8 @@
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
 
+#include <ice/Control/Conference.h>
+
 #include <QDateTime>
 #include <QDir>
 

@@ -5,10 +5,13 @@
 
 #include "meeting/login/AccessTypes.h"
 
-#include <ice/Control/Conference.h>
-
 #include <map>
 #include <string>
+
+namespace Conference {
+struct LoginRequest;
+struct LoginResponse;
+} // namespace Conference
 
 namespace loginsteps {
 

@@ -6,6 +6,8 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 
+#include <ice/Control/Conference.h>
+
 namespace C = Conference;
 
 namespace {

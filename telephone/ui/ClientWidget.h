@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <string>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 namespace telcon {
 

@@ -6,7 +6,7 @@
 // modules through the registry and never waits for an answer.
 #pragma once
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 #include <QFrame>
 #include <QString>

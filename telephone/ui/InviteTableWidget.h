@@ -9,7 +9,9 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
-#include <ice/Control/Conference.h>
+namespace Conference {
+struct InvitedMember;
+}
 
 namespace telcon {
 

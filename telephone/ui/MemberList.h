@@ -11,7 +11,7 @@
 #include <QSet>
 #include <string>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 class QAction;
 class QActionGroup;

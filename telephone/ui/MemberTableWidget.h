@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 namespace telcon {
 

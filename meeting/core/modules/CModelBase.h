@@ -2,13 +2,15 @@
 // module drive all modules through these five operations, in this order.
 #pragma once
 
-#include <ice/Control/Conference.h>
-
 #include <Ice/Object.h>
 #include <QMetaType>
 #include <QObject>
 
 #include <string>
+
+namespace Conference {
+struct LoginResponse;
+}
 
 class CModelBase : public QObject {
     Q_OBJECT

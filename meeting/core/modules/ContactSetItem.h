@@ -4,7 +4,7 @@
 
 #include "meeting/core/modules/VAddressBook.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 #include <QHash>
 #include <QMetaType>

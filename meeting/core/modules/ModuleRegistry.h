@@ -4,7 +4,6 @@
 #pragma once
 
 #include "meeting/core/modules/CModelBase.h"
-#include <ice/Control/Conference.h>
 
 #include <array>
 #include <map>

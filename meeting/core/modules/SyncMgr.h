@@ -5,7 +5,7 @@
 
 #include "meeting/core/modules/CModelBase.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QMetaType>
 

@@ -6,7 +6,7 @@
 #include "meeting/core/modules/ContactSetItem.h"
 #include "meeting/core/modules/VAddressBook.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 #include <QSet>
 #include <QTreeWidget>

@@ -4,7 +4,7 @@
 // passes before it becomes a row, typed or picked from the address book.
 #pragma once
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 #include <QMap>
 #include <QString>

@@ -4,6 +4,8 @@
 
 #include "meeting/invite/ui/InviteePage.h"
 
+#include <ice/Control/Conference.h>
+
 class QPushButton;
 class QToolButton;
 

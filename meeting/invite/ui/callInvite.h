@@ -5,6 +5,8 @@
 
 #include "meeting/invite/ui/InviteePage.h"
 
+#include <ice/Control/Conference.h>
+
 #include <string>
 
 class QPushButton;

@@ -6,7 +6,7 @@
 #include "meeting/core/modules/VAddressBook.h"
 #include "meeting/widgets/QNoNCDialog.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
 
 #include <optional>
 #include <utility>

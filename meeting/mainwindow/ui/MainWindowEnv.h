@@ -3,8 +3,6 @@
 // An absent module reads as outside a meeting and its requests do nothing.
 #pragma once
 
-#include <ice/Control/Conference.h>
-
 #include <QString>
 #include <QStringList>
 

@@ -14,7 +14,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/QNoNCDialog.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QList>
 #include <QPointer>

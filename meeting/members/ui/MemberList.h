@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <ice/Control/Conference.h>
-
 class MemberListModel;
 class MemberListItem;
 class PopupInfoDat;

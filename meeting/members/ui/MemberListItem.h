@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 class QLabel;
 class QToolButton;

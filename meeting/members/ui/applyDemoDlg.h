@@ -5,7 +5,7 @@
 
 #include "meeting/widgets/QNoNCDialog.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 #include <QList>
 #include <string>

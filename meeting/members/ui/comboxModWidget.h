@@ -11,7 +11,7 @@
 #include <QList>
 #include <QTimer>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <functional>
 

@@ -5,7 +5,11 @@
 
 #include "meeting/widgets/QNoNCDialog.h"
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceContact.h>
+
+namespace Conference {
+struct InvitedMember;
+}
 
 class QLabel;
 class QPushButton;

@@ -2,7 +2,7 @@
 // the user's own number or from any phone; for another member only "Call this number".
 #pragma once
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceShared.h>
 
 #include <QString>
 #include <QWidget>

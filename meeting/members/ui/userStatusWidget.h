@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <ice/Control/Conference.h>
+#include <ice/Control/ConferenceMember.h>
 
 class QGroupBox;
 class QLabel;

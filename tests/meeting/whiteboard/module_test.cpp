@@ -7,6 +7,8 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
+#include <ice/Control/Conference.h>
+
 #include <Ice/Ice.h>
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
+#include <ice/Control/Conference.h>
+
 #include <array>
 #include <gtest/gtest.h>
 #include <set>
