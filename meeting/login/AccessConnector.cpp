@@ -10,7 +10,25 @@
 
 void AccessConnecterRsp::createSessionRsp(const Glacier2::SessionPrx& session, const BaseCallBackCookiePtr&)
 {
+    bool abandoned = false;
+    Glacier2::RouterPrx router;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        abandoned = m_abandoned;
+        router = m_router;
+    }
+    if (abandoned) {
+        closeCached(router);
+        return;
+    }
     emit s_createSessionRsp(session);
+}
+
+void AccessConnecterRsp::abandon(const Glacier2::RouterPrx& router)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_abandoned = true;
+    m_router = router;
 }
 
 void AccessConnecterRsp::createSessionExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie)
@@ -105,8 +123,17 @@ AccessConnector::AccessConnector() : m_rsp(new AccessConnecterRsp())
 
 AccessConnector::~AccessConnector()
 {
+    abandon();
+}
+
+void AccessConnector::abandon()
+{
+    if (m_abandoned)
+        return;
+    m_abandoned = true;
     // Answers still on their way find no receiver and are dropped.
     m_rsp->disconnect(this);
+    m_rsp->abandon(m_info.router);
     if (m_handoff) {
         Ice::ObjectAdapterPtr orphan;
         {
@@ -155,6 +182,9 @@ void AccessConnector::connectAccess(const AccessSvrAddr& entry, int connType)
 
 void AccessConnector::slot_createSessionRsp(const Glacier2::SessionPrx& session)
 {
+    // An answer posted before the attempt was abandoned: nothing is left to build on.
+    if (m_abandoned)
+        return;
     zlog::Login.detail("access[%d] createSession success!", m_info.id);
     m_info.session = session;
     if (m_connType == AccessConnProbe) {
@@ -170,6 +200,9 @@ void AccessConnector::slot_createSessionRsp(const Glacier2::SessionPrx& session)
 
 void AccessConnector::slot_getCategoryForClientRsp(const std::string& str)
 {
+    // An answer posted before the attempt was abandoned: nothing is left to build on.
+    if (m_abandoned)
+        return;
     zlog::Login.detail("access[%d] getCategoryForClient success! (%s)", m_info.id, str.c_str());
     m_info.category = str;
     zlog::Login.detail("access[%d] create callbackAdapter...", m_info.id);
@@ -184,6 +217,9 @@ void AccessConnector::slot_getCategoryForClientRsp(const std::string& str)
 
 void AccessConnector::slot_createObjectAdapterWithRouterRsp(const Ice::ObjectAdapterPtr& adapter)
 {
+    // Abandoned meanwhile: the adapter was destroyed with the attempt.
+    if (m_abandoned)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_handoff->mutex);
         m_handoff->adapter = nullptr; // claimed
@@ -244,8 +280,10 @@ void MutiAccessConnector::stopCurrent()
 {
     m_timer.stop();
     if (m_current) {
-        // Released from within its own signal's delivery: the deletion waits for it.
+        // What the attempt built goes now: a next attempt may follow at once. Released
+        // from within its own signal's delivery: the deletion waits for it.
         m_current->disconnect(this);
+        m_current->abandon();
         m_current->deleteLater();
         m_current = nullptr;
     }

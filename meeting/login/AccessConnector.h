@@ -25,12 +25,21 @@ class AccessConnecterRsp : public QObject, public IceUtil::Shared {
     void createSessionExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie);
     void getCategoryForClientRsp(const std::string& category, const BaseCallBackCookiePtr& cookie);
     void getCategoryForClientExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie);
+    // The attempt through this router is over: a session the router creates after this
+    // is closed with its connection at once, not left to hold the connection a next
+    // attempt to the same router would reuse.
+    void abandon(const Glacier2::RouterPrx& router);
 
   signals:
     void s_createSessionRsp(const Glacier2::SessionPrx& session);
     void s_createSessionExcb(const QString& errName);
     void s_getCategoryForClientRsp(const std::string& str);
     void s_getCategoryForClientExcb(const QString& errName);
+
+  private:
+    std::mutex m_mutex;
+    bool m_abandoned = false;
+    Glacier2::RouterPrx m_router;
 };
 typedef IceUtil::Handle<AccessConnecterRsp> AccessConnecterRspPtr;
 
@@ -68,6 +77,10 @@ class AccessConnector : public QObject {
     ~AccessConnector() override;
 
     void connectAccess(const AccessSvrAddr& entry, int connType);
+    // Ends the attempt at once: what it has built is destroyed now, not when the connector
+    // is deleted, and an answer still on its way is dropped. The next attempt may start
+    // right after it: the router connection and the "CallbackAdapter" name are free.
+    void abandon();
     int accessId() const { return m_info.id; }
 
     // "T<meet>" for the probe connection, "N<meet>" for the meeting's.
@@ -89,6 +102,7 @@ class AccessConnector : public QObject {
     AccessConnecterRspPtr m_rsp;
     AccessConnectionInfo m_info;
     std::shared_ptr<AdapterHandoff> m_handoff;
+    bool m_abandoned = false;
 };
 
 class MutiAccessConnector : public QObject {
