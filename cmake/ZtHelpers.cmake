@@ -513,3 +513,24 @@ function(zt_moc_own_includes)
     endforeach()
   endwhile()
 endfunction()
+
+# zt_launched_run(<name> <script> LABELS <label>... TIMEOUT <seconds> [ENVIRONMENT <VAR=value>...])
+# - a CTest test running a scenario script (bash <script> <build folder>) that starts the
+# programs as users do: the launcher and its runs, the test servers, scenario clients. It
+# runs on an X server of its own (scripts/with-own-display.sh), so the suite's other tests
+# run beside it without a window or pointer of theirs landing in its screen. The launched
+# runs still go one at a time (the resource "launched_run"), and each counts as two of
+# ctest's jobs: at most two other tests share the machine with one.
+function(zt_launched_run name script)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LABELS OR NOT ARG_TIMEOUT)
+    message(FATAL_ERROR "zt_launched_run(${name}): LABELS and TIMEOUT are required")
+  endif()
+  add_test(NAME ${name}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh bash ${script} ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+    RESOURCE_LOCK launched_run PROCESSORS 2)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
