@@ -50,8 +50,8 @@ const Rule kAudioRules[] = {
     {"getRemoteAudioInf", kAnyone, Audience::Target, ""},
 };
 
-const char* const kCallback = "AudioCallback";
-typedef Conference::AudioCallbackPrx CallbackPrx;
+const char* const kAudioCallback = "AudioCallback";
+using Conference::AudioCallbackPrx;
 
 struct AudioState {
     std::mutex mutex;
@@ -143,8 +143,8 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
                 if (entry.second == Conference::AS_OPENED || entry.second == Conference::AS_APPLYING)
                     entry.second = Conference::AS_CLOSED;
             const short op = self_;
-            notify<CallbackPrx>(out, audience("closeAll", 0, 0), kCallback,
-                                [op](const CallbackPrx& p) { p->begin_closeAll(op); });
+            notify<AudioCallbackPrx>(out, audience("closeAll", 0, 0), kAudioCallback,
+                                     [op](const AudioCallbackPrx& p) { p->begin_closeAll(op); });
             return done(cb);
         });
     }
@@ -246,8 +246,9 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
                 if (howling) {
                     setStatus(out, "voiceHowling", self_, Conference::AS_CLOSED);
                     const short t = self_;
-                    notify<CallbackPrx>(out, audience("voiceHowling", 0, 0), kCallback,
-                                        [t](const CallbackPrx& p) { p->begin_notifyVoiceHowling(t, true); });
+                    notify<AudioCallbackPrx>(
+                        out, audience("voiceHowling", 0, 0), kAudioCallback,
+                        [t](const AudioCallbackPrx& p) { p->begin_notifyVoiceHowling(t, true); });
                 }
                 return done(cb);
             },
@@ -261,8 +262,9 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
                 if (noise) {
                     setStatus(out, "voiceNoise", self_, Conference::AS_CLOSED);
                     const short t = self_;
-                    notify<CallbackPrx>(out, audience("voiceNoise", 0, 0), kCallback,
-                                        [t](const CallbackPrx& p) { p->begin_notifyVoiceNoise(t, true); });
+                    notify<AudioCallbackPrx>(
+                        out, audience("voiceNoise", 0, 0), kAudioCallback,
+                        [t](const AudioCallbackPrx& p) { p->begin_notifyVoiceNoise(t, true); });
                 }
                 return done(cb);
             },
@@ -274,7 +276,7 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
         serve(
             this, "remoteAudioSet", cb,
             [this, cb, termID, rAudio](Outbox&) {
-                const CallbackPrx target = targetOf("remoteAudioSet", termID);
+                const AudioCallbackPrx target = targetOf("remoteAudioSet", termID);
                 const short from = self_;
                 // The reply is the target's own answer, so it is sent from its completion.
                 return std::function<void()>([cb, target, from, rAudio] {
@@ -293,7 +295,7 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
         serve(
             this, "getRemoteAudioInf", cb,
             [this, cb, termID](Outbox&) {
-                const CallbackPrx target = targetOf("getRemoteAudioInf", termID);
+                const AudioCallbackPrx target = targetOf("getRemoteAudioInf", termID);
                 return std::function<void()>([cb, target, termID] {
                     typedef Relay<Conference::AMD_AudioCtrl_getRemoteAudioInfPtr> R;
                     IceUtil::Handle<R> relay = new R(cb);
@@ -318,26 +320,29 @@ class AudioCtrlI : public Conference::AudioCtrl, public RuleServant {
     {
         s_->status[termID] = status;
         const short oper = self_;
-        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback, [oper, termID, status](const CallbackPrx& p) {
-            p->begin_updateStatus(oper, termID, status);
-        });
+        notify<AudioCallbackPrx>(out, audience(op, 0, 0), kAudioCallback,
+                                 [oper, termID, status](const AudioCallbackPrx& p) {
+                                     p->begin_updateStatus(oper, termID, status);
+                                 });
     }
 
     void music(Outbox& out, const char* op, bool play)
     {
         const short oper = self_;
-        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback,
-                            [oper, play](const CallbackPrx& p) { p->begin_playBackgroundMusic(oper, play); });
+        notify<AudioCallbackPrx>(
+            out, audience(op, 0, 0), kAudioCallback,
+            [oper, play](const AudioCallbackPrx& p) { p->begin_playBackgroundMusic(oper, play); });
     }
 
     // The target member's call-back; a member without one is no target.
-    CallbackPrx targetOf(const char* op, short termID) const
+    AudioCallbackPrx targetOf(const char* op, short termID) const
     {
         const std::vector<short> to = audience(op, 0, termID);
-        const Ice::ObjectPrx base = to.empty() ? Ice::ObjectPrx() : meeting_->callback(termID, kCallback);
+        const Ice::ObjectPrx base =
+            to.empty() ? Ice::ObjectPrx() : meeting_->callback(termID, kAudioCallback);
         if (!base)
             throw Common::ConferenceError(404, "no such member");
-        return CallbackPrx::uncheckedCast(
+        return AudioCallbackPrx::uncheckedCast(
             base->ice_invocationTimeout(meeting_->script()->getInt("Callback.TimeoutMs", 5000)));
     }
 
@@ -365,11 +370,11 @@ class EnergyTicker : public IceUtil::TimerTask {
         if (energies.empty())
             return;
         for (short t : meeting_->termIDs()) {
-            const Ice::ObjectPrx base = meeting_->callback(t, kCallback);
+            const Ice::ObjectPrx base = meeting_->callback(t, kAudioCallback);
             if (!base)
                 continue;
             try {
-                CallbackPrx::uncheckedCast(base)->begin_updateVoiceEnergy(energies);
+                AudioCallbackPrx::uncheckedCast(base)->begin_updateVoiceEnergy(energies);
             } catch (const Ice::Exception&) {
             }
         }

@@ -29,8 +29,8 @@ struct FileTransferState {
 };
 typedef std::shared_ptr<FileTransferState> FileTransferStatePtr;
 
-const char* const kCallback = "FileTransferCallback";
-typedef Conference::FileTransferCallbackPrx CallbackPrx;
+const char* const kFileTransferCallback = "FileTransferCallback";
+using Conference::FileTransferCallbackPrx;
 
 bool isBareName(const std::string& name)
 {
@@ -59,10 +59,11 @@ class FileTransferSessionI : public Conference::FileTransferSession, public Rule
                     throw conflict("a file name is a bare name");
                 std::vector<short> others = audience("fileTransferFinished", 0, 0);
                 others.erase(std::remove(others.begin(), others.end(), self_), others.end());
-                notify<CallbackPrx>(out, others, kCallback,
-                                    [ownerId, fileName, fileType](const CallbackPrx& p) {
-                                        p->begin_OnFileTransferFinished(ownerId, fileName, fileType);
-                                    });
+                notify<FileTransferCallbackPrx>(
+                    out, others, kFileTransferCallback,
+                    [ownerId, fileName, fileType](const FileTransferCallbackPrx& p) {
+                        p->begin_OnFileTransferFinished(ownerId, fileName, fileType);
+                    });
                 return done(cb);
             },
             ownerId, fileName, fileType);
@@ -76,10 +77,11 @@ class FileTransferSessionI : public Conference::FileTransferSession, public Rule
                 if (!isBareName(fileName))
                     throw conflict("a file name is a bare name");
                 const short by = self_;
-                notify<CallbackPrx>(out, audience("delFileNotify", 0, 0), kCallback,
-                                    [by, ownerId, fileName, fileType](const CallbackPrx& p) {
-                                        p->begin_OnDelFileNotify(by, ownerId, fileName, fileType);
-                                    });
+                notify<FileTransferCallbackPrx>(
+                    out, audience("delFileNotify", 0, 0), kFileTransferCallback,
+                    [by, ownerId, fileName, fileType](const FileTransferCallbackPrx& p) {
+                        p->begin_OnDelFileNotify(by, ownerId, fileName, fileType);
+                    });
                 return done(cb);
             },
             ownerId, fileName, fileType);

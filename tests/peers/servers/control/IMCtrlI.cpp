@@ -28,8 +28,8 @@ struct IMState {
 };
 typedef std::shared_ptr<IMState> IMStatePtr;
 
-const char* const kCallback = "IMCallback";
-typedef Conference::IMCallbackPrx CallbackPrx;
+const char* const kIMCallback = "IMCallback";
+using Conference::IMCallbackPrx;
 
 bool concerns(const Conference::OutIMMsgInfo& m, short member)
 {
@@ -78,8 +78,8 @@ class IMSessionI : public Conference::IMSession, public RuleServant {
                     to = audience("sendIMMsg", 0, msg.targetTermID);
                 if (std::find(to.begin(), to.end(), self_) == to.end())
                     to.push_back(self_);
-                notify<CallbackPrx>(out, to, kCallback,
-                                    [m](const CallbackPrx& p) { p->begin_receiveIMMsg(m); });
+                notify<IMCallbackPrx>(out, to, kIMCallback,
+                                      [m](const IMCallbackPrx& p) { p->begin_receiveIMMsg(m); });
                 return done(cb);
             },
             msg.targetTermID, msg.content);
@@ -104,10 +104,10 @@ class IMSessionI : public Conference::IMSession, public RuleServant {
                 else
                     s_->forbidden.erase(termID);
                 const short by = self_;
-                notify<CallbackPrx>(out, audience("setIMForbidStatus", 0, 0), kCallback,
-                                    [by, termID, bForbid](const CallbackPrx& p) {
-                                        p->begin_notifyIMForbidStatus(by, termID, bForbid);
-                                    });
+                notify<IMCallbackPrx>(out, audience("setIMForbidStatus", 0, 0), kIMCallback,
+                                      [by, termID, bForbid](const IMCallbackPrx& p) {
+                                          p->begin_notifyIMForbidStatus(by, termID, bForbid);
+                                      });
                 return done(cb);
             },
             termID, bForbid);

@@ -37,8 +37,8 @@ struct MediaState {
 };
 typedef std::shared_ptr<MediaState> MediaStatePtr;
 
-const char* const kCallback = "MediaCallback";
-typedef Conference::MediaCallbackPrx CallbackPrx;
+const char* const kMediaCallback = "MediaCallback";
+using Conference::MediaCallbackPrx;
 
 class MediaCtrlI : public Conference::MediaCtrl, public RuleServant {
   public:
@@ -67,8 +67,9 @@ class MediaCtrlI : public Conference::MediaCtrl, public RuleServant {
                     throw Conference::SameTimeStartMediaError(409, "a playback runs already");
                 s_->info = Conference::MediaInfo{self_, Conference::MEDIA_PLAYING, name};
                 const Conference::MediaInfo info = s_->info;
-                notify<CallbackPrx>(out, audience("startPlayMedia", 0, 0), kCallback,
-                                    [info](const CallbackPrx& p) { p->begin_notifyStartPlayMedia(info); });
+                notify<MediaCallbackPrx>(
+                    out, audience("startPlayMedia", 0, 0), kMediaCallback,
+                    [info](const MediaCallbackPrx& p) { p->begin_notifyStartPlayMedia(info); });
                 streams(out, true);
                 if (s_->wanted())
                     wantedChanged(out, true);
@@ -92,9 +93,9 @@ class MediaCtrlI : public Conference::MediaCtrl, public RuleServant {
             [this, cb, pause](Outbox& out) {
                 s_->info.state = pause ? Conference::MEDIA_PAUSED : Conference::MEDIA_PLAYING;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("pausePlayMedia", 0, 0), kCallback,
-                    [op, pause](const CallbackPrx& p) { p->begin_notifyPausePlayMedia(op, pause); });
+                notify<MediaCallbackPrx>(
+                    out, audience("pausePlayMedia", 0, 0), kMediaCallback,
+                    [op, pause](const MediaCallbackPrx& p) { p->begin_notifyPausePlayMedia(op, pause); });
                 return done(cb);
             },
             pause);
@@ -133,8 +134,8 @@ class MediaCtrlI : public Conference::MediaCtrl, public RuleServant {
     {
         streams(out, false);
         s_->info = Conference::MediaInfo{0, Conference::MEDIA_IDLE, ""};
-        notify<CallbackPrx>(out, audience("stopPlayMedia", 0, 0), kCallback,
-                            [op](const CallbackPrx& p) { p->begin_notifyStopPlayMedia(op); });
+        notify<MediaCallbackPrx>(out, audience("stopPlayMedia", 0, 0), kMediaCallback,
+                                 [op](const MediaCallbackPrx& p) { p->begin_notifyStopPlayMedia(op); });
     }
 
   private:
@@ -145,8 +146,9 @@ class MediaCtrlI : public Conference::MediaCtrl, public RuleServant {
 
     void wantedChanged(Outbox& out, bool wanted)
     {
-        notify<CallbackPrx>(out, audience("subscribeMedia", s_->info.operID, 0), kCallback,
-                            [wanted](const CallbackPrx& p) { p->begin_notifySubscribeMedia(wanted); });
+        notify<MediaCallbackPrx>(
+            out, audience("subscribeMedia", s_->info.operID, 0), kMediaCallback,
+            [wanted](const MediaCallbackPrx& p) { p->begin_notifySubscribeMedia(wanted); });
     }
 
     // The sharer's film stream and the receiving stream of every member that wants it.

@@ -41,8 +41,8 @@ struct BridgeState {
 };
 typedef std::shared_ptr<BridgeState> BridgeStatePtr;
 
-const char* const kCallback = "MeetBridgeCallback";
-typedef Conference::MeetBridgeCallbackPrx CallbackPrx;
+const char* const kMeetBridgeCallback = "MeetBridgeCallback";
+using Conference::MeetBridgeCallbackPrx;
 
 Conference::OnlineBridgeSeq onlineBridges(const ScriptStatePtr& script)
 {
@@ -111,10 +111,10 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
             [this, cb, termId, outType](Outbox& out) {
                 bridge(termId).outType = checkedType(outType);
                 const short by = self_;
-                notify<CallbackPrx>(out, audience("setOutPutType", 0, 0), kCallback,
-                                    [termId, outType, by](const CallbackPrx& p) {
-                                        p->begin_notifySetOutPutType(termId, outType, by);
-                                    });
+                notify<MeetBridgeCallbackPrx>(out, audience("setOutPutType", 0, 0), kMeetBridgeCallback,
+                                              [termId, outType, by](const MeetBridgeCallbackPrx& p) {
+                                                  p->begin_notifySetOutPutType(termId, outType, by);
+                                              });
                 return done(cb);
             },
             termId, outType);
@@ -127,10 +127,10 @@ class MeetBridgeI : public Conference::MeetBridge, public RuleServant {
             [this, cb, termId, bHide](Outbox& out) {
                 bridge(termId).bHide = bHide;
                 const short by = self_;
-                notify<CallbackPrx>(out, audience("hideFloatMainVideo", 0, 0), kCallback,
-                                    [termId, bHide, by](const CallbackPrx& p) {
-                                        p->begin_notifyHideFloatMainVideo(termId, bHide, by);
-                                    });
+                notify<MeetBridgeCallbackPrx>(out, audience("hideFloatMainVideo", 0, 0), kMeetBridgeCallback,
+                                              [termId, bHide, by](const MeetBridgeCallbackPrx& p) {
+                                                  p->begin_notifyHideFloatMainVideo(termId, bHide, by);
+                                              });
                 return done(cb);
             },
             termId, bHide);

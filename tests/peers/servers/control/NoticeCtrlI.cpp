@@ -22,8 +22,8 @@ struct NoticeState {
 };
 typedef std::shared_ptr<NoticeState> NoticeStatePtr;
 
-const char* const kCallback = "NoticeCallback";
-typedef Conference::NoticeCallbackPrx CallbackPrx;
+const char* const kNoticeCallback = "NoticeCallback";
+using Conference::NoticeCallbackPrx;
 
 class NoticeSessionI : public Conference::NoticeSession, public RuleServant {
   public:
@@ -51,8 +51,8 @@ class NoticeSessionI : public Conference::NoticeSession, public RuleServant {
                 s_->current = info;
                 s_->current.index = ++s_->lastIndex;
                 const Conference::NoticeInfo n = s_->current;
-                notify<CallbackPrx>(out, audience("startNoticeMsg", 0, 0), kCallback,
-                                    [n](const CallbackPrx& p) { p->begin_noticeReceived(n); });
+                notify<NoticeCallbackPrx>(out, audience("startNoticeMsg", 0, 0), kNoticeCallback,
+                                          [n](const NoticeCallbackPrx& p) { p->begin_noticeReceived(n); });
                 return done(cb);
             },
             info.content);
@@ -62,8 +62,8 @@ class NoticeSessionI : public Conference::NoticeSession, public RuleServant {
         serve(this, "stopNoticeMsg", cb, [this, cb](Outbox& out) {
             s_->current.index = 0;
             s_->current.content.clear();
-            notify<CallbackPrx>(out, audience("stopNoticeMsg", 0, 0), kCallback,
-                                [](const CallbackPrx& p) { p->begin_noticeStoped(); });
+            notify<NoticeCallbackPrx>(out, audience("stopNoticeMsg", 0, 0), kNoticeCallback,
+                                      [](const NoticeCallbackPrx& p) { p->begin_noticeStoped(); });
             return done(cb);
         });
     }

@@ -36,8 +36,8 @@ struct QuestionState {
 };
 typedef std::shared_ptr<QuestionState> QuestionStatePtr;
 
-const char* const kCallback = "AnsQueCallback";
-typedef Conference::AnsQueCallbackPrx CallbackPrx;
+const char* const kAnsQueCallback = "AnsQueCallback";
+using Conference::AnsQueCallbackPrx;
 
 Ice::Int now()
 {
@@ -67,7 +67,8 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 s_->questions.push_back(q);
                 const Ice::Int id = q.id;
                 const Conference::QuesAsk a = q.ask;
-                announce(out, "askQues", [id, a](const CallbackPrx& p) { p->begin_askQuesNotify(id, a); });
+                announce(out, "askQues",
+                         [id, a](const AnsQueCallbackPrx& p) { p->begin_askQuesNotify(id, a); });
                 return std::function<void()>([cb, id] { cb->ice_response(id); });
             },
             ask.typeID, ask.content);
@@ -88,7 +89,8 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 q.deal.dealer = bLock ? self_ : 0;
                 q.deal.dealTime = now();
                 const Conference::QuesDeal d = q.deal;
-                announce(out, "lockQues", [id, d](const CallbackPrx& p) { p->begin_lockQuesNotify(id, d); });
+                announce(out, "lockQues",
+                         [id, d](const AnsQueCallbackPrx& p) { p->begin_lockQuesNotify(id, d); });
                 return done(cb);
             },
             id, bLock);
@@ -109,7 +111,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 q.deal.dealTime = now();
                 const Conference::QuesDeal d = q.deal;
                 announce(out, "replyQues",
-                         [id, d](const CallbackPrx& p) { p->begin_replyQuesNotify(id, d); });
+                         [id, d](const AnsQueCallbackPrx& p) { p->begin_replyQuesNotify(id, d); });
                 return done(cb);
             },
             id, deal.replyContent);
@@ -126,7 +128,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 q.deal.publisher = self_;
                 q.deal.publishTime = now();
                 const short by = self_;
-                announce(out, "publicQues", [id, bPublic, by](const CallbackPrx& p) {
+                announce(out, "publicQues", [id, bPublic, by](const AnsQueCallbackPrx& p) {
                     p->begin_publicQuesNotify(id, bPublic, by);
                 });
                 return done(cb);
@@ -147,7 +149,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 q.deal.dealTime = now();
                 const Conference::QuesDeal d = q.deal;
                 announce(out, "modifyQues",
-                         [id, d](const CallbackPrx& p) { p->begin_modifyQuesNotify(id, d); });
+                         [id, d](const AnsQueCallbackPrx& p) { p->begin_modifyQuesNotify(id, d); });
                 return done(cb);
             },
             id, deal.replyContent);
@@ -164,7 +166,8 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 q.deal.deleter = self_;
                 q.deal.delTime = now();
                 const short by = self_;
-                announce(out, "delQues", [id, by](const CallbackPrx& p) { p->begin_delQuesNotify(id, by); });
+                announce(out, "delQues",
+                         [id, by](const AnsQueCallbackPrx& p) { p->begin_delQuesNotify(id, by); });
                 return done(cb);
             },
             id);
@@ -174,7 +177,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
         serve(this, "delAllQues", cb, [this, cb](Outbox& out) {
             s_->questions.clear();
             const short by = self_;
-            announce(out, "delAllQues", [by](const CallbackPrx& p) { p->begin_delAllQuesNotify(by); });
+            announce(out, "delAllQues", [by](const AnsQueCallbackPrx& p) { p->begin_delAllQuesNotify(by); });
             return done(cb);
         });
     }
@@ -188,8 +191,9 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 if (!typeID.empty() && !knownType(typeID))
                     throw Conference::modifyQuesTypeError(409, "no such question type");
                 q.ask.typeID = typeID;
-                announce(out, "quesTypeChange",
-                         [id, typeID](const CallbackPrx& p) { p->begin_quesTypeChangeNotify(id, typeID); });
+                announce(out, "quesTypeChange", [id, typeID](const AnsQueCallbackPrx& p) {
+                    p->begin_quesTypeChangeNotify(id, typeID);
+                });
                 return done(cb);
             },
             id, typeID);
@@ -229,8 +233,9 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
                 }
                 s_->types = merged;
                 const short by = self_;
-                announce(out, "modifyQuesType",
-                         [by, merged](const CallbackPrx& p) { p->begin_modifyQuesTypeNotify(by, merged); });
+                announce(out, "modifyQuesType", [by, merged](const AnsQueCallbackPrx& p) {
+                    p->begin_modifyQuesTypeNotify(by, merged);
+                });
                 return done(cb);
             },
             types);
@@ -258,7 +263,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
     }
     template <class Fn> void announce(Outbox& out, const char* op, Fn call)
     {
-        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback, call);
+        notify<AnsQueCallbackPrx>(out, audience(op, 0, 0), kAnsQueCallback, call);
     }
 
     QuestionStatePtr s_;

@@ -32,8 +32,8 @@ struct RollCallState {
 };
 typedef std::shared_ptr<RollCallState> RollCallStatePtr;
 
-const char* const kCallback = "RollCallCallback";
-typedef Conference::RollCallCallbackPrx CallbackPrx;
+const char* const kRollCallCallback = "RollCallCallback";
+using Conference::RollCallCallbackPrx;
 
 class RollCallSessionI : public Conference::RollCallSession, public RuleServant {
   public:
@@ -75,8 +75,8 @@ class RollCallSessionI : public Conference::RollCallSession, public RuleServant 
             s_->sponsor = self_;
             s_->started = Clock::now();
             const short by = self_;
-            notify<CallbackPrx>(out, audience("startRollCall", 0, 0), kCallback,
-                                [by](const CallbackPrx& p) { p->begin_rollCallStarted(by); });
+            notify<RollCallCallbackPrx>(out, audience("startRollCall", 0, 0), kRollCallCallback,
+                                        [by](const RollCallCallbackPrx& p) { p->begin_rollCallStarted(by); });
             return done(cb);
         });
     }
@@ -87,8 +87,8 @@ class RollCallSessionI : public Conference::RollCallSession, public RuleServant 
                 throw conflict("no roll call is running");
             s_->running = false;
             const short by = self_;
-            notify<CallbackPrx>(out, audience("stopRollCall", 0, 0), kCallback,
-                                [by](const CallbackPrx& p) { p->begin_rollCallStoped(by); });
+            notify<RollCallCallbackPrx>(out, audience("stopRollCall", 0, 0), kRollCallCallback,
+                                        [by](const RollCallCallbackPrx& p) { p->begin_rollCallStoped(by); });
             return done(cb);
         });
     }
@@ -98,8 +98,9 @@ class RollCallSessionI : public Conference::RollCallSession, public RuleServant 
             if (!s_->running)
                 throw Conference::MemberDeactivedError(409, "no roll call is running");
             const short by = self_;
-            notify<CallbackPrx>(out, audience("confirmRollCall", 0, s_->sponsor), kCallback,
-                                [by](const CallbackPrx& p) { p->begin_rollCallConfirmed(by); });
+            notify<RollCallCallbackPrx>(
+                out, audience("confirmRollCall", 0, s_->sponsor), kRollCallCallback,
+                [by](const RollCallCallbackPrx& p) { p->begin_rollCallConfirmed(by); });
             return done(cb);
         });
     }

@@ -40,8 +40,8 @@ struct SyncState {
 };
 typedef std::shared_ptr<SyncState> SyncStatePtr;
 
-const char* const kCallback = "SyncCtrlCallback";
-typedef Conference::SyncCtrlCallbackPrx CallbackPrx;
+const char* const kSyncCtrlCallback = "SyncCtrlCallback";
+using Conference::SyncCtrlCallbackPrx;
 
 class SyncCtrlI : public Conference::SyncCtrl, public RuleServant {
   public:
@@ -62,10 +62,10 @@ class SyncCtrlI : public Conference::SyncCtrl, public RuleServant {
                 s_->mainTab = mainId;
                 s_->subTab = subId;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setCurrentTab", 0, 0), kCallback,
-                                    [mainId, subId, op](const CallbackPrx& p) {
-                                        p->begin_notifySetCurrentTab(mainId, subId, op);
-                                    });
+                notify<SyncCtrlCallbackPrx>(out, audience("setCurrentTab", 0, 0), kSyncCtrlCallback,
+                                            [mainId, subId, op](const SyncCtrlCallbackPrx& p) {
+                                                p->begin_notifySetCurrentTab(mainId, subId, op);
+                                            });
                 return done(cb);
             },
             mainId, subId);
@@ -77,9 +77,9 @@ class SyncCtrlI : public Conference::SyncCtrl, public RuleServant {
             [this, cb, full](Outbox& out) {
                 s_->fullScreen = full;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("setFullScreen", 0, 0), kCallback,
-                    [full, op](const CallbackPrx& p) { p->begin_notifySetFullScreen(full, op); });
+                notify<SyncCtrlCallbackPrx>(
+                    out, audience("setFullScreen", 0, 0), kSyncCtrlCallback,
+                    [full, op](const SyncCtrlCallbackPrx& p) { p->begin_notifySetFullScreen(full, op); });
                 return done(cb);
             },
             full);
@@ -91,9 +91,9 @@ class SyncCtrlI : public Conference::SyncCtrl, public RuleServant {
             [this, cb, mode](Outbox& out) {
                 s_->mode = mode;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("setSyncMode", 0, 0), kCallback,
-                    [mode, op](const CallbackPrx& p) { p->begin_notifySetSyncMode(mode, op); });
+                notify<SyncCtrlCallbackPrx>(
+                    out, audience("setSyncMode", 0, 0), kSyncCtrlCallback,
+                    [mode, op](const SyncCtrlCallbackPrx& p) { p->begin_notifySetSyncMode(mode, op); });
                 return done(cb);
             },
             mode);

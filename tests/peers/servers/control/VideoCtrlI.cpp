@@ -75,13 +75,13 @@ struct VideoState {
 };
 typedef std::shared_ptr<VideoState> VideoStatePtr;
 
-const char* const kCallback = "VideoCallback";
-typedef Conference::VideoCallbackPrx CallbackPrx;
+const char* const kVideoCallback = "VideoCallback";
+using Conference::VideoCallbackPrx;
 
 // Answers a member's camera-list request with what the asked member's client answered.
 class DeviceListRelay : public IceUtil::Shared {
   public:
-    DeviceListRelay(const Conference::AMD_VideoCtrl_getVideoDeviceListPtr& cb, const CallbackPrx& target)
+    DeviceListRelay(const Conference::AMD_VideoCtrl_getVideoDeviceListPtr& cb, const VideoCallbackPrx& target)
         : cb_(cb), target_(target)
     {
     }
@@ -98,7 +98,7 @@ class DeviceListRelay : public IceUtil::Shared {
 
   private:
     Conference::AMD_VideoCtrl_getVideoDeviceListPtr cb_;
-    CallbackPrx target_;
+    VideoCallbackPrx target_;
 };
 
 class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
@@ -133,8 +133,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, b](Outbox& out) {
                 s_->wallAllowed = b;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("allowVideoWall", 0, 0), kCallback,
-                                    [b, op](const CallbackPrx& p) { p->begin_notifyAllowVideoWall(b, op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("allowVideoWall", 0, 0), kVideoCallback,
+                    [b, op](const VideoCallbackPrx& p) { p->begin_notifyAllowVideoWall(b, op); });
                 return done(cb);
             },
             b);
@@ -159,8 +160,8 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             this, "reqOpenVideo", cb,
             [this, cb, termId](Outbox& out) {
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("reqOpenVideo", 0, termId), kCallback,
-                                    [op](const CallbackPrx& p) { p->begin_notifyOpenVideo(op); });
+                notify<VideoCallbackPrx>(out, audience("reqOpenVideo", 0, termId), kVideoCallback,
+                                         [op](const VideoCallbackPrx& p) { p->begin_notifyOpenVideo(op); });
                 return done(cb);
             },
             termId);
@@ -172,8 +173,8 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, termId](Outbox& out) {
                 if (!meeting_->has(termId) || s_->members[termId].status != Conference::VS_CLOSED)
                     throw conflict("the member has no closed camera to start");
-                notify<CallbackPrx>(out, {termId}, kCallback,
-                                    [](const CallbackPrx& p) { p->begin_startVideoByManager(); });
+                notify<VideoCallbackPrx>(out, {termId}, kVideoCallback,
+                                         [](const VideoCallbackPrx& p) { p->begin_startVideoByManager(); });
                 setStatus(out, "startVideoEx", termId, Conference::VS_OPENED);
                 return done(cb);
             },
@@ -198,8 +199,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, b](Outbox& out) {
                 s_->members[self_].enabled = b;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("enableVideo", 0, 0), kCallback,
-                                    [b, op](const CallbackPrx& p) { p->begin_notifyEnableVideo(op, b, op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("enableVideo", 0, 0), kVideoCallback,
+                    [b, op](const VideoCallbackPrx& p) { p->begin_notifyEnableVideo(op, b, op); });
                 return done(cb);
             },
             b);
@@ -212,9 +214,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, wm, termId](Outbox& out) {
                 s_->focusMode = wm;
                 s_->focusTerm = termId;
-                notify<CallbackPrx>(
-                    out, audience("setFocusWindow", 0, 0), kCallback,
-                    [wm, termId](const CallbackPrx& p) { p->begin_updateFocusWindow(wm, termId); });
+                notify<VideoCallbackPrx>(
+                    out, audience("setFocusWindow", 0, 0), kVideoCallback,
+                    [wm, termId](const VideoCallbackPrx& p) { p->begin_updateFocusWindow(wm, termId); });
                 return done(cb);
             },
             wm, termId);
@@ -260,8 +262,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, vlo](Outbox& out) {
                 s_->layout = vlo;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setVLayout", 0, 0), kCallback,
-                                    [vlo, op](const CallbackPrx& p) { p->begin_updateVLayout(vlo, op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("setVLayout", 0, 0), kVideoCallback,
+                    [vlo, op](const VideoCallbackPrx& p) { p->begin_updateVLayout(vlo, op); });
                 return done(cb);
             },
             vlo);
@@ -272,8 +275,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             this, "refuseOpenVideo", cb,
             [this, cb, termId](Outbox& out) {
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("refuseOpenVideo", 0, termId), kCallback,
-                                    [op](const CallbackPrx& p) { p->begin_notifyRefuseOpenVideo(op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("refuseOpenVideo", 0, termId), kVideoCallback,
+                    [op](const VideoCallbackPrx& p) { p->begin_notifyRefuseOpenVideo(op); });
                 return done(cb);
             },
             termId);
@@ -284,10 +288,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             this, "getVideoDeviceList", cb,
             [this, cb, termId](Outbox&) {
                 const std::vector<short> to = audience("getVideoDeviceList", 0, termId);
-                const Ice::ObjectPrx base = to.empty() ? nullptr : meeting_->callback(termId, kCallback);
+                const Ice::ObjectPrx base = to.empty() ? nullptr : meeting_->callback(termId, kVideoCallback);
                 if (!base)
                     throw conflict("no such member to ask for its cameras");
-                const CallbackPrx target = CallbackPrx::uncheckedCast(base);
+                const VideoCallbackPrx target = VideoCallbackPrx::uncheckedCast(base);
                 return std::function<void()>([cb, target] {
                     IceUtil::Handle<DeviceListRelay> relay = new DeviceListRelay(cb, target);
                     target->begin_getVideoDeviceList(Ice::newCallback(relay, &DeviceListRelay::finished));
@@ -302,8 +306,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             this, "setCamera", cb,
             [this, cb, termId, dev](Outbox& out) {
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setCamera", 0, termId), kCallback,
-                                    [dev, op](const CallbackPrx& p) { p->begin_setCamera(dev, op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("setCamera", 0, termId), kVideoCallback,
+                    [dev, op](const VideoCallbackPrx& p) { p->begin_setCamera(dev, op); });
                 return done(cb);
             },
             termId, dev.devID);
@@ -315,9 +320,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             this, "setCameraById", cb,
             [this, cb, termId, camID](Outbox& out) {
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("setCameraById", 0, termId), kCallback,
-                    [termId, camID, op](const CallbackPrx& p) { p->begin_setCameraById(termId, camID, op); });
+                notify<VideoCallbackPrx>(out, audience("setCameraById", 0, termId), kVideoCallback,
+                                         [termId, camID, op](const VideoCallbackPrx& p) {
+                                             p->begin_setCameraById(termId, camID, op);
+                                         });
                 return done(cb);
             },
             termId, camID);
@@ -331,10 +337,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
                 s_->polling = start;
                 s_->interval = interval;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setVideoPolling", 0, 0), kCallback,
-                                    [op, start, interval](const CallbackPrx& p) {
-                                        p->begin_notifyVideoPolling(op, start, interval);
-                                    });
+                notify<VideoCallbackPrx>(out, audience("setVideoPolling", 0, 0), kVideoCallback,
+                                         [op, start, interval](const VideoCallbackPrx& p) {
+                                             p->begin_notifyVideoPolling(op, start, interval);
+                                         });
                 return done(cb);
             },
             start, interval);
@@ -347,9 +353,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, ids](Outbox& out) {
                 s_->pollIds = ids;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("updatePollingVideo", 0, 0), kCallback,
-                    [op, ids](const CallbackPrx& p) { p->begin_notifyPollingVideo(op, ids); });
+                notify<VideoCallbackPrx>(
+                    out, audience("updatePollingVideo", 0, 0), kVideoCallback,
+                    [op, ids](const VideoCallbackPrx& p) { p->begin_notifyPollingVideo(op, ids); });
                 return done(cb);
             },
             ids);
@@ -371,9 +377,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [this, cb, ncount](Outbox& out) {
                 s_->members[self_].cameras = ncount;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("setCameraNumberNumber", 0, 0), kCallback,
-                    [ncount, op](const CallbackPrx& p) { p->begin_notifyCameraNumberNumber(ncount, op); });
+                notify<VideoCallbackPrx>(out, audience("setCameraNumberNumber", 0, 0), kVideoCallback,
+                                         [ncount, op](const VideoCallbackPrx& p) {
+                                             p->begin_notifyCameraNumberNumber(ncount, op);
+                                         });
                 return done(cb);
             },
             ncount);
@@ -387,8 +394,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
                 // A member reports its own mode; the id it names is not trusted.
                 s_->members[self_].multi = b;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setMultiCameras", 0, 0), kCallback,
-                                    [b, op](const CallbackPrx& p) { p->begin_notifyMultiCameras(b, op); });
+                notify<VideoCallbackPrx>(
+                    out, audience("setMultiCameras", 0, 0), kVideoCallback,
+                    [b, op](const VideoCallbackPrx& p) { p->begin_notifyMultiCameras(b, op); });
                 return done(cb);
             },
             b, termId);
@@ -401,9 +409,9 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
     {
         s_->members[termId].status = vs;
         const short by = self_;
-        notify<CallbackPrx>(out, audience(op, 0, 0), kCallback, [termId, vs, by](const CallbackPrx& p) {
-            p->begin_updateStatus(termId, vs, by);
-        });
+        notify<VideoCallbackPrx>(
+            out, audience(op, 0, 0), kVideoCallback,
+            [termId, vs, by](const VideoCallbackPrx& p) { p->begin_updateStatus(termId, vs, by); });
     }
 
     // The caller starts or stops watching `source`: the first watcher switches the
@@ -432,8 +440,8 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
                 meeting->closeStream(source, MS::ContentCamera, source, MS::IOSend);
         });
         if (before != now)
-            notify<CallbackPrx>(out, audience(op, 0, source), kCallback,
-                                [now](const CallbackPrx& p) { p->begin_enableUpload(now); });
+            notify<VideoCallbackPrx>(out, audience(op, 0, source), kVideoCallback,
+                                     [now](const VideoCallbackPrx& p) { p->begin_enableUpload(now); });
     }
 
     VideoStatePtr s_;

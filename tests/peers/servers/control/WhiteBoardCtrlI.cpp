@@ -102,8 +102,8 @@ struct BoardState {
 };
 typedef std::shared_ptr<BoardState> BoardStatePtr;
 
-const char* const kCallback = "WhiteBoardCallback";
-typedef Conference::WhiteBoardCallbackPrx CallbackPrx;
+const char* const kWhiteBoardCallback = "WhiteBoardCallback";
+using Conference::WhiteBoardCallbackPrx;
 
 class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
   public:
@@ -130,8 +130,9 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                     throw Conference::WBMaxError(409, "no further board");
                 s_->boards[keyOf(desc.tid)].desc = desc;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("create", 0, 0), kCallback,
-                                    [desc, op](const CallbackPrx& p) { p->begin_notifyCreate(desc, op); });
+                notify<WhiteBoardCallbackPrx>(
+                    out, audience("create", 0, 0), kWhiteBoardCallback,
+                    [desc, op](const WhiteBoardCallbackPrx& p) { p->begin_notifyCreate(desc, op); });
                 return done(cb);
             },
             desc.tid, desc.name);
@@ -157,9 +158,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                     stored.push_back(kept);
                 }
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("importPage", 0, 0), kCallback,
-                    [id, stored, op](const CallbackPrx& p) { p->begin_notifyImportPage(id, stored, op); });
+                notify<WhiteBoardCallbackPrx>(out, audience("importPage", 0, 0), kWhiteBoardCallback,
+                                              [id, stored, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyImportPage(id, stored, op);
+                                              });
                 return done(cb);
             },
             id, pages);
@@ -172,8 +174,9 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                 board(id);
                 s_->boards.erase(keyOf(id));
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("close", 0, 0), kCallback,
-                                    [id, op](const CallbackPrx& p) { p->begin_notifyClose(id, op); });
+                notify<WhiteBoardCallbackPrx>(
+                    out, audience("close", 0, 0), kWhiteBoardCallback,
+                    [id, op](const WhiteBoardCallbackPrx& p) { p->begin_notifyClose(id, op); });
                 return done(cb);
             },
             id);
@@ -186,9 +189,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, name](Outbox& out) {
                 board(id).desc.name = name;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("changeName", 0, 0), kCallback,
-                    [id, name, op](const CallbackPrx& p) { p->begin_notifyChangeName(id, name, op); });
+                notify<WhiteBoardCallbackPrx>(out, audience("changeName", 0, 0), kWhiteBoardCallback,
+                                              [id, name, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyChangeName(id, name, op);
+                                              });
                 return done(cb);
             },
             id, name);
@@ -201,9 +205,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, scale](Outbox& out) {
                 board(id).desc.scale = scale;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("changeScale", 0, 0), kCallback,
-                    [id, scale, op](const CallbackPrx& p) { p->begin_notifyChangeScale(id, scale, op); });
+                notify<WhiteBoardCallbackPrx>(out, audience("changeScale", 0, 0), kWhiteBoardCallback,
+                                              [id, scale, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyChangeScale(id, scale, op);
+                                              });
                 return done(cb);
             },
             id, scale);
@@ -216,9 +221,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, rotate](Outbox& out) {
                 board(id).desc.rotate = rotate;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("changeRatote", 0, 0), kCallback,
-                    [id, rotate, op](const CallbackPrx& p) { p->begin_notifyChangeRotate(id, rotate, op); });
+                notify<WhiteBoardCallbackPrx>(out, audience("changeRatote", 0, 0), kWhiteBoardCallback,
+                                              [id, rotate, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyChangeRotate(id, rotate, op);
+                                              });
                 return done(cb);
             },
             id, rotate);
@@ -234,10 +240,11 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                 d.animId = iAction;
                 d.animFrames = iFrames;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setCurrentPage", 0, 0), kCallback,
-                                    [id, iPage, iAction, iFrames, op](const CallbackPrx& p) {
-                                        p->begin_notifySetCurrentPage(id, iPage, iAction, iFrames, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(
+                    out, audience("setCurrentPage", 0, 0), kWhiteBoardCallback,
+                    [id, iPage, iAction, iFrames, op](const WhiteBoardCallbackPrx& p) {
+                        p->begin_notifySetCurrentPage(id, iPage, iAction, iFrames, op);
+                    });
                 return done(cb);
             },
             id, iPage, iAction, iFrames);
@@ -250,9 +257,9 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, b](Outbox& out) {
                 board(id).desc.showThum = b;
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("showThumPage", 0, 0), kCallback,
-                    [id, b, op](const CallbackPrx& p) { p->begin_notifyShowThumPage(id, b, op); });
+                notify<WhiteBoardCallbackPrx>(
+                    out, audience("showThumPage", 0, 0), kWhiteBoardCallback,
+                    [id, b, op](const WhiteBoardCallbackPrx& p) { p->begin_notifyShowThumPage(id, b, op); });
                 return done(cb);
             },
             id, b);
@@ -265,10 +272,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, iPage, e](Outbox& out) {
                 const Conference::ElementData kept = board(id).add(iPage, e);
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("addElement", 0, 0), kCallback,
-                                    [id, iPage, kept, op](const CallbackPrx& p) {
-                                        p->begin_notifyAddElement(id, iPage, kept, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("addElement", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, kept, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyAddElement(id, iPage, kept, op);
+                                              });
                 return done(cb);
             },
             id, iPage, e.paintInfo);
@@ -284,10 +291,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                 for (const Conference::ElementData& e : es)
                     kept.push_back(b.add(iPage, e));
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("addElementEx", 0, 0), kCallback,
-                                    [id, iPage, kept, op](const CallbackPrx& p) {
-                                        p->begin_notifyAddElementEx(id, iPage, kept, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("addElementEx", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, kept, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyAddElementEx(id, iPage, kept, op);
+                                              });
                 return done(cb);
             },
             id, iPage, es);
@@ -307,10 +314,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                     e->y = p.y;
                 }
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("moveElement", 0, 0), kCallback,
-                                    [id, iPage, pos, op](const CallbackPrx& p) {
-                                        p->begin_notifyMoveElement(id, iPage, pos, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("moveElement", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, pos, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyMoveElement(id, iPage, pos, op);
+                                              });
                 return done(cb);
             },
             id, iPage, pos);
@@ -327,10 +334,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                 stored->zValue = z;
                 const Conference::ElementData kept = *stored;
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("modifyElement", 0, 0), kCallback,
-                                    [id, iPage, kept, op](const CallbackPrx& p) {
-                                        p->begin_notifyModifyElement(id, iPage, kept, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("modifyElement", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, kept, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyModifyElement(id, iPage, kept, op);
+                                              });
                 return done(cb);
             },
             id, iPage, e.paintInfo);
@@ -352,10 +359,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                                             }),
                              es.end());
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("delElement", 0, 0), kCallback,
-                                    [id, iPage, ids, op](const CallbackPrx& p) {
-                                        p->begin_notifyDelElement(id, iPage, ids, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("delElement", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, ids, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifyDelElement(id, iPage, ids, op);
+                                              });
                 return done(cb);
             },
             id, iPage, ids);
@@ -368,10 +375,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, iPage, ztb](Outbox& out) {
                 board(id);
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setElementZPos", 0, 0), kCallback,
-                                    [id, iPage, ztb, op](const CallbackPrx& p) {
-                                        p->begin_notifySetElementZPos(id, iPage, ztb, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("setElementZPos", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, ztb, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifySetElementZPos(id, iPage, ztb, op);
+                                              });
                 return done(cb);
             },
             id, iPage, ztb);
@@ -389,9 +396,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                            kept.end());
                 kept.push_back(indi);
                 const short op = self_;
-                notify<CallbackPrx>(
-                    out, audience("setIndicator", 0, 0), kCallback,
-                    [id, indi, op](const CallbackPrx& p) { p->begin_notifySetIndicator(id, indi, op); });
+                notify<WhiteBoardCallbackPrx>(out, audience("setIndicator", 0, 0), kWhiteBoardCallback,
+                                              [id, indi, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifySetIndicator(id, indi, op);
+                                              });
                 return done(cb);
             },
             id, indi.iPage);
@@ -404,10 +412,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
             [this, cb, id, iPage, x, y](Outbox& out) {
                 board(id);
                 const short op = self_;
-                notify<CallbackPrx>(out, audience("setHotspot", 0, 0), kCallback,
-                                    [id, iPage, x, y, op](const CallbackPrx& p) {
-                                        p->begin_notifySetHotspot(id, iPage, x, y, op);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("setHotspot", 0, 0), kWhiteBoardCallback,
+                                              [id, iPage, x, y, op](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifySetHotspot(id, iPage, x, y, op);
+                                              });
                 return done(cb);
             },
             id, iPage, x, y);
@@ -475,10 +483,10 @@ class WhiteBoardCtrlI : public Conference::WhiteBoardCtrl, public RuleServant {
                 Conference::WhiteBoardDescribe& d = board(id).desc;
                 d.allAllow = allow;
                 d.allowTermIds = terms;
-                notify<CallbackPrx>(out, audience("setMarkTerms", 0, 0), kCallback,
-                                    [id, allow, terms](const CallbackPrx& p) {
-                                        p->begin_notifySetMarkTerms(id, allow, terms);
-                                    });
+                notify<WhiteBoardCallbackPrx>(out, audience("setMarkTerms", 0, 0), kWhiteBoardCallback,
+                                              [id, allow, terms](const WhiteBoardCallbackPrx& p) {
+                                                  p->begin_notifySetMarkTerms(id, allow, terms);
+                                              });
                 return done(cb);
             },
             id, allow, terms);
