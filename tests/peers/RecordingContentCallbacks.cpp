@@ -2,6 +2,8 @@
 // and bridge call-backs: each call becomes one log line ("IMCallback.receiveIMMsg ...").
 #include "RecordingMember.h"
 
+#include "CallbackText.h"
+
 #include <ice/Control/FileTransferNotify.h>
 #include <ice/Control/IM.h>
 #include <ice/Control/MeetBridge.h>
@@ -13,64 +15,7 @@ namespace peers {
 
 namespace {
 
-std::string text(bool v)
-{
-    return v ? "true" : "false";
-}
-std::string text(Ice::Short v)
-{
-    return std::to_string(v);
-}
-std::string text(Ice::Int v)
-{
-    return std::to_string(v);
-}
-std::string text(const std::string& v)
-{
-    return "\"" + v + "\"";
-}
-template <class E, class = std::enable_if_t<std::is_enum_v<E>>> std::string text(E v)
-{
-    return std::to_string(static_cast<int>(v));
-}
-std::string text(const Conference::OutIMMsgInfo& v)
-{
-    return "{#" + text(v.msgIndex) + " from " + text(v.senderTermID) + " " + text(v.senderName) + " to " +
-           text(v.msg.targetTermID) + " " + text(v.msg.content) + "}";
-}
-std::string text(const Conference::QuesAsk& v)
-{
-    return "{" + text(v.typeID) + " by " + text(v.asker) + " " + text(v.content) + "}";
-}
-std::string text(const Conference::QuesDeal& v)
-{
-    return "{state " + text(v.state) + " dealer " + text(v.dealer) + " " + text(v.replyContent) + "}";
-}
-std::string text(const Conference::QuesType& v)
-{
-    return "{" + text(v.typeID) + " " + text(v.typeName) + (v.bDeleted ? " deleted}" : "}");
-}
-std::string text(const Conference::NoticeInfo& v)
-{
-    return "{#" + text(v.index) + " " + text(v.content) + "}";
-}
-std::string text(const Conference::FileServerInfo& v)
-{
-    return text(v.proxy);
-}
-template <class T> std::string text(const std::vector<T>& v)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < v.size(); ++i)
-        out += (i ? " " : "") + text(v[i]);
-    return out + "]";
-}
-template <class... Args> std::string line(const char* op, const Args&... args)
-{
-    std::string out = op;
-    ((out += " " + text(args)), ...);
-    return out;
-}
+using calllog::line;
 
 #define ZT_LOG(op, ...) log_->add(line(op, ##__VA_ARGS__))
 

@@ -1,5 +1,7 @@
 #include "RecordingMember.h"
 
+#include "CallbackText.h"
+
 #include "tests/support/NullConferenceCallback.h"
 
 #include <sstream>
@@ -8,97 +10,7 @@ namespace peers {
 
 namespace {
 
-std::string text(bool v)
-{
-    return v ? "true" : "false";
-}
-std::string text(Ice::Byte v)
-{
-    return std::to_string(int(v));
-}
-std::string text(Ice::Short v)
-{
-    return std::to_string(v);
-}
-std::string text(Ice::Int v)
-{
-    return std::to_string(v);
-}
-std::string text(const std::string& v)
-{
-    return "\"" + v + "\"";
-}
-template <class E, class = std::enable_if_t<std::is_enum_v<E>>> std::string text(E v)
-{
-    return std::to_string(static_cast<int>(v));
-}
-std::string text(const Conference::TabID& v)
-{
-    return "{" + std::to_string(v.ownerID) + "," + std::to_string(v.index) + "}";
-}
-std::string text(const Conference::ElementID& v)
-{
-    return std::to_string(v.termId) + "-" + std::to_string(v.serial);
-}
-std::string text(const Conference::ElementData& v)
-{
-    return "{" + text(v.id) + " z=" + std::to_string(v.zValue) + "}";
-}
-std::string text(const Conference::ElementPos& v)
-{
-    return "{" + text(v.id) + " " + std::to_string(v.x) + "," + std::to_string(v.y) + "}";
-}
-std::string text(const Conference::PageData& v)
-{
-    std::string out =
-        "{page " + std::to_string(v.iPage) + " " + text(v.bakImgType) + " " + text(v.bakImgName);
-    for (const Conference::ElementData& e : v.esData)
-        out += " " + text(e);
-    return out + "}";
-}
-std::string text(const Conference::IndicatorData& v)
-{
-    return "{page " + std::to_string(v.iPage) + "}";
-}
-std::string text(const Conference::WhiteBoardDescribe& v)
-{
-    return "{" + text(v.tid) + " " + text(v.name) + "}";
-}
-std::string text(const Conference::VideoDeviceInfo& v)
-{
-    return "{" + v.devName + "|" + v.devID + "}";
-}
-std::string text(const Conference::ScreenShareInfo& v)
-{
-    return "{state " + text(v.state) + " sharer " + text(v.sharer) + " controller " + text(v.controller) +
-           "}";
-}
-std::string text(const Conference::MarkData& v)
-{
-    return "{" + text(v.termID) + " " + text(v.color) + " [" + std::to_string(v.data.size()) + "]}";
-}
-std::string text(const Conference::MediaInfo& v)
-{
-    return "{" + text(v.operID) + " " + text(v.state) + " " + text(v.mediaName) + "}";
-}
-std::string text(const Conference::Member& v)
-{
-    return "{" + text(v.termID) + " " + text(v.nickname) + "}";
-}
-template <class T> std::string text(const std::vector<T>& v)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < v.size(); ++i)
-        out += (i ? " " : "") + text(v[i]);
-    return out + "]";
-}
-
-template <class... Args> std::string line(const char* op, const Args&... args)
-{
-    std::string out = op;
-    ((out += " " + text(args)), ...);
-    return out;
-}
+using calllog::line;
 
 #define ZT_LOG(op, ...) log_->add(line(op, ##__VA_ARGS__))
 
