@@ -18,6 +18,7 @@
 // unanswered writes "file server: pullData beyond the window" to standard output.
 #include "Converter.h"
 #include "FileStore.h"
+#include "tests/peers/PeerPrograms.h"
 #include "tests/peers/servers/FileServerTicket.h"
 #include "tests/peers/servers/PeerProperties.h"
 
@@ -478,7 +479,7 @@ class FSWorkerI : public FileServer::FSWorker {
 
 } // namespace peers
 
-int main(int argc, char* argv[])
+int peers::fileServerMain(int argc, char** argv)
 {
     try {
         Ice::InitializationData init = peers::peerInitData(argc, argv);

@@ -10,6 +10,7 @@
 // every meeting's control server is named "c<m>-ReplicaConfCtrlAdapters".
 // "--free-ports <n>" prints n loopback ports that are free right now, outside the range
 // of ports outgoing connections take, and exits.
+#include "tests/peers/PeerPrograms.h"
 #include "tests/peers/servers/PeerProperties.h"
 #include <Ice/Ice.h>
 
@@ -181,7 +182,7 @@ int printFreePorts(int count)
 
 } // namespace
 
-int main(int argc, char* argv[])
+int peers::locatorMain(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--free-ports")
         return printFreePorts(std::atoi(argv[2]));

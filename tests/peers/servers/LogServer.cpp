@@ -1,6 +1,7 @@
 // Test log server: records every upload it receives. Each call appends one line to
 // "<Peer.LogDir>/received.log" and keeps the payload as "<n>.bin" in that folder;
 // names sent by clients are logged, never used as file names.
+#include "tests/peers/PeerPrograms.h"
 #include "tests/peers/servers/PeerProperties.h"
 #include <Ice/Ice.h>
 
@@ -54,7 +55,7 @@ class ClientLogServerI : public LogSpace::ClientLogServer {
 
 } // namespace
 
-int main(int argc, char* argv[])
+int peers::logServerMain(int argc, char** argv)
 {
     try {
         Ice::InitializationData init = peers::peerInitData(argc, argv);

@@ -13,6 +13,7 @@
 // Exit code 1 when a step fails or a call-back does not arrive.
 #include "tests/peers/FileServerClient.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/PeerPrograms.h"
 #include "tests/peers/RecordingMember.h"
 
 #include <ice/Control/FileTransferNotify.h>
@@ -151,7 +152,7 @@ bool convert(peers::RecordingMember& alice, int meeting, const std::string& path
 
 } // namespace
 
-int main(int argc, char** argv)
+int peers::peerWalkMain(int argc, char** argv)
 {
     std::string uploadPath, convertPath;
     for (int i = 2; i + 1 < argc; i += 2) {

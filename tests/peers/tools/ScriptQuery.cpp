@@ -18,6 +18,7 @@
 //   zt_peer_query "<script proxy>" dialin <phone> [code]  a telephone calls in; prints
 //                                                  its terminal id (0: bound to nobody)
 // Exit code 1 when the server cannot be reached.
+#include "tests/peers/PeerPrograms.h"
 #include <Ice/Ice.h>
 
 #include <tests/peers/slice/PeerScript.h>
@@ -27,7 +28,7 @@
 #include <stdexcept>
 #include <string>
 
-int main(int argc, char** argv)
+int peers::scriptQueryMain(int argc, char** argv)
 {
     if (argc < 3 || (!std::strcmp(argv[2], "count") && argc < 4)) {
         std::cerr << "usage: zt_peer_query <script proxy> logins|lastlogin|count <prefix>|requests|members|"

@@ -2,6 +2,7 @@
 // synchronised view, as a presenter's main window does.
 //   zt_peer_present "<router proxy>" "<script proxy>" <meeting id> <main owner> <main kind> [full 0|1]
 // Prints the presenter's terminal id; exit code 1 when the server refused or cannot be reached.
+#include "tests/peers/PeerPrograms.h"
 #include "tests/peers/RecordingMember.h"
 
 #include <ice/Control/Sync.h>
@@ -10,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv)
+int peers::syncPresentMain(int argc, char** argv)
 {
     if (argc < 6) {
         std::cerr
