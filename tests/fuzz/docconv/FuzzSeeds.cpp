@@ -8,16 +8,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace {
-
-void feed(const QByteArray& bytes)
+void runSeedsAndMutations(const std::vector<QByteArray>& seeds, FuzzEntry entry)
 {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-}
-
-TEST(FuzzSeeds, SeedsAndMutationsRunCleanly)
-{
-    const std::vector<QByteArray> seeds = fuzzSeeds();
+    const auto feed = [entry](const QByteArray& bytes) {
+        entry(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    };
     ASSERT_FALSE(seeds.empty());
     // ZT_FUZZ_SEED_DIR=folder writes the seeds there as a starting corpus for libFuzzer.
     const QString seedDir = qEnvironmentVariable("ZT_FUZZ_SEED_DIR");
@@ -49,5 +44,3 @@ TEST(FuzzSeeds, SeedsAndMutationsRunCleanly)
         feed(seed + seed);
     }
 }
-
-} // namespace
