@@ -18,11 +18,14 @@ set(ZT_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options added to the test p
 # each source alone.
 set(ZT_UNITY_BATCH 8 CACHE STRING "Sources per compiled batch of a library (1: each source alone)")
 
-# zt_unity_batches(<target> [ALONE <regex>...]) - compiles the target's C++ sources in
-# batches of ZT_UNITY_BATCH. Sources matching an ALONE pattern, sources that include X11
-# headers, generated sources and C sources compile alone.
+# zt_unity_batches(<target> [ALONE <regex>...] [X11_LAST]) - compiles the target's C++
+# sources in batches of ZT_UNITY_BATCH. Sources matching an ALONE pattern, sources that
+# include X11 headers, generated sources and C sources compile alone. With X11_LAST (the
+# test programs) a source that includes X11 headers ends a batch instead, one to a batch,
+# after the batch's moc code; one that includes only X11's key symbols batches like any
+# other.
 function(zt_unity_batches target)
-  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "X11_LAST" "" "ALONE" ${ARGN})
   if(ZT_UNITY_BATCH LESS_EQUAL 1)
     return()
   endif()
@@ -30,6 +33,7 @@ function(zt_unity_batches target)
   # Tests sharing a program may name the same helper source.
   list(REMOVE_DUPLICATES sources)
   set(batchable)
+  set(x11Sources)
   foreach(src IN LISTS sources)
     if(NOT src MATCHES "\\.cpp$")
       continue()
@@ -45,60 +49,73 @@ function(zt_unity_batches target)
         set(alone TRUE)
       endif()
     endforeach()
-    # X11's headers define None, Bool, Status, Success... as macros, which break the
-    # sources after them: a source that includes them compiles alone.
-    file(STRINGS ${abs} x11 REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/" LIMIT_COUNT 1)
-    if(x11)
-      set(alone TRUE)
+    if(alone)
+      continue()
     endif()
-    if(NOT alone)
+    # X11's headers define None, Bool, Status, Success... as macros, which break the
+    # sources after them: a source that includes them compiles alone, or last in a batch.
+    # The key symbols (X11/keysym.h) are only XK_ names.
+    file(STRINGS ${abs} x11 REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/")
+    if(ARG_X11_LAST)
+      list(FILTER x11 EXCLUDE REGEX "<X11/keysym(def)?\\.h>")
+    endif()
+    if(NOT x11)
       list(APPEND batchable ${abs})
+    elseif(ARG_X11_LAST)
+      list(APPEND x11Sources ${abs})
     endif()
   endforeach()
   list(LENGTH batchable count)
-  if(count LESS 2)
+  list(LENGTH x11Sources x11Count)
+  if(count EQUAL 0 OR (count EQUAL 1 AND x11Count EQUAL 0))
     return()
   endif()
   list(SORT batchable)
+  list(SORT x11Sources)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
-  set(index 0)
-  set(content "")
+  # batch_<n> holds the includes of batch n; <last> is the last batch's n.
+  set(last 0)
+  set(batch_0 "")
   set(inBatch 0)
-  set(batchFiles)
   foreach(abs IN LISTS batchable)
-    file(RELATIVE_PATH rel ${dir} ${abs})
-    string(APPEND content "#include \"${rel}\"\n")
-    math(EXPR inBatch "${inBatch} + 1")
     if(inBatch EQUAL ZT_UNITY_BATCH)
-      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}" @ONLY)
-      list(APPEND batchFiles ${dir}/batch_${index}.cpp)
-      math(EXPR index "${index} + 1")
-      set(content "")
+      math(EXPR last "${last} + 1")
+      set(batch_${last} "")
       set(inBatch 0)
     endif()
+    file(RELATIVE_PATH rel ${dir} ${abs})
+    string(APPEND batch_${last} "#include \"${rel}\"\n")
+    math(EXPR inBatch "${inBatch} + 1")
   endforeach()
   # The moc code of the target's headers compiles in the last batch, which has already
   # parsed what those headers include, instead of in a unit of its own that parses it
   # all again.
   get_target_property(automoc ${target} AUTOMOC)
   if(automoc)
-    if(inBatch EQUAL 0)
-      math(EXPR index "${index} - 1")
-      list(POP_BACK batchFiles)
-      file(READ ${dir}/batch_${index}.cpp content)
-    endif()
     set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
     file(RELATIVE_PATH rel ${dir} ${mocs})
-    string(APPEND content "#include \"${rel}\"\n")
+    string(APPEND batch_${last} "#include \"${rel}\"\n")
     set_source_files_properties(${mocs} PROPERTIES GENERATED ON HEADER_FILE_ONLY ON)
-    set(inBatch 1)
   endif()
-  if(inBatch GREATER 0)
-    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}" @ONLY)
+  # One X11 source ends each batch; those left over compile alone.
+  set(joined)
+  set(index 0)
+  foreach(abs IN LISTS x11Sources)
+    if(index GREATER last)
+      break()
+    endif()
+    file(RELATIVE_PATH rel ${dir} ${abs})
+    string(APPEND batch_${index} "#include \"${rel}\"\n")
+    list(APPEND joined ${abs})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(batchFiles)
+  foreach(index RANGE ${last})
+    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${batch_${index}}" @ONLY)
     list(APPEND batchFiles ${dir}/batch_${index}.cpp)
-  endif()
+  endforeach()
   # The sources stay in the target (for moc and the IDE) without compiling on their own.
-  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${batchable} ${joined} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batchFiles})
   # A batch includes its sources by relative path; their own includes resolve as before.
   set_source_files_properties(${batchFiles} PROPERTIES SKIP_AUTOGEN ON)
@@ -152,8 +169,9 @@ endfunction()
 # PROGRAM builds the test into a program shared with the other tests naming it (created by
 # the first, compiled in batches): the test runs it on the suites its sources define. Its
 # sources, libraries, definitions (target_compile_definitions on the program) and
-# dependencies join the program's; a source defining no suite, its own main, a Q_OBJECT or
-# a global test environment, or a suite another test of the program defines, is refused.
+# dependencies join the program's; a source defining no suite, its own main or global
+# test environment, a Q_OBJECT without its moc code included ("<file name>.moc"), or a
+# suite another test of the program defines, is refused.
 function(zt_add_test name)
   cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT;PROGRAM" "SOURCES;LIBS;EXTRA_LABELS" ${ARGN})
   set(pass)
@@ -178,7 +196,7 @@ function(zt_add_test name)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     zt_test_suites(${abs} found shareable)
     if(NOT shareable)
-      message(FATAL_ERROR "${name}: ${src} cannot share the program ${ARG_PROGRAM} (its own main, Q_OBJECT or global test environment)")
+      message(FATAL_ERROR "${name}: ${src} cannot share the program ${ARG_PROGRAM} (its own main or global test environment, or a Q_OBJECT without its moc code included)")
     endif()
     list(APPEND suites ${found})
   endforeach()
@@ -199,7 +217,7 @@ function(zt_add_test name)
     endif()
     # Batched once every test of the folder has added its sources.
     # (A deferred call reads its arguments when it runs: the name goes in as text.)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL zt_unity_batches [[${ARG_PROGRAM}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zt_unity_batches [[${ARG_PROGRAM}]] X11_LAST)")
   else()
     target_sources(${ARG_PROGRAM} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_LIBS})
@@ -210,8 +228,10 @@ function(zt_add_test name)
 endfunction()
 
 # zt_test_suites(<file> <suites var> <shareable var>) - the GoogleTest suites the file
-# defines, and whether it can share a program with other test files (no main, Q_OBJECT
-# or global test environment of its own). A changed file configures again.
+# defines, and whether it can share a program with other test files (no main or global
+# test environment of its own, and a Q_OBJECT of its own only with its moc code included:
+# "<file name>.moc", which a batch finds on the program's include path as the file alone
+# does). A changed file configures again.
 function(zt_test_suites src suitesVar shareableVar)
   file(READ ${src} text)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
@@ -224,7 +244,11 @@ function(zt_test_suites src suitesVar shareableVar)
   endforeach()
   list(REMOVE_DUPLICATES suites)
   set(shareable TRUE)
-  if(text MATCHES "Q_OBJECT|AddGlobalTestEnvironment|int main[ ]*\\(")
+  if(text MATCHES "AddGlobalTestEnvironment|int main[ ]*\\(")
+    set(shareable FALSE)
+  endif()
+  get_filename_component(base ${src} NAME_WE)
+  if(text MATCHES "Q_OBJECT" AND NOT text MATCHES "#[ \t]*include[ \t]*\"${base}\\.moc\"")
     set(shareable FALSE)
   endif()
   set(${suitesVar} ${suites} PARENT_SCOPE)
@@ -282,12 +306,12 @@ endfunction()
 # The folder's tests build into one program, tests_<folder>, compiled in batches
 # (zt_unity_batches); each CTest test runs it, in a process of its own, on the test suites
 # its file defines (--gtest_filter). A file whose program the folder changes afterwards
-# (its own definitions, links, dependencies: name it in SEPARATE), a file with a main, a
-# Q_OBJECT or a global test environment of its own, or one sharing a suite name with
-# another file is built into a program of its own, test_<folder>_<base>, as are all of
-# them when ZT_UNITY_BATCH is 1. With SEPARATE_SHARED the files named in SEPARATE share
-# one second program instead, tests_<folder>_separate (zt_add_test's PROGRAM), which the
-# folder then changes for all of them.
+# (its own definitions, links, dependencies: name it in SEPARATE), a file with a main or
+# a global test environment of its own or a Q_OBJECT without its moc code included, or
+# one sharing a suite name with another file is built into a program of its own,
+# test_<folder>_<base>, as are all of them when ZT_UNITY_BATCH is 1. With SEPARATE_SHARED
+# the files named in SEPARATE share one second program instead, tests_<folder>_separate
+# (zt_add_test's PROGRAM), which the folder then changes for all of them.
 function(zt_folder_tests folder)
   cmake_parse_arguments(ARG "SEPARATE_SHARED" "LABEL" "LIBS;EXTRA_LABELS;OWN_DISPLAY;OWN_SOUND_SERVER;SEPARATE" ${ARGN})
   zt_target_name(${folder} prefix)
@@ -364,7 +388,7 @@ function(zt_test_group prefix)
   endif()
   set(exe tests_${prefix})
   zt_test_executable(${exe} SOURCES ${shared} LIBS ${ARG_LIBS})
-  zt_unity_batches(${exe})
+  zt_unity_batches(${exe} X11_LAST)
   # A test file included by a batch counts as a header to GCC, which then warns about the
   # fixtures of its anonymous namespace that its tests derive from.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

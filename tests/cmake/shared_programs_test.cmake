@@ -1,6 +1,6 @@
 # Configures small projects whose tests share programs (zt_add_test PROGRAM) and checks
-# what CTest runs, and that a file that cannot share or a suite defined twice stops the
-# configure.
+# what CTest runs, which files the batch holds in which order, and that a file that cannot
+# share or a suite defined twice stops the configure.
 # Each case: name | test files of the shared program | expected ("ok" or the refusal).
 include(${CMAKE_CURRENT_LIST_DIR}/CaseSupport.cmake)
 
@@ -8,6 +8,11 @@ set(cases
   "two_files|alpha_test.cpp beta_test.cpp|ok"
   "suite_twice|alpha_test.cpp alpha_again_test.cpp|the suite Alpha is defined by another test"
   "own_object|alpha_test.cpp object_test.cpp|cannot share the program"
+  "object_with_moc|alpha_test.cpp beta_test.cpp moc_included_test.cpp|ok"
+  "other_moc|alpha_test.cpp other_moc_test.cpp|cannot share the program"
+  "own_main|alpha_test.cpp main_test.cpp|cannot share the program"
+  "own_environment|alpha_test.cpp environment_test.cpp|cannot share the program"
+  "x11|alpha_test.cpp x11_test.cpp keysym_test.cpp beta_test.cpp|ok"
   "no_suite|alpha_test.cpp empty_test.cpp|define no test suite")
 
 # The test files, each body in a bracket argument of its own.
@@ -32,6 +37,40 @@ TEST(Object, One) {}
 ]])
 set(file_empty_test [[
 int nothing = 0;
+]])
+# A Q_OBJECT of the file's own with its moc code included at its end shares; one that
+# includes another file's moc code does not.
+set(file_moc_included_test [[
+class Widget : public QObject {
+  Q_OBJECT
+};
+TEST(Widget, One) {}
+#include "moc_included_test.moc"
+]])
+set(file_other_moc_test [[
+class Other : public QObject {
+  Q_OBJECT
+};
+TEST(Other, One) {}
+#include "object_test.moc"
+]])
+set(file_main_test [[
+TEST(Main, One) {}
+int main(int argc, char** argv) { return 0; }
+]])
+set(file_environment_test [[
+TEST(Environment, One) {}
+const auto* const env = ::testing::AddGlobalTestEnvironment(nullptr);
+]])
+# X11's macros break what follows them: the file ends the batch. The key symbols alone
+# do not.
+set(file_x11_test [[
+#include <X11/Xlib.h>
+TEST(X11, One) {}
+]])
+set(file_keysym_test [[
+#include <X11/keysym.h>
+TEST(Keysym, One) {}
 ]])
 
 set(fixture [=[
@@ -58,7 +97,8 @@ foreach(case IN LISTS cases)
   list(GET fields 2 expected)
   set(dir ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${dir})
-  foreach(base IN ITEMS alpha_test alpha_again_test beta_test object_test empty_test)
+  foreach(base IN ITEMS alpha_test alpha_again_test beta_test object_test empty_test
+      moc_included_test other_moc_test main_test environment_test x11_test keysym_test)
     file(WRITE ${dir}/src/${base}.cpp "${file_${base}}")
   endforeach()
   file(WRITE ${dir}/src/alone.cpp "int main() { return 0; }\n")
@@ -91,14 +131,21 @@ foreach(case IN LISTS cases)
       list(APPEND failures "${name}: CTest file lacks ${want}")
     endif()
   endforeach()
-  # Both files compile in one batch.
+  # The files compile in one batch, in the order of their names but for an X11 file,
+  # which comes last.
+  set(order "alpha_test.cpp\"[^\n]*\n[^\n]*beta_test.cpp\"")
+  if(name STREQUAL "object_with_moc")
+    string(APPEND order "\n[^\n]*moc_included_test.cpp\"\n$")
+  elseif(name STREQUAL "x11")
+    set(order "alpha_test.cpp\"[^\n]*\n[^\n]*beta_test.cpp\"\n[^\n]*keysym_test.cpp\"\n[^\n]*x11_test.cpp\"\n$")
+  endif()
   file(GLOB batches ${dir}/build/tests_shared_batches/batch_*.cpp)
   list(LENGTH batches count)
   if(NOT count EQUAL 1)
     list(APPEND failures "${name}: ${count} batches, expected one")
   else()
     file(READ ${batches} batch)
-    if(NOT batch MATCHES "alpha_test.cpp\".*beta_test.cpp\"")
+    if(NOT batch MATCHES "${order}")
       list(APPEND failures "${name}: the batch holds ${batch}")
     endif()
   endif()
