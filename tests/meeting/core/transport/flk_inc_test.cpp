@@ -22,19 +22,8 @@
 namespace {
 
 // The settings store of the process is fixed to the first program directory it sees,
-// so every test of this file shares one.
+// so every test of the suite shares one.
 TempProgramDir* g_dir = nullptr;
-
-class SharedProgramDir : public ::testing::Environment {
-  public:
-    void SetUp() override { g_dir = new TempProgramDir; }
-    void TearDown() override
-    {
-        delete g_dir;
-        g_dir = nullptr;
-    }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new SharedProgramDir);
 
 const Conference::LoginResponse& anyResponse()
 {
@@ -44,6 +33,12 @@ const Conference::LoginResponse& anyResponse()
 
 class Bridge : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { g_dir = new TempProgramDir; }
+    static void TearDownTestSuite()
+    {
+        delete g_dir;
+        g_dir = nullptr;
+    }
     void SetUp() override
     {
         log = std::make_unique<LogCapture>(g_dir->path());

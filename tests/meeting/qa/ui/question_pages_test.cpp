@@ -16,7 +16,9 @@ bool hasColour(quesText* view, const char* colour)
     return view->toHtml().contains(QLatin1String(colour));
 }
 
-TEST_F(QaUi, PlaceholderIsGreyFirstAndRedAfterAnEmptyList)
+class Pages : public QaUi {};
+
+TEST_F(Pages, PlaceholderIsGreyFirstAndRedAfterAnEmptyList)
 {
     allQuesUi pub(nullptr, peers);
     myQuesUi own(nullptr, peers);
@@ -38,7 +40,7 @@ TEST_F(QaUi, PlaceholderIsGreyFirstAndRedAfterAnEmptyList)
     EXPECT_TRUE(pub.view()->toPlainText().contains("Question: mine"));
 }
 
-TEST_F(QaUi, EntriesFollowStateAndPage)
+TEST_F(Pages, EntriesFollowStateAndPage)
 {
     // The header's tabs show as spaces.
     qputenv("TZ", "UTC");
@@ -73,7 +75,7 @@ TEST_F(QaUi, EntriesFollowStateAndPage)
     tzset();
 }
 
-TEST_F(QaUi, MarkupInQuestionsAnswersAndNamesShowsAsText)
+TEST_F(Pages, MarkupInQuestionsAnswersAndNamesShowsAsText)
 {
     allQuesUi pub(nullptr, peers);
     qa.slot_getQuesTypeFinished({C::QuesType{"k", "<b>Type</b>", false}});
@@ -90,7 +92,7 @@ TEST_F(QaUi, MarkupInQuestionsAnswersAndNamesShowsAsText)
     EXPECT_FALSE(pub.view()->toHtml().contains("<a href"));
 }
 
-TEST_F(QaUi, BadgesCountOnlyWhileThePageIsHidden)
+TEST_F(Pages, BadgesCountOnlyWhileThePageIsHidden)
 {
     allQuesUi pub(nullptr, peers);
     myQuesUi own(nullptr, peers);
@@ -122,7 +124,7 @@ TEST_F(QaUi, BadgesCountOnlyWhileThePageIsHidden)
     EXPECT_EQ(badge(5), 1);
 }
 
-TEST_F(QaUi, ListAfterAReloginIsCountedAfreshNotOnTop)
+TEST_F(Pages, ListAfterAReloginIsCountedAfreshNotOnTop)
 {
     allQuesUi pub(nullptr, peers);
     myQuesUi own(nullptr, peers);
@@ -139,7 +141,7 @@ TEST_F(QaUi, ListAfterAReloginIsCountedAfreshNotOnTop)
     }
 }
 
-TEST_F(QaUi, AskButtonFollowsTheLogin)
+TEST_F(Pages, AskButtonFollowsTheLogin)
 {
     login.state = 1;
     myQuesUi own(nullptr, peers);
