@@ -595,7 +595,9 @@ endfunction()
 # runs on an X server of its own (scripts/with-own-display.sh), so the suite's other tests
 # run beside it without a window or pointer of theirs landing in its screen. The launched
 # runs still go one at a time (the resource "launched_run"), and each counts as two of
-# ctest's jobs: at most two other tests share the machine with one.
+# ctest's jobs: at most two other tests share the machine with one. They start before the
+# other tests (a cost above any test's seconds), so that their chain, the suite's longest,
+# runs beside the rest instead of after it.
 function(zt_launched_run name script)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABELS OR NOT ARG_TIMEOUT)
@@ -604,7 +606,7 @@ function(zt_launched_run name script)
   add_test(NAME ${name}
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh bash ${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-    RESOURCE_LOCK launched_run PROCESSORS 2)
+    RESOURCE_LOCK launched_run PROCESSORS 2 COST 10000)
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
