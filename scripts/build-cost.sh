@@ -10,9 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 costliest() {
-  # Each command once (a step with several outputs is logged per output), the latest run.
+  # Each command once (a step with several outputs is logged per output), the latest run;
+  # awk, not head, takes the first 20: head would end the pipe early and fail it.
   awk -F'\t' '!/^#/ { cost[$5] = ($2 - $1) / 1000; name[$5] = $4 }
-    END { for (h in cost) printf "%8.1f s  %s\n", cost[h], name[h] }' "$1" | sort -rn | head -20
+    END { for (h in cost) printf "%8.1f s  %s\n", cost[h], name[h] }' "$1" | sort -rn | awk 'NR <= 20'
 }
 
 if [ "${1:-}" = "--log" ]; then
