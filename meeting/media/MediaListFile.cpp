@@ -1,6 +1,7 @@
 #include "meeting/media/MediaListFile.h"
 
 #include "platform/IniFile.h"
+#include "platform/TextTrim.h"
 
 #include <cctype>
 #include <map>
@@ -50,6 +51,9 @@ QStringList entriesOf(const std::vector<std::string>& sectionLines)
                 --end;
             value.resize(end);
         }
+        // Blanks the cuts leave at the end go, as the file's reader drops them: a value
+        // reads the same before and after the list is written again.
+        value = platform::trimmed(value);
         if (strcasecmp(key.c_str(), "Amount") == 0) {
             if (!amountSeen)
                 amount = std::max(0LL, decimal(value));
@@ -64,8 +68,10 @@ QStringList entriesOf(const std::vector<std::string>& sectionLines)
     for (const auto& [index, value] : byIndex) {
         if (index >= amount)
             break;
-        if (!value.empty())
-            paths.append(QString::fromStdString(value));
+        // Emptiness is judged on the text: a lone byte order mark reads as nothing.
+        const QString path = QString::fromStdString(value);
+        if (!path.isEmpty())
+            paths.append(path);
     }
     return paths;
 }

@@ -132,6 +132,9 @@ TEST_F(MediaPlayListTest, ReadsWhatTheFileHoldsWithinItsAmount)
         {"[Media]\nAmount=-2\n0=/a\n", {}},
         {"[Other]\nAmount=1\n0=/a\n", {}},
         {"[Media]\nAmount=2\n0=/a\n0=/b\n1=/a\n", {"/a"}},
+        // A carriage return inside a line ends the value; the blanks before it go.
+        {"[Media]\nAmount=2 \r9\n0=/a \r/b\n1=/c\n", {"/a", "/c"}},
+        {"[Media]\nAmount=2\n0=\xEF\xBB\xBF\n1=/b\n", {"/b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -144,6 +147,7 @@ TEST_F(MediaPlayListTest, ReadsWhatTheFileHoldsWithinItsAmount)
     }
     // A value is cut to 4,095 bytes.
     EXPECT_EQ(medialist::entriesOf({"Amount=1", "0=/" + std::string(5000, 'x')}).value(0).size(), 4095);
+    EXPECT_EQ(medialist::entriesOf({"Amount=1", "0=/x" + std::string(5000, ' ') + "y"}), QStringList{"/x"});
 }
 
 TEST_F(MediaPlayListTest, NamesTheFollowingFileByPlayMode)
