@@ -2,7 +2,8 @@
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
 // playback (the viewer's decoder thread taken off), beside a plain transcode of the same
-// file (libavcodec decoding, the same x264 preset and crf, 16 pictures a second), each
+// file (libavcodec decoding, the same x264 preset, 16 pictures a second, each at the crf the
+// film encoder chose for its picture of the same place, a key frame where it sent one), each
 // --repeats times (at least 5), alternating. Checks that the pictures were sent, received
 // and decoded at the encoder's size; exits 1 when a check fails or the goal (at most 1.3
 // times the transcode) is missed. Built with everything, run by hand or by
@@ -13,6 +14,7 @@
 #include "Tessel.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/transport/FlkFacade.h"
+#include "meeting/media/FilmPacket.h"
 #include "meeting/media/KFLKMediaCallbackImpl.h"
 #include "meeting/media/KFileDecoders.h"
 #include "meeting/media/KMediaDecoderH264.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 extern "C" {
@@ -36,9 +39,17 @@ extern "C" {
 
 namespace {
 
+// What the film encoder chose for one picture it sent: its crf (it lowers the crf while the
+// network keeps up) and whether it was a key frame.
+struct SentChoice {
+    int crf = 28;
+    bool key = false;
+};
+
 // Decodes the whole clip and encodes 16 pictures a second of it like the film encoder: 16
-// ticks a second, each encoding the newest picture due.
-double transcodeCpuPerSecond(const QString& path, double seconds)
+// ticks a second, each encoding the newest picture due; the n-th picture at the crf and key
+// choice of the film encoder's n-th (the last one's beyond them).
+double transcodeCpuPerSecond(const QString& path, double seconds, const std::vector<SentChoice>& choices)
 {
     const double start = bench::processCpuSeconds();
     AVFormatContext* fmt = nullptr;
@@ -51,20 +62,28 @@ double transcodeCpuPerSecond(const QString& path, double seconds)
     AVCodecContext* dec = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(dec, st->codecpar);
     avcodec_open2(dec, codec, nullptr);
-    void* enc = openEncH264(1280, 720, 1, 28, 0, 16, 16000, "fast", "zerolatency", "high444");
+    const SentChoice first = choices.empty() ? SentChoice() : choices.front();
+    int crf = first.crf;
+    void* enc = openEncH264(1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency", "high444");
     std::vector<uint8_t> yuv(size_t(getPicSize(0, 1280, 720)));
     std::vector<uint8_t> out(yuv.size() + 9);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     AVFrame* newest = av_frame_alloc();
-    int type = 1;
     // The ticks before a picture's time encode the one before it.
     int64_t tick = 0;
     auto encodeTicksBefore = [&](int64_t ms) {
         for (; newest->data[0] && tick * 1000 / 16 < ms; ++tick) {
+            const SentChoice choice =
+                choices.empty() ? SentChoice() : choices[std::min(size_t(tick), choices.size() - 1)];
+            if (choice.crf != crf) {
+                crf = choice.crf;
+                reconfigEncH264(enc, 1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency",
+                                "high444");
+            }
+            int type = tick == 0 || choice.key ? 1 : 3;
             getDat(newest, 0, yuv.data(), 1280, 720);
             encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
-            type = 3;
         }
     };
     while (av_read_frame(fmt, pkt) >= 0) {
@@ -176,10 +195,16 @@ int main(int argc, char** argv)
     encOptions.ownTermId = 1;
     encOptions.processorCount = int(std::thread::hardware_concurrency());
     const FilmSendPort transport = FilmSendPort::transport();
+    // The choices of the latest playback, which the transcode after it repeats.
+    std::vector<SentChoice> choices, choicesOfRun;
     encOptions.port.send = [&](unsigned char* data, unsigned size, bool key) {
         const bool ok = transport.send(data, size, key);
-        if (ok)
+        if (ok) {
             ++sent;
+            FilmHeader header;
+            if (header.read(data, size))
+                choicesOfRun.push_back(SentChoice{header.crf, key});
+        }
         return ok;
     };
     int encodedW = 0, encodedH = 0;
@@ -188,6 +213,7 @@ int main(int argc, char** argv)
     // One playback of the clip; CPU seconds per playback second, the viewer's decoder off.
     auto share = [&]() -> double {
         const int sentBefore = sent;
+        choicesOfRun.clear();
         const double viewerBefore = bench::namedThreadsCpuSeconds("FilmDecoder");
         const double start = bench::processCpuSeconds();
         const double wallStart = bench::wallSeconds();
@@ -213,10 +239,11 @@ int main(int argc, char** argv)
         const double played = bench::wallSeconds() - wallStart;
         const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") - viewerBefore;
         sentPerRun.push_back(sent - sentBefore);
+        choices = choicesOfRun;
         return (bench::processCpuSeconds() - start - viewerCpu) / played;
     };
-    const bench::Paired runs =
-        bench::repeatPaired(repeats, share, [&] { return transcodeCpuPerSecond(clip, spec.seconds); });
+    const bench::Paired runs = bench::repeatPaired(
+        repeats, share, [&] { return transcodeCpuPerSecond(clip, spec.seconds, choices); });
     // What is still on its way reaches the viewer.
     waitUntil([&] { return viewerPictures.load() >= sent.load(); }, 5000);
     viewerLink.SetFilmCallback(nullptr);
@@ -232,6 +259,18 @@ int main(int argc, char** argv)
     std::printf("sharer (file decoder, film encoder, transport), without the viewer's decoder: %s\n",
                 bench::describe(ours, "cpu-s/s").c_str());
     std::printf("transcode alike: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::map<int, int> picturesAtCrf;
+    int keys = 0;
+    for (const SentChoice& c : choices) {
+        ++picturesAtCrf[c.crf];
+        keys += c.key ? 1 : 0;
+    }
+    std::string crfs;
+    for (const auto& [crf, count] : picturesAtCrf)
+        crfs += (crfs.empty() ? "" : ", ") + std::to_string(count) + " at crf " + std::to_string(crf);
+    std::printf(
+        "the film encoder's choices in the last playback, which the transcode repeats: %s; %d key frames\n",
+        crfs.c_str(), keys);
     std::printf("pictures: %d sent, %d decoded by the viewer (last %dx%d)\n", sent.load(),
                 viewerPictures.load(), viewerSize.load() / 10000, viewerSize.load() % 10000);
 
