@@ -1,6 +1,7 @@
 #include "meeting/video/ui/KMainVideo.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/ui/KVideoUiController.h"
@@ -105,7 +106,9 @@ void KMainVideo::relayout()
         m_secondTile->show();
         m_secondTile->raise();
         udpateLocalVideoShowState();
-        m_showTimer.start(kShowCheckMs);
+        // On the second boundary with the other one-second checks: started at any moment, a
+        // plain timer wakes the idle program once more each second.
+        startOnSeconds(m_showTimer, kShowCheckMs);
         break;
     }
     case Tiled:

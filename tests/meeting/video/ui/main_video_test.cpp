@@ -76,6 +76,7 @@ TEST_F(MainVideo, OwnPictureInPictureHidesWhileClosedOrInTheFocus)
     EXPECT_EQ(area->secondTile()->nameLabel()->text(), "I");
     EXPECT_EQ(scope.controller.mainVideoCaption(), "Bob");
     EXPECT_TRUE(area->showTimer().isActive());
+    EXPECT_EQ(area->showTimer().timerType(), Qt::VeryCoarseTimer) << "shares the one-second wake-ups";
     const struct {
         int ownStatus;
         short focus;
