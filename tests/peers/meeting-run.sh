@@ -10,6 +10,10 @@
 #       MEETING_RUN_LIBRARY names instead when set: Telcon, the telephone console; with
 #       "-PHONBK", the address book, when PORTAL_URL is set); the run's sound goes to the
 #       devices PULSE_SERVER, PULSE_SINK and PULSE_SOURCE name, when set.
+#   meeting_run_stage BIN PROG                a program folder the launcher runs from: the
+#       launcher, every library, the printer manager, catalogues and sounds of BIN
+#   meeting_run_write_meetinfo PROG MEMBER_ID NICK ACSSVR "MEETING_ID;KEY" [TestCfg lines]
+#       PROG's "meetinfo" (mode 0600) and "TestCfg.ini" for the local test servers
 #   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
 #   meeting_run_stop PROG                     "-stop", then a kill when it does not end
@@ -547,14 +551,24 @@ peers_start_with_sound() {
   peers_start "$@"
 }
 
-meeting_run_start() {
-  local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
-  shift 6
+# The launcher, every library it loads (the meeting and console libraries, the conversion
+# library and the outside libraries they need), the printer manager and the program's
+# catalogues and sounds, copied from BIN into PROG: a folder the launcher runs from.
+meeting_run_stage() {
+  local bin=$1 prog=$2
   mkdir -p "$prog"
   cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
   # The printer's backend runs the program folder's printer manager when a job is done.
   [ -x "$bin/Spoolhand" ] && cp "$bin/Spoolhand" "$prog/"
   meeting_run_copy_files "$bin" "$prog"
+}
+
+# PROG's "TestCfg.ini" (the stock router's identity plus the given "key=value" lines of
+# section CFG) and its "meetinfo" (mode 0600: it holds the meeting key) for member
+# MEMBER_ID called NICK in meeting MEET ("id;key") through the access servers ACSSVR.
+meeting_run_write_meetinfo() {
+  local prog=$1 member=$2 nick=$3 acssvr=$4 meet=$5
+  shift 5
   {
     printf '[CFG]\nrouterIdentity=Access/router\n'
     local line
@@ -563,7 +577,7 @@ meeting_run_start() {
   local hexnick params
   hexnick=$(printf '%s' "$nick" | od -An -tx1 | tr -d ' \n')
   params="-ACSSVR=$acssvr
--MEET=$meet;run-key
+-MEET=$meet
 -ACNT=$member;1;run$member;$hexnick
 -DOMAIN=5
 -BZTYPE=0
@@ -574,6 +588,13 @@ meeting_run_start() {
 "
   fi
   (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
+}
+
+meeting_run_start() {
+  local bin=$1 prog=$2 member=$3 nick=$4 acssvr=$5 meet=$6
+  shift 6
+  meeting_run_stage "$bin" "$prog"
+  meeting_run_write_meetinfo "$prog" "$member" "$nick" "$acssvr" "$meet;run-key" "$@"
   echo "zt-run-$member-$$" >"$prog/run.block"
   echo "${MEETING_RUN_LIBRARY:-Parley}" >"$prog/run.library"
   (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
