@@ -63,6 +63,10 @@ class ShareFile : public CFileTransfer {
     // The program's one instance (module 11's factory).
     static CModelBase* instance();
 
+    // Joins one server's listing into the merged one: one group per owner, each name of a
+    // group once (the first record of it), in the order they came.
+    static void mergeUserFiles(const FileServer::UserFileSeq& from, FileServer::UserFileSeq& into);
+
     explicit ShareFile(FilePeers peers);
     ~ShareFile() override;
 
@@ -180,7 +184,6 @@ class ShareFile : public CFileTransfer {
     // Listing.
     void emitListUpdate();
     void emitStat();
-    static void mergeUserFiles(const FileServer::UserFileSeq& from, FileServer::UserFileSeq& into);
     void forgetListedFile(const TransFileID& fileID);
 
     FilePeers m_peers;

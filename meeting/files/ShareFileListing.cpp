@@ -3,6 +3,9 @@
 #include "meeting/core/modules/FileTransNotify.h"
 #include "meeting/files/ShareFile.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 void ShareFile::listFile()
 {
     std::string ids;
@@ -70,20 +73,32 @@ void ShareFile::emitListUpdate()
 
 void ShareFile::mergeUserFiles(const FileServer::UserFileSeq& from, FileServer::UserFileSeq& into)
 {
-    for (const FileServer::UserFiles& group : from) {
-        auto same = std::find_if(into.begin(), into.end(),
-                                 [&](const FileServer::UserFiles& g) { return g.ownerId == group.ownerId; });
-        if (same == into.end()) {
-            into.push_back(group);
+    // Each owner's group in `into` (the first one of that owner) with the names it holds,
+    // so that a long listing costs one look-up per file.
+    struct Group {
+        size_t index;
+        std::unordered_set<std::string> names;
+    };
+    std::unordered_map<Ice::Short, Group> groups;
+    for (size_t i = 0; i < into.size(); ++i) {
+        auto [entry, added] = groups.try_emplace(into[i].ownerId, Group{i, {}});
+        if (!added)
             continue;
+        for (const FileServer::FileInfo& file : into[i].files)
+            entry->second.names.insert(file.fileName);
+    }
+    for (const FileServer::UserFiles& group : from) {
+        auto [entry, added] = groups.try_emplace(group.ownerId, Group{into.size(), {}});
+        if (added) {
+            FileServer::UserFiles fresh;
+            fresh.ownerId = group.ownerId;
+            into.push_back(std::move(fresh));
         }
-        for (const FileServer::FileInfo& file : group.files) {
-            const bool listed =
-                std::any_of(same->files.begin(), same->files.end(),
-                            [&](const FileServer::FileInfo& f) { return f.fileName == file.fileName; });
-            if (!listed)
-                same->files.push_back(file);
-        }
+        // A name already in the group, also one the same group listed before, is dropped.
+        FileServer::FileInfoSeq& files = into[entry->second.index].files;
+        for (const FileServer::FileInfo& file : group.files)
+            if (entry->second.names.insert(file.fileName).second)
+                files.push_back(file);
     }
 }
 

@@ -13,15 +13,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -282,11 +288,21 @@ void FileShareViewLib::res_actorChanged(short terminalId)
 
 void FileShareViewLib::res_statFileServer(const FileServer::StatResponse& statRs)
 {
-    // KiB counts of the servers; a server that reports more used than it holds has none.
-    const qint64 freeKiB = static_cast<qint64>(statRs.totalSpace) - static_cast<qint64>(statRs.usedSpace);
-    m_freeBytes = freeKiB > 0 ? freeKiB * 1024 : 0;
+    m_freeBytes = freeBytesOf(statRs.totalSpace, statRs.usedSpace);
     m_freeLabel->setText(tr("Free space:") + formatSizeMB(m_freeBytes));
     zlog::FileTran.info("net-disk free space %lld bytes", static_cast<long long>(m_freeBytes));
+}
+
+qint64 FileShareViewLib::freeBytesOf(qint64 totalKiB, qint64 usedKiB)
+{
+    // KiB counts of the servers; a server that reports more used than it holds has none.
+    // Any figure a server sends stays in range: the difference saturates and the product
+    // is clamped before it is formed.
+    constexpr qint64 kMaxKiB = std::numeric_limits<qint64>::max() / 1024;
+    qint64 freeKiB = 0;
+    if (__builtin_sub_overflow(totalKiB, usedKiB, &freeKiB))
+        freeKiB = usedKiB < 0 ? kMaxKiB : 0;
+    return std::clamp<qint64>(freeKiB, 0, kMaxKiB) * 1024;
 }
 
 void FileShareViewLib::res_listFileUpdate(const FileServer::UserFileSeq& userFiles)
@@ -294,7 +310,20 @@ void FileShareViewLib::res_listFileUpdate(const FileServer::UserFileSeq& userFil
     setEnabled(true);
     m_serverTable->setSortingEnabled(false);
     m_serverTable->setUpdatesEnabled(false);
-    std::vector<bool> stale(static_cast<size_t>(m_serverTable->rowCount()), true);
+
+    // The rows shown before this pass, by the page's key. Rows are only updated until the
+    // pass ends, so a row found here keeps its index, and only such rows are marked seen.
+    const int shownRows = m_serverTable->rowCount();
+    QHash<ServerRowKey, int> shown;
+    shown.reserve(shownRows);
+    for (int row = 0; row < shownRows; ++row)
+        if (const auto* item = dynamic_cast<const SvrFileNameItem*>(m_serverTable->item(row, 0)))
+            shown.insert({item->info().ownerId, item->info().fileName}, row);
+    std::vector<bool> seen(static_cast<size_t>(shownRows), false);
+
+    QSet<ServerRowKey> listed;
+    std::vector<SvrFileInfo> fresh;
+    int duplicates = 0;
     for (const FileServer::UserFiles& owner : userFiles) {
         for (const FileServer::FileInfo& file : owner.files) {
             if (file.fstatus != FileServer::FILE_FINISHED)
@@ -309,18 +338,50 @@ void FileShareViewLib::res_listFileUpdate(const FileServer::UserFileSeq& userFil
                 zlog::FileTran.warning("listed file of %d skipped: not a bare name", owner.ownerId);
                 continue;
             }
-            const int row = findServerRow(info.fileName, info.ownerId);
-            if (row < 0) {
-                Add2SvrList(info);
+            // One row per owner and name as shown: a file listed twice, or two names that
+            // decode to the same text, show once, with the first record.
+            const ServerRowKey key{info.ownerId, info.fileName};
+            if (listed.contains(key)) {
+                ++duplicates;
+                continue;
+            }
+            listed.insert(key);
+            const auto row = shown.constFind(key);
+            if (row == shown.constEnd()) {
+                fresh.push_back(std::move(info));
             } else {
-                stale[static_cast<size_t>(row)] = false;
-                updateServerRow(row, info);
+                seen[static_cast<size_t>(row.value())] = true;
+                updateServerRow(row.value(), info);
             }
         }
     }
-    for (int row = static_cast<int>(stale.size()) - 1; row >= 0; --row)
-        if (stale[static_cast<size_t>(row)])
-            m_serverTable->removeRow(row);
+    if (duplicates > 0)
+        zlog::FileTran.warning("net-disk list names %d files more than once: shown once", duplicates);
+
+    // Rows no longer listed go, in runs from the bottom up.
+    for (int row = shownRows - 1; row >= 0;) {
+        if (seen[static_cast<size_t>(row)]) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && !seen[static_cast<size_t>(first - 1)])
+            --first;
+        m_serverTable->model()->removeRows(first, row - first + 1);
+        row = first - 1;
+    }
+
+    // New files fill the rows the list may still take; the rest wait for a later listing.
+    const int room = std::max(0, kMaxServerRows - m_serverTable->rowCount());
+    const int added = std::min(room, static_cast<int>(fresh.size()));
+    if (added < static_cast<int>(fresh.size()))
+        zlog::FileTran.warning("net-disk list holds %d rows: %d listed files not shown", kMaxServerRows,
+                               static_cast<int>(fresh.size()) - added);
+    int row = m_serverTable->rowCount();
+    m_serverTable->setRowCount(row + added);
+    for (int i = 0; i < added; ++i)
+        fillServerRow(row++, fresh[static_cast<size_t>(i)]);
+
     m_serverTable->setUpdatesEnabled(true);
     m_serverTable->setSortingEnabled(true);
     zlog::FileTran.info("net-disk list shows %d files", m_serverTable->rowCount());
@@ -337,10 +398,8 @@ int FileShareViewLib::findServerRow(const QString& name, short ownerId) const
     return -1;
 }
 
-void FileShareViewLib::Add2SvrList(const SvrFileInfo& info)
+void FileShareViewLib::fillServerRow(int row, const SvrFileInfo& info)
 {
-    const int row = m_serverTable->rowCount();
-    m_serverTable->insertRow(row);
     auto* name = new SvrFileNameItem(info);
     name->setText(info.fileName);
     name->setIcon(fileIcon(info.fileName));

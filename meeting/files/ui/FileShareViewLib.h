@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QMap>
+#include <QPair>
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +31,12 @@ class FileShareViewLib : public QWidget {
 
     // Badge id of the net-disk tab.
     static constexpr int kBadgeId = 3;
+    // The most files the server list shows; a listing with more adds rows only up to it
+    // (the rest are logged and wait for a later listing).
+    static constexpr int kMaxServerRows = 500;
+
+    // Free bytes from the servers' KiB counts: never negative, never past 64 bits.
+    static qint64 freeBytesOf(qint64 totalKiB, qint64 usedKiB);
 
     // "12.3MB": bytes in MiB with one decimal.
     static QString formatSizeMB(qint64 bytes);
@@ -96,7 +103,10 @@ class FileShareViewLib : public QWidget {
   private:
     void buildForm();
     void updateUploadRight();
-    void Add2SvrList(const SvrFileInfo& info);
+    // A server row's key: owner and file name as shown.
+    using ServerRowKey = QPair<short, QString>;
+    // Fills an empty row of the server list with a file.
+    void fillServerRow(int row, const SvrFileInfo& info);
     void updateServerRow(int row, const SvrFileInfo& info);
     void removeServerRow(const QString& name, short ownerId);
     QIcon fileIcon(const QString& fileName);

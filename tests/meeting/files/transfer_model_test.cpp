@@ -3,6 +3,7 @@
 #include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/files/DownTask.h"
 #include "meeting/files/FileConnectMgr.h"
+#include "meeting/files/ShareFile.h"
 #include "meeting/files/TransferWindow.h"
 
 #include "tests/support/TempProgramDir.h"
@@ -51,6 +52,52 @@ TEST(TransferPercentTest, DivisionComesFirst)
                  {1000, 1000, 100}, {0, 1000, 0},    {5, 0, 0},       {1LL << 40, 1LL << 41, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(transferPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
+
+// Listings of several servers join by owner; a name comes once per owner, also where one
+// server's group (or two groups of one owner) names it twice.
+TEST(ListMergeTest, OwnersJoinAndEveryNameOfAGroupComesOnce)
+{
+    const auto file = [](const std::string& name, long long size) {
+        FileServer::FileInfo f{};
+        f.fileName = name;
+        f.srcSize = size;
+        return f;
+    };
+    const auto group = [](short owner, FileServer::FileInfoSeq files) {
+        FileServer::UserFiles g{};
+        g.ownerId = owner;
+        g.files = std::move(files);
+        return g;
+    };
+    using Listed = std::vector<std::pair<short, std::vector<std::pair<std::string, long long>>>>;
+    const struct {
+        const char* what;
+        std::vector<FileServer::UserFileSeq> servers;
+        Listed merged;
+    } cases[] = {
+        {"two servers share a name",
+         {{group(7, {file("A", 1), file("B", 2)})}, {group(7, {file("B", 3), file("C", 4)})}},
+         {{7, {{"A", 1}, {"B", 2}, {"C", 4}}}}},
+        {"one group names a file twice",
+         {{group(7, {file("A", 1), file("A", 2), file("B", 3)}), group(5, {file("A", 4)})}},
+         {{7, {{"A", 1}, {"B", 3}}}, {5, {{"A", 4}}}}},
+        {"two groups of one owner in one listing",
+         {{group(7, {file("A", 1)}), group(5, {}), group(7, {file("A", 2), file("B", 3)})}},
+         {{7, {{"A", 1}, {"B", 3}}}, {5, {}}}},
+    };
+    for (const auto& c : cases) {
+        FileServer::UserFileSeq merged;
+        for (const FileServer::UserFileSeq& listing : c.servers)
+            ShareFile::mergeUserFiles(listing, merged);
+        Listed got;
+        for (const FileServer::UserFiles& g : merged) {
+            got.push_back({g.ownerId, {}});
+            for (const FileServer::FileInfo& f : g.files)
+                got.back().second.push_back({f.fileName, f.srcSize});
+        }
+        EXPECT_EQ(got, c.merged) << c.what;
+    }
 }
 
 // Answers arriving at a steady rate after a steady round trip: the window covers the

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 class FileShareListTest : public FileSharePageTest {};
@@ -49,6 +51,23 @@ TEST_F(FileShareListTest, FreeSpaceIsSixtyFourBitAndNeverNegative)
     page->res_statFileServer(st);
     EXPECT_EQ(page->freeBytes(), 0);
     EXPECT_EQ(page->freeSpaceLabel()->text(), "Free space:0.0MB");
+
+    // Whatever the servers report, the figure neither wraps nor goes negative.
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    constexpr qint64 kTop = kMax / 1024 * 1024;
+    const struct {
+        qint64 total, used, free;
+    } cases[] = {{kMax, 0, kTop},        {kMax, -1, kTop},      {kMax / 1024 + 1, 0, kTop},
+                 {kMax / 1024, 0, kTop}, {kMin, 1, 0},          {0, kMin, kTop},
+                 {0, kMax, 0},           {100, -50, 150 * 1024}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileShareViewLib::freeBytesOf(c.total, c.used), c.free) << c.total << " " << c.used;
+        st.totalSpace = c.total;
+        st.usedSpace = c.used;
+        page->res_statFileServer(st);
+        EXPECT_EQ(page->freeBytes(), c.free) << c.total << " " << c.used;
+    }
 }
 
 TEST_F(FileShareListTest, ListMergesWithShownRowsAndDropsStaleOnes)
@@ -73,6 +92,54 @@ TEST_F(FileShareListTest, ListMergesWithShownRowsAndDropsStaleOnes)
     const int d = page->findServerRow("d.txt", 5);
     ASSERT_GE(d, 0);
     EXPECT_EQ(page->serverTable()->item(d, 3)->text(), "4KB");
+}
+
+// A file named twice in one listing once wrote past the rows marked before the pass (on
+// an empty page: through a null pointer).
+TEST_F(FileShareListTest, AFileListedTwiceIsShownOnce)
+{
+    // Names that differ only in bytes that are no UTF-8 read the same once decoded.
+    const std::string notUtf8A = "r\xff.txt", notUtf8B = "r\xfe.txt";
+    // On an empty page, then with every row shown.
+    for (int pass = 0; pass < 2; ++pass) {
+        page->res_listFileUpdate(
+            {owner(7, {record("shown.txt", 1), record("twice.txt", 2048), record("shown.txt", 3),
+                       record("twice.txt", 4096), record(notUtf8A, 5), record(notUtf8B, 6)}),
+             owner(7, {record("twice.txt", 8192)}), owner(5, {record("twice.txt", 1)})});
+        QStringList names = serverNames();
+        names.sort();
+        EXPECT_EQ(names, QStringList(
+                             {QString::fromUtf8("r\xef\xbf\xbd.txt"), "shown.txt", "twice.txt", "twice.txt"}))
+            << pass;
+        const int twice = page->findServerRow("twice.txt", 7);
+        ASSERT_GE(twice, 0);
+        EXPECT_EQ(page->serverTable()->item(twice, 3)->text(), "2KB") << "the first record counts";
+        EXPECT_GE(page->findServerRow("twice.txt", 5), 0);
+    }
+}
+
+// A listing adds rows only up to the cap; files that leave make room for the ones waiting.
+TEST_F(FileShareListTest, OneListingAddsRowsOnlyUpToTheCap)
+{
+    const int cap = FileShareViewLib::kMaxServerRows;
+    FileServer::FileInfoSeq many;
+    for (int i = 0; i < cap + 50; ++i)
+        many.push_back(record("f" + std::to_string(i), 1));
+    page->res_listFileUpdate({owner(7, many)});
+    EXPECT_EQ(page->serverTable()->rowCount(), cap);
+    EXPECT_GE(page->findServerRow("f0", 7), 0);
+    EXPECT_GE(page->findServerRow(QString("f%1").arg(cap - 1), 7), 0);
+    EXPECT_EQ(page->findServerRow(QString("f%1").arg(cap), 7), -1);
+
+    many.erase(many.begin(), many.begin() + 20);
+    page->res_listFileUpdate({owner(7, many)});
+    EXPECT_EQ(page->serverTable()->rowCount(), cap);
+    EXPECT_EQ(page->findServerRow("f19", 7), -1);
+    EXPECT_GE(page->findServerRow("f20", 7), 0);
+    EXPECT_GE(page->findServerRow(QString("f%1").arg(cap + 19), 7), 0);
+    EXPECT_EQ(page->findServerRow(QString("f%1").arg(cap + 20), 7), -1);
+    for (int row = 0; row < page->serverTable()->rowCount(); ++row)
+        ASSERT_TRUE(page->serverTable()->operCell(row)) << row;
 }
 
 TEST_F(FileShareListTest, NamesTheEngineRefusesAreNotListedAndBigFilesKeepTheirSize)
