@@ -3,6 +3,9 @@
 #include "platform/IniFile.h"
 #include "platform/TextTrim.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <strings.h>
@@ -27,6 +30,35 @@ long long decimal(const std::string& text)
     return n;
 }
 
+// A value's bytes as the entry they read as. The entry is what reads back the same once
+// written again: the text decoded with every byte order mark kept (the usual decoding
+// drops a leading one, so a written mark would vanish on the next reading), cut to the
+// limit in the UTF-8 it is written as (a byte that is no UTF-8 is written as three), at a
+// character boundary, without the blanks at its ends, and without the run of byte order
+// marks and blanks it may begin with (a mark is no part of a path: a value of nothing
+// else is empty).
+QString entryOf(const std::string& value)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QByteArray bytes =
+        QString(decode(QByteArrayView(value.data(), static_cast<qsizetype>(value.size())))).toUtf8();
+    if (static_cast<size_t>(bytes.size()) > kMaxValueBytes) {
+        qsizetype end = static_cast<qsizetype>(kMaxValueBytes);
+        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    const std::string_view kept = platform::trimView(std::string_view(bytes.constData(), bytes.size()));
+    QStringDecoder again(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString entry = again(QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())));
+    qsizetype lead = 0;
+    while (lead < entry.size() &&
+           (entry[lead] == QChar(0xFEFF) ||
+            (entry[lead].unicode() < 0x80 && platform::isBlankChar(char(entry[lead].unicode())))))
+        ++lead;
+    return entry.mid(lead);
+}
+
 } // namespace
 
 QStringList entriesOf(const std::vector<std::string>& sectionLines)
@@ -44,19 +76,9 @@ QStringList entriesOf(const std::vector<std::string>& sectionLines)
         std::string value = line.substr(eq + 1);
         // A carriage return ends the value, as it does when the value is written.
         value = value.substr(0, value.find('\r'));
-        if (value.size() > kMaxValueBytes) {
-            // Cut to the limit, but never inside a UTF-8 character.
-            size_t end = kMaxValueBytes;
-            while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
-                --end;
-            value.resize(end);
-        }
-        // Blanks the cuts leave at the end go, as the file's reader drops them: a value
-        // reads the same before and after the list is written again.
-        value = platform::trimmed(value);
         if (strcasecmp(key.c_str(), "Amount") == 0) {
             if (!amountSeen)
-                amount = std::max(0LL, decimal(value));
+                amount = std::max(0LL, decimal(platform::trimmed(value)));
             amountSeen = true;
             continue;
         }
@@ -68,8 +90,7 @@ QStringList entriesOf(const std::vector<std::string>& sectionLines)
     for (const auto& [index, value] : byIndex) {
         if (index >= amount)
             break;
-        // Emptiness is judged on the text: a lone byte order mark reads as nothing.
-        const QString path = QString::fromStdString(value);
+        const QString path = entryOf(value);
         if (!path.isEmpty())
             paths.append(path);
     }

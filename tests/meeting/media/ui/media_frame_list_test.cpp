@@ -150,6 +150,35 @@ TEST_F(MediaPlayListTest, ReadsWhatTheFileHoldsWithinItsAmount)
     EXPECT_EQ(medialist::entriesOf({"Amount=1", "0=/x" + std::string(5000, ' ') + "y"}), QStringList{"/x"});
 }
 
+// What a list file reads as is written again as the same list: byte order marks, bytes
+// that are no UTF-8 (each written as three) and cuts do not change an entry once more.
+TEST_F(MediaPlayListTest, WhatIsReadIsWrittenAndReadBackTheSame)
+{
+    const struct {
+        std::string value;
+        QString entry;
+    } cases[] = {
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[i", "[i"},
+        {"\xEF\xBB\xBF \xEF\xBB\xBF/a", "/a"},
+        {"/a\xEF\xBB\xBF", QString::fromUtf8("/a\xEF\xBB\xBF")},
+        {"\xEF\xBB\xBF", ""},
+        {"/" + std::string(4094, '\xff'), "/" + QString(1364, QChar(0xFFFD))},
+        {"/" + std::string(4092, 'x') + "\xC3\xA9", "/" + QString(4092, 'x') + QChar(0xE9)},
+        {"/" + std::string(4093, 'x') + "\xC3\xA9", "/" + QString(4093, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 16));
+        QFile f(listFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::fromStdString("[Media]\nAmount=8\n0=/first\n7=" + c.value + "\n"));
+        f.close();
+        const QStringList read = medialist::load(listFile());
+        EXPECT_EQ(read, c.entry.isEmpty() ? QStringList{"/first"} : (QStringList{"/first", c.entry}));
+        ASSERT_TRUE(medialist::save(listFile(), read));
+        EXPECT_EQ(medialist::load(listFile()), read);
+    }
+}
+
 TEST_F(MediaPlayListTest, NamesTheFollowingFileByPlayMode)
 {
     MediaPlayList list(nullptr, world.services());
