@@ -357,8 +357,7 @@ void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, const st
         }
         if (m_file->transferSize() < 0 && task.range.key < 0 && conn == m_main) {
             m_file->item->transferSize = position;
-            m_file->waitingBlocks.clear();
-            m_file->content.resize(static_cast<size_t>(position));
+            m_file->EndAt(position);
         }
         if (m_file->IsFinished()) {
             logDownLoadInfo("file download finished! (%d:%s)", m_file->fileId, m_file->item->name.c_str());

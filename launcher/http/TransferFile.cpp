@@ -6,7 +6,6 @@
 #include "launcher/update/UpdateItems.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unistd.h>
 
 CTransferFile::CTransferFile(int fileId_, SFileTransItem* item_, const std::string& localBase,
@@ -47,6 +46,7 @@ void CTransferFile::Reset(int size)
     // Nothing is allocated for the announced size: the buffer grows as data arrives,
     // and only while this file is being transferred.
     std::string().swap(content);
+    pieces.clear();
     SWaitDownBlk block;
     block.start = 0;
     block.end = size;
@@ -102,10 +102,7 @@ bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, cons
         return false;
     }
     const int end = static_cast<int>(end64);
-    if (static_cast<int>(content.size()) < end)
-        content.resize(static_cast<size_t>(end));
-    if (!data.empty())
-        std::memcpy(&content[static_cast<size_t>(position)], data.data(), data.size());
+    keep(position, data);
     for (auto it = waitingBlocks.begin(); it != waitingBlocks.end();) {
         SWaitDownBlk& block = it->second;
         const int blockEnd = block.end < 0 ? INT32_MAX : block.end;
@@ -133,6 +130,66 @@ bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, cons
         ++it;
     }
     return true;
+}
+
+void CTransferFile::keep(int position, const std::string& data)
+{
+    const int end = position + static_cast<int>(data.size());
+    const auto held = [&] { return static_cast<int>(content.size()); };
+    if (position <= held()) {
+        if (end > held())
+            content.append(data, static_cast<size_t>(held() - position), std::string::npos);
+    } else {
+        // Only the gaps between the pieces held are filled, each at most once per write;
+        // a gap right behind a piece extends it. Pieces are never joined to the piece
+        // behind them: the helpers fetch backwards, and each join would copy the tail.
+        int at = position;
+        auto next = pieces.upper_bound(at);
+        if (next != pieces.begin()) {
+            const auto before = std::prev(next);
+            at = std::max(at, before->first + static_cast<int>(before->second.size()));
+        }
+        while (at < end) {
+            next = pieces.lower_bound(at);
+            const int gapEnd = next == pieces.end() ? end : std::min(end, next->first);
+            if (gapEnd > at) {
+                std::string part =
+                    data.substr(static_cast<size_t>(at - position), static_cast<size_t>(gapEnd - at));
+                auto before = pieces.lower_bound(at);
+                if (before != pieces.begin() &&
+                    std::prev(before)->first + static_cast<int>(std::prev(before)->second.size()) == at)
+                    std::prev(before)->second += part;
+                else
+                    pieces.emplace(at, std::move(part));
+            }
+            if (next == pieces.end() || next->first >= end)
+                break;
+            at = next->first + static_cast<int>(next->second.size());
+        }
+    }
+    // Pieces the head reaches now join it.
+    while (!pieces.empty() && pieces.begin()->first <= held()) {
+        const auto first = pieces.begin();
+        const size_t covered = static_cast<size_t>(held() - first->first);
+        if (covered < first->second.size())
+            content.append(first->second, covered, std::string::npos);
+        pieces.erase(first);
+    }
+}
+
+void CTransferFile::EndAt(int size)
+{
+    waitingBlocks.clear();
+    pieces.clear();
+    content.resize(static_cast<size_t>(std::max(0, size)));
+}
+
+size_t CTransferFile::heldBytes() const
+{
+    size_t bytes = content.capacity();
+    for (const auto& [position, piece] : pieces)
+        bytes += piece.capacity();
+    return bytes;
 }
 
 int CTransferFile::FinishedSize() const

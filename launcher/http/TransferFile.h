@@ -1,5 +1,7 @@
 // One file transfer, held whole in memory once its data arrives, with the byte ranges
-// still to fetch.
+// still to fetch. Blocks arrive in any order (the helpers fetch from the end): what
+// arrived behind a gap waits apart until the gap fills, so the memory held follows the
+// bytes received, never the size a server announces.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,11 @@ class CTransferFile {
     bool WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data);
     // Forgets what arrived; nothing is allocated before data arrives.
     void Reset(int size);
+    // The download ends at size (a whole-file answer without a size ended there): the
+    // bytes held are cut or padded to it and nothing waits any more.
+    void EndAt(int size);
+    // Bytes held for this file: the contiguous head and the pieces waiting behind gaps.
+    size_t heldBytes() const;
     int FinishedSize() const;
     bool IsFinished() const;
     int transferSize() const;
@@ -54,7 +61,16 @@ class CTransferFile {
     int fileId = 0;
     std::string remotePath;
     SFileTransItem* item = nullptr; // the caller's, not owned
+    // The file from its start as far as it arrived without a gap; once the file is
+    // finished, all of it.
     std::string content;
+    // Bytes that arrived behind a gap, by position: disjoint, none touching the head.
+    // Where two answers cover the same bytes, the first one kept counts.
+    std::map<int, std::string> pieces;
     std::string localPath;
     std::map<int, SWaitDownBlk> waitingBlocks;
+
+  private:
+    // Keeps the bytes of [position, position + size) not held yet.
+    void keep(int position, const std::string& data);
 };

@@ -157,13 +157,18 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
     CTransferFile up(3, &upload, "", "");
     EXPECT_FALSE(up.GetNextBlock(&a, range));
 
-    // Nothing is allocated for an announced size: the buffer grows with the data.
+    // Nothing is allocated for an announced size: what is held grows with the data, and
+    // bytes behind a gap wait apart until it fills.
     SFileTransItem large("large", false);
     large.transferSize = 600 * 1024 * 1024;
     CTransferFile lazy(5, &large, "", "");
     EXPECT_EQ(lazy.content.capacity() < 1024, true);
     ASSERT_TRUE(lazy.WriteBlkData(&a, 100, "xyz"));
-    EXPECT_EQ(lazy.content.size(), 103u);
+    EXPECT_TRUE(lazy.content.empty());
+    EXPECT_LT(lazy.heldBytes(), 1024u);
+    ASSERT_TRUE(lazy.WriteBlkData(&a, 0, std::string(100, 'w')));
+    EXPECT_EQ(lazy.content, std::string(100, 'w') + "xyz");
+    EXPECT_TRUE(lazy.pieces.empty());
 
     // Without sizes a download may not grow beyond 16 MiB; a described size bounds it.
     SFileTransItem unsized("n", false);
@@ -171,6 +176,72 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
     EXPECT_EQ(open.limitBytes(), 16LL * 1024 * 1024);
     unsized.transferSize = 100;
     EXPECT_EQ(open.limitBytes(), 100);
+}
+
+// The helpers fetch from the end of the file: the first block of a file announced at
+// 1 GiB lies at its end, and its first bytes once made the buffer the whole 1 GiB.
+TEST(TransferBlocks, BlocksFromTheEndHoldOnlyWhatArrived)
+{
+    SFileTransItem huge("huge", false);
+    huge.transferSize = 1024 * 1024 * 1024;
+    CTransferFile file(1, &huge, "", "");
+    ZT_WinHttpSession session;
+    CHttpUpDownConnection helper(&session);
+    SBlockRange range;
+    ASSERT_TRUE(file.GetNextBlock(&helper, range));
+    EXPECT_EQ(range.end, huge.transferSize);
+    ASSERT_TRUE(file.WriteBlkData(&helper, range.start, std::string(100, 'x')));
+    EXPECT_LT(file.heldBytes(), 64u * 1024);
+}
+
+// Blocks from the end, overlapping answers and the main stream from the start, in any
+// order, make up the file byte for byte; the first bytes kept for a place count.
+TEST(TransferBlocks, BlocksInAnyOrderMakeUpTheFile)
+{
+    std::string data(70000, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>('a' + i * 7 % 26);
+    const auto part = [&](int start, int end) { return data.substr(size_t(start), size_t(end - start)); };
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> writes;
+    } cases[] = {
+        {"the main stream alone", {{0, 30000}, {30000, 70000}}},
+        {"the end first, backwards", {{49520, 70000}, {29040, 49520}, {8560, 29040}, {0, 8560}}},
+        {"helpers in pieces, then the head",
+         {{60000, 70000},
+          {55000, 60000},
+          {49520, 55000},
+          {20000, 21000},
+          {0, 20000},
+          {21000, 49520},
+          {20000, 21000}}},
+        {"overlaps and repeats",
+         {{40000, 50000}, {45000, 60000}, {30000, 70000}, {40000, 41000}, {10, 20}, {0, 35000}}},
+    };
+    ZT_WinHttpSession session;
+    CHttpUpDownConnection conn(&session);
+    for (const auto& c : cases) {
+        SFileTransItem item("f", false);
+        item.transferSize = static_cast<int>(data.size());
+        CTransferFile file(1, &item, "", "");
+        for (const auto& [start, end] : c.writes) {
+            ASSERT_TRUE(file.WriteBlkData(&conn, start, part(start, end))) << c.what;
+            EXPECT_LE(
+                file.content.size() +
+                    [&] {
+                        size_t n = 0;
+                        for (const auto& [at, piece] : file.pieces)
+                            n += piece.size();
+                        return n;
+                    }(),
+                data.size())
+                << c.what;
+        }
+        EXPECT_TRUE(file.IsFinished()) << c.what;
+        EXPECT_TRUE(file.pieces.empty()) << c.what;
+        EXPECT_TRUE(file.content == data) << c.what;
+    }
 }
 
 // Records the end of each task. Like the manager, which clears a task later on its own
