@@ -113,6 +113,14 @@ bool IMHistoryFile::openFile(int meetId_, int keepDays)
             }
         }
     }
+    if (file.size() > kMaxFileBytes) {
+        zlog::IM.warning("ReinitFile! (size:%lld above %lld)", static_cast<long long>(file.size()),
+                         static_cast<long long>(kMaxFileBytes));
+        if (!ReinitFile()) {
+            close();
+            return false;
+        }
+    }
     if (file.size() < kHeaderBytes && !ReinitFile()) {
         close();
         return false;
@@ -179,7 +187,39 @@ bool IMHistoryFile::ReadMsgList(int keepDays, int& expired)
         if (!file.seek(pos + head.length))
             return false;
     }
+    if (entries.size() > kMaxRecords) {
+        const int excess = entries.size() - kMaxRecords;
+        zlog::IM.warning("im history holds %d records: the oldest %d dropped",
+                         static_cast<int>(entries.size()), excess);
+        entries.erase(entries.begin(), entries.begin() + excess);
+        expired += excess;
+    }
     return true;
+}
+
+bool IMHistoryFile::makeRoom(int length)
+{
+    const auto fileEnd = [this] {
+        return entries.isEmpty() ? qint64(kHeaderBytes)
+                                 : qint64(entries.back().filePos) + entries.back().length;
+    };
+    if (entries.size() < kMaxRecords && fileEnd() + length <= kMaxFileBytes)
+        return true;
+    // Bytes of the records kept, from the newest back.
+    qint64 bytes = kHeaderBytes + length;
+    int keep = 0;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (keep + 1 > kMaxRecords * 3 / 4 || bytes + entries[i].length > kMaxFileBytes * 3 / 4)
+            break;
+        bytes += entries[i].length;
+        ++keep;
+    }
+    zlog::IM.info("im history full: the oldest %d of %d records dropped",
+                  static_cast<int>(entries.size()) - keep, static_cast<int>(entries.size()));
+    entries.erase(entries.begin(), entries.end() - keep);
+    if (SaveMsgList())
+        return true;
+    return startAfresh("SaveMsgList");
 }
 
 bool IMHistoryFile::SaveMsgList()
@@ -218,6 +258,8 @@ bool IMHistoryFile::writeMsg(int msgIndex, short senderTermID, const QString& te
         return false;
     const QByteArray bytes = storedBytes(text);
     const int16_t length = static_cast<int16_t>(kHeadBytes + bytes.size());
+    if (!makeRoom(length))
+        return false;
     const qint64 pos =
         entries.isEmpty() ? kHeaderBytes : qint64(entries.back().filePos) + entries.back().length;
     if (!file.seek(pos)) {

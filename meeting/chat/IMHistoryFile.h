@@ -22,6 +22,12 @@ class IMHistoryFile {
     static constexpr int kHeadBytes = 12;
     // The 16-bit record length caps a text at this many bytes.
     static constexpr int kMaxTextBytes = 32767 - kHeadBytes;
+    // The history keeps at most this many records and the file at most this many bytes:
+    // an append that would pass either first drops the oldest records, down to three
+    // quarters of both. A larger file found at opening was not written here and starts
+    // afresh; records past the count are dropped from the oldest.
+    static constexpr int kMaxRecords = 20000;
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
     // The process-wide history on "Tmp/imTemp.txt" of the current directory.
     static IMHistoryFile& instance();
@@ -65,6 +71,9 @@ class IMHistoryFile {
     bool saveMsgToHtml(QIODevice* out, const QString& picDir, const QString& text);
     // Resets the file after a damage that leaves it unparseable; false when even that fails.
     bool startAfresh(const char* what);
+    // Drops the oldest records until an append of `length` bytes stays within three
+    // quarters of both bounds, and compacts the file; false when that fails.
+    bool makeRoom(int length);
     bool copyablePicture(const QString& src) const;
 
     QString fileName;

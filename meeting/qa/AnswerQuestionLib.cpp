@@ -345,7 +345,9 @@ void AnswerQuestionLib::slot_askQuesRsp(int)
 
 void AnswerQuestionLib::slot_getQuesListFinished(C::QuesList QuesList)
 {
-    questions.setQuestions(QuesList);
+    if (const size_t left = questions.setQuestions(QuesList))
+        zlog::AnsQues.warning("question list: %zu records left out, %zu questions held", left,
+                              questions.table().size());
     emit s_receiveQuesList(true);
 }
 
@@ -356,7 +358,12 @@ void AnswerQuestionLib::slot_getQuesListEx()
 
 void AnswerQuestionLib::slot_getQuesTypeFinished(C::QuesTypeList typeList)
 {
-    questions.setTypes(typeList);
+    if (!questions.setTypes(typeList)) {
+        zlog::AnsQues.warning("type list of %zu types refused: more than %zu", typeList.size(),
+                              QuestionTable::kMaxTypes);
+        emit s_receiveTypeList(false);
+        return;
+    }
     emit s_receiveTypeList(true);
 }
 
@@ -368,7 +375,11 @@ void AnswerQuestionLib::slot_getQuesTypeEx()
 void AnswerQuestionLib::slot_askQuesNotify(int id, C::QuesAsk asQue)
 {
     if (!questions.addAsked(id, asQue)) {
-        zlog::AnsQues.error("askQuesNotify id %d already exists.", id);
+        if (questions.find(id))
+            zlog::AnsQues.error("askQuesNotify id %d already exists.", id);
+        else
+            zlog::AnsQues.warning("askQuesNotify id %d not taken: %zu questions held", id,
+                                  questions.table().size());
         return;
     }
     emit s_askQuesNotify(id);
@@ -437,6 +448,9 @@ void AnswerQuestionLib::slot_quesTypeChangeNotify(int id, std::string typeID)
 void AnswerQuestionLib::slot_modifyQuesTypeNotify(short, C::QuesTypeList quesType)
 {
     const QuestionTable::TypeDiff diff = questions.replaceTypes(quesType);
+    if (diff.refused)
+        zlog::AnsQues.warning("type list of %zu types refused: more than %zu", quesType.size(),
+                              QuestionTable::kMaxTypes);
     if (!diff.empty())
         emit s_quesTypesChanged(diff.added, diff.deleted, diff.renamed);
 }

@@ -4,19 +4,54 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace C = Conference;
 
-void QuestionTable::setQuestions(const C::QuesList& list)
+namespace {
+
+// The first type of each key in a list.
+std::unordered_map<std::string, const C::QuesType*> typesByKey(const C::QuesTypeList& list)
+{
+    std::unordered_map<std::string, const C::QuesType*> byKey;
+    byKey.reserve(list.size());
+    for (const C::QuesType& t : list)
+        byKey.emplace(t.typeID, &t);
+    return byKey;
+}
+
+} // namespace
+
+size_t QuestionTable::setQuestions(const C::QuesList& list)
 {
     m_table.clear();
-    for (const C::QuesInf& q : list)
-        m_table[q.id] = q;
+    size_t left = 0;
+    for (const C::QuesInf& q : list) {
+        auto at = m_table.find(q.id);
+        if (at != m_table.end())
+            at->second = q;
+        else if (full())
+            ++left;
+        else
+            m_table.emplace(q.id, q);
+    }
+    return left;
+}
+
+bool QuestionTable::setTypes(const C::QuesTypeList& types)
+{
+    if (types.size() > kMaxTypes)
+        return false;
+    m_types = types;
+    return true;
 }
 
 bool QuestionTable::addAsked(int id, const C::QuesAsk& ask)
 {
-    if (m_table.count(id))
+    if (m_table.count(id) || full())
         return false;
     C::QuesInf q;
     q.id = id;
@@ -105,17 +140,20 @@ const C::QuesType* QuestionTable::typeOf(const std::string& typeID) const
 
 QuestionTable::TypeDiff QuestionTable::replaceTypes(const C::QuesTypeList& received)
 {
-    const C::QuesTypeList old = m_types;
-    m_types = received;
     TypeDiff diff;
+    if (received.size() > kMaxTypes) {
+        diff.refused = true;
+        return diff;
+    }
+    const C::QuesTypeList old = std::exchange(m_types, received);
+    const auto oldByKey = typesByKey(old);
     for (const C::QuesType& n : received) {
-        auto o =
-            std::find_if(old.begin(), old.end(), [&](const C::QuesType& t) { return t.typeID == n.typeID; });
-        if (o == old.end())
+        const auto o = oldByKey.find(n.typeID);
+        if (o == oldByKey.end())
             diff.added.push_back(n);
-        else if (!o->bDeleted && n.bDeleted)
+        else if (!o->second->bDeleted && n.bDeleted)
             diff.deleted.push_back(n);
-        else if (o->typeName != n.typeName)
+        else if (o->second->typeName != n.typeName)
             diff.renamed.push_back(n);
     }
     return diff;
@@ -124,27 +162,36 @@ QuestionTable::TypeDiff QuestionTable::replaceTypes(const C::QuesTypeList& recei
 C::QuesTypeList QuestionTable::typesToSend(const C::QuesTypeList& edited, const C::QuesTypeList& stored)
 {
     C::QuesTypeList out = edited;
-    const auto findIn = [&out](const std::string& typeID) {
-        return std::find_if(out.begin(), out.end(), [&](const C::QuesType& t) { return t.typeID == typeID; });
-    };
+    // Where each key first stands in the list sent, and the removed stored types by name.
+    std::unordered_map<std::string, size_t> sent;
+    for (size_t i = 0; i < out.size(); ++i)
+        sent.emplace(out[i].typeID, i);
+    std::unordered_map<std::string, std::vector<const C::QuesType*>> removedByName;
+    for (const C::QuesType& d : stored)
+        if (d.bDeleted)
+            removedByName[d.typeName].push_back(&d);
     for (const C::QuesType& s : stored) {
-        auto f = findIn(s.typeID);
-        if (f == out.end()) {
+        const auto f = sent.find(s.typeID);
+        if (f == sent.end()) {
             C::QuesType gone = s;
             gone.bDeleted = true;
+            sent.emplace(gone.typeID, out.size());
             out.push_back(gone);
             continue;
         }
-        if (f->typeName == s.typeName)
+        if (out[f->second].typeName == s.typeName)
             continue;
         // A renamed type: removed types of its old name follow the new one, each once.
-        const std::string newName = f->typeName;
-        for (const C::QuesType& d : stored) {
-            if (!d.bDeleted || d.typeName != s.typeName || d.typeID == s.typeID ||
-                findIn(d.typeID) != out.end())
+        const std::string newName = out[f->second].typeName;
+        const auto namesakes = removedByName.find(s.typeName);
+        if (namesakes == removedByName.end())
+            continue;
+        for (const C::QuesType* d : namesakes->second) {
+            if (d->typeID == s.typeID || sent.count(d->typeID))
                 continue;
-            C::QuesType follower = d;
+            C::QuesType follower = *d;
             follower.typeName = newName;
+            sent.emplace(follower.typeID, out.size());
             out.push_back(follower);
         }
     }

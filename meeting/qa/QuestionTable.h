@@ -10,15 +10,25 @@
 
 class QuestionTable {
   public:
+    // The most types a list may hold when it arrives: the editor keeps at most 9, and
+    // removed types stay listed. A longer list is refused whole.
+    static constexpr size_t kMaxTypes = 256;
+    // The most questions the copy holds; what comes past it is not taken.
+    static constexpr size_t kMaxQuestions = 2000;
+
     const QuesTable& table() const { return m_table; }
     const Conference::QuesTypeList& types() const { return m_types; }
+    bool full() const { return m_table.size() >= kMaxQuestions; }
 
-    // Replaces the table; a later record with an id already taken wins.
-    void setQuestions(const Conference::QuesList& list);
-    void setTypes(const Conference::QuesTypeList& types) { m_types = types; }
+    // Replaces the table; a later record with an id already taken wins. Only the first
+    // kMaxQuestions ids of the list are taken; returns how many records were left out.
+    size_t setQuestions(const Conference::QuesList& list);
+    // False (nothing changes) for a list of more than kMaxTypes.
+    bool setTypes(const Conference::QuesTypeList& types);
 
     // A new question enters with state 0 and its handling fields at 0, so nothing takes it
-    // for an answer; false (nothing changes) when the id is already present.
+    // for an answer; false (nothing changes) when the id is already present or the copy
+    // is full.
     bool addAsked(int id, const Conference::QuesAsk& ask);
     // The server's complete new handling record; false for an unknown id.
     bool setDeal(int id, const Conference::QuesDeal& deal);
@@ -35,9 +45,13 @@ class QuestionTable {
 
     struct TypeDiff {
         Conference::QuesTypeList added, deleted, renamed;
+        // The list held more than kMaxTypes: nothing changed.
+        bool refused = false;
         bool empty() const { return added.empty() && deleted.empty() && renamed.empty(); }
     };
-    // Stores the new list and reports, in its order, the types it adds, removes or renames.
+    // Stores the new list and reports, in its order, the types it adds, removes or renames
+    // (each compared with the first old type of its key); a list of more than kMaxTypes is
+    // refused.
     TypeDiff replaceTypes(const Conference::QuesTypeList& received);
     // The list a type edit sends: the edited list, then every stored type it lacks marked
     // deleted; removed types that carried a renamed type's old name take the new name.

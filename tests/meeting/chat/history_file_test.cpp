@@ -127,6 +127,50 @@ TEST_F(HistoryFile, KeepTimeDropsOldAndFutureRecordsAndCompactsFromTwo)
     EXPECT_EQ(fileBytes().size(), 8 + young.size() + old1.size());
 }
 
+// The history keeps a bounded number of records and bytes: the oldest go at opening and
+// before an append that would pass a bound; a larger file was not written here.
+TEST_F(HistoryFile, HistoryStaysWithinItsBoundsDroppingTheOldest)
+{
+    const int n = IMHistoryFile::kMaxRecords + 5;
+    QByteArray bytes = header(3, 77);
+    for (int i = 0; i < n; ++i)
+        bytes += record(i, 1, kNow, "m");
+    writeFile(bytes);
+    ASSERT_TRUE(history.openFile(77, 10));
+    EXPECT_EQ(history.msgCount(), IMHistoryFile::kMaxRecords);
+    EXPECT_EQ(history.findMsg(0), 0);
+    EXPECT_EQ(history.findMsg(6), 1) << "records 0 to 4 went";
+    ASSERT_TRUE(history.writeMsg(n, 2, "newest"));
+    const int kept = IMHistoryFile::kMaxRecords * 3 / 4;
+    EXPECT_EQ(history.msgCount(), kept + 1);
+    EXPECT_EQ(history.lastMsgIndex(), n);
+    EXPECT_EQ(fileBytes().size(), 8 + kept * 13 + 18);
+    history.close();
+    ASSERT_TRUE(history.openFile(77, 10));
+    EXPECT_EQ(history.msgCount(), kept + 1);
+
+    // Records of the longest text up to the byte bound, then one more.
+    const QByteArray longText(IMHistoryFile::kMaxTextBytes, 'l');
+    const int recordBytes = 12 + longText.size();
+    const int fit = int((IMHistoryFile::kMaxFileBytes - 8) / recordBytes);
+    bytes = header(3, 77);
+    for (int i = 0; i < fit; ++i)
+        bytes += record(i, 1, kNow, longText);
+    history.close();
+    writeFile(bytes);
+    ASSERT_TRUE(history.openFile(77, 10));
+    EXPECT_EQ(history.msgCount(), fit);
+    ASSERT_TRUE(history.writeMsg(fit, 2, QString::fromLatin1(longText)));
+    EXPECT_LE(fileBytes().size(), IMHistoryFile::kMaxFileBytes * 3 / 4);
+    EXPECT_EQ(history.lastMsgIndex(), fit);
+
+    history.close();
+    writeFile(bytes + record(fit, 1, kNow, longText));
+    ASSERT_TRUE(history.openFile(77, 10));
+    EXPECT_EQ(history.msgCount(), 0);
+    EXPECT_EQ(fileBytes(), header(3, 77));
+}
+
 TEST_F(HistoryFile, AppendOverAnUnlistedRecordCutsTheFileBehindIt)
 {
     const QByteArray longOld = record(1, 1, kNow - 20 * kDay, QByteArray(40, 'o'));

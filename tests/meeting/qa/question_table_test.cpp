@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace C = Conference;
 
@@ -170,6 +171,44 @@ TEST(QuestionTable, TypeEditSendsMissingTypesDeletedAndEachKeyOnce)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keys(QuestionTable::typesToSend(c.edited, c.stored)), c.sent);
     }
+}
+
+// A type list longer than the bound is refused whole, on arrival and as a change; the
+// question copy takes no question past its bound.
+TEST(QuestionTable, ListsPastTheirBoundsAreRefusedOrLeftOut)
+{
+    QuestionTable table;
+    C::QuesTypeList most;
+    for (size_t i = 0; i < QuestionTable::kMaxTypes; ++i)
+        most.push_back(C::QuesType{"k" + std::to_string(i), "T" + std::to_string(i), i % 2 == 0});
+    C::QuesTypeList tooMany = most;
+    tooMany.push_back(type("extra", "X"));
+    EXPECT_TRUE(table.setTypes(most));
+    EXPECT_FALSE(table.setTypes(tooMany));
+    EXPECT_EQ(table.types().size(), QuestionTable::kMaxTypes);
+    const QuestionTable::TypeDiff refused = table.replaceTypes(tooMany);
+    EXPECT_TRUE(refused.refused);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(keys(table.types()), keys(most));
+    tooMany.pop_back();
+    tooMany[1].typeName = "renamed";
+    const QuestionTable::TypeDiff taken = table.replaceTypes(tooMany);
+    EXPECT_FALSE(taken.refused);
+    EXPECT_EQ(keys(taken.renamed), "k1=renamed ");
+
+    C::QuesList list;
+    for (int id = 0; id < int(QuestionTable::kMaxQuestions) + 10; ++id)
+        list.push_back(question(id, C::QS_NOT_REPLIED));
+    list.push_back(question(0, C::QS_PUBLISHED, 5, "again"));
+    EXPECT_EQ(table.setQuestions(list), 10u);
+    EXPECT_EQ(table.table().size(), QuestionTable::kMaxQuestions);
+    EXPECT_TRUE(table.full());
+    EXPECT_EQ(table.find(0)->ask.content, "again") << "a later record of a taken id still wins";
+    EXPECT_EQ(table.find(int(QuestionTable::kMaxQuestions)), nullptr);
+    EXPECT_FALSE(table.addAsked(-1, C::QuesAsk{"", 1, 5, "late"}));
+    EXPECT_EQ(table.find(-1), nullptr);
+    table.clear();
+    EXPECT_TRUE(table.addAsked(-1, C::QuesAsk{"", 1, 5, "late"}));
 }
 
 TEST(QuestionTable, TextsOfStatesTimesAndTypes)
