@@ -480,6 +480,26 @@ function(zt_forbid_links)
   endforeach()
 endfunction()
 
+# zt_forbid_includes(FOLDER <folder> FORBIDDEN <prefix>...) - stops the configure when a
+# source or header under the folder includes a header under one of the prefixes ("docconv/"):
+# a header-only include would pass the link rule unseen.
+function(zt_forbid_includes)
+  cmake_parse_arguments(ARG "" "FOLDER" "FORBIDDEN" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.cpp
+    ${CMAKE_SOURCE_DIR}/${ARG_FOLDER}/*.h)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(prefix IN LISTS ARG_FORBIDDEN)
+      foreach(line IN LISTS includes)
+        if(line MATCHES "\"${prefix}")
+          file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+          message(FATAL_ERROR "${rel} must not include a header under ${prefix}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
 # zt_add_fuzzer(<name> LABEL <folder> SOURCES ... [LIBS ...] CORPUS <seed folder>)
 # A libFuzzer harness (defines LLVMFuzzerTestOneInput). With ZT_FUZZ and clang it is a
 # fuzzer of its own, run by scripts/fuzz.sh. Otherwise the harnesses of a folder share one

@@ -5,7 +5,7 @@
 // from the data is used.
 #pragma once
 
-#include "docconv/pages/PageLimits.h"
+#include "platform/pagelayout/PageLimits.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -7,10 +7,10 @@
 #include "docconv/pdf/CPdfCtrl.h"
 #include "docconv/pptanim/PPTAnimExport.h"
 #include "docconv/service/CMonitorThread.h"
-#include "docconv/text/TextDecoding.h"
-#include "docconv/text/TextPages.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "platform/FileHelpers.h"
+#include "platform/pagelayout/TextDecoding.h"
+#include "platform/pagelayout/TextPages.h"
 
 #include <QCoreApplication>
 #include <QDir>

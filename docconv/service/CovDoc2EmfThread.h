@@ -5,8 +5,8 @@
 
 #include "docconv/service/PagemillTypes.h"
 #include "docconv/service/PrintFolder.h"
-#include "docconv/text/TextPages.h"
 #include "platform/NamedSemaphore.h"
+#include "platform/pagelayout/TextPages.h"
 
 #include <QMutex>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "printer/backend/PageRenderer.h"
 
-#include "docconv/pages/PageLimits.h"
+#include "platform/pagelayout/PageLimits.h"
 #include "printer/backend/PngWriter.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // conversion lays out text documents (encoding found, Chinese drawn with the system's
 // fallback fonts), not by the print service's own text filter, whose fonts have no
 // Chinese. Only the layout's own page size is made: A4 at the conversion's resolution.
-#include "docconv/text/TextDecoding.h"
-#include "docconv/text/TextPages.h"
+#include "platform/pagelayout/TextDecoding.h"
+#include "platform/pagelayout/TextPages.h"
 
 #include <QFile>
 #include <QGuiApplication>

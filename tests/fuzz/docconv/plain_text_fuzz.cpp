@@ -1,9 +1,9 @@
 // Plain-text documents and printed text as they arrive: the encoding guess (marks, UTF-8,
 // GB18030) takes any bytes, and the text it gives lays out on pages.
 #include "FuzzHarness.h"
-#include "docconv/text/TextDecoding.h"
-#include "docconv/text/TextPages.h"
 #include "fuzz/FuzzQtApp.h"
+#include "platform/pagelayout/TextDecoding.h"
+#include "platform/pagelayout/TextPages.h"
 
 #include <QImage>
 #include <QPainter>

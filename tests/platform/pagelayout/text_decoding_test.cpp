@@ -1,6 +1,6 @@
 // The text of plain-text documents: byte-order marks, UTF-8, and Chinese texts saved
 // without a mark in GB18030 or GBK.
-#include "docconv/text/TextDecoding.h"
+#include "platform/pagelayout/TextDecoding.h"
 
 #include <gtest/gtest.h>
 

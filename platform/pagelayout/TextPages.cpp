@@ -1,4 +1,4 @@
-#include "docconv/text/TextPages.h"
+#include "platform/pagelayout/TextPages.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "docconv/text/TextDecoding.h"
+#include "platform/pagelayout/TextDecoding.h"
 
 #include <QStringDecoder>
 
