@@ -152,7 +152,18 @@ int CovDoc2EmfThread::WaitForFinishedEvent(printer::CupsClient& cups, int jobId)
         }
         const int64_t now = platform::steadyClockMs();
         printer::CupsClient::JobStatus status;
-        if (cups.jobStatus(jobId, status)) {
+        const bool known = cups.jobStatus(jobId, status);
+        if (!known && cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+            // Gone from the service: the backend purges every job it served once it has
+            // ended, and a job it printed signalled before that.
+            if (m_printFinished.wait(0)) {
+                zlog::VPrnt.info("print finish event on!");
+                return PagemillRslt::ERR_OK;
+            }
+            zlog::VPrnt.error("print job %d is gone without its pages!", jobId);
+            return PagemillRslt::ERR_NO_RESULT;
+        }
+        if (known) {
             if (status.state == IPP_JSTATE_ABORTED) {
                 zlog::VPrnt.error("print job %d aborted!", jobId);
                 return PagemillRslt::ERR_NO_RESULT;

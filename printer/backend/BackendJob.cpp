@@ -156,7 +156,7 @@ int runBackend(int argc, char** argv)
     }
     // Started while the print service's rights last: the owner may not reach the service.
     JobPurge purge;
-    purge.start(jobId, argv[3]);
+    purge.start(jobId);
     const std::string user = argv[2];
     std::string why;
     const bool owned = geteuid() == 0 ? becomeJobOwner(user, &why) : acceptAsSelf(user, &why);

@@ -23,23 +23,24 @@ std::string jobUri(int jobId)
     return "ipp://localhost/jobs/" + std::to_string(jobId);
 }
 
-// The job's state when it is the queue's job of that title; 0 otherwise.
-int stateOfOurJob(int jobId, const std::string& queue, const std::string& title)
+// The job's state when it is a job of the queue; 0 otherwise. Found by its id alone: the
+// service shortens a long title and cleans control characters out of it, so the title it
+// stores need not be the one the backend was given.
+int stateOfOurJob(int jobId, const std::string& queue)
 {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri(jobId).c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-state", "job-name", "job-printer-uri"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
+    static const char* const kWanted[] = {"job-state", "job-printer-uri"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
     IppMessage response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
         return 0;
-    ipp_attribute_t* name = ippFindAttribute(response.get(), "job-name", IPP_TAG_NAME);
     ipp_attribute_t* printerUri = ippFindAttribute(response.get(), "job-printer-uri", IPP_TAG_URI);
     ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
     const std::string suffix = "/printers/" + queue;
     const char* uri = printerUri ? ippGetString(printerUri, 0, nullptr) : nullptr;
-    if (!name || !uri || !state || title != ippGetString(name, 0, nullptr))
+    if (!uri || !state)
         return 0;
     const std::string uriText = uri;
     if (uriText.size() < suffix.size() ||
@@ -58,10 +59,10 @@ bool purge(int jobId)
     return response && ippGetStatusCode(response.get()) <= IPP_STATUS_OK_CONFLICTING;
 }
 
-void waitAndPurge(int jobId, const std::string& queue, const std::string& title)
+void waitAndPurge(int jobId, const std::string& queue)
 {
     for (int waited = 0; waited < kGiveUpMs; waited += kPollMs) {
-        const int state = stateOfOurJob(jobId, queue, title);
+        const int state = stateOfOurJob(jobId, queue);
         if (state == 0)
             return; // gone, or not the job this backend served
         if (state >= IPP_JSTATE_CANCELED) {
@@ -79,7 +80,7 @@ JobPurge::~JobPurge()
         ::close(m_fd);
 }
 
-void JobPurge::start(int jobId, const std::string& title)
+void JobPurge::start(int jobId)
 {
     const char* queue = std::getenv("PRINTER");
     const char* device = std::getenv("DEVICE_URI");
@@ -117,7 +118,7 @@ void JobPurge::start(int jobId, const std::string& title)
     while ((n = ::read(3, &go, 1)) < 0 && errno == EINTR) {
     }
     if (n >= 0)
-        waitAndPurge(jobId, queueName, title);
+        waitAndPurge(jobId, queueName);
     _exit(0);
 }
 

@@ -5,8 +5,8 @@
 // job owner may not reach the service), waits for the backend to be done (told so, or its
 // end closing the pipe), then for the service to count the job ended, whatever its
 // outcome (the backend must have exited first), and purges it. Only when the backend runs
-// under the print service (PRINTER and DEVICE_URI set by it) and only the job of that
-// queue with that title.
+// under the print service (PRINTER and DEVICE_URI set by it) and only the job of that id
+// in that queue.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ class JobPurge {
     ~JobPurge();
 
     // Starts the helper; nothing when the backend does not run under the print service.
-    void start(int jobId, const std::string& title);
+    void start(int jobId);
     // The backend is done with the job before its own end: the job goes once it has ended.
     void purgeWhenEnded();
 

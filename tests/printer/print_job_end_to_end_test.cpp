@@ -89,6 +89,16 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     EXPECT_FALSE(finished.wait(0));
     EXPECT_EQ(platform::IniFile(job.iniPath).value("CFG", "STATE").value_or(""), "1");
 
+    // Titles that the service shortens (beyond 255 bytes) or cleans (a line break): the
+    // job is dropped and leaves the spool all the same.
+    for (const std::string& title : {std::string(300, 'T'), std::string("two\nlines")}) {
+        const RunResult other = print(title);
+        ASSERT_EQ(other.exitCode, 0) << other.err;
+        const int otherId = jobOf(other);
+        ASSERT_GT(otherId, 0) << other.out;
+        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(otherId); }, 30000, 50)) << spool;
+    }
+
     const RunResult printed = print(job.title + ".pdf");
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     const int jobId = jobOf(printed);

@@ -238,6 +238,24 @@ TEST_F(PrintRoute, CancelledRequestCancelsItsPrintJob)
     EXPECT_FALSE(outcome->finished);
 }
 
+TEST_F(PrintRoute, JobTheFilterCannotReadEndsWithResultsMissing)
+{
+    // A PostScript document that is none: the print service's filter fails, the backend
+    // fails the job and removes it from the service. Whether the wait still sees the job
+    // aborted or finds it gone, the request ends with results missing, never a time-out.
+    CovDoc2EmfThread::setPrintStallMs(60000);
+    const QString path = input("broken.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n"
+                                            "%%Page: 1 1\n<< /PageSize [288 144 >> setpagedevice\n"
+                                            "garbage ] ) } { (\n");
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const Outcome outcome = convert(path);
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.rslt.err, PagemillRslt::ERR_NO_RESULT);
+    }
+    EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));
+}
+
 // Last: the queue goes.
 TEST_F(PrintRoute, MissingQueueIsReported)
 {
