@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -169,10 +172,74 @@ bool removeDirectory(const char* folder)
     return contents && folder && ::rmdir(folder) == 0;
 }
 
+namespace {
+
+bool isLockFileName(const std::string& name)
+{
+    return name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
+}
+
+// Empties folder (with a trailing "/") as deleteDirContents does, but for folders that a
+// running program holds: one whose lock file ("*.lock") is locked by anyone (flock) is left
+// whole. An unheld folder is emptied while this holds its lock files, which stay, so a
+// program that starts using the folder meanwhile waits for the lock and then finds its
+// folder. True when the folder was held (and so left).
+bool clearUnlessHeld(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    std::vector<std::string> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.push_back(name);
+    }
+    ::closedir(dir);
+    std::vector<int> locks;
+    auto release = [&locks] {
+        for (int fd : locks)
+            ::close(fd);
+    };
+    for (const std::string& name : entries) {
+        if (!isLockFileName(name))
+            continue;
+        const int fd = ::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue; // a folder or a link named so: no lock, an ordinary entry
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        locks.push_back(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            release();
+            return true;
+        }
+    }
+    for (const std::string& name : entries) {
+        const std::string path = folder + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (!clearUnlessHeld(path + "/"))
+                ::rmdir(path.c_str());
+        } else if (!(S_ISREG(st.st_mode) && isLockFileName(name) && !locks.empty())) {
+            deleteFile(path.c_str(), false);
+        }
+    }
+    release();
+    return false;
+}
+
+} // namespace
+
 void clearTmpDir()
 {
-    deleteDirContents(QFile::encodeName(getExeDir() + "Tmp/").constData());
-    deleteDirContents(QFile::encodeName(getAppDataDir() + "Tmp/").constData());
+    clearUnlessHeld(QFile::encodeName(getExeDir() + "Tmp/").toStdString());
+    clearUnlessHeld(QFile::encodeName(getAppDataDir() + "Tmp/").toStdString());
 }
 
 bool readFileAll(const QString& path, QByteArray& data)

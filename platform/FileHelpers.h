@@ -31,7 +31,9 @@ bool deleteFile(const char* path, bool mustExist);
 bool deleteDirContents(const char* folder);
 // deleteDirContents, then the folder itself.
 bool removeDirectory(const char* folder);
-// Empties "Tmp/" under getExeDir() and under getAppDataDir() (the folders stay).
+// Empties "Tmp/" under getExeDir() and under getAppDataDir() (the folders stay). A folder
+// in them whose lock file ("*.lock") a running program holds (flock), such as the print
+// folder of a conversion in progress, is left whole.
 void clearTmpDir();
 bool readFileAll(const QString& path, QByteArray& data);
 

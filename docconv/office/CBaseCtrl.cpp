@@ -3,6 +3,7 @@
 #include "docconv/office/OfficeInstance.h"
 #include "meeting/core/base/ModuleLog.h"
 
+#include <QFileInfo>
 #include <cstdlib>
 
 CBaseCtrl::~CBaseCtrl()
@@ -56,7 +57,12 @@ bool CBaseCtrl::openHeld(const QString& path, const QString& failedText)
     closeDoc();
     OfficeBackend* office = backend();
     QString reason;
-    const int doc = office && m_started ? office->open(path, &reason) : 0;
+    // The suite opens an empty file as a new, empty document of the kind its name tells:
+    // a page of nothing that the user would take for the document.
+    const bool empty = QFileInfo(path).size() == 0;
+    if (empty)
+        reason = "the file is empty";
+    const int doc = office && m_started && !empty ? office->open(path, &reason) : 0;
     if (doc == 0) {
         m_lastError = failedText;
         zlog::VPrnt.warning("%s (%s)", failedText.toLocal8Bit().constData(),
@@ -83,12 +89,12 @@ void CBaseCtrl::quit()
     m_processId = 0;
 }
 
-bool CBaseCtrl::exportPdf(const QString& pdfPath, int maxPages)
+bool CBaseCtrl::exportPdf(const QString& pdfPath, int maxPages, const std::function<void(int)>& pageDone)
 {
     if (m_document == 0)
         return false;
     QString reason;
-    if (!backend()->exportPdf(m_document, pdfPath, maxPages, &reason)) {
+    if (!backend()->exportPdf(m_document, pdfPath, maxPages, pageDone, &reason)) {
         m_lastError = "export pdf failed! (" + reason + ")";
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 class OfficeBackend;
@@ -28,8 +29,9 @@ class CBaseCtrl {
     // Closes the held document; the instance stays warm for the next request.
     virtual void quit();
 
-    // Stores the held document as PDF (at most maxPages pages).
-    bool exportPdf(const QString& pdfPath, int maxPages);
+    // Stores the held document as PDF (at most maxPages pages); pageDone, when set, hears
+    // of each page exported, on another thread, while the call runs.
+    bool exportPdf(const QString& pdfPath, int maxPages, const std::function<void(int)>& pageDone = {});
 
     QString version() const { return m_version; }
     QString lastError() const { return m_lastError; }

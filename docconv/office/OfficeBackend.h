@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 // One animation effect of a slide's main sequence.
 struct OfficeEffect {
@@ -65,8 +66,10 @@ class OfficeBackend {
     virtual void close(int doc) = 0;
     virtual DocumentKind kind(int doc) = 0;
     // Stores the document as PDF: at most maxPages pages, hidden slides included, each
-    // sheet once.
-    virtual bool exportPdf(int doc, const QString& pdfPath, int maxPages, QString* error) = 0;
+    // sheet once. pageDone, when set, is called as the suite reports each page exported
+    // (on a thread of the connection, while the call runs).
+    virtual bool exportPdf(int doc, const QString& pdfPath, int maxPages,
+                           const std::function<void(int)>& pageDone, QString* error) = 0;
 
     // Spreadsheets.
     virtual int sheetCount(int doc) = 0;

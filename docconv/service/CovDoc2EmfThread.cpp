@@ -249,8 +249,16 @@ void CovDoc2EmfThread::slot_covProgress(int iExported, int nPages)
     emit s_covProgress(m_item.filePath, info);
 }
 
-QString CovDoc2EmfThread::pagePath(int page, const char* suffix) const
+void CovDoc2EmfThread::ensurePrintFolder()
 {
+    // Another program's clean-up or the user may have removed it since the job began.
+    if (!m_printFolder.prepare(getAppDataDir(), printFolder()))
+        zlog::VPrnt.warning("print folder could not be made again");
+}
+
+QString CovDoc2EmfThread::pagePath(int page, const char* suffix)
+{
+    ensurePrintFolder();
     return QString("%1%2_%3.%4").arg(printFolder(), m_jobName).arg(page).arg(QLatin1String(suffix));
 }
 
@@ -333,8 +341,8 @@ class RouteWatch {
         emit m_monitor.s_setCallBack(callBack);
         emit m_monitor.s_setParam(param);
     }
-    // Arms the step for units pieces of work (slides, sheets) at the step's time-out
-    // each: one call that exports a whole deck gets the budget of all its slides.
+    // Arms the step for units pieces of work (sheets) at the step's time-out each. Any
+    // thread: the export re-arms from the connection's thread as pages come.
     void arm(const char* step, int units = 1)
     {
         const qint64 ms = qint64(CMonitorThread::stepTimeoutMs(step, m_mode)) * std::max(units, 1);
@@ -437,13 +445,17 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     return PagemillRslt::ERR_OK;
 }
 
-// Stores the open document as PDF under the work step, armed for units slides or sheets,
-// and closes it under the quit step.
-int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath,
-                     int units)
+// Stores the open document as PDF under the work step and closes it under the quit step.
+// The step is armed for one page and armed again as each page is exported, so a hung
+// instance is ended within one page's time-out whatever the document's length.
+int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& pdfPath)
 {
-    watch.arm(texts.workStep, std::min(units, CovDoc2EmfThread::kMaxPages));
-    if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages)) {
+    watch.arm(texts.workStep);
+    const auto pageDone = [&watch, &texts](int page) {
+        watch.arm(texts.workStep);
+        zlog::VPrnt.detail("export page:%d to pdf", page);
+    };
+    if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages, pageDone)) {
         zlog::VPrnt.warning(texts.exportFailed, lastErrorOf(ctrl).constData());
         return watch.failure(texts.workStep, PagemillRslt::ERR_CONVERT);
     }
@@ -465,8 +477,10 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
     const QString pdfPath = pagePath(0, "pdf");
     m_tmpFiles.append(pdfPath);
     int code = openUnderWatch(watch, kWordTexts, word, m_copyPath);
-    if (code == PagemillRslt::ERR_OK)
-        code = exportUnderWatch(watch, kWordTexts, word, pdfPath, 1);
+    if (code == PagemillRslt::ERR_OK) {
+        ensurePrintFolder();
+        code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
+    }
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
@@ -494,7 +508,8 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
         zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, lastErrorOf(excel).constData());
         return watch.failure(kExcelTexts.workStep, PagemillRslt::ERR_CONVERT);
     }
-    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath, count);
+    ensurePrintFolder();
+    code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
 }
@@ -510,10 +525,8 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
     int code = openUnderWatch(watch, kPptTexts, ppt, m_copyPath);
     if (code == PagemillRslt::ERR_OK) {
         zlog::VPrnt.detail("PPT openFile success!");
-        // Counting is a call into the instance too: guarded as one slide.
-        watch.arm(kPptTexts.workStep);
-        const int slides = ppt.slideCount();
-        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath, slides);
+        ensurePrintFolder();
+        code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
     }
     officeUsed();
     return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
@@ -542,12 +555,12 @@ int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)
         return PagemillRslt::ERR_CONVERT;
     }
     const QString tmpFolder = getExeDir() + "Tmp/";
-    QDir().mkpath(tmpFolder);
     for (int i = 0; i < slides; ++i) {
         if (isCanceled()) {
             zlog::VPrnt.info("cancel prt job (%s)!", local8(m_jobName).constData());
             return PagemillRslt::ERR_CANCELED;
         }
+        QDir().mkpath(tmpFolder);
         // Each slide is guarded: a slide the instance hangs on must not stall the queue.
         watch.arm(kPptTexts.workStep);
         if (!exporter->init(ppt.document(), tmpFolder, 96)) {

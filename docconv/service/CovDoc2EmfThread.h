@@ -100,7 +100,10 @@ class CovDoc2EmfThread : public QThread {
     int WaitForFinishedEvent(printer::CupsClient& cups, int jobId);
     bool GetPrintResult(const std::string& dataDir, int jobId, QStringList& files);
     void finishPrintJob();
-    QString pagePath(int page, const char* suffix) const;
+    // The path of a file of the job in the print folder, which is made again first when
+    // it went missing.
+    QString pagePath(int page, const char* suffix);
+    void ensurePrintFolder();
 
     bool m_strictWatchdog = false;
     PagemillItem m_item;

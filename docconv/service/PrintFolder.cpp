@@ -43,9 +43,21 @@ bool PrintFolder::prepare(const QString& base, const QString& folder)
         if (level == top)
             break;
     }
-    if (m_lockFd >= 0)
-        return true;
     const QByteArray lockPath = QFile::encodeName(folder + kLockName);
+    if (m_lockFd >= 0) {
+        // The hold counts only while the lock file is still the one held: a folder that
+        // was removed and made again gets a new lock, without a sweep.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(m_lockFd, &held) == 0 && ::stat(lockPath.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
+        ::close(m_lockFd);
+        m_lockFd = ::open(lockPath.constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lockFd >= 0)
+            flock(m_lockFd, LOCK_SH);
+        return true;
+    }
     m_lockFd = ::open(lockPath.constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lockFd < 0)
         return true; // converting still works; only the sweep needs the lock

@@ -16,7 +16,8 @@ class PrintFolder {
 
     // Makes folder (with a trailing "/") and every missing level below base private and
     // takes the shared hold; false when the folder cannot be made. Sweeps once, when the
-    // hold is first taken and no other program holds the folder.
+    // hold is first taken and no other program holds the folder. Called again before
+    // each write, it makes a folder that went missing again, with a new hold.
     bool prepare(const QString& base, const QString& folder);
     // Leftovers the last sweep removed.
     int swept() const { return m_swept; }

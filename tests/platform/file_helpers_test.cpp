@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -164,6 +167,36 @@ TEST_F(FileHelpersTest, ClearTmpDirEmptiesBothFoldersAndKeepsThem)
     qputenv("XDG_DATA_HOME", oldData);
     EXPECT_TRUE(QDir(file("Tmp")).isEmpty());
     EXPECT_TRUE(QDir(file("data/Zentor/Tmp")).isEmpty());
+}
+
+TEST_F(FileHelpersTest, ClearTmpDirLeavesFoldersThatARunningProgramHolds)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (programDir.path() + "data").toUtf8());
+    QDir(programDir.path()).mkpath("data/Zentor/Tmp/Prt/{1-2}");
+    QDir(programDir.path()).mkpath("data/Zentor/Tmp/Ended");
+    QDir(programDir.path()).mkpath("Tmp/Share");
+    write(file("data/Zentor/Tmp/Prt/.pagemill.lock"), "");
+    write(file("data/Zentor/Tmp/Prt/{1-2}_3.jpg"), "page");
+    write(file("data/Zentor/Tmp/Prt/{1-2}/x"), "x");
+    write(file("data/Zentor/Tmp/Ended/.pagemill.lock"), "");
+    write(file("data/Zentor/Tmp/Ended/{5-6}_1.jpg"), "left by an ended program");
+    write(file("Tmp/Share/a"), "a");
+    write(file("Tmp/imTemp.txt"), "chat");
+    // Held as a converting program holds its folder (another descriptor is as good as
+    // another process: flock locks belong to the open file).
+    const int held = ::open(local(file("data/Zentor/Tmp/Prt/.pagemill.lock")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_SH), 0);
+    clearTmpDir();
+    ::close(held);
+    qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_EQ(read(file("data/Zentor/Tmp/Prt/{1-2}_3.jpg")), "page");
+    EXPECT_EQ(read(file("data/Zentor/Tmp/Prt/{1-2}/x")), "x");
+    // Nobody holds this one: emptied, its lock file kept for the next holder.
+    EXPECT_FALSE(QFile::exists(file("data/Zentor/Tmp/Ended/{5-6}_1.jpg")));
+    EXPECT_TRUE(QFile::exists(file("data/Zentor/Tmp/Ended/.pagemill.lock")));
+    EXPECT_TRUE(QDir(file("Tmp")).isEmpty());
 }
 
 TEST_F(FileHelpersTest, ReadFileAll)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -56,6 +57,7 @@
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/task/XStatusIndicator.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -175,6 +177,29 @@ double durationOf(const Reference<animations::XAnimationNode>& node)
         longest = std::max(longest, durationOf(child));
     return longest;
 }
+
+// The progress the suite reports while it stores a document: its PDF export sets the
+// value once per page it has written.
+class PageProgress final : public cppu::WeakImplHelper1<task::XStatusIndicator> {
+  public:
+    explicit PageProgress(std::function<void(int)> pageDone) : m_pageDone(std::move(pageDone)) {}
+    void SAL_CALL start(const OUString&, sal_Int32) override {}
+    void SAL_CALL end() override {}
+    void SAL_CALL setText(const OUString&) override {}
+    void SAL_CALL setValue(sal_Int32 value) override
+    {
+        if (value == m_last)
+            return;
+        m_last = value;
+        if (m_pageDone)
+            m_pageDone(int(value));
+    }
+    void SAL_CALL reset() override {}
+
+  private:
+    std::function<void(int)> m_pageDone;
+    sal_Int32 m_last = -1;
+};
 
 class UnoBackend final : public OfficeBackend {
   public:
@@ -297,7 +322,8 @@ class UnoBackend final : public OfficeBackend {
         return KindUnknown;
     }
 
-    bool exportPdf(int doc, const QString& pdfPath, int maxPages, QString* error) override
+    bool exportPdf(int doc, const QString& pdfPath, int maxPages, const std::function<void(int)>& pageDone,
+                   QString* error) override
     {
         static const char* const kFilters[] = {nullptr, "writer_pdf_Export", "calc_pdf_Export",
                                                "impress_pdf_Export", "draw_pdf_Export"};
@@ -314,11 +340,16 @@ class UnoBackend final : public OfficeBackend {
                 prop("ExportHiddenSlides", Any(true)),
                 prop("ExportNotesPages", Any(false)),
             });
-            const Sequence<beans::PropertyValue> args = seqOf<beans::PropertyValue>({
+            Sequence<beans::PropertyValue> args = seqOf<beans::PropertyValue>({
                 prop("FilterName", Any(OUString::createFromAscii(kFilters[documentKind]))),
                 prop("FilterData", Any(filterData)),
                 prop("Overwrite", Any(true)),
             });
+            if (pageDone) {
+                const Reference<task::XStatusIndicator> progress(new PageProgress(pageDone));
+                args.realloc(args.getLength() + 1);
+                args[args.getLength() - 1] = prop("StatusIndicator", Any(progress));
+            }
             storable->storeToURL(fileUrl(pdfPath), args);
             return QFileInfo(pdfPath).size() > 0;
         } catch (const uno::Exception& e) {

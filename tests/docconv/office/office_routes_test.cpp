@@ -7,6 +7,7 @@
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/support/ConversionEnv.h"
 #include "docconv/support/OfficeDocuments.h"
+#include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -196,6 +197,34 @@ TEST_F(OfficeRoutesTest, ProtectedDocumentsEndWithOpenFailureAtOnce)
     EXPECT_EQ(run(input("open.docx")), 0);
 }
 
+TEST_F(OfficeRoutesTest, EmptyOrDamagedOfficeFilesCannotBeOpened)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"whole"}), "fodt", input("whole.docx"), "MS Word 2007 XML"));
+    QFile whole(input("whole.docx"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) & 0xff);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty.docx", QByteArray()}, {"empty.pptx", QByteArray()},
+        {"empty.xlsx", QByteArray()}, {"empty.odt", QByteArray()},
+        {"noise.docx", noise},        {"cut.docx", bytes.left(bytes.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(input(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        EXPECT_EQ(run(input(c.name)), PagemillRslt::ERR_OPEN_DOC);
+    }
+}
+
 TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
 {
     ASSERT_TRUE(
@@ -216,16 +245,65 @@ TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
     EXPECT_NE(kill(hung, 0), 0);
 }
 
-TEST_F(OfficeRoutesTest, ExportBudgetGrowsWithTheSlidesAndSheets)
+// A deck of 120 slides of 100 boxes each, stored once for the program: its export takes
+// a second or more, page by page.
+QString longDeck()
 {
-    // Each slide (sheet) gets the step's time-out: a deck far beyond one slide's budget
-    // converts, however long the one export call of the whole deck takes.
-    officedocs::DeckSlide slide;
-    slide.shapes = {{100, 100, 300, 150, "#c02040"}, {200, 300, 200, 100, "#2040c0"}};
-    QString error;
-    ASSERT_TRUE(officedocs::store(officedocs::deckXml(QList<officedocs::DeckSlide>(120, slide)), "fodp",
-                                  input("long.pptx"), "Impress MS PowerPoint 2007 XML", QString(), &error))
-        << error.toStdString();
+    static QString path;
+    if (path.isEmpty()) {
+        officedocs::DeckSlide slide;
+        for (int k = 0; k < 100; ++k)
+            slide.shapes.append(
+                {10 + (k % 20) * 35, 10 + (k / 20) * 35, 30, 30, k % 2 ? "#c02040" : "#2040c0"});
+        const QString target = ConversionEnv::inputFolder() + "long.pptx";
+        QString error;
+        if (officedocs::store(officedocs::deckXml(QList<officedocs::DeckSlide>(120, slide)), "fodp", target,
+                              "Impress MS PowerPoint 2007 XML", QString(), &error))
+            path = target;
+        else
+            ADD_FAILURE() << error.toStdString();
+    }
+    return path;
+}
+
+// The lines logged since it was made.
+class NewLogLines {
+  public:
+    explicit NewLogLines(const LogCapture& log) : m_log(log), m_skip(log.lines().size()) {}
+    int count(const QString& text) const { return m_log.lines().mid(m_skip).filter(text).size(); }
+    QString tail(const QString& text) const
+    {
+        return m_log.lines().mid(m_skip).filter(text).mid(-12).join("\n");
+    }
+
+  private:
+    const LogCapture& m_log;
+    int m_skip;
+};
+
+// Sets a step's time-out in normal mode for one scope.
+class ScopedStepTimeout {
+  public:
+    ScopedStepTimeout(const char* step, DWORD normalMs)
+        : m_step(step), m_strictMs(CMonitorThread::stepTimeoutMs(step, CMonitorThread::Mode::Strict)),
+          m_normalMs(CMonitorThread::stepTimeoutMs(step, CMonitorThread::Mode::Normal))
+    {
+        CMonitorThread::setStepTimeoutMs(m_step, m_strictMs, normalMs);
+    }
+    ~ScopedStepTimeout() { CMonitorThread::setStepTimeoutMs(m_step, m_strictMs, m_normalMs); }
+
+  private:
+    const char* m_step;
+    DWORD m_strictMs;
+    DWORD m_normalMs;
+};
+
+TEST_F(OfficeRoutesTest, ExportLimitStartsAgainOnEachPage)
+{
+    // A deck and a workbook whose whole export outlasts one page's limit convert: the
+    // limit is one page's, armed again as each page is exported.
+    const QString deck = longDeck();
+    ASSERT_FALSE(deck.isEmpty());
     QString sheets;
     for (int i = 0; i < 60; ++i)
         sheets += QString("<table:table table:name=\"S%1\"><table:table-row><table:table-cell "
@@ -236,32 +314,102 @@ TEST_F(OfficeRoutesTest, ExportBudgetGrowsWithTheSlidesAndSheets)
 <office:document%1 office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:body><office:spreadsheet>%2</office:spreadsheet></office:body></office:document>)")
                                  .arg(officedocs::namespaces(), sheets);
+    QString error;
     ASSERT_TRUE(
         officedocs::store(workbook, "fods", input("many.xlsx"), "Calc MS Excel 2007 XML", QString(), &error))
         << error.toStdString();
     struct Case {
-        const char* name;
+        QString path;
         const char* step;
-        DWORD perUnitMs;
         int pages;
     };
     const Case cases[] = {
-        {"long.pptx", "MSPPTExport", 150, 120},
-        {"many.xlsx", "MSExcelPrint", 200, 60},
+        {deck, "MSPPTExport", 120},
+        {input("many.xlsx"), "MSExcelPrint", 60},
     };
+    LogCapture log(ConversionEnv::programPath());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DWORD strictMs = CMonitorThread::stepTimeoutMs(c.step, CMonitorThread::Mode::Strict);
-        const DWORD normalMs = CMonitorThread::stepTimeoutMs(c.step, CMonitorThread::Mode::Normal);
-        CMonitorThread::setStepTimeoutMs(c.step, strictMs, c.perUnitMs);
-        const int code = run(input(c.name));
-        CMonitorThread::setStepTimeoutMs(c.step, strictMs, normalMs);
-        ASSERT_EQ(code, 0);
+        SCOPED_TRACE(c.path.toStdString());
+        const NewLogLines lines(log);
+        int code = -1;
+        {
+            ScopedStepTimeout limit(c.step, 1000);
+            code = run(c.path);
+        }
+        ASSERT_EQ(code, 0) << lines.tail("VPrnt").toStdString();
         EXPECT_EQ(lastRslt.pageFiles.size(), c.pages);
+        // Each page was reported as exported.
+        EXPECT_GE(lines.count(QString("export page:%1 to pdf").arg(c.pages - 1)), 1)
+            << lines.tail("export page").toStdString();
         for (const QString& file : lastRslt.pageFiles)
             QFile::remove(file);
         lastRslt = CovDoc2EmfThread::CovRslt();
     }
+}
+
+TEST_F(OfficeRoutesTest, InstanceStoppedPartWayThroughALongExportIsEndedWithinOnePagesLimit)
+{
+    const QString deck = longDeck();
+    ASSERT_FALSE(deck.isEmpty());
+    LogCapture log(ConversionEnv::programPath());
+    const NewLogLines lines(log);
+    // The whole deck's export would have had 120 times the limit (6 minutes): the wait
+    // below gives up long before that.
+    ScopedStepTimeout limit("MSPPTExport", 3000);
+    const int before = ends;
+    PagemillItem item;
+    item.filePath = deck;
+    worker->startItem(item);
+    ASSERT_TRUE(
+        waitUntil([&] { return lines.count("export page:8 to pdf") > 0 || ends > before; }, 120000, 5));
+    const pid_t stopped = OfficeInstance::instance().processId();
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    ASSERT_EQ(lines.count("export page:119 to pdf"), 0) << "the export ended before the instance was stopped";
+    EXPECT_TRUE(waitUntil([&] { return ends > before; }, 60000));
+    EXPECT_EQ(lastCode, PagemillRslt::ERR_TIMEOUT);
+    EXPECT_EQ(lines.count("step MSPPTExport timed out, the office instance was ended"), 1)
+        << lines.tail("VPrnt").toStdString();
+    // The stopped group is gone, not left stopped; the next request gets a new instance.
+    EXPECT_EQ(run(deck), 0);
+    EXPECT_NE(OfficeInstance::instance().processId(), stopped);
+    EXPECT_NE(kill(stopped, 0), 0);
+}
+
+TEST_F(OfficeRoutesTest, ConversionSurvivesTheCleanUpOfAnotherProgramsLogin)
+{
+    // The other program cleans the temporary folders of the same home while this one
+    // writes the deck's pages: the print folder is held and stays.
+    const QString deck = longDeck();
+    ASSERT_FALSE(deck.isEmpty());
+    int rendered = 0;
+    QObject progress;
+    QObject::connect(worker, &CovDoc2EmfThread::s_covProgress, &progress,
+                     [&rendered](const QString&, const QString& info) {
+                         const QRegularExpressionMatch m =
+                             QRegularExpression("\\(Converted:(\\d+)/").match(info);
+                         if (m.hasMatch())
+                             rendered = m.captured(1).toInt();
+                     });
+    const int before = ends;
+    PagemillItem item;
+    item.filePath = deck;
+    worker->startItem(item);
+    ASSERT_TRUE(waitUntil([&] { return rendered >= 8 || ends > before; }, 120000));
+    ASSERT_EQ(ends, before) << "the conversion ended before the other program logged in";
+    // Something of the last meeting, which the clean-up is there to remove.
+    QDir().mkpath(ConversionEnv::resultFolder() + "Share");
+    QFile stale(ConversionEnv::resultFolder() + "Share/last-meeting.txt");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    EXPECT_EQ(QProcess::execute(ZT_SECOND_LOGIN, {}), 0);
+    EXPECT_LT(rendered, 120) << "the pages were all written before the other program logged in";
+    ASSERT_TRUE(waitUntil([&] { return ends > before; }, 120000));
+    EXPECT_EQ(lastCode, 0);
+    ASSERT_EQ(lastRslt.pageFiles.size(), 120);
+    for (const QString& file : lastRslt.pageFiles)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFile::exists(stale.fileName()));
 }
 
 TEST_F(OfficeRoutesTest, AutoRunMacrosNeverRun)
