@@ -198,12 +198,14 @@ bool CHaulerApp::ClaimUpdaterSlot()
     const pid_t self = ::getpid();
     const auto pid = static_cast<pid_t>(block.word(0));
     if (pid != 0 && pid != self) {
-        logDownLoadDebug("CHaulerApp: kill pre-FileUpdate pid:%d", static_cast<int>(pid));
-        // An id left behind may by now name another program: only an updater of this
-        // installation is ended.
+        // An id left behind may by now name another program, or none: only an updater of
+        // this installation is ended. The id of an ended run is the usual case, no error.
         if (!isUpdaterOfInstallation(pid, m_programDir.empty() ? launcherProgramDir() : m_programDir)) {
-            logDownLoadError("CHaulerApp: Open pre-FileUpdate failed! errCode:%d", ESRCH);
+            logDownLoadDebug(
+                "CHaulerApp: pre-FileUpdate pid:%d is no updater of this installation, left alone",
+                static_cast<int>(pid));
         } else {
+            logDownLoadDebug("CHaulerApp: kill pre-FileUpdate pid:%d", static_cast<int>(pid));
             for (int waited = 0; waited < 100 && processAlive(pid); waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (processAlive(pid) && ::kill(pid, SIGKILL) != 0) {

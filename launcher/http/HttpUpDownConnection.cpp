@@ -332,7 +332,10 @@ void CHttpUpDownConnection::checkHeadLocked()
         const std::string host = target.find("://") != std::string::npos ? target : std::string();
         SServerEndpoint parsed;
         parsed.Parse(host);
-        refuseLocked(UpdateFailureKind::RedirectRefused, parsed.host.empty() ? target : parsed.host,
+        // Named with its port: the same host may serve the update on one port and
+        // something else on another.
+        refuseLocked(UpdateFailureKind::RedirectRefused,
+                     parsed.host.empty() ? target : parsed.host + ":" + std::to_string(parsed.port),
                      "status " + std::to_string(status) + " to " + target);
         closeTaskLocked(ERROR_WINHTTP_REDIRECT_FAILED);
         return;

@@ -145,6 +145,7 @@ bool CMutilThreadMgr::Start(CTransferFile* file, CMutiThreadUpDownHandler* handl
     m_stopReason = 0;
     m_finished = false;
     m_refusals.clear();
+    m_refusedAt.clear();
     m_failure = UpdateFailure{};
     if (!StartThread(nullptr)) {
         logDownLoadError("CMutilThreadMgr StartThread failed! (name:%s)", name);
@@ -223,7 +224,7 @@ void CMutilThreadMgr::dispatch()
         std::stable_sort(m_connections.begin(), m_connections.end(),
                          [](const auto& a, const auto& b) { return a->GetSpeed() > b->GetSpeed(); });
         for (const auto& conn : m_connections) {
-            if (conn->IsIdle() && !isRetired(conn.get()))
+            if (conn->IsIdle() && !isRetired(conn.get()) && !backingOff(conn.get()))
                 DispathTask(conn.get(), SBlockRange{0, -1, -1});
         }
         return;
@@ -238,7 +239,7 @@ void CMutilThreadMgr::dispatch()
     for (const auto& conn : m_connections) {
         if (wanted <= 0 || counted >= wanted)
             break;
-        if (!conn->IsIdle() || isRetired(conn.get()))
+        if (!conn->IsIdle() || isRetired(conn.get()) || backingOff(conn.get()))
             continue;
         SBlockRange range;
         if (!m_file->GetNextBlock(conn.get(), range))
@@ -420,8 +421,19 @@ bool CMutilThreadMgr::isRetired(CHttpUpDownConnection* conn) const
     return it != m_refusals.end() && it->second >= kMaxRefusalsPerServer;
 }
 
+bool CMutilThreadMgr::backingOff(CHttpUpDownConnection* conn) const
+{
+    const auto count = m_refusals.find(conn);
+    const auto at = m_refusedAt.find(conn);
+    if (count == m_refusals.end() || at == m_refusedAt.end() || count->second <= 0)
+        return false;
+    const int waitMs = count->second > 3 ? 10000 : (count->second - 1) * 2000;
+    return static_cast<int32_t>(launcherTickMs() - at->second) < waitMs;
+}
+
 void CMutilThreadMgr::noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal)
 {
+    m_refusedAt[conn] = launcherTickMs();
     const int count = ++m_refusals[conn];
     logDownLoadWarn("Conn[%d] answer refused %d time(s) for file %s: %s", conn->id(), count,
                     m_file->item->name.c_str(), refusal.logText().c_str());

@@ -74,6 +74,11 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     // Counts a refused answer of conn; ends the transfer once no server is left.
     void noteRefusal(CHttpUpDownConnection* conn, const UpdateFailure& refusal);
     bool isRetired(CHttpUpDownConnection* conn) const;
+    // True while conn waits after a refused answer before it asks again: 0, 2, 4, then
+    // 10 seconds after its first, second, third and later refusals. The connection's own
+    // back-off covers errors of the transfer; this one also answers it took and refused
+    // (another size than described).
+    bool backingOff(CHttpUpDownConnection* conn) const;
     void failFile(const UpdateFailure& failure);
 
     ZT_WinHttpSession m_session;
@@ -91,6 +96,8 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     // Set once the file is complete (an upload answered): nothing is sent again.
     bool m_finished = false;
     std::map<CHttpUpDownConnection*, int> m_refusals;
+    // When each connection's answer was last refused, for its back-off.
+    std::map<CHttpUpDownConnection*, uint32_t> m_refusedAt;
     UpdateFailure m_failure;
 };
 

@@ -90,6 +90,7 @@ bool CFingerFile::InitSection(const CIniFile* description, const std::string& se
     m_description = description;
     clear();
     m_oversizedItem.clear();
+    m_unsafeName.clear();
     struct stat st {};
     if (!description || ::stat(description->file().c_str(), &st) != 0) {
         logDownLoadInfo("finger file notexist! (file:%s)", description ? description->file().c_str() : "");
@@ -175,7 +176,8 @@ bool CFingerFile::ParseFileItem(const std::string& value, SFingerSection* sectio
     std::string name;
     std::string remote;
     if (!isSafeRelativeName(fields[1], &name) || !isSafeRelativeName(fields[5], &remote)) {
-        logDownLoadError("unsafe file name in job! (str=%s)", value.c_str());
+        m_unsafeName = isSafeRelativeName(fields[1]) ? fields[5] : fields[1];
+        logDownLoadError("unsafe file name in job! (name:%s, str=%s)", m_unsafeName.c_str(), value.c_str());
         return false;
     }
     auto item = std::make_unique<SFileTransItem>(name, false);
@@ -212,8 +214,13 @@ bool CFingerFile::ParseDelItem(const std::string& value, SFingerSection* section
 {
     const std::vector<std::string> fields = splitJobFields(value);
     std::string name;
-    if (fields.size() < 2 || !isSafeRelativeName(fields[1], &name))
+    if (fields.size() < 2)
         return false;
+    if (!isSafeRelativeName(fields[1], &name)) {
+        m_unsafeName = fields[1];
+        logDownLoadError("unsafe file name in job! (name:%s, str=%s)", m_unsafeName.c_str(), value.c_str());
+        return false;
+    }
     auto item = std::make_unique<SFingerDelItem>(name);
     if (fields.size() > 2) {
         std::string mode = fields[2];

@@ -28,6 +28,10 @@ class CFingerFile {
     // The item whose announced size made the last InitSection refuse the description
     // (above the 1 GiB a file may have, or not a number that fits); empty otherwise.
     const std::string& oversizedItem() const { return m_oversizedItem; }
+    // The file name, as the description gives it, that made the last InitSection refuse
+    // the description because it leads outside the program folder ("../x", "/x", "C:x");
+    // empty otherwise.
+    const std::string& unsafeName() const { return m_unsafeName; }
 
     // Moves the download items of list that are in place in folder to inPlace (when
     // given); drops delete items whose file is already gone.
@@ -52,6 +56,7 @@ class CFingerFile {
     std::list<SFingerItem*> m_inPlace;
     std::list<SFingerItem*> m_notInPlace;
     std::string m_oversizedItem;
+    std::string m_unsafeName;
 };
 
 // An announced size of a description ("" or not a number: -1, unknown). False when it

@@ -67,6 +67,10 @@ const FailureRow kRows[] = {
     {UpdateFailureKind::RedirectRefused, "redirect refused",
      "The update server sent the request on to %s; redirects are not followed, the update was stopped.",
      "更新服务器将请求转到了 %s；不会跟随转向，更新已停止。"},
+    {UpdateFailureKind::UnsafeName, "unsafe file name",
+     "The update description names the file %s outside the program folder; the update was refused. Please "
+     "tell the server's operator.",
+     "更新描述中的文件 %s 位于程序目录之外，更新已被拒绝。请联系服务器管理员。"},
 };
 
 const FailureRow& rowOf(UpdateFailureKind kind)

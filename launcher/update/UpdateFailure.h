@@ -22,6 +22,7 @@ enum class UpdateFailureKind {
     UntrustedHost,      // a server outside the trusted list
     PlainHttp,          // plain http to a host that is not this computer
     RedirectRefused,    // the server sent the request elsewhere
+    UnsafeName,         // the description names a file outside the program folder
 };
 
 struct UpdateFailure {

@@ -377,6 +377,9 @@ bool CUpdateThread::CalculateUpdateFigerFile()
         if (!m_updateFinger.oversizedItem().empty())
             noteFailure(UpdateFailure{UpdateFailureKind::OversizedFile, m_updateFinger.oversizedItem(),
                                       "announced size above the 1 GiB limit in " + m_updateIni.file()});
+        if (!m_updateFinger.unsafeName().empty())
+            noteFailure(UpdateFailure{UpdateFailureKind::UnsafeName, m_updateFinger.unsafeName(),
+                                      "a path outside the program folder in " + m_updateIni.file()});
         return false;
     }
     logDownLoadDebug("CalculateUpdateFigerFile: total:%d, ok:%d, unOk:%d",

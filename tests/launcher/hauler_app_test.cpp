@@ -145,7 +145,9 @@ TEST_F(HaulerAppTest, SlotIsTakenOverButOnlyAnUpdaterIsEverEnded)
     EXPECT_EQ(word0(), static_cast<uint32_t>(other));
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
-    EXPECT_TRUE(log().contains("CHaulerApp: Open pre-FileUpdate failed!"));
+    // Ids of ended runs and of other programs are the usual case: left alone, no error.
+    EXPECT_TRUE(log().contains("pre-FileUpdate pid:999999 is no updater of this installation, left alone"));
+    EXPECT_FALSE(log().contains("Open pre-FileUpdate failed!"));
 }
 
 TEST_F(HaulerAppTest, MeetingWordFollowsTheBusinessType)

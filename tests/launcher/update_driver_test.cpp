@@ -10,7 +10,9 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <map>
 #include <set>
 #include <zlib.h>
 
@@ -345,14 +347,18 @@ TEST_F(UpdateDriverTest, RedirectsAreNotFollowed)
                          .toStdString());
         EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), c.result);
         EXPECT_NE(log().find("redirect refused! (status:302, to:" + location), std::string::npos);
-        EXPECT_NE(handle.error.find("evil.example"), std::string::npos) << handle.error;
+        // The host with its port.
+        const size_t named = handle.error.find("evil.example:" + other);
+        ASSERT_NE(named, std::string::npos) << handle.error;
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(handle.error[named + 13 + other.size()])))
+            << handle.error;
         for (const QJsonValue& r : requests())
             EXPECT_NE(r.toObject().value("port").toInt(), stub->ports().at(1));
         EXPECT_FALSE(pathExists(prog + "started.txt"));
     }
 }
 
-TEST_F(UpdateDriverTest, SizeMismatchEndsTheRunAtOnceWithItsOwnMessage)
+TEST_F(UpdateDriverTest, SizeMismatchIsAskedAgainAfterTheBackOffThenEndsTheRunWithItsOwnMessage)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart});
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
@@ -360,20 +366,25 @@ TEST_F(UpdateDriverTest, SizeMismatchEndsTheRunAtOnceWithItsOwnMessage)
     writeFileText(srv + "Update/2.0.0.0/Win32/app.dat", "twenty-three bytes here");
     const std::string logCfg = "-LOGCFG=1;127.0.0.1:4061:" + std::to_string(stub->ports().at(1)) + "\n";
     scriptReply("2.0.0.0", logCfg);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    int asked = 0;
+    std::map<int, std::vector<double>> asked; // per server (port), when
     std::string report;
     for (const QJsonValue& r : requests()) {
         const QString path = r.toObject().value("path").toString();
-        asked += path == "/Update/2.0.0.0/Win32/app.dat" ? 1 : 0;
+        if (path == "/Update/2.0.0.0/Win32/app.dat")
+            asked[r.toObject().value("port").toInt()].push_back(r.toObject().value("at").toDouble());
         if (path == "/logsvr/reporterr")
             report = inflate(
                 QByteArray::fromBase64(r.toObject().value("bodyBase64").toString().toLatin1()).toStdString());
     }
-    EXPECT_GE(asked, 1);
-    EXPECT_LT(asked, 20);
+    // Each server three times, its answer refused each time, with the connection's
+    // back-off between: at once, then after 2 seconds.
+    ASSERT_FALSE(asked.empty());
+    for (const auto& [port, times] : asked) {
+        SCOPED_TRACE(port);
+        ASSERT_EQ(times.size(), 3u);
+        EXPECT_GE(times[2] - times[1], 1.9);
+    }
     EXPECT_NE(handle.error.find("app.dat"), std::string::npos) << handle.error;
     EXPECT_NE(handle.error.find("another size"), std::string::npos) << handle.error;
     const std::string reason = "reason: size mismatch (app.dat; 23 bytes from server 127.0.0.1:";
@@ -438,6 +449,42 @@ TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBefor
     EXPECT_NE(handle.error.find("app.dat"), std::string::npos) << handle.error;
     EXPECT_NE(handle.error.find("1 GiB"), std::string::npos) << handle.error;
     EXPECT_NE(log().find("announced size refused! (file:app.dat, size:2147483648"), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, ADescriptionNamingAFileOutsideTheProgramFolderIsRefusedAndNamed)
+{
+    const struct {
+        const char* job;   // replaces the description's job for app.dat
+        const char* named; // what the log and the window name
+    } cases[] = {
+        {"=dlfl;../app.dat;19;0;;app.dat;19;", "../app.dat"},
+        {"=dlfl;app.dat;19;0;;../../etc/app.dat;19;", "../../etc/app.dat"},
+        {"=rmfl;/tmp/app.dat;err", "/tmp/app.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        publish("2.0.0.0", newFiles(), {"--start", kStart});
+        install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+        const std::string path = srv + "Update/2.0.0.0/Win32/UpdateInfo.ini.2.0.0.0";
+        std::string description = readFileText(path);
+        const std::string plain = "=dlfl;app.dat;19;0;;app.dat;19;";
+        const size_t at = description.find(plain);
+        ASSERT_NE(at, std::string::npos) << description;
+        // A file job keeps the rest of its fields; a delete job takes the whole line.
+        const size_t end =
+            std::string(c.job).rfind("=dlfl", 0) == 0 ? at + plain.size() : description.find('\n', at);
+        description.replace(at, end - at, c.job);
+        writeFileText(path, description);
+        scriptReply("2.0.0.0");
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_LOCAL_UPDATE_ERR);
+        EXPECT_NE(handle.error.find(std::string(c.named) + " outside the program folder"), std::string::npos)
+            << handle.error;
+        EXPECT_NE(log().find(std::string("reason: unsafe file name (") + c.named + ";"), std::string::npos)
+            << log();
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
 }
 
 TEST(EndpointText, WebAndLogServerTables)

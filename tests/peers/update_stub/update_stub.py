@@ -5,7 +5,8 @@ Serves the files below --root on one or more loopback ports (--ports N) and, wit
 --tls-cert and --tls-key, on one https port. Prints "PORT <n>" for each plain port and
 "HTTPS <n>" for the https one, then "READY". It ends when its standard input closes,
 or, with --detached, only when it is killed. Scripting and recording are the portal
-stub's (/__stub/script, /__stub/requests with the "port" each request came in on,
+stub's (/__stub/script, /__stub/requests with the "port" each request came in on and the
+time it came "at",
 /__stub/reset); a scripted rule without "fault" answers as the portal stub does, which
 is how POST answers are scripted.
 
@@ -41,6 +42,8 @@ OPTIONS = argparse.Namespace(root=".", throttle=0)
 class State(base.State):
     def record(self, entry):
         entry["port"] = getattr(LOCAL, "port", 0)
+        # When the request came, in seconds of the stub's steady clock.
+        entry["at"] = time.monotonic()
         super().record(entry)
 
 
