@@ -37,7 +37,7 @@ packages=(
   xclip
   # document conversion: PDF pages, metafile pages through SVG, the text route's font;
   # qpdf makes encrypted PDFs for the tests, clang builds the fuzz preset
-  libpoppler-cpp-dev libemf2svg-dev qt6-svg-dev fonts-dejavu-core qpdf clang
+  libpoppler-cpp-dev libemf2svg-dev libwmf-dev qt6-svg-dev fonts-dejavu-core qpdf clang
   # the "ztmt:" link registration (xdg-mime, update-desktop-database, desktop-file-validate)
   xdg-utils desktop-file-utils
   # the progress window's Chinese texts

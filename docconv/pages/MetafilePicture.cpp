@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
 
 namespace {
 
@@ -60,7 +62,8 @@ bool emfRecordsFit(const char* data, quint32 end)
 }
 
 // A plain WMF header: type 1 or 2, header of 9 words, version 1 or 3, and a size that
-// the data hold.
+// the data hold. After the header the records follow, each at least 3 words and inside
+// the size; the walk ends at the end record (function 0) or exactly at the size.
 bool isPlainWmf(const char* data, unsigned len)
 {
     if (len < 18)
@@ -69,8 +72,86 @@ bool isPlainWmf(const char* data, unsigned len)
     const quint16 headerWords = u16(data + 2);
     const quint16 version = u16(data + 4);
     const quint32 sizeWords = quint32(u16(data + 6)) | (quint32(u16(data + 8)) << 16);
-    return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300) &&
-           sizeWords >= 9 && quint64(sizeWords) * 2 <= len;
+    if (!((type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300) &&
+          sizeWords >= 9 && quint64(sizeWords) * 2 <= len))
+        return false;
+    quint64 offset = 9;
+    while (offset < sizeWords) {
+        if (sizeWords - offset < 3)
+            return false;
+        const quint64 recordWords = le32(data + offset * 2);
+        const quint16 function = u16(data + offset * 2 + 4);
+        if (recordWords < 3 || recordWords > sizeWords - offset)
+            return false;
+        offset += recordWords;
+        if (function == 0)
+            return true;
+    }
+    return offset == sizeWords;
+}
+
+// Draws a whole WMF (a placeable header first or not) into an image of size, through
+// libwmf's picture layer. framePt is the page in libwmf's device units (points from the
+// window's origin): the placeable header's box at its units per inch; empty for a plain
+// WMF, whose drawing then fills the page. libwmf draws on white paper and hands the
+// page over as PNG bytes (its picture layer would keep a page it hands over directly).
+// A null image when libwmf refuses the data.
+QImage renderWmf(const QByteArray& bytes, const QSize& size, const QSizeF& framePt)
+{
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_gd_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return QImage();
+    }
+    struct ApiCloser {
+        wmfAPI* api;
+        bool opened = false;
+        ~ApiCloser()
+        {
+            if (opened)
+                wmf_mem_close(api);
+            wmf_api_destroy(api);
+        }
+    } closer{api};
+    wmf_gd_t* device = WMF_GD_GetData(api);
+    if (!(device->flags & WMF_GD_SUPPORTS_PNG))
+        return QImage();
+    QByteArray png;
+    device->type = wmf_gd_png;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    device->sink.context = &png;
+    device->sink.function = [](void* context, char* buffer, int length) {
+        if (length > 0)
+            static_cast<QByteArray*>(context)->append(buffer, length);
+        return length;
+    };
+    // libwmf reads the buffer and never writes it.
+    QByteArray copy = bytes;
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(copy.data()), long(copy.size())) != wmf_E_None)
+        return QImage();
+    closer.opened = true;
+    wmfD_Rect bbox;
+    std::memset(&bbox, 0, sizeof bbox);
+    if (wmf_scan(api, 0, &bbox) != wmf_E_None)
+        return QImage();
+    if (!framePt.isEmpty()) {
+        bbox.TL.x = 0;
+        bbox.TL.y = 0;
+        bbox.BR.x = float(framePt.width());
+        bbox.BR.y = float(framePt.height());
+    }
+    device->bbox = bbox;
+    device->width = unsigned(size.width());
+    device->height = unsigned(size.height());
+    if (wmf_play(api, 0, &bbox) != wmf_E_None)
+        return QImage();
+    QImage image = QImage::fromData(png, "PNG");
+    return image.size() == size ? image : QImage();
 }
 
 } // namespace
@@ -142,6 +223,7 @@ std::unique_ptr<MetafileData> createEmfFromData(const char* data, unsigned len)
         page->wmfHeight = std::abs(int(qint16(u16(data + 12))) - int(qint16(u16(data + 8))));
         page->wmfUnitsPerInch = qint16(u16(data + 14));
         page->bytes = QByteArray(data + kPlaceableHeaderBytes, int(len) - kPlaceableHeaderBytes);
+        page->placeableBytes = QByteArray(data, int(len));
         return page;
     }
     if (readEmfHeader(data, int(len), page->header) && emfRecordsFit(data, page->header.nBytes)) {
@@ -236,6 +318,40 @@ void MetafilePicture::release()
     m_data.reset();
     m_svg.clear();
     m_svgTried = false;
+    m_wmfPage = QImage();
+}
+
+void MetafilePicture::drawWmfPage(const QSize& size, const QColor& background)
+{
+    if (!m_wmfPage.isNull() && m_wmfPage.size() == size && m_wmfBackground == background)
+        return;
+    m_wmfPage = QImage();
+    m_wmfBackground = background;
+    QImage drawn;
+    {
+        // libwmf keeps state of its own (fonts); pages are drawn on the post-processing
+        // thread and the GUI thread.
+        static QMutex drawLock;
+        QMutexLocker locker(&drawLock);
+        const bool placeable = m_data->kind == MetafileData::Kind::PlaceableWmf;
+        const QSizeF framePt = placeable ? QSizeF(m_data->wmfWidth * 72.0 / m_data->wmfUnitsPerInch,
+                                                  m_data->wmfHeight * 72.0 / m_data->wmfUnitsPerInch)
+                                         : QSizeF();
+        drawn = renderWmf(placeable ? m_data->placeableBytes : m_data->bytes, size, framePt);
+    }
+    if (drawn.isNull()) {
+        zlog::VPrnt.error("MetafilePicture, WMF page could not be drawn (%dx%d)", size.width(),
+                          size.height());
+        return;
+    }
+    QImage page(size, QImage::Format_RGB32);
+    if (page.isNull())
+        return;
+    page.fill(background);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, drawn);
+    painter.end();
+    m_wmfPage = page;
 }
 
 QSize MetafilePicture::sizeAtResolution(const QSize& dpi) const
@@ -256,8 +372,18 @@ void MetafilePicture::renderRect(QImage& out, const QRect& rect, bool quality, c
     opaque.setAlpha(255);
     out.fill(opaque);
     if (m_data->kind != MetafileData::Kind::Emf) {
-        zlog::VPrnt.warning("MetafilePicture, WMF page drawn blank (%dx%d)", m_naturalSize.width(),
-                            m_naturalSize.height());
+        // Drawn whole at the render size (held to the page limit) and cut to the rectangle.
+        const QSize whole = capPageSize(m_renderSize);
+        drawWmfPage(whole, opaque);
+        if (m_wmfPage.isNull())
+            return;
+        const double sx = double(whole.width()) / m_renderSize.width();
+        const double sy = double(whole.height()) / m_renderSize.height();
+        QPainter painter(&out);
+        if (quality)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, rect.width(), rect.height()), m_wmfPage,
+                          QRectF(rect.x() * sx, rect.y() * sy, rect.width() * sx, rect.height() * sy));
         return;
     }
     if (!m_svgTried) {

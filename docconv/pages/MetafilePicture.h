@@ -1,8 +1,7 @@
 // Metafile pages held in memory: recognising EMF and (Aldus placeable or plain) WMF
 // bytes, the page's reference resolution and size in pixels, and drawing the page or a
-// rectangle of it. EMF pages are drawn through libemf2svg and Qt SVG; WMF pages are
-// recognised and measured but drawn blank. Every check runs before any size or offset
-// from the data is used.
+// rectangle of it. EMF pages are drawn through libemf2svg and Qt SVG, WMF pages through
+// libwmf. Every check runs before any size or offset from the data is used.
 #pragma once
 
 #include "platform/pagelayout/PageLimits.h"
@@ -28,11 +27,14 @@ struct EmfHeader {
     QSize micrometers; // szlMicrometers (or szlMillimeters x 1000 in older headers)
 };
 
-// A validated page: its kind, its bytes (EMF cut to nBytes) and, for EMF, its header.
+// A validated page: its kind, its bytes (EMF cut to nBytes; WMF after a placeable
+// header) and, for EMF, its header.
 struct MetafileData {
     enum class Kind { Emf, PlaceableWmf, Wmf };
     Kind kind = Kind::Emf;
     QByteArray bytes;
+    // Placeable WMF: the whole data, header included, as the drawing reads it.
+    QByteArray placeableBytes;
     EmfHeader header;
     // Placeable WMF: bounding box extents and units per inch.
     int wmfWidth = 0;
@@ -80,9 +82,15 @@ class MetafilePicture {
     void EmfCover2PixMap(QImage& out, bool quality, const QColor& background);
 
   private:
+    // Draws a WMF page whole at size onto an opaque background into m_wmfPage, once per
+    // size.
+    void drawWmfPage(const QSize& size, const QColor& background);
+
     std::unique_ptr<MetafileData> m_data;
     QByteArray m_svg;
     bool m_svgTried = false;
+    QImage m_wmfPage;
+    QColor m_wmfBackground;
     QSize m_resolution;
     QSize m_naturalSize;
     QSize m_renderSize;

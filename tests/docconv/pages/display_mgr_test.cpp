@@ -235,4 +235,30 @@ TEST_F(DisplayMgrTest, StaticRenderingAtAnySize)
     EXPECT_EQ(painted(QSize(30, 30)).pixelColor(15, 15), QColor(Qt::red));
 }
 
+TEST_F(DisplayMgrTest, WmfPagesFromOthersAreDrawn)
+{
+    // A page another participant's program wrote as a placeable WMF: a red square over
+    // the middle ninth of the page.
+    fixtures::WmfBuilder wmf;
+    wmf.width = 900;
+    wmf.height = 900;
+    wmf.rectangle(300, 300, 600, 600, qRgb(255, 0, 0));
+    manager->init(DocDisplayMgr::StaticPages, 1, kBackground);
+    manager->setPageFile(0, resultFile(wmf.placeable(300), EmfDealRsltFile::FormatEmf));
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        manager->renderPage(&painter, QSize(300, 300), 0, -1, -1);
+    }
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 60 ? 1 : 0;
+    EXPECT_GT(red, 300 * 300 / 12);
+    EXPECT_LT(red, 300 * 300 / 6);
+    // Drawn on white paper, as the program that made it showed it.
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white));
+}
+
 } // namespace

@@ -184,6 +184,67 @@ TEST(MetafileDrawing, RectangleAndJpegBitmapLandInPlace)
     EXPECT_TRUE(near(part.pixelColor(250, 250), Qt::red));
 }
 
+// Pixels near the colour, out of all.
+int pixelsNear(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += near(image.pixelColor(x, y), color) ? 1 : 0;
+    return count;
+}
+
+TEST(MetafileDrawing, WmfPagesAreDrawnPlainAndPlaceable)
+{
+    // Two rectangles in a 1000 x 1000 window: red over the top-left quarter's middle,
+    // blue over the bottom-right one's.
+    fixtures::WmfBuilder wmf;
+    wmf.rectangle(100, 100, 400, 400, qRgb(255, 0, 0));
+    wmf.rectangle(600, 600, 900, 900, qRgb(0, 0, 255));
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QSize natural;
+    };
+    const Case cases[] = {
+        // 1000 units at 500 an inch: two inches, 192 pixels at 96 dpi.
+        {"placeable", wmf.placeable(500), QSize(192, 192)},
+        // No frame of its own: measured as an A4 page.
+        {"plain", wmf.plain(), QSize(794, 1123)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetafilePicture picture;
+        ASSERT_TRUE(picture.setData(c.data.constData(), c.data.size()));
+        EXPECT_EQ(picture.naturalSize(), c.natural);
+        QImage image;
+        picture.EmfCover2PixMap(image, true, Qt::white);
+        ASSERT_EQ(image.size(), c.natural);
+        // About 9 % of the page each; a blank page has none.
+        const int pixels = c.natural.width() * c.natural.height();
+        EXPECT_GT(pixelsNear(image, Qt::red), pixels / 20);
+        EXPECT_GT(pixelsNear(image, Qt::blue), pixels / 20);
+        auto at = [&](double fx, double fy) {
+            return image.pixelColor(int(fx * image.width()), int(fy * image.height()));
+        };
+        EXPECT_TRUE(near(at(0.25, 0.25), Qt::red)) << at(0.25, 0.25).name().toStdString();
+        EXPECT_TRUE(near(at(0.75, 0.75), Qt::blue)) << at(0.75, 0.75).name().toStdString();
+        EXPECT_EQ(at(0.75, 0.25), QColor(Qt::white));
+        // Half the render size: the whole page at half size; a rectangle of it cuts.
+        picture.setRenderSize(c.natural / 2);
+        QImage half;
+        picture.EmfCover2PixMap(half, false, Qt::white);
+        ASSERT_EQ(half.size(), c.natural / 2);
+        EXPECT_TRUE(near(half.pixelColor(half.width() / 4, half.height() / 4), Qt::red));
+        picture.setRenderSize(c.natural);
+        QImage part;
+        picture.renderRect(part, QRect(QPoint(c.natural.width() / 2, c.natural.height() / 2), c.natural / 2),
+                           true, Qt::white);
+        EXPECT_TRUE(near(part.pixelColor(part.width() / 2, part.height() / 2), Qt::blue));
+        EXPECT_EQ(pixelsNear(part, Qt::red), 0);
+    }
+}
+
 TEST(MetafileDrawing, PostProcessingDrawsAt120Dpi)
 {
     // The same page described by a 600-dpi reference device: drawn at 360 and scaled.

@@ -198,4 +198,75 @@ inline bool writePdf(const QString& path, const std::vector<QSizeF>& pagesPt)
     return painter.end();
 }
 
+// A WMF picture in logical units: a window of width x height from (0, 0), and filled
+// rectangles drawn with a solid brush of their colour. plain() is the metafile alone,
+// placeable() the same after an Aldus placeable header of unitsPerInch.
+struct WmfBuilder {
+    int width = 1000;
+    int height = 1000;
+
+    void rectangle(int left, int top, int right, int bottom, QRgb color)
+    {
+        const quint32 colorRef =
+            quint32(qRed(color)) | (quint32(qGreen(color)) << 8) | (quint32(qBlue(color)) << 16);
+        record(0x02FC, {0, quint16(colorRef & 0xffff), quint16(colorRef >> 16), 0});    // CREATEBRUSHINDIRECT
+        record(0x012D, {quint16(objects)});                                             // SELECTOBJECT
+        record(0x041B, {quint16(bottom), quint16(right), quint16(top), quint16(left)}); // RECTANGLE
+        record(0x01F0, {quint16(objects)});                                             // DELETEOBJECT
+    }
+
+    QByteArray plain() const
+    {
+        QByteArray body;
+        appendRecord(body, 0x020B, {0, 0});                            // SETWINDOWORG y, x
+        appendRecord(body, 0x020C, {quint16(height), quint16(width)}); // SETWINDOWEXT y, x
+        body += m_records;
+        appendRecord(body, 0x0000, {}); // end
+        int largest = 5;
+        for (int at = 0; at < body.size();) {
+            const int words = int(qFromLittleEndian<quint32>(body.constData() + at));
+            largest = std::max(largest, words);
+            at += words * 2;
+        }
+        QByteArray out;
+        const quint32 totalWords = quint32(9 + body.size() / 2);
+        for (quint16 v : {quint16(1), quint16(9), quint16(0x0300), quint16(totalWords & 0xffff),
+                          quint16(totalWords >> 16), quint16(1), quint16(largest & 0xffff),
+                          quint16(largest >> 16), quint16(0)})
+            appendU16(out, v);
+        return out + body;
+    }
+
+    QByteArray placeable(quint16 unitsPerInch) const
+    {
+        QByteArray head;
+        appendU32(head, 0x9AC6CDD7);
+        appendU16(head, 0);
+        for (quint16 v : {quint16(0), quint16(0), quint16(width), quint16(height), unitsPerInch})
+            appendU16(head, v);
+        appendU32(head, 0);
+        quint16 checksum = 0;
+        for (int i = 0; i < 10; ++i)
+            checksum ^= qFromLittleEndian<quint16>(head.constData() + 2 * i);
+        appendU16(head, checksum);
+        return head + plain();
+    }
+
+  private:
+    static void appendRecord(QByteArray& out, quint16 function, std::initializer_list<quint16> params)
+    {
+        appendU32(out, quint32(3 + params.size()));
+        appendU16(out, function);
+        for (quint16 p : params)
+            appendU16(out, p);
+    }
+    void record(quint16 function, std::initializer_list<quint16> params)
+    {
+        appendRecord(m_records, function, params);
+    }
+
+    QByteArray m_records;
+    int objects = 0;
+};
+
 } // namespace fixtures

@@ -1,5 +1,5 @@
-// Metafile bytes as pages arrive from peers and servers: recognition, header checks
-// and size arithmetic (drawing is the outside library's).
+// Metafile bytes as pages arrive from peers and servers: recognition, header checks,
+// size arithmetic, and the drawing of WMF pages (EMF drawing is the outside library's).
 #include "FuzzHarness.h"
 #include "docconv/pages/MetafilePicture.h"
 #include "docconv/support/DocconvFixtures.h"
@@ -18,6 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         picture.sizeAtResolution(QSize(120, 120));
         picture.sizeAtResolution(QSize(360, 360));
         capPageSize(natural);
+        // A WMF page is drawn, small: every record reaches the drawing.
+        const bool emf = length >= 44 && qFromLittleEndian<quint32>(bytes) == kEmrHeader &&
+                         qFromLittleEndian<quint32>(bytes + 40) == kEmfSignature;
+        if (!emf) {
+            picture.setRenderSize(QSize(48, 32));
+            QImage page;
+            picture.EmfCover2PixMap(page, false, Qt::white);
+        }
     }
     return 0;
 }
@@ -38,5 +46,7 @@ std::vector<QByteArray> fuzzSeeds()
     for (quint16 v : {quint16(1), quint16(9), quint16(0x0300), quint16(12), quint16(0), quint16(0),
                       quint16(3), quint16(0), quint16(0), quint16(3), quint16(0), quint16(0)})
         fixtures::appendU16(placeable, v);
-    return {emf.build(), placeable, placeable.mid(22)};
+    fixtures::WmfBuilder wmf;
+    wmf.rectangle(100, 100, 400, 400, qRgb(255, 0, 0));
+    return {emf.build(), placeable, placeable.mid(22), wmf.plain(), wmf.placeable(1440)};
 }
