@@ -310,7 +310,9 @@ void X11WindowList::markShareFrame(XWindowId window) const
     const unsigned long one = 1;
     XChangeProperty(m_dpy, window, atom(m_dpy, "_ZT_SHARE_FRAME"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&one), 1);
-    XFlush(m_dpy);
+    // The capture asks on a connection of its own and must see the mark at once: a flush
+    // only sends it, the round trip has the server apply it before this returns.
+    XSync(m_dpy, False);
 }
 
 bool X11WindowList::isShareFrame(_XDisplay* display, XWindowId window)

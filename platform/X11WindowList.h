@@ -76,7 +76,7 @@ class X11WindowList {
     // Puts `window` (one of ours) just below `sibling` in the stacking order.
     void stackBelow(XWindowId window, XWindowId sibling) const;
     // Marks one of our windows as a share frame: the capture side leaves marked windows
-    // out of every shared picture.
+    // out of every shared picture. The mark is in place, for every connection, on return.
     void markShareFrame(XWindowId window) const;
     static bool isShareFrame(_XDisplay* display, XWindowId window);
     void flush() const;
