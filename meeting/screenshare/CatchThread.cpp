@@ -9,10 +9,13 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <malloc.h>
+
 CatchThread::CatchThread()
 {
     qRegisterMetaType<VScreenShare::SSCFG>("VScreenShare::SSCFG");
     qRegisterMetaType<SCDoCatch>("SCDoCatch");
+    qRegisterMetaType<EncodedScreenFrame>("EncodedScreenFrame");
     qRegisterMetaType<SCImgQualityCfg>("SCImgQualityCfg");
     m_pipeline = makeScreenAnalysisPipeline();
     moveToThread(this);
@@ -28,7 +31,7 @@ CatchThread::~CatchThread()
 {
     if (isRunning())
         stop();
-    m_grabber.reset();
+    releaseShare();
     for (AnalyzeStepDef* step : m_pipeline)
         delete step;
 }
@@ -42,6 +45,27 @@ void CatchThread::stop()
 {
     emit s_StopCatch();
     wait();
+    // The thread's allocator arena keeps the freed pictures for reuse; a share is over,
+    // so the pages go back to the system.
+    malloc_trim(0);
+}
+
+void CatchThread::releaseShare()
+{
+    m_encoder.reset();
+    m_grabber.reset();
+    std::vector<uint8_t>().swap(m_scaled);
+}
+
+EncodedScreenFrame CatchThread::frameOut(const CBuffer& out) const
+{
+    const LastFrame& last = m_encoder->lastFrameData();
+    EncodedScreenFrame frame;
+    frame.sn = last.sn;
+    frame.iFrame = last.iFrame;
+    frame.payloadBytes = last.payloadBytes;
+    frame.bytes = QByteArray(reinterpret_cast<const char*>(out.data()), int(out.length()));
+    return frame;
 }
 
 ScreenPoint CatchThread::clampCursor(const ScreenPoint& desktop, const ScreenRect& monitor)
@@ -61,21 +85,21 @@ ScreenPoint CatchThread::clampCursor(const ScreenPoint& desktop, const ScreenRec
 
 void CatchThread::slot_StopCatch()
 {
-    VEncode_imp::instance()->reset();
-    m_grabber.reset();
+    releaseShare();
     quit();
 }
 
 void CatchThread::slot_CatchCfg(short sharer, VScreenShare::SSCFG cfg)
 {
-    VEncode* enc = VEncode_imp::instance();
-    enc->reset();
-    m_grabber.reset();
+    releaseShare();
+    m_encoder = std::make_unique<VEncode_imp>();
+    VEncode* enc = m_encoder.get();
     m_sharer = sharer;
     EncodeCfg encodeCfg;
     encodeCfg.h264 = cfg.imageMode == 1;
     encodeCfg.analyzeCfg = m_pipeline;
     if (!enc->InitEncode(encodeCfg)) {
+        m_encoder.reset();
         emit s_CatchFailed();
         return;
     }
@@ -100,9 +124,9 @@ void CatchThread::slot_CatchCfg(short sharer, VScreenShare::SSCFG cfg)
 
 void CatchThread::slot_Docatch(SCDoCatch job)
 {
-    if (!m_grabber)
+    if (!m_grabber || !m_encoder)
         return;
-    VEncode* enc = VEncode_imp::instance();
+    VEncode* enc = m_encoder.get();
     RGBData source;
     RGBData* picture = nullptr;
     if (job.catchNew) {
@@ -178,14 +202,16 @@ void CatchThread::slot_Docatch(SCDoCatch job)
     frame.mouse = cursor;
     CBuffer out;
     if (enc->EncodeAFrame(out, frame))
-        emit s_CatchRsp(QByteArray(reinterpret_cast<const char*>(out.data()), int(out.length())));
+        emit s_CatchRsp(frameOut(out));
     else
         emit s_CatchFailed();
 }
 
 void CatchThread::slot_ReCodec()
 {
-    VEncode* enc = VEncode_imp::instance();
+    if (!m_encoder)
+        return;
+    VEncode* enc = m_encoder.get();
     const LastFrame& last = enc->lastFrameData();
     if (!last.picture || !last.picture->hasPixels())
         return;
@@ -202,16 +228,16 @@ void CatchThread::slot_ReCodec()
     enc->requestIFrame();
     CBuffer out;
     if (enc->EncodeAFrame(out, frame))
-        emit s_ReCodecRsp(QByteArray(reinterpret_cast<const char*>(out.data()), int(out.length())));
+        emit s_ReCodecRsp(frameOut(out));
     else
         emit s_CatchFailed();
 }
 
 void CatchThread::slot_GetSrcImg()
 {
-    const LastFrame& last = VEncode_imp::instance()->lastFrameData();
-    if (last.picture && last.picture->hasPixels()) {
-        const RGBData& p = *last.picture;
+    const LastFrame* last = m_encoder ? &m_encoder->lastFrameData() : nullptr;
+    if (last && last->picture && last->picture->hasPixels()) {
+        const RGBData& p = *last->picture;
         emit s_GetSrcImgRsp(QByteArray(reinterpret_cast<const char*>(p.pixels.data()), p.stride * p.height()),
                             QSize(p.width(), p.height()));
     } else {

@@ -4,9 +4,11 @@
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/ShareSize.h"
+#include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 
 #include <atomic>
+#include <malloc.h>
 
 namespace {
 
@@ -224,6 +226,10 @@ void ScreenShareLib::slot_notifyStopScreenShare(short operID)
     slot_notifyStopMark(operID);
     emit s_notifyStopScreenShare(operID);
     VDecode_imp::instance()->reset();
+    // The share's pictures were freed above and in the views: their pages go back.
+    malloc_trim(0);
+    if (m_transport.tickMs)
+        m_decoded.logRest(zlog::ScreenShr, m_transport.tickMs());
 }
 
 void ScreenShareLib::slot_notifyCtrlReqState(short, bool bAllow)
@@ -377,8 +383,18 @@ void ScreenShareLib::slot_remoteFrameData(const QByteArray& frameData)
 void ScreenShareLib::takeFrameIn(const QByteArray& frameData)
 {
     VDecode* decoder = VDecode_imp::instance();
-    const int result = decoder->DecodeAFrame(reinterpret_cast<const uint8_t*>(frameData.constData()),
-                                             uint32_t(frameData.size()));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frameData.constData());
+    const int result = decoder->DecodeAFrame(bytes, uint32_t(frameData.size()));
+    // One summary line per interval, not a line per frame.
+    if (m_transport.tickMs) {
+        const int64_t now = m_transport.tickMs();
+        screenframe::FrameHeader header;
+        if (result == VDecode::Decoded && screenframe::readHeader(bytes, uint32_t(frameData.size()), header))
+            m_decoded.add(now, header.sn, header.iFrame, uint32_t(frameData.size()));
+        else
+            m_decoded.addFailed(now);
+        m_decoded.logIfDue(zlog::ScreenShr, now);
+    }
     if (result == VDecode::Decoded) {
         g_logKeyFrameRequest = true;
         const int changed = decoder->frameChanged();

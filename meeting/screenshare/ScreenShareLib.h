@@ -137,4 +137,5 @@ class ScreenShareLib : public VScreenShare {
     bool m_wasSharingAtLineOff = false;
     std::deque<std::pair<Ice::ByteSeq, int>> m_ctrlQueue;
     bool m_ctrlInFlight = false;
+    FrameLogTally m_decoded{"decoded"};
 };

@@ -2,7 +2,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
-#include "meeting/screenshare/codec/ScreenFrame.h"
 
 #include <QStringList>
 
@@ -81,6 +80,7 @@ void ScreenShareLocCatch::stop()
     if (m_catchThread.isRunning())
         m_catchThread.stop();
     m_catchTimer.stop();
+    m_tally.logRest(zlog::ScreenShr, m_transport.tickMs());
     restoreDesktopPicture();
     m_state = Stopped;
     if (m_executor)
@@ -129,36 +129,37 @@ void ScreenShareLocCatch::slot_OnTimerCatchOneFrame()
     job.iFrame = m_iFramePending;
     emit m_catchThread.s_Docatch(job);
     m_iFramePending = false;
-    zlog::ScreenShr.detail("Ask one frame: sn:%u, Iframe:%d", job.sn, job.iFrame);
+    // One summary line per interval, not a line per frame.
+    m_tally.addAsked(now);
+    m_tally.logIfDue(zlog::ScreenShr, now);
 }
 
-void ScreenShareLocCatch::slot_OnCatchRsp(QByteArray catchData)
+void ScreenShareLocCatch::slot_OnCatchRsp(EncodedScreenFrame frame)
 {
-    screenframe::FrameHeader header;
-    const bool readable = screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()),
-                                                  uint32_t(catchData.size()), header);
     if (m_state == Stopped) {
-        zlog::ScreenShr.info("recv catchRsp sn=%u, but allready stopped!", header.sn);
+        zlog::ScreenShr.info("recv catchRsp sn=%u, but allready stopped!", frame.sn);
         return;
     }
-    if (!readable || header.sn != m_curSN) {
-        zlog::ScreenShr.info("recv catchRsp sn=%u, but current sn=%u, give up!", header.sn, m_curSN);
+    if (frame.sn != m_curSN) {
+        zlog::ScreenShr.info("recv catchRsp sn=%u, but current sn=%u, give up!", frame.sn, m_curSN);
         return;
     }
     const int64_t now = m_transport.tickMs();
-    m_sendStats.append(qMakePair(now, int(catchData.size())));
-    if (header.payloadBytes != 0 || now - m_lastSendTime > kEmptyFrameEveryMs) {
+    m_sendStats.append(qMakePair(now, int(frame.bytes.size())));
+    if (frame.payloadBytes != 0 || now - m_lastSendTime > kEmptyFrameEveryMs) {
         m_lastSendTime = now;
-        if (m_transport.send(reinterpret_cast<const uint8_t*>(catchData.constData()),
-                             unsigned(catchData.size()), header.iFrame)) {
+        if (m_transport.send(reinterpret_cast<const uint8_t*>(frame.bytes.constData()),
+                             unsigned(frame.bytes.size()), frame.iFrame)) {
             m_curSN = nextSN(m_curSN);
-            if (header.iFrame) {
+            m_tally.add(now, frame.sn, frame.iFrame, uint32_t(frame.bytes.size()));
+            if (frame.iFrame) {
                 m_lastIFrameTime = now;
-                m_lastIFrameSN = header.sn;
+                m_lastIFrameSN = frame.sn;
             }
         } else {
             zlog::ScreenShr.info("Send(sn=%u) failed!, lastIFramSN=%u, lastIFrameTime=%d, curTime=%d",
-                                 header.sn, m_lastIFrameSN, int(m_lastIFrameTime), int(now));
+                                 frame.sn, m_lastIFrameSN, int(m_lastIFrameTime), int(now));
+            m_tally.addFailed(now);
             m_iFramePending = true;
         }
     }
@@ -171,7 +172,7 @@ void ScreenShareLocCatch::slot_OnCatchRsp(QByteArray catchData)
     m_catchTimer.start(nextMs);
 
     std::list<unsigned> waiting;
-    if (m_transport.lanIFrameRequests(waiting) > 0 && !header.iFrame) {
+    if (m_transport.lanIFrameRequests(waiting) > 0 && !frame.iFrame) {
         if (m_catchCfg.imageMode == 1) {
             m_iFramePending = true;
         } else {
@@ -181,22 +182,19 @@ void ScreenShareLocCatch::slot_OnCatchRsp(QByteArray catchData)
     }
 }
 
-void ScreenShareLocCatch::slot_ReCodecRsp(QByteArray catchData)
+void ScreenShareLocCatch::slot_ReCodecRsp(EncodedScreenFrame frame)
 {
     std::list<unsigned> waiting;
     m_transport.lanIFrameRequests(waiting);
     if (waiting.empty())
         return;
-    screenframe::FrameHeader header;
-    screenframe::readHeader(reinterpret_cast<const uint8_t*>(catchData.constData()),
-                            uint32_t(catchData.size()), header);
     QString to;
     for (unsigned id : waiting)
         to += QString("%1,").arg(id);
     std::list<unsigned> copy = waiting;
-    m_transport.sendToLan(copy, reinterpret_cast<const uint8_t*>(catchData.constData()),
-                          unsigned(catchData.size()));
-    zlog::ScreenShr.info("FLKSendScreenIFrame(sn:%u) to:%s", header.sn, to.toUtf8().constData());
+    m_transport.sendToLan(copy, reinterpret_cast<const uint8_t*>(frame.bytes.constData()),
+                          unsigned(frame.bytes.size()));
+    zlog::ScreenShr.info("FLKSendScreenIFrame(sn:%u) to:%s", frame.sn, to.toUtf8().constData());
 }
 
 void ScreenShareLocCatch::updateRates(int64_t now)

@@ -6,6 +6,7 @@
 
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/screenshare/CatchThread.h"
+#include "meeting/screenshare/FrameLogTally.h"
 #include "meeting/screenshare/ScreenTransport.h"
 
 #include <QByteArray>
@@ -54,8 +55,8 @@ class ScreenShareLocCatch : public QObject {
 
   public slots:
     void slot_OnTimerCatchOneFrame();
-    void slot_OnCatchRsp(QByteArray catchData);
-    void slot_ReCodecRsp(QByteArray catchData);
+    void slot_OnCatchRsp(EncodedScreenFrame frame);
+    void slot_ReCodecRsp(EncodedScreenFrame frame);
 
   private:
     void updateRates(int64_t now);
@@ -77,4 +78,5 @@ class ScreenShareLocCatch : public QObject {
     int64_t m_lastSendTime = 0;
     uint32_t m_lastIFrameSN = 0;
     QList<QPair<int64_t, int>> m_sendStats;
+    FrameLogTally m_tally{"sent"};
 };

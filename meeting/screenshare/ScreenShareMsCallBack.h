@@ -7,8 +7,8 @@
 // I-frame, which is asked for.
 #pragma once
 
-#include "Ferrylink.h"
 #include "meeting/core/base/FrameBacklog.h"
+#include "meeting/core/transport/FlkFacade.h"
 #include "meeting/screenshare/ScreenTransport.h"
 
 #include <QByteArray>
@@ -18,7 +18,7 @@
 
 #include <mutex>
 
-class ScreenShareMsCallBack : public QObject, public DLL::MSScreenCallback {
+class ScreenShareMsCallBack : public QObject, public MSScreenCallback {
     Q_OBJECT
   public:
     static constexpr int kMaxHeldFrames = 100;

@@ -379,7 +379,9 @@ void VDecode_imp::reset()
     m_changedRect = ScreenRect();
     m_mouse.Set(0, 0);
     m_changed = 0;
+    // Between shares the picture's memory goes back: a share is minutes apart from the next.
     m_picture.Release();
+    m_picture.pixels.Reset();
     m_records.closeH264();
 }
 
@@ -419,8 +421,7 @@ int VDecode_imp::DecodeAFrame(const uint8_t* frame, uint32_t size)
 
 bool VDecode_imp::decode(const FrameHeader& h, const uint8_t* payload)
 {
-    logScreenShrDebug("Decode(SN:%d, bIFrame:%d, len:%d)", h.sn, int(h.iFrame),
-                      int(h.payloadBytes + kHeaderBytes));
+    // No line per frame: the module logs a summary of the decoded frames.
     if (m_picture.width() != h.width || m_picture.height() != h.height || !m_picture.hasPixels()) {
         if (!m_picture.Make(h.width, h.height, 32)) {
             logScreenShrError("InitDecodeRGBData failed!");

@@ -42,13 +42,17 @@ struct FrameData {
     RGBData* secondPicture = nullptr;
 };
 
-// The record of the last encoded frame.
+// The record of the last encoded frame. iFrame and payloadBytes are what its header
+// says: whether it is a key frame, and the bytes of records behind the header (0: the
+// frame carries no change).
 struct LastFrame {
     uint32_t sn = 0;
     int32_t sharer = -1;
     RGBData* picture = nullptr;
     ScreenPoint mouse;
     RGBData* secondPicture = nullptr;
+    bool iFrame = false;
+    uint32_t payloadBytes = 0;
 };
 
 class CBuffer;

@@ -12,12 +12,6 @@ constexpr int kFrameZlibLevel = 8;
 constexpr uint32_t kFrameZlibMinBytes = 100;
 } // namespace
 
-VEncode_imp* VEncode_imp::instance()
-{
-    static VEncode_imp encoder;
-    return &encoder;
-}
-
 VEncode_imp::VEncode_imp()
 {
     m_last.picture = &m_previous;
@@ -49,6 +43,8 @@ void VEncode_imp::reset()
     m_iFrameRequest = true;
     m_last.sn = 0;
     m_last.sharer = -1;
+    m_last.iFrame = false;
+    m_last.payloadBytes = 0;
     m_previous.Release();
     m_last.mouse.Set(0, 0);
     m_analyzer.Release();
@@ -189,9 +185,8 @@ bool VEncode_imp::EncodeAFrame(CBuffer& output, const FrameData& frame)
         m_analyzer.Release();
     if (!ok)
         return false;
+    // One line per frame would fill the log: the pacing logs a summary of the frames.
     logStepTime("EncodeAFrame", total, m_cfg.logStepTime);
-    logScreenShrDebug("EncodeAFrame: sn:%d, IFrame:%d, size:%d(%.2fK)", frame.sn, int(m_iFrameRequest),
-                      int(output.length()), output.length() / 1024.0);
     m_iFrameRequest = false;
     return true;
 }
@@ -265,5 +260,7 @@ bool VEncode_imp::assemble(CBuffer& output, const FrameData& frame, CodecStopwat
             }
         }
     }
+    m_last.iFrame = header.iFrame;
+    m_last.payloadBytes = header.payloadBytes;
     return true;
 }

@@ -4,10 +4,9 @@
 #include "meeting/screenshare/codec/RectEncoder.h"
 #include "meeting/screenshare/codec/VEncode.h"
 
+// One encoder per capture thread: it keeps the last picture of its own share.
 class VEncode_imp : public VEncode {
   public:
-    static VEncode_imp* instance();
-
     VEncode_imp();
     ~VEncode_imp() override;
 

@@ -160,6 +160,7 @@ void ImageWidget::resetForShareStop()
 {
     setFixedSize(0, 0);
     m_picSize = QSize(0, 0);
+    m_fitted = QImage();
     m_noDataTimer.stop();
     animationStop();
     m_cursorRect = QRect();

@@ -1,6 +1,7 @@
 // Screen capture under the test X server: the test draws its own windows and grabs them.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QSignalSpy>
@@ -11,9 +12,11 @@
 #include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "platform/input/InputInjector.h"
+#include "support/ResidentMemory.h"
 #include "support/WaitUntil.h"
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -206,10 +209,16 @@ TEST_F(CaptureTest, CatchThreadEncodesH264FramesOfTheScreen)
     emit thread.s_Docatch(SCDoCatch{true, 1, true});
     ASSERT_TRUE(waitUntil([&] { return frames.count() + failures.count() >= 1; }, 60000));
     ASSERT_EQ(failures.count(), 0);
-    QByteArray frame = frames.takeFirst().at(0).toByteArray();
+    const EncodedScreenFrame encoded = frames.takeFirst().at(0).value<EncodedScreenFrame>();
+    QByteArray frame = encoded.bytes;
     screenframe::FrameHeader h;
     ASSERT_TRUE(screenframe::readHeader(reinterpret_cast<const uint8_t*>(frame.constData()),
                                         uint32_t(frame.size()), h));
+    // The facts the frame carries are its header's.
+    EXPECT_EQ(encoded.sn, 1u);
+    EXPECT_TRUE(encoded.iFrame);
+    EXPECT_EQ(encoded.payloadBytes, h.payloadBytes);
+    EXPECT_GT(encoded.payloadBytes, 0u);
     EXPECT_TRUE(h.iFrame);
     EXPECT_EQ(h.bpp, 32);
     EXPECT_EQ(h.sharer, 3u);
@@ -227,10 +236,13 @@ TEST_F(CaptureTest, CatchThreadEncodesH264FramesOfTheScreen)
     emit thread.s_ReCodec();
     ASSERT_TRUE(waitUntil([&] { return recoded.count() == 1; }, 60000));
     screenframe::FrameHeader r;
-    QByteArray again = recoded.takeFirst().at(0).toByteArray();
+    const EncodedScreenFrame recodedFrame = recoded.takeFirst().at(0).value<EncodedScreenFrame>();
+    QByteArray again = recodedFrame.bytes;
     screenframe::readHeader(reinterpret_cast<const uint8_t*>(again.constData()), uint32_t(again.size()), r);
     EXPECT_EQ(r.sn, 1u);
     EXPECT_TRUE(r.iFrame);
+    EXPECT_EQ(recodedFrame.sn, 1u);
+    EXPECT_TRUE(recodedFrame.iFrame);
     QSignalSpy source(&thread, &CatchThread::s_GetSrcImgRsp);
     emit thread.s_GetSrcImg();
     ASSERT_TRUE(waitUntil([&] { return source.count() == 1; }, 60000));
@@ -251,14 +263,55 @@ TEST_F(CaptureTest, CatchThreadRectangleModeAndReencodingWithoutAPicture)
     emit thread.s_Docatch(SCDoCatch{false, 2, false});
     ASSERT_TRUE(waitUntil([&] { return frames.count() == 2; }, 60000));
     screenframe::FrameHeader h;
-    QByteArray first = frames.at(0).at(0).toByteArray();
+    QByteArray first = frames.at(0).at(0).value<EncodedScreenFrame>().bytes;
     screenframe::readHeader(reinterpret_cast<const uint8_t*>(first.constData()), uint32_t(first.size()), h);
     EXPECT_EQ(h.bpp, 16);
     EXPECT_TRUE(h.iFrame);
-    QByteArray second = frames.at(1).at(0).toByteArray();
-    screenframe::readHeader(reinterpret_cast<const uint8_t*>(second.constData()), uint32_t(second.size()), h);
+    const EncodedScreenFrame second = frames.at(1).at(0).value<EncodedScreenFrame>();
+    screenframe::readHeader(reinterpret_cast<const uint8_t*>(second.bytes.constData()),
+                            uint32_t(second.bytes.size()), h);
     EXPECT_EQ(h.payloadBytes, 0u) << "the same picture again changes nothing";
+    EXPECT_EQ(second.payloadBytes, 0u);
+    EXPECT_FALSE(second.iFrame);
+    EXPECT_EQ(second.sn, 2u);
     thread.stop();
+}
+
+// A stopped share gives its memory back: the grabbed screen, the encoder's pictures and
+// buffers go with the capture thread's share, and the freed pages to the system.
+TEST_F(CaptureTest, AStoppedShareGivesItsPicturesBack)
+{
+    TestWindow win(dpy, 200, 200, 900, 500, 0x30C0C0);
+    auto share = [&](int frameCount) {
+        CatchThread thread;
+        QSignalSpy frames(&thread, &CatchThread::s_CatchRsp);
+        QSignalSpy failures(&thread, &CatchThread::s_CatchFailed);
+        thread.start();
+        emit thread.s_CatchCfg(3, VScreenShare::SSCFG());
+        for (int sn = 1; sn <= frameCount; ++sn) {
+            // A changing picture, as a share of a live screen encodes.
+            XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 100 + sn * 10, 100);
+            XMoveWindow(dpy, win.id(), 200 + sn * 7, 200);
+            XSync(dpy, False);
+            emit thread.s_Docatch(SCDoCatch{true, uint32_t(sn), sn == 1});
+            EXPECT_TRUE(waitUntil([&] { return frames.count() + failures.count() >= sn; }, 60000));
+        }
+        EXPECT_EQ(failures.count(), 0);
+        thread.stop();
+    };
+    // What earlier tests of this process freed is not this share's.
+    malloc_trim(0);
+    const size_t before = zttest::residentBytes();
+    share(12);
+    const size_t afterFirst = zttest::residentBytes();
+    share(12);
+    const size_t afterSecond = zttest::residentBytes();
+    const double mib = 1024.0 * 1024.0;
+    printf("resident before %.1f MiB, after one share %.1f MiB, after two %.1f MiB\n", before / mib,
+           afterFirst / mib, afterSecond / mib);
+    // A 1920x1080 picture is 7.9 MiB: not one of them stays.
+    EXPECT_LT(double(afterFirst) - double(before), 4 * mib);
+    EXPECT_LT(double(afterSecond) - double(afterFirst), 2 * mib);
 }
 
 // Starting a share sets display connections up on two threads at once: the capture

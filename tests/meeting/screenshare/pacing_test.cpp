@@ -2,12 +2,27 @@
 // thread, what is sent, and when the next frame is asked for.
 #include "ScreenTestSupport.h"
 #include "meeting/screenshare/ScreenShareLocCatch.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <vector>
 
 namespace {
+
+// The capture thread's answer: the frame's bytes with its facts.
+EncodedScreenFrame encoded(uint32_t sn, bool iFrame, int payloadBytes)
+{
+    EncodedScreenFrame frame;
+    frame.sn = sn;
+    frame.iFrame = iFrame;
+    frame.payloadBytes = uint32_t(payloadBytes);
+    frame.bytes = screenFrame(sn, iFrame, payloadBytes);
+    return frame;
+}
 
 class Pacing : public ::testing::Test {
   protected:
@@ -33,7 +48,7 @@ class Pacing : public ::testing::Test {
         EXPECT_EQ(asked.size(), before + 1);
         const SCDoCatch job = asked.back();
         net.now += tookMs;
-        pacing.slot_OnCatchRsp(screenFrame(job.sn, job.iFrame, payloadBytes));
+        pacing.slot_OnCatchRsp(encoded(job.sn, job.iFrame, payloadBytes));
         return job;
     }
 
@@ -131,11 +146,11 @@ TEST_F(Pacing, AnAnswerWithAnotherNumberIsDroppedAndAsksNothingMore)
 {
     pacing.slot_OnTimerCatchOneFrame();
     const bool activeBefore = pacing.catchTimer().isActive();
-    pacing.slot_OnCatchRsp(screenFrame(asked.back().sn + 5, true, 100));
+    pacing.slot_OnCatchRsp(encoded(asked.back().sn + 5, true, 100));
     EXPECT_TRUE(net.sent.empty());
     EXPECT_EQ(pacing.catchTimer().isActive(), activeBefore);
     pacing.stop();
-    pacing.slot_OnCatchRsp(screenFrame(asked.back().sn, true, 100));
+    pacing.slot_OnCatchRsp(encoded(asked.back().sn, true, 100));
     EXPECT_TRUE(net.sent.empty());
 }
 
@@ -146,7 +161,7 @@ TEST_F(Pacing, LanKeyFrameRequestsGetAReencodedFrameOfTheirOwn)
     askAndAnswer(100);
     EXPECT_EQ(reCodecs, 1);
     const size_t sentBefore = net.sent.size();
-    pacing.slot_ReCodecRsp(screenFrame(2, true, 300));
+    pacing.slot_ReCodecRsp(encoded(2, true, 300));
     ASSERT_EQ(net.sentToLan.size(), 1u);
     EXPECT_EQ(net.sentToLan[0].first, (std::list<unsigned>{5, 9}));
     EXPECT_EQ(net.sent.size(), sentBefore) << "only the waiting terminals get the re-encoded frame";
@@ -163,6 +178,29 @@ TEST_F(Pacing, InH264ModeALanRequestMakesTheNextFrameAnIFrameForEverybody)
     askAndAnswer(100);
     EXPECT_EQ(reCodecs, 0);
     EXPECT_TRUE(askAndAnswer(100).iFrame);
+}
+
+// A share logs a summary of its frames every 10 s, not a line per frame: a long share
+// would otherwise push everything else out of the uploaded log.
+TEST_F(Pacing, FramesAreSummedUpInOneLogLinePerInterval)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LogCapture log(dir.path() + "/");
+    ASSERT_TRUE(log.isOpen());
+    const int before = log.lines().size();
+    for (int i = 0; i < 8 * 35; ++i) { // 35 s at 8 frames a second, some without a change
+        askAndAnswer(i % 10 == 5 ? 0 : 500, 20);
+        net.now += 105;
+    }
+    const QStringList summaries = log.lines().filter("Screen frames sent in");
+    ASSERT_EQ(summaries.size(), 3);
+    EXPECT_LE(log.lines().size() - before, 6);
+    // The first frame is the only I-frame; the unchanged ones are not sent.
+    EXPECT_TRUE(summaries[0].contains(QRegularExpression(" sent in 10\\.\\d s: 7[0-9] \\(1 I-frames")))
+        << summaries[0].toStdString();
+    pacing.stop();
+    EXPECT_EQ(log.lines().filter("Screen frames sent in").size(), 4) << "the rest at the end of the share";
 }
 
 TEST(PacingNumbers, SerialNumbersWrapToOne)

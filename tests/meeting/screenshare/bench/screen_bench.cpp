@@ -203,7 +203,8 @@ int grab(const char* path)
     int frames = 0;
     bool failed = false;
     QEventLoop loop;
-    QObject::connect(&thread, &CatchThread::s_CatchRsp, &loop, [&](QByteArray bytes) {
+    QObject::connect(&thread, &CatchThread::s_CatchRsp, &loop, [&](EncodedScreenFrame frame) {
+        const QByteArray& bytes = frame.bytes;
         int rc =
             dec->DecodeAFrame(reinterpret_cast<const uint8_t*>(bytes.constData()), uint32_t(bytes.size()));
         printf("frame %d: %d bytes, decode result %d\n", frames + 1, int(bytes.size()), rc);
