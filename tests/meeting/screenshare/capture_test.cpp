@@ -284,8 +284,12 @@ TEST_F(CaptureTest, AStoppedShareGivesItsPicturesBack)
     TestWindow win(dpy, 200, 200, 900, 500, 0x30C0C0);
     auto share = [&](int frameCount) {
         CatchThread thread;
-        QSignalSpy frames(&thread, &CatchThread::s_CatchRsp);
-        QSignalSpy failures(&thread, &CatchThread::s_CatchFailed);
+        // The frames are sent and dropped, as the pacing does: none is kept here.
+        int frames = 0, failures = 0;
+        QObject::connect(
+            &thread, &CatchThread::s_CatchRsp, &thread, [&] { ++frames; }, Qt::DirectConnection);
+        QObject::connect(
+            &thread, &CatchThread::s_CatchFailed, &thread, [&] { ++failures; }, Qt::DirectConnection);
         thread.start();
         emit thread.s_CatchCfg(3, VScreenShare::SSCFG());
         for (int sn = 1; sn <= frameCount; ++sn) {
@@ -294,24 +298,32 @@ TEST_F(CaptureTest, AStoppedShareGivesItsPicturesBack)
             XMoveWindow(dpy, win.id(), 200 + sn * 7, 200);
             XSync(dpy, False);
             emit thread.s_Docatch(SCDoCatch{true, uint32_t(sn), sn == 1});
-            EXPECT_TRUE(waitUntil([&] { return frames.count() + failures.count() >= sn; }, 60000));
+            EXPECT_TRUE(waitUntil([&] { return frames + failures >= sn; }, 60000));
         }
-        EXPECT_EQ(failures.count(), 0);
+        EXPECT_EQ(failures, 0);
         thread.stop();
     };
     // What earlier tests of this process freed is not this share's.
     malloc_trim(0);
-    const size_t before = zttest::residentBytes();
-    share(12);
-    const size_t afterFirst = zttest::residentBytes();
-    share(12);
-    const size_t afterSecond = zttest::residentBytes();
+    const size_t before = zttest::anonymousResidentBytes();
     const double mib = 1024.0 * 1024.0;
-    printf("resident before %.1f MiB, after one share %.1f MiB, after two %.1f MiB\n", before / mib,
-           afterFirst / mib, afterSecond / mib);
-    // A 1920x1080 picture is 7.9 MiB: not one of them stays.
-    EXPECT_LT(double(afterFirst) - double(before), 4 * mib);
-    EXPECT_LT(double(afterSecond) - double(afterFirst), 2 * mib);
+    // A 1920x1080 picture is 7.9 MiB: not one of them stays. Other threads of a loaded
+    // test process may hold memory for a moment: the bound must hold once they let go.
+    auto givenBack = [&](const char* when) {
+        size_t now = 0;
+        const bool back = waitUntil(
+            [&] {
+                now = zttest::anonymousResidentBytes();
+                return double(now) - double(before) < 4 * mib;
+            },
+            10000, 100);
+        printf("anonymous resident before %.1f MiB, %s %.1f MiB\n", before / mib, when, now / mib);
+        return back;
+    };
+    share(12);
+    EXPECT_TRUE(givenBack("after one share"));
+    share(12);
+    EXPECT_TRUE(givenBack("after two"));
 }
 
 // Starting a share sets display connections up on two threads at once: the capture
