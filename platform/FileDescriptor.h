@@ -1,7 +1,9 @@
-// One owner of a file descriptor, and the write loop every writer of a descriptor uses.
+// One owner of a file descriptor, the write loop every writer of a descriptor uses, and
+// the whole-file replacement built on it.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -37,5 +39,10 @@ class FileDescriptor {
 // Writes all size bytes, retrying after signals and short writes; false on an error.
 // Calls nothing but write(2), so a fault handler may use it.
 bool writeAll(int fd, const void* data, size_t size);
+
+// Replaces the file's content at once: a temporary file beside it (created owner-only,
+// then given the old file's mode when there was one), flushed to disk, renamed over the
+// file. Readers see the old content or the new, never a part.
+bool replaceFile(const std::string& path, const std::string& data);
 
 } // namespace platform

@@ -199,26 +199,6 @@ class FileLock {
     int m_fd = -1;
 };
 
-// Replaces the file's content at once: a temporary file beside it (created 0600, then
-// given the old file's mode), flushed to disk, renamed over the file.
-bool replaceFile(const std::string& path, const std::string& data)
-{
-    std::string tmpl = path + ".XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    bool ok = true;
-    if (::stat(path.c_str(), &old) == 0)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && platform::writeAll(fd, data.data(), data.size()) && ::fdatasync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
-    return ok;
-}
-
 // Replaces a small file that is rewritten very often, without forcing it to disk: the
 // new content goes to a side file that then trades places with the old one in one step
 // (renameat2 RENAME_EXCHANGE), so readers see the old or the new content, never a torn

@@ -63,6 +63,9 @@ packages=(
   libxtst-dev
   # local meeting recording: the MP4 muxer and native AAC with its sample conversion
   libavformat-dev libswresample-dev ffmpeg
+  # the sharer's desktop background: GSettings through GIO; the tests set it on private
+  # back ends: the GNOME, MATE and Cinnamon schemas, xfconf on a session bus of their own
+  libglib2.0-dev gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data xfconf dbus
 )
 
 # The Ice run time's build fetches Debian's source package of Ice (apt-get source): apt

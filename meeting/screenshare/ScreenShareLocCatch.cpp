@@ -1,6 +1,7 @@
 #include "meeting/screenshare/ScreenShareLocCatch.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SysStateRestorer.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 
 #include <QStringList>
@@ -102,10 +103,24 @@ void ScreenShareLocCatch::getSrcPic()
     emit m_catchThread.s_GetSrcImg();
 }
 
-// X11 has no portable call that hides the desktop picture and gives it back: the picture
-// stays, and the restorer is not told of a change that did not happen.
-void ScreenShareLocCatch::clearDesktopPicture() {}
-void ScreenShareLocCatch::restoreDesktopPicture() {}
+// The restorer saves what changes before it changes it, so a crash or a kill of the run
+// never loses the user's background. A failure costs only larger frames: the share goes on.
+void ScreenShareLocCatch::clearDesktopPicture()
+{
+    if (!m_useCaptureThread)
+        return;
+    QString why;
+    if (!SysStateRestorer::instance()->clearDesktopPicture(&why))
+        zlog::ScreenShr.warning("ClearDesktopBmp failed! err:%d (%s)", -1, why.toUtf8().constData());
+}
+
+void ScreenShareLocCatch::restoreDesktopPicture()
+{
+    if (!m_useCaptureThread)
+        return;
+    if (!SysStateRestorer::instance()->restoreDesktopPicture())
+        zlog::ScreenShr.warning("RestoreDesktopBmp failed! err:%d", -1);
+}
 
 void ScreenShareLocCatch::slot_OnTimerCatchOneFrame()
 {

@@ -1,7 +1,8 @@
 // The sharing side's pacing: asks the capture thread for one frame at a time, only when
 // the media transport can take it, sends each encoded frame, decides when a frame must be
 // an I-frame, answers the I-frame requests of terminals on the local network, reports the
-// frame and data rates, and starts the remote-control executor. Lives on the GUI thread.
+// frame and data rates, clears the desktop picture while sharing and starts the
+// remote-control executor. Lives on the GUI thread.
 #pragma once
 
 #include "meeting/core/modules/VScreenShare.h"
@@ -27,7 +28,8 @@ class ScreenShareLocCatch : public QObject {
     enum State { Stopped = 0, Running = 1, Paused = 2 };
 
     // ownTermId gives the member module's own terminal id. With captureThread false the
-    // capture thread never runs: tests answer its requests themselves.
+    // capture thread never runs (tests answer its requests themselves) and the desktop
+    // keeps its picture; otherwise the picture goes for the share (SysStateRestorer).
     ScreenShareLocCatch(ScreenTransport transport, std::function<short()> ownTermId,
                         ScreenShareLocCtrl* executor, bool captureThread = true);
     ~ScreenShareLocCatch() override;

@@ -7,8 +7,8 @@
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
 #include "meeting/core/app/RightBar.h"
-#include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SysStateRestorer.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -512,8 +512,9 @@ int MeetingApp::initMeeting()
         if (fields.size() > 1)
             logRWTF::instance()->setLogServer(fields[1]);
     }
+    // A run that ended during a share (a crash, a kill) left the desktop picture cleared.
     if (extras)
-        SysStateRestorer::instance();
+        SysStateRestorer::instance()->restore();
     return 0;
 }
 

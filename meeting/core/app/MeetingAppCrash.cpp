@@ -4,8 +4,8 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
-#include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/base/SysStateRestorer.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/moduleimpl/CommunicatorMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -393,6 +393,8 @@ void MeetingApp::runAfterDump()
     if (crashedType == RunTypeMeeting)
         readMeetInfoFile(getExeDir(), params, prefix);
     zlog::Main.error("app dumped to: %d, %s", CAppParameterI(params).getMeetID(), dumpPath.constData());
+    // What the crashed run changed of the desktop (a share's cleared picture) comes back.
+    SysStateRestorer::instance()->restore();
 
     CAppDataSaveFile* store = getAppDataSaveFile();
     const int last = store->getInt(AppData::LastDmpTime, 0);

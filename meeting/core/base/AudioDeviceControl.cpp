@@ -4,42 +4,9 @@
 #include "platform/AudioDevices.h"
 
 #include <QCoreApplication>
-#include <cerrno>
 
 using platform::AudioDevices;
 using platform::AudioResult;
-
-SysStateRestorer* SysStateRestorer::instance()
-{
-    static SysStateRestorer* restorer = new SysStateRestorer;
-    return restorer;
-}
-
-void SysStateRestorer::setDesktopCleared(bool cleared)
-{
-    QMutexLocker locker(&m_mutex);
-    m_desktopCleared = cleared;
-}
-
-void SysStateRestorer::setDesktopPictureReloader(std::function<bool()> reload)
-{
-    QMutexLocker locker(&m_mutex);
-    m_reload = std::move(reload);
-}
-
-void SysStateRestorer::restore()
-{
-    QMutexLocker locker(&m_mutex);
-    if (m_desktopCleared)
-        restoreDesktopPicture();
-}
-
-void SysStateRestorer::restoreDesktopPicture()
-{
-    errno = 0;
-    if (m_reload && !m_reload())
-        zlog::Main.error("Recovery RestoreDesktopBmp failed! err:%d", errno);
-}
 
 namespace {
 

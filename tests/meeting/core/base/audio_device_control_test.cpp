@@ -61,24 +61,6 @@ TEST_F(AudioDeviceTest, DefaultEntryAndUnknownNames)
     EXPECT_FALSE(getMicBoostLevel(QStringLiteral("mic"), &minimum, &maximum, &step, &value));
 }
 
-TEST(SysStateRestorer, RestoresOnlyWhenTheDesktopWasCleared)
-{
-    int reloads = 0;
-    SysStateRestorer* restorer = SysStateRestorer::instance();
-    restorer->setDesktopPictureReloader([&] {
-        ++reloads;
-        return true;
-    });
-    restorer->restore();
-    EXPECT_EQ(reloads, 0);
-    restorer->setDesktopCleared(true);
-    restorer->restore();
-    restorer->restore(); // the flag stays set
-    EXPECT_EQ(reloads, 2);
-    restorer->setDesktopCleared(false);
-    restorer->setDesktopPictureReloader(nullptr);
-}
-
 TEST_F(AudioDeviceTest, NotifierTellsAVolumeSetElsewhere)
 {
     AudioDeviceNotifier notifier;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A screen share between two client processes on two X displays: starts the local test
 # servers with the media relay, a second X server for the viewer, and two headless
-# scenario clients: "Ann" on the first display (a red desktop) shares it, "Bob" on the
-# second display watches. When Bob sees the red desktop, a blue window opens on Ann's
-# display; Bob's picture must turn blue; when it closes, red again; then Ann stops and Bob
-# sees the share end. The colours are the average of the middle of Bob's decoded picture,
-# within 48 of the expected value per channel (the codec's loss).
+# scenario clients: "Ann" on the first display (a red desktop, plain while she shares)
+# shares it, "Bob" on the second display watches. When Bob sees the plain desktop, a blue
+# window opens on Ann's display; Bob's picture must turn blue; when it closes, plain again;
+# then Ann stops, Bob sees the share end and Ann's desktop is red again. The colours are
+# the average of the middle of Bob's decoded picture, within 48 of the expected value per
+# channel (the codec's loss).
 #
 #   tests/meeting/screenshare/scenarios/run-two-displays.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (the clients' output, Bob's pictures).
@@ -25,7 +26,7 @@ cleanup() {
   for pid in "${pids[@]}" $window_pid; do kill "$pid" 2>/dev/null; done
   meeting_run_xvfb_stop "$work/xb"
 }
-for tool in xdotool xsetroot display; do
+for tool in xdotool xsetroot display import; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -74,6 +75,11 @@ else
 fi
 for pid in "${pids[@]}"; do wait "$pid" || rc=1; done
 pids=()
+# The share is over: Ann's own desktop colour is back.
+root_rgb=$(DISPLAY=$display_a import -window root -crop 1x1+960+540 -depth 8 txt:- 2>/dev/null |
+  grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+[ "$root_rgb" = "#FF0000" ] || fail "Ann's desktop is ${root_rgb:-unknown} after the share, not red"
+[ -e "$work/home-Ann/DesktopBeforeShare" ] && fail "Ann's saved desktop state is left after the share"
 for name in Ann Bob; do
   echo "== $name"
   cat "$work/$name.out"
