@@ -98,9 +98,12 @@ MemberLib::~MemberLib()
 
 void MemberLib::connectLogin(CLoginMgr* login)
 {
-    if (login)
-        connect(login, &CLoginMgr::s_afterLoginSuccess, this, &MemberLib::slot_afterLoginSuccess,
-                Qt::UniqueConnection);
+    if (!login)
+        return;
+    connect(login, &CLoginMgr::s_afterLoginSuccess, this, &MemberLib::slot_afterLoginSuccess,
+            Qt::UniqueConnection);
+    // What arrived during a login that failed belongs to no session of this client.
+    connect(login, &CLoginMgr::s_loginFailed, this, [this] { m_early.clear(); });
 }
 
 void MemberLib::connectResponses()
@@ -234,6 +237,7 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
 
 void MemberLib::slot_afterLoginSuccess()
 {
+    replayEarly();
     emit s_rightChanged();
     emit s_actorTypeChanged(getMyTermID(), 0, static_cast<char>(getMyActor()));
 }

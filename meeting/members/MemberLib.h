@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // What the member module needs of the modules around it; the defaults read the
 // module registry (login module 0, media transport 4).
@@ -154,6 +155,13 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
 
   private:
     bool loggedIn() const;
+    // A call-back that arrives while a login is under way is kept, with the call-back
+    // category of the session it came on, and replayed once the login's answer has filled
+    // the table: a member who enters while this client logs in is missing from the answer
+    // and is told only by its call-back. False (the call-back is dropped) when no login is
+    // under way.
+    bool keepEarly(std::function<void()> replay);
+    void replayEarly();
     Conference::ConferenceSessionPrx sessionProxy() const;
     // The session, or null after the no-proxy line of the request `name`.
     Conference::ConferenceSessionPrx requestSession(const char* name) const;
@@ -186,4 +194,10 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     Conference::HistoryMemberNames m_historyNames;
     QTimer m_netReportTimer;
     int m_lastNetLevel = 10;
+    struct EarlyCallback {
+        std::string category;
+        std::function<void()> replay;
+    };
+    std::vector<EarlyCallback> m_early;
+    bool m_replaying = false;
 };

@@ -16,14 +16,67 @@ bool goodNetLevel(int level)
     return level > 4;
 }
 
+bool sameRecord(const Conference::Member& a, const Conference::Member& b)
+{
+    return a.termID == b.termID && a.bindID == b.bindID && a.termType == b.termType &&
+           a.nickname == b.nickname && a.actor == b.actor && a.audioStatus == b.audioStatus &&
+           a.videoStatus == b.videoStatus && a.enableVideo == b.enableVideo && a.rights == b.rights &&
+           a.contactId.id == b.contactId.id && a.contactId.type == b.contactId.type &&
+           a.phoneNumber == b.phoneNumber && a.properties == b.properties;
+}
+
+// Enough for every entry of a crowd that joins during one login.
+constexpr size_t kMaxEarlyCallbacks = 10000;
+
 } // namespace
+
+bool MemberLib::keepEarly(std::function<void()> replay)
+{
+    if (!m_peers.loginState || m_peers.loginState() != CLoginMgr::LoggingIn)
+        return false;
+    if (m_early.size() >= kMaxEarlyCallbacks) {
+        zlog::Member.warning("Too many call-backs during the login, one dropped.");
+        return false;
+    }
+    const std::string category = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+    m_early.push_back({category, std::move(replay)});
+    return true;
+}
+
+void MemberLib::replayEarly()
+{
+    std::vector<EarlyCallback> early;
+    early.swap(m_early);
+    if (early.empty())
+        return;
+    const std::string category = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+    zlog::Member.detail("Replay %d call-backs of the login.", static_cast<int>(early.size()));
+    m_replaying = true;
+    for (const EarlyCallback& callback : early) {
+        // Call-backs of an earlier session (a login that failed) are stale; a replayed
+        // call-back may also end the session (a removal).
+        if (callback.category == category && loggedIn())
+            callback.replay();
+    }
+    m_replaying = false;
+}
 
 void MemberLib::enteredSyncSlot(Conference::Member member)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([this, member] { enteredSyncSlot(member); });
         return;
+    }
     const short id = member.termID;
     MemberInfo* record = m_members.value(id);
+    if (m_replaying && record) {
+        // The login's answer may already hold the entry that came before it.
+        MemberInfo announced;
+        announced.member = member;
+        fixMemberName(&announced);
+        if (sameRecord(announced.member, record->member))
+            return;
+    }
     const bool reEnter = record != nullptr;
     if (record) {
         if (id == getMyTermID()) {
@@ -51,8 +104,10 @@ void MemberLib::enteredSyncSlot(Conference::Member member)
 
 void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCategory, std::string reason)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { leftSyncSlot(operatorID, id, callbackCategory, reason); });
         return;
+    }
     MemberInfo* record = m_members.value(id);
     if (!record) {
         zlog::Member.warning("Did not find the left member %d.", id);
@@ -88,8 +143,10 @@ void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCat
 
 void MemberLib::actorChangedSyncSlot(short operId, short id, char actorType)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { actorChangedSyncSlot(operId, id, actorType); });
         return;
+    }
     const auto bits = static_cast<Ice::Byte>(actorType);
     short from = findTermIDByActor(actorType);
     Ice::Byte fromOld = 0;
@@ -124,8 +181,10 @@ void MemberLib::actorChangedSyncSlot(short operId, short id, char actorType)
 
 void MemberLib::slot_assistantChanged(short operatorId, short termID, bool isAssistant)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { slot_assistantChanged(operatorId, termID, isAssistant); });
         return;
+    }
     MemberInfo* record = m_members.value(termID);
     if (!record)
         return;
@@ -147,8 +206,10 @@ void MemberLib::slot_assistantChanged(short operatorId, short termID, bool isAss
 
 void MemberLib::nicknameChangedSyncSlot(short operId, short id, std::string nickname)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { nicknameChangedSyncSlot(operId, id, nickname); });
         return;
+    }
     if (id == getMyTermID()) {
         zlog::Member.key("Member %d nickname chang to '%s'. (operID:%d)", id, nickname.c_str(), operId);
         getAppDataSaveFile()->setString(AppData::nickName, QString::fromStdString(nickname));
@@ -168,8 +229,10 @@ void MemberLib::nicknameChangedSyncSlot(short operId, short id, std::string nick
 
 void MemberLib::optionChangedSyncSlot(int option)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { optionChangedSyncSlot(option); });
         return;
+    }
     if (!m_self) {
         zlog::Member.error("optionChangedSync selfMember not find.");
         return;
@@ -184,8 +247,10 @@ void MemberLib::optionChangedSyncSlot(int option)
 
 void MemberLib::rightChangedSyncSlot(Conference::ChangedRights changeRights)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { rightChangedSyncSlot(changeRights); });
         return;
+    }
     if (!m_self) {
         zlog::Member.error("rightChangedSync selfMember not find.");
         return;
@@ -206,8 +271,10 @@ void MemberLib::rightChangedSyncSlot(Conference::ChangedRights changeRights)
 
 void MemberLib::roomStateChangedSlot(bool bLocked)
 {
-    if (!loggedIn())
+    if (!loggedIn()) {
+        keepEarly([=] { roomStateChangedSlot(bLocked); });
         return;
+    }
     m_roomLocked = bLocked;
     emit s_roomStateChanged(bLocked);
 }
@@ -216,12 +283,16 @@ void MemberLib::slot_roomKnocked(Conference::Contact knocker, std::string reason
 {
     if (loggedIn())
         emit s_roomKnocked(knocker, reason);
+    else
+        keepEarly([=] { slot_roomKnocked(knocker, reason); });
 }
 
 void MemberLib::slot_agendaUpdate(QString agenda)
 {
     if (loggedIn())
         emit s_agendaUpdate(agenda);
+    else
+        keepEarly([=] { slot_agendaUpdate(agenda); });
 }
 
 void MemberLib::slot_applyPresenterReject(short opeId, short termId)

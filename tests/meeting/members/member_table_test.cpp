@@ -332,4 +332,121 @@ TEST_F(MemberTable, MeetingInformationText)
     EXPECT_EQ(lib.getMeetingProperty("none"), "");
 }
 
+// A client that logs in while others join: their call-backs may come before the login's
+// answer, which then lacks them.
+class MemberTableDuringLogin : public ProgramDirTest {
+  public:
+    MemberTableDuringLogin() : lib(peers()) {}
+
+    MemberPeers peers()
+    {
+        MemberPeers p = membertest::loggedInPeers();
+        p.loginState = [this] { return state; };
+        p.callbackCategory = [this] { return category; };
+        return p;
+    }
+    void entered(const Conference::Member& m)
+    {
+        QMetaObject::invokeMethod(&lib, "enteredSyncSlot", Q_ARG(Conference::Member, m));
+    }
+    void left(short id, const std::string& reason = "exit")
+    {
+        QMetaObject::invokeMethod(&lib, "leftSyncSlot", Q_ARG(short, 0), Q_ARG(short, id),
+                                  Q_ARG(std::string, category), Q_ARG(std::string, reason));
+    }
+    void renamed(short id, const std::string& nickname)
+    {
+        QMetaObject::invokeMethod(&lib, "nicknameChangedSyncSlot", Q_ARG(short, id), Q_ARG(short, id),
+                                  Q_ARG(std::string, nickname));
+    }
+    // The login's answer, then the module's after-login step as the login module runs them.
+    void answer(const Conference::MemberSeq& members)
+    {
+        ASSERT_TRUE(lib.reInit(loginResponse(1, members)));
+        state = CLoginMgr::LoggedIn;
+        QMetaObject::invokeMethod(&lib, "slot_afterLoginSuccess");
+    }
+    QString names()
+    {
+        QStringList out;
+        for (MemberInfo* m : lib.getMembers(false))
+            out << QString::fromStdString(m->member.nickname);
+        out.sort();
+        return out.join(',');
+    }
+
+    int state = CLoginMgr::LoggingIn;
+    std::string category = "session-1";
+    MemberLib lib;
+};
+
+TEST_F(MemberTableDuringLogin, CallBacksBeforeTheAnswerAreReplayedOnceLoggedIn)
+{
+    using Step = std::function<void(MemberTableDuringLogin&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> early;
+        Conference::MemberSeq answer;
+        const char* expected;
+        int reEntries;
+    };
+    const Conference::Member me = member(1, "me");
+    const Conference::Member bob = member(2, "Bob");
+    const Conference::Member cy = member(3, "Cy");
+    const Case cases[] = {
+        {"an entry the answer lacks", {[&](auto& t) { t.entered(bob); }}, {me}, "Bob,me", 0},
+        {"an entry the answer holds already", {[&](auto& t) { t.entered(bob); }}, {me, bob}, "Bob,me", 0},
+        {"the own entry echoed", {[&](auto& t) { t.entered(me); }}, {me}, "me", 0},
+        {"an entry and its leave",
+         {[&](auto& t) { t.entered(bob); }, [](auto& t) { t.left(2); }},
+         {me},
+         "me",
+         0},
+        {"a leave after the answer was made", {[](auto& t) { t.left(3); }}, {me, cy}, "me", 0},
+        {"an entry then a new name",
+         {[&](auto& t) { t.entered(bob); }, [](auto& t) { t.renamed(2, "Bobby"); }},
+         {me},
+         "Bobby,me",
+         0},
+        {"a member back under its id with a new record",
+         {[&](auto& t) { t.entered(member(3, "Cy2")); }},
+         {me, cy},
+         "Cy2,me",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = CLoginMgr::LoggingIn;
+        ASSERT_TRUE(lib.reInit(loginResponse(1, {me})));
+        for (const Step& step : c.early)
+            step(*this);
+        QSignalSpy leftSignals(&lib, &CMemberMgr::s_left);
+        QSignalSpy kicked(&lib, &CMemberMgr::s_beenKickout_ForLogin);
+        answer(c.answer);
+        EXPECT_EQ(names(), c.expected);
+        int reEntries = 0;
+        for (const QList<QVariant>& args : leftSignals)
+            reEntries += args.value(2).value<std::string>() == "reenter";
+        EXPECT_EQ(reEntries, c.reEntries);
+        EXPECT_EQ(kicked.count(), 0);
+        // Replayed once only.
+        QMetaObject::invokeMethod(&lib, "slot_afterLoginSuccess");
+        EXPECT_EQ(names(), c.expected);
+    }
+}
+
+TEST_F(MemberTableDuringLogin, CallBacksOfAFailedLoginOrOutsideALoginAreDropped)
+{
+    // Outside a login (a reconnection's pause) nothing is kept.
+    state = CLoginMgr::LoginIdle;
+    entered(member(2, "Bob"));
+    // A login whose session ended: its call-backs are stale at the next one.
+    state = CLoginMgr::LoggingIn;
+    entered(member(3, "Cy"));
+    category = "session-2";
+    entered(member(4, "Dee"));
+    answer({member(1, "me")});
+    EXPECT_EQ(names(), "Dee,me");
+}
+
 } // namespace membertable_test
