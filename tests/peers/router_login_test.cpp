@@ -2,6 +2,7 @@
 // test control server by its indirect proxy, session requests and call-backs.
 #include "PeerProcesses.h"
 #include "support/NullConferenceCallback.h"
+#include "support/WaitUntil.h"
 
 #include <Glacier2/Router.h>
 #include <Ice/Ice.h>
@@ -188,6 +189,45 @@ TEST_F(RouterLogin, LoginThroughRouterThenCallBacksReachTheClient)
     EXPECT_EQ(callback_->calls(), (std::vector<std::string>{"entered 5 Bob", "serverNotify 1"}));
     EXPECT_EQ(script_->callback("exeCmd", {"ver"}), "ran ver");
     EXPECT_EQ(script_->callback("notifyReportStatus", {"3", "42"}), "delayInfo=[]\nvalueTime=42\n");
+}
+
+// A client gone from the router (its login given up, its program ended) leaves the
+// meeting at the server: once its login answer finds no session, or a call-back does.
+TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
+{
+    auto dropped = [this] {
+        return waitUntil(
+            [this] {
+                for (const std::string& line : script_->requests())
+                    if (line == "room drop 1")
+                        return true;
+                return false;
+            },
+            30000, 20);
+    };
+    {
+        SCOPED_TRACE("the login answered after the client gave up");
+        Ice::ObjectPrx callback = openSession();
+        script_->configure({{"Login.DelayMs", "1500"}});
+        Ice::AsyncResultPtr pending = room(12345)->begin_login(request(callback), forward());
+        ASSERT_TRUE(waitUntil([this] { return script_->loginCount() == 1; }, 30000, 20));
+        router_->destroySession();
+        EXPECT_TRUE(dropped());
+        EXPECT_EQ(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
+    }
+    communicator_->destroy();
+    SetUp();
+    {
+        SCOPED_TRACE("a member whose program ended");
+        Ice::ObjectPrx callback = openSession();
+        room(12345)->login(request(callback), forward());
+        ASSERT_NE(script_->roomMembers().find("Zo"), std::string::npos);
+        router_->destroySession();
+        // The next call-back to every member finds the session gone.
+        script_->conferenceCallback(0, "lock", {"1"});
+        EXPECT_TRUE(dropped());
+        EXPECT_EQ(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
+    }
 }
 
 TEST_F(RouterLogin, ScriptedRefusalsArriveAsTheirOwnClass)

@@ -192,6 +192,9 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
                 answer.members.push_back(m);
         }
         cb->ice_response(answer);
+        // Call-backs reach the newcomer, and the others hear of it, only once its answer
+        // has left.
+        room->answered(self.termID, announceToOthers);
         if (announceToOthers)
             room->announce(self);
         if (announce && callbackProxy) {
@@ -446,6 +449,7 @@ int main(int argc, char* argv[])
         peers::addMeetBridgeInterface(*meeting, room);
         // Roles the member requests move are the roles the other interfaces' rules check.
         room->setActorHook([meeting](short termID, Ice::Byte actor) { meeting->setActor(termID, actor); });
+        room->setRecorder([script](const std::string& line) { script->record(line); });
         adapter->addServantLocator(
             new peers::RoomLocator(new peers::ConferenceRoomI(script, meeting, room, adapter)), "");
         adapter->add(new peers::AccessMI(script), Ice::stringToIdentity("d0/AccessM"));

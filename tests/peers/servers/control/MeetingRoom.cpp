@@ -85,12 +85,14 @@ size_t MeetingRoom::callClients(short termID,
 void MeetingRoom::postTo(const std::vector<C::ConferenceCallbackPrx>& targets,
                          const std::function<void(const C::ConferenceCallbackPrx&)>& call)
 {
-    post([targets, call] {
+    MeetingRoomPtr self = this;
+    post([self, targets, call] {
         for (const auto& client : targets) {
             try {
                 call(client);
             } catch (const Ice::Exception& ex) {
                 std::cerr << "room: a client missed a call-back: " << ex.what() << std::endl;
+                self->dropIfGone(ex, client);
             }
         }
     });
@@ -103,45 +105,161 @@ C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallb
             ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
             : C::ConferenceCallbackPrx();
     std::lock_guard<std::mutex> lock(mutex_);
+    Seat seat{member, proxy, !proxy, {}};
     C::MemberSeq others;
-    for (const auto& [id, seat] : seats_)
-        if (id != member.termID)
-            others.push_back(seat.member);
-    seats_[member.termID] = Seat{member, proxy};
+    for (auto& [id, other] : seats_) {
+        if (id == member.termID)
+            continue;
+        others.push_back(other.member);
+        seat.known.insert(id);
+        // An earlier member under this id was another one.
+        other.known.erase(member.termID);
+    }
+    seats_[member.termID] = seat;
     return others;
 }
 
 namespace {
 
-// Says which client missed an entry that went out without waiting for its answer.
-class MissedEntry : public IceUtil::Shared {
+// One call-back that went out without waiting for its answer: a client that cannot take
+// it is named, and dropped when its session is gone.
+class RoomCall : public IceUtil::Shared {
   public:
+    RoomCall(MeetingRoomPtr room, C::ConferenceCallbackPrx client, const char* what)
+        : room_(std::move(room)), client_(std::move(client)), what_(what)
+    {
+    }
     void answered() {}
     void failed(const Ice::Exception& ex)
     {
-        std::cerr << "room: a client missed a call-back: " << ex.what() << std::endl;
+        std::cerr << "room: a client missed " << what_ << ": " << ex.what() << std::endl;
+        room_->dropIfGone(ex, client_);
     }
+
+  private:
+    MeetingRoomPtr room_;
+    C::ConferenceCallbackPrx client_;
+    const char* what_;
 };
+typedef IceUtil::Handle<RoomCall> RoomCallPtr;
+
+void sendEntered(const MeetingRoomPtr& room, const C::ConferenceCallbackPrx& client, const C::Member& member)
+{
+    const RoomCallPtr call = new RoomCall(room, client, "an entry");
+    client->begin_entered(
+        member, C::newCallback_ConferenceCallback_entered(call, &RoomCall::answered, &RoomCall::failed));
+}
 
 } // namespace
+
+void MeetingRoom::answered(short termID, bool announcements)
+{
+    C::ConferenceCallbackPrx callback;
+    C::MemberSeq missed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = seats_.find(termID);
+        if (it == seats_.end())
+            return;
+        Seat& seat = it->second;
+        seat.answered = true;
+        callback = seat.callback;
+        if (announcements && callback) {
+            for (const auto& [id, other] : seats_) {
+                if (id == termID || !other.callback || seat.known.count(id))
+                    continue;
+                seat.known.insert(id);
+                missed.push_back(other.member);
+            }
+        }
+    }
+    if (!callback)
+        return;
+    MeetingRoomPtr self = this;
+    if (!missed.empty())
+        post([self, callback, missed] {
+            for (const C::Member& m : missed)
+                sendEntered(self, callback, m);
+        });
+    checkSession(termID, callback);
+}
 
 void MeetingRoom::announce(const C::Member& member)
 {
     const short id = member.termID;
-    const auto others = clients([id](const Seat& s) { return s.member.termID != id; });
+    std::vector<C::ConferenceCallbackPrx> others;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!seats_.count(id))
+            return; // gone before it was announced
+        for (auto& [otherId, seat] : seats_) {
+            if (otherId == id || !seat.callback || !seat.answered || seat.known.count(id))
+                continue;
+            seat.known.insert(id);
+            others.push_back(seat.callback);
+        }
+    }
     // Each entry goes to every other client at once, without waiting for one answer
     // before the next call: a member that is slow to answer (or gone, until its call-back
     // times out) must not hold the entry back from the rest, which at a few hundred
     // members made the last ones heard of many seconds late. The calls still leave in
     // queue order on the one connection to the router, so each client hears the changes
     // in the same order as before.
-    post([others, member] {
-        const IceUtil::Handle<MissedEntry> missed = new MissedEntry;
-        const auto done =
-            C::newCallback_ConferenceCallback_entered(missed, &MissedEntry::answered, &MissedEntry::failed);
+    MeetingRoomPtr self = this;
+    post([self, others, member] {
         for (const auto& client : others)
-            client->begin_entered(member, done);
+            sendEntered(self, client, member);
     });
+}
+
+void MeetingRoom::checkSession(short termID, const C::ConferenceCallbackPrx& callback)
+{
+    class Check : public IceUtil::Shared {
+      public:
+        Check(MeetingRoomPtr room, C::ConferenceCallbackPrx client, short termID)
+            : room_(std::move(room)), client_(std::move(client)), termID_(termID)
+        {
+        }
+        void alive() {}
+        void failed(const Ice::Exception& ex)
+        {
+            if (dynamic_cast<const Ice::ObjectNotExistException*>(&ex))
+                std::cerr << "room: member " << termID_ << " has no session after its login answer"
+                          << std::endl;
+            room_->dropIfGone(ex, client_);
+        }
+
+      private:
+        MeetingRoomPtr room_;
+        C::ConferenceCallbackPrx client_;
+        short termID_;
+    };
+    IceUtil::Handle<Check> check = new Check(this, callback, termID);
+    callback->begin_ice_ping(Ice::newCallback_Object_ice_ping(check, &Check::alive, &Check::failed));
+}
+
+void MeetingRoom::dropIfGone(const Ice::Exception& ex, const C::ConferenceCallbackPrx& callback)
+{
+    // The router knows no session of the call-back's category: the client is gone.
+    if (!callback || !dynamic_cast<const Ice::ObjectNotExistException*>(&ex))
+        return;
+    short gone = 0;
+    std::function<void(const std::string&)> recorder;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [id, seat] : seats_)
+            if (seat.callback && seat.callback->ice_getIdentity() == callback->ice_getIdentity()) {
+                gone = id;
+                break;
+            }
+        recorder = recorder_;
+    }
+    if (gone == 0)
+        return;
+    std::cerr << "room: member " << gone << " dropped, its session is gone" << std::endl;
+    remove(gone, gone, C::LEFT_REASON_TIMEOUT);
+    if (recorder)
+        recorder("room drop " + std::to_string(gone));
 }
 
 void MeetingRoom::addScripted(const C::Member& member)
@@ -231,6 +349,12 @@ void MeetingRoom::setActorHook(std::function<void(short, Ice::Byte)> hook)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     actorHook_ = std::move(hook);
+}
+
+void MeetingRoom::setRecorder(std::function<void(const std::string&)> recorder)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    recorder_ = std::move(recorder);
 }
 
 void MeetingRoom::setActor(short op, short termID, Ice::Byte actor)
@@ -342,10 +466,13 @@ void MeetingRoom::remove(short op, short termID, const std::string& reason)
         if (it->second.callback)
             category = it->second.callback->ice_getIdentity().category;
         history_[termID] = it->second.member.nickname;
-        for (const auto& [id, seat] : seats_)
-            // The member leaving on its own does not hear about it.
-            if (seat.callback && (id != termID || reason != C::LEFT_REASON_EXIT))
+        for (auto& [id, seat] : seats_) {
+            seat.known.erase(termID);
+            // The member leaving on its own, or gone, does not hear about it.
+            const bool own = reason == C::LEFT_REASON_EXIT || reason == C::LEFT_REASON_TIMEOUT;
+            if (seat.callback && (id != termID || !own))
                 targets.push_back(seat.callback);
+        }
         seats_.erase(it);
     }
     postTo(targets, [op, termID, category, reason](const C::ConferenceCallbackPrx& c) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -27,8 +28,14 @@ class MeetingRoom : public IceUtil::Shared {
     // in the same step, so that two clients logging in at once both see each other.
     Conference::MemberSeq seat(const Conference::Member& member,
                                const Conference::ConferenceCallbackPrx& callback);
-    // The others hear `entered`; after the newcomer has its login answer. Sent to all of
-    // them without waiting for each answer: a slow client delays nobody else.
+    // The client's login answer has left. With announcements on, it now hears of the
+    // members seated since its answer was made. Then its session is checked: a client
+    // that gave up its login before the answer came has no session at the router any
+    // more, and its seat goes.
+    void answered(short termID, bool announcements);
+    // The others hear `entered`; each after its own login answer has left, and only those
+    // whose answer did not list the newcomer, so every client hears of every member once.
+    // Sent to all of them without waiting for each answer: a slow client delays nobody else.
     void announce(const Conference::Member& member);
     // A member without a client (named in the scenario or entered by a test).
     void addScripted(const Conference::Member& member);
@@ -47,6 +54,8 @@ class MeetingRoom : public IceUtil::Shared {
     void reset();
     // Told each member's new actor bits when a request moved a role.
     void setActorHook(std::function<void(short termID, Ice::Byte actor)> hook);
+    // Takes a line for the request log when the room drops a member on its own.
+    void setRecorder(std::function<void(const std::string& line)> recorder);
     // Returns once every call-back queued so far has been made.
     void drain();
 
@@ -90,6 +99,10 @@ class MeetingRoom : public IceUtil::Shared {
     // Hangs up the call of that contact: state 4 to every client, its member leaves.
     void hangUp(short op, const Conference::ContactIdType& id);
 
+    // A client whose session is gone (a call-back to it failed with the router knowing no
+    // session of its category) leaves the meeting as after a time-out.
+    void dropIfGone(const Ice::Exception& ex, const Conference::ConferenceCallbackPrx& callback);
+
     // Runs call on the call-back thread with the proxy of every client (termID 0) or of
     // one; a client that cannot be reached is skipped. Returns the number of clients.
     size_t callClients(short termID,
@@ -99,7 +112,12 @@ class MeetingRoom : public IceUtil::Shared {
     struct Seat {
         Conference::Member member;
         Conference::ConferenceCallbackPrx callback;
+        // A client whose login answer has not left yet hears nothing of entries.
+        bool answered = true;
+        // The members this client was told of: in its login answer or by `entered`.
+        std::set<short> known;
     };
+    void checkSession(short termID, const Conference::ConferenceCallbackPrx& callback);
     void post(std::function<void()> job);
     void postTo(const std::vector<Conference::ConferenceCallbackPrx>& targets,
                 const std::function<void(const Conference::ConferenceCallbackPrx&)>& call);
@@ -116,6 +134,7 @@ class MeetingRoom : public IceUtil::Shared {
     int option_ = 0;
     std::string agenda_;
     std::function<void(short, Ice::Byte)> actorHook_;
+    std::function<void(const std::string&)> recorder_;
     std::map<short, Conference::ContactIdType> accounts_;
     // By invite type, then by number.
     std::map<int, std::map<std::string, Conference::InvitedMember>> invitees_;
