@@ -130,10 +130,32 @@ Ice::ObjectPrx Meeting::callback(short termID, const std::string& identity) cons
 
 void Meeting::setActor(short termID, Ice::Byte actor)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = members_.find(termID);
-    if (it != members_.end())
+    std::vector<MemberHook> listeners;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = members_.find(termID);
+        if (it == members_.end())
+            return;
         it->second.actor = actor;
+        listeners = actorListeners_;
+    }
+    for (const MemberHook& listener : listeners)
+        listener(termID);
+}
+
+void Meeting::addActorListener(MemberHook listener)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    actorListeners_.push_back(std::move(listener));
+}
+
+short Meeting::holderOf(Ice::Byte bits) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [id, m] : members_)
+        if ((m.actor & bits) == bits)
+            return id;
+    return 0;
 }
 
 unsigned Meeting::roleFacts(short termID) const

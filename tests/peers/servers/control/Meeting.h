@@ -79,8 +79,12 @@ class Meeting : public IceUtil::Shared {
     std::vector<short> termIDs() const;
     // The member's call-back object published under `identity`, or null.
     Ice::ObjectPrx callback(short termID, const std::string& identity) const;
-    // The member requests of the conference session move roles.
+    // The member requests of the conference session move roles; each listener hears of
+    // every change, outside the meeting's lock.
     void setActor(short termID, Ice::Byte actor);
+    void addActorListener(MemberHook listener);
+    // The first member whose role bits hold all of `bits`, or 0.
+    short holderOf(Ice::Byte bits) const;
     // The caller's role bits as rule facts (kAnyone always set).
     unsigned roleFacts(short termID) const;
 
@@ -105,6 +109,7 @@ class Meeting : public IceUtil::Shared {
     ScriptStatePtr script_;
     mutable std::mutex mutex_;
     std::vector<Interface> interfaces_;
+    std::vector<MemberHook> actorListeners_;
     std::map<short, MemberEntry> members_;
     std::map<StreamKey, int> streams_;
     int sessions_ = 0;

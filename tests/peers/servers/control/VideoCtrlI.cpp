@@ -50,8 +50,11 @@ struct MemberVideo {
 
 struct VideoState {
     std::mutex mutex;
-    Conference::WINDOW_MODE focusMode = Conference::WM_SPEC;
+    // The focus window follows the presenter until a member chooses otherwise; focusTerm
+    // is the member it shows in every mode.
+    Conference::WINDOW_MODE focusMode = Conference::WM_PRESENTER;
     short focusTerm = 0;
+    std::set<short> focusWatchers; // members subscribed to the focus window
     Conference::VIDEOLAYOUTMODE layout = Conference::VLO_1;
     bool wallAllowed = false;
     bool polling = false;
@@ -62,8 +65,9 @@ struct VideoState {
 
     void clear()
     {
-        focusMode = Conference::WM_SPEC;
+        focusMode = Conference::WM_PRESENTER;
         focusTerm = 0;
+        focusWatchers.clear();
         layout = Conference::VLO_1;
         wallAllowed = false;
         polling = false;
@@ -77,6 +81,68 @@ typedef std::shared_ptr<VideoState> VideoStatePtr;
 
 const char* const kVideoCallback = "VideoCallback";
 using Conference::VideoCallbackPrx;
+
+// Queues call(proxy) for the member's video call-back, when it published one.
+template <class Fn> void sendTo(Outbox& out, const MeetingPtr& meeting, short termID, Fn call)
+{
+    const VideoCallbackPrx proxy = VideoCallbackPrx::uncheckedCast(meeting->callback(termID, kVideoCallback));
+    if (!proxy)
+        return;
+    out.add([proxy, call] {
+        try {
+            // On the connection first, so that calls leave in the order made (see RuleServant::notify).
+            proxy->ice_getConnection();
+            call(proxy);
+        } catch (const Ice::Exception&) {
+        }
+    });
+}
+
+// `watcher` starts or stops watching `source`: the first watcher switches the source's
+// upload on, the last one off, and each watcher has its own stream. Under the state's lock.
+void watchAs(const MeetingPtr& meeting, VideoState& s, Outbox& out, short watcher, short source, bool on)
+{
+    if (source == watcher || !meeting->has(source))
+        return;
+    std::set<short>& watchers = s.watchers[source];
+    const bool before = !watchers.empty();
+    if (on)
+        watchers.insert(watcher);
+    else
+        watchers.erase(watcher);
+    const bool now = !watchers.empty();
+    out.add([meeting, watcher, source, on, before, now] {
+        if (on && !before)
+            meeting->openStream(source, MS::ContentCamera, source, MS::IOSend);
+        if (on)
+            meeting->openStream(watcher, MS::ContentCamera, source, MS::IORecv);
+        else
+            meeting->closeStream(watcher, MS::ContentCamera, source, MS::IORecv);
+        if (before && !now)
+            meeting->closeStream(source, MS::ContentCamera, source, MS::IOSend);
+    });
+    if (before != now)
+        sendTo(out, meeting, source, [now](const VideoCallbackPrx& p) { p->begin_enableUpload(now); });
+}
+
+// The focus window shows `term` in `mode` from now on: its watchers watch that member
+// instead, and every member hears of it. Under the state's lock.
+void moveFocus(const MeetingPtr& meeting, VideoState& s, Outbox& out, Conference::WINDOW_MODE mode,
+               short term)
+{
+    if (term != s.focusTerm)
+        for (short watcher : s.focusWatchers) {
+            if (s.focusTerm != 0)
+                watchAs(meeting, s, out, watcher, s.focusTerm, false);
+            if (term != 0)
+                watchAs(meeting, s, out, watcher, term, true);
+        }
+    s.focusMode = mode;
+    s.focusTerm = term;
+    for (short t : meeting->termIDs())
+        sendTo(out, meeting, t,
+               [mode, term](const VideoCallbackPrx& p) { p->begin_updateFocusWindow(mode, term); });
+}
 
 // Answers a member's camera-list request with what the asked member's client answered.
 class DeviceListRelay : public IceUtil::Shared {
@@ -212,11 +278,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
         serve(
             this, "setFocusWindow", cb,
             [this, cb, wm, termId](Outbox& out) {
-                s_->focusMode = wm;
-                s_->focusTerm = termId;
-                notify<VideoCallbackPrx>(
-                    out, audience("setFocusWindow", 0, 0), kVideoCallback,
-                    [wm, termId](const VideoCallbackPrx& p) { p->begin_updateFocusWindow(wm, termId); });
+                // "Follow the presenter" comes with id 0: the focus shows the presenter.
+                const short term =
+                    wm == Conference::WM_PRESENTER ? meeting_->holderOf(Conference::DEMO_AT) : termId;
+                moveFocus(meeting_, *s_, out, wm, term);
                 return done(cb);
             },
             wm, termId);
@@ -249,7 +314,11 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
         serve(
             this, "subscribeFocusWindow", cb,
             [this, cb, subscribe](Outbox& out) {
-                if (s_->focusMode == Conference::WM_SPEC && s_->focusTerm != 0)
+                if (subscribe)
+                    s_->focusWatchers.insert(self_);
+                else
+                    s_->focusWatchers.erase(self_);
+                if (s_->focusTerm != 0)
                     watch(out, "subscribeFocusWindow", s_->focusTerm, subscribe);
                 return done(cb);
             },
@@ -414,34 +483,10 @@ class VideoCtrlI : public Conference::VideoCtrl, public RuleServant {
             [termId, vs, by](const VideoCallbackPrx& p) { p->begin_updateStatus(termId, vs, by); });
     }
 
-    // The caller starts or stops watching `source`: the first watcher switches the
-    // source's upload on, the last one off, and each watcher has its own stream.
-    void watch(Outbox& out, const char* op, short source, bool on)
+    // The caller starts or stops watching `source`.
+    void watch(Outbox& out, const char*, short source, bool on)
     {
-        if (source == self_ || !meeting_->has(source))
-            return;
-        std::set<short>& watchers = s_->watchers[source];
-        const bool before = !watchers.empty();
-        if (on)
-            watchers.insert(self_);
-        else
-            watchers.erase(self_);
-        const bool now = !watchers.empty();
-        MeetingPtr meeting = meeting_;
-        const short self = self_;
-        out.add([meeting, self, source, on, before, now] {
-            if (on && !before)
-                meeting->openStream(source, MS::ContentCamera, source, MS::IOSend);
-            if (on)
-                meeting->openStream(self, MS::ContentCamera, source, MS::IORecv);
-            else
-                meeting->closeStream(self, MS::ContentCamera, source, MS::IORecv);
-            if (before && !now)
-                meeting->closeStream(source, MS::ContentCamera, source, MS::IOSend);
-        });
-        if (before != now)
-            notify<VideoCallbackPrx>(out, audience(op, 0, source), kVideoCallback,
-                                     [now](const VideoCallbackPrx& p) { p->begin_enableUpload(now); });
+        watchAs(meeting_, *s_, out, self_, source, on);
     }
 
     VideoStatePtr s_;
@@ -453,9 +498,23 @@ void addVideoInterface(Meeting& meeting)
 {
     MeetingPtr m(&meeting);
     VideoStatePtr state = std::make_shared<VideoState>();
+    // A new presenter is the focus of a focus window that follows the presenter.
+    auto followPresenter = [m, state] {
+        Outbox out;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            const short presenter = m->holderOf(Conference::DEMO_AT);
+            if (state->focusMode == Conference::WM_PRESENTER && presenter != state->focusTerm)
+                moveFocus(m, *state, out, Conference::WM_PRESENTER, presenter);
+        }
+        out.flush();
+    };
+    meeting.addActorListener([followPresenter](short) { followPresenter(); });
     meeting.addInterface(
         "VideoCtrl", [m, state](short termID) { return new VideoCtrlI(m, termID, state); },
-        [state](Conference::LoginResponse& rsp, short) {
+        [state, followPresenter](Conference::LoginResponse& rsp, short) {
+            // The member may enter as the presenter.
+            followPresenter();
             std::lock_guard<std::mutex> lock(state->mutex);
             rsp.focusMode = state->focusMode;
             rsp.focusTermID = state->focusTerm;
@@ -479,6 +538,7 @@ void addVideoInterface(Meeting& meeting)
             std::lock_guard<std::mutex> lock(state->mutex);
             state->members.erase(termID);
             state->watchers.erase(termID);
+            state->focusWatchers.erase(termID);
             for (auto& w : state->watchers)
                 w.second.erase(termID);
         },
