@@ -59,6 +59,9 @@ namespace {
 
 const char kBlockName[] = "ZENTOR_MAIN1";
 const wchar_t kMainIdleEvent[] = L"ZTMAINIDEL";
+// The longest a run's end waits for its last log report to leave.
+constexpr int kManagerLastReportMs = 2000;
+constexpr int kMeetingLastReportMs = 3000;
 
 QString autostartFolder()
 {
@@ -427,8 +430,7 @@ int MeetingApp::execLoginUi()
 {
     if (!runProfile().managerWindow) {
         // A library without a manager window only hands in the last error log.
-        emit logRWTF::instance()->s_lastErrRep();
-        QThread::msleep(2000);
+        logRWTF::instance()->sendLastReport(kManagerLastReportMs);
         return 0;
     }
     // The portal's window when the library carries it, else the stand-in.
@@ -451,8 +453,7 @@ int MeetingApp::execLoginUi()
     zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
     m_messageServer.stop();
     delete placeholder;
-    emit logRWTF::instance()->s_lastErrRep();
-    QThread::msleep(2000);
+    logRWTF::instance()->sendLastReport(kManagerLastReportMs);
     return 0;
 }
 
@@ -562,8 +563,10 @@ int MeetingApp::execMeeting()
     m_messageServer.stop();
     delete window;
     QMonitorExitThread::instance()->cancelExit();
-    emit logRWTF::instance()->s_lastErrRep();
-    QThread::msleep(3000);
+    // The last report gets the time it needs to leave, up to the three seconds the run
+    // always waited; with no log server, or nothing to send, the run ends at once.
+    const bool reportLeft = logRWTF::instance()->sendLastReport(kMeetingLastReportMs);
+    zlog::Main.detail("last report %s", reportLeft ? "sent" : "still sending");
     // Media still queued on the link gets a little longer to leave before the modules go.
     if (FLKIsForwarding()) {
         zlog::Main.detail("media transport still forwarding, wait 2000ms more");

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -79,6 +80,10 @@ logRWTF::logRWTF(Hooks hooks)
     qRegisterMetaType<logRsp::userReport*>();
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setObjectName("retryTimer");
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &logRWTF::slot_runReport);
     if (m_hooks.uploader) {
         m_uploader = m_hooks.uploader;
     } else {
@@ -112,6 +117,15 @@ logRWTF::logRWTF(Hooks hooks)
 logRWTF::~logRWTF()
 {
     if (m_thread) {
+        // The timers belong to the store's thread: they stop there.
+        if (m_thread->isRunning())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_timer->stop();
+                    m_retryTimer->stop();
+                },
+                Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
     }
@@ -123,6 +137,47 @@ logRWTF::~logRWTF()
 void logRWTF::setLogServer(const QByteArray& server)
 {
     m_uploader->setServer(server);
+    // What waited for a server goes now, not at the next collection.
+    QMetaObject::invokeMethod(this, &logRWTF::slot_runReport, Qt::QueuedConnection);
+}
+
+bool logRWTF::sendLastReport(int maxWaitMs)
+{
+    if (thread() == QThread::currentThread()) {
+        // Nobody else runs the store: start the sending and report where it stands.
+        slot_lastErrRep();
+        return !m_sending;
+    }
+    int ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lastReportMutex);
+        ticket = ++m_lastReportAsked;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket] {
+            slot_lastErrRep();
+            {
+                std::lock_guard<std::mutex> lock(m_lastReportMutex);
+                m_lastReportTaken = ticket;
+            }
+            noteSendingEnded();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_lastReportMutex);
+    return m_lastReportEnded.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                                      [this, ticket] { return m_lastReportDone >= ticket; });
+}
+
+void logRWTF::noteSendingEnded()
+{
+    if (m_sending)
+        return;
+    std::lock_guard<std::mutex> lock(m_lastReportMutex);
+    if (m_lastReportDone == m_lastReportTaken)
+        return;
+    m_lastReportDone = m_lastReportTaken;
+    m_lastReportEnded.notify_all();
 }
 
 qint64 logRWTF::now() const
@@ -327,6 +382,9 @@ void logRWTF::slot_runReport()
 {
     if (!m_enabled || m_sending)
         return;
+    // Without a log server every upload would fail at once; the records wait in the store.
+    if (!m_uploader->hasServer())
+        return;
     // Another process of the program is uploading from this store; the periodic timer
     // brings this one back later.
     if (!m_store.tryAcquireSender())
@@ -342,6 +400,8 @@ void logRWTF::slot_runReport()
         if (m_store.next(nowSecs, pending, outOfDate) != ReportStoreFile::NextStatus::Segment)
             break;
         m_pending = pending;
+        // This run is the retry, whichever trigger started it.
+        m_retryTimer->stop();
         if (dispatch(m_pending))
             return;
         // Unreadable or unsendable: step over it so the rest still goes out.
@@ -360,9 +420,11 @@ void logRWTF::slot_repRsp(bool bsucc)
         m_failures = 0;
         m_store.advance(m_pending);
         slot_runReport();
+        noteSendingEnded();
         return;
     }
     ++m_failures;
     m_store.releaseSender();
-    QTimer::singleShot(retryDelayMs(m_failures), this, &logRWTF::slot_runReport);
+    m_retryTimer->start(retryDelayMs(m_failures));
+    noteSendingEnded();
 }

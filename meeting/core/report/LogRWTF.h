@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QThread>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 
@@ -45,6 +47,7 @@ class logRWTF : public logRsp {
     ~logRWTF() override;
 
     void setLogServer(const QByteArray& server) override;
+    bool sendLastReport(int maxWaitMs) override;
 
     static QList<QByteArray> splitDetailChunks(const QByteArray& text);
     // Values of known secret keys in log text become "<redacted>".
@@ -75,6 +78,8 @@ class logRWTF : public logRsp {
     QString dumpFolder() const;
     void saveDetailChunk(const QByteArray& chunk);
     bool dispatch(const ReportStoreFile::Pending& pending);
+    // After a last report was asked for: tells its waiter once no upload is outstanding.
+    void noteSendingEnded();
 
     Hooks m_hooks;
     ReportStoreFile m_store;
@@ -83,7 +88,16 @@ class logRWTF : public logRsp {
     bool m_sending = false;
     int m_failures = 0;
     QTimer* m_timer = nullptr;
+    // The one retry after a failed upload, restarted by each failure.
+    QTimer* m_retryTimer = nullptr;
     LogUploader* m_uploader = nullptr;
     std::unique_ptr<LogUploader> m_ownedUploader; // the default one, made by the store
     std::unique_ptr<QThread> m_thread;
+    // The last-report requests: asked by a waiting caller, taken by the store's thread,
+    // ended once their sending is over.
+    std::mutex m_lastReportMutex;
+    std::condition_variable m_lastReportEnded;
+    int m_lastReportAsked = 0;
+    int m_lastReportTaken = 0;
+    int m_lastReportDone = 0;
 };

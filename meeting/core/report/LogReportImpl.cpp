@@ -68,6 +68,12 @@ std::string logReportImpl::proxyText() const
     return m_proxyText;
 }
 
+bool logReportImpl::hasServer() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_proxyText.empty() || !m_pendingHost.isEmpty();
+}
+
 void logReportImpl::setServer(const QByteArray& server)
 {
     const QList<QByteArray> parts = server.split(':');

@@ -41,6 +41,8 @@ class logReportImpl : public LogUploader {
     ~logReportImpl() override;
 
     void setServer(const QByteArray& server) override;
+    // A server given and not refused: its address known or being looked up.
+    bool hasServer() const override;
     void reportLog(const QByteArray& data) override;
     void reportDetail(const logRsp::detailLogInfo& info) override;
     void usrReport(const logRsp::userReport& report) override;

@@ -98,6 +98,10 @@ class logRsp : public QObject {
 
     // Host, a colon and the port; resolution starts on the caller's thread.
     virtual void setLogServer(const QByteArray& server) = 0;
+    // At the end of a run: collects the logs and starts sending as s_lastErrRep does, then
+    // waits until that sending has ended (all sent, an upload failed, or nothing can be
+    // sent), at most maxWaitMs. True when it ended in time.
+    virtual bool sendLastReport(int maxWaitMs) = 0;
 
   signals:
     // false stops sending (collection and appends go on) until true again.

@@ -13,6 +13,8 @@ class LogUploader : public QObject {
     using QObject::QObject;
 
     virtual void setServer(const QByteArray& server) = 0;
+    // False while no log server is known: the store then sends nothing.
+    virtual bool hasServer() const { return true; }
     virtual void reportLog(const QByteArray& data) = 0;
     virtual void reportDetail(const logRsp::detailLogInfo& info) = 0;
     virtual void usrReport(const logRsp::userReport& report) = 0;

@@ -5,12 +5,16 @@
 #include "external/logging/ztlog.h"
 #include "support/TempProgramDir.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,8 +44,22 @@ class FakeUploader : public LogUploader {
     };
     QList<Call> calls;
     QByteArray server;
-    void setServer(const QByteArray& s) override { server = s; }
-    void reportLog(const QByteArray& data) override { calls.append({"log", inflate(data)}); }
+    bool serverKnown = true;
+    // Answers every upload before it returns, on the store's thread: with a failure as the
+    // uploader does without a proxy, or with a success.
+    std::optional<bool> answerAtOnce;
+    void setServer(const QByteArray& s) override
+    {
+        server = s;
+        serverKnown = true;
+    }
+    bool hasServer() const override { return serverKnown; }
+    void reportLog(const QByteArray& data) override
+    {
+        calls.append({"log", inflate(data)});
+        if (answerAtOnce)
+            answer(*answerAtOnce);
+    }
     void reportDetail(const logRsp::detailLogInfo& info) override
     {
         calls.append({"detail", info.fileName.toUtf8() + "|" + inflate(info.data)});
@@ -205,6 +223,95 @@ TEST_F(LogRWTFTest, SegmentsAppendedWhileSendingFollowInFileOrder)
     uploader.answer(true);
     EXPECT_EQ(storeSize(), 20);
     EXPECT_FALSE(store.isSending());
+}
+
+QList<QTimer*> activeTimers(const QObject& store)
+{
+    QList<QTimer*> out;
+    for (QTimer* t : store.findChildren<QTimer*>())
+        if (t->isActive())
+            out << t;
+    return out;
+}
+
+TEST_F(LogRWTFTest, NothingIsSentWhileNoLogServerIsSet)
+{
+    uploader.serverKnown = false;
+    logRWTF store(hooks());
+    for (int minute = 0; minute < 60; ++minute) {
+        errText = "E" + QByteArray::number(minute) + "\n";
+        store.slot_sWErrDetail();
+    }
+    EXPECT_TRUE(uploader.calls.isEmpty());
+    EXPECT_TRUE(activeTimers(store).isEmpty()) << "no retry waits for a server that is not set";
+    EXPECT_EQ(store.store().header().segCount, 60) << "the records wait in the store";
+
+    // Once a server is given, the waiting records go, in order.
+    store.setLogServer("logs.example:12005");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(uploader.calls.size(), 1);
+    EXPECT_TRUE(uploader.calls[0].text.endsWith("E0\n"));
+}
+
+TEST_F(LogRWTFTest, FailedUploadsKeepOneRetryWhateverStartsTheSending)
+{
+    uploader.answerAtOnce = false;
+    logRWTF store(hooks());
+    QTimer* retry = store.findChild<QTimer*>("retryTimer");
+    ASSERT_NE(retry, nullptr);
+    // An hour of periodic collections, each starting a sending run that fails at once,
+    // and every retry that comes due in between.
+    for (int minute = 1; minute <= 60; ++minute) {
+        errText = "E\n";
+        store.slot_sWErrDetail();
+        EXPECT_EQ(activeTimers(store), QList<QTimer*>{retry}) << "minute " << minute;
+        EXPECT_EQ(retry->interval(), logRWTF::retryDelayMs(store.failedUploads()));
+        if (minute % 3 == 0)
+            QMetaObject::invokeMethod(retry, "timeout", Qt::DirectConnection);
+    }
+    // One attempt per trigger: 60 collections and 20 retries, no chain started twice.
+    EXPECT_EQ(uploader.calls.size(), 80);
+    EXPECT_EQ(store.failedUploads(), 80);
+
+    // A success ends the retries.
+    uploader.answerAtOnce.reset();
+    QMetaObject::invokeMethod(retry, "timeout", Qt::DirectConnection);
+    uploader.answer(true);
+    EXPECT_FALSE(retry->isActive());
+    EXPECT_EQ(store.failedUploads(), 0);
+}
+
+TEST_F(LogRWTFTest, TheLastReportWaitsOnlyWhileItsSendingRuns)
+{
+    struct Case {
+        const char* what;
+        bool serverKnown;
+        std::optional<bool> answer; // none: the upload stays outstanding
+        bool endsInTime;
+        int uploads;
+    };
+    const Case cases[] = {
+        {"no log server: nothing to wait for", false, true, true, 0},
+        {"sent and answered", true, true, true, 1},
+        {"an upload that fails ends the wait too", true, false, true, 1},
+        {"an upload without an answer waits to the limit", true, std::nullopt, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uploader.calls.clear();
+        uploader.serverKnown = c.serverKnown;
+        uploader.answerAtOnce = c.answer;
+        QFile::remove(storePath());
+        logRWTF::Hooks h = hooks();
+        h.ownThread = true;
+        logRWTF store(h);
+        errText = "last words\n";
+        // The limit is reached only when the sending does not end.
+        EXPECT_EQ(store.sendLastReport(c.endsInTime ? 60000 : 300), c.endsInTime);
+        EXPECT_EQ(uploader.calls.size(), c.uploads);
+        if (c.uploads)
+            EXPECT_TRUE(uploader.calls.last().text.endsWith("last words\n"));
+    }
 }
 
 TEST_F(LogRWTFTest, OldSegmentsAreSkippedAtSendTime)
