@@ -13,6 +13,9 @@
 
 namespace {
 
+// The line-off reason of a dropped connection, after which a login follows.
+constexpr int kLineOffConnectionLost = 0;
+
 VideoPeers& programPeers()
 {
     static VideoPeers* const peers = new VideoPeers;
@@ -210,10 +213,18 @@ bool KVideoMgr::reInit(const Conference::LoginResponse& response)
     return true;
 }
 
-void KVideoMgr::lineOff(int)
+void KVideoMgr::lineOff(int reason)
 {
     m_cpuTimer.stop();
     m_decoders->DeleteAllDecoder();
+    // A lost connection keeps the cameras for the login that follows. Leaving, the
+    // meeting's end or a removal end the meeting: a camera that went on capturing would
+    // encode key frame after key frame that nothing can send until the program ends.
+    if (reason == kLineOffConnectionLost)
+        return;
+    zlog::Video.info("lineOff(%d): stop %d camera(s)", reason, static_cast<int>(m_items.size()));
+    while (!m_items.isEmpty())
+        stopDevice(m_items.first().devId);
 }
 
 void KVideoMgr::unInit()

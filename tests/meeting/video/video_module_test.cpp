@@ -349,6 +349,22 @@ TEST_F(VideoModule, ReloginResetsTheMeetingStateButNotTheWatcherAndLineOffKeepsC
     EXPECT_EQ(r().module->decoders()->decoderCount(), 0);
 }
 
+TEST_F(VideoModule, TheMeetingsEndStopsTheCameras)
+{
+    r().cameras.set({{"A", "Cam A"}});
+    r().build();
+    // Leaving, the meeting's end, a removal.
+    for (int reason : {1, 2, 3}) {
+        SCOPED_TRACE(reason);
+        r().login();
+        openOwnVideo();
+        ASSERT_EQ(r().running(), QStringList{"A@1"});
+        r().module->lineOff(reason);
+        EXPECT_TRUE(r().running().isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return r().module->stoppingCount() == 0; }, 20000));
+    }
+}
+
 TEST_F(VideoModule, RequestsWithoutAProxyLogTheirLineAndChangeOnlyLocalState)
 {
     r().build();
