@@ -125,6 +125,9 @@ class IMUI : public QWidget {
   protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     bool event(QEvent* event) override;
+    // The lines are in sight again (the share view that covered the page has closed, its
+    // tab was chosen): they count as read.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void buildForm();

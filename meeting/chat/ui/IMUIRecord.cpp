@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -195,6 +196,13 @@ void IMUI::flashIfInactive()
         return;
     if (peers.flashMainWindow)
         peers.flashMainWindow();
+}
+
+void IMUI::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (unreadCount != 0)
+        setUnreadCount(0);
 }
 
 void IMUI::setUnreadCount(int count)

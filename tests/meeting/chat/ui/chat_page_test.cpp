@@ -8,6 +8,8 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/widgets/IMTexthEdit.h"
+#include "meeting/widgets/RemindItemInfo.h"
+#include "meeting/widgets/RemindItemMgr.h"
 
 #include "ChatPageFixture.h"
 #include "meeting/members/MemberTestData.h"
@@ -157,6 +159,36 @@ TEST_F(ChatPage, LoginCatchUpOfHundredFiftyStoresAllShowsTheNewestHundred)
     EXPECT_EQ(page->records().size(), 90);
     EXPECT_EQ(page->unreadCountValue(), 135);
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::imIndex, 0), 150);
+}
+
+TEST_F(ChatPage, LinesThatComeBackInSightClearTheBadges)
+{
+    open({member(7, "Bob")});
+    QWidget window;
+    page->setParent(&window);
+    QWidget chatButton, floatBarButton;
+    auto* badge = new RemindItemInfo(IMUI::kChatBadge, &chatButton);
+    auto* itemBadge = new RemindItemInfo(IMUI::kChatItemBadge, &floatBarButton);
+    RemindItemMgr::instance().addItem(badge);
+    RemindItemMgr::instance().addItem(itemBadge);
+
+    // The window is covered (a share view in its place): the lines count as unread.
+    window.show();
+    window.hide();
+    page->receiveIMMsgSlot(from(7, 1, "one"));
+    page->receiveIMMsgSlot(from(7, 2, "two"));
+    EXPECT_EQ(badge->count(), 2);
+    EXPECT_EQ(itemBadge->count(), 2);
+
+    // The share view closes and the window with the chat page is back.
+    window.show();
+    EXPECT_EQ(page->unreadCountValue(), 0);
+    EXPECT_EQ(badge->count(), 0);
+    EXPECT_EQ(itemBadge->count(), 0);
+    // While in sight, new lines do not count.
+    page->receiveIMMsgSlot(from(7, 3, "three"));
+    EXPECT_EQ(badge->count(), 0);
+    page->setParent(nullptr);
 }
 
 TEST_F(ChatPage, ReceivedMarkupAndNamesShowAsText)
