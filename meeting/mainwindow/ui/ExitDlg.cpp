@@ -15,6 +15,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/settings/systemSettingDlg.h"
 
+#include <QFrame>
 #include <QTimer>
 
 namespace {
@@ -128,6 +129,10 @@ void ExitDlg::initUi()
     auto* content = new QWidget(this);
     m_ui->setupUi(content);
     setContentWidget(content, true);
+    // Frameless, the box would melt into the window behind it (its grey is the main
+    // window's): a line of the title bar's colour outlines it.
+    if (auto* frame = findChild<QFrame*>(QStringLiteral("dlgFrame"), Qt::FindDirectChildrenOnly))
+        frame->setStyleSheet(QStringLiteral("#dlgFrame { border: 1px solid rgb(72, 88, 116); }"));
     const QString meeting = meetingWord();
     m_ui->stopBtn->setText(tr("End the %1").arg(meeting));
     m_ui->quitBtn->setText(tr("Leave the %1").arg(meeting));

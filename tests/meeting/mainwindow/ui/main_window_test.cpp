@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -400,6 +401,10 @@ TEST_F(MainWindowTest, ExitDialogTextsAndHeights)
         ExitDlg dialog(info, nullptr);
         EXPECT_EQ(dialog.height(), c.height);
         EXPECT_EQ(dialog.form()->cancelBtn->isVisibleTo(&dialog), c.cancel);
+        // Outlined, so that it does not melt into the window of its own grey behind it.
+        const QImage shot = dialog.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(0, shot.height() / 2), QColor(72, 88, 116));
+        EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() - 1), QColor(72, 88, 116));
         if (info.showSave) {
             dialog.form()->ckSave->setChecked(true);
             EXPECT_EQ(dialog.height(), c.height + 24);
