@@ -186,6 +186,7 @@ bool KVideoMgr::reInit(const Conference::LoginResponse& response)
     m_focusMode = response.focusMode;
     setFocusTerm(response.focusTermID);
     m_layout = response.videoLayout == Conference::VLO_NONE ? Conference::VLO_1 : response.videoLayout;
+    m_layoutChosen = response.videoLayout != Conference::VLO_NONE;
     m_wallAllowed = response.videoWallAllowed;
     m_localOutput = false;
     m_focusSubscribed = false;
@@ -475,6 +476,7 @@ void KVideoMgr::setVideoLayout(VIDEOLAYOUTMODE vlo)
 {
     zlog::Video.detail("setVideoLayout: %d", static_cast<int>(vlo));
     m_layout = vlo;
+    m_layoutChosen = true;
     delayRefresh();
     request("setVideoLayout failed, no proxy!", [&](const Conference::VideoCtrlPrx& proxy) {
         proxy->begin_setVLayout(
@@ -541,6 +543,7 @@ void KVideoMgr::ss_refuseOpenVideo(short opId)
 
 void KVideoMgr::ss_updateVLayout(VIDEOLAYOUTMODE vlo, short opId)
 {
+    m_layoutChosen = true;
     if (vlo == m_layout)
         return;
     zlog::Video.detail("ss_updateVLayout:%d; opid:%d", static_cast<int>(vlo), opId);

@@ -128,6 +128,7 @@ class KVideoMgr : public VideoMgr {
     void reqOpenVideo(short termId) override;
     void setVideoLayout(VIDEOLAYOUTMODE vlo) override;
     VIDEOLAYOUTMODE getVideoLayout() override { return m_layout; }
+    bool isVideoLayoutChosen() override { return m_layoutChosen; }
     int layoutVideoCount(VIDEOLAYOUTMODE vlo) override;
     QString getVideoQualityInfo() override;
     bool getMemberFrame(short termId, qint8 camId, VideoFrameData& frame) override;
@@ -237,6 +238,7 @@ class KVideoMgr : public VideoMgr {
     short m_focusTerm = 0;
     std::atomic<bool> m_selfInFocus{false};
     VIDEOLAYOUTMODE m_layout = Conference::VLO_5;
+    bool m_layoutChosen = false;
     bool m_wallAllowed = false;
     KVideoLocalCallbackPtr m_callback;
     KVideoCallbackIPtr m_servant;

@@ -84,6 +84,9 @@ class VideoMgr : public CModelBase {
     virtual void setVideoLayout(VIDEOLAYOUTMODE vlo) = 0;
     virtual VIDEOLAYOUTMODE getVideoLayout() = 0;
     virtual int layoutVideoCount(VIDEOLAYOUTMODE vlo) = 0;
+    // Whether the wall's layout was chosen in this meeting: named by the login's answer or
+    // set since. A wall opened before that may take a layout with room for the cameras on.
+    virtual bool isVideoLayoutChosen() { return true; }
     virtual QString getVideoQualityInfo() = 0;
     // The newest picture of a member's camera (camId: the UI id the member runs it under);
     // false when none is new since the last call.

@@ -5,6 +5,7 @@
 #include "meeting/core/modules/DualDisplayMgr.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/video/ui/KVideoMonitorWall.h"
+#include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/KVideoWall.h"
 #include "meeting/video/ui/KVideoWallBar.h"
 #include "meeting/video/ui/KVideoWallDefault.h"
@@ -19,6 +20,19 @@ using namespace videoui;
 
 namespace {
 constexpr int kVideosDualDisplayItem = 1;
+
+// The smallest layout of the wall bar (1 to 16 videos) with a tile for each of `cameras`,
+// the largest when there are more; one video for none.
+VIDEOLAYOUTMODE fittingLayout(VideoMgr& v, int cameras)
+{
+    VIDEOLAYOUTMODE fit = Conference::VLO_1;
+    for (int mode = Conference::VLO_1; mode <= Conference::VLO_16; ++mode) {
+        fit = static_cast<VIDEOLAYOUTMODE>(mode);
+        if (v.layoutVideoCount(fit) >= cameras)
+            break;
+    }
+    return fit;
+}
 } // namespace
 
 KVideoTabWidget::KVideoTabWidget(QWidget* parent) : QStackedWidget(parent)
@@ -142,8 +156,20 @@ void KVideoTabWidget::slot_notifyVideoWallStarted(bool b, short operID)
 
 void KVideoTabWidget::slot_videoWallStart()
 {
-    if (VideoMgr* v = video())
-        v->allowVideoWall(true);
+    VideoMgr* v = video();
+    if (!v)
+        return;
+    // Nobody chose the layout yet: the wall opens with room for every camera that is on
+    // (up to 16), not as one tile.
+    KVideoUiController* c = KVideoUiController::current();
+    if (!v->isVideoLayoutChosen() && c) {
+        const int cameras = static_cast<int>(c->videoCameraKeyTexts().size());
+        const VIDEOLAYOUTMODE fit = fittingLayout(*v, cameras);
+        zlog::Video.info("video wall opened with %d camera(s) on, layout %d", cameras, static_cast<int>(fit));
+        if (fit != v->getVideoLayout())
+            v->setVideoLayout(fit);
+    }
+    v->allowVideoWall(true);
 }
 
 void KVideoTabWidget::slot_videoWallStop()

@@ -127,6 +127,7 @@ class Video : public FakeVideo {
     std::vector<std::set<short>> subscriptions;
     bool wallAllowed = false;
     int layout = 0;
+    bool layoutChosen = true;
     WINDOW_MODE focusMode = Conference::WM_SPEC;
     short focusTerm = 0;
     int opens = 0;
@@ -139,6 +140,7 @@ class Video : public FakeVideo {
         subscriptions.clear();
         wallAllowed = false;
         layout = 0;
+        layoutChosen = true;
         focusMode = Conference::WM_SPEC;
         focusTerm = 0;
         opens = 0;
@@ -191,6 +193,7 @@ class Video : public FakeVideo {
         requests << QStringLiteral("setVideoLayout %1").arg(int(lo));
     }
     VIDEOLAYOUTMODE getVideoLayout() override { return static_cast<VIDEOLAYOUTMODE>(layout); }
+    bool isVideoLayoutChosen() override { return layoutChosen; }
     int layoutVideoCount(VIDEOLAYOUTMODE lo) override
     {
         static const int counts[] = {0, 1, 2, 4, 5, 6, 9, 13, 16, 25};

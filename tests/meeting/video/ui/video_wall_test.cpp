@@ -76,6 +76,28 @@ TEST_F(VideoWallPage, OpeningAndClosingAreAnnounced)
               QStringList({"\"Bob\" opened the video wall!", "\"Bob\" closed the video wall!"}));
 }
 
+TEST_F(VideoWallPage, AWallOpenedBeforeAnyLayoutWasChosenHasRoomForTheCamerasOn)
+{
+    KVideoTabWidget* tabs = scope.controller.tabWidget();
+    rig.members->myActor = Conference::HOST_AT;
+    rig.video->layout = Conference::VLO_1;
+    // Me and Bob on; Cy with three cameras, Dee's closed.
+    rig.members->add(7, "Cy", Conference::VS_OPENED, 3);
+    rig.members->multi[7] = true;
+    rig.members->add(8, "Dee", Conference::VS_CLOSED);
+    rig.video->layoutChosen = false;
+    tabs->startPage()->startButton()->click();
+    EXPECT_EQ(rig.video->requests,
+              QStringList({QStringLiteral("setVideoLayout %1").arg(Conference::VLO_5), "allowVideoWall 1"}));
+
+    // A layout chosen before, one video among them, stays.
+    rig.video->requests.clear();
+    rig.video->layout = Conference::VLO_1;
+    rig.video->layoutChosen = true;
+    tabs->startPage()->startButton()->click();
+    EXPECT_EQ(rig.video->requests, QStringList({"allowVideoWall 1"}));
+}
+
 TEST_F(VideoWallPage, TileSizesOfTheLayoutsOnAFullHdPage)
 {
     KVideoWall* wall = scope.controller.videoWall();

@@ -55,7 +55,8 @@ struct VideoState {
     Conference::WINDOW_MODE focusMode = Conference::WM_PRESENTER;
     short focusTerm = 0;
     std::set<short> focusWatchers; // members subscribed to the focus window
-    Conference::VIDEOLAYOUTMODE layout = Conference::VLO_1;
+    // No layout chosen yet: the first wall takes one for the cameras on.
+    Conference::VIDEOLAYOUTMODE layout = Conference::VLO_NONE;
     bool wallAllowed = false;
     bool polling = false;
     int interval = 0;
@@ -68,7 +69,7 @@ struct VideoState {
         focusMode = Conference::WM_PRESENTER;
         focusTerm = 0;
         focusWatchers.clear();
-        layout = Conference::VLO_1;
+        layout = Conference::VLO_NONE;
         wallAllowed = false;
         polling = false;
         interval = 0;

@@ -3,8 +3,9 @@
 # meeting runs through the launcher (Host, Presenter, Attendee), each with three
 # synthetic cameras in multi-camera mode, on one X display. Host and presenter open their
 # cameras at login; the attendee is asked to open hers on the host's request and agrees
-# in the question box. Every run opens its videos page; the host opens the video wall and
-# picks "9 video". Each run's wall must then show nine moving videos, each titled with
+# in the question box. Every run opens its videos page; the host opens the video wall, which
+# nobody gave a layout before: it opens at "9 video", room for the nine cameras on, with
+# no tile left empty. Each run's wall must then show nine moving videos, each titled with
 # its owner (screenshots of each window are kept), and the host's "Close the video wall"
 # must bring every run back to the start page with ""Host" closed the video wall!" among
 # its system messages.
@@ -34,7 +35,8 @@ video_cameras_open 30
 # Positions in the 1920x1080 main window: the wall bar's "9 video" and "Close the video wall".
 echo "== the video wall"
 video_wall_open 30
-click_until host 937 61 "video wall layout 6: " || fail "the host's \"9 video\" did not change the wall"
+meeting_run_wait_log "$work/host" "video wall opened with 9 camera\(s\) on, layout 6" 30 ||
+  fail "the host's wall did not open with room for the nine cameras on"
 xdotool mousemove 1500 1000
 for run in "${runs[@]}"; do
   if ! meeting_run_wait_log "$work/$run" "video wall layout 6: " 30; then
