@@ -155,6 +155,7 @@ short KMainVideo::findSecondVideo() const
 
 void KMainVideo::ss_loginSuccess()
 {
+    zlog::Video.info("main video focus: %d", int(focusWindowTerm()));
     m_focusTile->setTermCam(focusWindowTerm(), 1);
     if (secondIsOwnCamera()) {
         m_secondTile->setTermCam(myTermId(), 1);

@@ -3,8 +3,9 @@
 # three users see them: starts the local test servers and three meeting runs through the
 # launcher (Host, Presenter, Attendee), two synthetic cameras each, on one X display.
 # The host's right bar must show the main video with the own camera moving in the picture
-# in picture; the attendee's member panel lists the video thumbnails. The host picks the
-# presenter in "Setup primary video" and every run's focus tile follows. On the video wall
+# in picture; the attendee's member panel lists the video thumbnails. Every run's focus
+# tile shows the presenter, whom the focus window follows; the host picks the attendee in
+# "Setup primary video" and every run's focus tile follows. On the video wall
 # of 4 videos the host starts synchronised polling: every wall takes the same watch list,
 # and the stop is announced in every run with the host's name. Last the host switches to
 # "My monitor wall", which shows 4 videos. Screenshots of each step are kept.
@@ -84,26 +85,32 @@ click_in att 1517 365 || fail "the attendee's \"Video\" tab could not be clicked
 w=$(meeting_run_window "$work/att") && moving_soon "$w" 200x110+1470+385 att-thumbnails ||
   fail "the attendee's first thumbnail is not moving"
 
+echo "== the presenter in the main video"
+for run in "${runs[@]}"; do
+  meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 120 || fail "${nick[$run]}'s focus tile does not show the presenter"
+done
+w=$(meeting_run_window "$work/att") && moving_soon "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
+
 echo "== primary video"
 if dlg=$(host_dialog "Setup the primary video" 53 20 262 422); then
-  # A click into the list, then typing the name selects the presenter's row (X delivers
+  # A click into the list, then typing the name selects the attendee's row (X delivers
   # the keys after the click). Clicks or keys that came before the dialog was ready are
   # repeated while it stays open without its effect.
   for _ in 1 2 3 4 5 6; do
     click_window "$dlg" 200 176
-    xdotool type --delay 50 Presenter
+    xdotool type --delay 50 Attendee
     import -window "$dlg" "$work/host-primary-dialog.png" 2>/dev/null
     click_window "$dlg" 367 502
-    meeting_run_wait_log "$work/host" "main video focus: $pres_id\$" 20 && break
+    meeting_run_wait_log "$work/host" "main video focus: $att_id\$" 20 && break
     window_titled "Setup the primary video" 1 >/dev/null || break
   done
 else
   fail "the primary-video dialog did not open"
 fi
 for run in "${runs[@]}"; do
-  meeting_run_wait_log "$work/$run" "main video focus: $pres_id\$" 120 || fail "${nick[$run]}'s focus tile did not follow the presenter"
+  meeting_run_wait_log "$work/$run" "main video focus: $att_id\$" 120 || fail "${nick[$run]}'s focus tile did not follow the attendee"
 done
-w=$(meeting_run_window "$work/att") && moving_soon "$w" 440x240+1470+75 att-focus || fail "the attendee's focus tile is not moving"
+w=$(meeting_run_window "$work/host") && moving_soon "$w" 250x140+1475+80 host-focus || fail "the host's focus tile is not moving"
 
 echo "== synchronised polling"
 video_wall_open 120
