@@ -7,15 +7,20 @@
 # member's log), failed logins, the CPU seconds the control server and the router spent
 # while the members logged in and per 10 s of idling, and the meeting run's RSS and
 # wake-ups per second while idle (after it settled: ui_settle_s, the seconds it kept busy
-# with the entries once the members were in). With more than one N, the ratio of login p99 at the last
-# N to the first. Not a ctest test: the figures depend on the machine.
+# with the entries once the members were in). Once every member is in, each member checks
+# that its own list holds exactly the members the control server lists (lists: members
+# whose list agreed, of those logged in). Not a ctest test: the figures depend on the
+# machine. An N given several times runs several times (12 twelve times: ten runs of 12).
 #
 #   scripts/load-meeting.sh [N ...]          (default 10 50 200)
-#   BUILD=dir (default build/ci), ZT_KEEP_DIR=1 keeps the work folders, LOAD_P99_RATIO
-#   (default 10) is the goal for the ratio; LOAD_IDLE_S (default 10) the idle window.
-# Exit code non-zero when a member did not log in, the meeting run does not list every
-# member or the ratio misses its goal. A screenshot of the meeting run with all members
-# is kept as WORK/members-N.png (the work folder is printed with ZT_KEEP_DIR=1).
+#   BUILD=dir (default build/ci), ZT_KEEP_DIR=1 keeps the work folders, LOAD_IDLE_S
+#   (default 10) the idle window, LOAD_P99_GOALS the login p99 goals in milliseconds as
+#   "N:ms" words (default "12:3000 50:5000 200:10000 400:20000"); an N takes the goal of
+#   the first listed N at or above it, none above the last.
+# Exit code non-zero when a member did not log in, a member's or the meeting run's list
+# is not the server's, or a login p99 misses its goal. A screenshot of the meeting run
+# with all members is kept as WORK/members-N.png (the work folder is printed with
+# ZT_KEEP_DIR=1).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -53,16 +58,21 @@ login_ms() {
     function ms(t,  a) { split(t, a, /[:.]/); return ((a[1] * 60 + a[2]) * 60 + a[3]) * 1000 + a[4] }
     END { if (s != "" && e != "") print ms(e) - ms(s) }' "$1" 2>/dev/null
 }
+# The login p99 goal of N in milliseconds, or nothing.
+p99_goal() {
+  local word
+  for word in ${LOAD_P99_GOALS:-12:3000 50:5000 200:10000 400:20000}; do
+    [ "$1" -le "${word%%:*}" ] && { echo "${word#*:}"; return; }
+  done
+}
 percentile() { # p, then values on standard input
   sort -n | awk -v p="$1" '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
     i = int((NR * p + 99) / 100); if (i < 1) i = 1; print v[i] }'
 }
 
 rc=0
-rows=()
-first_p99= last_p99=
-printf '%6s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %10s\n' N p50_ms p99_ms failed \
-  ctl_login_s rtr_login_s ctl_idle_s rtr_idle_s ui_rss_mb ui_wakeup/s listed ui_list ui_settle_s
+printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %10s\n' N p50_ms p99_ms goal_ms failed \
+  ctl_login_s rtr_login_s ctl_idle_s rtr_idle_s ui_rss_mb ui_wakeup/s listed lists ui_list ui_settle_s
 for n in "$@"; do
   work=$(mktemp -d "${TMPDIR:-/tmp}/zt-load-XXXXXX")
   pids=()
@@ -88,7 +98,8 @@ for n in "$@"; do
   meeting_run_wait_log "$work/ui" "program start successfully" 60 || true
   ui=$(cat "$work/ui/run.pid")
 
-  printf 'login\nmark in-NAME\nwait mark quit timeout=3600000\nlogout\n' >"$work/member.scenario"
+  printf '%s\n' login 'mark in-NAME' 'wait mark all-in timeout=3600000' 'wait members @expected timeout=120000' \
+    'mark listed-NAME' 'wait mark quit timeout=3600000' logout >"$work/member.scenario"
   c0=$(cpu_ticks "$control") r0=$(cpu_ticks "$router")
   for ((i = 1; i <= n; i++)); do
     name=m$i
@@ -112,11 +123,31 @@ for n in "$@"; do
   done
   c1=$(cpu_ticks "$control") r1=$(cpu_ticks "$router")
 
-  # The meeting run's list: every member at the server and on the screen.
-  for _ in $(seq 1 300); do
-    listed=$("$bin/zt_peer_query" "$SCRIPT_PROXY" members 2>/dev/null | grep -c .)
-    [ "$listed" -ge $((n + 1)) ] && break
+  # The meeting at the server: the members in and the meeting run. A member that gave up
+  # its login leaves the server's list once the server finds its session gone.
+  in_count=$(ls "$work/sync" | grep -c '^in-')
+  for _ in $(seq 1 600); do
+    "$bin/zt_peer_query" "$SCRIPT_PROXY" members >"$work/server.table" 2>/dev/null
+    listed=$(grep -c . "$work/server.table")
+    [ "$listed" -eq $((in_count + 1)) ] && break
     sleep 0.1
+  done
+  # Each member's own list against the server's.
+  awk '{ print $2 }' "$work/server.table" | paste -sd, >"$work/sync/expected"
+  touch "$work/sync/all-in"
+  for _ in $(seq 1 1500); do
+    pending=0
+    for ((i = 1; i <= n; i++)); do
+      [ -e "$work/sync/in-m$i" ] && [ ! -e "$work/sync/listed-m$i" ] && kill -0 "${pids[$((i - 1))]}" 2>/dev/null &&
+        pending=$((pending + 1))
+    done
+    [ $pending -eq 0 ] && break
+    sleep 0.1
+  done
+  lists_ok=$(ls "$work/sync" | grep -c '^listed-')
+  for ((i = 1; i <= n; i++)); do
+    [ -e "$work/sync/in-m$i" ] && [ ! -e "$work/sync/listed-m$i" ] &&
+      echo "load-meeting: m$i: $(grep -m1 FAILED "$work/m$i.out" || echo 'no list')" >&2
   done
 
   # The meeting run catches up with the entries (list rows, system messages): settled
@@ -153,24 +184,24 @@ for n in "$@"; do
     'BEGIN { printf "%.1f", d / s }')
   # The meeting run says each entry in its system messages; with itself that is its list.
   ui_listed=$(($(grep -oE 'sysmsg: ".*" Joined the' "$(meeting_run_log "$work/ui")" | sort -u | grep -c .) + 1))
-  printf '%6s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %10s\n' "$n" "$p50" "$p99" "$failed" \
-    "$(seconds $((c1 - c0)))" "$(seconds $((r1 - r0)))" "$(seconds $((c3 - c2)))" "$(seconds $((r3 - r2)))" \
-    "$rss" "$wakeups" "$listed" "$ui_listed" "$settle_s"
+  goal=$(p99_goal "$n")
+  printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %10s\n' "$n" "$p50" "$p99" "${goal:--}" \
+    "$failed" "$(seconds $((c1 - c0)))" "$(seconds $((r1 - r0)))" "$(seconds $((c3 - c2)))" \
+    "$(seconds $((r3 - r2)))" "$rss" "$wakeups" "$listed" "$lists_ok/$in_count" "$ui_listed" "$settle_s"
   [ "$failed" -eq 0 ] || { echo "load-meeting: $failed of $n members did not log in" >&2; rc=1; }
-  [ "$listed" -ge $((n + 1)) ] || { echo "load-meeting: the control server lists $listed members, not $((n + 1))" >&2; rc=1; }
-  [ "$ui_listed" -ge $((n + 1)) ] || { echo "load-meeting: the meeting run lists $ui_listed members, not $((n + 1))" >&2; rc=1; }
-  [ -z "$first_p99" ] && first_p99=$p99
-  last_p99=$p99
+  [ "$listed" -eq $((in_count + 1)) ] ||
+    { echo "load-meeting: the control server lists $listed members, not the $((in_count + 1)) in" >&2; rc=1; }
+  [ "$lists_ok" -eq "$in_count" ] ||
+    { echo "load-meeting: $((in_count - lists_ok)) of $in_count members list others than the server" >&2; rc=1; }
+  [ "$ui_listed" -ge $((in_count + 1)) ] || { echo "load-meeting: the meeting run lists $ui_listed members, not $((in_count + 1))" >&2; rc=1; }
+  if [ -n "$goal" ] && [ "$p99" != "-" ] && [ "$p99" -gt "$goal" ]; then
+    echo "load-meeting: login p99 at N=$n is $p99 ms, over its goal of $goal ms" >&2
+    rc=1
+  fi
 
   touch "$work/sync/quit"
   cleanup
   trap - EXIT
 done
 
-if [ $# -gt 1 ] && [ "$first_p99" != "-" ] && [ "$last_p99" != "-" ]; then
-  ratio=$(awk -v a="$first_p99" -v b="$last_p99" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
-  goal=${LOAD_P99_RATIO:-10}
-  echo "login p99 ratio N=${*: -1} / N=$1: $ratio (goal <= $goal)"
-  awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r <= g) }' || rc=1
-fi
 exit $rc

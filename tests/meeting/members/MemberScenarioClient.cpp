@@ -26,7 +26,8 @@
 //   presenter <nick> | host <nick> <password> | assistant <nick> on|off
 //   rename <nick> <new nick> | kick <nick> | lock on|off | option <bits>
 //   rights <nick>|all <add codes>|- <removed codes>|- | status <nick> <valueTime>
-//   wait members <nick,nick,...>   exactly these members in the table (the rest of the line)
+//   wait members <nick,nick,...>   exactly these members in the table (the rest of the line;
+//                                  "@file": the list in that file of the sync folder)
 //   wait absent <nick> | wait nickname <nick> | wait actor <nick> <bits>
 //   wait visible <nick> yes|no | wait locked yes|no | wait right <n> yes|no
 //   wait codes <c,c,...>           the own member's right codes
@@ -450,18 +451,32 @@ class ScenarioClient : public QObject {
         MemberLib* m = members();
         const QString text = w.join(' ');
         if (what == "members") {
-            // Nicknames may hold blanks: the list is the rest of the line.
-            QStringList wanted = w.mid(1).join(' ').split(',', Qt::SkipEmptyParts);
+            // Nicknames may hold blanks: the list is the rest of the line, or the text of
+            // a file in the sync folder named after "@".
+            QString list = w.mid(1).join(' ');
+            if (list.startsWith('@')) {
+                QFile file(markPath(list.mid(1)));
+                if (!file.open(QIODevice::ReadOnly)) {
+                    why = "cannot read " + file.fileName();
+                    return false;
+                }
+                list = QString::fromUtf8(file.readAll()).trimmed();
+            }
+            QStringList wanted = list.split(',', Qt::SkipEmptyParts);
             wanted.sort();
-            return wait(
+            QStringList names;
+            const bool same = wait(
                 [&] {
-                    QStringList names;
+                    names.clear();
                     for (MemberInfo* info : m->getMembers(false))
                         names << QString::fromStdString(info->member.nickname);
                     names.sort();
                     return names == wanted;
                 },
                 timeoutMs, why, text);
+            if (!same)
+                why += " (the table holds " + QString::number(names.size()) + ": " + names.join(',') + ")";
+            return same;
         }
         if (what == "absent")
             return wait([&] { return !byName(arg); }, timeoutMs, why, text);
