@@ -4,10 +4,16 @@
 # control server in one replica group) and a meeting run through the launcher, then kills
 # replica 1. The run must say it lost the connection as soon as it notices the drop, log in
 # again on replica 2 within 10 s of noticing, and show its member list again; no crash
-# dump and no line of the exit watchdog.
+# dump and no line of the exit watchdog. It prints the time from the kill to the run being
+# usable again (its "Reconnected to the ..." message): the run notices the drop at its next
+# keep-alive at the latest, so that time stays within the keep-alive period (30 s) and the
+# 10 s of the new login.
 #
 #   tests/peers/scenarios/run-replica-failover.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+#   ZT_FAILOVER_IDLE=1 kills the replica right after the run's first keep-alive (30 s after
+#   its login), when nothing but the next keep-alive will find the drop: the longest
+#   kill-to-usable.
 # Exit code 0 when every check passed.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,11 +51,18 @@ started=$(meeting_run_wait_log_after "$prog" 0 "program start successfully" 60) 
 "$bin/zt_peer_query" "$SCRIPT_PROXY" members | grep -q "Ann" || fail "replica 1 does not list Ann"
 import -window root "$work/before.png" 2>/dev/null
 
+if [ "${ZT_FAILOVER_IDLE:-0}" = 1 ]; then
+  meeting_run_wait_log_after "$prog" "$started" "handShake2Ctl success" 90 >/dev/null ||
+    { fail "no keep-alive within 90 s of the start"; exit 1; }
+fi
 echo "== replica 1 is killed"
 pid=$(replica_pid 1)
 [ -n "$pid" ] || { fail "no control server replica among the peers"; exit 1; }
 kill -KILL "$pid"
 killed=$(date +%s%N)
+# The kill in milliseconds of the day, as the log's times read.
+killed_ms=$(date -d "@$((killed / 1000000000))" +%H:%M:%S | awk -F: -v ns=$((killed % 1000000000)) \
+  '{ print (($1 * 60 + $2) * 60 + $3) * 1000 + int(ns / 1000000) }')
 # The run notices at its next call through the router (a refresh or status call).
 if lost=$(meeting_run_wait_log_after "$prog" "$started" "sysmsg: Connection to the .* lost, reconnecting\.\.\." 40); then
   echo "the drop was said $((($(date +%s%N) - killed) / 1000000)) ms after the kill"
@@ -75,7 +88,15 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 "$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" || fail "replica 2 does not list Ann"
-meeting_run_wait_log_after "$prog" "$again" "sysmsg: Reconnected to the .*\." 30 >/dev/null || fail "no \"Reconnected to the ...\" message"
+if usable=$(meeting_run_wait_log_after "$prog" "$again" "sysmsg: Reconnected to the .*\." 30); then
+  noticed_after=$(($(log_ms "$noticed") - killed_ms))
+  kill_to_usable=$(($(log_ms "$usable") - killed_ms))
+  echo "kill to usable: $kill_to_usable ms (the drop noticed after $noticed_after ms, logged in again $took ms later)"
+  [ "$kill_to_usable" -le 40000 ] ||
+    fail "the run was usable again $kill_to_usable ms after the kill (more than the 30 s keep-alive and 10 s)"
+else
+  fail "no \"Reconnected to the ...\" message"
+fi
 import -window root "$work/after.png" 2>/dev/null
 kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
 grep -F "killed by monitor" "$(meeting_run_log "$prog")" && fail "the exit watchdog ended the run"
