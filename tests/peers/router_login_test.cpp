@@ -230,6 +230,37 @@ TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
     }
 }
 
+// A client that gave up a login and logged in again keeps the seat of its new login when
+// the answer to the old one comes late.
+TEST_F(RouterLogin, ALateAnswerToALoginGivenUpLeavesTheSeatOfTheNextOne)
+{
+    auto logged = [this](const std::string& wanted) {
+        return waitUntil(
+            [this, wanted] {
+                for (const std::string& line : script_->requests())
+                    if (line == wanted)
+                        return true;
+                return false;
+            },
+            30000, 20);
+    };
+    Ice::ObjectPrx first = openSession();
+    script_->configure({{"Login.DelayMs", "1500"}});
+    Ice::AsyncResultPtr pending = room(12345)->begin_login(request(first), forward());
+    ASSERT_TRUE(waitUntil([this] { return script_->loginCount() == 1; }, 30000, 20));
+    router_->destroySession();
+    communicator_->destroy();
+    SetUp();
+    Ice::ObjectPrx second = openSession();
+    room(12345)->login(request(second), forward());
+    EXPECT_TRUE(logged("room late login 1"));
+    // The seat still calls the client of the new login.
+    script_->conferenceCallback(0, "entered", {"5", "Bob"});
+    EXPECT_TRUE(waitUntil([this] { return callback_->calls() == std::vector<std::string>{"entered 5 Bob"}; },
+                          30000, 20));
+    EXPECT_NE(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
+}
+
 TEST_F(RouterLogin, ScriptedRefusalsArriveAsTheirOwnClass)
 {
     Ice::ObjectPrx callback = openSession();

@@ -116,7 +116,10 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     rsp.self.type = static_cast<Ice::Byte>(script_->getInt("Login.MemberType", request.memberType));
     rsp.self.name = nickname;
     Ice::Identity sessionId;
-    sessionId.category = "session" + std::to_string(++sessions_);
+    // The logins in the order they came: a late answer to an earlier login of the same
+    // member does not take the seat of a later one.
+    const int loginOrder = ++sessions_;
+    sessionId.category = "session" + std::to_string(loginOrder);
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
     Conference::ContactIdType account;
@@ -181,26 +184,27 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     if (rsp.options == 0)
         rsp.options = room_->option();
     MeetingRoomPtr room = room_;
-    script_->answer("Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room] {
-        Conference::LoginResponse answer = rsp;
-        for (const Conference::Member& m :
-             room->seat(self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy))) {
-            const bool listed =
-                std::any_of(answer.members.begin(), answer.members.end(),
-                            [&m](const Conference::Member& x) { return x.termID == m.termID; });
-            if (!listed)
-                answer.members.push_back(m);
-        }
-        cb->ice_response(answer);
-        // Call-backs reach the newcomer, and the others hear of it, only once its answer
-        // has left.
-        room->answered(self.termID, announceToOthers);
-        if (announceToOthers)
-            room->announce(self);
-        if (announce && callbackProxy) {
-            Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
-        }
-    });
+    script_->answer(
+        "Login", cb, [cb, rsp, callbackProxy, announce, announceToOthers, self, room, loginOrder] {
+            Conference::LoginResponse answer = rsp;
+            for (const Conference::Member& m : room->seat(
+                     self, Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy), loginOrder)) {
+                const bool listed =
+                    std::any_of(answer.members.begin(), answer.members.end(),
+                                [&m](const Conference::Member& x) { return x.termID == m.termID; });
+                if (!listed)
+                    answer.members.push_back(m);
+            }
+            cb->ice_response(answer);
+            // Call-backs reach the newcomer, and the others hear of it, only once its answer
+            // has left.
+            room->answered(self.termID, announceToOthers);
+            if (announceToOthers)
+                room->announce(self);
+            if (announce && callbackProxy) {
+                Conference::ConferenceCallbackPrx::uncheckedCast(callbackProxy)->begin_entered(self);
+            }
+        });
 }
 
 Resm::AccessSessionPrx AccessMI::_cpp_register(Ice::Int serverId, const std::string& name, const std::string&,

@@ -98,24 +98,38 @@ void MeetingRoom::postTo(const std::vector<C::ConferenceCallbackPrx>& targets,
     });
 }
 
-C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback)
+C::MemberSeq MeetingRoom::seat(const C::Member& member, const C::ConferenceCallbackPrx& callback,
+                               int loginOrder)
 {
     C::ConferenceCallbackPrx proxy =
         callback
             ? C::ConferenceCallbackPrx::uncheckedCast(callback->ice_invocationTimeout(callbackTimeoutMs_))
             : C::ConferenceCallbackPrx();
-    std::lock_guard<std::mutex> lock(mutex_);
-    Seat seat{member, proxy, !proxy, {}};
+    Seat seat{member, proxy, !proxy, loginOrder, {}};
     C::MemberSeq others;
-    for (auto& [id, other] : seats_) {
-        if (id == member.termID)
-            continue;
-        others.push_back(other.member);
-        seat.known.insert(id);
-        // An earlier member under this id was another one.
-        other.known.erase(member.termID);
+    std::function<void(const std::string&)> recorder;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto taken = seats_.find(member.termID);
+        const bool late = loginOrder != 0 && taken != seats_.end() && taken->second.loginOrder > loginOrder;
+        for (auto& [id, other] : seats_) {
+            if (id == member.termID)
+                continue;
+            others.push_back(other.member);
+            if (late)
+                continue;
+            seat.known.insert(id);
+            // An earlier member under this id was another one.
+            other.known.erase(member.termID);
+        }
+        if (!late) {
+            seats_[member.termID] = seat;
+            return others;
+        }
+        recorder = recorder_;
     }
-    seats_[member.termID] = seat;
+    if (recorder)
+        recorder("room late login " + std::to_string(member.termID));
     return others;
 }
 

@@ -26,8 +26,11 @@ class MeetingRoom : public IceUtil::Shared {
 
     // A client takes its seat (an id already taken is replaced) and gets everybody else
     // in the same step, so that two clients logging in at once both see each other.
+    // loginOrder, when not 0, counts the logins as they came: the seat of a later login
+    // of the member stays (the answer to an earlier one came late, after its client gave
+    // it up).
     Conference::MemberSeq seat(const Conference::Member& member,
-                               const Conference::ConferenceCallbackPrx& callback);
+                               const Conference::ConferenceCallbackPrx& callback, int loginOrder = 0);
     // The client's login answer has left. With announcements on, it now hears of the
     // members seated since its answer was made. Then its session is checked: a client
     // that gave up its login before the answer came has no session at the router any
@@ -114,6 +117,7 @@ class MeetingRoom : public IceUtil::Shared {
         Conference::ConferenceCallbackPrx callback;
         // A client whose login answer has not left yet hears nothing of entries.
         bool answered = true;
+        int loginOrder = 0;
         // The members this client was told of: in its login answer or by `entered`.
         std::set<short> known;
     };
