@@ -57,6 +57,11 @@ class UpdateDriverTest : public UpdateRunFixture {
         return readFileText(prog + "started.txt");
     }
 
+    // Publishes version 2.0.0.0 over an installed 1.0.0.0 with the description's job for
+    // app.dat changed: a file job ("=dlfl;...") replaces the job's first fields and keeps
+    // its check fields, any other job the whole line.
+    void publishWithAppDatJob(const std::string& job);
+
     RecordingHandle handle;
 };
 
@@ -431,7 +436,7 @@ TEST_F(UpdateDriverTest, DamagedFilesAreNamedWithTheirReason)
     }
 }
 
-TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBeforeAnyDownload)
+void UpdateDriverTest::publishWithAppDatJob(const std::string& job)
 {
     publish("2.0.0.0", newFiles(), {"--start", kStart});
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
@@ -440,9 +445,15 @@ TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBefor
     const std::string plain = "=dlfl;app.dat;19;0;;app.dat;19;";
     const size_t at = description.find(plain);
     ASSERT_NE(at, std::string::npos) << description;
-    description.replace(at, plain.size(), "=dlfl;app.dat;2147483648;0;;app.dat;2147483648;");
+    const size_t end = job.rfind("=dlfl", 0) == 0 ? at + plain.size() : description.find('\n', at);
+    description.replace(at, end - at, job);
     writeFileText(path, description);
     scriptReply("2.0.0.0");
+}
+
+TEST_F(UpdateDriverTest, ADescriptionAnnouncingMoreThanOneGibibyteIsRefusedBeforeAnyDownload)
+{
+    publishWithAppDatJob("=dlfl;app.dat;2147483648;0;;app.dat;2147483648;");
     EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_LOCAL_UPDATE_ERR);
     for (const std::string& asked : requestedPaths())
         EXPECT_EQ(asked.find("/Win32/app.dat"), std::string::npos) << asked;
@@ -463,19 +474,7 @@ TEST_F(UpdateDriverTest, ADescriptionNamingAFileOutsideTheProgramFolderIsRefused
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.job);
-        publish("2.0.0.0", newFiles(), {"--start", kStart});
-        install("1.0.0.0", {{"bin/startmeet", kStartScript}});
-        const std::string path = srv + "Update/2.0.0.0/Win32/UpdateInfo.ini.2.0.0.0";
-        std::string description = readFileText(path);
-        const std::string plain = "=dlfl;app.dat;19;0;;app.dat;19;";
-        const size_t at = description.find(plain);
-        ASSERT_NE(at, std::string::npos) << description;
-        // A file job keeps the rest of its fields; a delete job takes the whole line.
-        const size_t end =
-            std::string(c.job).rfind("=dlfl", 0) == 0 ? at + plain.size() : description.find('\n', at);
-        description.replace(at, end - at, c.job);
-        writeFileText(path, description);
-        scriptReply("2.0.0.0");
+        publishWithAppDatJob(c.job);
         CCmdParamList::instance().clear();
         handle.error.clear();
         EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_LOCAL_UPDATE_ERR);
