@@ -321,11 +321,13 @@ TEST_F(OfficeRoutesTest, ExportLimitStartsAgainOnEachPage)
     struct Case {
         QString path;
         const char* step;
+        DWORD pageLimitMs; // far above one page's export, below the whole document's
         int pages;
     };
     const Case cases[] = {
-        {deck, "MSPPTExport", 120},
-        {input("many.xlsx"), "MSExcelPrint", 60},
+        {deck, "MSPPTExport", 1000, 120},
+        // The workbook's first page waits for the whole book to be laid out.
+        {input("many.xlsx"), "MSExcelPrint", 5000, 60},
     };
     LogCapture log(ConversionEnv::programPath());
     for (const Case& c : cases) {
@@ -333,7 +335,7 @@ TEST_F(OfficeRoutesTest, ExportLimitStartsAgainOnEachPage)
         const NewLogLines lines(log);
         int code = -1;
         {
-            ScopedStepTimeout limit(c.step, 1000);
+            ScopedStepTimeout limit(c.step, c.pageLimitMs);
             code = run(c.path);
         }
         ASSERT_EQ(code, 0) << lines.tail("VPrnt").toStdString();
