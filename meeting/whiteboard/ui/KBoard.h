@@ -207,6 +207,8 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool exportPictures(const QString& path);
     void updateSaveButton();
     void init(KBoardController* controller);
+    // Starts the run's follow-question count with the first board built.
+    static void noteBoardBuilt();
     void buildInterface();
     void buildPages();
     void connectModule();

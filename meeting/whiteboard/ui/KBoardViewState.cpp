@@ -1,5 +1,6 @@
 // The board's view controls: the page overview, rotation, full screen and screen captures
 // onto the page.
+#include "docconv/pages/DocDisplayMgr.h"
 #include "docconv/service/PagemillCtrl.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
@@ -9,6 +10,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
+#include "meeting/whiteboard/ui/KBoardController.h"
 #include "meeting/whiteboard/ui/KDocThumWidget.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
