@@ -405,7 +405,7 @@ void KBoard::setDescribe(const C::WhiteBoardDescribe& desc)
                               int(desc.pageCount));
         KPaintContainter* old = m_container;
         m_container = new KPaintContainter(m_pageWidget);
-        m_pageRow->replaceWidget(old, m_container);
+        delete m_pageRow->replaceWidget(old, m_container);
         delete old;
         buildPages();
     }

@@ -68,6 +68,11 @@ KPaintBoardScene::KPaintBoardScene(QObject* parent) : QGraphicsScene(parent)
 
 KPaintBoardScene::~KPaintBoardScene()
 {
+    // The base class deletes the items after this part of the page is gone: a selection
+    // that changes on the way must reach neither this page nor its board.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &KPaintBoardScene::onSelectedChange);
+    clearSelection();
+    m_board = nullptr;
     // The shared overlays belong to the board controller, not to a page.
     for (QGraphicsItem* item : items())
         if (isSpecialItem(item))
