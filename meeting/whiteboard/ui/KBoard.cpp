@@ -155,9 +155,21 @@ void KBoard::buildInterface()
     m_views->addWidget(m_pageWidget);
 
     const KBoardEditToolBar::Form& f = m_editBar->form;
-    for (QAction* a : {f.wb_cut, f.wb_copy, f.wb_paste, f.wb_del, f.wb_changeName})
-        if (a)
-            m_menu->addAction(a);
+    if (m_desc.format == 1) {
+        // An animated presentation steps before it turns pages.
+        f.wb_pageUpAt->setText(tr("Previous"));
+        f.wb_pageUpAt->setToolTip(tr("Previous(PageUp)"));
+        f.wb_pageDownAt->setText(tr("Next"));
+        f.wb_pageDownAt->setToolTip(tr("Next(PageDown)"));
+    }
+    m_menu->addActions({f.wb_cut, f.wb_copy, f.wb_paste, f.wb_del, f.wb_picSaveAs});
+    if (isDocument())
+        m_menu->addActions({f.wb_pageUpAt, f.wb_pageDownAt});
+    m_menu->addAction(f.wb_changeName);
+    PlaceLogger::forMenu(m_menu, "Board menu");
+    connect(m_display, &DocDisplayMgr::s_PptAnimUpdate, this, &KBoard::slot_PptAnimUpdate);
+    connect(m_display, &DocDisplayMgr::s_PptAnimFnished, this, &KBoard::slot_PptAnimFnished);
+    connect(this, &KBoard::hotspotReset, this, &KBoard::on_resetHotspot, Qt::QueuedConnection);
     f.wb_ftProgressBar->setRange(0, m_desc.pageCount);
     f.wb_ftProgressBar->hide();
     f.wb_updownInfo->hide();
@@ -292,8 +304,17 @@ void KBoard::buildPages()
     // The page view moves inside the scroll area on its own: it logs its own place.
     KPaintBoardView* view = m_container->view();
     new PlaceLogger(view, "Board", [view] { return QList<QPair<QString, QWidget*>>{{"page", view}}; });
+    if (QToolButton* corner = m_container->pageDownButton())
+        new PlaceLogger(corner, "Board", [corner] {
+            return QList<QPair<QString, QWidget*>>{{"cornerDown", corner}};
+        });
     connect(m_container, &KPaintContainter::s_sizeChanged, this, &KBoard::applyScale);
     connect(m_container, &KPaintContainter::scaleChanged, this, &KBoard::changeScaleLevel);
+    connect(m_container, &KPaintContainter::onPageUpClicked, this, &KBoard::previousPage);
+    connect(m_container, &KPaintContainter::onPageDownClicked, this, &KBoard::nextPage);
+    connect(m_container, &KPaintContainter::showTurnPageItem, this, &KBoard::on_showTurnPageItem);
+    connect(m_container, &KPaintContainter::adjustTurnPageItem, this, &KBoard::on_adjustTurnPageItem);
+    connect(m_container, &KPaintContainter::hotspotReset, this, &KBoard::hotspotReset);
     m_display->init(m_desc.format == 1 ? DocDisplayMgr::AnimPages : DocDisplayMgr::StaticPages,
                     m_desc.pageCount, QColor(238, 244, 246));
     QComboBox* pages = m_editBar->form.wb_curPage;

@@ -9,6 +9,7 @@
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/modules/WhiteBoardMgr.h"
 #include "meeting/whiteboard/ui/canvas/KBoardCanvasHost.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 
 #include <ice/Control/WhiteBoard.h>
 
@@ -123,7 +124,7 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void changeScaleLevel(bool bigger) override;
     void scrollStepLeft() override;
     void scrollStepRight() override;
-    void refreshTurnActions() override {}
+    void refreshTurnActions() override;
     void hotspotMoved(int page, const QPointF& scenePos) override;
     KTurnPageItem* turnPageItem(int which) const override;
     KHotspotItem* hotspotItem() const override;
@@ -142,6 +143,8 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void newBoardName(Conference::TabID tid, QString tabName);
     void saveProgressForward();
     void s_hotspotMoved(Conference::TabID tid, int iPage, QPointF p);
+    // The page view moved or changed its geometry: the hotspot marker is placed again.
+    void hotspotReset();
 
   private slots:
     void ss_changeName(Conference::TabID wbId, QString newName, short opId);
@@ -175,6 +178,16 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void on_cutScreen_clicked();
     void ss_showThumPage(Conference::TabID wbId, bool b, short opId);
     void ss_changeRotate(Conference::TabID wbId, Conference::WB_ROTATE_TYPE roType, short opId);
+    // An animated page's step moved on: the page is painted again.
+    void slot_PptAnimUpdate();
+    // An animation step ended: the page-turn buttons follow the new position.
+    void slot_PptAnimFnished();
+    // The page view reached its top (previous) or bottom (next) end, or the wheel turned on a
+    // page without a scroll bar: the page-turn bar of that side shows when that way is open.
+    void on_showTurnPageItem(Turn_Page_Type tpt, ShowPageFrameReason reason);
+    // The page view scrolled: a page-turn bar that shows moves with it.
+    void on_adjustTurnPageItem();
+    void on_resetHotspot();
 
   private:
     // One page picture the board sends, fetches or holds.
@@ -197,6 +210,11 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     // following the presenter.
     void applyPos(int page, int step, int timeMs, bool byUser);
     void updatePageControls();
+    // Previous and next from the display position, for the tool bar, the menu, the corner
+    // button and the page-turn bars.
+    void updatePageTurnButtons();
+    // Places the hotspot marker at a page point inside the visible part of the page.
+    void placeHotspot(const QPointF& point);
     void askFollowMode();
     // Appends a download entry for a page's picture and fetches it, once per page and name.
     void fetchPagePicture(short owner, const Conference::PageData& page);

@@ -98,6 +98,7 @@ void KBoard::applyScale()
     }
     if (m_places)
         m_places->update();
+    emit hotspotReset();
 }
 
 void KBoard::previousPage()
@@ -205,6 +206,15 @@ void KBoard::updatePageControls()
                                                       f.wb_toThum})
         w->setEnabled(allowed);
     m_thumbs->setThumbsEnabled(allowed);
+    updatePageTurnButtons();
+}
+
+void KBoard::updatePageTurnButtons()
+{
+    const KBoardEditToolBar::Form& f = m_editBar->form;
+    const bool allowed = canTurnPages();
+    // Position flags 1 first page, 2 first step, 4 last step, 8 last page: an animated
+    // presentation steps through its animations before it turns the page.
     const int flags = m_display->posFlags();
     const bool anim = m_display->isAnimMode();
     const int lastMask = anim ? 12 : 8;
@@ -220,6 +230,45 @@ void KBoard::updatePageControls()
         for (int which : {1, 2})
             if (KTurnPageItem* bar = m_controller->turnPageItem(which))
                 bar->setPageState(previous, next);
+}
+
+void KBoard::refreshTurnActions()
+{
+    updatePageTurnButtons();
+    // The bars name steps while an animated presentation shows, pages otherwise.
+    if (m_controller)
+        for (int which : {1, 2})
+            if (KTurnPageItem* bar = m_controller->turnPageItem(which))
+                bar->setPageMode(!m_display->isAnimMode());
+}
+
+void KBoard::slot_PptAnimUpdate()
+{
+    m_container->refreshCurrentPage();
+}
+
+void KBoard::slot_PptAnimFnished()
+{
+    updatePageTurnButtons();
+}
+
+void KBoard::on_showTurnPageItem(Turn_Page_Type tpt, ShowPageFrameReason reason)
+{
+    const KBoardEditToolBar::Form& f = m_editBar->form;
+    const QToolButton* side = tpt == TPT_NEXT ? f.wb_pageDown : f.wb_pageUp;
+    KPaintBoardScene* scene = m_container->currentScene();
+    if (!side->isEnabled() || !scene)
+        return;
+    // Scrolled to the end: the bar shows whatever tool is in hand.
+    scene->placeTurnButton(int(tpt), reason == SPFR_SCROLLED);
+    zlog::WhiteBoard.detail("board %d-%d page %d offers the %s page", int(m_desc.tid.ownerID),
+                            int(m_desc.tid.index), currentPageIndex(), tpt == TPT_NEXT ? "next" : "previous");
+}
+
+void KBoard::on_adjustTurnPageItem()
+{
+    if (KPaintBoardScene* scene = m_container->currentScene())
+        scene->refreshTurnButtons();
 }
 
 void KBoard::changeScaleLevel(bool bigger)
@@ -302,7 +351,7 @@ void KBoard::resetToSynced()
 void KBoard::setHotspotOnPage(int page, int x, int y)
 {
     KHotspotItem* item = hotspotItem();
-    if (!item || !pageInRange(page) || page != currentPageIndex())
+    if (isPresenter() || !item || !pageInRange(page) || page != currentPageIndex())
         return;
     KPaintBoardScene* scene = m_container->pageScene(page);
     if (item->scene() != scene) {
@@ -310,10 +359,32 @@ void KBoard::setHotspotOnPage(int page, int x, int y)
             item->scene()->removeItem(item);
         scene->addItem(item);
     }
+    placeHotspot(QPointF(x, y));
+}
+
+void KBoard::placeHotspot(const QPointF& point)
+{
+    KHotspotItem* item = hotspotItem();
+    if (!item)
+        return;
     int direction = 0;
-    item->setPos(m_container->hotspotPosition(QPointF(x, y), &direction));
+    item->setPos(m_container->hotspotPosition(point, &direction));
     if (m_controller)
         m_controller->setHotspotPicture(direction);
+}
+
+void KBoard::on_resetHotspot()
+{
+    // The view moved under the marker: it is placed again at the last point received.
+    KHotspotItem* item = m_controller ? m_controller->hotspotItemIfAny() : nullptr;
+    if (isPresenter() || !item || !item->scene() || item->scene() != m_container->currentScene())
+        return;
+    C::TabID tid{};
+    int page = -1;
+    QPointF point;
+    m_controller->lastHotspot(tid, page, point);
+    if (isMine(tid) && page == currentPageIndex())
+        placeHotspot(point);
 }
 
 void KBoard::scrollStepLeft()

@@ -35,16 +35,25 @@ KWbHomeWidget::KWbHomeWidget(KBoardUiControl* boards, QWidget* parent)
     auto* row = new QHBoxLayout(first);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
-    auto* create = new QActionBtn(first, ActionMgr::instance().getAction(boardsvc::kActionNewWhiteboard),
-                                  QActionBtn::CopyText | QActionBtn::CopyToolTip | QActionBtn::CopyEnabled |
-                                      QActionBtn::TriggerAction);
-    create->setObjectName("WBThumNewBtn");
-    create->setIcon(QIcon(":/Res/add.png"));
-    create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    create->setIconSize(QSize(68, 40));
-    create->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    create->setAutoRaise(true);
-    row->addWidget(create);
+    // Create a whiteboard (action 45) and import one from a board file (action 46).
+    const struct {
+        int action;
+        const char* name;
+        const char* icon;
+    } buttons[] = {{boardsvc::kActionNewWhiteboard, "WBThumNewBtn", ":/Res/newWB.png"},
+                   {boardsvc::kActionImportWhiteboard, "WBThumImportBtn", ":/Res/openWB.png"}};
+    for (const auto& b : buttons) {
+        auto* button = new QActionBtn(first, ActionMgr::instance().getAction(b.action),
+                                      QActionBtn::CopyText | QActionBtn::CopyToolTip |
+                                          QActionBtn::CopyEnabled | QActionBtn::TriggerAction);
+        button->setObjectName(b.name);
+        button->setIcon(QIcon(b.icon));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setIconSize(QSize(68, 40));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        row->addWidget(button);
+    }
     flowLayout()->addWidget(first);
 }
 

@@ -1,5 +1,8 @@
-// A board's page view as its member meets it, in a meeting of stand-in modules: a board
-// closed while several of its elements are selected.
+// A board's page view as its member meets it, in a meeting of stand-in modules: the
+// corner "Page down" button and the menu's page entries of a document board, the
+// page-turn bar offered at the ends of a page, the page painted again at each animation
+// step, the whiteboard home page's import button, and a board closed while several of its
+// elements are selected.
 #include "BoardMeeting.h"
 #include "docconv/pages/DocDisplayMgr.h"
 #include "meeting/core/app/ActionMgr.h"
@@ -63,6 +66,21 @@ C::ElementData bobsRectangle(short serial, int x)
     return e;
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 class BoardViewsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ActionMgr::instance().initActions(); }
@@ -79,10 +97,142 @@ class BoardViewsTest : public ::testing::Test {
         boards.reset();
     }
 
+    // Bob's document as this member's window shows it.
+    KBoard* shownDocument(const C::WhiteBoardDescribe& d)
+    {
+        meeting.board.s_create(d, 2);
+        KBoard* board = boards->board(d.tid);
+        if (!board)
+            return nullptr;
+        board->resize(900, 600);
+        board->show();
+        board->showThumbView(false, false);
+        QCoreApplication::processEvents();
+        meeting.board.requests.clear();
+        return board;
+    }
+
     BoardMeeting& meeting = boardMeeting();
     QTemporaryDir dir;
     std::unique_ptr<KBoardController> boards;
 };
+
+TEST_F(BoardViewsTest, TheCornerButtonAndTheMenuTurnADocumentsPages)
+{
+    KBoard* board = shownDocument(viewedDocument(5, 3));
+    ASSERT_NE(board, nullptr);
+    QToolButton* corner = board->container()->pageDownButton();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->toolTip(), "Page down (shortcut key PageDown)");
+    corner->click();
+    EXPECT_EQ(board->currentPageIndex(), 1);
+    EXPECT_EQ(meeting.board.requests, QStringList{"setCurrentPage 2-5 1 0 1"});
+
+    // The board's menu offers the page entries of a document, enabled as far as pages go.
+    const KBoardEditToolBar::Form& f = board->editToolBar()->form;
+    const QList<QAction*> entries = board->contextMenu()->actions();
+    EXPECT_TRUE(entries.contains(f.wb_pageUpAt));
+    EXPECT_TRUE(entries.contains(f.wb_pageDownAt));
+    EXPECT_TRUE(entries.contains(f.wb_picSaveAs));
+    f.wb_pageDownAt->trigger();
+    EXPECT_EQ(board->currentPageIndex(), 2);
+    EXPECT_FALSE(corner->isEnabled()) << "the last page has no next";
+    EXPECT_FALSE(f.wb_pageDownAt->isEnabled());
+    f.wb_pageUpAt->trigger();
+    EXPECT_EQ(board->currentPageIndex(), 1);
+    EXPECT_TRUE(corner->isEnabled());
+
+    // A whiteboard has one page: no corner button, no page entries.
+    boards->ss_createWbboardFromUi();
+    KBoard* whiteboard = qobject_cast<KBoard*>(boards->boards().last().board);
+    ASSERT_NE(whiteboard, nullptr);
+    EXPECT_EQ(whiteboard->container()->pageDownButton(), nullptr);
+    EXPECT_FALSE(
+        whiteboard->contextMenu()->actions().contains(whiteboard->editToolBar()->form.wb_pageDownAt));
+}
+
+TEST_F(BoardViewsTest, ThePageTurnBarShowsAtThePagesEndsOnlyWhereThereIsAWayOn)
+{
+    // Pages taller than the view scroll; page 0 has a next page but no previous one.
+    KBoard* board = shownDocument(viewedDocument(6, 2, 2000));
+    ASSERT_NE(board, nullptr);
+    QScrollBar* bar = board->container()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    KTurnPageItem* next = boards->turnPageItem(2);
+    KTurnPageItem* previous = boards->turnPageItem(1);
+    KPaintBoardScene* page = board->pageScene(0);
+
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(next->scene(), page);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_TRUE(next->nextButton()->isEnabled());
+    EXPECT_FALSE(next->previousButton()->isEnabled());
+    const QPointF atEnd = next->pos();
+
+    // Scrolling on moves the bar with the view.
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_LT(next->pos().y(), atEnd.y());
+
+    // Back at the top there is no previous page: no bar there.
+    bar->setValue(bar->minimum());
+    EXPECT_NE(previous->scene(), page);
+
+    // The next page's bar offers the way back and names pages, not steps.
+    board->container()->pageDownButton()->click();
+    ASSERT_EQ(board->currentPageIndex(), 1);
+    QScrollBar* again = board->container()->scrollArea()->verticalScrollBar();
+    again->setValue(again->maximum() / 2);
+    again->setValue(again->minimum());
+    ASSERT_EQ(previous->scene(), board->pageScene(1));
+    EXPECT_TRUE(previous->isVisible());
+    EXPECT_TRUE(previous->previousButton()->isEnabled());
+}
+
+TEST_F(BoardViewsTest, AnAnimationStepPaintsThePageAgain)
+{
+    KBoard* board = shownDocument(viewedDocument(7, 2));
+    ASSERT_NE(board, nullptr);
+    PaintCounter counter(board->boardView()->viewport());
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    QCoreApplication::processEvents();
+    ASSERT_EQ(counter.paints, 0) << "a page at rest is not painted";
+    emit board->displayMgr()->s_PptAnimUpdate();
+    EXPECT_TRUE(waitUntil([&] { return counter.paints > 0; }, 2000));
+}
+
+TEST_F(BoardViewsTest, TheWhiteboardHomePagesImportButtonOpensABoardFile)
+{
+    QWidget* home = boards->homeWidget(false);
+    QToolButton* import = home->findChild<QToolButton*>("WBThumImportBtn");
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(home->findChild<QToolButton*>("WBThumNewBtn"), nullptr);
+    QAction* action = ActionMgr::instance().getAction(boardsvc::kActionImportWhiteboard);
+    // The button follows its action: its text, and whether the member may import now.
+    EXPECT_EQ(import->text(), action->text());
+    action->setEnabled(false);
+    EXPECT_FALSE(import->isEnabled());
+    action->setEnabled(true);
+    ASSERT_TRUE(import->isEnabled());
+
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        waitUntil(
+            [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return false;
+                asked = dialog->windowTitle();
+                dialog->reject();
+                return true;
+            },
+            10000);
+    });
+    import->click();
+    EXPECT_EQ(asked, "Import a whiteboard file");
+    EXPECT_TRUE(boards->boards().isEmpty());
+}
 
 TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
 {
