@@ -1,6 +1,7 @@
 #include "meeting/widgets/IMTexthEdit.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/widgets/GuardedTextDocument.h"
 #include "meeting/widgets/MypicsWidget.h"
 #include "meeting/widgets/SaveFileAsk.h"
 
@@ -32,21 +33,6 @@ QString pathOfName(const QString& name)
     const QUrl url(name);
     return url.isLocalFile() ? url.toLocalFile() : name;
 }
-
-// The box's document. A plain document that its view does not answer reads any local
-// file an image element names by itself; this one asks nothing but data: URLs.
-class GuardedTextDocument : public QTextDocument {
-  public:
-    using QTextDocument::QTextDocument;
-
-  protected:
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-            return QVariant();
-        return QTextDocument::loadResource(type, name);
-    }
-};
 
 } // namespace
 
@@ -182,8 +168,9 @@ void IMTexthEdit::insertFromMimeData(const QMimeData* source)
         return;
     }
     if (source->hasHtml()) {
-        // Only text, line breaks and pictures of pasted formatted text are kept.
-        QTextDocument scratch;
+        // Only text, line breaks and pictures of pasted formatted text are kept; parsing it
+        // reads no file its backgrounds name.
+        GuardedTextDocument scratch;
         scratch.setHtml(source->html());
         QString html;
         QStringList names;

@@ -572,7 +572,7 @@ void KBoard::on_addPicture()
         return;
     if (ui)
         ui->setLastSaveDir(QFileInfo(file).absolutePath());
-    m_container->currentScene()->insertPicture(file);
+    m_container->currentScene()->insertPictureFile(file, visibleTopLeft());
     resetToSelectTool();
 }
 
@@ -591,57 +591,22 @@ KHotspotItem* KBoard::hotspotItem() const
     return m_controller ? m_controller->hotspotItem() : nullptr;
 }
 
-bool KBoard::canPaste() const
+WbBoardClipboard* KBoard::boardClipboard() const
 {
-    return m_controller && m_controller->hasClipboardElements();
+    return m_controller ? &m_controller->boardClipboard() : nullptr;
 }
 
-void KBoard::copyItems(const QList<QGraphicsItem*>& items)
+QPointF KBoard::visibleTopLeft() const
 {
-    if (!m_controller)
-        return;
-    KPaintBoardScene* scene = m_container->currentScene();
-    QList<QByteArray> records;
-    for (QGraphicsItem* item : items) {
-        QByteArray bytes;
-        scene->itemPaintInfo(item, bytes);
-        if (!bytes.isEmpty())
-            records << bytes;
-    }
-    m_controller->setClipboardElements(records);
-    scene->clipDataChanged();
+    return m_container->visibleTopLeft();
 }
 
-void KBoard::paste()
+QString KBoard::choosePicturePath()
 {
-    if (!m_controller)
-        return;
-    KPaintBoardScene* scene = m_container->currentScene();
-    scene->addPasteCount();
-    // Each paste of the same copy lands 10 pixels further right and down.
-    const QPointF offset(10.0 * scene->pasteCount(), 10.0 * scene->pasteCount());
-    QList<QGraphicsItem*> added;
-    scene->clearSelection();
-    for (const QByteArray& bytes : m_controller->clipboardElements()) {
-        QGraphicsItem* item = nullptr;
-        QObject* object = nullptr;
-        KItemHelper* helper = nullptr;
-        scene->itemFromPaintInfo(bytes, &item, &object, &helper);
-        if (!item)
-            continue;
-        item->setData(WB_DATA_TERMID, int(myTermId()));
-        item->setData(WB_DATA_SERIAL, int(newElementId()));
-        item->setPos(item->pos() + offset);
-        item->setZValue(KPaintBoardScene::kNewItemZ);
-        if (helper)
-            helper->setToolBar(m_paintBar);
-        added << item;
-    }
-    if (added.isEmpty())
-        return;
-    m_stack->push(new KAddItemCommand(scene, added), scene);
-    for (QGraphicsItem* item : added)
-        item->setSelected(true);
+    QWidget* parent = mainWidget() ? mainWidget() : this;
+    fullMeetUi* ui = getFullMeetUi();
+    return QFileDialog::getSaveFileName(parent, tr("Save picture"), ui ? ui->lastSaveDir() : QString(),
+                                        tr("Images (*.PNG)"));
 }
 
 void KBoard::showElementLimit()

@@ -128,9 +128,9 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void hotspotMoved(int page, const QPointF& scenePos) override;
     KTurnPageItem* turnPageItem(int which) const override;
     KHotspotItem* hotspotItem() const override;
-    bool canPaste() const override;
-    void copyItems(const QList<QGraphicsItem*>& items) override;
-    void paste() override;
+    WbBoardClipboard* boardClipboard() const override;
+    QPointF visibleTopLeft() const override;
+    QString choosePicturePath() override;
     void showElementLimit() override;
     void showStrokeLimit() override;
     bool confirmLargeDeletion() override;

@@ -24,7 +24,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -107,7 +106,6 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
         m_hotspotPictures.insert(i, QString::fromLatin1(pictures[i]));
     hotspotItem();
 
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &KBoardController::clipDataChanged);
     m_turn2 = new KTurnPageItem(2);
     m_turn1 = new KTurnPageItem(1);
 
@@ -541,18 +539,6 @@ void KBoardController::lastHotspot(C::TabID& tid, int& page, QPointF& point) con
     tid = m_recvTab;
     page = m_recvPage;
     point = m_recvPoint;
-}
-
-void KBoardController::setClipboardElements(const QList<QByteArray>& records)
-{
-    m_clipFormat = QStringLiteral("wbmimedata");
-    m_clipData = records;
-}
-
-void KBoardController::clipDataChanged()
-{
-    m_clipFormat.clear();
-    m_clipData.clear();
 }
 
 void KBoardController::hotspotMoved(C::TabID tid, int page, QPointF point)

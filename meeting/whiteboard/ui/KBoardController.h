@@ -9,6 +9,7 @@
 #include "meeting/core/modules/KBoardUiControl.h"
 
 #include "meeting/core/modules/FileSvrCover.h"
+#include "meeting/whiteboard/ui/canvas/KBoardCanvasHost.h"
 #include <ice/Control/ConferenceShared.h>
 
 #include <QByteArray>
@@ -76,13 +77,8 @@ class KBoardController : public KBoardUiControl {
     void setHotspotPicture(int index);
     void lastHotspot(Conference::TabID& tid, int& page, QPointF& point) const;
 
-    // The element clipboard: item paint records, valid until the system clipboard changes.
-    bool hasClipboardElements() const
-    {
-        return m_clipFormat == QLatin1String("wbmimedata") && !m_clipData.isEmpty();
-    }
-    QList<QByteArray> clipboardElements() const { return m_clipData; }
-    void setClipboardElements(const QList<QByteArray>& records);
+    // The board clipboard every board of the run copies into and pastes from.
+    WbBoardClipboard& boardClipboard() { return m_clipboard; }
 
     // Documents: the file being converted and whether a conversion is shown.
     QString currentDocument() const { return m_docPath; }
@@ -130,7 +126,6 @@ class KBoardController : public KBoardUiControl {
     void hotspotMoved(Conference::TabID tid, int page, QPointF point);
     void ss_boardcastPos();
     void ss_setHotspot(Conference::TabID tid, int page, int x, int y, short opId);
-    void clipDataChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,8 +169,7 @@ class KBoardController : public KBoardUiControl {
     int m_sentPage = -1;
     bool m_sentAny = false;
     QTimer m_broadcast;
-    QString m_clipFormat;
-    QList<QByteArray> m_clipData;
+    WbBoardClipboard m_clipboard;
     Conference::TabID m_recvTab{};
     QPointF m_recvPoint;
     int m_recvPage = -1;

@@ -246,7 +246,7 @@ void KBoard::on_cutScreen_clicked()
         zlog::WhiteBoard.warning("screen capture not inserted: it could not be written");
         return;
     }
-    if (m_container->currentScene()->insertPicture(file))
+    if (m_container->currentScene()->insertPictureFile(file, visibleTopLeft()))
         zlog::WhiteBoard.info("board %d-%d page %d takes a screen capture", int(m_desc.tid.ownerID),
                               int(m_desc.tid.index), currentPageIndex());
     resetToSelectTool();

@@ -1,12 +1,13 @@
 // What a board page asks of the board that owns it: identity and folder, the two tool bars,
 // the context menu and the undo stack, the page display manager, the member's rights and
 // terminal, page stepping, zoom and scrolling, the shared page-turn and hotspot overlays,
-// and the three questions a page puts to the user. The board implements it; tests use a
-// fake. GUI thread only.
+// the board clipboard, and the questions a page puts to the user. The board implements
+// it; tests use a fake. GUI thread only.
 #pragma once
 
 #include <ice/Control/ConferenceShared.h>
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
 
@@ -20,6 +21,15 @@ class KTurnPageItem;
 class KUndoStack;
 class QGraphicsItem;
 class QMenu;
+
+// The run's board clipboard: the copied elements as a "wbmimedata" record, and the mark
+// the copy left on the system clipboard. The copy is pasted only while the system
+// clipboard still holds that mark; whatever another program copied since comes first.
+struct WbBoardClipboard {
+    QString format;
+    QByteArray data;
+    QByteArray mark;
+};
 
 class KBoardCanvasHost {
   public:
@@ -62,10 +72,13 @@ class KBoardCanvasHost {
     virtual KTurnPageItem* turnPageItem(int which) const = 0;
     virtual KHotspotItem* hotspotItem() const = 0;
 
-    // The clipboard of boards (copy and paste are the board's).
-    virtual bool canPaste() const = 0;
-    virtual void copyItems(const QList<QGraphicsItem*>& items) = 0;
-    virtual void paste() = 0;
+    // The board clipboard all boards of the run share; null when there is none.
+    virtual WbBoardClipboard* boardClipboard() const = 0;
+    // The scene point at the top-left of the page's visible part: pictures and pasted
+    // elements go there.
+    virtual QPointF visibleTopLeft() const = 0;
+    // Asks where an element's picture is saved; empty when the member cancelled.
+    virtual QString choosePicturePath() = 0;
 
     // "Graphic elements exceeded the maximum number "
     virtual void showElementLimit() = 0;

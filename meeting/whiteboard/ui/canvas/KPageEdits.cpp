@@ -30,6 +30,11 @@ void connectPageEdits(KPaintBoardScene* scene, KUndoStack* stack)
                          if (item)
                              stack->push(new KAddItemCommand(scene, {item}), scene);
                      });
+    QObject::connect(scene, &KPaintBoardScene::itemsInserted, stack,
+                     [scene, stack](const QList<QGraphicsItem*>& items, bool) {
+                         if (!items.isEmpty())
+                             stack->push(new KAddItemCommand(scene, items), scene);
+                     });
     QObject::connect(scene, &KPaintBoardScene::itemDeleted, stack,
                      [scene, stack](QList<QGraphicsItem*>& items) {
                          if (!items.isEmpty())

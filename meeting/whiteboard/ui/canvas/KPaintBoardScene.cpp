@@ -233,18 +233,6 @@ void KPaintBoardScene::deleteSelectedItems()
     refreshCursor();
 }
 
-void KPaintBoardScene::onCopy()
-{
-    if (m_board)
-        m_board->copyItems(selectedItems());
-}
-
-void KPaintBoardScene::onPaste()
-{
-    if (m_board && m_board->canPaste())
-        m_board->paste();
-}
-
 void KPaintBoardScene::onCut()
 {
     onCopy();
@@ -599,7 +587,7 @@ void KPaintBoardScene::keyPressEvent(QKeyEvent* event)
         if (!editing && event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier))
             onCopy();
     } else if (event->matches(QKeySequence::Paste)) {
-        if (!editing && m_board->canPaste())
+        if (!editing && canPaste())
             onPaste();
     } else if (event->matches(QKeySequence::Cut)) {
         if (!editing && m_board->isMarkAllowed())
@@ -660,10 +648,10 @@ void KPaintBoardScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     f.wb_setBottom->setEnabled(false);
     f.wb_cut->setEnabled(target);
     f.wb_copy->setEnabled(target);
-    f.wb_paste->setEnabled(m_board->canPaste());
+    f.wb_paste->setEnabled(canPaste());
     f.wb_del->setEnabled(target);
-    // Saving a picture out is the board's export; a page alone offers none.
-    f.wb_picSaveAs->setVisible(false);
+    f.wb_picSaveAs->setVisible(true);
+    f.wb_picSaveAs->setEnabled(target && selectedItems().size() == 1);
     const int kind = found ? found->data(WB_DATA_KIND).toInt() : 0;
     f.wb_changeName->setEnabled(selectedItems().size() == 1 && found && isNamedShape(kind));
     connect(f.wb_setTop, &QAction::triggered, this, &KPaintBoardScene::onSetTop, Qt::UniqueConnection);
@@ -674,5 +662,6 @@ void KPaintBoardScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     connect(f.wb_del, &QAction::triggered, this, &KPaintBoardScene::onDel, Qt::UniqueConnection);
     connect(f.wb_copy, &QAction::triggered, this, &KPaintBoardScene::onCopy, Qt::UniqueConnection);
     connect(f.wb_paste, &QAction::triggered, this, &KPaintBoardScene::onPaste, Qt::UniqueConnection);
+    connect(f.wb_picSaveAs, &QAction::triggered, this, &KPaintBoardScene::onSavePic, Qt::UniqueConnection);
     m_board->contextMenu()->popup(event->screenPos());
 }

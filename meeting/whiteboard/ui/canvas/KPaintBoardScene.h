@@ -10,7 +10,9 @@
 
 #include <QGraphicsScene>
 #include <QHash>
+#include <QImage>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
@@ -89,9 +91,32 @@ class KPaintBoardScene : public QGraphicsScene {
     // Names of pictures this page is uploading, and pictures still being fetched.
     QStringList uploadNames() const { return m_uploadNames; }
     QStringList pendingPictureNames() const { return m_pendingPictures.keys(); }
+
+    // Clipboard and pictures. A copy fills the board clipboard with the selected elements
+    // and puts their picture (one) or an HTML page of their pictures (several) on the
+    // system clipboard; a paste takes the board clipboard while the system clipboard still
+    // holds that copy, else what another program put there: HTML with pictures, text, a
+    // picture, picture files.
+    bool canPaste() const;
     // Copies a picture file into the board folder under a new name (scaled into 1960 x 1960,
-    // JPEG) and puts it on the page as a new element, announced like a drawn one.
-    QGraphicsItem* insertPicture(const QString& source);
+    // JPEG) and puts it on the page at `at` (kept on the page) as a new element, announced
+    // like a drawn one and sent to the file servers.
+    QGraphicsItem* insertPictureFile(const QString& source, const QPointF& at);
+    QGraphicsItem* insertImage(const QImage& image, const QPointF& at);
+    // A text element in the paint tool bar's font and text colour, selected.
+    QGraphicsItem* insertText(const QString& text, const QPointF& at);
+    // An element as a picture: a picture's own pixels, anything else drawn on white.
+    QPixmap itemPixmap(QGraphicsItem* item) const;
+    // An HTML page of the elements' pictures, each saved as a PNG file in the board folder.
+    QString itemsHtml(const QList<QGraphicsItem*>& items) const;
+    // Picture files a paste takes: from a file list (png, jpg, jpeg, bmp), and named by
+    // pasted HTML (names ending in png, jpg, bmp); both must exist.
+    static bool isImageFile(const QString& path);
+    static bool isHtmlImageFile(const QString& path);
+    // A point kept on the page: past the right or bottom edge it lands 20 inside.
+    QPointF clampToPage(const QPointF& p) const;
+    // The system clipboard format that marks a copy of this run's boards.
+    static const char* boardCopyFormat() { return "application/x-zentor-board-copy"; }
     // Stops this page's picture transfers.
     void cancelTransfers();
 
@@ -101,6 +126,8 @@ class KPaintBoardScene : public QGraphicsScene {
     void itemGeometryChanged(QGraphicsItem* pItem);
     void itemNameChanged(QGraphicsItem* pItem, QString preName);
     void itemTextWidthChanged(QGraphicsItem* pItem, float preLen);
+    // Pasted elements: one insertion, one undo step.
+    void itemsInserted(QList<QGraphicsItem*> items, bool bToSel);
 
   public slots:
     void onSelectedChange();
@@ -111,6 +138,7 @@ class KPaintBoardScene : public QGraphicsScene {
     void onCut();
     void onDel();
     void onChangeName();
+    void onSavePic();
     void itemDelByCreateSize(QPointF p);
     void itemHoverLeave();
     void clipDataChanged() { m_pasteCount = 0; }
@@ -141,6 +169,12 @@ class KPaintBoardScene : public QGraphicsScene {
     // The board folder joined with a name that is already known to be bare.
     QString pictureFile(const QString& name) const;
     void pictureArrived(const QString& name);
+    // The board clipboard's copy while the system clipboard still holds it.
+    bool boardCopyIsCurrent() const;
+    void pasteBoardCopy();
+    void pasteSystemClipboard(const QPointF& base);
+    // The pasted items become this member's new elements on the page.
+    void adoptPasted(QGraphicsItem* item, QObject* object, KItemHelper* helper);
 
     KBoardCanvasHost* m_board = nullptr;
     int m_pageIndex = -1;

@@ -390,39 +390,6 @@ void KPaintBoardScene::itemFromPaintInfo(const QByteArray& bytes, QGraphicsItem*
     *helper = newHelper;
 }
 
-QGraphicsItem* KPaintBoardScene::insertPicture(const QString& source)
-{
-    if (!m_board)
-        return nullptr;
-    const QString name = QUuid::createUuid().toString().toLower() + ".jpg";
-    const QString file = pictureFile(name);
-    if (!preparePicture(source, file)) {
-        zlog::WhiteBoard.warning("picture not inserted: %s", qPrintable(source));
-        return nullptr;
-    }
-    auto* picture = new KImageItem(this);
-    picture->setToolBar(m_board->paintToolBar());
-    picture->setPicturePath(file);
-    picture->setData(WB_DATA_PICTURE, name);
-    picture->setPos(10, 10);
-    QSizeF size = picture->picture().size();
-    const QSizeF room = sceneRect().size() - QSizeF(20, 20);
-    if (size.width() > room.width() || size.height() > room.height())
-        size.scale(room, Qt::KeepAspectRatio);
-    picture->setRect(QRectF(QPointF(10, 10), size));
-    addItem(picture);
-    picture->setData(WB_DATA_KIND, int(WB_EK_PICTURE));
-    picture->setData(WB_DATA_SERIAL, int(m_board->newElementId()));
-    picture->setData(WB_DATA_TERMID, int(m_board->myTermId()));
-    picture->setZValue(kNewItemZ);
-    connectItem(picture, false, false, false);
-    m_uploadNames.append(name);
-    if (m_board->fileTransfer())
-        m_board->fileTransfer()->sendFile(this, TransFileID(m_board->myTermId(), name, 1, 0), file, 0);
-    emit itemInserted(picture, true);
-    return picture;
-}
-
 void KPaintBoardScene::pictureArrived(const QString& name)
 {
     const auto it = m_pendingPictures.find(name);

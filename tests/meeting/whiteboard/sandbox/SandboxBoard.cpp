@@ -70,7 +70,7 @@ SandboxBoard::SandboxBoard(const QString& folder, const QSize& pageSize, bool ec
             w->hide();
     m_paintBar->form.tb_addPic->setVisible(!m_picture.isEmpty());
     connect(m_paintBar->form.tb_addPic, &QToolButton::clicked, this,
-            [this] { page()->insertPicture(m_picture); });
+            [this] { page()->insertPictureFile(m_picture, QPointF(0, 0)); });
     connectPageEdits(page(), m_stack);
     connect(m_stack, &KUndoStack::itemInsertedCast, this,
             [this](const QList<QGraphicsItem*>& items) { announce("add", items); });

@@ -53,9 +53,9 @@ class SandboxBoard : public QWidget, public KBoardCanvasHost {
     void hotspotMoved(int, const QPointF&) override {}
     KTurnPageItem* turnPageItem(int) const override { return nullptr; }
     KHotspotItem* hotspotItem() const override { return nullptr; }
-    bool canPaste() const override { return false; }
-    void copyItems(const QList<QGraphicsItem*>&) override {}
-    void paste() override {}
+    WbBoardClipboard* boardClipboard() const override { return &m_clipboard; }
+    QPointF visibleTopLeft() const override { return QPointF(0, 0); }
+    QString choosePicturePath() override { return QString(); }
     void showElementLimit() override;
     void showStrokeLimit() override;
     bool confirmLargeDeletion() override;
@@ -65,6 +65,7 @@ class SandboxBoard : public QWidget, public KBoardCanvasHost {
     void echo(const char* what, const QList<QGraphicsItem*>& items);
 
     QString m_folder;
+    mutable WbBoardClipboard m_clipboard;
     KBoardPaintToolBar* m_paintBar;
     KBoardEditToolBar* m_editBar;
     QMenu* m_menu;

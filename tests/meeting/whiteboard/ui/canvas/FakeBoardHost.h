@@ -28,7 +28,7 @@ class FakeBoardHost : public KBoardCanvasHost {
     short myTermId() const override { return 7; }
     short newElementId() override { return ++serial; }
     bool isPresenter() const override { return false; }
-    bool isMarkAllowed() const override { return true; }
+    bool isMarkAllowed() const override { return markAllowed; }
     int currentPageIndex() const override { return 0; }
     void resetToSelectTool() override
     {
@@ -47,9 +47,13 @@ class FakeBoardHost : public KBoardCanvasHost {
     void hotspotMoved(int, const QPointF&) override { ++calls["hotspotMoved"]; }
     KTurnPageItem* turnPageItem(int) const override { return nullptr; }
     KHotspotItem* hotspotItem() const override { return nullptr; }
-    bool canPaste() const override { return pasteReady; }
-    void copyItems(const QList<QGraphicsItem*>&) override { ++calls["copy"]; }
-    void paste() override { ++calls["paste"]; }
+    WbBoardClipboard* boardClipboard() const override { return const_cast<WbBoardClipboard*>(&clipboard); }
+    QPointF visibleTopLeft() const override { return topLeft; }
+    QString choosePicturePath() override
+    {
+        ++calls["choosePicturePath"];
+        return picturePath;
+    }
     void showElementLimit() override { ++calls["elementLimit"]; }
     void showStrokeLimit() override { ++calls["strokeLimit"]; }
     bool confirmLargeDeletion() override
@@ -66,7 +70,10 @@ class FakeBoardHost : public KBoardCanvasHost {
     KPaintBoardView* view = nullptr;
     QString folder;
     short serial = 0;
-    bool pasteReady = false;
+    bool markAllowed = true;
+    WbBoardClipboard clipboard;
+    QPointF topLeft;
+    QString picturePath;
     bool confirmAnswer = true;
     QMap<QString, int> calls;
 };

@@ -10,6 +10,7 @@
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
@@ -135,7 +136,6 @@ TEST_F(SceneTest, KeysGoToTheBoardByTheTable)
         {Qt::Key_Plus, Qt::ControlModifier, false, "zoomIn"},
         {Qt::Key_Equal, Qt::ControlModifier, false, "zoomIn"},
         {Qt::Key_Minus, Qt::ControlModifier, false, "zoomOut"},
-        {Qt::Key_C, Qt::ControlModifier, true, "copy"},
         {Qt::Key_Insert, Qt::ControlModifier, true, nullptr},
         {Qt::Key_Up, Qt::NoModifier, true, nullptr},
     };
@@ -151,6 +151,11 @@ TEST_F(SceneTest, KeysGoToTheBoardByTheTable)
             EXPECT_TRUE(host.calls.isEmpty()) << c.key;
         }
     }
+    // Only Control+C copies the selection into the board clipboard.
+    EXPECT_TRUE(host.clipboard.format.isEmpty());
+    scene.selectAllItems(true);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(host.clipboard.format, "wbmimedata");
 }
 
 TEST_F(SceneTest, ArrowKeysMoveTheSelectionUnlessItWouldLeaveThePage)
@@ -231,7 +236,10 @@ TEST_F(SceneTest, TheContextMenuOffersWhatItsTargetAllows)
     const Case cases[] = {{QPointF(101, 101), false, true, true}, {QPointF(500, 500), true, false, false}};
     const KBoardEditToolBar::Form& f = host.editBar.form;
     for (const Case& c : cases) {
-        host.pasteReady = c.paste;
+        if (c.paste)
+            QApplication::clipboard()->setText("a note");
+        else
+            QApplication::clipboard()->clear();
         QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
         event.setScenePos(c.at);
         QCoreApplication::sendEvent(&scene, &event);
@@ -242,6 +250,8 @@ TEST_F(SceneTest, TheContextMenuOffersWhatItsTargetAllows)
         EXPECT_EQ(f.wb_del->isEnabled(), c.target);
         EXPECT_EQ(f.wb_paste->isEnabled(), c.paste);
         EXPECT_EQ(f.wb_changeName->isEnabled(), c.rename);
+        EXPECT_TRUE(f.wb_picSaveAs->isVisible());
+        EXPECT_EQ(f.wb_picSaveAs->isEnabled(), c.target);
         EXPECT_FALSE(f.wb_setTop->isEnabled() || f.wb_setBottom->isEnabled());
     }
     // The menu's delete reaches the page.
