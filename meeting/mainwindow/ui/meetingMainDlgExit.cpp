@@ -35,7 +35,8 @@ void meetingMainDlg::closeEvent(QCloseEvent* event)
     event->ignore();
     if (m_stopping)
         return;
-    exitMeeting(0);
+    // The close button and the "Leave" action leave as the other ways out do.
+    leaveMeeting();
 }
 
 void meetingMainDlg::slot_StopMeet()

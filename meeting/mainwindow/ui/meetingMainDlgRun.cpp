@@ -8,6 +8,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/report/LogRWTF.h"
@@ -239,6 +240,19 @@ void meetingMainDlg::stopMeeting()
 
 void meetingMainDlg::leaveMeeting()
 {
-    // Document uploads come with the board module; nothing can be uploading before.
+    KBoardUiControl* boards = KBoardUiControl::instance();
+    if (boards && boards->hasUploadingDocuments()) {
+        zlog::Main.info("leaving while presentation documents upload");
+        const int answer = ZTMsgBox::warning(this, tr("Warning"),
+                                             tr("Presentation docs is uploading ,leave the %1 now , docs "
+                                                "will be deleted, close whether or not ?")
+                                                 .arg(UIBusinessMgr::instance().meetingText()),
+                                             ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Cancel);
+        // A box closed without an answer stays in the meeting, as Cancel does.
+        if (answer != ZTMsgBox::Yes && answer != ZTMsgBox::No)
+            return;
+        if (answer == ZTMsgBox::Yes)
+            boards->closeUploadingDocuments();
+    }
     exitMeeting(0);
 }

@@ -4,6 +4,7 @@
 #include "meeting/core/modules/BgMusicDialog.h"
 #include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
+#include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/ScreenCaptureTool.h"
@@ -25,6 +26,7 @@
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "tests/meeting/widgets/FakeMemberPanel.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
+#include "tests/support/AnswerNextBox.h"
 #include "tests/support/WaitUntil.h"
 
 #include <ice/Control/Notice.h>
@@ -475,6 +477,85 @@ TEST_F(MainWindowTest, AMutedSpeakerIsPointedOut)
     muted = "Speakers (USB)";
     EXPECT_TRUE(window->checkSpeakerMuted()) << "the next advice waits for this one";
     EXPECT_EQ(panel.mutePrompts, std::vector<QString>{"Speakers (USB)"});
+}
+
+// Boards of which some presentation documents still upload their pages.
+class UploadingBoards : public KBoardUiControl {
+  public:
+    QWidget home;
+    bool uploading = true;
+    int closed = 0;
+    QWidget* homeWidget(bool) override { return &home; }
+    bool canCloseBoard(const Conference::TabID&) override { return true; }
+    bool canRenameBoard(const Conference::TabID&) override { return true; }
+    bool closeBoard(const Conference::TabID&, bool) override { return true; }
+    void renameBoard(const Conference::TabID&, const QString&) override {}
+    bool isBoardTitleUsed(const QString&, int) override { return false; }
+    void setBoardFullScreen(const Conference::TabID&, bool) override {}
+    void refreshAllBoards() override {}
+    bool isBoardValid(const Conference::TabID&) override { return true; }
+    void setPageSize(const QSize&) override {}
+    int saveStepCount() override { return 0; }
+    void saveAllBoards(const QString&) override {}
+    bool hasUploadingDocuments() override { return uploading; }
+    void closeUploadingDocuments() override
+    {
+        ++closed;
+        uploading = false;
+    }
+};
+
+TEST_F(MainWindowTest, LeavingWhileDocumentsUploadAsksWhetherToDropThem)
+{
+    UploadingBoards boards;
+    KBoardUiControl::setInstance(&boards);
+    build();
+    window->ss_loginSuccess();
+    struct Case {
+        const char* name;
+        bool closeButton;
+        bool uploading;
+        int answer; // 0: no box expected
+        int closed;
+    };
+    const Case cases[] = {
+        {"no keeps them", false, true, ZTMsgBox::No, 0},
+        {"yes drops them", false, true, ZTMsgBox::Yes, 1},
+        {"the close button asks too", true, true, ZTMsgBox::Yes, 1},
+        {"nothing uploading", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boards.uploading = c.uploading;
+        boards.closed = 0;
+        QString said;
+        if (c.answer)
+            answerNextBox(c.answer, &said);
+        // Every case goes on to the exit dialog, which stays in the meeting here.
+        bool exitShown = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* dialog = activeModal<ExitDlg>()) {
+                exitShown = true;
+                watch.stop();
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        watch.start();
+        if (c.closeButton)
+            window->close();
+        else
+            window->leaveMeeting();
+        watch.stop();
+        EXPECT_EQ(said, c.answer ? "Presentation docs is uploading ,leave the Meeting now , docs will be "
+                                   "deleted, close whether or not ?"
+                                 : "");
+        EXPECT_EQ(boards.closed, c.closed);
+        EXPECT_TRUE(exitShown);
+        EXPECT_EQ(logouts, 0);
+    }
+    KBoardUiControl::setInstance(nullptr);
 }
 
 TEST_F(MainWindowTest, LeavingBeforeTheFirstLoginShowsNoDialog)
