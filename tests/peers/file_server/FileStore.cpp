@@ -497,12 +497,13 @@ void FileStore::endPush(const FileCaller& caller, const std::string& pushid)
     r.pushid.clear();
 }
 
-void FileStore::cancelPush(const FileCaller& caller, const std::string& pushid)
+std::string FileStore::cancelPush(const FileCaller& caller, const std::string& pushid)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Key key;
     pushed(caller, pushid, key);
     forget(key);
+    return std::get<3>(key);
 }
 
 FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServer::PullDataRequest& request)

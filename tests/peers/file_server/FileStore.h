@@ -44,7 +44,8 @@ class FileStore {
     // run's answered block, one write for the run.
     void pushData(const FileCaller& caller, const FileServer::PushDataRequest& request, bool more = false);
     void endPush(const FileCaller& caller, const std::string& pushid);
-    void cancelPush(const FileCaller& caller, const std::string& pushid);
+    // The cancelled upload's file name.
+    std::string cancelPush(const FileCaller& caller, const std::string& pushid);
     FileServer::DataSeq pullData(const FileCaller& caller, const FileServer::PullDataRequest& request);
     FileServer::FileInfo queryFileInfo(const FileCaller& caller,
                                        const FileServer::QueryFileInfoRequest& request);

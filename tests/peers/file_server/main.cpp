@@ -15,7 +15,8 @@
 // "short" (only the first <number> bytes) and "long" (one byte more than asked), for
 // queryFileInfoMany "unfinished" (every file reads as not finished), for login4Client
 // "null" (no session proxy). A session's pullData while a whole window of its pulls is
-// unanswered writes "file server: pullData beyond the window" to standard output.
+// unanswered writes "file server: pullData beyond the window" to standard output, a
+// cancelled upload "file server: upload of <name> cancelled".
 #include "Converter.h"
 #include "FileStore.h"
 #include "tests/peers/PeerPrograms.h"
@@ -232,7 +233,8 @@ class FSClientI : public FileServer::FSClient {
         sessions_->touch(c.id);
         ZT_SCRIPTED(cancelPush)
         answer(cb, [&] {
-            store_.cancelPush(caller_, pushid);
+            const std::string name = store_.cancelPush(caller_, pushid);
+            std::cout << "file server: upload of " << name << " cancelled" << std::endl;
             cb->ice_response();
         });
     }
