@@ -1,6 +1,7 @@
 // The whiteboard and document pages against a stand-in board controller: tabs coming and
 // going, what is reported to the view synchronisation, renaming, the hidden-page badge and
 // the full-screen tip.
+#include "FakeBoards.h"
 #include "PageTestSupport.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/RightBar.h"
@@ -27,46 +28,6 @@ Conference::TabID tid(short owner, short index)
     id.index = index;
     return id;
 }
-
-class FakeBoards : public KBoardUiControl {
-  public:
-    QWidget home;
-    bool allowClose = true;
-    bool closeAnswer = true;
-    QStringList usedTitles;
-    QList<QPair<Conference::TabID, QString>> renamed;
-    QList<Conference::TabID> closed;
-
-    QWidget* homeWidget(bool) override { return &home; }
-    bool canCloseBoard(const Conference::TabID&) override { return allowClose; }
-    bool canRenameBoard(const Conference::TabID&) override { return true; }
-    bool closeBoard(const Conference::TabID& id, bool) override
-    {
-        closed << id;
-        return closeAnswer;
-    }
-    void renameBoard(const Conference::TabID& id, const QString& title) override
-    {
-        renamed.append({id, title});
-    }
-    bool isBoardTitleUsed(const QString& title, int) override { return usedTitles.contains(title); }
-    void setBoardFullScreen(const Conference::TabID&, bool) override {}
-    void refreshAllBoards() override {}
-    bool isBoardValid(const Conference::TabID&) override { return true; }
-    void setPageSize(const QSize&) override {}
-    int saveStepCount() override { return 0; }
-    void saveAllBoards(const QString&) override {}
-    bool hasUploadingDocuments() override { return false; }
-    void closeUploadingDocuments() override {}
-
-    // A board of the given kind, announced as the board module does.
-    QWidget* announce(Conference::TabID id, int kind, bool local = false, const QString& title = "Board")
-    {
-        auto* board = new QWidget;
-        emit s_newBoard(BoardInfo{id, kind, board, title}, local, kind);
-        return board;
-    }
-};
 
 class DocsPageTest : public ::testing::Test {
   protected:

@@ -1,10 +1,10 @@
+#include "FakeBoards.h"
 #include "meeting/core/app/ActionContext.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/RightBar.h"
 #include "meeting/core/modules/BgMusicDialog.h"
 #include "meeting/core/modules/CNoticeMgr.h"
 #include "meeting/core/modules/ChatPanelToggle.h"
-#include "meeting/core/modules/KBoardUiControl.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/modules/ScreenCaptureTool.h"
@@ -479,35 +479,9 @@ TEST_F(MainWindowTest, AMutedSpeakerIsPointedOut)
     EXPECT_EQ(panel.mutePrompts, std::vector<QString>{"Speakers (USB)"});
 }
 
-// Boards of which some presentation documents still upload their pages.
-class UploadingBoards : public KBoardUiControl {
-  public:
-    QWidget home;
-    bool uploading = true;
-    int closed = 0;
-    QWidget* homeWidget(bool) override { return &home; }
-    bool canCloseBoard(const Conference::TabID&) override { return true; }
-    bool canRenameBoard(const Conference::TabID&) override { return true; }
-    bool closeBoard(const Conference::TabID&, bool) override { return true; }
-    void renameBoard(const Conference::TabID&, const QString&) override {}
-    bool isBoardTitleUsed(const QString&, int) override { return false; }
-    void setBoardFullScreen(const Conference::TabID&, bool) override {}
-    void refreshAllBoards() override {}
-    bool isBoardValid(const Conference::TabID&) override { return true; }
-    void setPageSize(const QSize&) override {}
-    int saveStepCount() override { return 0; }
-    void saveAllBoards(const QString&) override {}
-    bool hasUploadingDocuments() override { return uploading; }
-    void closeUploadingDocuments() override
-    {
-        ++closed;
-        uploading = false;
-    }
-};
-
 TEST_F(MainWindowTest, LeavingWhileDocumentsUploadAsksWhetherToDropThem)
 {
-    UploadingBoards boards;
+    FakeBoards boards;
     KBoardUiControl::setInstance(&boards);
     build();
     window->ss_loginSuccess();
@@ -527,7 +501,7 @@ TEST_F(MainWindowTest, LeavingWhileDocumentsUploadAsksWhetherToDropThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boards.uploading = c.uploading;
-        boards.closed = 0;
+        boards.closedUploads = 0;
         QString said;
         if (c.answer)
             answerNextBox(c.answer, &said);
@@ -551,7 +525,7 @@ TEST_F(MainWindowTest, LeavingWhileDocumentsUploadAsksWhetherToDropThem)
         EXPECT_EQ(said, c.answer ? "Presentation docs is uploading ,leave the Meeting now , docs will be "
                                    "deleted, close whether or not ?"
                                  : "");
-        EXPECT_EQ(boards.closed, c.closed);
+        EXPECT_EQ(boards.closedUploads, c.closed);
         EXPECT_TRUE(exitShown);
         EXPECT_EQ(logouts, 0);
     }

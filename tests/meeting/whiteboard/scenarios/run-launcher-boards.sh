@@ -24,16 +24,6 @@ scenario_runs ann:101 bob:102
 ann_log=$(meeting_run_log "$work/ann")
 bob_log=$(meeting_run_log "$work/bob")
 
-# How many lines of a run's log match PATTERN.
-count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
-# Waits until a run's log has more than BEFORE lines matching PATTERN.
-more() { # run pattern before [seconds]
-  for _ in $(seq 1 $((${4:-60} * 10))); do
-    [ "$(count "$1" "$2")" -gt "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The zoom factor RUN's board shows last.
 zoom() { grep -a 'board [0-9-]* zoom [0-9] shows ' "$(meeting_run_log "$work/$1")" | tail -n 1 | sed -E 's/.* shows //'; }
 # Drags the pointer of DISPLAY from (x1, y1) to (x2, y2) in small steps with button 1 down.

@@ -34,15 +34,6 @@ cfg_ann=("pptanimas=1")
 scenario_runs ann:101 bob:102
 ann_id=$(meeting_run_term_id "$bin" "$SCRIPT_PROXY" Ann)
 
-count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
-# Waits until a run's log has more than BEFORE lines matching PATTERN.
-more() { # run pattern before [seconds]
-  for _ in $(seq 1 $((${4:-60} * 10))); do
-    [ "$(count "$1" "$2")" -gt "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 on() { # run command...
   local run=$1
   shift

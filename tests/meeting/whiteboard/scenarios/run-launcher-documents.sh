@@ -29,7 +29,6 @@ scenario_runs ann:101 bob:102 cy:103
 declare -A display=([ann]=$display_ann [bob]=$display_bob [cy]=$display_cy)
 
 shots() { scenario_shots "$1"; }
-count() { grep -acE "$2" "$(meeting_run_log "$work/$1")"; }
 click_until() { # run what name pattern
   DISPLAY=${display[$1]} meeting_run_click_place_until "$work/$1" "$2" "$3" "$4"
 }
