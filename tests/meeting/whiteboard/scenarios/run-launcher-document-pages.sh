@@ -22,7 +22,7 @@ repo=$(cd "$here/../../../.." && pwd)
 . "$here/board-runs.sh"
 scenario_begin "$repo" "${1:-}" wbpages
 meet=4953
-scenario_need xdotool xclip import convert python3 soffice
+scenario_need xdotool xclip xprop import convert python3 soffice
 
 python3 "$here/make-documents.py" "$work/docs" && python3 "$here/make-presentation.py" "$work/docs" ||
   { echo "the documents were not written" >&2; exit 1; }
@@ -59,20 +59,33 @@ keys_until() { # run key pattern
   done
   return 1
 }
-# Answers RUN's next dialog with its focused or default button: the window titled TITLE,
-# or with "box" the next message box (a window narrower than 1000 pixels); 1 when none came.
-answer() { # run title|box
+# RUN's open modal window (a message box or dialog) other than EXCEPT: its id; 1 when none
+# came within 60 s. Help pop-ups and menus are not modal.
+modal_window() { # run [except]
+  local pid w
+  pid=$(cat "$work/$1/run.pid")
+  for _ in $(seq 1 600); do
+    for w in $(on "$1" xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$w" = "${2:-}" ] && continue
+      on "$1" xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# Answers RUN's next modal window (or the one titled TITLE) with its focused or default
+# button and waits until it is gone: its id; 1 when none came or it stayed.
+answer() { # run [title]
   local w
-  if [ "$2" = box ]; then
-    w=$(on "$1" meeting_run_box "$work/$1" 60) || return 1
-  else
+  if [ -n "${2:-}" ]; then
     w=$(on "$1" meeting_run_wait_window "$work/$1" "$2" 60) || return 1
+  else
+    w=$(modal_window "$1" "${answered:-}") || return 1
   fi
   on "$1" xdotool windowactivate --sync "$w" >/dev/null 2>&1
   on "$1" xdotool key Return
-  # The next dialog is another window.
-  for _ in $(seq 1 50); do
-    on "$1" xdotool getwindowgeometry "$w" >/dev/null 2>&1 || return 0
+  answered=$w
+  for _ in $(seq 1 100); do
     [ -z "$(on "$1" xdotool search --all --onlyvisible --pid "$(cat "$work/$1/run.pid")" 2>/dev/null | grep -x "$w")" ] &&
       return 0
     sleep 0.1
@@ -232,9 +245,9 @@ leave_while_uploading() {
   done
   [ $warning = 1 ] || { scenario_shots no-warning; fail "leaving during the upload showed no warning"; return 1; }
   scenario_shots warning
-  answer ann box || fail "the warning box could not be answered"
+  answer ann || fail "the warning box could not be answered"
   # Each document still asks before it closes.
-  answer ann box || fail "the document's close question did not show"
+  answer ann || fail "the document's close question did not show"
   local cancelled=0
   for _ in $(seq 1 100); do
     grep -aq 'file server: upload of .* cancelled' "$work"/peers/fileserver*.log && { cancelled=1; break; }
