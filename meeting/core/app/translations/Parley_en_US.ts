@@ -411,6 +411,29 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>AnswerQuestionLib</name>
+    <message>
+        <source>Not replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replying...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not public</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AudioDevice</name>
     <message>
         <source>Windows default device</source>
@@ -452,6 +475,109 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>BoardPaintToolBar</name>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single arrow line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double arrow line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hollow Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solid rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hollow and rounded rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solid and rounded rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hollow circle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solid circle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deep red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deep yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark green</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCatchDialog</name>
     <message>
         <source>Save</source>
@@ -486,6 +612,29 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CEnumWndDlg</name>
+    <message>
+        <source>Start share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the program you want to share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a program you want to share!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CExtenModuleMgr</name>
     <message>
         <source>currently doing %1, Please operate later!</source>
@@ -497,9 +646,35 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CMarkToolBar</name>
+    <message>
+        <source>Allow all mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only me mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CMemberMgr</name>
     <message>
         <source>Telephone %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CShareAreaDlg</name>
+    <message>
+        <source>Sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Here resizable.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -633,6 +808,21 @@ p, li { white-space: pre-wrap; }
     <name>ConfInfoPage::Services</name>
     <message>
         <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContactTreeWidget</name>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>answer the call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS number</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -817,6 +1007,184 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>FileShareViewLib</name>
+    <message>
+        <source>Select the files that you want to upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a valid file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough space Add File:%1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate  file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; you wanna upload is alread exit, you wanna overwrite it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file downloading!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is already in download list, do you want to overwrite it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has been deleted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloaded %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File services are temporarily unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: The files will be deleted at the end of the %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last modified time </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not have permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, you do not have permission to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You sure you want to delete &apos;%1&apos;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; deleted &quot;%2&quot;&apos;s file:%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; uploaded file:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileSvrCoverLib</name>
+    <message>
+        <source>Failed to upload file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion OverTime!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HelpErrForm</name>
     <message>
         <source>Problem feedback</source>
@@ -864,21 +1232,170 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>IMHistory</name>
+    <message>
+        <source>Chat history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total %1 pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Html (*.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IMLib</name>
+    <message>
+        <source>Network exception</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IMTexthEdit</name>
     <message>
-        <source>Cut</source>
+        <source>Double click to view orginal image</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Copy</source>
+        <source>Save picture as</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Paste</source>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IMUI</name>
+    <message>
+        <source>Chat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Select all</source>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an expression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show history messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;a href=&quot;\&amp;quot;0\&amp;quot;&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;History message&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send(&amp;s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send content cannot be empty, Please enter again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have been forbidden chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Currently not allowed to send %1, Please enter again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the person to chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have been allowed to chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forbid &quot;%1&quot; chat success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forbid &quot;%1&quot; chat failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow &quot;%1&quot; to chat success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow &quot;%1&quot; to chat failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play applaud too ofthen in a short period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat Log</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1002,6 +1519,37 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Unkown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImForbidMgrDlg</name>
+    <message>
+        <source>Forbid chat Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list persons of forbidden chat：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NikeName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1132,6 +1680,401 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>InviteUI</name>
+    <message>
+        <source>Invite others</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS notification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite computer users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite bridge terminals</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InviteePage</name>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KBoard</name>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous(PageUp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next(PageDown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg *.png *.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.PNG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graphic elements exceeded the maximum number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strokes exceeds the maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete items will not restore, continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create the directory, make sure that the path does not contain special characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unrecognized files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Photo files (*.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Meta files (*.cdd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Meta files (*.cbb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save this document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save whiteboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Docs presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board could not be saved to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>already be closed, can not save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set follow mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>for other participaters see the same page, you can set follow mode, set or not?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; change %2 name from %3 to %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>doc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whiteboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded%v/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download%v/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>uploading the document pages to server, other participants is downing 											the pages that uploaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>downing the document pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KBoardController</name>
+    <message>
+        <source>Whitboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interfacial synchronous mode, only the %1 and %2 can build new!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many whiteboards could not creat new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; create the %2 &quot;%3&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whiteboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure, you want to close the document?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Docs presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save&quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; close %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>doc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All supporting files (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps *.pdf *.txt *.png *.jpg *.jpeg *.bmp *.cdd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Office files  (*.doc *docx *.ppt *.pptx *.xls *.xlsx *.wps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Pdf file (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;; Image files  (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Text files  (*.txt *.log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;The saved CDD file (*.CDD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;All files (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the presentation file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local document conversion failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too much documents, could not creat new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting document...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current already has document convert task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You do not have right to create dco presentation!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documents created successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interfacial synchronous mode, only the %1 and %2 can import!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many whiteboards could not create new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a whiteboard file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Meta files (*.cbb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unrecognized file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For XLS files, since the page width problem, suggest you use screen sharing .Continue the document present whether or not?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install a virtual printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to insatll document convertion component!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting convert ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 You can use screen sharing instead of document present.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document conversion failure(Non-supported file formats)! You can use screen sharing instead of document present.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KBoardPaintToolBar</name>
+    <message>
+        <source>Arial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simsun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yahei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft yahei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STCaiyun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShuTi founder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STLiti</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KChangeFontItemCommand</name>
+    <message>
+        <source>Simsun</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KDocHomeWidget</name>
+    <message>
+        <source>
+
+ WORD,PPT,PDF,Picture...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KFileDecoders</name>
     <message>
         <source>An exception is encountered when decoding files!</source>
@@ -1161,6 +2104,49 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>KMainVideoSetDlg</name>
+    <message>
+        <source>Select the attendee&apos;s video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup the primary video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the primary video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specially Participant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The primary video settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must specify the member of the lock video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KMediaMgr</name>
     <message>
         <source>LD</source>
@@ -1180,9 +2166,366 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>KPaintContainter</name>
+    <message>
+        <source>Page down (shortcut key PageDown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KTurnPageItem</name>
+    <message>
+        <source>(previous page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(previous step)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(next page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(next step)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KVideoMgr</name>
     <message>
         <source>virtual</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoMonitorBar</name>
+    <message>
+        <source>Close the video wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoMonitorWall</name>
+    <message>
+        <source>This page is displayed in the other monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(already subscribe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoTabWidget</name>
+    <message>
+        <source>Public video wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My monitor wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; opened the video wall!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; closed the video wall!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoUI</name>
+    <message>
+        <source>Photo Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create doc presentation by photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not show local video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opt out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not show the second video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main video:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simsun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>load...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current cpu cost high, effect hd quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The second video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PIP mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tile mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no video image!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>;;Photo files (*.PNG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unkown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoUiController</name>
+    <message>
+        <source>Your camera could not be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open camera will enable video feature, open or not?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disable video feature, still request open video?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> request you open camera, open or not?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> request you open camera, open video will enable video feature, open or not?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can not open camera for screen share quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> refuse open camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open your &apos;%1&apos; Camera Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open camera:&apos;%1&apos; failure! Please check whether install driver, or other application open the camera, or usb not match camera(try to change a usb port).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoWall</name>
+    <message>
+        <source>This page is displayed in the other monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(already subscribe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;System&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Polling Video.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Polling Video.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your network becomes very bad, we have suspended the video wall which takes up alot of bandwidth. 
+You can restore one or all of the video when the network becomes better.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Wireless network is very unstable, it is recommended that you switch to wired mode)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close hd mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you network bandwidth can not support hd mode, close hd mode?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System cpu busy, we recommend that you turn off some of the higher occupancy cpu procedures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your cpu is very busy, it is recommended that you reduce the frame rate or lower the video quality levels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoWallBar</name>
+    <message>
+        <source>1 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>9 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>13 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the video wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play all </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play all</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KVideoWallDefault</name>
+    <message>
+        <source>There is no video wall currently!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exit full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open video wall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Reminder]:
+1. Only %1, %2, %3 can open; 
+2. Too many videos will take up much network bandwidth.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1202,6 +2545,41 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginCore</name>
+    <message>
+        <source>Network initialization failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to register servant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to connect to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program initialization failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server no response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 is not ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network exception</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1255,39 +2633,7 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>LoginLib</name>
     <message>
-        <source>Network initialization failure</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Connection to the server failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed to register servant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed to connect to %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Program initialization failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The %1 is not ready</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server no response</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network exception</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1429,6 +2775,209 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Main video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaPicFrame</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the %1 can start media</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the media file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayList</name>
+    <message>
+        <source>play list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add To List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del From List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>by order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>single cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>random</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open the path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the media file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayer</name>
+    <message>
+        <source>Another media sharing is still going on, &quot;%1&quot; was not started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaShareUI</name>
+    <message>
+        <source>You have not begun media sharing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the %1 can start media</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no media sharing currently!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is video sharing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has %2 media sharing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>resumed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open &quot;%1&quot; failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaToolBar</name>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paly/Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>original size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scaling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>playing:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip: Adjust the volume will affect all participants.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip: The video is %1, %2 mode can not be set.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1937,6 +3486,40 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>MenuWid</name>
+    <message>
+        <source>Follow the speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specially Participant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No switchable video</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MonitorPollingSetDlg</name>
+    <message>
+        <source>Video polling settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MutePrompt</name>
     <message>
         <source>Mute prompt</source>
@@ -1952,6 +3535,77 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MypicsWidget</name>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save picture as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoticeLib</name>
+    <message>
+        <source>Failed to broadcast the notice: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to stop the notice: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoticeUI</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter valid information!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotifyChangeImgModeDlg</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen image transfer is a bit slow. You can switch to &quot;Speed priority&quot; mode, reduce the quality to improve the transmission speed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep unchanged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotifyWidget</name>
+    <message>
+        <source>Microsoft yahei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I know!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2031,6 +3685,29 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PPTAnimaSUI</name>
+    <message>
+        <source>PPT animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Animation </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable PPT animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable PPT animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(keeping the PPT animation, will make the file bigger and transfer slower)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2174,6 +3851,149 @@ Double-click the also can switch!</source>
         <source>Answers</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&lt;br /&gt;%1 %2&lt;hr&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveScreen</name>
+    <message>
+        <source>To be %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give up control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel request </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Reminder]: Only the %1 can start screen sharing. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen owner:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Controler:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Currently no screen sharing)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote control request has been submitted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancellation of remote control request has been submitted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Request for marking screen  has been submitted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancellation of requesting for marking screen  has been submitted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 sharing the screen, you can click here to follow interface and watch remote screen!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has started screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has ended screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; granted the remote control permissions to the &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has given up the remote control permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has withdrawn the remote control permissions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your remote-control request failed! (Someone is requesting.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your remote-control request was rejected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to request remote control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to give up remote control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to request for marking screen </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has started screen mark.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has stopped screen mark.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecordDescPage</name>
@@ -2298,6 +4118,21 @@ Double-click the also can switch!</source>
     </message>
 </context>
 <context>
+    <name>ResolutionSetting</name>
+    <message>
+        <source>Resolution setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your resolution has gone beyond the range of screen sharing, please choose the appropriate resolution:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolutions of support:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RightBarItem</name>
     <message>
         <source>Float</source>
@@ -2305,6 +4140,110 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>Automatic close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RollCallLib</name>
+    <message>
+        <source>Network exception</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RollCallRsp</name>
+    <message>
+        <source>&quot;%1&quot;It is roll calling now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RollCallUI</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no other attendees, cannot proceed the roll-call!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call is stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call duration %1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The roll call hasn&apos;t started yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Responded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;It is roll calling now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;Start the roll call has stopped!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call sponsor: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call start time: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call time of duration: %1s
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of attendees: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Responded number: %1 
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+-----Deatil description-----
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1roll-call results(%2).txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Txt (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to open the target file!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2324,7 +4263,200 @@ Double-click the also can switch!</source>
     </message>
 </context>
 <context>
+    <name>SMSInvite</name>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The receiver SMS number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check SMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting to be sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number cannot be blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number you entered is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The phone number is incorrect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not properly check the sending user</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SMSText</name>
+    <message>
+        <source>%1 invites you to participate [%2] start at %3, computer join link:%4, if you only use the phone to join, please call %5 and enter the password %6.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMSText</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCtrlReqDlg</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow control req</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grant permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reject the request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is requesting for remote-control permission...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You reject &quot;%1&quot;&apos;s requesting for remote-control permission.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenMarkView</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marks exceeded the maximum number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strokes exceeds the maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScreenShareUI</name>
+    <message>
+        <source>Screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen sharing is stopped, restart again?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSharer</name>
+    <message>
+        <source>[Reminder]:
+1. Only the %1 can start screen sharing; 
+2. Screen sharing will temporarily remove your windows desktop background, recoving after the sharing. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have not begun screen sharing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quality priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Start sharing</source>
         <translation type="unfinished"></translation>
@@ -2334,11 +4466,57 @@ Double-click the also can switch!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>currently Is &quot;%1&quot; mode, you can switch to &quot;%2&quot; mode, which will ensure that participants follow and watch your screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change to &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; started the screen sharing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Start sharing success! 
+
+To ensure the smooth screen sharing, your video is temporarily closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start sharing your computer screen in this %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; ended the screen sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; are requesting for remote-control permission.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; canceled the requesting for remote-control permission. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully granted screen control permission to &quot;%1&quot; .</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully  withdraw &quot;%1&quot;&apos;s permission of remote control.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; gave up the remote control permission.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2347,6 +4525,30 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>Failed to end sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed set &apos;Allow control req&apos; state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to assign the permission of remote control </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to withdraw the permission of remote control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to start screen marking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to end screen marking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The meeting asks you to share your screen. Share it now?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2359,6 +4561,41 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>There is no screen sharing currently!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSharerToolBar</name>
+    <message>
+        <source>End sharing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Sharer)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Withdraw permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When only one person that you can not start mark.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2386,6 +4623,13 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>Failed to upload! (FSErr:%1,%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShareManager</name>
+    <message>
+        <source>the program you are sharing has been closed, program sharing will over!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2550,6 +4794,60 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>%1 delay =%2ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VideoPollingSetDlg</name>
+    <message>
+        <source>Video polling settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video polling status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync polling status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has started polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VideoUI</name>
+    <message>
+        <source>paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>speed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2737,6 +5035,149 @@ Double-click the also can switch!</source>
     </message>
 </context>
 <context>
+    <name>allQuesUi</name>
+    <message>
+        <source>All question</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ansCombox</name>
+    <message>
+        <source>All type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ansExport</name>
+    <message>
+        <source>The sum of not replyed questions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sum of replyed questions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sum of published questions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sum of all questions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask person</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deal person</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deal time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply content</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ansTableWidget</name>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questioner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answerer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click to sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unpublish this question?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>answerOperCell</name>
+    <message>
+        <source>Answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpublish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>applyDemoDlg</name>
     <message>
         <source>Tip</source>
@@ -2824,6 +5265,194 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bridgeInvite</name>
+    <message>
+        <source>Online bridge terminals:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No bridge online!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has entered the %1, nike name:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are participating &quot;%1&quot;&apos;s %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Have been invited, please wait to enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDLE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending the message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>callInvite</name>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- for Ext.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically send SMS when call failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call selected number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number cannot be blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone number is wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Currently you do not have the permission of call out, if you want you can turn on this feature in Advanced options!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Didn&apos;t correctly select the call number</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>chattext</name>
+    <message>
+        <source>[expression]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Picture]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send message:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>clientOperCell</name>
+    <message>
+        <source>&lt;a href=&apos;cancel&apos;&gt;Cancel&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;pause&apos;&gt;Pause&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;continue&apos;&gt;Continue&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;download&apos;&gt;Re-download&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;upload&apos;&gt;Re-upload&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;open&apos;&gt;Open&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;openDir&apos;&gt;Open the folder&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open file failed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3067,6 +5696,73 @@ if not checked, the participant can not speak untill the %1 approval</source>
     </message>
 </context>
 <context>
+    <name>fileTransfSvr</name>
+    <message>
+        <source>Server conversion state: preparing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server document conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server document conversion state:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show local err reason</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local document conversion failure reason:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server conversion state: Uploading...%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server conversion state: Pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server conversion state: Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server conversion success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server conversion failure(%1), You can use screen sharing instead of document present.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to cancel server conversion!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>httpCmdMgr</name>
     <message>
         <source>Successful response</source>
@@ -3194,6 +5890,138 @@ if not checked, the participant can not speak untill the %1 approval</source>
     </message>
     <message>
         <source>Get %1 invitation information failed! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>linkInvite</name>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click on the &quot;copy&quot; button, copy it to clip-board. Then send to the person who you want to invite, through an instant communication tool(such as MSN,SKYPE,QQ...).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully copied it to windows Clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>linkManDlg</name>
+    <message>
+        <source>Address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a contact:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintain Contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search with nickname or phone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Public address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personal address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registered users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current page does not have any selected contact.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In the invite others can&apos;t add yourself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>logQues</name>
+    <message>
+        <source>Ask Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>logQuesUi</name>
+    <message>
+        <source>Your question will be submitted to %1, %2, %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content cannot be empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content can&apos;t contain more than 200 words.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please set a question type first!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You already exceed %1 words!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can still enter %1 words!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your question is not submitted, do you still want to close?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3491,6 +6319,14 @@ if not checked, the participant can not speak untill the %1 approval</source>
         <source>Detects the interface without any operation, the program automatically switches to &apos;follow the %1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presentation docs is uploading ,leave the %1 now , docs will be deleted, close whether or not ?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>menuForm</name>
@@ -3641,6 +6477,144 @@ primary video</source>
     </message>
 </context>
 <context>
+    <name>myQuesUi</name>
+    <message>
+        <source>My question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I will ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click button &quot;I will ask&quot; to ask questions , %1/%2/%3 will see and reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit the question failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>nRealTimeComUI</name>
+    <message>
+        <source>Unanswered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question type: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AnswerQuestion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unanswered(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answered(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Published(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Html (*.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data export success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the host to perform this operation!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove all questions?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You reply this question fails!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You modify this question fails!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this question failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publish this question failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UnPublish this question failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify question types failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>netSetCombox</name>
     <message>
         <source>No proxy</source>
@@ -3656,9 +6630,62 @@ primary video</source>
     </message>
 </context>
 <context>
+    <name>operItem</name>
+    <message>
+        <source>&lt;a href=&apos;down&apos;&gt;Download&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;a href=&apos;del&apos;&gt;Delete&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;span style=&apos;color:#AAAAAA;text-decoration:underline&apos;&gt;Delete&lt;/span&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>operateWidget</name>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>popMenuCtrl</name>
     <message>
         <source>More...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>problemClassfy</name>
+    <message>
+        <source>Question type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can add the question types in below, such as (price issue, questions  to manager tarlo...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4005,6 +7032,68 @@ primary video</source>
     </message>
 </context>
 <context>
+    <name>quesOpeUi</name>
+    <message>
+        <source>Questioner:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answerer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unpublish this question?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit content cannot be empty, Please enter the content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can&apos;t answer this question now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your answer is not submitted, do you still want to close?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quesText</name>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>publiced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>remoteSettingDlg</name>
     <message>
         <source>device selection</source>
@@ -4095,6 +7184,53 @@ primary video</source>
     </message>
     <message>
         <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>screenMarkToolbar</name>
+    <message>
+        <source>Drag to scroll around</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single arrow line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hollow Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all marking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop mark</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4498,6 +7634,33 @@ primary video</source>
     </message>
 </context>
 <context>
+    <name>typeModifyUi</name>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many question type.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question type %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question types can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question types that can not be duplicated!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>userStatusWidget</name>
     <message>
         <source>%1 time out!</source>
@@ -4589,6 +7752,36 @@ primary video</source>
     </message>
     <message>
         <source>&quot;%1&quot; left this %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>videoUiBar</name>
+    <message>
+        <source>Switch video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take a photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>videoui</name>
+    <message>
+        <source>[Use] when the number of open the video participants is more than interface can be displayed quantities, Video polling feature automatically replaced regularly watch object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video polling interval[30-99s]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
