@@ -68,6 +68,8 @@ CMarkToolBar::CMarkToolBar(bool sharerSide, QWidget* parent, ScreenViewServices 
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_services(std::move(services))
 {
     qRegisterMetaType<CMarkToolBar::JobType>("CMarkToolBar::JobType");
+    // The keyboard stays with the mark layer (Escape ends the sharer's marking).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // Without a compositor a translucent window shows black: the bar stays opaque there.
     setAttribute(Qt::WA_TranslucentBackground, false);
     buildForm();

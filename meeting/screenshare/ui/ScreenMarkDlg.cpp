@@ -1,9 +1,11 @@
 #include "meeting/screenshare/ui/ScreenMarkDlg.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/QScrollAreaDragHandler.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,7 +72,9 @@ void ScreenMarkView::setSourceImage(const QImage& picture)
     rebuildCanvas();
     if (!m_picture.isNull()) {
         placeToolBar();
-        if (m_markEnabled)
+        // A layer still hidden shows its bar when it shows (showEvent): a window manager
+        // keeps a bar above its layer only when the layer was there first.
+        if (m_markEnabled && isVisible())
             m_toolBar->show();
     }
 }
@@ -343,7 +347,7 @@ void ScreenMarkView::hideEvent(QHideEvent* e)
 
 ScreenMarkDlg::ScreenMarkDlg(bool sharerSide, QWidget* parent, Qt::WindowFlags flags,
                              ScreenViewServices services)
-    : QDialog(parent, flags)
+    : QDialog(parent, flags), m_services(services), m_sharerSide(sharerSide)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
@@ -361,9 +365,88 @@ ScreenMarkDlg::ScreenMarkDlg(bool sharerSide, QWidget* parent, Qt::WindowFlags f
     if (share)
         connect(share, &VScreenShare::s_GetSharerSrcPicRsp, this, &ScreenMarkDlg::slot_GetSharerSrcPic);
     connect(m_view, &ScreenMarkView::s_mouseDoubleClick, this, &ScreenMarkDlg::s_mouseDoubleClick);
+    if (m_sharerSide)
+        m_view->installEventFilter(this);
+}
+
+ScreenMarkDlg::~ScreenMarkDlg()
+{
+    // The floating bar goes back before the layer takes its windows with it.
+    if (m_hostsFloatBar) {
+        KFloatBar* bar = KFloatBar::instance();
+        bar->setAttribute(Qt::WA_ShowWithoutActivating, m_floatBarQuiet);
+        bar->setHost(m_floatBarHost);
+    }
 }
 
 void ScreenMarkDlg::slot_GetSharerSrcPic(const QByteArray&, const QSize&)
 {
     show();
+    if (!m_sharerSide)
+        return;
+    KFloatBar* bar = KFloatBar::instance();
+    if (!m_hostsFloatBar) {
+        m_floatBarHost = bar->parentWidget();
+        m_floatBarQuiet = bar->testAttribute(Qt::WA_ShowWithoutActivating);
+        m_hostsFloatBar = true;
+        bar->setAttribute(Qt::WA_ShowWithoutActivating);
+        bar->setHost(this);
+    }
+    // Escape reaches the layer without a click first.
+    raise();
+    activateWindow();
+    m_view->setFocus();
+    raiseBars();
+}
+
+void ScreenMarkDlg::reject()
+{
+    if (!m_sharerSide)
+        return;
+    zlog::ScreenShr.info("mark layer: Escape stops marking");
+    if (VScreenShare* share = m_services.module())
+        share->stopMarked();
+}
+
+bool ScreenMarkDlg::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (m_sharerSide && (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate))
+        QTimer::singleShot(0, this, &ScreenMarkDlg::raiseBars);
+    // A bar the window manager gave the keyboard (shown, or clicked) hands it back: Escape
+    // belongs to the layer.
+    if (m_sharerSide && e->type() == QEvent::WindowDeactivate)
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (isVisible() && active && (active == m_view->toolBar() || active == KFloatBar::instance()))
+                activateWindow();
+        });
+    return handled;
+}
+
+bool ScreenMarkDlg::eventFilter(QObject* watched, QEvent* e)
+{
+    // A window manager raises a window that is clicked: the bars go back above it.
+    if (watched == m_view && e->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, this, &ScreenMarkDlg::raiseBars);
+    return QDialog::eventFilter(watched, e);
+}
+
+void ScreenMarkDlg::raiseBars()
+{
+    if (CMarkToolBar* bar = m_view->toolBar(); bar->isVisible()) {
+        // Shown with the layer, the bar reached the window manager before the layer it
+        // belongs to: shown again, it is managed as the layer's own window.
+        if (!m_barRemapped) {
+            m_barRemapped = true;
+            bar->hide();
+            bar->show();
+        }
+        bar->raise();
+    }
+    if (KFloatBar* floating = KFloatBar::instance(); floating->isVisible())
+        floating->raise();
+    // A bar shown again may have taken the keyboard: Escape belongs to the layer.
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
 }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -90,6 +91,7 @@ class ScreenMarkDlg : public QDialog {
   public:
     ScreenMarkDlg(bool sharerSide, QWidget* parent, Qt::WindowFlags flags,
                   ScreenViewServices services = ScreenViewServices::runDefaults());
+    ~ScreenMarkDlg() override;
 
     void setSourceImage(const QImage& picture) { m_view->setSourceImage(picture); }
     void setMarkEnabled(bool enabled) { m_view->setMarkEnabled(enabled); }
@@ -100,9 +102,27 @@ class ScreenMarkDlg : public QDialog {
 
   public slots:
     void slot_GetSharerSrcPic(const QByteArray& data, const QSize& size);
-    // Escape leaves the dialog open: it goes only when its maker deletes it.
-    void reject() override {}
+    // Escape (and a close by the window manager) never closes the dialog: it goes only when
+    // its maker deletes it. On the sharer's side it asks to stop marking, as "Stop mark"
+    // does; the stop's notice then ends the dialog.
+    void reject() override;
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The sharer's full-screen layer covers the screen: its mark tool bar and the floating
+    // bar stay above it, whatever raised the layer (showing it, a click on it). Both are
+    // windows of the layer while it shows (the floating bar is lent to it), so that a window
+    // manager keeps them above it, in whatever layer it puts a window of the screen's size.
+    void raiseBars();
+
+    ScreenViewServices m_services;
+    bool m_sharerSide = false;
+    bool m_hostsFloatBar = false;
+    bool m_floatBarQuiet = false;
+    bool m_barRemapped = false;
+    QPointer<QWidget> m_floatBarHost;
     ScreenMarkView* m_view = nullptr;
 };

@@ -8,8 +8,9 @@
 # (Bob sees the middle ninth of her screen), which she moves by its frame's tab. Bob asks
 # for control, Ann grants it in the request dialog, and Bob's click inside the moved area
 # must land on Ann's screen at the matching point, on a window of her run; Ann takes
-# control back from the sharer's bar, then starts marking from it and Bob sees the
-# marking begin.
+# control back from the sharer's bar, then, under a window manager, starts marking from
+# it, draws a stroke Bob receives, ends the marking from the sharer's bar, marks again and
+# ends it by Escape, and the share goes on.
 #
 #   tests/meeting/screenshare/scenarios/run-launcher-sharer.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (the run's log, Bob's output and pictures, shots).
@@ -198,12 +199,55 @@ steps() {
     { fail "the click on \"Withdraw permission\" took nothing back"; return; }
   waited bob-control-back 60 || { fail "Bob kept control"; return; }
 
-  # Ann marks from the sharer's bar.
+  # Ann marks from the sharer's bar, under a plain window manager as users have one: the
+  # full-screen mark layer must leave the mark bar and the sharer's bar above it.
+  meeting_run_openbox "$work/openbox.log" || { fail "openbox did not start"; return; }
   # The bar slides away: the pointer first touches the screen's top edge above the button.
+  local from
+  from=$(($(wc -l <"$log") + 1))
   meeting_run_click_place_until "$work/ann" "Sharer bar" startMarkBtn 'startMarked\.\.\.' top ||
     { shot no-mark; fail "the click on \"Mark\" started no marking"; return; }
   waited bob-saw-marking 90 || fail "Bob did not see the marking begin"
+  logged_after "$from" 'Mark layer: "picture" at' 60 || { shot no-layer; fail "no mark layer"; return; }
   shot marking
+  # A pencil stroke over the frozen picture reaches Bob.
+  meeting_run_pointer_to 700 500 && xdotool mousedown 1 &&
+    for step in 1 2 3 4; do meeting_run_pointer_to $((700 + step * 40)) $((500 + step * 20)); done
+  xdotool mouseup 1
+  logged_after "$from" 'sendMarkData\.\.\.' 30 || { shot no-stroke; fail "the stroke sent no mark"; return; }
+  waited bob-saw-mark 60 || fail "Bob did not see Ann's mark"
+  shot marked
+  # The sharer's bar comes down over the layer and ends the marking; the share goes on.
+  meeting_run_click_place_until "$work/ann" "Sharer bar" stopMarkBtn 'stopMarked\.\.\.' top ||
+    { shot no-stop; fail "the sharer's bar did not end the marking"; return; }
+  waited bob-saw-marking-end 60 || fail "Bob did not see the marking end"
+  shot mark-stopped
+  # Once more, ended by Escape.
+  from=$(($(wc -l <"$log") + 1))
+  meeting_run_click_place_until "$work/ann" "Sharer bar" startMarkBtn 'startMarked\.\.\.' top ||
+    { shot no-mark-again; fail "the second click on \"Mark\" started no marking"; return; }
+  waited bob-saw-marking-again 90 || fail "Bob did not see the second marking begin"
+  logged_after "$from" 'Mark layer: "picture" at' 60 || { shot no-layer-again; fail "no second mark layer"; return; }
+  # The window manager gives the new layer the keyboard a moment after it shows: a key
+  # pressed before that goes elsewhere, and the user presses it again.
+  local ended=
+  for _ in 1 2 3 4 5 6; do
+    xdotool key Escape
+    logged_after "$from" 'stopMarked\.\.\.' 3 && { ended=1; break; }
+  done
+  [ -n "$ended" ] || { shot no-escape; fail "Escape did not end the marking"; return; }
+  waited bob-saw-escape-end 60 || fail "Bob did not see the marking end after Escape"
+  waited bob-still-sharing 30 || fail "the share did not go on after the marking"
+  tail -n +"$from" "$log" | grep -aq 'Stop screen share' && fail "the share stopped with the marking"
+  shot after-escape
+}
+# 0 once the log has a line matching PATTERN from line FROM on (within SECONDS).
+logged_after() { # from pattern seconds
+  for _ in $(seq 1 $((${3:-60} * 10))); do
+    tail -n +"$1" "$log" | grep -aqE "$2" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 steps
 scenario_client_wait bob || fail "Bob's scenario failed"

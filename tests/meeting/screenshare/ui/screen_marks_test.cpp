@@ -224,12 +224,21 @@ TEST_F(MarkViewTest, ForbiddingMarksDropsTheStrokeAndHidesTheBar)
     EXPECT_FALSE(bar()->isVisible()) << "a new picture does not bring the bar back";
 }
 
-TEST_F(MarkViewTest, EscapeLeavesTheDialogOpen)
+// Escape and a close by the window manager leave the dialog open: on the sharer's layer
+// they ask to stop marking (the stop's notice then ends the layer), on a viewer's nothing.
+TEST_F(MarkViewTest, EscapeStopsTheSharersMarkingAndLeavesTheDialogOpen)
 {
-    open(true);
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(dlg.get(), &esc);
-    EXPECT_TRUE(dlg->isVisible());
+    for (const bool sharerSide : {true, false}) {
+        SCOPED_TRACE(sharerSide ? "sharer" : "viewer");
+        open(sharerSide);
+        world.share.calls.clear();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &esc);
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->close();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(world.share.calls, sharerSide ? QStringList({"stopMark", "stopMark"}) : QStringList());
+    }
 }
 
 TEST_F(MarkViewTest, TheSharersEmptyPictureStillShowsTheDialog)
