@@ -2,56 +2,29 @@
 
 #include "launcher/LauncherLog.h"
 #include "platform/MeetParamKeys.h"
+#include "platform/MeetParamText.h"
 #include "platform/TextHelpers.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-bool base64DecodeText(const std::string& in, std::string& out)
-{
-    out.clear();
-    std::string decoded;
-    if (!decodeBase64(in, decoded))
-        return false;
-    out.assign(decoded.c_str()); // up to the first zero byte; padding decodes to zeros
-    return !out.empty();
-}
-
-bool base64EncodeText(const std::string& in, std::string& out)
-{
-    out.clear();
-    encodeBase64(in, out);
-    return !out.empty();
-}
-
 bool decodeCmdString(const std::string& command, std::string& prefix, std::string& text)
 {
-    prefix.clear();
-    text.clear();
-    std::string head = command.substr(0, 4);
-    for (char& c : head)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const size_t colon = command.find(':');
-    if (head != "ztmt" || colon == std::string::npos || colon < 4) {
-        logDownLoadError("unknow cmd prefix!");
-        return false;
-    }
-    prefix = command.substr(0, colon + 1);
-    base64DecodeText(command.substr(colon + 1), text);
-    if (!text.empty() && text[0] == '-')
-        return true;
-    text.clear();
-    logDownLoadError("unknow decode cmdstr!");
-    return false;
+    QByteArray blobPrefix;
+    QByteArray blobText;
+    const bool ok = decodeMeetParamText(QByteArray::fromStdString(command), blobPrefix, blobText);
+    prefix = blobPrefix.toStdString();
+    text = blobText.toStdString();
+    if (!ok)
+        logDownLoadError(prefix.empty() ? "unknow cmd prefix!" : "unknow decode cmdstr!");
+    return ok;
 }
 
 void encodeCmdString(std::string& command, const std::string& prefix, const std::string& text)
 {
-    std::string encoded;
-    if (!text.empty())
-        base64EncodeText(text, encoded);
-    command = prefix + encoded;
+    command =
+        encodeMeetParamText(QByteArray::fromStdString(prefix), QByteArray::fromStdString(text)).toStdString();
 }
 
 CCmdParamList& CCmdParamList::instance()
@@ -135,24 +108,10 @@ void CCmdParamList::setIntValue(const std::string& key, int value)
 bool CCmdParamList::parseLines(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0)
-            return false;
-        const size_t valueEnd = line.find('=', eq + 1);
-        const std::string value =
-            line.substr(eq + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - eq - 1);
-        if (value.empty())
-            return false;
-        setValueLocked(line.substr(0, eq), value);
-        start = end + 1;
-    }
-    return true;
+    return readMeetParamLines(QByteArray::fromStdString(text),
+                              [this](const QByteArray& key, const QByteArray& value) {
+                                  setValueLocked(key.toStdString(), value.toStdString());
+                              });
 }
 
 bool CCmdParamList::load(const std::string& text)

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
-// Splits "ztmt...:<Base64>" into its prefix (letters as written, colon included) and
-// the decoded parameter text. Logs and returns false for a wrong prefix or a text that
-// does not decode to "-..." lines.
+// The command string as the meeting run reads it (platform/MeetParamText.h): splits it
+// into its prefix (letters as written, colon included) and the decoded parameter text.
+// Logs and returns false for a wrong prefix or a text that does not decode to "-..."
+// lines.
 bool decodeCmdString(const std::string& command, std::string& prefix, std::string& text);
 // prefix + Base64 of text; the prefix alone when the text is empty.
 void encodeCmdString(std::string& command, const std::string& prefix, const std::string& text);
-// Strict Base64: a length that is not a multiple of 4 or a character outside the
-// alphabet decodes to nothing; the decoded text ends at its first zero byte.
-bool base64DecodeText(const std::string& in, std::string& out);
-bool base64EncodeText(const std::string& in, std::string& out);
 
 struct CmdParamEntry {
     int keyClass = 1;
@@ -40,8 +37,8 @@ class CCmdParamList {
     void setIntValue(const std::string& key, int value);
     static int keyClass(const std::string& key);
 
-    // Applies "key=value" lines; a line without key or value stops with false, the
-    // lines before it staying applied.
+    // Applies the "key=value" lines as the meeting run reads them (readMeetParamLines):
+    // a line without "=" stops with false, the lines before it staying applied.
     bool parseLines(const std::string& text);
     // Sets the five defaults, then parseLines.
     bool load(const std::string& text);

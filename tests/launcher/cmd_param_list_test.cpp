@@ -65,11 +65,11 @@ TEST(CmdParamList, LineRules)
         {"-A=x=y\n", true, "-A", "x"},
         {"-A=1", true, "-A", "1"},
         {"-A=1\n", true, "-A", "1"},
-        {"-A=1\n\n", false, "-A", "1"}, // two line feeds at the end
-        {"-A=\n", false, "-A", ""},
-        {"-A=1\n-B\n-C=3", false, "-C", ""}, // applied before the bad
-                                             // line stays
-        {"-A=1\n=2\n", false, "-A", "1"},
+        {"-A=1\n\n-B=2\n\n", true, "-B", "2"}, // empty lines are skipped, as the meeting run does
+        {"-A=\n-B=2\n", true, "-B", "2"},      // an empty value is a value
+        {"-A=1\n-B\n-C=3", false, "-C", ""},   // applied before the bad
+                                               // line stays
+        {"-A=1\n=2\n", true, "", "2"},
         {"-a=1\n-A=2\n", true, "-a", "1"}, // keys are case-sensitive
     };
     for (const Case& c : cases) {

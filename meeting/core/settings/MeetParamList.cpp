@@ -4,34 +4,6 @@
 
 #include <QHash>
 #include <QString>
-#include <string>
-
-bool decodeMeetParamText(const QByteArray& blob, QByteArray& prefix, QByteArray& text)
-{
-    prefix.clear();
-    text.clear();
-    if (blob.left(4).toLower() != "ztmt")
-        return false;
-    const int colon = blob.indexOf(':');
-    if (colon < 4)
-        return false;
-    prefix = blob.left(colon + 1);
-
-    const QByteArray body = blob.mid(colon + 1);
-    std::string decoded;
-    // A damaged group still leaves the groups before it decoded; their text is used.
-    decodeBase64(std::string(body.constData(), static_cast<size_t>(body.size())), decoded);
-    text = QByteArray(decoded.c_str()); // up to the first zero byte
-    return !text.isEmpty() && text.startsWith('-');
-}
-
-QByteArray encodeMeetParamText(const QByteArray& prefix, const QByteArray& text)
-{
-    const QByteArray plain(text.constData()); // up to the first zero byte
-    std::string encoded;
-    encodeBase64(std::string(plain.constData(), static_cast<size_t>(plain.size())), encoded);
-    return prefix + QByteArray(encoded.data(), static_cast<int>(encoded.size()));
-}
 
 MeetParamList& MeetParamList::instance()
 {
@@ -41,16 +13,8 @@ MeetParamList& MeetParamList::instance()
 
 bool MeetParamList::fromText(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> parts = line.split('=');
-        if (parts.size() < 2)
-            return false;
-        setValue(parts.at(0), parts.at(1));
-    }
-    return true;
+    return readMeetParamLines(
+        text, [this](const QByteArray& key, const QByteArray& value) { setValue(key, value); });
 }
 
 QByteArray MeetParamList::toText(int classMask) const

@@ -3,20 +3,11 @@
 #pragma once
 
 #include "platform/MeetParamKeys.h"
+#include "platform/MeetParamText.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-
-// What a blob written without a prefix of its own starts with.
-inline constexpr char kDefaultMeetParamPrefix[] = "ztmt:";
-
-// Splits a blob into its prefix (up to and including the first ":") and the decoded
-// parameter text (up to its first zero byte). False for a wrong tag, a missing colon,
-// a body that does not decode or a text that does not begin with "-"; the prefix is
-// handed back whenever the tag and the colon were found.
-bool decodeMeetParamText(const QByteArray& blob, QByteArray& prefix, QByteArray& text);
-QByteArray encodeMeetParamText(const QByteArray& prefix, const QByteArray& text);
 
 struct MeetParamEntry {
     int keyClass = MeetParamClassRun;
@@ -36,8 +27,8 @@ class MeetParamList {
     // The parameters of this run.
     static MeetParamList& instance();
 
-    // Adds the "key=value" lines; stops with false at a line without "=", keeping the
-    // entries of the lines before it.
+    // Adds the "key=value" lines as readMeetParamLines reads them; stops with false at a
+    // line without "=", keeping the entries of the lines before it.
     bool fromText(const QByteArray& text);
     // The lines of the entries whose class lies within classMask.
     QByteArray toText(int classMask) const;

@@ -56,7 +56,7 @@ TEST(MeetParamBlobTest, DecodeTable)
         {"ztmt:", false, "ztmt:", ""},
         {"ztmt:" + body + "\n", false, "ztmt:", ""}, // trailing line break: length not a multiple of 4
         {"ztmt:" + body.left(body.size() - 1), false, "ztmt:", ""},
-        {"ztmt:" + base64("MEET=1\n"), false, "ztmt:", "MEET=1\n"}, // must begin with a dash
+        {"ztmt:" + base64("MEET=1\n"), false, "ztmt:", ""}, // must begin with a dash
         {"ztmt:" + base64(QByteArray("-A=1\n\0-B=2\n", 11)), true,
          "ztmt:", "-A=1\n"}, // zero byte ends the text
         {"ztmt:" + base64(QByteArray("\0-A=1\n", 6)), false, "ztmt:", ""},
