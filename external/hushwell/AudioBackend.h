@@ -35,6 +35,14 @@ class CaptureStream {
 class PlaybackStream {
   public:
     virtual ~PlaybackStream() = default;
+    // Blocks until count samples fit without waiting, so that the caller prepares them
+    // when the device needs them; false when the stream failed or was interrupted. A
+    // stream whose write paces itself returns at once.
+    virtual bool waitForRoom(int count)
+    {
+        (void)count;
+        return true;
+    }
     virtual bool write(const int16_t* samples, int count) = 0;
     virtual void interrupt() = 0;
     // About how long a written sample waits before it is heard, ms.

@@ -38,8 +38,15 @@ bool ReceiveMixer::push(const uint8_t* data, size_t size)
     }
     Sender& sender = *it->second;
     sender.idleTicks = 0;
-    if (sender.playing && distance(sender.next, header.sequence) < 0)
+    if (sender.playing && distance(sender.next, header.sequence) < 0) {
+        // Later than the cushion allows: the next talk spurt starts with one frame more.
+        if (!sender.grewThisSpurt && sender.cushion < kMaxCushion) {
+            ++sender.cushion;
+            sender.grewThisSpurt = true;
+        }
+        sender.calmTicks = 0;
         return false;
+    }
     if (sender.frames.empty())
         sender.base = header.sequence;
     // Keys count from base so that the map stays in play order across the 16-bit wrap.
@@ -53,7 +60,7 @@ bool ReceiveMixer::push(const uint8_t* data, size_t size)
     }
     sender.frames[static_cast<uint16_t>(header.sequence - sender.base)].assign(packet, packet + packetBytes);
     if (sender.frames.size() > static_cast<size_t>(kMaxDepth)) {
-        while (sender.frames.size() > static_cast<size_t>(kStartDepth))
+        while (sender.frames.size() > static_cast<size_t>(sender.cushion))
             sender.frames.erase(sender.frames.begin());
         sender.next = static_cast<uint16_t>(sender.base + sender.frames.begin()->first);
     }
@@ -63,9 +70,10 @@ bool ReceiveMixer::push(const uint8_t* data, size_t size)
 bool ReceiveMixer::playOne(Sender& sender, int16_t* out)
 {
     if (!sender.playing) {
-        if (sender.frames.size() < static_cast<size_t>(kStartDepth))
+        if (sender.frames.size() < static_cast<size_t>(sender.cushion))
             return false;
         sender.playing = true;
+        sender.grewThisSpurt = false;
         sender.concealed = 0;
         sender.next = static_cast<uint16_t>(sender.base + sender.frames.begin()->first);
     }
@@ -85,6 +93,10 @@ bool ReceiveMixer::playOne(Sender& sender, int16_t* out)
         sender.decoder.decode(due->second.data(), due->second.size(), out);
         sender.frames.erase(due);
         sender.concealed = 0;
+        if (++sender.calmTicks >= kCalmTicks) {
+            sender.calmTicks = 0;
+            sender.cushion = std::max(kMinCushion, sender.cushion - 1);
+        }
     } else {
         if (sender.frames.empty() && sender.concealed >= kMaxConcealed) {
             sender.playing = false;
@@ -117,6 +129,13 @@ bool ReceiveMixer::mix(int16_t* frame)
     }
     m_limiter.process(sum.data(), frame, kFrameSamples);
     return any;
+}
+
+int ReceiveMixer::cushion(uint32_t streamId) const
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    auto it = m_senders.find(streamId);
+    return it == m_senders.end() ? 0 : it->second->cushion;
 }
 
 size_t ReceiveMixer::senderCount() const

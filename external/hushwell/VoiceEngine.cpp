@@ -720,6 +720,9 @@ bool VoiceEngine::playoutFrame(PlaybackStream& stream)
     int16_t frame[kFrameSamples];
     int16_t extra[kFrameSamples];
     int32_t sum[kFrameSamples];
+    // The frame is taken from the jitter buffer once the speaker has room for it.
+    if (!stream.waitForRoom(kFrameSamples))
+        return false;
     m_mixer.mix(frame);
     std::copy(std::begin(frame), std::end(frame), sum);
     {

@@ -1,13 +1,12 @@
 #include "PulseBackend.h"
 #include "FrameHeader.h"
 #include "PulseCapture.h"
+#include "PulsePlayback.h"
 #include "platform/PulseSession.h"
 
 #include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 
-#include <atomic>
-#include <chrono>
+#include <vector>
 
 namespace hushwell {
 
@@ -19,6 +18,7 @@ using platform::PulseSession;
 constexpr uint32_t kBytesPerMs = kSampleRateHz / 1000 * 2;
 constexpr uint32_t kCaptureFragmentMs = 20;
 constexpr uint32_t kPlaybackTargetMs = 40;
+constexpr uint32_t kPlaybackRequestMs = 10;
 
 void addSource(pa_context*, const pa_source_info* info, int eol, void* data)
 {
@@ -36,31 +36,6 @@ void addSink(pa_context*, const pa_sink_info* info, int eol, void* data)
     static_cast<std::vector<AudioDevice>*>(data)->push_back(
         {info->name, info->description ? info->description : info->name});
 }
-
-struct SimpleFree {
-    void operator()(pa_simple* s) const { pa_simple_free(s); }
-};
-using SimpleHandle = std::unique_ptr<pa_simple, SimpleFree>;
-
-const pa_sample_spec kSpec = {PA_SAMPLE_S16LE, kSampleRateHz, 1};
-
-class PulsePlayback : public PlaybackStream {
-  public:
-    explicit PulsePlayback(SimpleHandle handle) : m_handle(std::move(handle)) {}
-    bool write(const int16_t* samples, int count) override
-    {
-        if (m_interrupted.load())
-            return false;
-        int error = 0;
-        return pa_simple_write(m_handle.get(), samples, static_cast<size_t>(count) * 2, &error) >= 0;
-    }
-    void interrupt() override { m_interrupted.store(true); }
-    int latencyMs() const override { return static_cast<int>(kPlaybackTargetMs); }
-
-  private:
-    SimpleHandle m_handle;
-    std::atomic<bool> m_interrupted{false};
-};
 
 } // namespace
 
@@ -99,21 +74,7 @@ std::unique_ptr<CaptureStream> PulseBackend::openCapture(const std::string& id, 
 
 std::unique_ptr<PlaybackStream> PulseBackend::openPlayback(const std::string& id, std::string& error)
 {
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = kPlaybackTargetMs * kBytesPerMs;
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = 10 * kBytesPerMs;
-    attr.fragsize = static_cast<uint32_t>(-1);
-    int code = 0;
-    SimpleHandle handle(pa_simple_new(nullptr, "Hushwell", PA_STREAM_PLAYBACK,
-                                      id.empty() ? nullptr : id.c_str(), "voice playout", &kSpec, nullptr,
-                                      &attr, &code));
-    if (!handle) {
-        error = pa_strerror(code);
-        return nullptr;
-    }
-    return std::make_unique<PulsePlayback>(std::move(handle));
+    return PulsePlayback::open(id, kPlaybackTargetMs * kBytesPerMs, kPlaybackRequestMs * kBytesPerMs, error);
 }
 
 } // namespace hushwell

@@ -1,6 +1,6 @@
 // The PulseAudio backend (also serves PipeWire desktops through their PulseAudio
 // server). Devices are the server's sinks and sources without the monitor sources,
-// named by their descriptions. Each stream is its own blocking connection, so the
+// named by their descriptions. Each stream is its own connection, so the
 // engine's capture and playout threads each own one.
 #pragma once
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "AudioBackend.h"
+#include "PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -33,15 +34,12 @@ class PulseCapture : public CaptureStream {
 
   private:
     PulseCapture() = default;
-    static void onContextState(pa_context* context, void* self);
-    static void onStreamState(pa_stream* stream, void* self);
     static void onReadable(pa_stream* stream, size_t bytes, void* self);
     // Moves what the server sent into m_pending; false when the stream failed.
     bool takeArrived();
     bool usable() const;
 
-    pa_threaded_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
+    std::unique_ptr<PulseConnection> m_connection;
     pa_stream* m_stream = nullptr;
     // Bytes the reader waits for; the read call-back wakes it only once they are there.
     size_t m_wantedBytes = 0;

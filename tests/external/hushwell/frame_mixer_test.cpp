@@ -134,22 +134,69 @@ TEST(OpusCodec, PacketOfAnotherDurationIsRefusedNotOverrun)
     EXPECT_EQ(rmsDbfs(out), -120) << "a refused packet leaves silence";
 }
 
-TEST(ReceiveMixer, SenderStartsAfterTwoFramesAndPlaysInOrderDespiteReordering)
+TEST(ReceiveMixer, SenderStartsOnItsFirstFrameAndPlaysInOrderDespiteReordering)
 {
     ReceiveMixer mixer;
     ToneSender sender(7, 440);
-    bool played = true;
+    bool played = false;
+    EXPECT_EQ(mixLevel(mixer, &played), -120);
+    EXPECT_FALSE(played) << "nothing heard yet";
     ASSERT_TRUE(push(mixer, sender.frame(100)));
-    mixLevel(mixer, &played);
-    EXPECT_FALSE(played) << "one frame is not yet a cushion";
+    EXPECT_EQ(mixer.cushion(7), ReceiveMixer::kMinCushion);
+    EXPECT_GT(mixLevel(mixer, &played), -30) << "one frame is the first cushion";
+    EXPECT_TRUE(played);
 
     ASSERT_TRUE(push(mixer, sender.frame(102)));
     ASSERT_TRUE(push(mixer, sender.frame(101)));
-    for (int tick = 0; tick < 3; ++tick) {
+    for (int tick = 0; tick < 2; ++tick) {
         EXPECT_GT(mixLevel(mixer, &played), -30) << "tick " << tick;
         EXPECT_TRUE(played);
     }
     EXPECT_FALSE(push(mixer, sender.frame(101))) << "a frame after its turn is late";
+}
+
+// Frames later than the cushion deepen it for the next talk spurt, one frame per spurt
+// up to its limit; half a minute of play on time takes one frame off again.
+TEST(ReceiveMixer, LateFramesDeepenTheCushionAndCalmPlayShrinksIt)
+{
+    ReceiveMixer mixer;
+    ToneSender sender(5, 440);
+    uint16_t seq = 0;
+    bool played = false;
+    for (int spurt = 1; spurt <= ReceiveMixer::kMaxCushion + 1; ++spurt) {
+        const int cushion = mixer.cushion(5) == 0 ? ReceiveMixer::kMinCushion : mixer.cushion(5);
+        EXPECT_EQ(cushion, std::min(spurt, ReceiveMixer::kMaxCushion)) << "spurt " << spurt;
+        // The spurt starts only once its cushion is buffered.
+        for (int i = 0; i < cushion; ++i) {
+            mixLevel(mixer, &played);
+            EXPECT_FALSE(played) << "spurt " << spurt << " primed with " << i << " frames";
+            ASSERT_TRUE(push(mixer, sender.frame(seq++)));
+        }
+        mixLevel(mixer, &played);
+        EXPECT_TRUE(played) << "spurt " << spurt;
+        // The rest of the cushion plays; then two frames come after their turn.
+        for (int i = 1; i < cushion; ++i)
+            mixLevel(mixer);
+        mixLevel(mixer); // concealed: the frame due is late
+        EXPECT_FALSE(push(mixer, sender.frame(seq++)));
+        mixLevel(mixer);
+        EXPECT_FALSE(push(mixer, sender.frame(seq++)));
+        // The sender falls quiet and is primed again.
+        for (int tick = 0; tick < ReceiveMixer::kMaxConcealed + 1; ++tick)
+            mixLevel(mixer);
+        seq += 20;
+    }
+    EXPECT_EQ(mixer.cushion(5), ReceiveMixer::kMaxCushion);
+
+    // Half a minute on time: one frame less for the next spurt.
+    for (int i = 0; i < ReceiveMixer::kMaxCushion; ++i)
+        push(mixer, sender.frame(seq++));
+    for (int tick = 0; tick < ReceiveMixer::kCalmTicks; ++tick) {
+        ASSERT_TRUE(push(mixer, sender.frame(seq++)));
+        mixLevel(mixer, &played);
+        ASSERT_TRUE(played) << "tick " << tick;
+    }
+    EXPECT_EQ(mixer.cushion(5), ReceiveMixer::kMaxCushion - 1);
 }
 
 TEST(ReceiveMixer, LostFramesAreConcealedThenTheSenderGoesQuiet)

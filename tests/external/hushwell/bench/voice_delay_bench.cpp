@@ -21,11 +21,13 @@
 //
 //   voice_delay_bench [--bursts N] [--rounds N]     (run under scripts/with-test-env.sh)
 //
+// A loopback round that loses bursts (the sound server missing its turn on a busy
+// machine) is run again, up to three times, keeping the attempt that heard the most.
 // Prints each round's medians (the first two bursts of a path, while buffers settle, are
 // left out), each path's median over the rounds with its spread, then "bench voice_delay
-// baseline=<loopback> ratio=<what the engine adds> goal=<=80ms pass=yes|no". Goal: the
-// engine adds at most 80 ms to the loopback's delay, so that a call over a network with
-// 70 ms one way stays within the 150 ms that keeps a conversation natural. Exit status 1
+// baseline=<loopback> ratio=<what the engine adds> goal=<=50ms pass=yes|no". Goal: the
+// engine adds at most 50 ms to the loopback's delay, so that a call over a network with
+// 100 ms one way stays within the 150 ms that keeps a conversation natural. Exit status 1
 // when a path loses more than a tenth of its bursts or the goal is missed.
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
@@ -53,7 +55,10 @@ constexpr int kBlock = kRate / 100; // 10 ms
 constexpr int kBurstSamples = kRate / 10;
 constexpr int kPeriodSamples = kRate * 6 / 10;
 constexpr int kSettleBursts = 2;
-constexpr double kGoalExtraMs = 80;
+constexpr double kGoalExtraMs = 50;
+// A reference round that lost bursts is run again, up to this many times in all: a
+// loopback that misses bursts measures the sound server's bad moment, not the path.
+constexpr int kReferenceAttempts = 3;
 
 double nowUs()
 {
@@ -201,6 +206,30 @@ bool loadLoopback(uint32_t& index)
     return index != PA_INVALID_INDEX;
 }
 
+// Waits until the path just set up (a fresh loopback, fresh engines) carries sound from
+// the microphone to the speaker: the sound server passes nothing for up to a few seconds
+// after the devices were left idle, which counted as lost bursts. False when no tone came
+// through within the limit.
+bool primePath(int limitMs)
+{
+    PulseStream recorder = openPulseStream(PA_STREAM_RECORD, "spk.monitor");
+    if (!recorder)
+        return false;
+    PulseTone tone("mic_feed", 1000);
+    if (!tone.ok())
+        return false;
+    std::vector<short> block(kBlock);
+    const short loud = short(0.05 * 32767);
+    for (int heldMs = 0; heldMs < limitMs; heldMs += 10) {
+        if (!listen(recorder, block))
+            return false;
+        for (short sample : block)
+            if (std::abs(int(sample)) >= loud)
+                return true;
+    }
+    return false;
+}
+
 void unloadModule(uint32_t index)
 {
     platform::PulseSession session("voice-delay-bench");
@@ -230,6 +259,8 @@ Result measureEngine(int bursts)
     const double startedAt = bench::wallSeconds();
     if (!listener.start() || !talker.start())
         return {};
+    if (!primePath(10000))
+        std::printf("  the engines passed no sound within 10 s of their start\n");
     Result result = measure(bursts);
     // Read while the threads live: a thread's clock goes with it.
     result.cpuMsPerSecond = 1000 * bench::namedThreadsCpuSeconds("hw-") / (bench::wallSeconds() - startedAt);
@@ -268,13 +299,27 @@ int main(int argc, char** argv)
     std::vector<double> loopbackMs, engineMs, engineCpu;
     size_t loopbackHeard = 0, engineHeard = 0;
     for (int round = 1; round <= rounds; ++round) {
-        uint32_t module = PA_INVALID_INDEX;
-        if (!loadLoopback(module)) {
-            std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
-            return 1;
+        Result loopback;
+        int attempts = 0;
+        while (attempts < kReferenceAttempts &&
+               (attempts == 0 || int(loopback.delaysMs.size()) < bursts - kSettleBursts)) {
+            uint32_t module = PA_INVALID_INDEX;
+            if (!loadLoopback(module)) {
+                std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
+                return 1;
+            }
+            if (!primePath(10000))
+                std::printf("  the loopback passed no sound within 10 s of its start\n");
+            const Result again = measure(bursts);
+            unloadModule(module);
+            if (attempts > 0)
+                std::printf("  the loopback lost %d of %d bursts: its round again (%zu heard)\n",
+                            bursts - kSettleBursts - int(loopback.delaysMs.size()), bursts - kSettleBursts,
+                            again.delaysMs.size());
+            if (attempts == 0 || again.delaysMs.size() > loopback.delaysMs.size())
+                loopback = again;
+            ++attempts;
         }
-        const Result loopback = measure(bursts);
-        unloadModule(module);
         const Result engine = measureEngine(bursts);
         std::printf("round %d of %d\n", round, rounds);
         print("PulseAudio loopback (20 ms)", loopback);
