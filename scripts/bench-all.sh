@@ -4,15 +4,29 @@
 # server), one after another, and prints one table from the "bench <name> baseline=...
 # ratio=... goal=... pass=yes|no" lines they print. Fails when a row fails, a benchmark
 # exits non-zero or prints no such line.
-#   scripts/bench-all.sh [name ...]     only the named benchmarks (e.g. share_bench)
+#   scripts/bench-all.sh [--runs N] [name ...]
+#     name ...   only the named benchmarks (e.g. share_bench)
+#     --runs N   the whole set N times in a row (default 1); the table then gives each
+#                row's median and spread over the runs and how many runs passed, failures
+#                included, with the date and the load average of every run
 # BENCH_CPUS (default 0,1) are the cores; BENCH_TIMEOUT (default 1800) the seconds one run
-# may take. Each run's whole output is kept in build/ci/bench/<run>.log.
+# may take. Each run's whole output is kept in build/ci/bench/<run>.log (with --runs,
+# build/ci/bench/run<i>/<run>.log).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
 logs=build/ci/bench
 cpus=${BENCH_CPUS:-0,1}
 limit=${BENCH_TIMEOUT:-1800}
+runs=1
+if [ "${1:-}" = --runs ]; then
+  runs=${2:-}
+  shift 2 || true
+  if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "bench-all: --runs takes a positive number" >&2
+    exit 2
+  fi
+fi
 mkdir -p "$logs"
 
 # The runs of a benchmark: one line each, the arguments after the program's name. A
@@ -39,47 +53,103 @@ if [ "${#benches[@]}" -eq 0 ]; then
   exit 1
 fi
 
+loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# rows: "run|name|baseline|ratio|goal|pass" for every result line of every run.
 rows=()
+runinfo=()
 failed=0
-for b in "${benches[@]}"; do
-  while IFS= read -r args; do
-    label=$b${args:+ $args}
-    log=$logs/$(echo "$label" | tr ' /' '__').log
-    echo "== $label" >&2
-    # shellcheck disable=SC2086 # the arguments are words
-    timeout --kill-after=30 "$limit" taskset -c "$cpus" \
-      bash scripts/with-test-env.sh "$bin/$b" $args >"$log" 2>&1
-    rc=$?
-    mapfile -t lines < <(grep -E '^bench [^ ]+ ' "$log")
-    if [ "${#lines[@]}" -eq 0 ]; then
-      rows+=("$label|-|-|-|no (exit $rc, no result line)")
-      failed=1
-      continue
-    fi
-    for line in "${lines[@]}"; do
-      name=$(awk '{print $2}' <<<"$line")
-      field() { grep -oE "(^| )$1=[^ ]*" <<<"$line" | head -1 | sed "s/^ *$1=//"; }
-      pass=$(field pass)
-      [ "$pass" = yes ] || failed=1
-      rows+=("$name|$(field baseline)|$(field ratio)|$(field goal)|$pass")
-    done
-    if [ "$rc" -ne 0 ]; then
-      # A run that printed passing lines but failed a check or crashed still fails.
-      if ! printf '%s\n' "${lines[@]}" | grep -q 'pass=no'; then
-        rows+=("$label|-|-|-|no (exit $rc)")
+for run in $(seq 1 "$runs"); do
+  dir=$logs
+  [ "$runs" -gt 1 ] && dir=$logs/run$run && mkdir -p "$dir"
+  started="$(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg)"
+  for b in "${benches[@]}"; do
+    while IFS= read -r args; do
+      label=$b${args:+ $args}
+      log=$dir/$(echo "$label" | tr ' /' '__').log
+      if [ "$runs" -gt 1 ]; then echo "== run $run: $label" >&2; else echo "== $label" >&2; fi
+      # shellcheck disable=SC2086 # the arguments are words
+      timeout --kill-after=30 "$limit" taskset -c "$cpus" \
+        bash scripts/with-test-env.sh "$bin/$b" $args >"$log" 2>&1
+      rc=$?
+      mapfile -t lines < <(grep -E '^bench [^ ]+ ' "$log")
+      if [ "${#lines[@]}" -eq 0 ]; then
+        rows+=("$run|$label|-|-|-|no (exit $rc, no result line)")
+        failed=1
+        continue
       fi
-      failed=1
-    fi
-  done < <(runs_of "$b")
+      for line in "${lines[@]}"; do
+        name=$(awk '{print $2}' <<<"$line")
+        field() { grep -oE "(^| )$1=[^ ]*" <<<"$line" | head -1 | sed "s/^ *$1=//"; }
+        pass=$(field pass)
+        [ "$pass" = yes ] || failed=1
+        rows+=("$run|$name|$(field baseline)|$(field ratio)|$(field goal)|$pass")
+      done
+      if [ "$rc" -ne 0 ]; then
+        # A run that printed passing lines but failed a check or crashed still fails.
+        if ! printf '%s\n' "${lines[@]}" | grep -q 'pass=no'; then
+          rows+=("$run|$label|-|-|-|no (exit $rc)")
+        fi
+        failed=1
+      fi
+    done < <(runs_of "$b")
+  done
+  runinfo+=("run $run: started $started; ended $(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg)")
 done
 
 echo
-echo "Pinned to cores $cpus ($(nproc --all) on the machine), $(date -u '+%Y-%m-%d %H:%M UTC'):"
+if [ "$runs" -eq 1 ]; then
+  echo "Pinned to cores $cpus ($(nproc --all) on the machine), ${runinfo[0]#run 1: }:"
+  echo
+  echo "| bench | baseline | ratio | goal | pass |"
+  echo "|---|---|---|---|---|"
+  for r in "${rows[@]}"; do
+    IFS='|' read -r _ name base ratio goal pass <<<"$r"
+    echo "| $name | $base | $ratio | $goal | $pass |"
+  done
+  exit "$failed"
+fi
+
+echo "Pinned to cores $cpus ($(nproc --all) on the machine), $runs runs (load: 1, 5 and 15 minute averages):"
+printf '%s\n' "${runinfo[@]}" | sed 's/^/- /'
 echo
-echo "| bench | baseline | ratio | goal | pass |"
-echo "|---|---|---|---|---|"
-for r in "${rows[@]}"; do
-  IFS='|' read -r name base ratio goal pass <<<"$r"
-  echo "| $name | $base | $ratio | $goal | $pass |"
-done
+echo "| bench | baseline (median) | ratio (median) | spread | goal | runs passed |"
+echo "|---|---|---|---|---|---|"
+# Per row name, in the order first seen: the median of the numbers in baseline and ratio
+# (their units kept), the spread (max - min) / median of the ratio, and the passes.
+printf '%s\n' "${rows[@]}" | awk -F'|' -v runs="$runs" '
+  function num(text) { return text + 0 }
+  function unit(text) { sub(/^[-+]?[0-9.]+(e[-+]?[0-9]+)?/, "", text); return text }
+  function median(list, n,    a, i, j, t) {
+    split(list, a, " ")
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  {
+    name = $2
+    if (!(name in seen)) { seen[name] = 1; order[++count] = name; goal[name] = $5 }
+    if ($6 == "yes") passed[name]++
+    else failures = failures sprintf("- run %s: %s %s (ratio %s)\n", $1, name, $6, $4)
+    if ($4 ~ /^[-+]?[0-9.]/) {
+      n[name]++
+      ratios[name] = ratios[name] " " num($4)
+      ratioUnit[name] = unit($4)
+      if (n[name] == 1 || num($4) < lo[name]) lo[name] = num($4)
+      if (n[name] == 1 || num($4) > hi[name]) hi[name] = num($4)
+    }
+    if ($3 ~ /^[-+]?[0-9.]/) { nb[name]++; bases[name] = bases[name] " " num($3); baseUnit[name] = unit($3) }
+  }
+  END {
+    for (i = 1; i <= count; i++) {
+      name = order[i]
+      base = nb[name] ? sprintf("%.4g%s", median(bases[name], nb[name]), baseUnit[name]) : "-"
+      if (n[name]) {
+        m = median(ratios[name], n[name])
+        ratio = sprintf("%.3f%s", m, ratioUnit[name])
+        spread = m != 0 ? sprintf("%.0f %%", 100 * (hi[name] - lo[name]) / (m < 0 ? -m : m)) : "-"
+      } else { ratio = "-"; spread = "-" }
+      printf "| %s | %s | %s | %s | %s | %d of %d |\n", name, base, ratio, spread, goal[name], passed[name], runs
+    }
+    if (failures != "") printf "\nFailed rows:\n%s", failures
+  }'
 exit "$failed"

@@ -3,8 +3,9 @@
 // - download: the transfer engine against curl, both fetching the same files from the same
 //   unthrottled update-server stub over one endpoint; each file's MD5 is checked, wall and
 //   CPU time printed for both;
-// - ZF7Z decoding against liblzma's own .lzma decoder (what "xz -d" runs) on the same LZMA
-//   stream, both in memory in this process;
+// - ZF7Z decoding of a file into a file, as the updater unpacks a download, against
+//   "xz -d" of the same LZMA stream in its .lzma file (CPU from wait4); both outputs
+//   must equal the packed data;
 // - MD5 of a file: FileMd5Text as the updater runs it, inside its running program (this
 //   thread's CPU: the reads and the digest), against md5sum run on the same file (CPU from
 //   wait4); both digests must agree.
@@ -22,10 +23,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
-#include <lzma.h>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,9 +126,9 @@ double curlDownload(const UpdateStub& stub, const std::string& folder, const std
     return verdict.check(ok, "curl download: every file complete with its MD5") ? run.wallSeconds : -1;
 }
 
-// liblzma's decoder of the .lzma format on the stream a ZF7Z container holds: the same
-// properties and the same LZMA data behind its own 13-byte header.
-bool liblzmaDecode(const std::string& container, std::string& out)
+// The .lzma file ("xz --format=lzma") holding the stream a ZF7Z container holds: the
+// same properties and the same LZMA data behind that format's own 13-byte header.
+std::string lzmaAloneOf(const std::string& container)
 {
     std::string alone(container.data() + 12, 5);
     uint64_t size = 0;
@@ -137,18 +138,7 @@ bool liblzmaDecode(const std::string& container, std::string& out)
     for (int i = 0; i < 8; ++i)
         alone += static_cast<char>((size >> (8 * i)) & 0xFF);
     alone.append(container, kZf7zHeaderBytes, std::string::npos);
-    out.assign(size, '\0');
-    lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
-        return false;
-    stream.next_in = reinterpret_cast<const uint8_t*>(alone.data());
-    stream.avail_in = alone.size();
-    stream.next_out = reinterpret_cast<uint8_t*>(&out[0]);
-    stream.avail_out = out.size();
-    const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
-    const bool ok = (ret == LZMA_STREAM_END || ret == LZMA_OK) && stream.avail_out == 0;
-    lzma_end(&stream);
-    return ok;
+    return alone;
 }
 
 void printPair(const char* what, const bench::Stats& ours, const bench::Stats& theirs, const char* unit,
@@ -214,41 +204,49 @@ int main(int argc, char** argv)
                      bench::Goal::atMost(3.0));
     }
 
-    // 2. ZF7Z decoding against liblzma's .lzma decoder on the same stream, in memory.
+    // 2. ZF7Z decoding of a file into a file against "xz -d" of the same stream.
     {
         const std::string data = textLikeData(kDecodeBytes, 42);
         std::string container;
         verdict.check(zf7zPack(data, container) > 0, "ZF7Z packing");
-        std::string ours;
-        std::string theirs;
+        const std::string packed = base + "decode.zf7z", lzmaFile = base + "decode.lzma";
+        const std::string oursOut = base + "decode.ours", theirsOut = base + "decode.xz-out";
+        std::ofstream(packed, std::ios::binary) << container;
+        std::ofstream(lzmaFile, std::ios::binary) << lzmaAloneOf(container);
+        const bool haveXz = verdict.check(bench::haveProgram("xz"), "xz is installed");
         const bench::Paired cpu = bench::repeatPaired(
             bench::kRepeats,
             [&] {
+                ::unlink(oursOut.c_str());
                 const double start = bench::threadCpuSeconds();
-                const int64_t n = zf7zUnpack(container, ours, static_cast<int64_t>(data.size()),
-                                             static_cast<int64_t>(data.size()));
+                const int64_t n = zf7zUnpackFile(packed, oursOut);
                 const double seconds = bench::threadCpuSeconds() - start;
-                return verdict.check(n == static_cast<int64_t>(data.size()) && ours == data,
+                return verdict.check(n == static_cast<int64_t>(data.size()) && readAll(oursOut) == data,
                                      "ZF7Z decode output")
                            ? seconds
                            : -1;
             },
             [&] {
-                const double start = bench::threadCpuSeconds();
-                const bool ok = liblzmaDecode(container, theirs);
-                const double seconds = bench::threadCpuSeconds() - start;
-                return verdict.check(ok && theirs == data, "liblzma decode output") ? seconds : -1;
+                if (!haveXz)
+                    return -1.0;
+                ::unlink(theirsOut.c_str());
+                bench::ChildOptions options;
+                options.stdoutPath = theirsOut;
+                const bench::ChildRun run =
+                    bench::runChild({"xz", "-d", "--format=lzma", "-c", lzmaFile}, options);
+                return verdict.check(run.ok() && readAll(theirsOut) == data, "xz -d output") ? run.cpuSeconds
+                                                                                             : -1;
             });
         verdict.check(!cpu.failed, "every decode run succeeded");
         const bench::Stats oursStats = bench::summarize(cpu.ours);
         const bench::Stats theirsStats = bench::summarize(cpu.theirs);
         const double megabytes = data.size() / 1048576.0;
-        std::printf("decode of a %zu-byte stream (%zu packed), CPU per MB (ZF7Z vs liblzma .lzma):\n",
+        std::printf("decode of a %zu-byte stream (%zu packed), file to file, CPU per MB (ZF7Z vs xz -d):\n",
                     data.size(), container.size());
         printPair("  CPU per MB", oursStats, theirsStats, "ms/MB", 1000.0 / megabytes);
         const double ratio = theirsStats.median > 0 ? oursStats.median / theirsStats.median : 0;
         verdict.line("update_bench.zf7z-decode",
-                     bench::figure(theirsStats.median * 1000 / megabytes, "cpu-ms/MB"), ratio,
+                     bench::figure(theirsStats.median * 1000 / megabytes, "cpu-ms/MB(xz)"), ratio,
                      bench::Goal::atMost(1.25));
     }
 

@@ -3,9 +3,9 @@
 // scripts/bench-all.sh, never by ctest:
 //   build/ci/bin/screen_bench [--repeats N]   figures of a deterministic 1080p picture
 //   build/ci/bin/screen_bench --grab out.png  grab the X screen, encode, decode, save
-// Goals: key frame 20:1 or better with text lossless, encoded in 50 ms of CPU or less, the
-// frame after scrolling three text lines 20 KB or less. Exit status 1 when a goal is missed
-// or a decoded picture is wrong.
+// Goals: key frame no larger than x264's I-frame of the same picture, text lossless,
+// encoded in 50 ms of CPU or less, the frame after scrolling three text lines 20 KB or
+// less. Exit status 1 when a goal is missed or a decoded picture is wrong.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -186,8 +186,10 @@ int figures(int repeats)
     verdict.check(first.keyPsnr >= 30 && first.scrollPsnr >= 30,
                   "decoded pictures within 30 dB of the sources");
     const std::string x264Figure = bench::figure(1000 * theirs.median, "ms/frame(x264)");
-    verdict.line("screen_bench.key_size", bench::figure(x264Bytes / 1024.0, "KB(x264)"), compression,
-                 bench::Goal::atLeast(20));
+    // The key frame's size against x264's I-frame of the same picture: ours keeps text
+    // lossless and must still be no larger.
+    verdict.line("screen_bench.key_size", bench::figure(x264Bytes / 1024.0, "KB(x264)"),
+                 x264Bytes > 0 ? double(first.keyBytes) / x264Bytes : -1.0, bench::Goal::atMost(1.0));
     verdict.figureLine("screen_bench.key_encode", x264Figure, 1000 * ours.median, "ms",
                        bench::Goal::atMost(50));
     verdict.figureLine("screen_bench.scroll_size", "-", first.scrollBytes / 1024.0, "KB",

@@ -24,9 +24,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <pthread.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -45,6 +47,8 @@ constexpr int kWidth = 1024, kHeight = 700;
 // The codec's lossy regions keep B's picture about 30 dB from the screen; a lost, shifted or
 // garbled region costs far more (white against black text is 10 dB or less).
 constexpr double kMinPsnr = 25;
+// The scrolling text's own thread, whose drawing is no part of either side's cost.
+constexpr const char* kTextThread = "ScrollText";
 
 // Scrolling text in a window of its own display connection, redrawn every 50 ms.
 class ScrollingText {
@@ -66,6 +70,7 @@ class ScrollingText {
   private:
     void run()
     {
+        pthread_setname_np(pthread_self(), kTextThread);
         Display* dpy = XOpenDisplay(nullptr);
         if (!dpy)
             return;
@@ -160,12 +165,12 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// Runs the event loop, sleeping between events, for the given time.
 void runFor(int seconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int shareBench(int seconds, int repeats)
@@ -235,19 +240,19 @@ int shareBench(int seconds, int repeats)
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
         [&] {
-            start();
-            // The first I-frame has arrived, and a moment more for the scrolling to settle.
-            const size_t before = received;
-            waitUntil([&] { return received > before; }, 30000, 10);
-            runFor(1);
+            // Counted as ffmpeg's whole run is: from the share's start, its first key frame
+            // included, to its end.
+            // The capture thread lives from the share's start to its end: its clock is read
+            // before the end takes it.
             const size_t framesBefore = frames;
             const double cpuBefore = bench::namedThreadsCpuSeconds("ScreenCatch");
             measuring = true;
+            start();
             runFor(seconds);
-            measuring = false;
             const double used = bench::namedThreadsCpuSeconds("ScreenCatch") - cpuBefore;
-            framesPerRun.push_back(double(frames - framesBefore));
             stop();
+            measuring = false;
+            framesPerRun.push_back(double(frames - framesBefore));
             return used;
         },
         [&] {
@@ -299,7 +304,8 @@ int shareBench(int seconds, int repeats)
         decodeMean += d;
     decodeMean = decodeMs.empty() ? 0 : decodeMean / double(decodeMs.size());
     const double perSecond = 1.0 / seconds, ffmpegFrames = 8.0 * seconds;
-    printf("share: %d runs of %d s each side, CPU of A's capture thread against the whole ffmpeg process\n",
+    printf("share: %d runs of %d s each side, start and end included: CPU of A's capture thread (grab and "
+           "encode) against the whole ffmpeg process\n",
            repeats, seconds);
     printf("share: frames at B per run %s (%.1f fps)\n", bench::describe(fps, "").c_str(),
            fps.median / seconds);
@@ -359,6 +365,9 @@ int recordBench(int seconds, int repeats)
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
         [&]() -> double {
+            // The whole process from before the recorder exists to after its file is
+            // finished, as ffmpeg's whole run is counted, less the thread drawing the text.
+            const double before = bench::processCpuSeconds() - bench::namedThreadsCpuSeconds(kTextThread);
             MeetRecordImpl recorder;
             MeetRecordParam p;
             p.path = dir.path() + QString("/ours%1").arg(ourRun++);
@@ -367,22 +376,28 @@ int recordBench(int seconds, int repeats)
             p.resolution = QSize(1280, 720);
             if (!recorder.initRecord(p) || !recorder.startRecord())
                 return -1;
-            // 16 kHz audio in real time, as the voice bridge hands it on.
+            // 16 kHz audio in real time, as the voice bridge hands it on, from a timer: the
+            // thread sleeps between blocks.
             std::vector<short> silence(320, 0);
             QElapsedTimer t;
             t.start();
-            const double before = bench::namedThreadsCpuSeconds("MeetRecord");
             int64_t fed = 0;
-            while (t.elapsed() < seconds * 1000) {
+            QEventLoop loop;
+            QTimer feed;
+            QObject::connect(&feed, &QTimer::timeout, &loop, [&] {
                 while (fed * 20 < t.elapsed()) {
                     recorder.appendMicAudio(silence.data(), int(silence.size() * 2));
                     ++fed;
                 }
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            const double used = bench::namedThreadsCpuSeconds("MeetRecord") - before;
+                if (t.elapsed() >= seconds * 1000)
+                    loop.quit();
+            });
+            feed.start(20);
+            loop.exec();
             recorder.stopRecord(false);
             recorder.waitRecordEnd(60000);
+            const double used =
+                bench::processCpuSeconds() - bench::namedThreadsCpuSeconds(kTextThread) - before;
             ourProbes.push_back(probeVideo(p.path + ".mp4", dir.path()));
             return used;
         },
@@ -431,7 +446,7 @@ int recordBench(int seconds, int repeats)
     const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs);
     const double perSecond = 1.0 / seconds, frames = 8.0 * seconds;
     printf("record: %d runs of %d s each side (8 fps, 1280x720)\n", repeats, seconds);
-    printf("record: recorder thread CPU %s of a core, %.2f ms per frame\n",
+    printf("record: recorder CPU (the process less the text's thread) %s of a core, %.2f ms per frame\n",
            bench::describe(ours, "%", 100 * perSecond).c_str(), 1000 * ours.median / frames);
     printf("baseline: ffmpeg x11grab -> libx264 + aac MP4 CPU %s of a core, %.2f ms per frame\n",
            bench::describe(theirs, "%", 100 * perSecond).c_str(), 1000 * theirs.median / frames);

@@ -1,14 +1,14 @@
 // Cost of the camera path: the synthetic camera at 1280x720 and 30 fps through the
 // capture task (scaled to the size sent, then denoised, as by default), the encoder (HD
-// table row 6: 1024x576) and the
-// media transport, through the media relay to a receiver process that decodes; beside
-// ffmpeg doing the same chain in the same run (the same test pattern and sample format,
-// read in real time, hqdn3d, scaled to the encoder's size, libx264 with the same preset,
-// tune and crf, one thread). Each side runs --repeats times (at least 5), alternating;
-// CPU seconds per second of video, the cameras' own cost (our synthetic camera's thread,
-// ffmpeg's source alone) taken off and printed apart. Checks that the pictures were sent,
-// received and decoded at the encoder's size; exits 1 when a check fails or ours costs
-// more than ffmpeg's chain.
+// table row 6: 1024x576) and the media transport, through the media relay to a receiver
+// process that decodes; beside ffmpeg doing the same chain in the same order in the same
+// run (the same test pattern and sample format, read in real time, scaled to the
+// encoder's size, hqdn3d, libx264 with the same preset, tune and crf, one thread). Each
+// side runs --repeats times (at least 5), alternating; CPU seconds per second of video,
+// the cameras' own cost (our synthetic camera's thread, ffmpeg's source alone) taken off
+// and printed apart. Checks that the pictures were sent, received and decoded at the
+// encoder's size; exits 1 when a check fails or ours costs more than 0.8 times ffmpeg's
+// chain.
 //   video_bench [--seconds S] [--repeats N] [--fps N] [--png FILE]
 //   video_bench --receive N [--seconds S] [--repeats N]   the receiving side with N streams
 // The receiver process (started by the bench itself): video_bench --receiver PORT [--png FILE]
@@ -61,6 +61,8 @@ namespace {
 constexpr int kMeet = 7331;
 constexpr int kCameraWidth = 1280;
 constexpr int kCameraHeight = 720;
+// Ours against ffmpeg's chain in the same order: at most this.
+constexpr double kGoalRatio = 0.8;
 
 // ---- receiver process ----
 
@@ -350,7 +352,7 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     encoder.getEncodeInfo(fpsDone, pps, bps, q);
     const QString preset = row.preset2;
     std::string chainLine, sourceLine, scaleFirstLine;
-    std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples, scaleFirstSamples;
+    std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples, denoiseFirstSamples;
     int sentInWindows = 0;
     double measuredWall = 0;
     // Ours: the process's CPU over a stretch of sending, less the synthetic camera's own
@@ -385,8 +387,8 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
             if (source < 0 || chain < 0 || scaleFirst < 0)
                 return -1.0;
             ffmpegSourceSamples.push_back(source / seconds);
-            scaleFirstSamples.push_back((scaleFirst - source) / seconds);
-            return (chain - source) / seconds;
+            denoiseFirstSamples.push_back((chain - source) / seconds);
+            return (scaleFirst - source) / seconds;
         });
     emit encoder.s_stopEncode();
     task.stopCapture();
@@ -406,16 +408,18 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
                 bench::describe(bench::summarize(frameSamples), "ms", 1000).c_str());
     std::printf("    the synthetic camera's own thread, apart: %s\n",
                 bench::describe(bench::summarize(cameraSamples), "cpu-s/s").c_str());
-    std::printf("  ffmpeg chain (denoise at the camera's size, then scaling) less its source: %s\n",
+    std::printf("  ffmpeg chain in our order (scaling to the size sent, then denoise) less its source: %s\n",
                 bench::describe(theirs, "cpu-s/s").c_str());
     std::printf("    its source alone, apart: %s\n",
                 bench::describe(bench::summarize(ffmpegSourceSamples), "cpu-s/s").c_str());
-    std::printf("    chain: %s\n    source: %s\n", chainLine.c_str(), sourceLine.c_str());
-    // Apart, not the goal: ffmpeg in our order, to tell the order's share from the rest.
-    const bench::Stats scaledFirst = bench::summarize(scaleFirstSamples);
-    std::printf("  ffmpeg scaling before denoising, as ours, less its source: %s; ours against it %.3f\n",
-                bench::describe(scaledFirst, "cpu-s/s").c_str(),
-                scaledFirst.median > 0 ? ours.median / scaledFirst.median : 0);
+    std::printf("    chain: %s\n    source: %s\n", scaleFirstLine.c_str(), sourceLine.c_str());
+    // Apart, not the goal: ffmpeg denoising the camera's larger picture before scaling,
+    // which costs it more than our order does.
+    const bench::Stats denoisedFirst = bench::summarize(denoiseFirstSamples);
+    std::printf("  apart: ffmpeg denoising before scaling, less its source: %s; ours against it %.3f\n    "
+                "chain: %s\n",
+                bench::describe(denoisedFirst, "cpu-s/s").c_str(),
+                denoisedFirst.median > 0 ? ours.median / denoisedFirst.median : 0, chainLine.c_str());
     std::printf("  sent %d packets (%d refused, %.0f kB/s); receiver: %s\n", port.sent.load(),
                 port.refused.load(), port.bytes.load() / 1024.0 / std::max(1.0, measuredWall),
                 received.empty() ? "no answer" : received.c_str());
@@ -441,7 +445,7 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     verdict.check(w == q.width && h == q.height,
                   "decoded picture size " + std::to_string(w) + "x" + std::to_string(h));
     const double ratio = theirs.median > 0 ? ours.median / theirs.median : 0;
-    verdict.line("video", bench::figure(theirs.median, "cpu-s/s"), ratio, bench::Goal::atMost(1.0));
+    verdict.line("video", bench::figure(theirs.median, "cpu-s/s"), ratio, bench::Goal::atMost(kGoalRatio));
     return verdict.exitCode();
 }
 
