@@ -10,7 +10,13 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -138,6 +144,78 @@ bool copyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* 
     }
     md5Hex = md5.hexDigest();
     return ok && total == expected;
+}
+
+enum class KernelCopy { Done, Failed, Unsupported };
+
+// Copies src into out inside the kernel (copy_file_range: no pass through our memory)
+// and hashes the copy's pages as each piece lands, mapped, on a second thread while the
+// next piece is copied: the bytes hashed are the bytes stored. Unsupported when the
+// kernel cannot copy between the two files, before anything was written.
+KernelCopy kernelCopyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* stop)
+{
+    constexpr qint64 kCopyPieceBytes = 4 * qint64(ComThread::kPieceBytes);
+    constexpr int kMapped = 3;
+    const int inFd = src.handle(), outFd = out.handle();
+    const qint64 expected = src.size();
+    std::deque<std::pair<void*, size_t>> maps;
+    auto unmapOldest = [&maps] {
+        ::munmap(maps.front().first, maps.front().second);
+        maps.pop_front();
+    };
+    KernelCopy result = KernelCopy::Done;
+    qint64 total = 0;
+    {
+        Md5Behind md5;
+        for (long long piece = 0;; ++piece) {
+            if (stopped(stop)) {
+                result = KernelCopy::Failed;
+                break;
+            }
+            qint64 copied = 0;
+            while (copied < kCopyPieceBytes) {
+                loff_t inOff = total + copied, outOff = total + copied;
+                const ssize_t n = ::copy_file_range(inFd, &inOff, outFd, &outOff,
+                                                    static_cast<size_t>(kCopyPieceBytes - copied), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                                             errno == EINVAL || errno == EBADF;
+                    result = unsupported && total == 0 && copied == 0 ? KernelCopy::Unsupported
+                                                                      : KernelCopy::Failed;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                copied += n;
+            }
+            if (result != KernelCopy::Done || copied == 0)
+                break;
+            void* map = ::mmap(nullptr, static_cast<size_t>(copied), PROT_READ, MAP_SHARED | MAP_POPULATE,
+                               outFd, static_cast<off_t>(total));
+            if (map == MAP_FAILED) {
+                result = KernelCopy::Failed;
+                break;
+            }
+            // A mapping is let go only once its hash is done.
+            if (static_cast<int>(maps.size()) >= kMapped) {
+                md5.waitFor(piece - kMapped);
+                unmapOldest();
+            }
+            maps.emplace_back(map, static_cast<size_t>(copied));
+            md5.add(map, static_cast<size_t>(copied));
+            total += copied;
+            if (copied < kCopyPieceBytes)
+                break;
+        }
+        md5Hex = md5.hexDigest();
+    }
+    while (!maps.empty())
+        unmapOldest();
+    if (result == KernelCopy::Done && total != expected)
+        result = KernelCopy::Failed;
+    return result;
 }
 
 } // namespace
@@ -275,11 +353,22 @@ bool ComThread::makeTransferCopy(const QString& src, const QString& dst, const s
         if (!in.seek(0))
             return false;
     }
+    // Read as well as written: the kernel's copy is hashed through a mapping.
     QFile out(dst);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
         return false;
     QString copied;
-    const bool ok = copyInto(in, out, copied, stop);
+    bool ok = false;
+    switch (kernelCopyInto(in, out, copied, stop)) {
+    case KernelCopy::Done:
+        ok = true;
+        break;
+    case KernelCopy::Failed:
+        break;
+    case KernelCopy::Unsupported:
+        ok = in.seek(0) && copyInto(in, out, copied, stop);
+        break;
+    }
     out.close();
     if (!ok || out.error() != QFileDevice::NoError) {
         QFile::remove(dst);

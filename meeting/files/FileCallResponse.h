@@ -59,7 +59,7 @@ class FileCallResponse : public QObject, public IceUtil::Shared {
     void s_endPushRsp(FileCookiePtr c);
     void s_pushGenericExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void s_cancelPushRsp(FileCookiePtr c);
-    void s_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c);
+    void s_pullDataRsp(const FileServer::DataSeq& DataS, FileCookiePtr c);
     void s_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void s_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCookiePtr c);
     void s_queryFileInfoExcb(FilesCookiePtr c);

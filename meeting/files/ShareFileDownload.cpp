@@ -416,7 +416,7 @@ void ShareFile::pullFailed(const FileCookie& c, bool countFailure)
     downMonitorTimer.start(fileTimings().soonMs);
 }
 
-void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
+void ShareFile::slot_pullDataRsp(const FileServer::DataSeq& DataS, FileCookiePtr c)
 {
     zlog::FileTran.detail("fs(%d), slot_pullDataRsp... startPos:%lld, len:%lld, fileID:%s", c->svrId,
                           static_cast<long long>(c->startPos), static_cast<long long>(c->len),
@@ -444,15 +444,21 @@ void ShareFile::slot_pullDataRsp(FileServer::DataSeq DataS, FileCookiePtr c)
             task->hashPosted = 0;
         }
         if (task->writeBlock(DataS, c->startPos)) {
+            const int before = transferPercent(task->downSize, task->fileSize);
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);
             // The windows are topped up before this range's bookkeeping, so that the
             // servers work while the state is written; the state lists ranges in flight
-            // as still to fetch, so it says the same either way.
-            slot_DownTaskMonitor();
+            // as still to fetch, so it says the same either way. The monitor's own checks
+            // keep their period.
+            if (loggedIn()) {
+                fillPullWindows();
+                wakeDownMonitor();
+            }
             task->writeStateFile();
-            postToAll<QFileProgressEvent>(task->receivers, task->fileID,
-                                          transferPercent(task->downSize, task->fileSize), false);
+            const int after = transferPercent(task->downSize, task->fileSize);
+            if (after != before)
+                postToAll<QFileProgressEvent>(task->receivers, task->fileID, after, false);
             if (task->allBlocksDone() && task->downState == DownTask::Downloading) {
                 startRestore(*task);
                 return;

@@ -215,16 +215,23 @@ void ShareFile::doUpLoadData()
 
 namespace {
 
-constexpr qint64 kReadAheadBytes = 256 * 1024;
-// Bytes of small blocks sent in one batch message and acknowledged by one answer: about
-// a twentieth of a second of the link, so that a slow link still answers several times
-// a second, within these bounds.
+// Bytes of one push request: whole blocks making about a twentieth of a
+// second of the link, within these bounds, so that a slow link still answers several
+// times a second and a fast one is not held up by the cost of each request (on loopback
+// a request of a few kilobytes costs both sides more than its bytes). The upper bound
+// stays well under the 1 MiB a server takes in one message by default.
 constexpr qint64 kMinPushRunBytes = 64 * 1024;
-constexpr qint64 kMaxPushRunBytes = 256 * 1024;
+constexpr qint64 kMaxPushRunBytes = 512 * 1024;
 
-qint64 pushRunBytes(double bytesPerSecond)
+qint64 pushRunBytes(double bytesPerSecond, int blockSize)
 {
-    return std::clamp(static_cast<qint64>(bytesPerSecond / 20), kMinPushRunBytes, kMaxPushRunBytes);
+    const qint64 wanted =
+        std::clamp(static_cast<qint64>(bytesPerSecond / 20), kMinPushRunBytes, kMaxPushRunBytes);
+    const qint64 block = std::max(1, blockSize);
+    // Whole blocks: at least the lower bound and at most the upper one, unless one block
+    // alone passes them.
+    const qint64 blocks = std::max<qint64>(1, (wanted + block - 1) / block);
+    return blocks * block > kMaxPushRunBytes && blocks > 1 ? (blocks - 1) * block : blocks * block;
 }
 
 // Reads size bytes at offset of the open copy; false when the copy cannot give them.
@@ -242,38 +249,6 @@ bool readCopyAt(int fd, unsigned char* into, qint64 size, qint64 offset)
     return true;
 }
 
-// The block at offset, from the piece read ahead, reading the next piece when it is not
-// there; false when the copy cannot give it.
-bool readBlock(UpTask& task, unsigned char* into, qint64 size, qint64 offset)
-{
-    const qint64 aheadEnd = task.readAheadPos + static_cast<qint64>(task.readAhead.size());
-    if (offset < task.readAheadPos || offset + size > aheadEnd) {
-        const qint64 piece = std::min(std::max(size, kReadAheadBytes), task.fileSize - offset);
-        task.readAhead.resize(static_cast<size_t>(std::max<qint64>(piece, 0)));
-        task.readAheadPos = offset;
-        if (piece < size || !readCopyAt(task.copyFd.get(), task.readAhead.data(), piece, offset)) {
-            task.readAhead.clear();
-            return false;
-        }
-    }
-    std::memcpy(into, task.readAhead.data() + (offset - task.readAheadPos), static_cast<size_t>(size));
-    return true;
-}
-
-// Queues one block on a batch proxy. The call goes through dynamic invocation because
-// the generated proxy refuses a oneway call of an operation that declares an exception;
-// the bytes are the ones the generated call would marshal.
-void queuePushData(const FileServer::FSClientPrx& batched, const FileServer::PushDataRequest& request)
-{
-    static const std::string kOperation = "pushData";
-    Ice::OutputStream out(batched->ice_getCommunicator());
-    out.startEncapsulation(batched->ice_getEncodingVersion(), Ice::DefaultFormat);
-    out.write(request);
-    out.endEncapsulation();
-    std::vector<Ice::Byte> none;
-    batched->ice_invoke(kOperation, Ice::Normal, out.finished(), none);
-}
-
 } // namespace
 
 void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
@@ -283,61 +258,41 @@ void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
         task.sentPos = task.pushPos;
     if (!task.copyFd.valid())
         task.copyFd.reset(::open(QFile::encodeName(task.srcFile).constData(), O_RDONLY | O_CLOEXEC));
-    // Blocks go out in runs. All blocks of a run but its last travel together as one batch
-    // message on the server's connection and are not answered; the last one is an ordinary
-    // call sent after them on the same connection. A server takes one connection's requests
-    // in order and stores each block only at the offset its copy has reached, so the answer
-    // to the last block says the whole run is stored, and a block of the run it refused
-    // shows as a refusal of that last block. Without a connection at hand yet, every
-    // block is answered.
-    FileServer::FSClientPrx answered = info.clientPrx;
-    FileServer::FSClientPrx batched;
-    if (const Ice::ConnectionPtr connection = info.clientPrx->ice_getCachedConnection()) {
-        answered = FileServer::FSClientPrx::uncheckedCast(info.clientPrx->ice_fixed(connection));
-        batched = answered->ice_batchOneway();
-    }
-    const qint64 runBlocks =
-        batched ? std::max<qint64>(1, pushRunBytes(upWindow.bytesPerSecond()) / std::max(1, blockSize)) : 1;
-    const qint64 runBytes = runBlocks * blockSize;
+    // Each request carries a run of whole blocks read straight from the copy. A server takes
+    // one connection's requests in order and stores each only at the offset its copy has
+    // reached, so the answers come in order and a refused run refuses the rest.
+    const qint64 runBytes = pushRunBytes(upWindow.bytesPerSecond(), blockSize);
     const int limit = upWindow.limit(runBytes);
     while (static_cast<int>(task.pushesInFlight.size()) < limit && task.sentPos < task.fileSize) {
         const qint64 runStart = task.sentPos;
-        const qint64 runEnd = std::min(task.fileSize, runStart + runBytes);
-        const QByteArray fileText = task.fileID.toString();
+        const qint64 n = std::min(task.fileSize, runStart + runBytes) - runStart;
         FileServer::PushDataRequest request;
         request.pushid = task.pushId;
-        for (qint64 pos = runStart; pos < runEnd;) {
-            const qint64 n = std::min<qint64>(blockSize, runEnd - pos);
-            request.offset = pos;
-            request.data.resize(static_cast<size_t>(n));
-            if (!task.copyFd.valid() || !readBlock(task, request.data.data(), n, pos)) {
-                // The copy is gone or shrank: nothing good can be sent from it, and the
-                // server is not at fault. The run's unsent batch goes with its proxy.
-                zlog::FileTran.error("doUpLoadData read file failed! fileID:%s", fileText.constData());
-                const TransFileID fileID = task.fileID;
-                postToAll<QFileFailEvent>(task.receivers, fileID, tr("Failed to read the file to upload!"));
-                removeUpTask(fileID, true);
-                upRequest.clear();
-                return;
-            }
-            zlog::FileTran.detail("fs(%d), pushData... offset:%lld, size:%lld, fileID:%s", info.svrId,
-                                  static_cast<long long>(pos), static_cast<long long>(n),
-                                  fileText.constData());
-            pos += n;
-            if (pos < runEnd)
-                queuePushData(batched, request);
+        request.offset = runStart;
+        request.data.resize(static_cast<size_t>(n));
+        if (!task.copyFd.valid() || !readCopyAt(task.copyFd.get(), request.data.data(), n, runStart)) {
+            // The copy is gone or shrank: nothing good can be sent from it, and the
+            // server is not at fault.
+            zlog::FileTran.error("doUpLoadData read file failed! fileID:%s",
+                                 task.fileID.toString().constData());
+            const TransFileID fileID = task.fileID;
+            postToAll<QFileFailEvent>(task.receivers, fileID, tr("Failed to read the file to upload!"));
+            removeUpTask(fileID, true);
+            upRequest.clear();
+            return;
         }
-        if (batched && runEnd - runStart > blockSize)
-            batched->begin_ice_flushBatchRequests();
-        // The last block's cookie names the whole run: its answer acknowledges the run.
-        FileCookiePtr cookie = new FileCookie(task.fileID, runStart, runEnd - runStart, info.svrId,
-                                              "begin_pushData", task.pushSerial);
-        answered->begin_pushData(request,
-                                 FileServer::newCallback_FSClient_pushData(
-                                     &response, &FileCallResponse::pushData, &FileCallResponse::pushExcb),
-                                 cookie);
-        task.pushesInFlight.push_back({runStart, runEnd - runStart, transferClockUs()});
-        task.sentPos = runEnd;
+        zlog::FileTran.detail("fs(%d), pushData... offset:%lld, size:%lld, fileID:%s", info.svrId,
+                              static_cast<long long>(runStart), static_cast<long long>(n),
+                              task.fileID.toString().constData());
+        FileCookiePtr cookie =
+            new FileCookie(task.fileID, runStart, n, info.svrId, "begin_pushData", task.pushSerial);
+        info.clientPrx->begin_pushData(request,
+                                       FileServer::newCallback_FSClient_pushData(&response,
+                                                                                 &FileCallResponse::pushData,
+                                                                                 &FileCallResponse::pushExcb),
+                                       cookie);
+        task.pushesInFlight.push_back({runStart, n, transferClockUs()});
+        task.sentPos = runStart + n;
     }
 }
 

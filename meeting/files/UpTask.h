@@ -12,7 +12,6 @@
 #include <deque>
 #include <set>
 #include <string>
-#include <vector>
 
 // A block of an upload on its way: where it starts, its size, when it was sent
 // (microseconds of the transfer clock).
@@ -36,11 +35,8 @@ struct UpTask {
     std::deque<PushBlock> pushesInFlight;
     qint64 sentPos = 0;
     int pushSerial = 0;
-    // The copy stays open while its blocks go out, and is read ahead of them in larger
-    // pieces (readAhead holds the bytes from readAheadPos on).
+    // The copy stays open while its blocks go out.
     platform::FileDescriptor copyFd;
-    std::vector<unsigned char> readAhead;
-    qint64 readAheadPos = 0;
     bool ready = false;
     bool paused = false;
     int svrId = -1;

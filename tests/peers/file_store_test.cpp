@@ -288,4 +288,33 @@ TEST_F(FileStoreTest, RangesOutsideTheFileAreRefused)
               FileServer::FS_FILE_NOT_FOUND);
 }
 
+// Servers sharing one store: a reader holds a finished file open for its pulls, and still
+// sees another server deleting it and storing another file of the same name.
+TEST_F(FileStoreTest, SharedStoreReadersFollowDeletionAndReplacement)
+{
+    const std::string folder = (root_ / "shared").string();
+    FileStore one(folder, 10LL << 20, true);
+    FileStore two(folder, 10LL << 20, true);
+    auto storeIn = [&](FileStore& s, const Bytes& bytes) {
+        const auto begin = s.beginPush(bob_, push(bob_.termID, "s.bin", bytes));
+        s.pushData(bob_, {begin.pushid, 0, bytes});
+        s.endPush(bob_, begin.pushid);
+    };
+    auto pull = [&](FileStore& s) {
+        return s.pullData(carol_, {2, "s.bin", "", FileServer::FT_SHARE_FILE, 0, 100});
+    };
+    storeIn(one, Bytes(50, 1));
+    EXPECT_EQ(pull(two), Bytes(50, 1));
+    EXPECT_EQ(pull(two), Bytes(50, 1));
+
+    one.delFile(bob_, {2, FileServer::FT_SHARE_FILE, "s.bin"});
+    EXPECT_EQ(codeOf([&] { pull(two); }), FileServer::FS_FILE_NOT_FOUND);
+
+    storeIn(one, Bytes(30, 2));
+    EXPECT_EQ(pull(two), Bytes(30, 2));
+    one.delFile(bob_, {2, FileServer::FT_SHARE_FILE, "s.bin"});
+    storeIn(one, Bytes(40, 3));
+    EXPECT_EQ(pull(two), Bytes(40, 3));
+}
+
 } // namespace

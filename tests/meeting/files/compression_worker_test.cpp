@@ -6,6 +6,7 @@
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,27 @@ TEST_F(WorkerTest, CopyIsCompressedOnlyWhenThatIsSmaller)
     }
     EXPECT_FALSE(ComThread::makeTransferCopy(m_dir.file("missing"), m_dir.file("missing.cld")));
     EXPECT_FALSE(QFileInfo::exists(m_dir.file("missing.cld")));
+}
+
+// A plain copy is made by the kernel and hashed on the pages it wrote: the bytes and the
+// digest handed on are the source's, for a copy of one byte, of exactly one piece and of
+// several pieces and a rest, over a longer copy left from before.
+TEST_F(WorkerTest, PlainCopyHasTheSourcesBytesAndDigest)
+{
+    const qint64 piece = 4LL * ComThread::kPieceBytes;
+    for (const qint64 size : {qint64(1), piece, 2 * piece + 12345}) {
+        SCOPED_TRACE(size);
+        QByteArray noise(static_cast<int>(size), '\0');
+        QRandomGenerator gen(static_cast<quint32>(size));
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<char>(gen.generate());
+        const QString src = write("noise.bin", noise);
+        const QString dst = write("noise.bin.cld", QByteArray(static_cast<int>(size) + 4096, 'x'));
+        QString md5;
+        ASSERT_TRUE(ComThread::makeTransferCopy(src, dst, nullptr, &md5));
+        EXPECT_TRUE(read(dst) == noise);
+        EXPECT_EQ(md5, QString::fromLatin1(QCryptographicHash::hash(noise, QCryptographicHash::Md5).toHex()));
+    }
 }
 
 TEST_F(WorkerTest, LargeSourcesAreProbed)

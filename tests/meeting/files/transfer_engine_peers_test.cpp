@@ -213,7 +213,7 @@ TEST_F(TransferEngineTest, ServerFallingSilentMidWindowGivesItsRangesBack)
 {
     auto alice = member(7);
     auto bob = member(8);
-    const QByteArray bytes = uploaded(*alice, "window.bin", 4000000, 12);
+    const QByteArray bytes = uploaded(*alice, "window.bin", 6000000, 12);
 
     const TransFileID id(7, "window.bin", 0, 1);
     TransferRecorder down;
@@ -228,6 +228,9 @@ TEST_F(TransferEngineTest, ServerFallingSilentMidWindowGivesItsRangesBack)
     script(1, "");
     EXPECT_EQ(readAll(dst), bytes);
     EXPECT_EQ(down.progress.back(), 100);
+    // Progress is told when its whole percent changes, not for every range.
+    for (size_t i = 1; i < down.progress.size(); ++i)
+        EXPECT_GT(down.progress[i], down.progress[i - 1]) << "event " << i;
     // More than one range per server was on its way at some point.
     EXPECT_GT(mostInFlight, 3);
     EXPECT_LE(mostInFlight, 3 * TransferWindow::kMaxRequests);
@@ -393,10 +396,10 @@ TEST_F(TransferEngineTest, StalledUploadMovesToAnotherServer)
     EXPECT_EQ(rec.finishMd5, md5OfBytes(bytes));
 }
 
-// Uploads send their small blocks in runs, one batch message each with only the last
-// block answered, several runs in flight. The server takes blocks only in order: a clean
-// upload shows no refusal, and a block refused or a server falling silent in the middle
-// of the window ends in a whole stored file all the same.
+// Uploads send runs of blocks, one request of at least 64 KiB each (but for the file's
+// last), several runs in flight. The server takes runs only in order: a clean upload
+// shows no refusal, and a run refused or a server falling silent in the middle of the
+// window ends in a whole stored file all the same.
 TEST_F(TransferEngineTest, PipelinedUploadKeepsOrderAndRecoversMidWindow)
 {
     struct Case {
@@ -436,9 +439,20 @@ TEST_F(TransferEngineTest, PipelinedUploadKeepsOrderAndRecoversMidWindow)
             EXPECT_NE(up.finishSvrId, bound);
         }
         bool refused = false;
-        for (const QString& line : log.lines())
+        int requests = 0;
+        for (const QString& line : log.lines()) {
             refused = refused || (line.contains("OnUploadFailed") && line.contains(name));
+            if (!line.contains("pushData... offset:") || !line.contains(name))
+                continue;
+            ++requests;
+            const qint64 offset = line.section("offset:", 1).section(',', 0, 0).toLongLong();
+            const qint64 size = line.section("size:", 1).section(',', 0, 0).toLongLong();
+            if (offset + size < bytes.size()) {
+                EXPECT_GE(size, 64 * 1024) << line.toStdString();
+            }
+        }
         EXPECT_EQ(refused, c.refusalExpected);
+        EXPECT_GT(requests, 0);
 
         TransferRecorder down;
         const QString dst = m_dir.file("got-" + name);

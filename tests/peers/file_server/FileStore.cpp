@@ -275,10 +275,15 @@ void FileStore::syncFinished(const Key& key)
     if (!shared_)
         return;
     auto it = records_.find(key);
+    struct stat st {};
+    // A finished file held open is still the stored one while it keeps its name.
+    if (it != records_.end() && it->second.finished && it->second.readFd &&
+        ::fstat(*it->second.readFd, &st) == 0 && st.st_nlink > 0)
+        return;
     const std::string path = pathOf(key, true);
     std::error_code ec;
     if (it != records_.end()) {
-        if (it->second.finished && !fs::exists(path, ec))
+        if (it->second.finished && (!fs::exists(path, ec) || it->second.readFd))
             records_.erase(it);
         else if (!it->second.finished && fs::exists(path, ec))
             records_.erase(it); // another server finished it
@@ -411,8 +416,13 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
     constexpr size_t kMostGathered = 4 << 20;
     if (r.gathered.size() + request.data.size() > kMostGathered)
         writeGathered(key, r);
-    r.gathered.insert(r.gathered.end(), request.data.begin(), request.data.end());
     r.stored += static_cast<long long>(request.data.size());
+    if (!more && r.gathered.empty()) {
+        // A block that is a run of its own is written as it came, without a copy.
+        writeRun(key, r, request.data.data(), request.data.size());
+        return;
+    }
+    r.gathered.insert(r.gathered.end(), request.data.begin(), request.data.end());
     if (!more)
         writeGathered(key, r);
 }
@@ -421,9 +431,14 @@ void FileStore::writeGathered(const Key& key, Record& r)
 {
     if (r.gathered.empty())
         return;
-    const long long from = r.stored - static_cast<long long>(r.gathered.size());
     std::vector<Ice::Byte> run;
     run.swap(r.gathered);
+    writeRun(key, r, run.data(), run.size());
+}
+
+void FileStore::writeRun(const Key& key, Record& r, const Ice::Byte* bytes, size_t size)
+{
+    const long long from = r.stored - static_cast<long long>(size);
     if (!r.appendFd) {
         const int opened = ::open(pathOf(key, false).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (opened >= 0)
@@ -445,11 +460,11 @@ void FileStore::writeGathered(const Key& key, Record& r)
                              : "data is taken at offset " + std::to_string(r.stored) + " only");
     }
     bool written = true;
-    for (size_t done = 0; written && done < run.size();) {
+    for (size_t done = 0; written && done < size;) {
         // Slices of 64 KiB: one large write makes the kernel hunt for large page-cache
         // blocks, several times slower than the copy on a busy machine.
-        const size_t slice = std::min<size_t>(run.size() - done, 64 * 1024);
-        const ssize_t n = ::write(fd, run.data() + done, slice);
+        const size_t slice = std::min<size_t>(size - done, 64 * 1024);
+        const ssize_t n = ::write(fd, bytes + done, slice);
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
@@ -464,7 +479,7 @@ void FileStore::writeGathered(const Key& key, Record& r)
         throw fsError(FileServer::FS_IO_ERROR, "the data could not be stored");
     }
     if (r.hashing && r.hashing->queued == from)
-        hasher_->post(r.hashing, pathOf(key, false), from, static_cast<long long>(run.size()));
+        hasher_->post(r.hashing, pathOf(key, false), from, static_cast<long long>(size));
     else
         r.hashing.reset();
 }
@@ -522,7 +537,16 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
         throw fsError(FileServer::FS_BAD_RANGE, "the range is outside the file");
     const long long length = std::min<long long>(request.len, it->second.size - request.startPos);
     FileServer::DataSeq data(static_cast<size_t>(length));
-    const int fd = ::open(pathOf(key, true).c_str(), O_RDONLY | O_CLOEXEC);
+    std::shared_ptr<int>& held = it->second.readFd;
+    if (!held) {
+        const int opened = ::open(pathOf(key, true).c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened >= 0)
+            held.reset(new int(opened), [](int* fd) {
+                ::close(*fd);
+                delete fd;
+            });
+    }
+    const int fd = held ? *held : -1;
     long long got = 0;
     while (fd >= 0 && got < length) {
         const ssize_t n =
@@ -533,10 +557,10 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
             break;
         got += n;
     }
-    if (fd >= 0)
-        ::close(fd);
-    if (got != length)
+    if (got != length) {
+        held.reset();
         throw fsError(FileServer::FS_IO_ERROR, "the file could not be read");
+    }
     return data;
 }
 

@@ -87,6 +87,9 @@ class FileStore {
         std::shared_ptr<int> appendFd;
         // Blocks taken but not written yet: the bytes just before `stored`.
         std::vector<Ice::Byte> gathered;
+        // A finished file, open for the pulls of its ranges: a range costs one read, not
+        // an open, a look-up and a close as well. Let go when the file is gone.
+        std::shared_ptr<int> readFd;
     };
 
     std::string folderOf(const Key& key, bool finished) const;
@@ -95,6 +98,8 @@ class FileStore {
     // Writes the gathered blocks; on a failure the stored length falls back to what the
     // file holds and the failure is thrown.
     void writeGathered(const Key& key, Record& r);
+    // Writes a run of bytes that ends at the stored length, the same way.
+    void writeRun(const Key& key, Record& r, const Ice::Byte* bytes, size_t size);
     long long usedBytes() const;
     void forget(const Key& key);
     // Shared store: takes up a file another server finished, drops one it deleted.

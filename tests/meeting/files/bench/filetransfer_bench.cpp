@@ -9,10 +9,10 @@
 // Per leg (upload, download) it prints the elapsed time and the CPU time (this process
 // and the file servers; the tools' through wait4) as median and spread over the
 // repeats, and the ratio baseline time / engine time, median of the repeats' ratios.
-// A user waits for the elapsed time, so the goal is on it: >= 0.5 per leg. Run it
-// pinned to two cores (taskset -c 0,1). The last lines are "bench <name> baseline=...
-// ratio=... goal=... pass=yes|no"; the exit status is 1 when an MD5 differs or a goal
-// is missed.
+// A user waits for the elapsed time, so the goal is on it: >= 0.6 for the upload, >= 0.8
+// for the download. Run it pinned to two cores (taskset -c 0,1). The last lines are
+// "bench <name> baseline=... ratio=... goal=... pass=yes|no"; the exit status is 1 when
+// an MD5 differs or a goal is missed.
 #include "tests/meeting/files/FileEngineHarness.h"
 
 #include "tests/peers/PeerProcesses.h"
@@ -37,7 +37,11 @@
 
 namespace {
 
-constexpr double kGoal = 0.5;
+// Baseline time over engine time, at least: an upload must first copy and hash the file
+// (the request that opens it carries the MD5) and then send it, a download fetch, write
+// and check it.
+constexpr double kUploadGoal = 0.6;
+constexpr double kDownloadGoal = 0.8;
 
 // Runs the event loop until the recorder hears that its transfer ended, then tells
 // whether it finished: the wait ends with the event, not at the next poll.
@@ -154,6 +158,9 @@ struct EngineRun {
     bool ok = false;
     Sample upload;
     Sample download;
+    // Seconds from the upload's request to its first percent stored: the copy and its
+    // hash before the first block can leave.
+    double uploadFirstPercent = 0;
 };
 
 EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPtr& ice, const CpuMeter& cpu,
@@ -175,6 +182,10 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     t.start();
     double cpu0 = cpu.now();
     TransferRecorder sent;
+    sent.onProgress = [&] {
+        if (run.uploadFirstPercent == 0)
+            run.uploadFirstPercent = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    };
     up.engine().sendFile(&sent, TransFileID(7, name, 0, 0), source, 0);
     if (!runUntilSettled(sent))
         return run;
@@ -252,9 +263,10 @@ int main(int argc, char** argv)
             checked = false;
             break;
         }
-        std::printf("repeat %d: cp+md5sum %.2f s; upload %.2f s (cpu %.2f s); download %.2f s (cpu %.2f s)\n",
-                    r + 1, base.elapsed, run.upload.elapsed, run.upload.cpu, run.download.elapsed,
-                    run.download.cpu);
+        std::printf("repeat %d: cp+md5sum %.2f s; upload %.2f s (cpu %.2f s, first percent stored after %.2f "
+                    "s); download %.2f s (cpu %.2f s)\n",
+                    r + 1, base.elapsed, run.upload.elapsed, run.upload.cpu, run.uploadFirstPercent,
+                    run.download.elapsed, run.download.cpu);
         std::fflush(stdout);
         baseElapsed.push_back(base.elapsed);
         baseCpu.push_back(base.cpu);
@@ -286,8 +298,9 @@ int main(int argc, char** argv)
     bench::Verdict verdict;
     verdict.check(checked, "every download's MD5 equals the source's");
     const std::string base = bench::figure(bench::summarize(baseElapsed).median, "s");
-    verdict.line("filetransfer_upload", base, bench::summarize(upRatio).median, bench::Goal::atLeast(kGoal));
+    verdict.line("filetransfer_upload", base, bench::summarize(upRatio).median,
+                 bench::Goal::atLeast(kUploadGoal));
     verdict.line("filetransfer_download", base, bench::summarize(downRatio).median,
-                 bench::Goal::atLeast(kGoal));
+                 bench::Goal::atLeast(kDownloadGoal));
     return verdict.exitCode();
 }
