@@ -397,7 +397,13 @@ void ReceiveScreen::slot_notifyStopScreenShare(short sharer)
     setCtrlBtnState(NotInControl);
     updateShareStateText();
     hideMarkBtns();
-    if (m_services.followsPresenter && m_services.followsPresenter() && m_hostFullScreen)
+    // The share view goes: full screen goes with it, followed or chosen by the user, and
+    // through the main window's "Exit Full Screen", which remembers it, so that the next
+    // page opens as a page, not full screen.
+    if (m_fullScreen && m_services.triggerAction)
+        m_services.triggerAction(kActionExitFullScreen);
+    const bool following = m_services.followsPresenter && m_services.followsPresenter();
+    if ((m_fullScreen || following) && m_hostFullScreen)
         m_hostFullScreen(false);
 }
 
@@ -537,6 +543,7 @@ void ReceiveScreen::slot_stopMarkReport(short operID)
 
 void ReceiveScreen::setFullScreen(bool on)
 {
+    m_fullScreen = on;
     m_toolBar->setVisible(!sharing() || !on);
     m_exitFullScreenBtn->setVisible(on);
     m_fullScreenBtn->setVisible(!on);

@@ -93,6 +93,7 @@ class ReceiveScreen : public QWidget {
     std::function<void(bool)> m_hostFullScreen;
     int m_ctrlState = NotInControl;
     bool m_btnsOnFloatBar = false;
+    bool m_fullScreen = false;
 
     QWidget* m_toolBar = nullptr;
     QHBoxLayout* m_toolBarLayout = nullptr;

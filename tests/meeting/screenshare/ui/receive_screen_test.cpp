@@ -198,6 +198,26 @@ TEST_F(ReceiveScreenTest, FollowingTheShareTakesThePageFullScreen)
     EXPECT_EQ(page, QList<bool>({true, false}));
 }
 
+// A share that ends takes its view out of full screen, whether the user follows the
+// presenter or chose full screen: through the main window's "Exit Full Screen" (79), so
+// that the next page does not open full screen.
+TEST_F(ReceiveScreenTest, TheShareEndLeavesFullScreenThroughTheMainWindow)
+{
+    for (const bool following : {false, true}) {
+        SCOPED_TRACE(following ? "following" : "free");
+        QList<bool> page;
+        view->setHostPage([&](bool on) { page << on; });
+        world.following = following;
+        world.actions.clear();
+        world.share.started(2);
+        view->setFullScreen(true); // as the page does when it goes full screen
+        world.share.stopped(2);
+        EXPECT_EQ(world.actions, QList<int>({79}));
+        EXPECT_EQ(page.last(), false);
+        view->setFullScreen(false);
+    }
+}
+
 TEST_F(ReceiveScreenTest, FullScreenLendsTheButtonsToTheFloatingBar)
 {
     world.share.started(2);
