@@ -15,10 +15,10 @@ namespace {
 
 const QString kLink = QStringLiteral("<a href=\"%1\" target=\"_blank\">%2</a>");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("IMUI", text);
-}
+// The chat texts, in the catalogue context of the chat page.
+struct ChatTexts {
+    Q_DECLARE_TR_FUNCTIONS(IMUI)
+};
 
 // Display text of one decoded character run: every markup character as an entity.
 void appendEscaped(QString& out, const QString& text)
@@ -166,7 +166,7 @@ QString bodyToDisplayHtml(const QString& body, const MarkerSource& source)
             flush();
             const QString src = source ? source(face, name) : QString();
             if (src.isEmpty())
-                appendEscaped(out, face ? tr("[expression]") : tr("[Picture]"));
+                appendEscaped(out, face ? ChatTexts::tr("[expression]") : ChatTexts::tr("[Picture]"));
             else
                 out += QStringLiteral("<img src=\"%1\"/>").arg(src.toHtmlEscaped());
             i = close + 1;
@@ -292,7 +292,7 @@ QString formatMessage(const Conference::OutIMMsgInfo& msg, const QString& displa
     if (msg.msg.targetTermID == kEverybody) {
         // A message to everybody names no addressee.
     } else if (msg.msg.targetTermID == view.myTermID) {
-        addressee = tr(" to %1").arg(escapeName(view.myNickname));
+        addressee = ChatTexts::tr(" to %1").arg(escapeName(view.myNickname));
     } else {
         addressee = QStringLiteral(" to ") + termLink(msg.msg.targetTermID, msg.msg.targetName);
     }
@@ -309,7 +309,7 @@ QString systemLineHtml(const QString& text, const QTime& now)
         "font-size:%1pt; color:#808080;\">%2 %3:</span></p><p style=\" margin-top:0px; margin-bottom:0px; "
         "margin-left:%4px; margin-right:0px;\"><span style=\" font-size:%5pt; "
         "color:#808080;\">%6</span></p>");
-    return kTemplate.arg(QString::number(kHeaderPointSize), tr("System message"),
+    return kTemplate.arg(QString::number(kHeaderPointSize), ChatTexts::tr("System message"),
                          QLatin1Char('[') + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(']'),
                          QString::number(kTextIndentPx), QString::number(kHeaderPointSize), text);
 }
@@ -319,7 +319,8 @@ QString failureLineHtml(const QString& content)
     static const QString kTemplate = QStringLiteral(
         "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px;\"><span "
         "style=\" font-size:%1pt; color:#808080;\">%2%3</span></p>");
-    return kTemplate.arg(QString::number(kHeaderPointSize), tr("Failed to send message:"), content);
+    return kTemplate.arg(QString::number(kHeaderPointSize), ChatTexts::tr("Failed to send message:"),
+                         content);
 }
 
 QString separatorHtml()

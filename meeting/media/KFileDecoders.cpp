@@ -168,7 +168,7 @@ bool KFileDecoders::openFile(const QString& path)
     const QByteArray local = QFile::encodeName(path);
     m_format = avformat_alloc_context();
     if (!m_format) {
-        fail("Open the file failed!");
+        fail(QT_TRANSLATE_NOOP("KFileDecoders", "Open the file failed!"));
         return false;
     }
     m_format->interrupt_callback.callback = &interruptCallback;
@@ -178,13 +178,13 @@ bool KFileDecoders::openFile(const QString& path)
         // avformat_open_input frees the context on failure.
         m_format = nullptr;
         zlog::Media.error("Open file failed! (rslt:%d, file:%s)", rslt, local.constData());
-        fail("Open the file failed!");
+        fail(QT_TRANSLATE_NOOP("KFileDecoders", "Open the file failed!"));
         return false;
     }
     rslt = avformat_find_stream_info(m_format, nullptr);
     if (rslt < 0) {
         zlog::Media.error("find stream info failed! (rslt:%d, file:%s)", rslt, local.constData());
-        fail("File format is incorrect!");
+        fail(QT_TRANSLATE_NOOP("KFileDecoders", "File format is incorrect!"));
         return false;
     }
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
@@ -201,7 +201,7 @@ bool KFileDecoders::openFile(const QString& path)
         const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
         if (!codec) {
             zlog::Media.error(noDecoder, int(stream->codecpar->codec_id), local.constData());
-            fail("Unsupported file formats!");
+            fail(QT_TRANSLATE_NOOP("KFileDecoders", "Unsupported file formats!"));
             return false;
         }
         ctx = avcodec_alloc_context3(codec);
@@ -226,7 +226,7 @@ bool KFileDecoders::openFile(const QString& path)
             return false;
         if (m_videoCodec->width <= 0 || m_videoCodec->height <= 0) {
             zlog::Media.error("video size unknown! (file:%s)", local.constData());
-            fail("File format is incorrect!");
+            fail(QT_TRANSLATE_NOOP("KFileDecoders", "File format is incorrect!"));
             return false;
         }
     }

@@ -23,10 +23,9 @@ bool isNoLimit(int limit)
 const char* const kStartType = "StartType";
 
 // The table's texts translate in the context "QObject".
-QString objTr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+struct ObjectTexts {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 int currentMeetingId()
 {
@@ -85,28 +84,29 @@ QString PopupInfoControl::itemText(int kind)
     case 48:
     case 49:
     case 54:
-        return objTr(table()[kind].text).arg(meeting);
+        return QCoreApplication::translate("QObject", table()[kind].text).arg(meeting);
     case 47:
     case 55:
     case 56:
-        return objTr(table()[kind].text).arg(meeting, meeting);
+        return QCoreApplication::translate("QObject", table()[kind].text).arg(meeting, meeting);
     case 7:
     case 11:
-        return objTr(table()[kind].text).arg(business.presenterText());
+        return QCoreApplication::translate("QObject", table()[kind].text).arg(business.presenterText());
     case 10: {
         auto* sync = qobject_cast<SyncMgr*>(getModel(MODULE_SYNC));
         if (sync && sync->getSyncMode() != 0)
-            return objTr("Has been changed to \"free sync\", all participants can freely switch the pages!");
-        return objTr(table()[kind].text).arg(business.presenterText());
+            return ObjectTexts::tr(
+                "Has been changed to \"free sync\", all participants can freely switch the pages!");
+        return QCoreApplication::translate("QObject", table()[kind].text).arg(business.presenterText());
     }
     case 29:
         return QString::fromLatin1(table()[kind].text)
-            .arg(objTr("Such icons"), QStringLiteral(":/Res/hotspot_r.png"),
-                 objTr("indicate the remote mouse position."));
+            .arg(ObjectTexts::tr("Such icons"), QStringLiteral(":/Res/hotspot_r.png"),
+                 ObjectTexts::tr("indicate the remote mouse position."));
     case 52:
-        return objTr(table()[kind].text).arg(business.hostText(), meeting);
+        return QCoreApplication::translate("QObject", table()[kind].text).arg(business.hostText(), meeting);
     default:
-        return objTr(table()[kind].text);
+        return QCoreApplication::translate("QObject", table()[kind].text);
     }
 }
 

@@ -31,18 +31,28 @@ void setSaveFileAnswer(SaveFileAnswer answer)
     answerSlot() = std::move(answer);
 }
 
+namespace {
+
+// The texts of saving a chat picture, in the catalogue context of the chat's input box.
+struct PictureTexts {
+    Q_DECLARE_TR_FUNCTIONS(IMTexthEdit)
+};
+
+} // namespace
+
 void savePictureAs(QWidget* parent, const QString& path)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("IMTexthEdit", text); };
-    const QString target = askSaveFileName(parent, tr("Save pictures"), QStringLiteral("Unnamed.jpg"),
-                                           tr("Image files (*.jpg);; Image files (*.bmp)"));
+    const QString target =
+        askSaveFileName(parent, PictureTexts::tr("Save pictures"), QStringLiteral("Unnamed.jpg"),
+                        PictureTexts::tr("Image files (*.jpg);; Image files (*.bmp)"));
     if (target.isEmpty())
         return;
     if (QFile::exists(target))
         QFile::remove(target);
     QImage picture;
     if (!picture.load(path) || !picture.save(target)) {
-        ZTMsgBox::information(parent, QStringLiteral("Err"), tr("Failed to save picture!"), 1, 0, -1);
+        ZTMsgBox::information(parent, PictureTexts::tr("Err"), PictureTexts::tr("Failed to save picture!"), 1,
+                              0, -1);
         zlog::IM.error("save image %s to %s fail.", path.toLocal8Bit().constData(),
                        target.toLocal8Bit().constData());
     }

@@ -22,8 +22,9 @@ namespace {
 
 constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint;
 
-// The advice shared by both pages.
-const char kAttentionPage[] =
+// The advice shared by both pages, translated once in the command page's context.
+const char kAttentionPage[] = QT_TRANSLATE_NOOP(
+    "CmdHelpDlg",
     "<p style=\"margin:0px;\"><span style=\"font-weight:600;\">matters need attention:</span></p>"
     "<p style=\"margin:0px;\">1* Too many people speaking at the same time may introduce a lot noise ,please "
     "control the number of open microphone not more than three;</p>"
@@ -42,7 +43,7 @@ const char kAttentionPage[] =
     "keep "
     "in a little distance</p>"
     "<p style=\"margin:0px;\"><br /></p>"
-    "<p style=\"margin:0px;\">6* Please try to choose a quiet environment to attend the meeting;</p>";
+    "<p style=\"margin:0px;\">6* Please try to choose a quiet environment to attend the meeting;</p>");
 
 QString pageHead()
 {
@@ -185,7 +186,7 @@ helpInfDlg::helpInfDlg(QWidget* parent) : QNoNCDialog(parent, kDialogFlags)
 {
     const HelpPage page =
         buildHelpPage(this, {"HelpInfDlg", QSize(546, 419), 2, QMargins(2, 2, 2, 2)},
-                      pageHead() + QCoreApplication::translate("HelpInfDlg", kAttentionPage) +
+                      pageHead() + QCoreApplication::translate("CmdHelpDlg", kAttentionPage) +
                           QStringLiteral("</body></html>"),
                       QCoreApplication::translate("HelpInfDlg", "Help information"));
     m_text = page.text;

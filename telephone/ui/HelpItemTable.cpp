@@ -12,38 +12,42 @@ namespace {
 constexpr int L = 65535;
 using Box = PopupInfoItem::Box;
 
-#define TX(text) QT_TRANSLATE_NOOP("QObject", text)
-
 const PopupInfoItem kConsoleItems[] = {
     {0, "NULLType", true, Box::None, L, L, ""},
     {1, "knockDoor", false, Box::NotThisMeeting, L, L,
-     TX("The %1 has been locked, someone entered the %2 failed!")},
+     QT_TRANSLATE_NOOP("QObject", "The %1 has been locked, someone entered the %2 failed!")},
     {2, "SeatLess", false, Box::NotThisMeeting, L, L,
-     TX("There is not enough seats, someone entered the %1 failed!")},
+     QT_TRANSLATE_NOOP("QObject", "There is not enough seats, someone entered the %1 failed!")},
     {3, "BalanceLess", false, Box::NotThisMeeting, L, L,
-     TX("Enterprise has insufficient account balance, someone entered the %1 failed!")},
+     QT_TRANSLATE_NOOP("QObject",
+                       "Enterprise has insufficient account balance, someone entered the %1 failed!")},
     {4, "nomoneyForPhone", false, Box::NotThisMeeting, L, L,
-     TX("Enterprise has insufficient account balance, The phone has been hung up!")},
+     QT_TRANSLATE_NOOP("QObject",
+                       "Enterprise has insufficient account balance, The phone has been hung up!")},
     {5, "closeEnterTone", false, Box::None, 2, L,
-     TX("You can turn off the \"Play the entrance and exit prompt tone\" here.")},
-    {6, "callStsrtSug", false, Box::None, 1, 1, TX("You can click here to call the %1 and start the %2!")},
+     QT_TRANSLATE_NOOP("QObject", "You can turn off the \"Play the entrance and exit prompt tone\" here.")},
+    {6, "callStsrtSug", false, Box::None, 1, 1,
+     QT_TRANSLATE_NOOP("QObject", "You can click here to call the %1 and start the %2!")},
     {7, "invitemembersug", false, Box::None, 1, 1,
-     TX("You can add attendees by entering their numbers here!")},
+     QT_TRANSLATE_NOOP("QObject", "You can add attendees by entering their numbers here!")},
     {8, "callinsug", false, Box::None, 1, 2,
-     TX("except calling out, you can also call the dial-in number and enter the password to join the %1!")},
+     QT_TRANSLATE_NOOP(
+         "QObject",
+         "except calling out, you can also call the dial-in number and enter the password to join the %1!")},
     {9, "recordDownload", false, Box::NotThisMeeting, L, L,
-     TX("You can find the recording download link in the %1 information of web %2 list.")},
+     QT_TRANSLATE_NOOP("QObject",
+                       "You can find the recording download link in the %1 information of web %2 list.")},
     {10, "closePromptTone", false, Box::None, 1, L,
-     TX("Your %1 attendance is too many, to avoid affect %2 speech, has closed enter, exit prompt tone, if "
-        "necessary you can also manually opened")},
+     QT_TRANSLATE_NOOP(
+         "QObject",
+         "Your %1 attendance is too many, to avoid affect %2 speech, has closed enter, exit prompt tone, if "
+         "necessary you can also manually opened")},
 };
 
-#undef TX
-
-QString helpTr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// The table's texts translate in the context "QObject".
+struct HelpTexts {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 } // namespace
 
@@ -68,15 +72,15 @@ QString helpItemText(int kind)
     case HelpKnockDoor:
     case HelpRecordDownload:
     case HelpClosePromptTone:
-        return helpTr(text).arg(meeting, meeting);
+        return QCoreApplication::translate("QObject", text).arg(meeting, meeting);
     case HelpSeatLess:
     case HelpBalanceLess:
     case HelpCallInSuggestion:
-        return helpTr(text).arg(meeting);
+        return QCoreApplication::translate("QObject", text).arg(meeting);
     case HelpCallStartSuggestion:
-        return helpTr(text).arg(business.hostText(), meeting);
+        return QCoreApplication::translate("QObject", text).arg(business.hostText(), meeting);
     default:
-        return helpTr(text);
+        return QCoreApplication::translate("QObject", text);
     }
 }
 

@@ -45,8 +45,9 @@ bool isUserExit(int type)
 
 const char* meetingMainDlg::secondMeetingText()
 {
-    return "You can't join more than one meeting at the same time. if necessary please leave the current "
-           "meeting first!";
+    return QT_TRANSLATE_NOOP("telcon::meetingMainDlg",
+                             "You can't join more than one meeting at the same time. if necessary please "
+                             "leave the current meeting first!");
 }
 
 MeetingLoginProfile meetingMainDlg::loginProfile()

@@ -296,10 +296,12 @@ int MeetingApp::installTranslations(const QString& language, const QString& fold
     };
     QStringList missing;
     for (const auto& [translator, file] : files) {
-        if (translator->load(file))
+        if (translator->load(file)) {
             QCoreApplication::installTranslator(translator);
-        else
+            zlog::Main.info("catalogue loaded: %s", file.toUtf8().constData());
+        } else {
             missing.append(file);
+        }
     }
     // Untranslated text is no fault of the run: one warning, not error lines that fill
     // the error log and the uploaded report.

@@ -6,6 +6,7 @@
 
 #include <ice/Control/ConferenceContact.h>
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,9 @@ class operateWidget;
 void setUpInviteTable(QTableWidget* table, const QStringList& headers);
 
 class InviteePage : public QWidget {
+    // Its texts have a catalogue context of their own, not the widget base's.
+    Q_DECLARE_TR_FUNCTIONS(InviteePage)
+
   public:
     explicit InviteePage(QWidget* parent) : QWidget(parent) {}
 

@@ -55,10 +55,10 @@ const char kButtonStyle[] = "border: 1px solid rgb(155,155,155);border-radius: 3
 // The roles of the table's columns, in order: attendee, assistant, presenter, host.
 constexpr char kColumnActors[] = {0, 8, 1, 2};
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ConfInfoPage", text);
-}
+// The texts of the free helpers below, in the page's own catalogue context.
+struct PageTexts {
+    Q_DECLARE_TR_FUNCTIONS(ConfInfoPage)
+};
 
 QString meetingProperty(const Conference::StringStringMap& props, const char* key)
 {
@@ -68,7 +68,7 @@ QString meetingProperty(const Conference::StringStringMap& props, const char* ke
 
 QString orNone(const QString& value)
 {
-    return value.isEmpty() ? tr("None") : value;
+    return value.isEmpty() ? PageTexts::tr("None") : value;
 }
 
 bool isWelmo()
@@ -81,30 +81,34 @@ QString rightExplanation(int right)
     UIBusinessMgr& words = UIBusinessMgr::instance();
     switch (right) {
     case 0:
-        return tr(
+        return PageTexts::tr(
             "through the right-click menu or the shortcut button in the members list, can choose to open or "
             "close your microphone, camera, switch to the telephone");
     case 1:
-        return tr("Net disc can share your files with other participants; You can use text chat to "
-                  "communicate with "
-                  "participants; Can modify your nickname");
+        return PageTexts::tr(
+            "Net disc can share your files with other participants; You can use text chat to "
+            "communicate with "
+            "participants; Can modify your nickname");
     case 2:
-        return tr("open or close other people's microphone, switch interfacial with mode (to determine "
-                  "whether other "
-                  "attendees follow the %1 to see the same screen)")
+        return PageTexts::tr(
+                   "open or close other people's microphone, switch interfacial with mode (to determine "
+                   "whether other "
+                   "attendees follow the %1 to see the same screen)")
             .arg(words.presenterText());
     case 3:
-        return tr("using the document presentation shows your docs; whiteboard to draw the picture you want "
-                  "to show");
+        return PageTexts::tr(
+            "using the document presentation shows your docs; whiteboard to draw the picture you want "
+            "to show");
     case 4:
-        return tr("the %1 can share their computer screen").arg(words.presenterText());
+        return PageTexts::tr("the %1 can share their computer screen").arg(words.presenterText());
     case 5:
-        return tr("the %1 can use call others function, make calls, send SMS invite others to join the %2, "
-                  "and also "
-                  "can switch the Numbers to the telephone")
+        return PageTexts::tr(
+                   "the %1 can use call others function, make calls, send SMS invite others to join the %2, "
+                   "and also "
+                   "can switch the Numbers to the telephone")
             .arg(words.hostText(), words.meetingText());
     case 6:
-        return tr("Deal with the questions raised by the participants");
+        return PageTexts::tr("Deal with the questions raised by the participants");
     default:
         return {};
     }
@@ -142,7 +146,7 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
         return clock.elapsed();
     };
     s.confirm = [](QWidget* parent, const QString& text) {
-        return ZTMsgBox::information(parent, tr("Tip"), text, ZTMsgBox::Ok | ZTMsgBox::Cancel,
+        return ZTMsgBox::information(parent, PageTexts::tr("Tip"), text, ZTMsgBox::Ok | ZTMsgBox::Cancel,
                                      ZTMsgBox::Ok) == ZTMsgBox::Ok;
     };
     return s;

@@ -14,8 +14,9 @@
 
 namespace {
 
-const char* const kMediaFilter =
-    "Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)";
+const char* const kMediaFilter = QT_TRANSLATE_NOOP(
+    "MediaPicFrame",
+    "Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)");
 
 QLabel* magentaLabel(const QString& name, const QString& text, QWidget* parent)
 {

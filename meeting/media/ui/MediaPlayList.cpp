@@ -22,8 +22,9 @@
 
 namespace {
 
-const char* const kListFilter =
-    "Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)";
+const char* const kListFilter = QT_TRANSLATE_NOOP(
+    "MediaPlayList",
+    "Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)");
 const QColor kPlayingColor(0, 180, 255);
 
 } // namespace

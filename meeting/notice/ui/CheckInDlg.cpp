@@ -18,10 +18,10 @@
 
 namespace {
 
-QString checkInFormText(const char* text)
-{
-    return QCoreApplication::translate("CheckInDlg", text);
-}
+// The dialog's texts, in the catalogue context of the dialog.
+struct CheckInTexts {
+    Q_DECLARE_TR_FUNCTIONS(CheckInDlg)
+};
 
 } // namespace
 
@@ -64,7 +64,7 @@ QWidget* CheckInDlg::buildForm()
 {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("CheckInDlg"));
-    form->setWindowTitle(checkInFormText("Roll call"));
+    form->setWindowTitle(CheckInTexts::tr("Roll call"));
     form->resize(407, 111);
     auto* layout = new QVBoxLayout(form);
 
@@ -72,7 +72,7 @@ QWidget* CheckInDlg::buildForm()
     m_operator = new QLabel(form);
     m_operator->setObjectName(QStringLiteral("label_operator"));
     m_operator->setTextFormat(Qt::PlainText);
-    auto* info = new QLabel(checkInFormText("Roll call now, please click \"response\" button."), form);
+    auto* info = new QLabel(CheckInTexts::tr("Roll call now, please click \"response\" button."), form);
     info->setObjectName(QStringLiteral("label_info_2"));
     first->addWidget(m_operator);
     first->addWidget(info);
@@ -80,7 +80,7 @@ QWidget* CheckInDlg::buildForm()
     layout->addLayout(first);
 
     auto* second = new QHBoxLayout;
-    auto* duration = new QLabel(checkInFormText("Roll-call duration:"), form);
+    auto* duration = new QLabel(CheckInTexts::tr("Roll-call duration:"), form);
     duration->setObjectName(QStringLiteral("label"));
     m_time = new QLabel(QStringLiteral("00:00"), form);
     m_time->setObjectName(QStringLiteral("label_time"));
@@ -92,7 +92,7 @@ QWidget* CheckInDlg::buildForm()
 
     auto* third = new QHBoxLayout;
     third->addSpacerItem(new QSpacerItem(139, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_response = new QPushButton(checkInFormText("Response"), form);
+    m_response = new QPushButton(CheckInTexts::tr("Response"), form);
     m_response->setObjectName(QStringLiteral("pushButton"));
     m_response->setFixedSize(100, 30);
     third->addWidget(m_response);

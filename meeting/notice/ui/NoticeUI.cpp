@@ -32,10 +32,10 @@ CNoticeMgr* notices()
     return moduleAs<CNoticeMgr>(MODULE_NOTICE);
 }
 
-QString noticeFormText(const char* text)
-{
-    return QCoreApplication::translate("NoticeClass", text);
-}
+// The editor form's texts, in the catalogue context of the form.
+struct NoticeFormTexts {
+    Q_DECLARE_TR_FUNCTIONS(NoticeClass)
+};
 
 // A broadcast or withdrawal fails after the editor closed: the host hears of it over the
 // main window. Connected once, when the host first opens the editor.
@@ -70,7 +70,7 @@ QWidget* optionRow(QWidget* parent, const char* name, QLabel* label, const QList
 
 QRadioButton* radio(const char* name, const char* text, int width = 85)
 {
-    auto* button = new QRadioButton(noticeFormText(text));
+    auto* button = new QRadioButton(QCoreApplication::translate("NoticeClass", text));
     button->setObjectName(QString::fromLatin1(name));
     if (width > 0)
         button->setFixedWidth(width);
@@ -136,7 +136,7 @@ QWidget* NoticeUI::buildForm()
 {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("NoticeClass"));
-    form->setWindowTitle(noticeFormText("Announcements"));
+    form->setWindowTitle(NoticeFormTexts::tr("Announcements"));
     form->setFixedSize(450, 326);
     auto* layout = new QVBoxLayout(form);
     layout->setSpacing(6);
@@ -147,7 +147,7 @@ QWidget* NoticeUI::buildForm()
     QFont normal = font();
     normal.setWeight(QFont::Normal);
 
-    auto* contents = new QGroupBox(noticeFormText("Contents:"), form);
+    auto* contents = new QGroupBox(NoticeFormTexts::tr("Contents:"), form);
     contents->setObjectName(QStringLiteral("groupBox"));
     contents->setFont(bold);
     auto* contentsLayout = new QHBoxLayout(contents);
@@ -161,25 +161,25 @@ QWidget* NoticeUI::buildForm()
     contentsLayout->addWidget(m_noticeEdit);
     layout->addWidget(contents);
 
-    auto* options = new QGroupBox(noticeFormText("Options:"), form);
+    auto* options = new QGroupBox(NoticeFormTexts::tr("Options:"), form);
     options->setObjectName(QStringLiteral("groupBox_2"));
     options->setFont(bold);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->setSpacing(6);
     optionsLayout->setContentsMargins(11, 11, 11, 11);
     auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(noticeFormText(text));
+        auto* l = new QLabel(QCoreApplication::translate("NoticeClass", text));
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    m_fontSmall = radio("font_small_btn", "Small");
-    m_fontNormal = radio("font_normal_btn", "Medium");
-    m_fontBig = radio("font_big_btn", "Big");
-    m_speedSlow = radio("radio_slow_btn", "Slow");
-    m_speedNormal = radio("radio_normal_btn", "Medium");
-    m_speedFast = radio("radio_fast_btn", "Fast");
-    m_allowClose = radio("allowClose_Btn", "Allowed closed", 0);
-    m_notAllowClose = radio("notAllowClose_Btn", "Not allowed closed", 0);
+    m_fontSmall = radio("font_small_btn", QT_TRANSLATE_NOOP("NoticeClass", "Small"));
+    m_fontNormal = radio("font_normal_btn", QT_TRANSLATE_NOOP("NoticeClass", "Medium"));
+    m_fontBig = radio("font_big_btn", QT_TRANSLATE_NOOP("NoticeClass", "Big"));
+    m_speedSlow = radio("radio_slow_btn", QT_TRANSLATE_NOOP("NoticeClass", "Slow"));
+    m_speedNormal = radio("radio_normal_btn", QT_TRANSLATE_NOOP("NoticeClass", "Medium"));
+    m_speedFast = radio("radio_fast_btn", QT_TRANSLATE_NOOP("NoticeClass", "Fast"));
+    m_allowClose = radio("allowClose_Btn", QT_TRANSLATE_NOOP("NoticeClass", "Allowed closed"), 0);
+    m_notAllowClose = radio("notAllowClose_Btn", QT_TRANSLATE_NOOP("NoticeClass", "Not allowed closed"), 0);
     for (QRadioButton* b : {m_allowClose, m_notAllowClose})
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_fontNormal->setChecked(true);
@@ -192,14 +192,18 @@ QWidget* NoticeUI::buildForm()
     auto* gap = new QWidget;
     gap->setFixedWidth(8);
 
-    optionsLayout->addWidget(optionRow(options, "widget_4", label("label_3", "Font size:"),
+    optionsLayout->addWidget(optionRow(options, "widget_4",
+                                       label("label_3", QT_TRANSLATE_NOOP("NoticeClass", "Font size:")),
                                        {m_fontSmall, m_fontNormal, m_fontBig}));
-    optionsLayout->addWidget(optionRow(options, "widget_3", label("label", "Play speed:"),
+    optionsLayout->addWidget(optionRow(options, "widget_3",
+                                       label("label", QT_TRANSLATE_NOOP("NoticeClass", "Play speed:")),
                                        {m_speedSlow, m_speedNormal, m_speedFast}));
-    optionsLayout->addWidget(
-        optionRow(options, "widget_5", label("label_6", "Closable:"), {m_allowClose, gap, m_notAllowClose}));
-    optionsLayout->addWidget(optionRow(options, "widget_2", label("label_2", "Play times:"),
-                                       {m_timesEdit, label("label_5", "(0 means unlimited looping)")}));
+    optionsLayout->addWidget(optionRow(options, "widget_5",
+                                       label("label_6", QT_TRANSLATE_NOOP("NoticeClass", "Closable:")),
+                                       {m_allowClose, gap, m_notAllowClose}));
+    optionsLayout->addWidget(optionRow(
+        options, "widget_2", label("label_2", QT_TRANSLATE_NOOP("NoticeClass", "Play times:")),
+        {m_timesEdit, label("label_5", QT_TRANSLATE_NOOP("NoticeClass", "(0 means unlimited looping)"))}));
     for (QWidget* w : options->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         for (QWidget* c : w->findChildren<QWidget*>())
             c->setFont(normal);
@@ -211,9 +215,9 @@ QWidget* NoticeUI::buildForm()
     buttonsLayout->setSpacing(6);
     buttonsLayout->setContentsMargins(0, 6, 0, 0);
     buttonsLayout->addStretch();
-    m_publish = new QPushButton(noticeFormText("Broadcast"), buttons);
+    m_publish = new QPushButton(NoticeFormTexts::tr("Broadcast"), buttons);
     m_publish->setObjectName(QStringLiteral("publish_btn"));
-    m_stop = new QPushButton(noticeFormText("Stop"), buttons);
+    m_stop = new QPushButton(NoticeFormTexts::tr("Stop"), buttons);
     m_stop->setObjectName(QStringLiteral("stop_btn"));
     buttonsLayout->addWidget(m_publish);
     buttonsLayout->addWidget(m_stop);

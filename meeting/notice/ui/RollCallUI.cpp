@@ -48,10 +48,10 @@ QString nicknameOf(short termId)
     return info ? QString::fromStdString(info->member.nickname) : QString();
 }
 
-QString panelFormText(const char* text)
-{
-    return QCoreApplication::translate("CRollCallDlgClass", text);
-}
+// The panel form's texts, in the catalogue context of the form.
+struct PanelFormTexts {
+    Q_DECLARE_TR_FUNCTIONS(CRollCallDlgClass)
+};
 
 QLabel* plainLabel(const char* name, const QString& text, QWidget* parent)
 {
@@ -137,7 +137,7 @@ QWidget* RollCallUI::buildForm()
 {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("CRollCallDlgClass"));
-    form->setWindowTitle(panelFormText("Roll call"));
+    form->setWindowTitle(PanelFormTexts::tr("Roll call"));
     form->setFixedSize(480, 400);
     auto* layout = new QVBoxLayout(form);
 
@@ -146,7 +146,7 @@ QWidget* RollCallUI::buildForm()
     auto* groupLayout = new QHBoxLayout(group);
     m_table = new QTableWidget(0, 2, group);
     m_table->setObjectName(QStringLiteral("tableWidget"));
-    m_table->setHorizontalHeaderLabels({panelFormText("Nickname"), panelFormText("Status")});
+    m_table->setHorizontalHeaderLabels({PanelFormTexts::tr("Nickname"), PanelFormTexts::tr("Status")});
     m_table->setColumnWidth(0, 100);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
@@ -156,17 +156,17 @@ QWidget* RollCallUI::buildForm()
     column->setObjectName(QStringLiteral("widget_3"));
     column->setMinimumWidth(180);
     auto* columnLayout = new QVBoxLayout(column);
-    m_state = plainLabel("label_state", panelFormText("Not started yet!"), column);
+    m_state = plainLabel("label_state", PanelFormTexts::tr("Not started yet!"), column);
     m_state->setAlignment(Qt::AlignCenter);
     m_state->setWordWrap(true);
     m_state->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: rgb(0, 85, 0); }"
                                           " QLabel:disabled { color: rgb(118, 116, 108); }"));
     columnLayout->addWidget(m_state);
     auto* grid = new QGridLayout;
-    grid->addWidget(plainLabel("label_count", panelFormText("Total number:"), column), 0, 0);
+    grid->addWidget(plainLabel("label_count", PanelFormTexts::tr("Total number:"), column), 0, 0);
     m_count = plainLabel("label_count_v", QStringLiteral("0"), column);
     grid->addWidget(m_count, 0, 1);
-    grid->addWidget(plainLabel("label_confirm", panelFormText("Responded number:"), column), 1, 0);
+    grid->addWidget(plainLabel("label_confirm", PanelFormTexts::tr("Responded number:"), column), 1, 0);
     m_confirmed = plainLabel("label_confirm_v", QStringLiteral("0"), column);
     grid->addWidget(m_confirmed, 1, 1);
     columnLayout->addLayout(grid);
@@ -178,13 +178,13 @@ QWidget* RollCallUI::buildForm()
     bottom->setObjectName(QStringLiteral("widget_2"));
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    m_export = new QPushButton(panelFormText("Export Result"), bottom);
+    m_export = new QPushButton(PanelFormTexts::tr("Export Result"), bottom);
     m_export->setObjectName(QStringLiteral("pushButton_export"));
-    m_start = new QPushButton(panelFormText("Start"), bottom);
+    m_start = new QPushButton(PanelFormTexts::tr("Start"), bottom);
     m_start->setObjectName(QStringLiteral("pushButton_start"));
-    m_stop = new QPushButton(panelFormText("Stop"), bottom);
+    m_stop = new QPushButton(PanelFormTexts::tr("Stop"), bottom);
     m_stop->setObjectName(QStringLiteral("pushButton_stop"));
-    m_cancel = new QPushButton(panelFormText("Close"), bottom);
+    m_cancel = new QPushButton(PanelFormTexts::tr("Close"), bottom);
     m_cancel->setObjectName(QStringLiteral("pushButton_cancel"));
     bottomLayout->addWidget(m_export);
     bottomLayout->addStretch();

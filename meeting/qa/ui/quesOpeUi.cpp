@@ -28,10 +28,10 @@ const char* const kOpeReadOnlyStyle = "background-color: rgb(236, 233, 216);";
 const char* const kOpeEmptyText = "<html><body style=\" font-family:'SimSun'; font-size:9pt; "
                                   "font-weight:400;\"></body></html>";
 
-QString opeFormText(const char* text)
-{
-    return QCoreApplication::translate("QuesOpeUi", text);
-}
+// The form's texts, in the catalogue context of the form.
+struct OpeFormTexts {
+    Q_DECLARE_TR_FUNCTIONS(QuesOpeUi)
+};
 
 QWidget* opeRow(QWidget* parent, const char* name, QHBoxLayout*& layout, const char* layoutName)
 {
@@ -110,7 +110,7 @@ void quesOpeUi::initUi()
     setTitleBar(new StandardTitleBar(this, 1), true);
     auto* content = new QWidget(this);
     content->setObjectName("QuesOpeUi");
-    content->setWindowTitle(opeFormText("Operation"));
+    content->setWindowTitle(OpeFormTexts::tr("Operation"));
     content->resize(540, 300);
     content->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     content->setMinimumSize(540, 300);
@@ -129,7 +129,7 @@ void quesOpeUi::initUi()
     m_askInfo->setTextFormat(Qt::PlainText);
     rowLayout->addWidget(m_askInfo);
     rowLayout->addItem(new QSpacerItem(70, 13, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_typeLabel = new QLabel(opeFormText("Question type:"), askRow);
+    m_typeLabel = new QLabel(OpeFormTexts::tr("Question type:"), askRow);
     m_typeLabel->setObjectName("label");
     rowLayout->addWidget(m_typeLabel);
     m_types = new ansCombox(askRow);
@@ -171,18 +171,18 @@ void quesOpeUi::initUi()
     rowLayout->setSpacing(6);
     rowLayout->addItem(new QSpacerItem(263, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const auto makeButton = [&](const char* name, const char* text) {
-        auto* b = new QPushButton(opeFormText(text), buttons);
+        auto* b = new QPushButton(QCoreApplication::translate("QuesOpeUi", text), buttons);
         b->setObjectName(name);
         rowLayout->addWidget(b);
         return b;
     };
-    m_answerBtn = makeButton("btn_answer", "Answer");
-    m_publishBtn = makeButton("btn_publish", "Publish");
-    m_unpublishBtn = makeButton("btn_unpublish", "Unpublish");
-    m_modifyBtn = makeButton("btn_modify", "Moify");
-    m_subPublishBtn = makeButton("btn_subpublish", "Submit and publish");
-    m_submitBtn = makeButton("btn_submit", "Submit");
-    m_cancelBtn = makeButton("btn_cancel", "Close");
+    m_answerBtn = makeButton("btn_answer", QT_TRANSLATE_NOOP("QuesOpeUi", "Answer"));
+    m_publishBtn = makeButton("btn_publish", QT_TRANSLATE_NOOP("QuesOpeUi", "Publish"));
+    m_unpublishBtn = makeButton("btn_unpublish", QT_TRANSLATE_NOOP("QuesOpeUi", "Unpublish"));
+    m_modifyBtn = makeButton("btn_modify", QT_TRANSLATE_NOOP("QuesOpeUi", "Moify"));
+    m_subPublishBtn = makeButton("btn_subpublish", QT_TRANSLATE_NOOP("QuesOpeUi", "Submit and publish"));
+    m_submitBtn = makeButton("btn_submit", QT_TRANSLATE_NOOP("QuesOpeUi", "Submit"));
+    m_cancelBtn = makeButton("btn_cancel", QT_TRANSLATE_NOOP("QuesOpeUi", "Close"));
     layout->addWidget(buttons);
 
     setContentWidget(content, true);

@@ -150,9 +150,9 @@ typeModifyUi::typeModifyUi(QWidget* parent, CNRCMgr* qa)
     barLayout->setObjectName("horizontalLayout");
     barLayout->setSpacing(1);
     barLayout->setContentsMargins(0, 1, 0, 1);
-    m_add = typeBarButton(bar, "add_btn", "Add");
-    m_edit = typeBarButton(bar, "edit_btn", "Edit");
-    m_del = typeBarButton(bar, "del_btn", "Del");
+    m_add = typeBarButton(bar, "add_btn", QT_TRANSLATE_NOOP("problemClassfy", "Add"));
+    m_edit = typeBarButton(bar, "edit_btn", QT_TRANSLATE_NOOP("problemClassfy", "Edit"));
+    m_del = typeBarButton(bar, "del_btn", QT_TRANSLATE_NOOP("problemClassfy", "Del"));
     barLayout->addWidget(m_add);
     barLayout->addWidget(m_edit);
     barLayout->addWidget(m_del);

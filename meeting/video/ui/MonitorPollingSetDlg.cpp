@@ -16,7 +16,7 @@ MonitorPollingSetDlg::MonitorPollingSetDlg(QWidget* parent)
     content->setObjectName("MonitorPollingSetDlg");
     content->resize(386, 184);
     content->setWindowTitle(tr("Video polling settings"));
-    const PollingForm form = buildPollingForm(content, "MonitorPollingSetDlg", 2, 3);
+    const PollingForm form = buildPollingForm(content, 2, 3);
     m_spinBox = form.spinBox;
     m_pollingBtn = form.pollingButton;
     m_closeBtn = form.closeButton;
@@ -33,7 +33,7 @@ void MonitorPollingSetDlg::OnPollingBtnClicked()
         m_timer.stop();
         emit s_stopPolling();
     } else if (m_spinBox->value() < kMinPollingIntervalS) {
-        refuseShortInterval(this, "MonitorPollingSetDlg");
+        refuseShortInterval(this);
         return;
     } else {
         m_timer.start(m_spinBox->value() * 1000);

@@ -16,6 +16,10 @@ namespace videoui {
 namespace {
 constexpr int kMaxPollingIntervalS = 99;
 
+struct PollingTexts {
+    Q_DECLARE_TR_FUNCTIONS(PollingForm)
+};
+
 } // namespace
 
 QSpacerItem* pollingRowSpacer()
@@ -32,19 +36,18 @@ QHBoxLayout* pollingFormRow(PollingForm& form, const char* name, int row)
     return layout;
 }
 
-PollingForm buildPollingForm(QWidget* content, const char* context, int intervalRow, int buttonsRow)
+PollingForm buildPollingForm(QWidget* content, int intervalRow, int buttonsRow)
 {
-    auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
     PollingForm form;
     form.grid = new QGridLayout(content);
     form.grid->setObjectName("gridLayout");
     form.grid->setSpacing(6);
     form.grid->setContentsMargins(11, 11, 11, 11);
-    auto* use =
-        new QLabel(tr("[Use] when the number of open the video participants is more than interface can be "
-                      "displayed quantities, Video polling feature automatically replaced regularly watch "
-                      "object."),
-                   content);
+    auto* use = new QLabel(
+        PollingTexts::tr("[Use] when the number of open the video participants is more than interface can be "
+                         "displayed quantities, Video polling feature automatically replaced regularly watch "
+                         "object."),
+        content);
     use->setObjectName("label");
     use->setWordWrap(true);
     form.grid->addWidget(use, 0, 0);
@@ -55,7 +58,7 @@ PollingForm buildPollingForm(QWidget* content, const char* context, int interval
     form.grid->addWidget(line, 1, 0);
 
     QHBoxLayout* timeRow = pollingFormRow(form, "horizontalLayout_3", intervalRow);
-    form.timeLabel = new QLabel(tr("Video polling interval[30-99s]:"), content);
+    form.timeLabel = new QLabel(PollingTexts::tr("Video polling interval[30-99s]:"), content);
     form.timeLabel->setObjectName("label_time");
     form.spinBox = new QSpinBox(content);
     form.spinBox->setObjectName("spinBox");
@@ -67,9 +70,9 @@ PollingForm buildPollingForm(QWidget* content, const char* context, int interval
     timeRow->addItem(pollingRowSpacer());
 
     QHBoxLayout* buttons = pollingFormRow(form, "horizontalLayout_4", buttonsRow);
-    form.pollingButton = new QPushButton(tr("Start polling"), content);
+    form.pollingButton = new QPushButton(PollingTexts::tr("Start polling"), content);
     form.pollingButton->setObjectName("pushButton_polling");
-    form.closeButton = new QPushButton(tr("Close"), content);
+    form.closeButton = new QPushButton(PollingTexts::tr("Close"), content);
     form.closeButton->setObjectName("pushButton_close");
     buttons->addItem(pollingRowSpacer());
     buttons->addWidget(form.pollingButton);
@@ -79,10 +82,10 @@ PollingForm buildPollingForm(QWidget* content, const char* context, int interval
     return form;
 }
 
-void refuseShortInterval(QWidget* parent, const char* context)
+void refuseShortInterval(QWidget* parent)
 {
-    ZTMsgBox::warning(parent, QCoreApplication::translate(context, "Tips"),
-                      QCoreApplication::translate(context, "Incorrect value!"), ZTMsgBox::Ok, 0, -1);
+    ZTMsgBox::warning(parent, PollingTexts::tr("Tips"), PollingTexts::tr("Incorrect value!"), ZTMsgBox::Ok, 0,
+                      -1);
 }
 
 } // namespace videoui

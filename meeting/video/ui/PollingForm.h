@@ -1,6 +1,6 @@
 // The form both polling dialogs share: the explanation over a line, the interval row (a
 // wrapping spin box of 0 to 99 seconds, 30 at start) and the start and close buttons,
-// texts translated in the dialog's own context.
+// texts translated in the catalogue context "PollingForm".
 #pragma once
 
 class QGridLayout;
@@ -26,12 +26,12 @@ struct PollingForm {
 
 // Builds the form on `content` with the interval and the buttons at the given grid rows;
 // a dialog adds its own rows in between.
-PollingForm buildPollingForm(QWidget* content, const char* context, int intervalRow, int buttonsRow);
+PollingForm buildPollingForm(QWidget* content, int intervalRow, int buttonsRow);
 // A row of the form's grid with the form's spacing, at `row`.
 QHBoxLayout* pollingFormRow(PollingForm& form, const char* name, int row);
 // The stretch at either side of a row's controls.
 QSpacerItem* pollingRowSpacer();
 // The refusal of an interval below 30 seconds, over `parent`.
-void refuseShortInterval(QWidget* parent, const char* context);
+void refuseShortInterval(QWidget* parent);
 
 } // namespace videoui

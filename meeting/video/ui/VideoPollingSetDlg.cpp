@@ -39,7 +39,7 @@ void VideoPollingSetDlg::buildForm(QWidget* content)
     content->setObjectName("VideoPollingSetDlg");
     content->resize(336, 197);
     content->setWindowTitle(tr("Video polling settings"));
-    PollingForm form = buildPollingForm(content, "VideoPollingSetDlg", 3, 5);
+    PollingForm form = buildPollingForm(content, 3, 5);
     m_timeLabel = form.timeLabel;
     m_spinBox = form.spinBox;
     m_pollingBtn = form.pollingButton;
@@ -97,7 +97,7 @@ void VideoPollingSetDlg::OnPollingBtnClicked()
         return;
     }
     if (m_spinBox->value() < kMinPollingIntervalS) {
-        refuseShortInterval(this, "VideoPollingSetDlg");
+        refuseShortInterval(this);
         return;
     }
     m_interval = m_spinBox->value();

@@ -16,10 +16,10 @@
 
 namespace {
 
-QString trEdit(const char* text)
-{
-    return QCoreApplication::translate("BoardEditToolBar", text);
-}
+// The edit bar's texts, in the catalogue context of its form.
+struct EditBarTexts {
+    Q_DECLARE_TR_FUNCTIONS(BoardEditToolBar)
+};
 
 struct ActionRow {
     QAction* KBoardEditToolBar::Form::*action;
@@ -32,41 +32,58 @@ struct ActionRow {
     int scaleType; // -1: no scale action
 };
 
-#define ZT_TR(text) QT_TRANSLATE_NOOP("BoardEditToolBar", text)
 const ActionRow kActions[] = {
-    {&KBoardEditToolBar::Form::wb_scale50, "wb_scale50", true, ZT_TR("50%"), nullptr, nullptr, nullptr, 0},
-    {&KBoardEditToolBar::Form::wb_scale100, "wb_scale100", true, ZT_TR("100%"), nullptr, nullptr, nullptr, 1},
-    {&KBoardEditToolBar::Form::wb_scale150, "wb_scale150", true, ZT_TR("150%"), nullptr, nullptr, nullptr, 2},
-    {&KBoardEditToolBar::Form::wb_scale200, "wb_scale200", true, ZT_TR("200%"), nullptr, nullptr, nullptr, 3},
-    {&KBoardEditToolBar::Form::wb_scaleSAdp, "wb_scaleSAdp", true, ZT_TR("Full page display"),
-     ZT_TR("Fit to page size"), nullptr, nullptr, 4},
-    {&KBoardEditToolBar::Form::wb_freeMark, "wb_freeMark", true, ZT_TR("Allow for marking"),
-     ZT_TR("Allow all attendees to mark"), nullptr, nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_forbidMark, "wb_forbidMark", true, ZT_TR("Prevent others from marking"),
-     nullptr, nullptr, nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_scaleWidth, "wb_scaleWidth", true, ZT_TR("Fit to page width"),
-     ZT_TR("Fit to page width"), nullptr, nullptr, 5},
-    {&KBoardEditToolBar::Form::wb_setTop, "wb_setTop", false, ZT_TR("Set on top"), ZT_TR("Set on top"),
+    {&KBoardEditToolBar::Form::wb_scale50, "wb_scale50", true, QT_TRANSLATE_NOOP("BoardEditToolBar", "50%"),
+     nullptr, nullptr, nullptr, 0},
+    {&KBoardEditToolBar::Form::wb_scale100, "wb_scale100", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "100%"), nullptr, nullptr, nullptr, 1},
+    {&KBoardEditToolBar::Form::wb_scale150, "wb_scale150", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "150%"), nullptr, nullptr, nullptr, 2},
+    {&KBoardEditToolBar::Form::wb_scale200, "wb_scale200", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "200%"), nullptr, nullptr, nullptr, 3},
+    {&KBoardEditToolBar::Form::wb_scaleSAdp, "wb_scaleSAdp", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Full page display"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Fit to page size"), nullptr, nullptr, 4},
+    {&KBoardEditToolBar::Form::wb_freeMark, "wb_freeMark", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Allow for marking"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Allow all attendees to mark"), nullptr, nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_forbidMark, "wb_forbidMark", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Prevent others from marking"), nullptr, nullptr, nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_scaleWidth, "wb_scaleWidth", true,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Fit to page width"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Fit to page width"), nullptr, nullptr, 5},
+    {&KBoardEditToolBar::Form::wb_setTop, "wb_setTop", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Set on top"), QT_TRANSLATE_NOOP("BoardEditToolBar", "Set on top"),
      nullptr, nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_setBottom, "wb_setBottom", false, ZT_TR("Set to bottom"), nullptr, nullptr,
-     nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_copy, "wb_copy", false, ZT_TR("Copy"), nullptr, "Ctrl+C", nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_paste, "wb_paste", false, ZT_TR("Paste"), nullptr, "Ctrl+V", nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_picSaveAs, "wb_picSaveAs", false, ZT_TR("Save picture as..."),
-     ZT_TR("Save picture as"), nullptr, nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_pageDownAt, "wb_pageDownAt", false, ZT_TR("Page down"),
-     ZT_TR("Page down (PageDown)"), "PgDown", ":/Res/arrow-down-3.png", -1},
-    {&KBoardEditToolBar::Form::wb_pageUpAt, "wb_pageUpAt", false, ZT_TR("Page up"), ZT_TR("Page up (PageUp)"),
-     "PgUp", ":/Res/arrow-up-3.png", -1},
-    {&KBoardEditToolBar::Form::wb_changeName, "wb_changeName", false, ZT_TR("Add text"),
-     ZT_TR("Add Graphic element name"), nullptr, nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_setBottom, "wb_setBottom", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Set to bottom"), nullptr, nullptr, nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_copy, "wb_copy", false, QT_TRANSLATE_NOOP("BoardEditToolBar", "Copy"),
+     nullptr, "Ctrl+C", nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_paste, "wb_paste", false, QT_TRANSLATE_NOOP("BoardEditToolBar", "Paste"),
+     nullptr, "Ctrl+V", nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_picSaveAs, "wb_picSaveAs", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Save picture as..."),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Save picture as"), nullptr, nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_pageDownAt, "wb_pageDownAt", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Page down"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Page down (PageDown)"), "PgDown", ":/Res/arrow-down-3.png", -1},
+    {&KBoardEditToolBar::Form::wb_pageUpAt, "wb_pageUpAt", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Page up"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Page up (PageUp)"), "PgUp", ":/Res/arrow-up-3.png", -1},
+    {&KBoardEditToolBar::Form::wb_changeName, "wb_changeName", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Add text"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Add Graphic element name"), nullptr, nullptr, -1},
     // The left action shows the picture named right_rotate, and the other way round.
-    {&KBoardEditToolBar::Form::wb_left, "wb_left", false, ZT_TR("left rotate"), ZT_TR("left rotate"), nullptr,
-     ":/Res/right_rotate.png", -1},
-    {&KBoardEditToolBar::Form::wb_right, "wb_right", false, ZT_TR("right rotate"), ZT_TR("right rotate"),
-     nullptr, ":/Res/left_rotate.png", -1},
-    {&KBoardEditToolBar::Form::wb_cut, "wb_cut", false, ZT_TR("Cut"), nullptr, "Ctrl+X", nullptr, -1},
-    {&KBoardEditToolBar::Form::wb_del, "wb_del", false, ZT_TR("Delete"), ZT_TR("Delete"), "Del", nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_left, "wb_left", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "left rotate"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "left rotate"), nullptr, ":/Res/right_rotate.png", -1},
+    {&KBoardEditToolBar::Form::wb_right, "wb_right", false,
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "right rotate"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "right rotate"), nullptr, ":/Res/left_rotate.png", -1},
+    {&KBoardEditToolBar::Form::wb_cut, "wb_cut", false, QT_TRANSLATE_NOOP("BoardEditToolBar", "Cut"), nullptr,
+     "Ctrl+X", nullptr, -1},
+    {&KBoardEditToolBar::Form::wb_del, "wb_del", false, QT_TRANSLATE_NOOP("BoardEditToolBar", "Delete"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Delete"), "Del", nullptr, -1},
 };
 
 struct ButtonRow {
@@ -78,19 +95,23 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtons[] = {
-    {&KBoardEditToolBar::Form::wb_showToolBar, "wb_showToolBar", ZT_TR("Show tool bar"),
-     ZT_TR("Show tool bar"), nullptr},
-    {&KBoardEditToolBar::Form::wb_save, "wb_save", ZT_TR("Save"), ZT_TR("Save as picture or vector format"),
-     nullptr},
-    {&KBoardEditToolBar::Form::wb_mark, "wb_mark", ZT_TR("Allow for marking"), nullptr, nullptr},
-    {&KBoardEditToolBar::Form::wb_scaleSmall, "wb_scaleSmall", ZT_TR("Zoom out"), ZT_TR("Zoom out"),
+    {&KBoardEditToolBar::Form::wb_showToolBar, "wb_showToolBar",
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Show tool bar"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Show tool bar"), nullptr},
+    {&KBoardEditToolBar::Form::wb_save, "wb_save", QT_TRANSLATE_NOOP("BoardEditToolBar", "Save"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Save as picture or vector format"), nullptr},
+    {&KBoardEditToolBar::Form::wb_mark, "wb_mark", QT_TRANSLATE_NOOP("BoardEditToolBar", "Allow for marking"),
+     nullptr, nullptr},
+    {&KBoardEditToolBar::Form::wb_scaleSmall, "wb_scaleSmall",
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Zoom out"), QT_TRANSLATE_NOOP("BoardEditToolBar", "Zoom out"),
      ":/Res/smaller.png"},
-    {&KBoardEditToolBar::Form::wb_scale, "wb_scale", ZT_TR("Scaling"), ZT_TR("Scaling"), nullptr},
-    {&KBoardEditToolBar::Form::wb_scaleBig, "wb_scaleBig", ZT_TR("Zoom in"), ZT_TR("Zoom in"),
-     ":/Res/bigger.png"},
-    {&KBoardEditToolBar::Form::wb_rotate, "wb_rotate", ZT_TR("rotate"), ZT_TR("rotate angle"), nullptr},
+    {&KBoardEditToolBar::Form::wb_scale, "wb_scale", QT_TRANSLATE_NOOP("BoardEditToolBar", "Scaling"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Scaling"), nullptr},
+    {&KBoardEditToolBar::Form::wb_scaleBig, "wb_scaleBig", QT_TRANSLATE_NOOP("BoardEditToolBar", "Zoom in"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "Zoom in"), ":/Res/bigger.png"},
+    {&KBoardEditToolBar::Form::wb_rotate, "wb_rotate", QT_TRANSLATE_NOOP("BoardEditToolBar", "rotate"),
+     QT_TRANSLATE_NOOP("BoardEditToolBar", "rotate angle"), nullptr},
 };
-#undef ZT_TR
 
 QToolButton* barButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
                        const char* icon)
@@ -133,8 +154,9 @@ KBoardEditToolBar::KBoardEditToolBar(QWidget* parent) : QWidget(parent)
 
     // Built once: a later change of the meeting's kind does not reach it.
     const UIBusinessMgr& business = UIBusinessMgr::instance();
-    form.wb_forbidMark->setToolTip(
-        trEdit("Only the creator, %1, %2 can mark").arg(business.hostText()).arg(business.presenterText()));
+    form.wb_forbidMark->setToolTip(EditBarTexts::tr("Only the creator, %1, %2 can mark")
+                                       .arg(business.hostText())
+                                       .arg(business.presenterText()));
     form.wb_rotate->addActions({form.wb_left, form.wb_right});
 
     scaleGroup = new QActionGroup(this);
@@ -167,11 +189,11 @@ void KBoardEditToolBar::buildForm()
         auto* action = new QAction(this);
         action->setObjectName(QLatin1String(row.name));
         action->setCheckable(row.checkable);
-        action->setText(trEdit(row.text));
+        action->setText(QCoreApplication::translate("BoardEditToolBar", row.text));
         if (row.tip)
-            action->setToolTip(trEdit(row.tip));
+            action->setToolTip(QCoreApplication::translate("BoardEditToolBar", row.tip));
         if (row.shortcut)
-            action->setShortcut(QKeySequence(trEdit(row.shortcut)));
+            action->setShortcut(QKeySequence(QCoreApplication::translate("BoardEditToolBar", row.shortcut)));
         if (row.icon)
             action->setIcon(QIcon(QLatin1String(row.icon)));
         form.*row.action = action;
@@ -182,7 +204,8 @@ void KBoardEditToolBar::buildForm()
     row->setContentsMargins(1, 4, 1, 4);
     for (const ButtonRow& b : kButtons) {
         QToolButton* button =
-            barButton(this, b.name, trEdit(b.text), b.tip ? trEdit(b.tip) : QString(), b.icon);
+            barButton(this, b.name, QCoreApplication::translate("BoardEditToolBar", b.text),
+                      b.tip ? QCoreApplication::translate("BoardEditToolBar", b.tip) : QString(), b.icon);
         form.*b.button = button;
         row->addWidget(button);
     }
@@ -194,7 +217,7 @@ void KBoardEditToolBar::buildForm()
     form.wb_rotate->setMinimumWidth(50);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    form.wb_updownInfo = new QLabel(trEdit("Current page is uploading"), this);
+    form.wb_updownInfo = new QLabel(EditBarTexts::tr("Current page is uploading"), this);
     form.wb_updownInfo->setObjectName("wb_updownInfo");
     row->addWidget(form.wb_updownInfo);
     form.wb_ftProgressBar = new QProgressBar(this);
@@ -222,12 +245,15 @@ void KBoardEditToolBar::buildForm()
     form.wb_pageDown->setIcon(upDownIcon(":/Res/arrow-down-3.png", ":/Res/arrow-down-3_16+++.png"));
     row->addWidget(form.wb_pageDown);
 
-    form.wb_toThum =
-        barButton(this, "wb_toThum", trEdit("Thumbnail view"), trEdit("Switch to thumbnail view"), nullptr);
-    form.wb_fromThum = barButton(this, "wb_fromThum", trEdit("back"), trEdit("Back to normal view"), nullptr);
-    form.wb_undo = barButton(this, "wb_undo", trEdit("Undo"), trEdit("Undo (CTRL + z)"), ":/Res/undo.png");
-    form.wb_redo = barButton(this, "wb_redo", trEdit("Redo"), trEdit("Redo (CTRL + y)"), ":/Res/redo.png");
-    form.tb_eraseAll = barButton(this, "tb_eraseAll", trEdit("Clear All"), QString(), nullptr);
+    form.wb_toThum = barButton(this, "wb_toThum", EditBarTexts::tr("Thumbnail view"),
+                               EditBarTexts::tr("Switch to thumbnail view"), nullptr);
+    form.wb_fromThum = barButton(this, "wb_fromThum", EditBarTexts::tr("back"),
+                                 EditBarTexts::tr("Back to normal view"), nullptr);
+    form.wb_undo = barButton(this, "wb_undo", EditBarTexts::tr("Undo"), EditBarTexts::tr("Undo (CTRL + z)"),
+                             ":/Res/undo.png");
+    form.wb_redo = barButton(this, "wb_redo", EditBarTexts::tr("Redo"), EditBarTexts::tr("Redo (CTRL + y)"),
+                             ":/Res/redo.png");
+    form.tb_eraseAll = barButton(this, "tb_eraseAll", EditBarTexts::tr("Clear All"), QString(), nullptr);
     for (QToolButton* b : {form.wb_toThum, form.wb_fromThum, form.wb_undo, form.wb_redo, form.tb_eraseAll})
         row->addWidget(b);
     for (QToolButton* b : {form.wb_undo, form.wb_redo}) {
@@ -241,10 +267,10 @@ void KBoardEditToolBar::buildForm()
     auto* full = new QHBoxLayout(form.fullScreenWdg);
     full->setSpacing(0);
     full->setContentsMargins(0, 0, 0, 0);
-    form.wb_fst = barButton(form.fullScreenWdg, "wb_fst", trEdit("Full screen"), trEdit("Full screen"),
-                            ":/Res/fullScreen.png");
-    form.wb_fsf = barButton(form.fullScreenWdg, "wb_fsf", trEdit("Exit full screen"),
-                            trEdit("Exit full screen"), ":/Res/exitFullScreen.png");
+    form.wb_fst = barButton(form.fullScreenWdg, "wb_fst", EditBarTexts::tr("Full screen"),
+                            EditBarTexts::tr("Full screen"), ":/Res/fullScreen.png");
+    form.wb_fsf = barButton(form.fullScreenWdg, "wb_fsf", EditBarTexts::tr("Exit full screen"),
+                            EditBarTexts::tr("Exit full screen"), ":/Res/exitFullScreen.png");
     for (QToolButton* b : {form.wb_fst, form.wb_fsf}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         full->addWidget(b);
