@@ -9,6 +9,19 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+namespace {
+
+// The fixed list; its names are not translated.
+struct Language {
+    const char* icon;
+    const char* name;
+    const char* code;
+};
+const Language kLanguages[] = {{":/Res/lang_zh_CN.png", "简体中文", "zh_CN"},
+                               {":/Res/lang_en_US.png", "U.S. English", "en_US"}};
+
+} // namespace
+
 languageSel::languageSel(QWidget* parent)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
       m_ui(new Ui_LanguageSel)
@@ -18,15 +31,11 @@ languageSel::languageSel(QWidget* parent)
     auto* content = new QWidget(this);
     m_ui->setupUi(content);
     setContentWidget(content, true);
-    m_ui->comboBox->addItem(QIcon(":/Res/lang_zh_CN.png"), QString::fromUtf8("简体中文"),
-                            QStringLiteral("zh_CN"));
-    m_ui->comboBox->addItem(QIcon(":/Res/lang_en_US.png"), QStringLiteral("U.S. English"),
-                            QStringLiteral("en_US"));
-    const QString stored = getAppDataSaveFile()->getString(AppData::Language);
-    for (int i = 0; i < m_ui->comboBox->count(); ++i) {
-        if (m_ui->comboBox->itemData(i).toString() == stored)
-            m_ui->comboBox->setCurrentIndex(i);
-    }
+    for (const Language& language : kLanguages)
+        m_ui->comboBox->addItem(QIcon(QString::fromLatin1(language.icon)), QString::fromUtf8(language.name),
+                                QString::fromLatin1(language.code));
+    m_ui->comboBox->setCurrentIndex(preselectedIndex(getAppDataSaveFile()->getString(AppData::Language),
+                                                     getAppParameter()->getLanguage()));
     connect(m_ui->okBtn, &QAbstractButton::clicked, this, &languageSel::accept);
     connect(m_ui->cancelBtn, &QAbstractButton::clicked, this, &languageSel::reject);
 }
@@ -34,6 +43,25 @@ languageSel::languageSel(QWidget* parent)
 languageSel::~languageSel()
 {
     delete m_ui;
+}
+
+int languageSel::preselectedIndex(const QString& stored, const QString& running)
+{
+    QStringList codes;
+    for (const Language& language : kLanguages)
+        codes.append(QString::fromLatin1(language.code));
+    if (const int at = codes.indexOf(stored); at >= 0)
+        return at;
+    // Nothing stored (or a code the list lacks): the language the program shows now, so
+    // that OK keeps it; a locale of another country takes the entry of its language.
+    if (const int at = codes.indexOf(running); at >= 0)
+        return at;
+    const QString language = running.section(QLatin1Char('_'), 0, 0);
+    for (int i = 0; i < codes.size(); ++i)
+        if (!language.isEmpty() && codes[i].startsWith(language + QLatin1Char('_')))
+            return i;
+    // A language without a catalogue shows the source texts: English.
+    return static_cast<int>(codes.indexOf(QStringLiteral("en_US")));
 }
 
 QStringList languageSel::switchTip(const QString& code)

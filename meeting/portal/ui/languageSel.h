@@ -11,6 +11,9 @@ class languageSel : public QNoNCDialog {
     explicit languageSel(QWidget* parent);
     ~languageSel() override;
     Ui_LanguageSel* form() const { return m_ui; }
+    // The entry shown first: the stored language's, else the running language's (or its
+    // language's, "en_GB" showing U.S. English), else English, which such a run shows.
+    static int preselectedIndex(const QString& stored, const QString& running);
     // The tip shown after a switch, in the chosen language: title, text, button.
     static QStringList switchTip(const QString& code);
 

@@ -163,6 +163,24 @@ TEST_F(AdvancedSettings, BridgeBoxAndAutostartEntry)
     EXPECT_FALSE(QFile::exists(entry));
 }
 
+TEST(LanguageDialog, PreselectsTheStoredElseTheRunningLanguage)
+{
+    const struct {
+        const char* stored;
+        const char* running;
+        int shown;
+    } cases[] = {
+        {"zh_CN", "en_US", 0}, {"en_US", "zh_CN", 1}, // the stored choice wins
+        {"", "en_US", 1},      {"", "zh_CN", 0},      // nothing stored: what the program shows
+        {"xx_YY", "en_US", 1},                        // a code outside the list counts as none
+        {"", "en_GB", 1},                             // another country's English
+        {"", "fr_FR", 1},                             // no catalogue: the run shows English
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageSel::preselectedIndex(c.stored, c.running), c.shown)
+            << c.stored << " " << c.running;
+}
+
 TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
 {
     clearPortalSettings();
@@ -170,9 +188,18 @@ TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
     const QString running = getAppParameter()->getLanguage();
     const QString other = running == QLatin1String("zh_CN") ? "en_US" : "zh_CN";
     {
-        getAppDataSaveFile()->setString(AppData::Language, "xx_YY");
+        // A fresh settings folder: OK keeps the language the program shows.
+        getAppDataSaveFile()->setString(AppData::Language, "");
         languageSel dialog(nullptr);
-        EXPECT_EQ(dialog.form()->comboBox->currentIndex(), 0) << "unknown codes show simplified Chinese";
+        EXPECT_EQ(dialog.form()->comboBox->currentData().toString(), running);
+        QString text;
+        const auto watch = onNextModal([&text](QWidget* modal) {
+            text = modal->objectName();
+            modal->close();
+        });
+        dialog.accept();
+        EXPECT_EQ(getAppDataSaveFile()->getString(AppData::Language), running);
+        EXPECT_TRUE(text.isEmpty()) << "no tip: nothing changes";
     }
     for (const QString& code : {other, running}) {
         languageSel dialog(nullptr);
