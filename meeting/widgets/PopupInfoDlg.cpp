@@ -299,13 +299,26 @@ void PopupInfoDlg::updatePosition()
     refreshLayoutsUpTo(m_ui->PopupInfoLabel, this);
     adjustSize();
     placeByKind(m_arrowKind, area);
-    if (size() != m_shapedSize || m_arrowKind != m_shapedArrowKind) {
-        m_shapedSize = size();
-        m_shapedArrowKind = m_arrowKind;
-        shapeToPainting(this);
-    }
+    reshape();
     if (m_anchor)
         m_posTimer.start(200);
+}
+
+void PopupInfoDlg::reshape()
+{
+    if (size() == m_shapedSize && m_arrowKind == m_shapedArrowKind)
+        return;
+    m_shapedSize = size();
+    m_shapedArrowKind = m_arrowKind;
+    shapeToPainting(this);
+}
+
+void PopupInfoDlg::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // A text set while the balloon shows resizes it between two placements.
+    if (isVisible())
+        reshape();
 }
 
 void PopupInfoDlg::showEvent(QShowEvent* e)

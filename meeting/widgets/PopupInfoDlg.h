@@ -59,6 +59,7 @@ class PopupInfoDlg : public QWidget {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
   private slots:
@@ -71,6 +72,7 @@ class PopupInfoDlg : public QWidget {
 
   private:
     void updatePosition();
+    void reshape();
     void placeByKind(int kind, const QRect& anchorArea);
     void end(bool nextClicked);
 

@@ -6,8 +6,10 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/notice/NoticeText.h"
+#include "meeting/widgets/TranslucentShape.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -96,8 +98,26 @@ void NotifyWidget::setNoticeInfo(const Conference::NoticeInfo& notice)
     painter.drawPath(path);
     painter.end();
 
+    // Without a compositor the strip's see-through parts would show black, over the
+    // status bar and whatever else lies under it: the window keeps only its text and its
+    // link then, and the text's shape moves along with the text.
+    m_shaped = !translucencyAvailable();
+    m_textShape = m_shaped ? QRegion(QBitmap::fromImage(m_picture.toImage().createAlphaMask())) : QRegion();
+
     m_timer.start(stepIntervalFor(notice.playSpeed));
     placeOnScreen(textHeight);
+    reshape();
+}
+
+void NotifyWidget::reshape()
+{
+    if (!m_shaped)
+        return;
+    QRegion shape(linkRect());
+    if (period() > 0)
+        for (int x = -m_offset; x < width(); x += period())
+            shape += m_textShape.translated(x, kTextTop);
+    setMask(shape);
 }
 
 void NotifyWidget::placeOnScreen(int textHeight)
@@ -140,12 +160,16 @@ void NotifyWidget::slot_MovieTimeout()
     }
     // Scrolling a translucent window repaints all of it.
     scroll(1, 0);
+    reshape();
 }
 
 void NotifyWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor(0, 0, 0, 50));
+    if (m_shaped)
+        painter.fillRect(linkRect(), QColor(255, 255, 255)); // the rest is cut away
+    else
+        painter.fillRect(event->rect(), QColor(0, 0, 0, 50));
 
     const bool closable = m_notice.bAllowClose;
     painter.setPen(!closable ? QColor(Qt::gray) : m_overLink ? QColor(Qt::red) : QColor(Qt::blue));
@@ -157,7 +181,7 @@ void NotifyWidget::paintEvent(QPaintEvent* event)
     if (m_picture.isNull() || period() <= 0)
         return;
     for (int x = -m_offset; x < width(); x += period())
-        painter.drawPixmap(x, 15, m_picture);
+        painter.drawPixmap(x, kTextTop, m_picture);
 }
 
 void NotifyWidget::enterEvent(QEnterEvent*)

@@ -1,13 +1,15 @@
 // The notice banner: a frameless translucent strip kept on top near the bottom of the
 // main window's screen, in which the notice's text scrolls from right to left in the
 // notice's size, speed and number of passes. At most one exists; "I know!" dismisses a
-// closable notice, elsewhere a press drags the strip up or down.
+// closable notice, elsewhere a press drags the strip up or down. Without a compositor
+// the strip is cut to its text and link, which shows on a white ground.
 #pragma once
 
 #include <ice/Control/Notice.h>
 
 #include <QLinearGradient>
 #include <QPixmap>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ class NotifyWidget : public QWidget {
     // The "I know!" area that dismisses a closable notice.
     QRect linkRect() const { return QRect(width() - 70, 0, 65, 20); }
     bool isOverLink() const { return m_overLink; }
+    // Without a compositor the window has the shape of its text and link (its mask).
+    bool isShaped() const { return m_shaped; }
 
   public slots:
     // One step: one pixel to the left; after the last pass the banner hides.
@@ -59,6 +63,9 @@ class NotifyWidget : public QWidget {
     explicit NotifyWidget(QWidget* parent);
     ~NotifyWidget() override;
     void placeOnScreen(int textHeight);
+    void reshape();
+
+    static constexpr int kTextTop = 15;
 
     QRect m_textRect;
     int m_offset = 0;
@@ -72,4 +79,6 @@ class NotifyWidget : public QWidget {
     QFont m_font;
     QLinearGradient m_gradient;
     QTimer m_timer;
+    bool m_shaped = false;
+    QRegion m_textShape;
 };

@@ -5,7 +5,12 @@
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/TranslucentShape.h"
 
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +36,47 @@ TEST(TranslucentShape, WithoutACompositorTheWindowsTakeTheirShape)
     ASSERT_FALSE(balloonShape.isEmpty());
     EXPECT_TRUE(balloonShape.contains(balloon->rect().center()));
     EXPECT_FALSE(balloonShape.contains(QPoint(2, 2))) << "the shadow margin around the balloon";
+    balloon->close();
+    closeLeftPopups();
+}
+
+// The share of nearly black pixels in a rectangle of the screen, in percent.
+int blackShare(const QRect& area)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    int black = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            black += screen.pixelColor(x, y).lightness() < 30 ? 1 : 0;
+    return black * 100 / std::max(1, area.width() * area.height());
+}
+
+// What the screen shows of a balloon anchored in a window, with its "Next" button and
+// check box, before and after its text grows: a light body around the text, no black.
+TEST(TranslucentShape, TheScreenShowsTheBalloonsBodyLight)
+{
+    ASSERT_FALSE(translucencyAvailable());
+    QWidget window;
+    window.setStyleSheet("background: white;");
+    window.setGeometry(100, 100, 700, 500);
+    auto* anchor = new QPushButton("Mic", &window);
+    anchor->setGeometry(450, 60, 60, 30);
+    ASSERT_TRUE(showAndWait(&window));
+
+    auto* balloon = new PopupInfoDlg(&window, anchor, 2);
+    balloon->setNextCount(2);
+    balloon->setNotAgainVisible(true);
+    balloon->setShowTime(30);
+    balloon->setText("You can click here to close or open the microphone!");
+    balloon->setAttribute(Qt::WA_DeleteOnClose);
+    balloon->show();
+    ASSERT_TRUE(
+        waitUntil([balloon] { return balloon->windowHandle() && balloon->windowHandle()->isExposed(); }));
+    const auto body = [balloon] { return balloon->geometry().adjusted(24, 24, -24, -24); };
+    EXPECT_TRUE(waitUntil([&] { return blackShare(body()) < 10; })) << blackShare(body()) << "% black";
+    balloon->setText("A text set while the balloon shows, long enough to wrap onto a third line of the "
+                     "balloon's body");
+    EXPECT_TRUE(waitUntil([&] { return blackShare(body()) < 10; })) << blackShare(body()) << "% black";
     balloon->close();
     closeLeftPopups();
 }
