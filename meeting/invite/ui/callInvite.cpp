@@ -82,6 +82,9 @@ void callInvite::addRowSlot()
         showTip(m_number, tr("Number cannot be blank"));
         return;
     }
+    // A call the server would never get adds no row: the number stays in the field.
+    if (!callOptionOrTell())
+        return;
     const QString normalized = acceptedNumber(text, tr("Phone number is wrong"), QString(), false);
     if (normalized.isEmpty())
         return;
@@ -107,6 +110,8 @@ void callInvite::addRowSlot()
 
 void callInvite::clickedLinkBtnSlot()
 {
+    if (!callOptionOrTell())
+        return;
     pickContacts(0, true, tr("Phone number is wrong"), QString(), false,
                  [this](Conference::Contact& contact, const QString& number) {
                      contact.phone = number.toStdString();
@@ -124,8 +129,9 @@ bool callInvite::callOptionOrTell()
     CInvite* invite = invitedlg::invite();
     if (invite && invite->isPstnCallOption())
         return true;
+    // Over the invite dialog, not over the page inside it.
     ZTMsgBox::information(
-        this, tr("Tip"),
+        window(), tr("Tip"),
         tr("Currently you do not have the permission of call out, if you want you can turn on "
            "this feature in Advanced options!"),
         ZTMsgBox::Ok);

@@ -176,13 +176,33 @@ TEST_F(InvitePages, TypedNumbersAreCheckedAndCalledAtOnce)
     EXPECT_EQ(tipText(), "Number already exists");
     EXPECT_EQ(invite.calls.size(), 1u);
 
-    // Without the call-out option the row stays in state 0 and the box says why.
+    // Without the call-out option no call reaches the server, so no row is added; the
+    // box that says why stands over the invite dialog, not at the screen's corner.
     invite.callOption = false;
+    QWidget dialog;
+    dialog.setGeometry(300, 200, 640, 400);
+    page.setParent(&dialog);
+    dialog.show();
     type(&page, "13800000002");
-    const QString box = whileModal([&] { page.addRowSlot(); }, [](QWidget* m) { m->close(); });
+    QWidget* boxParent = nullptr;
+    QPoint boxCentre;
+    const QString box = whileModal([&] { page.addRowSlot(); },
+                                   [&](QWidget* m) {
+                                       boxParent = m->parentWidget();
+                                       boxCentre = m->geometry().center();
+                                       m->close();
+                                   });
     EXPECT_TRUE(box.contains("permission of call out")) << box.toStdString();
-    EXPECT_EQ(page.table()->rowCount(), 2);
+    EXPECT_EQ(boxParent, &dialog);
+    EXPECT_TRUE(dialog.geometry().contains(boxCentre));
+    EXPECT_EQ(page.table()->rowCount(), 1);
+    EXPECT_EQ(page.numberBox()->currentText(), "13800000002") << "the typed number stays for a later try";
     EXPECT_EQ(invite.calls.size(), 1u);
+    // Contacts from the address book are refused before they are picked.
+    const QString picked = whileModal([&] { page.clickedLinkBtnSlot(); }, [](QWidget* m) { m->close(); });
+    EXPECT_TRUE(picked.contains("permission of call out")) << picked.toStdString();
+    EXPECT_EQ(page.table()->rowCount(), 1);
+    page.setParent(nullptr);
 }
 
 TEST_F(InvitePages, CallRowsFollowTheServerStates)
