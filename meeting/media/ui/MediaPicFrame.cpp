@@ -61,14 +61,8 @@ MediaPicFrame::MediaPicFrame(QWidget* parent, MediaUiServices services)
     buttonRow->addWidget(m_openButton);
     buttonRow->addStretch(1);
     defaultLayout->addLayout(buttonRow);
-    auto* desc = new QLabel(m_defaultFrame);
-    desc->setObjectName(QStringLiteral("mediaDesc"));
-    desc->setAlignment(Qt::AlignCenter);
-    desc->setStyleSheet(QStringLiteral("color: white;"));
-    desc->setTextFormat(Qt::PlainText);
-    const QString word = m_services.presenterWord ? m_services.presenterWord() : QString();
-    desc->setText(tr("Only the %1 can start media").arg(word));
-    defaultLayout->addWidget(desc);
+    // Only the presenter, who may start media, ever sees this panel (the media page shows
+    // everybody else its own waiting panel): no "only the presenter" line here.
     defaultLayout->addStretch(1);
     outer->addWidget(m_defaultFrame);
 

@@ -83,6 +83,9 @@ TEST_F(MediaShareUiTest, ARoleChangeSwapsThePlayerAndTheWaitingPanel)
     world.roleChanged(101);
     EXPECT_FALSE(panel->waitingPanel()->isVisible());
     EXPECT_TRUE(panel->player()->isVisible());
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains("can start media"))
+            << "the presenter is not told that only the presenter can start media";
     world.presenter = false;
     world.roleChanged(101);
     EXPECT_TRUE(panel->waitingPanel()->isVisible());
