@@ -4,6 +4,8 @@
 #include <QStylePainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 QTabItemBtn::QTabItemBtn(QWidget* parent) : QPushButton(parent), m_closeBtn(new QToolButton(this))
 {
     m_closeBtn->setObjectName(QStringLiteral("TabItemBtnClose"));
@@ -62,11 +64,36 @@ void QTabItemBtn::contextMenuEvent(QContextMenuEvent* e)
     emit tabItemContextMenu(e);
 }
 
+int QTabItemBtn::closeArea() const
+{
+    return m_closeBtn->width() + 4;
+}
+
+QSize QTabItemBtn::sizeHint() const
+{
+    return QPushButton::sizeHint() + QSize(closeArea(), 0);
+}
+
+QRect QTabItemBtn::labelRect() const
+{
+    // The cross's room is kept whether it shows or not, so the text does not move.
+    return rect().adjusted(0, 0, -closeArea(), 0);
+}
+
+QString QTabItemBtn::shownText() const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, labelRect().width() - margin));
+}
+
 void QTabItemBtn::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     option.state &= ~QStyle::State_Sunken;
-    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    option.rect = labelRect();
+    option.text = shownText();
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }

@@ -1,5 +1,6 @@
 // A checkable push button used as a closable tab: its close cross shows while the tab
-// is checked or hovered, and it never looks pressed.
+// is checked or hovered, and it never looks pressed. The text keeps clear of the cross:
+// the size hint leaves it room, and a text too long for the rest ends in "...".
 #pragma once
 
 #include <QPushButton>
@@ -12,6 +13,10 @@ class QTabItemBtn : public QPushButton {
     explicit QTabItemBtn(QWidget* parent = nullptr);
     void setCloseEnabled(bool enabled);
     QToolButton* closeButton() const { return m_closeBtn; }
+    QSize sizeHint() const override;
+    // Where the text is drawn, and the text as drawn there.
+    QRect labelRect() const;
+    QString shownText() const;
 
   signals:
     void tabItemClose();
@@ -30,6 +35,7 @@ class QTabItemBtn : public QPushButton {
 
   private:
     void updateCloseButton();
+    int closeArea() const;
 
     QToolButton* m_closeBtn;
     bool m_hovered = false;

@@ -101,6 +101,28 @@ TEST(SmallControls, TabButtonShowsItsCrossWhenCheckedOrHovered)
     EXPECT_EQ(closing.count(), 1);
 }
 
+TEST(SmallControls, TabButtonTextKeepsClearOfItsCross)
+{
+    QWidget window;
+    auto* tab = new QTabItemBtn(&window);
+    tab->setCheckable(true);
+    tab->setChecked(true);
+    tab->setText(QStringLiteral("Board 12"));
+    // A short name: the size hint leaves the text and the cross room side by side.
+    tab->resize(tab->sizeHint());
+    ASSERT_TRUE(showAndWait(&window));
+    EXPECT_EQ(tab->shownText(), tab->text());
+    EXPECT_LT(tab->labelRect().right(), tab->closeButton()->geometry().left());
+    EXPECT_GE(tab->labelRect().width(), tab->fontMetrics().horizontalAdvance(tab->text()));
+    // A name longer than the tab's 120 pixels ends in an ellipsis before the cross.
+    tab->setText(QStringLiteral("The quarterly sales figures of the northern region"));
+    tab->resize(120, 30);
+    const QString shown = tab->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(tab->fontMetrics().horizontalAdvance(shown), tab->labelRect().width());
+    EXPECT_LT(tab->labelRect().right(), tab->closeButton()->geometry().left());
+}
+
 TEST(SmallControls, BadgesSizeAndHideByCount)
 {
     QWidget anchor;
