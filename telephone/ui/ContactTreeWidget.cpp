@@ -17,7 +17,6 @@ namespace telcon {
 
 namespace {
 
-constexpr int kFixedColumns = 260;
 constexpr int kMinNameWidth = 120;
 constexpr int kCheckBoxWidth = 18;
 constexpr int kButtonWidth = 32;
@@ -56,14 +55,19 @@ void ContactTreeWidget::setupColumns()
 void ContactTreeWidget::setColumnWidths(int width)
 {
     m_width = width;
-    int available = width - kFixedColumns;
+    // The narrow columns keep their widths unless a header label needs more ("Department"
+    // and "Operation" do in some fonts and languages): a label is never cut.
+    const std::pair<int, int> fixed[] = {
+        {ColDepartment, 60}, {ColPosition, 60}, {ColTelephone, 90}, {ColOperation, 50}};
+    int available = width;
+    for (const auto& [column, least] : fixed) {
+        const int needed = qMax(least, header()->sectionSizeHint(column));
+        setColumnWidth(column, needed);
+        available -= needed;
+    }
     if (verticalScrollBar()->isVisible())
         available -= verticalScrollBar()->width();
     setColumnWidth(ColNickname, qMax(available, kMinNameWidth));
-    setColumnWidth(ColDepartment, 60);
-    setColumnWidth(ColPosition, 60);
-    setColumnWidth(ColTelephone, 90);
-    setColumnWidth(ColOperation, 50);
 }
 
 bool ContactTreeWidget::eventFilter(QObject* watched, QEvent* event)

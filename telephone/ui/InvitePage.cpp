@@ -301,25 +301,34 @@ void InvitePage::updateHostItem(const Conference::InvitedMember& member)
         m_host->setCurrentIndex(m_host->findData(number));
 }
 
-void InvitePage::insertRowOf(const Conference::InvitedMember& member)
+void InvitePage::insertRowOf(const Conference::InvitedMember& member, const ContactSetItem* picked)
 {
-    m_table->insertInvitee(m_table->rowCount(), member, member.state);
+    const int row = m_table->rowCount();
+    m_table->insertInvitee(row, member, member.state);
+    // A contact picked from the address book brings its department and position; any
+    // other number shows those of the book's entry for it, when the book has one.
+    std::optional<ContactSetItem> entry;
+    if (!picked)
+        if (const ContactPage* book = ContactPage::findIn(this))
+            entry = book->findContactByPhone(checkedPhoneNumber(numberOf(member.contact)));
+    if (const ContactSetItem* details = picked ? picked : entry ? &*entry : nullptr)
+        m_table->setRowDetailsAt(row, details->department, details->position);
     updateHostItem(member);
 }
 
-void InvitePage::addInviteeRow(const Conference::InvitedMember& member)
+void InvitePage::addInviteeRow(const Conference::InvitedMember& member, const ContactSetItem* picked)
 {
     m_table->setSortingEnabled(false);
-    insertRowOf(member);
+    insertRowOf(member, picked);
     m_table->setSortingEnabled(true);
     emit s_invitelistSize(m_table->rowCount());
 }
 
-void InvitePage::addInviteeRows(const QList<Conference::InvitedMember>& members)
+void InvitePage::addPickedRows(const QList<std::pair<Conference::InvitedMember, ContactSetItem>>& rows)
 {
     m_table->setSortingEnabled(false);
-    for (const Conference::InvitedMember& m : members)
-        insertRowOf(m);
+    for (const auto& [member, picked] : rows)
+        insertRowOf(member, &picked);
     m_table->setSortingEnabled(true);
     emit s_invitelistSize(m_table->rowCount());
 }
@@ -568,7 +577,7 @@ void InvitePage::findFinishedSlot(QString label)
 void InvitePage::addContacts(QSet<ContactSetItem>& items)
 {
     Conference::ContactSeq contacts;
-    QList<Conference::InvitedMember> records;
+    QList<std::pair<Conference::InvitedMember, ContactSetItem>> rows;
     for (ContactSetItem item : items) {
         item.type = contactTypeForAddressType(item.type);
         if (isInvitee(item.phone) || isPhoneInMeeting(item.phone))
@@ -576,12 +585,12 @@ void InvitePage::addContacts(QSet<ContactSetItem>& items)
         Conference::Contact contact;
         item.toContact(contact, false);
         contacts.push_back(contact);
-        records.push_back(invitedAs(contact, CInvite::StateSubmitting));
+        rows.append({invitedAs(contact, CInvite::StateSubmitting), item});
         markInBook(item.phone);
     }
-    if (records.isEmpty())
+    if (rows.isEmpty())
         return;
-    addInviteeRows(records);
+    addPickedRows(rows);
     sendInvites(contacts);
 }
 
@@ -601,8 +610,7 @@ void InvitePage::addContact(const ContactSetItem& item, bool startNow)
     }
     Conference::Contact contact;
     item.toContact(contact, true);
-    addInviteeRow(invitedAs(contact, CInvite::StateSubmitting));
-    m_table->setRowDetails(item.phone, item.department, item.position);
+    addInviteeRow(invitedAs(contact, CInvite::StateSubmitting), &item);
     sendInvites({contact});
     if (startNow && !conferenceBegan())
         startBtnClicked();

@@ -93,9 +93,10 @@ class InvitePage : public QWidget {
     void buildForm();
     void connectModules();
     void addInvitee(const QString& number, const QString& nickname);
-    void addInviteeRow(const Conference::InvitedMember& member);
-    void addInviteeRows(const QList<Conference::InvitedMember>& members);
-    void insertRowOf(const Conference::InvitedMember& member);
+    // picked: the address-book contact the row comes from, when it does.
+    void addInviteeRow(const Conference::InvitedMember& member, const ContactSetItem* picked = nullptr);
+    void addPickedRows(const QList<std::pair<Conference::InvitedMember, ContactSetItem>>& rows);
+    void insertRowOf(const Conference::InvitedMember& member, const ContactSetItem* picked);
     void updateHostItem(const Conference::InvitedMember& member);
     void sendInvites(const Conference::ContactSeq& contacts);
     void markInBook(const QString& number);

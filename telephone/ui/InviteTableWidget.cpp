@@ -193,14 +193,15 @@ QString InviteTableWidget::nicknameWithoutHostMark(int row) const
     return name;
 }
 
-void InviteTableWidget::setRowDetails(const QString& number, const QString& department,
-                                      const QString& position)
+void InviteTableWidget::setRowDetailsAt(int row, const QString& department, const QString& position)
 {
-    const int row = findRowByPhone(number);
-    if (row < 0)
-        return;
-    item(row, ColDepartment)->setText(department);
-    item(row, ColPosition)->setText(position);
+    for (const auto& [column, text] :
+         {std::pair{ColDepartment, department}, std::pair{ColPosition, position}}) {
+        if (QTableWidgetItem* it = item(row, column)) {
+            it->setText(text);
+            it->setToolTip(text);
+        }
+    }
 }
 
 void InviteTableWidget::refreshRowDetails()
@@ -213,10 +214,8 @@ void InviteTableWidget::refreshRowDetails()
     for (int r = 0; r < rowCount(); ++r) {
         const std::optional<ContactSetItem> entry =
             page->findContactByPhone(checkedPhoneNumber(phoneOfRow(r)));
-        if (!entry)
-            continue;
-        item(r, ColDepartment)->setText(entry->department);
-        item(r, ColPosition)->setText(entry->position);
+        if (entry)
+            setRowDetailsAt(r, entry->department, entry->position);
     }
 }
 

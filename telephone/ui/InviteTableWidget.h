@@ -43,7 +43,7 @@ class InviteTableWidget : public QTableWidget {
     QString phoneOfRow(int row) const;
     int findRowByPhone(const QString& number) const;
     QString nicknameWithoutHostMark(int row) const;
-    void setRowDetails(const QString& number, const QString& department, const QString& position);
+    void setRowDetailsAt(int row, const QString& department, const QString& position);
     void refreshRowDetails();
     void clearRows();
     void resizeColumns();

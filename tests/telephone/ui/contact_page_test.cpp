@@ -13,6 +13,7 @@
 
 #include "ConsoleUiFixture.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -268,6 +269,19 @@ TEST_F(ConsoleContactPage, RowsFilledAfterTheBeginHaveNoAddButton)
         EXPECT_EQ(row.callButton->isEnabled(), row.key != "0086755123456") << row.key.toStdString();
     }
     SelButtonInfor::instance()->removeAddedKey("0086755123456");
+}
+
+TEST_F(ConsoleContactPage, NoHeaderLabelIsCut)
+{
+    deliverStub();
+    const QList<ContactTreeWidget*> trees = page->findChildren<ContactTreeWidget*>();
+    ASSERT_EQ(trees.size(), 3);
+    for (ContactTreeWidget* tree : trees) {
+        QHeaderView* header = tree->header();
+        for (int c = 0; c < tree->columnCount(); ++c)
+            EXPECT_GE(tree->columnWidth(c), header->sectionSizeHint(c))
+                << tree->headerItem()->text(c).toStdString();
+    }
 }
 
 } // namespace contactpage_test

@@ -217,6 +217,39 @@ TEST_F(ConsoleInvitePage, TypedNumbersAreCheckedBeforeTheyAreInvited)
     EXPECT_EQ(int(invites().added.back().at(0).type), 2);
 }
 
+TEST_F(ConsoleInvitePage, RowsShowTheAddressBooksDepartmentAndPosition)
+{
+    VAddressBook::ContactMap personal;
+    personal[3] = {"Checked One", "Sales", "Lead", "008613900000007", ""};
+    personal[4] = {"Checked Two", "IT", "Admin", "008613900000008", ""};
+    personal[5] = {"Clicked", "Legal", "Clerk", "008613900000009", ""};
+    addressBook.deliver({{}, personal});
+    // "Add to meeting" with checked contacts, a row's own add button, a typed number the
+    // book knows, and one it does not.
+    QSet<ContactSetItem> checked{ContactSetItem(personal[3], 1, 3), ContactSetItem(personal[4], 1, 4)};
+    page->addContacts(checked);
+    page->addContact(ContactSetItem(personal[5], 1, 5), false);
+    personal[6] = {"Typed", "Ops", "Lead", "008613900000010", ""};
+    addressBook.deliver({{}, personal});
+    type("13900000010");
+    type("13900000011", "Stranger");
+    const struct {
+        const char* number;
+        const char* department;
+        const char* position;
+    } rows[] = {{"008613900000007", "Sales", "Lead"},
+                {"008613900000008", "IT", "Admin"},
+                {"008613900000009", "Legal", "Clerk"},
+                {"008613900000010", "Ops", "Lead"},
+                {"008613900000011", "", ""}};
+    for (const auto& r : rows) {
+        const int row = table()->findRowByPhone(r.number);
+        ASSERT_GE(row, 0) << r.number;
+        EXPECT_EQ(table()->item(row, InviteTableWidget::ColDepartment)->text(), r.department) << r.number;
+        EXPECT_EQ(table()->item(row, InviteTableWidget::ColPosition)->text(), r.position) << r.number;
+    }
+}
+
 TEST_F(ConsoleInvitePage, TheHostChoiceAndTheBegin)
 {
     // The numbers chosen last come back as host items at login.
