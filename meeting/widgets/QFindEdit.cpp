@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -128,6 +129,7 @@ bool QFindEdit::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonPress:
         if (!m_popup->underMouse()) {
             hidePopup();
+            focusPressedWidget(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
             return true;
         }
         return false;
@@ -140,6 +142,15 @@ bool QFindEdit::eventFilter(QObject* watched, QEvent* e)
     default:
         return false;
     }
+}
+
+void QFindEdit::focusPressedWidget(const QPoint& globalPos)
+{
+    // The press only closes the list, but a field pressed beside it takes the keys that
+    // follow: typing must not go on in this one (a number ending up in the nickname).
+    QWidget* target = QApplication::widgetAt(globalPos);
+    if (target && target != this && target->isEnabled() && (target->focusPolicy() & Qt::ClickFocus))
+        target->setFocus(Qt::MouseFocusReason);
 }
 
 bool QFindEdit::popupKeyPress(QKeyEvent* keyEvent)

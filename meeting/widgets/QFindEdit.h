@@ -1,6 +1,7 @@
 // A search field with a drop-down list of every known word containing what was typed.
 // Choosing a word completes the field (s_findFinished); Enter with nothing chosen
-// reports the typed text as a new entry (s_addMenber).
+// reports the typed text as a new entry (s_addMenber). A press beside the open list
+// closes it and moves the focus to the field pressed, without pressing a button.
 #pragma once
 
 #include <QLineEdit>
@@ -36,6 +37,7 @@ class QFindEdit : public QLineEdit {
     void filter(const QString& text);
     void showPopup(const QRect& rect);
     bool popupKeyPress(QKeyEvent* key);
+    void focusPressedWidget(const QPoint& globalPos);
 
     QListView* m_popup;
     QStringListModel* m_model;

@@ -1,7 +1,10 @@
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/QFindEdit.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -99,4 +102,36 @@ TEST(FindEdit, UpWithoutCurrentRowTakesTheLastAndDownStopsThere)
     EXPECT_EQ(f.edit->popup()->currentIndex().row(), 19);
     f.key(Qt::Key_Escape);
     EXPECT_FALSE(f.edit->popup()->isVisible());
+}
+
+TEST(FindEdit, APressBesideTheListClosesItAndFocusesThePressedField)
+{
+    FindFixture f;
+    f.edit->setGeometry(10, 10, 150, 24);
+    auto* other = new QLineEdit(&f.window);
+    other->setGeometry(200, 10, 150, 24);
+    auto* button = new QPushButton(QStringLiteral("Add"), &f.window);
+    button->setGeometry(200, 120, 80, 24);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    ASSERT_TRUE(showAndWait(&f.window));
+    f.window.activateWindow();
+    f.edit->setFocus();
+
+    const auto pressAt = [&](QWidget* target) {
+        f.type(QStringLiteral("Al"));
+        ASSERT_TRUE(f.edit->popup()->isVisible());
+        const QPoint global = target->mapToGlobal(target->rect().center());
+        QTest::mouseClick(f.edit->popup(), Qt::LeftButton, {}, f.edit->popup()->mapFromGlobal(global));
+        EXPECT_FALSE(f.edit->popup()->isVisible());
+    };
+    pressAt(other);
+    EXPECT_TRUE(waitUntil([&] { return other->hasFocus(); }))
+        << "the keys that follow go to the pressed field";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("555"));
+    EXPECT_EQ(other->text(), QStringLiteral("555"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("Al"));
+
+    f.edit->setFocus();
+    pressAt(button);
+    EXPECT_EQ(clicked.count(), 0) << "the press only closes the list";
 }
