@@ -2,10 +2,12 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -21,9 +23,11 @@ SaveFileAnswer& answerSlot()
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                         const QString& filter)
 {
+    // A bare name would be taken in the working directory, the program folder.
+    const QString start = QFileInfo(proposed).isRelative() ? getDocumentsDir() + proposed : proposed;
     if (answerSlot())
-        return answerSlot()(parent, caption, proposed, filter);
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+        return answerSlot()(parent, caption, start, filter);
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
 void setSaveFileAnswer(SaveFileAnswer answer)

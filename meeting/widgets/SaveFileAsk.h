@@ -11,6 +11,7 @@ class QWidget;
 using SaveFileAnswer = std::function<QString(QWidget* parent, const QString& caption, const QString& proposed,
                                              const QString& filter)>;
 
+// A proposed name without a folder starts in the user's documents.
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                         const QString& filter);
 // Replaces the dialog; an empty function brings it back.

@@ -3,6 +3,11 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "platform/FileHelpers.h"
 
+QString fullMeetUi::lastSaveDir() const
+{
+    return m_lastSaveDir.isEmpty() ? getDocumentsDir() : m_lastSaveDir;
+}
+
 QString fullMeetUi::getLastSavePath()
 {
     // Paths keep "/" on this platform (every folder helper hands them out that way), so

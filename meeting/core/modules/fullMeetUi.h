@@ -40,7 +40,9 @@ class fullMeetUi : public UIInterface, public ProcessInstance<fullMeetUi> {
     // True when the local member is the presenter or follows the presenter's page.
     virtual bool isSyncWithDemo() { return true; }
 
-    QString lastSaveDir() const { return m_lastSaveDir; }
+    // Where the next file dialog opens: the folder of the last file chosen, at first the
+    // user's documents (never the program folder, the working directory).
+    QString lastSaveDir() const;
     void setLastSaveDir(const QString& dir) { m_lastSaveDir = dir; }
     bool isSaveCanceled() const { return m_saveCanceled; }
     void setSaveCanceled(bool canceled) { m_saveCanceled = canceled; }

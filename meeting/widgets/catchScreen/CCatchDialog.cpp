@@ -1,6 +1,7 @@
 #include "meeting/widgets/catchScreen/CCatchDialog.h"
 
 #include "meeting/widgets/catchScreen/CCatchView.h"
+#include "platform/FileHelpers.h"
 #include "platform/X11ScreenGrab.h"
 
 #include <QApplication>
@@ -90,14 +91,15 @@ void CCatchDialog::SavePic()
     const QImage picture = selectedImage();
     if (picture.isNull())
         return;
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save"), QString(), "BMP (*.bmp);;Jpg(*.jpg)");
+    const QString file =
+        QFileDialog::getSaveFileName(this, tr("Save"), getDocumentsDir(), "BMP (*.bmp);;Jpg(*.jpg)");
     if (file.isEmpty())
         return;
     if (picture.save(file)) {
         reject();
         return;
     }
-    QMessageBox::information(this, "Err", tr("Save pictures failed!"), QMessageBox::Ok);
+    QMessageBox::information(this, tr("Err"), tr("Save pictures failed!"), QMessageBox::Ok);
 }
 
 void CCatchDialog::CatchedPic()

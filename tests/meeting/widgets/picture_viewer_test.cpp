@@ -3,6 +3,7 @@
 #include "meeting/widgets/MypicsWidget.h"
 #include "meeting/widgets/SaveFileAsk.h"
 #include "meeting/widgets/cMoveToolBtn.h"
+#include "platform/FileHelpers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -108,7 +109,8 @@ TEST(PictureViewer, SaveAsWritesTheFileItselfOnlyWhenATargetIsChosen)
     const QString target = dir.filePath("saved.bmp");
     for (const QString& answer : {QString(), target}) {
         setSaveFileAnswer([&](QWidget*, const QString&, const QString& proposed, const QString&) {
-            EXPECT_EQ(proposed, "Unnamed.jpg");
+            EXPECT_EQ(proposed, getDocumentsDir() + "Unnamed.jpg")
+                << "in the documents, not the program folder";
             return answer;
         });
         viewer->saveImageAs();

@@ -6,6 +6,7 @@
 #include "meeting/chat/ui/IMHistory.h"
 #include "meeting/chat/ui/ImForbidMgrDlg.h"
 #include "meeting/widgets/SaveFileAsk.h"
+#include "platform/FileHelpers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -92,7 +93,7 @@ TEST_F(ChatDialogs, HistoryExportWritesOnlyWhenAFileIsChosen)
         return QString();
     });
     d->exportBtnSlot();
-    EXPECT_EQ(proposed, "_Chat Log.html");
+    EXPECT_EQ(proposed, getDocumentsDir() + "_Chat Log.html") << "in the documents, not the program folder";
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.html"}).isEmpty());
     const QString target = folder.filePath("out.html");
     setSaveFileAnswer([&](QWidget*, const QString&, const QString&, const QString&) { return target; });

@@ -26,3 +26,18 @@ TEST(FullMeetUi, LastSavePathAlwaysEndsWithASeparator)
     EXPECT_TRUE(fullMeetUi::getLastSavePath().endsWith(QLatin1Char('/')));
     EXPECT_EQ(fullMeetUi::instance(), nullptr) << "no main window in this process";
 }
+
+// The working directory of a run is the program folder: a file dialog without a folder
+// of its own would open there, among the log, res and Tmp folders.
+TEST(FullMeetUi, FileDialogsStartInTheDocumentsUntilAFileWasChosen)
+{
+    struct Ui : fullMeetUi {
+        QWidget* getMainWidget() override { return nullptr; }
+        void showSysMsg(const QString&, uint16_t) override {}
+        void stopMeeting() override {}
+        void leaveMeeting() override {}
+    } ui;
+    EXPECT_EQ(ui.lastSaveDir(), getDocumentsDir());
+    ui.setLastSaveDir("/data/films");
+    EXPECT_EQ(ui.lastSaveDir(), "/data/films");
+}
