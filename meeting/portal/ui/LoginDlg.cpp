@@ -17,7 +17,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +108,9 @@ LoginDlg::LoginDlg(QWidget* parent, MeetingLoginHost* host, const MeetingLoginPr
         disconnect(close, nullptr, this, nullptr);
         connect(close, &QAbstractButton::clicked, this, &LoginDlg::OnClose);
     }
+    // A long failure text wraps instead of running out of the dialog.
+    m_ui->labInfo->setWordWrap(true);
+    m_labelHeight = m_ui->labInfo->height();
     updateUi();
     m_ui->progressBar->setRange(0, 0);
     m_countdown = 0;
@@ -173,6 +179,26 @@ void LoginDlg::updateUi()
         m_countdown == 0
             ? tr("Logining in the %1...").arg(meetingWord())
             : tr("Logining failed(%1), %2 seconds later retry!").arg(m_lastError).arg(m_countdown));
+    fitLabel();
+}
+
+void LoginDlg::fitLabel()
+{
+    QLabel* label = m_ui->labInfo;
+    const int growth = std::max(0, label->heightForWidth(label->width()) - m_labelHeight);
+    if (growth == m_labelGrowth)
+        return;
+    const int shift = growth - m_labelGrowth;
+    m_labelGrowth = growth;
+    label->resize(label->width(), m_labelHeight + growth);
+    for (QWidget* below : {static_cast<QWidget*>(m_ui->progressBar), static_cast<QWidget*>(m_ui->reConnBtn),
+                           static_cast<QWidget*>(m_ui->exitMeetBtn)})
+        below->move(below->x(), below->y() + shift);
+    if (QWidget* content = contentWidget()) {
+        content->setMinimumHeight(content->minimumHeight() + shift);
+        content->resize(content->width(), content->height() + shift);
+    }
+    adjustSize();
 }
 
 void LoginDlg::startLogin(bool silent)
@@ -190,11 +216,17 @@ void LoginDlg::startLogin(bool silent)
 
 void LoginDlg::OnStartLogin()
 {
+    startAttempt(true);
+}
+
+void LoginDlg::startAttempt(bool announce)
+{
     m_countdown = 0;
     updateUi();
     m_counterTimer.stop();
     zlog::Main.detail("LoginDlg::StartLogin...");
-    sysMsg(tr("Login in the %1...").arg(meetingWord()));
+    if (announce)
+        sysMsg(tr("Login in the %1...").arg(meetingWord()));
     if (m_login)
         m_login->startLogin();
 }
@@ -206,7 +238,7 @@ void LoginDlg::OnCounterTimeout()
     updateUi();
     if (m_countdown == 0) {
         m_counterTimer.stop();
-        OnStartLogin();
+        startAttempt(false);
     }
 }
 
@@ -240,7 +272,9 @@ void LoginDlg::OnLoginFailed(const QString& str, const QString& errname)
     if (retry) {
         zlog::Main.detail("LoginDlg::OnLoginFailed, retry in %d s", m_profile.retrySeconds);
         m_lastError = str;
-        sysMsg(tr("Logining failed(%1), %2 seconds later retry!").arg(str).arg(m_profile.retrySeconds));
+        // One message per failed attempt, without a number: the dialog counts the seconds
+        // down, a status line posted once would contradict it a moment later.
+        sysMsg(tr("Logining failed(%1)!").arg(str));
         m_countdown = static_cast<unsigned>(m_profile.retrySeconds);
         m_counterTimer.start(1000);
         updateUi();

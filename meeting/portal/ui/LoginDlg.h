@@ -55,6 +55,10 @@ class LoginDlg : public QNoNCDialog {
 
   private:
     void updateUi();
+    void fitLabel();
+    // announce: say in the system messages that a login starts (not for the attempts
+    // the countdown starts by itself: the dialog shows those).
+    void startAttempt(bool announce);
     void sysMsg(const QString& text);
     QString meetingWord() const;
 
@@ -66,4 +70,7 @@ class LoginDlg : public QNoNCDialog {
     QTimer m_counterTimer;
     QTimer m_silenceTimer;
     QString m_lastError;
+    // The form's own height of the label; what a longer text adds moves the rows below.
+    int m_labelHeight = 0;
+    int m_labelGrowth = 0;
 };

@@ -6,6 +6,7 @@
 #include "meeting/portal/ui/LoginDlg.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
@@ -110,6 +111,24 @@ TEST_F(LoginDialog, RetryableFailureCountsDownAndTriesAgain)
     dialog->form()->reConnBtn->click();
     EXPECT_EQ(login.starts, 3);
     EXPECT_EQ(dialog->countdown(), 0u);
+    // The system messages: one per failed attempt, without a number that the dialog's
+    // countdown would contradict; a start is said when it is the user's (the first one,
+    // Relogin), not for the attempts the countdown starts by itself.
+    EXPECT_EQ(host.messages, (QStringList{"Login in the Meeting...", "Logining failed(network down)!",
+                                          "Logining failed(again)!", "Login in the Meeting..."}));
+}
+
+TEST_F(LoginDialog, ALongFailureWrapsInsideTheDialog)
+{
+    open()->startLogin(false);
+    const int buttonsBefore = dialog->form()->reConnBtn->y();
+    dialog->OnLoginFailed(
+        "Connection to the access server failed after every one of the candidates was tried",
+        "Ice::ConnectionLostException");
+    QLabel* label = dialog->form()->labInfo;
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line of the text shows";
+    EXPECT_GT(dialog->form()->reConnBtn->y(), buttonsBefore) << "the buttons move below the text";
+    EXPECT_LE(dialog->form()->reConnBtn->geometry().bottom(), dialog->contentWidget()->height());
 }
 
 TEST_F(LoginDialog, NoRetryNamesEndTheRun)
@@ -166,7 +185,7 @@ TEST_F(LoginDialog, SuccessShowsTheMainWindowOnceAndSilentModeShowsItself)
     open()->startLogin(true);
     EXPECT_FALSE(dialog->isVisible());
     dialog->OnLoginFailed("lost", "Ice::ConnectionLostException");
-    EXPECT_TRUE(host.messages.filter("seconds later retry").isEmpty()) << "hidden: no system messages";
+    EXPECT_TRUE(host.messages.filter("Logining failed").isEmpty()) << "hidden: no system messages";
     const int starts = login.starts;
     ASSERT_TRUE(waitUntil([&] { return login.starts > starts; }, 30000, 10))
         << "hidden, it still tries again";
