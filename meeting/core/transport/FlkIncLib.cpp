@@ -162,6 +162,7 @@ bool FlkIncLib::reInit(const Conference::LoginResponse&)
         m_pingPhase = PingPhase::Pause;
         m_pingTimer.start(kPingPauseMs);
     }
+    m_scoredResults = 0;
     return true;
 }
 
@@ -378,6 +379,7 @@ void FlkIncLib::recordPing(int sn, int nDelay, const QDateTime& rsltTime, int ac
     m_delayInfos.append(info);
     while (m_delayInfos.size() > kKeptResults)
         m_delayInfos.removeFirst();
+    ++m_scoredResults;
     const int score = std::min(netScore(30), netScore(10));
     if (score != m_netScore) {
         m_netScore = score;
@@ -390,7 +392,9 @@ int FlkIncLib::netScore(int window) const
 {
     if (m_delayInfos.isEmpty())
         return 5;
-    const int n = std::min<int>(window, static_cast<int>(m_delayInfos.size()));
+    // Results from before the last login count only while nothing newer was measured.
+    const int scored = m_scoredResults > 0 ? m_scoredResults : static_cast<int>(m_delayInfos.size());
+    const int n = std::min({window, static_cast<int>(m_delayInfos.size()), scored});
     int lost = 0;
     int sum = 0;
     for (int i = static_cast<int>(m_delayInfos.size()) - n; i < static_cast<int>(m_delayInfos.size()); ++i) {

@@ -120,6 +120,9 @@ class FlkIncLib : public FlkInc,
     std::optional<HeldAnswer> m_heldAnswer;
     uint32_t m_pingSn = 0;
     QList<DelayInfo> m_delayInfos;
+    // Results since the meeting connection was last made: the time-outs of a dropped
+    // connection stay in the list but no longer rate the network once it is back.
+    int m_scoredResults = 0;
     int m_netScore = -1;
 };
 

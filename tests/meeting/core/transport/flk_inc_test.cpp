@@ -307,6 +307,32 @@ TEST_F(Bridge, PingTimerSurvivesADroppedConnectionButNotALeave)
     EXPECT_EQ(bridge->pingTimer().interval(), FlkIncLib::kPingPauseMs);
 }
 
+// The time-outs of a dropped connection keep the network rated "unusable" while it is
+// down; once the login is back they no longer count, so the first answered ping after it
+// rates the network as it is (the network page's title follows at once).
+TEST_F(Bridge, AfterAReconnectionOnlyTheNewResultsRateTheNetwork)
+{
+    ASSERT_TRUE(bridge->reInit(anyResponse()));
+    for (int i = 0; i < 8; ++i)
+        result(12);
+    bridge->lineOff(0);
+    for (int i = 0; i < 20; ++i)
+        result(-1);
+    EXPECT_EQ(bridge->getNetState(), 0);
+    ASSERT_TRUE(bridge->reInit(anyResponse()));
+    EXPECT_EQ(bridge->getNetState(), 0) << "nothing measured since the login yet";
+    QSignalSpy states(bridge, &FlkInc::s_NetStateValue);
+    result(12);
+    EXPECT_EQ(bridge->netScore(30), 10);
+    EXPECT_EQ(bridge->netScore(10), 10);
+    ASSERT_EQ(states.count(), 1);
+    EXPECT_EQ(states.first().first().toInt(), 10);
+    EXPECT_EQ(bridge->getDelayInfos().size(), 29) << "the list keeps the lost pings";
+    // A loss after the login still counts.
+    result(-1);
+    EXPECT_LT(bridge->netScore(10), 10);
+}
+
 TEST_F(Bridge, LoginHandsTheClientReportProxyAndMemberCountToTheTransport)
 {
     Ice::InitializationData init;
