@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,15 +125,10 @@ const char* const kFonts[][2] = {
 
 const char* const kSizes[] = {"14", "19", "25", "30", "35", "40"};
 
-QString tr2(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-QString trPaint(const char* text)
-{
-    return tr2("BoardPaintToolBar", text);
-}
+// The bar's texts, in the catalogue context of its form.
+struct PaintTexts {
+    Q_DECLARE_TR_FUNCTIONS(BoardPaintToolBar)
+};
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& tip, const QString& icon)
 {
@@ -237,7 +233,8 @@ KBoardPaintToolBar::KBoardPaintToolBar(QWidget* parent) : QWidget(parent)
     connect(form.tb_text, &QToolButton::toggled, this, &KBoardPaintToolBar::onTBtextClicked);
 
     for (const auto& font : kFonts)
-        form.wbt_font->addItem(tr2("KBoardPaintToolBar", font[0]), QFont(tr2("KBoardPaintToolBar", font[1])));
+        form.wbt_font->addItem(QCoreApplication::translate("KBoardPaintToolBar", font[0]),
+                               QFont(QCoreApplication::translate("KBoardPaintToolBar", font[1])));
     form.wbt_font->setCurrentIndex(0);
     form.wbt_font->view()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
@@ -300,7 +297,11 @@ void KBoardPaintToolBar::buildForm()
     form.wb_closeBar = new QToolButton(form.wb_barTitle);
     form.wb_closeBar->setObjectName("wb_closeBar");
     form.wb_closeBar->setFixedSize(12, 12);
-    form.wb_closeBar->setToolTip(trPaint("close paint bar"));
+    // A cross, as on the tabs: a bare button of this size reads as an empty check box.
+    form.wb_closeBar->setAutoRaise(true);
+    form.wb_closeBar->setIconSize(QSize(10, 10));
+    form.wb_closeBar->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    form.wb_closeBar->setToolTip(PaintTexts::tr("close paint bar"));
     title->addWidget(form.wb_closeBar);
     column->addWidget(form.wb_barTitle);
 
@@ -310,7 +311,9 @@ void KBoardPaintToolBar::buildForm()
     QGridLayout* shapes = grid(form.frame_shapes, 0, 10, 0, 10);
     for (const ToolRow& tool : kTools) {
         QFrame* parent = tool.frame == Frame::Edits ? form.frame_edits : form.frame_shapes;
-        QToolButton* button = toolButton(parent, memberName(tool.button), trPaint(tool.tip), tool.icon);
+        QToolButton* button =
+            toolButton(parent, memberName(tool.button),
+                       QCoreApplication::translate("BoardPaintToolBar", tool.tip), tool.icon);
         button->setCheckable(tool.checkable);
         if (tool.button != &Form::tb_cutScreen)
             button->setFocusPolicy(Qt::TabFocus);
@@ -328,10 +331,11 @@ void KBoardPaintToolBar::buildForm()
 
     form.frame_colors = frame(this, "frame_colors");
     QGridLayout* colours = grid(form.frame_colors, 4, 10, 4, 8);
-    form.tb_penType = toolButton(form.frame_colors, "tb_penType", trPaint("Line type"), ":/Res/LineType.png");
+    form.tb_penType =
+        toolButton(form.frame_colors, "tb_penType", PaintTexts::tr("Line type"), ":/Res/LineType.png");
     form.tb_penType->setIconSize(QSize(16, 16));
     form.tb_penWidth =
-        toolButton(form.frame_colors, "tb_penWidth", trPaint("Line weight"), ":/Res/LineWidth.png");
+        toolButton(form.frame_colors, "tb_penWidth", PaintTexts::tr("Line weight"), ":/Res/LineWidth.png");
     for (QToolButton* b : {form.tb_penType, form.tb_penWidth}) {
         b->setCheckable(false);
         b->setPopupMode(QToolButton::InstantPopup);
@@ -340,7 +344,8 @@ void KBoardPaintToolBar::buildForm()
     colours->addWidget(form.tb_penType, 0, 0);
     colours->addWidget(form.tb_penWidth, 0, 2);
     for (const ColourRow& c : kColours) {
-        QToolButton* button = toolButton(form.frame_colors, memberName(c.button), trPaint(c.tip), c.icon);
+        QToolButton* button = toolButton(form.frame_colors, memberName(c.button),
+                                         QCoreApplication::translate("BoardPaintToolBar", c.tip), c.icon);
         form.*c.button = button;
         colours->addWidget(button, c.row, c.column);
     }
@@ -351,15 +356,16 @@ void KBoardPaintToolBar::buildForm()
     QGridLayout* set = grid(form.frame_set, 0, 10, 0, 10);
     auto* textRow = new QHBoxLayout;
     textRow->setSpacing(0);
-    form.tb_text = toolButton(form.frame_set, "tb_text", trPaint("Add text"), ":/Res/draw-text-2.png");
+    form.tb_text = toolButton(form.frame_set, "tb_text", PaintTexts::tr("Add text"), ":/Res/draw-text-2.png");
     form.tb_text->setFixedSize(18, 20);
     form.tb_text->setFocusPolicy(Qt::TabFocus);
     form.tb_text->setProperty("ModeType", int(MODE_TEXT));
     form.wbt_size = new QComboBox(form.frame_set);
     form.wbt_size->setObjectName("wbt_size");
-    form.wbt_size->setMaximumWidth(45);
+    // As wide as its numbers and arrow need, in any font: a fixed 45 pixels cut them.
+    form.wbt_size->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* size : kSizes)
-        form.wbt_size->addItem(trPaint(size));
+        form.wbt_size->addItem(QString::fromLatin1(size));
     form.wbt_size->setCurrentIndex(1);
     textRow->addWidget(form.tb_text);
     textRow->addWidget(form.wbt_size);
@@ -373,10 +379,11 @@ void KBoardPaintToolBar::buildForm()
     set->addItem(new QSpacerItem(20, 6, QSizePolicy::Fixed, QSizePolicy::Fixed), 5, 0, 1, 2);
     auto* styleRow = new QHBoxLayout;
     styleRow->setSpacing(3);
-    form.wbt_bold = toolButton(form.frame_set, "wbt_bold", trPaint("Bold"), ":/Res/font_bold.png");
+    form.wbt_bold = toolButton(form.frame_set, "wbt_bold", PaintTexts::tr("Bold"), ":/Res/font_bold.png");
     form.wbt_underline =
-        toolButton(form.frame_set, "wbt_underline", trPaint("Underline"), ":/Res/font_underline.png");
-    form.wbt_italic = toolButton(form.frame_set, "wbt_italic", trPaint("Italic"), ":/Res/font_italic.png");
+        toolButton(form.frame_set, "wbt_underline", PaintTexts::tr("Underline"), ":/Res/font_underline.png");
+    form.wbt_italic =
+        toolButton(form.frame_set, "wbt_italic", PaintTexts::tr("Italic"), ":/Res/font_italic.png");
     for (QToolButton* b : {form.wbt_bold, form.wbt_underline, form.wbt_italic}) {
         b->setMinimumSize(0, 0);
         b->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -500,8 +507,9 @@ void KBoardPaintToolBar::setColor(const QColor& color)
 
 void KBoardPaintToolBar::setFontFamily(const QString& family)
 {
-    const QString label =
-        family == tr2("KBoardPaintToolBar", "Microsoft yahei") ? tr2("KBoardPaintToolBar", "yahei") : family;
+    const QString label = family == QCoreApplication::translate("KBoardPaintToolBar", "Microsoft yahei")
+                              ? QCoreApplication::translate("KBoardPaintToolBar", "yahei")
+                              : family;
     form.wbt_font->setCurrentIndex(form.wbt_font->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 

@@ -152,9 +152,13 @@ TEST(ToolBars, PicturesOfBothBars)
     const QImage editPicture = edit.grab().toImage();
     EXPECT_FALSE(paintPicture.isNull());
     EXPECT_FALSE(editPicture.isNull());
-    // Every tool shows a picture.
+    // Every tool shows a picture, and so does the bar's close button (bare, it read as a
+    // check box without a label).
     for (QAbstractButton* b : paint.shapeBtns->buttons())
         EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    EXPECT_FALSE(paint.form.wb_closeBar->icon().isNull());
+    // The font size box is as wide as its text and arrow need.
+    EXPECT_GE(paint.form.wbt_size->width(), paint.form.wbt_size->sizeHint().width());
     const QString dir = qEnvironmentVariable("ZT_TOOLBAR_PNG");
     if (!dir.isEmpty()) {
         EXPECT_TRUE(paintPicture.save(QDir(dir).filePath("paint-tool-bar.png")));
