@@ -180,6 +180,6 @@ QString phoneNumberErrText(const QString& number, int code)
         if (r.code == code)
             reason = r.text;
     }
-    return QCoreApplication::translate(kContext, "Phone number \"%1\" is wrong! (%2)")
+    return QCoreApplication::translate("PhoneNumber", "Phone number \"%1\" is wrong! (%2)")
         .arg(number, QCoreApplication::translate(kContext, reason));
 }

@@ -52,8 +52,8 @@ QToolButton* toolButton(QWidget* parent, QLayout* layout, const char* name, cons
 
 // One checkable action per offered layout in an exclusive group, each with its value in
 // "ID", as buttons in `page` and entries of `menu`.
-void buildLayouts(QWidget* owner, const char* context, bool monitor, QWidget* page, QMenu* menu,
-                  QActionGroup* group, QMap<int, QAction*>& actions)
+void buildLayouts(QWidget* owner, bool monitor, QWidget* page, QMenu* menu, QActionGroup* group,
+                  QMap<int, QAction*>& actions)
 {
     auto* row = new QHBoxLayout(page);
     row->setObjectName("horizontalLayout_2");
@@ -63,7 +63,7 @@ void buildLayouts(QWidget* owner, const char* context, bool monitor, QWidget* pa
     for (const LayoutChoice& c : kLayouts) {
         if (monitor && !monitorOffers(c.value))
             continue;
-        auto* a = new QAction(QCoreApplication::translate(context, c.text), owner);
+        auto* a = new QAction(QCoreApplication::translate("KVideoWallBar", c.text), owner);
         a->setCheckable(true);
         a->setProperty("ID", c.value);
         group->addAction(a);
@@ -156,12 +156,12 @@ void KVideoBarBase::updateLayoutText()
         floatButton("tb_vmode")->setText(checked->text());
 }
 
-void KVideoBarBase::buildLayoutChoices(QToolButton* mode, const char* context, bool monitor)
+void KVideoBarBase::buildLayoutChoices(QToolButton* mode, bool monitor)
 {
     m_group = new QActionGroup(this);
     m_layoutMenu = new QMenu(mode);
     mode->setMenu(m_layoutMenu);
-    buildLayouts(this, context, monitor, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
+    buildLayouts(this, monitor, m_layoutPage, m_layoutMenu, m_group, m_layoutActions);
 }
 
 // ---- KVideoWallBar
@@ -197,7 +197,7 @@ KVideoWallBar::KVideoWallBar(QWidget* parent) : KVideoBarBase(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    buildLayoutChoices(mode, "KVideoWallBar", false);
+    buildLayoutChoices(mode, false);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoWallBar::onClickedLayoutAction);
     connect(button("tb_stopWall"), &QToolButton::clicked, this, &KVideoWallBar::stopVideoWall);
@@ -331,7 +331,7 @@ KVideoMonitorBar::KVideoMonitorBar(QWidget* parent) : KVideoBarBase(parent)
     mode->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_float->hide();
 
-    buildLayoutChoices(mode, "KVideoMonitorBar", true);
+    buildLayoutChoices(mode, true);
 
     connect(m_group, &QActionGroup::triggered, this, &KVideoMonitorBar::onClickedLayoutAction);
     connect(stop, &QToolButton::clicked, this, &KVideoMonitorBar::stopVideoWall);

@@ -44,8 +44,9 @@ class KVideoBarBase : public QWidget {
     using QWidget::QWidget;
     void paintEvent(QPaintEvent* event) override;
     // The layout actions of the bar's kind (the monitor wall offers fewer) as buttons on
-    // the layout page and as the menu of the floating button `mode`.
-    void buildLayoutChoices(QToolButton* mode, const char* context, bool monitor);
+    // the layout page and as the menu of the floating button `mode`; both walls name them
+    // in the video wall bar's texts.
+    void buildLayoutChoices(QToolButton* mode, bool monitor);
 
     QWidget* m_float = nullptr;
     QMap<int, QAction*> m_layoutActions;
