@@ -20,6 +20,7 @@
 #include "platform/TextHelpers.h"
 #include "telephone/ui/AboutDialogs.h"
 #include "telephone/ui/CmdHelpDlg.h"
+#include "telephone/ui/ConfInfoSupport.h"
 #include "telephone/ui/HelpItemTable.h"
 #include "telephone/ui/bgMusicUi.h"
 #include "telephone/ui/helpInfDlg.h"
@@ -31,8 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QUrl>
-#include <QUrlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace telcon {
@@ -43,41 +43,12 @@ constexpr int kEntranceToneBit = 0x80;
 constexpr int kHostHungUpBit = 0x10;
 constexpr int kAutoSpeakBit = 0x4;
 constexpr int kNoSpeakOnEntryBit = 0x2;
-constexpr int kRecordPageUrl = 16;
 constexpr int kAccountPageUrl = 4;
 constexpr int kRechargePageUrl = 5;
-constexpr int kCallInHintMs = 20000;
-
-CMemberMgr* panelMembers()
-{
-    return moduleAs<CMemberMgr>(MODULE_MEMBER);
-}
-
-AudioMgr* panelAudio()
-{
-    return moduleAs<AudioMgr>(MODULE_AUDIO);
-}
-
-// Module 2 of the console's table holds the telephone-conference control.
-VPstnCtrol* panelPstn()
-{
-    return moduleAs<VPstnCtrol>(MODULE_INVITE);
-}
-
-CLoginMgr* panelLogin()
-{
-    return moduleAs<CLoginMgr>(MODULE_LOGIN);
-}
-
-void panelSysMsg(const QString& text)
-{
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->showSysMsg(text, 0);
-}
 
 QString meetProperty(const std::string& key)
 {
-    CMemberMgr* m = panelMembers();
+    CMemberMgr* m = confinfo::panelMembers();
     if (!m)
         return QString();
     const Conference::StringStringMap& props = m->getMeetingProperties();
@@ -85,23 +56,14 @@ QString meetProperty(const std::string& key)
     return it == props.end() ? QString() : QString::fromStdString(it->second);
 }
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-QString clockText(int seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(twoDigits(seconds / 3600), twoDigits(seconds % 3600 / 60), twoDigits(seconds % 60));
-}
-
-void showFailure(QWidget* parent, const QString& title, const QString& text)
-{
-    ZTMsgBox::information(parent, title, text, ZTMsgBox::Ok, 0, -1);
-}
-
 } // namespace
+
+using confinfo::panelAudio;
+using confinfo::panelLogin;
+using confinfo::panelMembers;
+using confinfo::panelPstn;
+using confinfo::panelSysMsg;
+using confinfo::showFailure;
 
 ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
 {
@@ -372,34 +334,6 @@ void ConfInfo::connectModules()
         connect(members, &CMemberMgr::s_optionChanged, this, &ConfInfo::slot_optionChange);
 }
 
-QString ConfInfo::countdownTimeText(int seconds)
-{
-    if (seconds >= 86400)
-        return tr("%1 days").arg(seconds / 86400);
-    return clockText(seconds);
-}
-
-QString ConfInfo::recordTimeText(int seconds)
-{
-    return QStringLiteral("(%1)").arg(clockText(seconds));
-}
-
-QString ConfInfo::recordDownloadLink(const QString& portalPage, int meetId, int loginId,
-                                     const QString& accessKey)
-{
-    QString page = portalPage;
-    if (!page.contains(QLatin1String("://")))
-        page.prepend(QLatin1String("http://"));
-    QUrl url(page);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("meetId"), QString::number(meetId));
-    query.addQueryItem(QStringLiteral("memId"), QString::number(loginId));
-    // Every character that could end the value or start another item is encoded.
-    query.addQueryItem(QStringLiteral("accessKey"), QString::fromLatin1(QUrl::toPercentEncoding(accessKey)));
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
-}
-
 QString ConfInfo::memoFilePath(const QString& subject)
 {
     QString base;
@@ -440,32 +374,6 @@ void ConfInfo::updateMeetInfo()
     m_meetInfo->setHtml(html);
 }
 
-void ConfInfo::updateCountdownText()
-{
-    const bool linkWasHidden = label_close_countdown->isHidden();
-    showCountdownText();
-    if (m_places && label_close_countdown->isHidden() != linkWasHidden)
-        m_places->update();
-}
-
-void ConfInfo::showCountdownText()
-{
-    VPstnCtrol* pstn = panelPstn();
-    if (pstn && pstn->isConferenceBegan()) {
-        label_countdown->setText(tr("The meeting is processing..."));
-        label_close_countdown->hide();
-    } else if (m_countdown <= 0) {
-        label_countdown->setText(tr("Waiting the host to join"));
-        label_close_countdown->hide();
-    } else {
-        label_countdown->setText(countdownTimeText(m_countdown) + QLatin1Char(' ') +
-                                 tr(" later start to call automatically"));
-        label_close_countdown->setText(
-            QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
-        label_close_countdown->show();
-    }
-}
-
 void ConfInfo::updateEnableState()
 {
     CLoginMgr* login = panelLogin();
@@ -494,22 +402,6 @@ void ConfInfo::refreshOptionBoxes()
     tick(checkBox_host_hungup, opt & kHostHungUpBit);
     tick(checkBox_auto_speak, opt & kAutoSpeakBit);
     tick(checkBox_entranceTone, opt & kEntranceToneBit);
-}
-
-void ConfInfo::setRecordIcon(bool recording)
-{
-    pushButton_REC->setIcon(
-        QIcon(recording ? QStringLiteral(":/Res/stoprecord.png") : QStringLiteral(":/Res/startrecord.png")));
-}
-
-void ConfInfo::updateRecButton(bool recording)
-{
-    if (recording) {
-        pushButton_REC->setText(tr("Stop%1").arg(recordTimeText(m_recordSeconds)));
-    } else {
-        pushButton_REC->setText(tr("Start record"));
-        setRecordIcon(false);
-    }
 }
 
 void ConfInfo::initFinishSlot()
@@ -563,69 +455,6 @@ void ConfInfo::exitBtnClicked()
 {
     if (fullMeetUi* ui = getFullMeetUi())
         ui->stopMeeting();
-}
-
-void ConfInfo::pstnMeetDataSlot(bool bBegan, int countdown)
-{
-    m_countdown = bBegan ? 0 : countdown;
-    zlog::Main.info("ConfInfo: began %d, automatic call in %d s", bBegan ? 1 : 0, m_countdown);
-    if (m_countdown > 0)
-        m_countdownTimer.start(1000);
-    else
-        m_countdownTimer.stop();
-    updateMeetInfo();
-    updateEnableState();
-    updateCountdownText();
-}
-
-void ConfInfo::slot_countTimeout()
-{
-    if (m_countdown > 0)
-        --m_countdown;
-    if (m_countdown % 5 == 0)
-        zlog::Main.info("ConfInfo: automatic call in %d s", m_countdown);
-    updateCountdownText();
-    if (m_countdown <= 0)
-        m_countdownTimer.stop();
-}
-
-void ConfInfo::conferenceBeganSlot()
-{
-    m_countdownTimer.stop();
-    m_countdown = 0;
-    updateMeetInfo();
-    updateEnableState();
-    updateCountdownText();
-    QTimer::singleShot(kCallInHintMs, this, &ConfInfo::slot_callInSug);
-}
-
-void ConfInfo::clickedLinkSlot(const QString&)
-{
-    zlog::Main.info("ConfInfo: cancel the automatic call");
-    if (VPstnCtrol* pstn = panelPstn())
-        pstn->cancelCountdownSync();
-    label_close_countdown->setText(tr("Canceling..."));
-}
-
-void ConfInfo::slot_cancelCountdown()
-{
-    if (m_countdown > 0)
-        clickedLinkSlot(QString());
-}
-
-void ConfInfo::cancelCountdownSlot(bool bSucess)
-{
-    zlog::Main.info("ConfInfo: countdown cancelled: %d", bSucess ? 1 : 0);
-    if (bSucess) {
-        m_countdownTimer.stop();
-        m_countdown = 0;
-        updateCountdownText();
-        return;
-    }
-    const QString text = tr("Cancel the countdown failure.");
-    panelSysMsg(text);
-    label_close_countdown->setText(QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
-    showFailure(this, tr("Operating failure"), text);
 }
 
 void ConfInfo::lockBtnClicked()
@@ -768,91 +597,6 @@ void ConfInfo::noteSlot()
         memo.close();
     if (openWithShell(path) <= 32)
         zlog::Main.warning("open memo failed.");
-}
-
-void ConfInfo::RECBtnClicked()
-{
-    AudioMgr* audio = panelAudio();
-    if (!audio)
-        return;
-    if (!audio->isRecording()) {
-        audio->startRecord();
-        return;
-    }
-    audio->stopRecord();
-    CAppParameter* params = getAppParameter();
-    // The portal takes the member's access key in the query (it has no token of its
-    // own); the link is shown to this user only and never logged.
-    const QString link = recordDownloadLink(OemInfo::instance().getUrl(kRecordPageUrl), params->getMeetID(),
-                                            params->getLoginID(), params->getAccount());
-    const QString text = QStringLiteral("<html><body>%1<a href=\"%2\">%3</a></body></html>")
-                             .arg(tr("You can find the recording download link in \nthe meeting information "
-                                     "of web meeting list."),
-                                  link.toHtmlEscaped(), tr("Download web"));
-    PopupInfoDat dat(this, HelpRecordDownload, true);
-    dat.setShowTime(20);
-    dat.setText(text);
-    dat.setAnchor(pushButton_REC, true, QRect(-1, -1, -1, -1));
-    PopupInfoControl::instance()->popInfo(dat);
-}
-
-void ConfInfo::slot_RecordStateChanged(bool bRecording)
-{
-    if (bRecording) {
-        pushButton_REC->setText(tr("Stop record"));
-        setRecordIcon(true);
-        panelSysMsg(tr("The meeting record started!"));
-        if (CLoginMgr* login = panelLogin())
-            getAppDataSaveFile()->setString(AppData::pstnRecordTime, QString::number(login->getSvrTime()));
-        m_recordTimer->start(1000);
-        updateRecButton(true);
-        return;
-    }
-    pushButton_REC->setText(tr("Start record"));
-    setRecordIcon(false);
-    panelSysMsg(tr("The meeting record stoped!"));
-    m_recordTimer->stop();
-    m_recordSeconds = 0;
-    updateRecButton(false);
-}
-
-void ConfInfo::slot_getRecordState(bool bRecording)
-{
-    if (!bRecording) {
-        pushButton_REC->setText(tr("Start record"));
-        setRecordIcon(false);
-        return;
-    }
-    pushButton_REC->setText(tr("Stop record"));
-    setRecordIcon(true);
-    CLoginMgr* login = panelLogin();
-    if (!login)
-        return;
-    bool ok = false;
-    const uint started = getAppDataSaveFile()->getString(AppData::pstnRecordTime).toUInt(&ok, 10);
-    if (!ok)
-        return;
-    m_recordSeconds = login->getSvrTime() - static_cast<int>(started);
-    m_recordTimer->start(1000);
-    updateRecButton(true);
-}
-
-void ConfInfo::slot_updateRecTime()
-{
-    ++m_recordSeconds;
-    if (m_recordSeconds % 5 == 0)
-        zlog::Main.info("ConfInfo: recording for %d s", m_recordSeconds);
-    updateRecButton(true);
-}
-
-void ConfInfo::slot_StartRecordFailed(const QString& errInfo)
-{
-    panelSysMsg(tr("Start the meeting recording failure!(%1)").arg(errInfo));
-}
-
-void ConfInfo::slot_StopRecordFailed(const QString& errInfo)
-{
-    panelSysMsg(tr("Stop the meeting recording failure!(%1)").arg(errInfo));
 }
 
 void ConfInfo::slot_roomKnocked(const Conference::Contact& knocker, const std::string& reason)

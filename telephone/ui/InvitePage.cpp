@@ -15,6 +15,7 @@
 #include "telephone/ui/ContactPage.h"
 #include "telephone/ui/HelpItemTable.h"
 #include "telephone/ui/InviteTableWidget.h"
+#include "telephone/ui/InviteeRecords.h"
 #include "telephone/ui/SelButtonInfor.h"
 #include "telephone/ui/pstnMeetUIInterface.h"
 
@@ -36,69 +37,18 @@ namespace telcon {
 
 namespace {
 
-constexpr Ice::Byte kClientContact = Conference::CT_CLIENT;
-constexpr int kSuggestionDelayMs = 1000;
 constexpr int kSuggestionSeconds = 10;
 
-Conference::InvitedMember* findInvitee(const QString& number)
-{
-    CInvite* i = invite();
-    return i ? i->findInvitee(number) : nullptr;
-}
-
-bool isInvitee(const QString& number)
-{
-    CInvite* i = invite();
-    return i && i->isInvitee(number);
-}
-
-QString displayForm(const QString& number)
-{
-    const QString shown = normalizedPhoneNumber(number);
-    return shown.isEmpty() ? number : shown;
-}
-
-// A contact of the page's own: typed, a host that is not yet an invitee, or a member
-// that left.
-Conference::Contact ownContact(const QString& number, const QString& name, int id = 0,
-                               Ice::Byte type = kClientContact)
-{
-    Conference::Contact c;
-    c.id = id;
-    c.type = type;
-    c.name = name.toStdString();
-    c.mobile = isMobilePhoneNumber(number) ? number.toStdString() : std::string();
-    c.phone = number.toStdString();
-    return c;
-}
-
-Conference::InvitedMember invitedAs(const Conference::Contact& contact, int state)
-{
-    Conference::InvitedMember m;
-    m.contact = contact;
-    m.state = state;
-    m.flag = false;
-    return m;
-}
-
-QString nameOf(const Conference::Contact& c)
-{
-    return QString::fromStdString(c.name);
-}
-
-QString numberOf(const Conference::Contact& c)
-{
-    return QString::fromStdString(c.phone);
-}
-
-// A message-box text that holds names or numbers from outside: shown literally, never
-// as markup or a link.
-QString literalBoxText(const QString& text)
-{
-    return QStringLiteral("<p>%1</p>").arg(escapeRichText(text));
-}
-
 } // namespace
+
+using invitee::displayForm;
+using invitee::findInvitee;
+using invitee::invitedAs;
+using invitee::isInvitee;
+using invitee::literalBoxText;
+using invitee::nameOf;
+using invitee::numberOf;
+using invitee::ownContact;
 
 InvitePage::InvitePage(QWidget* parent) : QWidget(parent)
 {
@@ -283,24 +233,6 @@ void InvitePage::sendInvites(const Conference::ContactSeq& contacts)
         i->addPSTNInvite(contacts, sms);
 }
 
-void InvitePage::updateHostItem(const Conference::InvitedMember& member)
-{
-    const QString number = numberOf(member.contact);
-    QString shown = normalizedPhoneNumber(number);
-    if (shown.isEmpty()) {
-        zlog::Main.warning("CoverToDisplayFormat failed phone : %s", number.toUtf8().constData());
-        shown = number;
-    }
-    const QString text = QStringLiteral("%1(%2)").arg(shown, nameOf(member.contact));
-    const int at = m_host->findData(number);
-    if (at >= 0)
-        m_host->setItemText(at, text);
-    else
-        m_host->addItem(text, number);
-    if (number == hostPhone())
-        m_host->setCurrentIndex(m_host->findData(number));
-}
-
 void InvitePage::insertRowOf(const Conference::InvitedMember& member, const ContactSetItem* picked)
 {
     const int row = m_table->rowCount();
@@ -343,33 +275,6 @@ bool InvitePage::isPhoneInMeeting(const QString& number) const
         if (QByteArray::fromStdString(info->member.phoneNumber) == wanted)
             return true;
     return false;
-}
-
-void InvitePage::removeHostItem(const QString& number)
-{
-    const int current = m_host->currentIndex();
-    const int at = m_host->findData(number);
-    if (at < 0)
-        return;
-    m_host->removeItem(at);
-    if (at == current)
-        m_host->setCurrentIndex(-1);
-}
-
-void InvitePage::selectHostItem(const QString& number)
-{
-    m_host->setCurrentIndex(number.isEmpty() ? -1 : m_host->findData(number));
-}
-
-void InvitePage::selectDefaultHost()
-{
-    if (m_host->count() > 0 && !conferenceBegan() && m_host->currentIndex() < 0)
-        m_host->setCurrentIndex(0);
-}
-
-QString InvitePage::chosenHost() const
-{
-    return m_host->currentData().toString();
 }
 
 void InvitePage::cancelCallOf(const QString& number)
@@ -419,22 +324,6 @@ void InvitePage::restoreInviteeOfMember(const Conference::Member& member)
         i->updateInvitee(Conference::INV_TYPE_PSTN, record);
 }
 
-void InvitePage::setStartCalling(bool calling)
-{
-    if (calling == m_calling)
-        return;
-    m_calling = calling;
-    if (calling) {
-        m_start->setText(tr("stop calling"));
-        disconnect(m_start, &QPushButton::clicked, this, &InvitePage::startBtnClicked);
-        connect(m_start, &QPushButton::clicked, this, &InvitePage::cancle_begingSlot);
-    } else {
-        m_start->setText(tr("Begin to call"));
-        disconnect(m_start, &QPushButton::clicked, this, &InvitePage::cancle_begingSlot);
-        connect(m_start, &QPushButton::clicked, this, &InvitePage::startBtnClicked);
-    }
-}
-
 // ---- login and drop -----------------------------------------------------------------
 
 void InvitePage::initFinishSlot()
@@ -450,7 +339,7 @@ void InvitePage::initFinishSlot()
         m_host->addItem(normalizedPhoneNumber(number), number);
     }
     selectDefaultHost();
-    QTimer::singleShot(kSuggestionDelayMs, this, &InvitePage::slot_startConfSug);
+    QTimer::singleShot(invitee::kSuggestionDelayMs, this, &InvitePage::slot_startConfSug);
 }
 
 void InvitePage::systemDroppedSlot()
@@ -615,140 +504,6 @@ void InvitePage::addContact(const ContactSetItem& item, bool startNow)
     if (startNow && !conferenceBegan())
         startBtnClicked();
     markInBook(item.phone);
-}
-
-// ---- the host and the begin ----------------------------------------------------------
-
-void InvitePage::currentIndexChangedSlot(int)
-{
-    zlog::Pstn.detail("currentIndexChangedSlot:%s", m_host->currentText().toUtf8().constData());
-    applyHostChoice();
-}
-
-InvitePage::HostChoice InvitePage::applyHostChoice()
-{
-    const QString number = chosenHost();
-    getAppDataSaveFile()->setString(AppData::pstnhostPhone, number);
-    if (Conference::InvitedMember* invitee = findInvitee(number)) {
-        const int row = m_table->findRowByPhone(number);
-        if (row >= 0)
-            m_table->selectRow(row);
-        // An invitation the server has not yet answered has no contact id to name the
-        // host by. A host of the page's own (never sent) gets none: it begins as it is.
-        if (invitee->contact.id == 0 && row >= 0 && m_table->rowState(row) == CInvite::StateSubmitting) {
-            zlog::Pstn.detail("currentIndexChangedSlot, member.id==0, wait for rsp!");
-            return HostChoice::Wait;
-        }
-        if (invitee->contact.id != 0 && hostPhone() != number) {
-            zlog::Pstn.detail("setHostPhoneAfterAdded, phone:%s", number.toUtf8().constData());
-            pstn()->setPSTNHostSync(invitee->contact);
-        }
-        return HostChoice::GoOn;
-    }
-    const Conference::InvitedMember record =
-        invitedAs(ownContact(number, normalizedPhoneNumber(number)), CInvite::StatePrepared);
-    addInviteeRow(record);
-    markInBook(number);
-    if (CInvite* i = invite())
-        i->updateInvitee(Conference::INV_TYPE_PSTN, record);
-    return HostChoice::GoOn;
-}
-
-void InvitePage::startBtnClicked()
-{
-    const QString number = chosenHost();
-    if (number.isEmpty()) {
-        tip(tr("Please select the host."));
-        return;
-    }
-    sysMsg(tr("Beginning of the call(host number:%1)...").arg(displayForm(number)));
-    setStartCalling(true);
-    m_host->setEnabled(false);
-    if (applyHostChoice() == HostChoice::GoOn) {
-        beginConfrence(number);
-        emit s_cancelCountdown();
-    }
-}
-
-void InvitePage::beginConfrence(const QString& number)
-{
-    Conference::InvitedMember* invitee = findInvitee(number);
-    if (!invitee) {
-        zlog::Pstn.error("beginConfrence, hostPhone:%s, not found!", number.toUtf8().constData());
-        return;
-    }
-    const Conference::Contact host = invitee->contact;
-    if (VPstnCtrol* p = pstn())
-        p->beginConference(host);
-    const int row = m_table->findRowByPhone(number);
-    if (row >= 0)
-        m_table->setRowState(row, CInvite::StateCalling);
-}
-
-void InvitePage::cancle_begingSlot()
-{
-    const QString number = chosenHost();
-    if (!isInvitee(number))
-        return;
-    cancelCallOf(number);
-    const int row = m_table->findRowByPhone(number);
-    if (row >= 0)
-        m_table->setRowState(row, CInvite::StateHangingUp);
-}
-
-void InvitePage::slot_beginConferenceRsp(Conference::ContactIdType id, QString phone)
-{
-    Conference::InvitedMember* invitee = findInvitee(phone);
-    if (!invitee)
-        return;
-    invitee->contact.id = id.id;
-    if (VPstnCtrol* p = pstn())
-        p->setPSTNHostSync(invitee->contact);
-}
-
-void InvitePage::beginConferenceFailSlot(QString reason)
-{
-    setStartCalling(false);
-    m_host->setEnabled(true);
-    sysMsg(tr("To start the call fails!(reason:%1)").arg(reason));
-}
-
-void InvitePage::layOutBegun()
-{
-    m_callAll->show();
-    m_removeAll->show();
-    m_host->hide();
-    m_hostLabel->hide();
-    m_start->hide();
-    if (!m_begunLayout) {
-        m_begunLayout = true;
-        m_hostLayout->insertStretch(0);
-        m_hostLayout->addStretch();
-    }
-    m_places->update();
-}
-
-void InvitePage::conferenceBeganSlot()
-{
-    SelButtonInfor::instance()->showCallButtons();
-    layOutBegun();
-    m_table->showRowCallButtons();
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        if (m_table->rowState(r) == CInvite::StatePrepared)
-            m_table->setRowState(r, CInvite::StateCalling);
-    QTimer::singleShot(kSuggestionDelayMs, this, &InvitePage::slot_addAttendeeSug);
-}
-
-void InvitePage::slot_PSTNHostChanged(QString, QString newPhone)
-{
-    if (!conferenceBegan())
-        selectHostItem(newPhone);
-}
-
-void InvitePage::slot_setPSTNHostFail(Conference::Contact contact)
-{
-    sysMsg(tr("Setting host number (%1) failure!").arg(displayForm(numberOf(contact))));
-    selectHostItem(hostPhone());
 }
 
 // ---- answers of the invitation module -------------------------------------------------
