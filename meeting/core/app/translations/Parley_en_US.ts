@@ -475,6 +475,197 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>BoardEditToolBar</name>
+    <message>
+        <source>50%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full page display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit to page size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow for marking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow all attendees to mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prevent others from marking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit to page width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set on top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set to bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save picture as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save picture as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page down (PageDown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page up (PageUp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Graphic element name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show tool bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as picture or vector format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rotate angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the creator, %1, %2 can mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current page is uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to thumbnail view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back to normal view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo (CTRL + z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo (CTRL + y)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BoardPaintToolBar</name>
     <message>
         <source>Select</source>
@@ -576,6 +767,34 @@ p, li { white-space: pre-wrap; }
         <source>Dark green</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>close paint bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line weight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCatchDialog</name>
@@ -585,6 +804,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Save pictures failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -668,6 +891,49 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CRollCallDlgClass</name>
+    <message>
+        <source>Roll call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not started yet!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Responded number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CShareAreaDlg</name>
     <message>
         <source>Sharing</source>
@@ -690,6 +956,25 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>My-QA</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CheckInDlg</name>
+    <message>
+        <source>Roll call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll call now, please click &quot;response&quot; button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll-call duration:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Response</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -803,11 +1088,36 @@ p, li { white-space: pre-wrap; }
         <source>:/Res/confinfo_copy_en.png</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>ConfInfoPage::Services</name>
     <message>
-        <source>Tip</source>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>through the right-click menu or the shortcut button in the members list, can choose to open or close your microphone, camera, switch to the telephone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Net disc can share your files with other participants; You can use text chat to communicate with participants; Can modify your nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open or close other people&apos;s microphone, switch interfacial with mode (to determine whether other attendees follow the %1 to see the same screen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>using the document presentation shows your docs; whiteboard to draw the picture you want to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the %1 can share their computer screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the %1 can use call others function, make calls, send SMS invite others to join the %2, and also can switch the Numbers to the telephone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deal with the questions raised by the participants</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -860,9 +1170,6 @@ p, li { white-space: pre-wrap; }
         <source>Same name is not allowed</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>DocsMgrWidget::Services</name>
     <message>
         <source>Change title</source>
         <translation type="unfinished"></translation>
@@ -1291,6 +1598,22 @@ p, li { white-space: pre-wrap; }
         <source>Clear</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Save pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg);; Image files (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save picture!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IMUI</name>
@@ -1396,6 +1719,26 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Chat Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[expression]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Picture]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send message:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2078,6 +2421,18 @@ p, li { white-space: pre-wrap; }
     <name>KFileDecoders</name>
     <message>
         <source>An exception is encountered when decoding files!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the file failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File format is incorrect!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported file formats!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2785,10 +3140,6 @@ You can restore one or all of the video when the network becomes better.</source
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only the %1 can start media</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Loading...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2798,6 +3149,10 @@ You can restore one or all of the video when the network becomes better.</source
     </message>
     <message>
         <source>Open the media file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2857,6 +3212,10 @@ You can restore one or all of the video when the network becomes better.</source
     </message>
     <message>
         <source>Open the media file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common format(*.avi *.mp4 *.flv *.wmv *.mkv *.mov *.3gp *.mp3 *.wma *.wav);;All files(*.*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3558,6 +3917,77 @@ You can restore one or all of the video when the network becomes better.</source
     </message>
 </context>
 <context>
+    <name>NoticeClass</name>
+    <message>
+        <source>Announcements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contents:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Big</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not allowed closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closable:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play times:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(0 means unlimited looping)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NoticeLib</name>
     <message>
         <source>Failed to broadcast the notice: %1</source>
@@ -3733,6 +4163,37 @@ You can restore one or all of the video when the network becomes better.</source
         <source>There are illegal extension</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Phone number &quot;%1&quot; is wrong! (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PollingForm</name>
+    <message>
+        <source>[Use] when the number of open the video participants is more than interface can be displayed quantities, Video polling feature automatically replaced regularly watch object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video polling interval[30-99s]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start polling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect value!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoDlg</name>
@@ -3853,6 +4314,273 @@ Double-click the also can switch!</source>
     </message>
     <message>
         <source>&lt;br /&gt;%1 %2&lt;hr&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has been changed to &quot;free sync&quot;, all participants can freely switch the pages!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Such icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>indicate the remote mouse position.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy this link and send to others who you want to invite by other tools(such as MSN).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click here to close or open the microphone!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click here to close or open the camera!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right click here, you can set the main video!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Here you can invite more people to participate in the %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If your network is not smooth or you need to move, you can switch the voice to phone!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can change interfacial mode, to make other&apos;s interfacial follow with %1 or not!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Here to view the current %1 interfacial state!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current in the interfacial synchronous mode, you can not switch to other interface!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has been changed to &quot;sync&quot;, all participants will follow the %1 to see the same page!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have been out of sync with the %1, you can click here to keep synchronization!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your network is very bad, if it affect the voice quality, you can switch to telephone!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Did you forget to turn on the microphone?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your requests to speak has not yet been approved!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Did you forget to press F2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There has been no detection to your voice, may be your voice equipment failure or select not right.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your microphone has been opened!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your microphone has been closed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your camera has been closed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Here you can adjust the display scale to 100%, so that to get original flavor display effect!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can adjust the display mode!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We also support the shortcut way to upload: drag file into, file copy,file paste!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Request to speak, You can click here to approve it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your requests to speak has been refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have got the remote screen control permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have lost the remote screen control permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You role have been changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can also select a whisper objects in this!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When select erase, You can delet items by drag frame when pressing mouse left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your request open video was send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start sharing your computer screen in this %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording will record your entire screen and %1 sound! (Stop recording video files can be played)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no microphone available in your system!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System detects that your computer is a laptop, we recommend that you use the headset.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If all attendees use phones, you can use our telephone conferencing soft, which is more convenient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System detects that your network is using Wifi, recommend using a wired network which is more stable and better. [best environment] headphones, plug the network cable, less open Mic.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can make an experience call first, to check your microphone and speaker before you join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For the computer attendees, please use the attendees &quot;switch to the telephone&quot; function, so that you can avoid the computer and mobile phone sound mutual interference and noise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click here to set question type!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen demonstration effect will be better!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click here to set background music!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detected that there are many people open mic in your local area network,if your distance with others is close, could affect the %1 speech effect, suggest the same time open only a microphone or to press F2 to talk mode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your bandwidth is not enough to support both voice and video, suggest to close the video!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wear a headset to avoid echo and interference. [best environment] headphones, plug the network cable, less open Mic.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 has been locked, someone entered the %2 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough seats, someone entered the %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enterprise has insufficient account balance, someone entered the %1 failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enterprise has insufficient account balance, The phone has been hung up!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can turn off the &quot;Play the entrance and exit prompt tone&quot; in the &quot;Advanced options&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can click here to call the %1 and start the %2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can add attendees by entering their numbers here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>except calling out, you can also call the dial-in number and enter the password to join the %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can find the recording download link in the %1 information of web %2 list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your %1 attendance is too many, to avoid affect %2 speech, has closed enter, exit prompt tone, if necessary you can also manually opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuesOpeUi</name>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpublish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit and publish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5395,29 +6123,6 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
     </message>
 </context>
 <context>
-    <name>chattext</name>
-    <message>
-        <source>[expression]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[Picture]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> to %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed to send message:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>clientOperCell</name>
     <message>
         <source>&lt;a href=&apos;cancel&apos;&gt;Cancel&lt;/a&gt;</source>
@@ -6688,6 +7393,18 @@ primary video</source>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>processDection</name>
@@ -7763,25 +8480,6 @@ primary video</source>
     </message>
     <message>
         <source>Take a photo</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>videoui</name>
-    <message>
-        <source>[Use] when the number of open the video participants is more than interface can be displayed quantities, Video polling feature automatically replaced regularly watch object.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Video polling interval[30-99s]:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start polling</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
