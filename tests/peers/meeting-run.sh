@@ -106,7 +106,9 @@
 #   scenario_client_wait NAME                 waits for it to end: its exit code
 #   scenario_runs NAME:MEMBER...              starts a meeting run per NAME in WORK/NAME
 #       (home WORK/home-NAME, display display_NAME when set, the microphone suggestion
-#       seen, plus the UserCfg.ini lines of the array cfg_NAME when set, the TestCfg.ini
+#       seen, the language ZT_RUN_LANGUAGE names when set (zh_CN: look at a scenario's
+#       screenshots in Chinese; its checks of English texts then fail), plus the
+#       UserCfg.ini lines of the array cfg_NAME when set, the TestCfg.ini
 #       lines of the array run_testcfg when set) in meeting $meet, named NAME with a
 #       capital, and waits until each has logged in; the environment of the call
 #       reaches the runs, and the NAME=VALUE words of the array env_NAME, when set,
@@ -197,6 +199,7 @@ scenario_runs() {
     cfg_var="cfg_$name[@]"
     {
       printf '[CFG]\nmeetingmicsugg=1\n'
+      [ -n "${ZT_RUN_LANGUAGE:-}" ] && printf 'Language=%s\n' "$ZT_RUN_LANGUAGE"
       for line in ${!cfg_var+"${!cfg_var}"}; do printf '%s\n' "$line"; done
     } >"$work/$name/UserCfg.ini"
     display_var=display_$name

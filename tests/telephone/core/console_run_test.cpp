@@ -64,6 +64,26 @@ TEST_F(ConsoleRun, MeetingRunCreatesItsModulesAndAnswersASecondStart)
     EXPECT_EQ(word(2), 0u);
 }
 
+// The console looks for its catalogue in "Res/" of the program folder, as the build and an
+// installation place it; a Chinese run says in its log that it found it.
+TEST_F(ConsoleRun, AChineseRunLoadsTheConsolesCatalogue)
+{
+    const QString shipped = QFileInfo(ZT_MEETING_LIBRARY).absolutePath() + "/Res/Telcon_zh_CN.qm";
+    ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
+    ASSERT_TRUE(QDir().mkpath(programDir.file("Res")));
+    ASSERT_TRUE(QFile::copy(shipped, programDir.file("Res/Telcon_zh_CN.qm")));
+    QFile cfg(programDir.file("UserCfg.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CFG]\nLanguage=zh_CN\n");
+    cfg.close();
+    QProcess* run = start({"-start"});
+    EXPECT_TRUE(
+        waitUntil([&] { return log().contains("catalogue loaded: ./Res/Telcon_zh_CN.qm"); }, 30000, 50))
+        << log().toStdString();
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(run->waitForFinished(10000));
+}
+
 TEST_F(ConsoleRun, SeveralMeetingsWhenAllowed)
 {
     QFile cfg(programDir.file("TestCfg.ini"));

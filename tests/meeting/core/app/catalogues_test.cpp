@@ -46,6 +46,38 @@ TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;
 }
 
+// The pages users met half in English: chat, questions, notices, roll call, invitations,
+// the net disk and the whiteboard, and sentences that carry a role word inside.
+TEST(Catalogues, ChineseCoversThePagesWholeSentencesIncluded)
+{
+    MeetingApp app;
+    app.installTranslations("zh_CN", shippedFolder());
+    const struct {
+        const char* context;
+        const char* source;
+        const char* chinese;
+    } cases[] = {
+        {"IMUI", "System message", "系统消息"},
+        {"IMUI", "Send(&s)", "发送(&s)"},
+        {"nRealTimeComUI", "Unanswered(%1)", "未回答(%1)"},
+        {"logQuesUi", "Your question will be submitted to %1, %2, %3.", "您的问题将提交给%1、%2、%3。"},
+        {"NoticeClass", "Broadcast", "发布"},
+        {"NotifyWidget", "I know!", "我知道了！"},
+        {"CRollCallDlgClass", "Responded number:", "已签到人数："},
+        {"callInvite", "Call selected number", "呼叫选中的号码"},
+        {"InviteePage", "Address book", "通讯录"},
+        {"FileShareViewLib", "Shared files", "共享文件"},
+        {"BoardEditToolBar", "Allow for marking", "允许标注"},
+        {"BoardEditToolBar", "Only the creator, %1, %2 can mark", "只有创建者、%1和%2可以标注"},
+        {"MediaShareUI", "There is no media sharing currently!", "当前没有媒体共享！"},
+        {"MediaShareUI", "Only the %1 can start media", "只有%1可以开始媒体共享"},
+        {"QObject", "You can click here to close or open the microphone!",
+         "您可以点击这里打开或关闭麦克风！"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;
+}
+
 TEST(Catalogues, EnglishMendsTheTextsThatNeedASpace)
 {
     MeetingApp app;
@@ -67,8 +99,9 @@ QMap<QString, int> placeholders(const QString& text)
 
 TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
 {
-    for (const char* file : {"Parley_zh_CN.ts", "Parley_en_US.ts"}) {
-        QFile ts(QStringLiteral(ZT_CATALOGUE_DIR "/") + file);
+    for (const char* file : {ZT_CATALOGUE_DIR "/Parley_zh_CN.ts", ZT_CATALOGUE_DIR "/Parley_en_US.ts",
+                             ZT_CONSOLE_CATALOGUE_DIR "/Telcon_zh_CN.ts"}) {
+        QFile ts(QString::fromUtf8(file));
         ASSERT_TRUE(ts.open(QIODevice::ReadOnly)) << file;
         QXmlStreamReader xml(&ts);
         QString context;
