@@ -9,6 +9,8 @@ packages=(
   clang-format
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own texts in Chinese (file dialogs, standard buttons), shipped as Res/qt_zh_CN.qm
+  qt6-translations-l10n
   libgl-dev
   # tests (python3 runs the portal stub)
   python3

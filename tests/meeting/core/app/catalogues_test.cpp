@@ -24,8 +24,8 @@ QString tr(const char* context, const char* source)
 TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
 {
     MeetingApp app;
-    // Qt's own catalogue is not shipped; the program's is.
-    ASSERT_EQ(app.installTranslations("zh_CN", shippedFolder()), 1);
+    // Qt's own catalogue ships beside the program's: nothing is missing.
+    ASSERT_EQ(app.installTranslations("zh_CN", shippedFolder()), 0);
     const struct {
         const char* context;
         const char* source;
@@ -41,6 +41,9 @@ TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
         {"MemberUI", "Joined the", "加入了"},
         {"StatusBar_Normal", "System message:", "系统消息："},
         {"meetingMainDlg", "Connection to the %1 lost, reconnecting...", "与%1的连接已断开，正在重新连接..."},
+        // Qt's own: the file dialogs' labels and the standard buttons.
+        {"QFileDialog", "File &name:", "文件名称(&N)："},
+        {"QPlatformTheme", "Cancel", "取消"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;
