@@ -133,8 +133,8 @@ void KBoard::buildInterface()
 {
     m_stack = new KUndoStack(this);
     m_editBar = new KBoardEditToolBar(this);
+    // As wide as its font boxes need (at most its own 97 pixels): 55 cut the size and font.
     m_paintBar = new KBoardPaintToolBar(this);
-    m_paintBar->setMaximumWidth(55);
     m_menu = new QMenu(this);
     m_display = CreateDisplayMgr();
     m_container = new KPaintContainter(this);

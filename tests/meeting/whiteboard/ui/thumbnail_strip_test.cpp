@@ -9,8 +9,10 @@
 #include "meeting/whiteboard/ui/KDocThumWidget.h"
 #include "meeting/whiteboard/ui/KThumLabel.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 
+#include <QComboBox>
 #include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -171,6 +173,19 @@ TEST_F(DocumentOverview, OnePageDocumentsAndWhiteboardsOpenOnTheirPage)
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     wb.showThumbView(true, true);
     EXPECT_FALSE(wb.isThumbViewShown());
+}
+
+// The board's paint bar is as wide as its font boxes need: a cap of 55 pixels cut the
+// font size box to "1'" and the font box to its first letters.
+TEST_F(DocumentOverview, ThePaintBarShowsItsFontSizeWhole)
+{
+    KBoard wb(&boards, 0, 0, "Ann-Whitboard1", QString(), 1, QSize(1280, 720));
+    wb.resize(1280, 720);
+    wb.show();
+    QCoreApplication::processEvents();
+    const KBoardPaintToolBar::Form& p = wb.paintToolBar()->form;
+    EXPECT_GE(p.wbt_size->width(), p.wbt_size->sizeHint().width());
+    wb.hide();
 }
 
 TEST_F(DocumentOverview, RotationTurnsThePageViewAndTheThumbnailsAndWrapsAround)

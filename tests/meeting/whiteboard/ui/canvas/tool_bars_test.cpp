@@ -157,8 +157,11 @@ TEST(ToolBars, PicturesOfBothBars)
     for (QAbstractButton* b : paint.shapeBtns->buttons())
         EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
     EXPECT_FALSE(paint.form.wb_closeBar->icon().isNull());
-    // The font size box is as wide as its text and arrow need.
+    // At the bar's full width the font size box is as wide as its text and arrow need.
+    paint.resize(paint.maximumWidth(), 560);
+    paint.grab();
     EXPECT_GE(paint.form.wbt_size->width(), paint.form.wbt_size->sizeHint().width());
+    EXPECT_GE(paint.form.wbt_font->width(), paint.form.wbt_font->minimumSizeHint().width());
     const QString dir = qEnvironmentVariable("ZT_TOOLBAR_PNG");
     if (!dir.isEmpty()) {
         EXPECT_TRUE(paintPicture.save(QDir(dir).filePath("paint-tool-bar.png")));
