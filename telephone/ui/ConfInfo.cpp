@@ -48,7 +48,7 @@ constexpr int kRechargePageUrl = 5;
 
 QString meetProperty(const std::string& key)
 {
-    CMemberMgr* m = confinfo::panelMembers();
+    CMemberMgr* m = telcon::members();
     if (!m)
         return QString();
     const Conference::StringStringMap& props = m->getMeetingProperties();
@@ -60,9 +60,6 @@ QString meetProperty(const std::string& key)
 
 using confinfo::panelAudio;
 using confinfo::panelLogin;
-using confinfo::panelMembers;
-using confinfo::panelPstn;
-using confinfo::panelSysMsg;
 using confinfo::showFailure;
 
 ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
@@ -283,9 +280,9 @@ void ConfInfo::buildForm()
 void ConfInfo::connectModules()
 {
     connect(label_close_countdown, &QLabel::linkActivated, this, &ConfInfo::clickedLinkSlot);
-    CMemberMgr* members = panelMembers();
+    CMemberMgr* members = telcon::members();
     CLoginMgr* login = panelLogin();
-    VPstnCtrol* pstn = panelPstn();
+    VPstnCtrol* pstn = telcon::pstn();
     AudioMgr* audio = panelAudio();
     if (members)
         connect(members, &CMemberMgr::s_getInfo, this, &ConfInfo::getInfoSlot);
@@ -354,7 +351,7 @@ void ConfInfo::updateMeetInfo()
 {
     static const QString row = QStringLiteral(
         "<tr><td align=\"right\" width=\"50%\">%1</td><td align=\"left\" width=\"50%\">%2</td></tr>");
-    VPstnCtrol* pstn = panelPstn();
+    VPstnCtrol* pstn = telcon::pstn();
     CAppParameter* params = getAppParameter();
     // Every value comes from the server or the start parameters: shown as text.
     auto add = [&](const QString& label, const QString& value) {
@@ -378,7 +375,7 @@ void ConfInfo::updateEnableState()
 {
     CLoginMgr* login = panelLogin();
     setControlsEnabled(login && login->getLoginState() >= 2);
-    VPstnCtrol* pstn = panelPstn();
+    VPstnCtrol* pstn = telcon::pstn();
     pushButton_REC->setEnabled(pstn && pstn->isConferenceBegan());
 }
 
@@ -393,7 +390,7 @@ void ConfInfo::setControlsEnabled(bool enabled)
 
 void ConfInfo::refreshOptionBoxes()
 {
-    CMemberMgr* members = panelMembers();
+    CMemberMgr* members = telcon::members();
     if (!members)
         return;
     const int opt = members->getOption();
@@ -406,7 +403,7 @@ void ConfInfo::refreshOptionBoxes()
 
 void ConfInfo::initFinishSlot()
 {
-    CMemberMgr* members = panelMembers();
+    CMemberMgr* members = telcon::members();
     pushButton_lock->setText(members && members->isRoomLocked() ? tr("Unlock") : tr("Lock"));
     checkBox_auto_openmic->setEnabled(true);
     checkBox_host_hungup->setEnabled(true);
@@ -459,7 +456,7 @@ void ConfInfo::exitBtnClicked()
 
 void ConfInfo::lockBtnClicked()
 {
-    CMemberMgr* members = panelMembers();
+    CMemberMgr* members = telcon::members();
     if (!members)
         return;
     if (members->isRoomLocked()) {
@@ -476,19 +473,19 @@ void ConfInfo::lockRoomFailSlot(bool lock)
     const QString text = lock ? tr("Lock the meeting failure.") : tr("Unlock the meeting failure.");
     pushButton_lock->setText(lock ? tr("Lock the meeting") : tr("Unlock the meeting"));
     showFailure(this, tr("Operating failure"), text);
-    panelSysMsg(text);
+    sysMsg(text);
 }
 
 void ConfInfo::roomStateChangedSlot(bool bLocked)
 {
-    panelSysMsg(tr("The meeting status changes to \"%1\".").arg(bLocked ? tr("Lock") : tr("Unlock")));
-    CMemberMgr* members = panelMembers();
+    sysMsg(tr("The meeting status changes to \"%1\".").arg(bLocked ? tr("Lock") : tr("Unlock")));
+    CMemberMgr* members = telcon::members();
     pushButton_lock->setText(members && members->isRoomLocked() ? tr("Unlock") : tr("Lock"));
 }
 
 void ConfInfo::sendOption(int bit, bool set, bool always)
 {
-    CMemberMgr* members = panelMembers();
+    CMemberMgr* members = telcon::members();
     if (!members)
         return;
     const int opt = members->getOption();
@@ -545,7 +542,7 @@ void ConfInfo::muteBtnClicked()
 {
     if (AudioMgr* audio = panelAudio())
         audio->closeAllMic();
-    panelSysMsg(tr("Administrator have muted all the attendees"));
+    sysMsg(tr("Administrator have muted all the attendees"));
 }
 
 void ConfInfo::bkmusicBtnClicked()
@@ -630,7 +627,7 @@ void ConfInfo::slot_roomKnocked(const Conference::Contact& knocker, const std::s
         return;
     }
     PopupInfoControl::instance()->popInfo(dat);
-    panelSysMsg(message.arg(name));
+    sysMsg(message.arg(name));
 }
 
 void ConfInfo::slot_showAccountInfo(const QString&)

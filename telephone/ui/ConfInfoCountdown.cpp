@@ -19,8 +19,6 @@
 namespace telcon {
 
 using confinfo::clockText;
-using confinfo::panelPstn;
-using confinfo::panelSysMsg;
 using confinfo::showFailure;
 
 QString ConfInfo::countdownTimeText(int seconds)
@@ -40,7 +38,7 @@ void ConfInfo::updateCountdownText()
 
 void ConfInfo::showCountdownText()
 {
-    VPstnCtrol* pstn = panelPstn();
+    VPstnCtrol* pstn = telcon::pstn();
     if (pstn && pstn->isConferenceBegan()) {
         label_countdown->setText(tr("The meeting is processing..."));
         label_close_countdown->hide();
@@ -93,7 +91,7 @@ void ConfInfo::conferenceBeganSlot()
 void ConfInfo::clickedLinkSlot(const QString&)
 {
     zlog::Main.info("ConfInfo: cancel the automatic call");
-    if (VPstnCtrol* pstn = panelPstn())
+    if (VPstnCtrol* pstn = telcon::pstn())
         pstn->cancelCountdownSync();
     label_close_countdown->setText(tr("Canceling..."));
 }
@@ -114,7 +112,7 @@ void ConfInfo::cancelCountdownSlot(bool bSucess)
         return;
     }
     const QString text = tr("Cancel the countdown failure.");
-    panelSysMsg(text);
+    sysMsg(text);
     label_close_countdown->setText(QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
     showFailure(this, tr("Operating failure"), text);
 }

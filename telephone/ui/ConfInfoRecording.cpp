@@ -22,7 +22,6 @@ namespace telcon {
 using confinfo::clockText;
 using confinfo::panelAudio;
 using confinfo::panelLogin;
-using confinfo::panelSysMsg;
 using confinfo::showFailure;
 
 QString ConfInfo::recordTimeText(int seconds)
@@ -93,7 +92,7 @@ void ConfInfo::slot_RecordStateChanged(bool bRecording)
     if (bRecording) {
         pushButton_REC->setText(tr("Stop record"));
         setRecordIcon(true);
-        panelSysMsg(tr("The meeting record started!"));
+        sysMsg(tr("The meeting record started!"));
         if (CLoginMgr* login = panelLogin())
             getAppDataSaveFile()->setString(AppData::pstnRecordTime, QString::number(login->getSvrTime()));
         m_recordTimer->start(1000);
@@ -102,7 +101,7 @@ void ConfInfo::slot_RecordStateChanged(bool bRecording)
     }
     pushButton_REC->setText(tr("Start record"));
     setRecordIcon(false);
-    panelSysMsg(tr("The meeting record stoped!"));
+    sysMsg(tr("The meeting record stoped!"));
     m_recordTimer->stop();
     m_recordSeconds = 0;
     updateRecButton(false);
@@ -139,12 +138,12 @@ void ConfInfo::slot_updateRecTime()
 
 void ConfInfo::slot_StartRecordFailed(const QString& errInfo)
 {
-    panelSysMsg(tr("Start the meeting recording failure!(%1)").arg(errInfo));
+    sysMsg(tr("Start the meeting recording failure!(%1)").arg(errInfo));
 }
 
 void ConfInfo::slot_StopRecordFailed(const QString& errInfo)
 {
-    panelSysMsg(tr("Stop the meeting recording failure!(%1)").arg(errInfo));
+    sysMsg(tr("Stop the meeting recording failure!(%1)").arg(errInfo));
 }
 
 } // namespace telcon

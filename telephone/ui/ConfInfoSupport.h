@@ -1,15 +1,13 @@
-// What the meeting information panel's files share: the modules it reaches, its system
-// messages and boxes, and its clock texts.
+// What the meeting information panel's files share beside the console's module accessors
+// (ConsoleModules.h): the audio and login modules, its boxes and its clock texts.
 #pragma once
 
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/VPstnCtrol.h"
-#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "telephone/ui/ConsoleModules.h"
 
 #include <QString>
 
@@ -20,31 +18,14 @@ constexpr int kRecordPageUrl = 16;
 // How long the hint about calling in waits after the conference began.
 constexpr int kCallInHintMs = 20000;
 
-inline CMemberMgr* panelMembers()
-{
-    return moduleAs<CMemberMgr>(MODULE_MEMBER);
-}
-
 inline AudioMgr* panelAudio()
 {
     return moduleAs<AudioMgr>(MODULE_AUDIO);
 }
 
-// Module 2 of the console's table holds the telephone-conference control.
-inline VPstnCtrol* panelPstn()
-{
-    return moduleAs<VPstnCtrol>(MODULE_INVITE);
-}
-
 inline CLoginMgr* panelLogin()
 {
     return moduleAs<CLoginMgr>(MODULE_LOGIN);
-}
-
-inline void panelSysMsg(const QString& text)
-{
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->showSysMsg(text, 0);
 }
 
 // "hh:mm:ss".

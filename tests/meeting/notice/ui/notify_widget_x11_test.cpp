@@ -22,17 +22,23 @@ class NotifyWidgetX11Test : public NoticeUiTest {
             banner->closeNotify();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A closable notice at the slowest speed, shown and on the screen.
+    static NotifyWidget* showBanner()
+    {
+        NotifyWidget* banner = NotifyWidget::createNotify(nullptr);
+        banner->setNoticeInfo(
+            Conference::NoticeInfo{7, Conference::FONT_NORMAL, true, 0, 0, "Fire drill at ten"});
+        banner->show();
+        EXPECT_TRUE(
+            waitUntil([banner] { return banner->windowHandle() && banner->windowHandle()->isExposed(); }));
+        return banner;
+    }
 };
 
 TEST_F(NotifyWidgetX11Test, WithoutACompositorTheStripKeepsOnlyItsTextAndLink)
 {
     ASSERT_FALSE(translucencyAvailable()) << "the test's X server runs no compositor";
-    NotifyWidget* banner = NotifyWidget::createNotify(nullptr);
-    banner->setNoticeInfo(
-        Conference::NoticeInfo{7, Conference::FONT_NORMAL, true, 0, 0, "Fire drill at ten"});
-    banner->show();
-    ASSERT_TRUE(
-        waitUntil([banner] { return banner->windowHandle() && banner->windowHandle()->isExposed(); }));
+    NotifyWidget* banner = showBanner();
     EXPECT_TRUE(banner->isShaped());
     const QRegion shape = banner->mask();
     ASSERT_FALSE(shape.isEmpty());
@@ -58,12 +64,7 @@ TEST_F(NotifyWidgetX11Test, TheScreenShowsTheWindowBelowBesideTheText)
     below.setGeometry(QGuiApplication::primaryScreen()->geometry());
     below.show();
     ASSERT_TRUE(waitUntil([&] { return below.windowHandle() && below.windowHandle()->isExposed(); }));
-    NotifyWidget* banner = NotifyWidget::createNotify(nullptr);
-    banner->setNoticeInfo(
-        Conference::NoticeInfo{7, Conference::FONT_NORMAL, true, 0, 0, "Fire drill at ten"});
-    banner->show();
-    ASSERT_TRUE(
-        waitUntil([banner] { return banner->windowHandle() && banner->windowHandle()->isExposed(); }));
+    NotifyWidget* banner = showBanner();
     const QPoint origin = banner->geometry().topLeft();
     const QPoint besideText = origin + QPoint(banner->width() / 2, 4);
     const QPoint link = origin + banner->linkRect().topLeft() + QPoint(1, 1);
