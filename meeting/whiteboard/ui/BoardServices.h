@@ -46,6 +46,9 @@ constexpr int kActionImportWhiteboard = 46;
 constexpr int kActionNewDocument = 47;
 constexpr int kActionNewDocumentByPhoto = 48;
 
+// The help pop-up on the presenter's marker.
+constexpr int kHelpHotspot = 29;
+
 // The mask of a dialog title bar with the close button only.
 constexpr int kTitleBarCloseOnly = 1;
 

@@ -17,6 +17,7 @@
 #include "meeting/whiteboard/ui/canvas/KTurnPageItem.h"
 #include "meeting/whiteboard/ui/canvas/KUndoStack.h"
 #include "meeting/widgets/PlaceLogger.h"
+#include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/SteadyClock.h"
 
@@ -371,6 +372,16 @@ void KBoard::placeHotspot(const QPointF& point)
     item->setPos(m_container->hotspotPosition(point, &direction));
     if (m_controller)
         m_controller->setHotspotPicture(direction);
+    // The first markers of a run come with a word on what they are.
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    KPaintBoardView* view = m_container->view();
+    if (!isVisible() || !item->scene() || !view || !pop || pop->isItemEnabled(boardsvc::kHelpHotspot))
+        return;
+    const QPoint at = view->mapFromScene(item->pos());
+    PopupInfoDat dat(this, boardsvc::kHelpHotspot, true);
+    dat.setAnchor(view, false, QRect(at.x(), at.y(), 20, 20));
+    dat.setShowTime(8);
+    pop->popInfo(dat);
 }
 
 void KBoard::on_resetHotspot()

@@ -1,8 +1,8 @@
 // A board's page view as its member meets it, in a meeting of stand-in modules: the
 // corner "Page down" button and the menu's page entries of a document board, the
 // page-turn bar offered at the ends of a page, the page painted again at each animation
-// step, the whiteboard home page's import button, and a board closed while several of its
-// elements are selected.
+// step, the whiteboard home page's import button, a board closed while several of its
+// elements are selected, and the help pop-up on the presenter's marker.
 #include "BoardMeeting.h"
 #include "docconv/pages/DocDisplayMgr.h"
 #include "meeting/core/app/ActionMgr.h"
@@ -11,10 +11,14 @@
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KHotspotItem.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KPaintContainter.h"
 #include "meeting/whiteboard/ui/canvas/KScrollContainterWidget.h"
 #include "meeting/whiteboard/ui/canvas/KTurnPageItem.h"
+#include "meeting/widgets/PopupInfoControl.h"
+#include "meeting/widgets/PopupInfoDlg.h"
+#include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
 #include <QAction>
@@ -262,6 +266,37 @@ TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull());
     }
+}
+
+TEST_F(BoardViewsTest, ThePresentersMarkerComesWithItsHelpForTheOthersOnly)
+{
+    // The pop-ups' counts live in the program folder.
+    TempProgramDir programDir;
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    pop->init();
+    const auto dropHelp = [pop] { delete pop->dialogOf(boardsvc::kHelpHotspot); };
+    dropHelp();
+
+    // The presenter places no marker of her own, and hears nothing of it.
+    KBoard* own = shownDocument(viewedDocument(30, 2));
+    ASSERT_NE(own, nullptr);
+    own->setHotspotOnPage(0, 200, 150);
+    EXPECT_EQ(pop->dialogOf(boardsvc::kHelpHotspot), nullptr);
+
+    meeting.reset(0, {}, C::SYNC_MODE_SYNC);
+    KBoard* board = shownDocument(viewedDocument(31, 2));
+    ASSERT_NE(board, nullptr);
+    board->setHotspotOnPage(0, 200, 150);
+    PopupInfoDlg* help = pop->dialogOf(boardsvc::kHelpHotspot);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(waitUntil([help] { return help->isVisible(); }, 5000));
+    // It points at the marker: the marker's place in the page view lies under the pop-up's
+    // side or tip, not across the screen.
+    KPaintBoardView* view = board->container()->view();
+    const QPoint marker = view->mapToGlobal(view->mapFromScene(board->hotspotItem()->pos()));
+    const QRect near = help->frameGeometry().adjusted(-80, -80, 80, 80);
+    EXPECT_TRUE(near.contains(marker)) << "marker at " << marker.x() << "," << marker.y();
+    dropHelp();
 }
 
 } // namespace
