@@ -28,11 +28,19 @@ scenario_runs ann:101
 log=$(meeting_run_log "$work/ann")
 state=$work/ann/DesktopBeforeShare
 
+# The run's window away from the corner the checks look at.
+away() {
+  local win
+  win=$(meeting_run_window "$work/ann")
+  xdotool windowsize "$win" 1400 900 windowmove "$win" 0 0 2>/dev/null
+}
 # The colour of the screen's bottom right corner, which the run's window leaves free.
 corner() { import -window root -crop 1x1+1910+1070 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 corner_is() { # colour seconds
-  local got
-  for _ in $(seq 1 $((${2:-30} * 10))); do
+  local got i
+  for i in $(seq 1 $((${2:-30} * 10))); do
+    # The run's windows may show (maximised) after the last move: away again now and then.
+    [ $((i % 10)) = 1 ] && away
     got=$(corner)
     [ "$got" = "$1" ] && return 0
     sleep 0.1
@@ -43,13 +51,6 @@ corner_is() { # colour seconds
 click_until() { # name pattern what
   meeting_run_click_place_until "$work/ann" "Share page" "$1" "$2" || { fail "$3"; return 1; }
 }
-# The run's window away from the corner the checks look at.
-away() {
-  local win
-  win=$(meeting_run_window "$work/ann")
-  xdotool windowsize "$win" 1400 900 windowmove "$win" 0 0 2>/dev/null
-}
-away
 corner_is "$desktop" 10 || fail "the desktop is not painted before the share"
 
 steps() {
