@@ -3,10 +3,10 @@
 #include "meeting/audio/VoiceCtlLib.h"
 #include "meeting/core/base/AudioDeviceControl.h"
 #include "meeting/core/base/AudioDeviceNotifier.h"
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/OemInfo.h"
 
@@ -31,14 +31,8 @@ void registerAudioModule()
 {
     AudioPeers peers;
     peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
-    peers.loginState = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getLoginState() : 0;
-    };
-    peers.audioProxy = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getModuleProxy(MODULE_AUDIO) : Ice::ObjectPrx();
-    };
+    peers.loginState = &currentLoginState;
+    peers.audioProxy = sessionProxyLookup(MODULE_AUDIO);
     peers.tickMs = &tickCountMs;
     peers.isOEM = [](int row) { return OemInfo::instance().isOEM(row); };
     peers.getMicBoostLevel = [](const QString& device, short* min, short* max, short* step, short* level) {

@@ -6,6 +6,7 @@
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 
 namespace C = Conference;
@@ -17,14 +18,8 @@ constexpr int kIMSessionType = 2;
 ChatPeers registryPeers()
 {
     ChatPeers peers;
-    peers.imProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kIMSessionType) : Ice::ObjectPrx();
-    };
-    peers.loginState = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : 0;
-    };
+    peers.imProxy = sessionProxyLookup(kIMSessionType);
+    peers.loginState = &currentLoginState;
     peers.myTermID = [] {
         auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMyTermID() : short(0);

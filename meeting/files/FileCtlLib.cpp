@@ -2,9 +2,8 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
-#include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 #include <mutex>
 
@@ -49,10 +48,7 @@ void FileCtlCallRsp::callExcb(const Ice::Exception& ex, const FileCtlCallCookieP
 
 CModelBase* FileCtlLib::instance()
 {
-    static FileCtlLib* module = new FileCtlLib([] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kFileTransferSessionType) : Ice::ObjectPrx();
-    });
+    static FileCtlLib* module = new FileCtlLib(sessionProxyLookup(kFileTransferSessionType));
     return module;
 }
 

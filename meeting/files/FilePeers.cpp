@@ -6,6 +6,7 @@
 #include "meeting/core/modules/FileTransNotify.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,10 +30,7 @@ FilePeers FilePeers::program()
 {
     FilePeers peers;
     peers.login = [] { return moduleAs<CLoginMgr>(MODULE_LOGIN); };
-    peers.loginState = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : 0;
-    };
+    peers.loginState = &currentLoginState;
     peers.myTermId = [] {
         auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMyTermID() : short(0);

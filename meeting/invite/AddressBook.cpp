@@ -1,17 +1,10 @@
 #include "meeting/invite/AddressBook.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/ModuleAccess.h"
-#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/settings/AppParameter.h"
 
 namespace {
-
-int moduleLoginState()
-{
-    auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-    return login ? login->getLoginState() : CLoginMgr::LoginIdle;
-}
 
 contactMgr::Query queryFromParameters()
 {
@@ -38,7 +31,7 @@ AddressBook* AddressBook::instance()
 }
 
 AddressBook::AddressBook(const contactMgr::Query& query, LoginStateSource loginState)
-    : m_loginState(loginState ? std::move(loginState) : LoginStateSource(&moduleLoginState))
+    : m_loginState(loginState ? std::move(loginState) : LoginStateSource(&currentLoginState))
 {
     connect(&m_contacts, &contactMgr::s_getAddress, this, &AddressBook::slot_getAddress);
     connect(&m_contacts, &contactMgr::s_getHistory, this, &AddressBook::slot_getHistory);

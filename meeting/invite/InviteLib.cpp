@@ -5,6 +5,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 namespace C = Conference;
 
@@ -36,14 +37,8 @@ namespace {
 InvitePeers registryInvitePeers()
 {
     InvitePeers peers;
-    peers.sessionProxy = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getModuleProxy(kSessionProxyType) : Ice::ObjectPrx();
-    };
-    peers.loginState = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
-    };
+    peers.sessionProxy = sessionProxyLookup(kSessionProxyType);
+    peers.loginState = &currentLoginState;
     peers.myTermID = [] {
         CMemberMgr* members = memberModule();
         return members ? members->getMyTermID() : short(0);

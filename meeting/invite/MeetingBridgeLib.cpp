@@ -1,11 +1,11 @@
 #include "meeting/invite/MeetingBridgeLib.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 
@@ -22,10 +22,7 @@ constexpr unsigned char kPresenterBit = 1;
 BridgePeers registryBridgePeers()
 {
     BridgePeers peers;
-    peers.bridgeProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kBridgeSessionType) : Ice::ObjectPrx();
-    };
+    peers.bridgeProxy = sessionProxyLookup(kBridgeSessionType);
     peers.members = moduleAs<CMemberMgr>(MODULE_MEMBER);
     peers.setSyncMode = [](int mode) {
         if (auto* sync = moduleAs<SyncMgr>(MODULE_SYNC))

@@ -1,9 +1,9 @@
 #include "meeting/mainwindow/SyncModule.h"
 
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/KSyncCommunication.h"
@@ -19,14 +19,8 @@ void registerSyncModule()
 {
     SyncPeers peers;
     peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
-    peers.loginState = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getLoginState() : 0;
-    };
-    peers.syncProxy = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getModuleProxy(kSyncSessionType) : Ice::ObjectPrx();
-    };
+    peers.loginState = &currentLoginState;
+    peers.syncProxy = sessionProxyLookup(kSyncSessionType);
     peers.businessType = [] { return UIBusinessMgr::instance().businessType(); };
     peers.isOEM = [](int row) { return OemInfo::instance().isOEM(row); };
     KSyncCommunication::setProgramPeers(std::move(peers));

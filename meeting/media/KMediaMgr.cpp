@@ -3,10 +3,10 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/base/SystemInfo.h"
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 #include <QFile>
 #include <memory>
@@ -28,10 +28,7 @@ MediaPeers MediaPeers::program()
         CMemberMgr* members = memberModule();
         return members && members->isHost();
     };
-    peers.mediaProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kMediaSessionType) : Ice::ObjectPrx();
-    };
+    peers.mediaProxy = sessionProxyLookup(kMediaSessionType);
     peers.encoderOptions = [] {
         MediaEncoderOptions options;
         options.processorCount = getCpuCount();

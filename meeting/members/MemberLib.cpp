@@ -5,6 +5,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
@@ -24,14 +25,8 @@ constexpr int kNetReportIntervalMs = 1000;
 MemberPeers MemberPeers::fromRegistry()
 {
     MemberPeers peers;
-    peers.loginState = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getLoginState() : static_cast<int>(CLoginMgr::LoginIdle);
-    };
-    peers.sessionProxy = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getModuleProxy(1) : Ice::ObjectPrx();
-    };
+    peers.loginState = &currentLoginState;
+    peers.sessionProxy = sessionProxyLookup(1);
     peers.callbackCategory = [] {
         CLoginMgr* login = loginModule();
         return login ? login->getAccessInfo() : std::string();

@@ -3,8 +3,8 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/KeptIceObjects.h"
-#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 namespace C = Conference;
 
@@ -12,25 +12,11 @@ namespace {
 
 constexpr int kNoticeSessionType = 10;
 
-NoticePeers registryNoticePeers()
-{
-    NoticePeers peers;
-    peers.noticeProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kNoticeSessionType) : Ice::ObjectPrx();
-    };
-    peers.loginState = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : 0;
-    };
-    return peers;
-}
-
 } // namespace
 
 CModelBase* NoticeLib::instance()
 {
-    static NoticeLib module(registryNoticePeers());
+    static NoticeLib module(NoticePeers{sessionProxyLookup(kNoticeSessionType), &currentLoginState});
     return &module;
 }
 

@@ -6,6 +6,7 @@
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 namespace C = Conference;
 
@@ -13,30 +14,19 @@ namespace {
 
 constexpr int kRollCallSessionType = 9;
 
-RollCallPeers registryRollCallPeers()
+QString memberNickname(short termId)
 {
-    RollCallPeers peers;
-    peers.rollCallProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kRollCallSessionType) : Ice::ObjectPrx();
-    };
-    peers.loginState = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : 0;
-    };
-    peers.nickname = [](short termId) {
-        auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
-        const MemberInfo* info = members ? members->getMemberInfo(termId) : nullptr;
-        return info ? QString::fromStdString(info->member.nickname) : QString();
-    };
-    return peers;
+    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
+    const MemberInfo* info = members ? members->getMemberInfo(termId) : nullptr;
+    return info ? QString::fromStdString(info->member.nickname) : QString();
 }
 
 } // namespace
 
 CModelBase* RollCallLib::instance()
 {
-    static RollCallLib module(registryRollCallPeers());
+    static RollCallLib module(
+        RollCallPeers{sessionProxyLookup(kRollCallSessionType), &currentLoginState, &memberNickname});
     return &module;
 }
 

@@ -6,6 +6,7 @@
 #include "meeting/core/modules/KeptIceObjects.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 #include <QCoreApplication>
 
@@ -18,10 +19,7 @@ constexpr int kQuestionSessionType = 14;
 QaPeers registryQaPeers()
 {
     QaPeers peers;
-    peers.questionProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kQuestionSessionType) : Ice::ObjectPrx();
-    };
+    peers.questionProxy = sessionProxyLookup(kQuestionSessionType);
     peers.myTermID = [] {
         auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
         return members ? members->getMyTermID() : short(0);

@@ -1,15 +1,11 @@
 #include "meeting/screenshare/ScreenShareModule.h"
 
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/MeetRecord.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/screenshare/ScreenShareLib.h"
-
-namespace {
-
-} // namespace
 
 void registerScreenShareModule()
 {
@@ -22,14 +18,8 @@ void registerScreenShareModule()
         CMemberMgr* members = memberModule();
         return members && members->isHost();
     };
-    peers.loginState = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getLoginState() : 0;
-    };
-    peers.shareProxy = [] {
-        CLoginMgr* login = loginModule();
-        return login ? login->getModuleProxy(13) : Ice::ObjectPrx();
-    };
+    peers.loginState = &currentLoginState;
+    peers.shareProxy = sessionProxyLookup(13);
     peers.recorderSharing = [](bool sharing) {
         if (MeetRecord* recorder = meetRecordInstance())
             recorder->SetScreenShare(sharing);

@@ -2,9 +2,9 @@
 
 #include "meeting/core/base/KSpeedStatic.h"
 #include "meeting/core/base/SystemInfo.h"
-#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/video/KVideoMgr.h"
 #include "platform/FileHelpers.h"
@@ -13,10 +13,7 @@ void registerVideoModule()
 {
     VideoPeers peers;
     peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
-    peers.videoProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(MODULE_VIDEO) : Ice::ObjectPrx();
-    };
+    peers.videoProxy = sessionProxyLookup(MODULE_VIDEO);
     peers.tickMs = &KSpeedStatic::systemTick;
     peers.sysCpuUsage = [] { return CCpuUsage::instance()->sysCpuUsage(); };
     peers.appCpuUsage = [] { return CCpuUsage::instance()->appCpuUsage(); };

@@ -3,8 +3,8 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/KeptIceObjects.h"
-#include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 
 #include <ice/Control/Conference.h>
 
@@ -14,27 +14,14 @@ namespace {
 
 constexpr int kWhiteBoardSessionType = 4;
 
-WhiteBoardPeers registryPeers()
-{
-    WhiteBoardPeers peers;
-    peers.boardProxy = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getModuleProxy(kWhiteBoardSessionType) : Ice::ObjectPrx();
-    };
-    peers.loginState = [] {
-        auto* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : 0;
-    };
-    return peers;
-}
-
 const C::TabID kNoBoard{-1, -1};
 
 } // namespace
 
 CModelBase* KWhiteBoardCommunication::instance()
 {
-    static KWhiteBoardCommunication module(registryPeers());
+    static KWhiteBoardCommunication module(
+        WhiteBoardPeers{sessionProxyLookup(kWhiteBoardSessionType), &currentLoginState});
     return &module;
 }
 

@@ -6,6 +6,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/AppParameter.h"
@@ -126,10 +127,7 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
     };
     s.login = [] { return moduleAs<CLoginMgr>(MODULE_LOGIN); };
     s.sync = [] { return moduleAs<SyncMgr>(MODULE_SYNC); };
-    s.loginState = [] {
-        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
-        return login ? login->getLoginState() : int(CLoginMgr::LoginIdle);
-    };
+    s.loginState = &currentLoginState;
     s.callCustomerService = [] {
         CInvite* invite = moduleAs<CInvite>(MODULE_PSTNCTL);
         if (invite)
