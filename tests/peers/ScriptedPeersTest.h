@@ -3,8 +3,8 @@
 // reset.
 #pragma once
 
-#include "tests/peers/PeerProcesses.h"
 #include "tests/peers/ScriptConnection.h"
+#include "tests/support/LocalPeersSuite.h"
 
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
@@ -13,21 +13,10 @@
 
 namespace peers {
 
-class ScriptedPeersTest : public ::testing::Test {
+class ScriptedPeersTest : public LocalPeersSuite<::testing::Test, PeerProcesses::NoExtras> {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), PeerProcesses::NoExtras)) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
         script_ = openScript(*peers_, ic_, 10000);
         ASSERT_TRUE(script_);
     }
@@ -37,7 +26,6 @@ class ScriptedPeersTest : public ::testing::Test {
             ic_->destroy();
     }
 
-    inline static PeerProcesses* peers_ = nullptr;
     Ice::CommunicatorPtr ic_;
     ZtPeers::ScriptPrx script_;
 };

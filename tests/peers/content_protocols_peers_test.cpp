@@ -1,8 +1,8 @@
 // Chat, questions, notice, roll call and bridges end to end through the real
 // glacier2router: Alice (host), Bob and Carol (no role) and a bridge terminal log in to
 // the test control server, make requests and receive its call-backs.
-#include "PeerProcesses.h"
 #include "RecordingMember.h"
+#include "tests/support/LocalPeersSuite.h"
 
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
@@ -22,28 +22,14 @@ using peers::RecordingMember;
 
 constexpr int kMeeting = 7070;
 
-class ContentProtocolsPeers : public ::testing::Test {
+class ContentProtocolsPeers : public peers::LocalPeersSuite<> {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
         alice_ = member(31, "Alice");
         bob_ = member(32, "Bob");
         carol_ = member(33, "Carol");
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script_->reset();
+        script_ = resetScript(*alice_);
         script_->configure({{"Login.Actor.31", std::to_string(Conference::HOST_AT)},
                             {"Bridge.Member.34", "1034"},
                             {"Bridge.Online", "1034|Room 4|7070|Alice|Plan;1035|Room 5||"}});
@@ -52,10 +38,6 @@ class ContentProtocolsPeers : public ::testing::Test {
         ASSERT_EQ(alice_->termID(), 1);
         ASSERT_EQ(bob_->termID(), 2);
         ASSERT_EQ(carol_->termID(), 3);
-    }
-    std::unique_ptr<RecordingMember> member(int id, const char* name)
-    {
-        return std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), id, name);
     }
     bool allReceived(const std::string& line)
     {
@@ -85,11 +67,9 @@ class ContentProtocolsPeers : public ::testing::Test {
         return Conference::InIMMsgInfo{to, to == 32767 ? "All" : "you", {0x00FF0000, 10}, text, 1400000000};
     }
 
-    static peers::PeerProcesses* peers_;
     std::unique_ptr<RecordingMember> alice_, bob_, carol_;
     ZtPeers::ScriptPrx script_;
 };
-peers::PeerProcesses* ContentProtocolsPeers::peers_ = nullptr;
 
 TEST_F(ContentProtocolsPeers, LoginNamesEveryServerObjectAndBothFileServers)
 {

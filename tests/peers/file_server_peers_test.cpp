@@ -3,7 +3,6 @@
 // both servers adding up to one MD5, delete rights, a PDF's pages, silent sessions
 // dropped, and the synchronising login.
 #include "FileServerClient.h"
-#include "PeerProcesses.h"
 #include "RecordingMember.h"
 
 #include <Ice/Ice.h>
@@ -12,6 +11,7 @@
 #include <ice/Control/FileTransferNotify.h>
 #include <tests/peers/slice/PeerScript.h>
 
+#include "tests/support/LocalPeersSuite.h"
 #include "tests/support/WaitUntil.h"
 
 #include <cstdlib>
@@ -54,30 +54,20 @@ Bytes pdfOf(int pages)
     return Bytes(out.begin(), out.end());
 }
 
-class FileServerPeers : public ::testing::Test {
+class FileServerPeers : public peers::LocalPeersSuite<> {
   protected:
     static void SetUpTestSuite()
     {
         ::setenv("ZT_PEERS_FS_SESSION_TIMEOUT_MS", std::to_string(kSessionTimeoutMs).c_str(), 1);
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
+        LocalPeersSuite::SetUpTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
-        alice_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 21, "Alice");
-        bob_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 22, "Bob");
-        carol_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 23, "Carol");
-        auto script = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script->reset();
-        script->configure({{"Login.Actor.21", std::to_string(Conference::HOST_AT)}});
+        alice_ = member(21, "Alice");
+        bob_ = member(22, "Bob");
+        carol_ = member(23, "Carol");
+        resetScript(*alice_)->configure({{"Login.Actor.21", std::to_string(Conference::HOST_AT)}});
         for (RecordingMember* m : {alice_.get(), bob_.get(), carol_.get()})
             m->login(kFileMeeting);
         ASSERT_EQ(alice_->response().fileServers.size(), 2u);
@@ -97,10 +87,8 @@ class FileServerPeers : public ::testing::Test {
     }
     static int codeOf(const std::function<void()>& call) { return peers::fsErrorOf(call); }
 
-    static peers::PeerProcesses* peers_;
     std::unique_ptr<RecordingMember> alice_, bob_, carol_;
 };
-peers::PeerProcesses* FileServerPeers::peers_ = nullptr;
 
 TEST_F(FileServerPeers, LoginNeedsAFreshChallengeAndTheControlServersWord)
 {

@@ -1,8 +1,8 @@
 // The video, screen-share, whiteboard and media protocols end to end through the real
 // glacier2router: three members (Alice a host, Bob and Carol without a role) log in to
 // the test control server, make requests and receive its call-backs.
-#include "PeerProcesses.h"
 #include "RecordingMember.h"
+#include "tests/support/LocalPeersSuite.h"
 
 #include <Ice/Ice.h>
 #include <gtest/gtest.h>
@@ -24,28 +24,14 @@ bool has(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class MediaProtocolsPeers : public ::testing::Test {
+class MediaProtocolsPeers : public peers::LocalPeersSuite<> {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
-        alice_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 11, "Alice");
-        bob_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 12, "Bob");
-        carol_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 13, "Carol");
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script_->reset();
+        alice_ = member(11, "Alice");
+        bob_ = member(12, "Bob");
+        carol_ = member(13, "Carol");
+        script_ = resetScript(*alice_);
         script_->configure({{"Login.Actor.11", "2"}});
         bob_->cameras = {{"Cam", "/dev/video0"}, {"Other", "/dev/video1"}};
         alice_->login(kMediaMeeting);
@@ -100,12 +86,9 @@ class MediaProtocolsPeers : public ::testing::Test {
         return e;
     }
 
-    static peers::PeerProcesses* peers_;
     std::unique_ptr<RecordingMember> alice_, bob_, carol_;
     ZtPeers::ScriptPrx script_;
 };
-
-peers::PeerProcesses* MediaProtocolsPeers::peers_ = nullptr;
 
 // Each row: a request the rules refuse to one member and grant another, in a meeting
 // where Bob shares his screen (Carol controls it), plays a film and created board 2-1.

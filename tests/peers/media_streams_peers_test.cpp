@@ -2,8 +2,8 @@
 // through the real glacier2router with a stream servant on their own media transport,
 // linked to the media relay. The control server puts their streams on the relay as the
 // members watch, share and play, and frames flow only while it does.
-#include "PeerProcesses.h"
 #include "RecordingMember.h"
+#include "tests/support/LocalPeersSuite.h"
 
 #include "TransportTestSupport.h"
 
@@ -96,12 +96,11 @@ class StreamServant : public MS::Ferrylink {
     DLL::FLKInstance& flk_;
 };
 
-class MediaStreamsPeers : public ::testing::Test {
+class MediaStreamsPeers : public peers::LocalPeersSuite<> {
   protected:
     static void SetUpTestSuite()
     {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
         relay_ = new flktest::RelayProcess();
         ASSERT_TRUE(relay_->ok()) << "the media relay did not start";
     }
@@ -109,18 +108,15 @@ class MediaStreamsPeers : public ::testing::Test {
     {
         delete relay_;
         relay_ = nullptr;
-        delete peers_;
-        peers_ = nullptr;
+        LocalPeersSuite::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(peers_ && relay_ && relay_->ok());
-        alice_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 21, "Alice");
-        bob_ = std::make_unique<RecordingMember>(peers_->value("ROUTER_PROXY"), 22, "Bob");
-        auto script = ZtPeers::ScriptPrx::uncheckedCast(
-            alice_->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script->reset();
+        ASSERT_TRUE(relay_ && relay_->ok());
+        alice_ = member(21, "Alice");
+        bob_ = member(22, "Bob");
+        resetScript(*alice_);
         login(*alice_, flkA_, recA_);
         login(*bob_, flkB_, recB_);
         ASSERT_EQ(alice_->termID(), 1);
@@ -148,14 +144,12 @@ class MediaStreamsPeers : public ::testing::Test {
         return relay_->command("STREAMS " + std::to_string(kMeeting) + " " + std::to_string(term));
     }
 
-    static peers::PeerProcesses* peers_;
     static flktest::RelayProcess* relay_;
     std::unique_ptr<RecordingMember> alice_, bob_;
     DLL::FLKInstance flkA_, flkB_;
     flktest::Recorder recA_, recB_;
 };
 
-peers::PeerProcesses* MediaStreamsPeers::peers_ = nullptr;
 flktest::RelayProcess* MediaStreamsPeers::relay_ = nullptr;
 
 TEST_F(MediaStreamsPeers, CameraScreenAndFilmReachTheOtherMemberOnlyWhileWanted)

@@ -1,6 +1,6 @@
 // End to end through the real glacier2router: session, call-back adapter, login to the
 // test control server by its indirect proxy, session requests and call-backs.
-#include "PeerProcesses.h"
+#include "support/LocalPeersSuite.h"
 #include "support/NullConferenceCallback.h"
 #include "support/WaitUntil.h"
 
@@ -68,23 +68,10 @@ class RecordingCallback : public NullConferenceCallback {
 };
 typedef IceUtil::Handle<RecordingCallback> RecordingCallbackPtr;
 
-class RouterLogin : public ::testing::Test {
+class RouterLogin : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -151,14 +138,11 @@ class RouterLogin : public ::testing::Test {
         return ctx;
     }
 
-    static peers::PeerProcesses* peers_;
     Ice::CommunicatorPtr communicator_;
     ZtPeers::ScriptPrx script_;
     Glacier2::RouterPrx router_;
     RecordingCallbackPtr callback_;
 };
-
-peers::PeerProcesses* RouterLogin::peers_ = nullptr;
 
 TEST_F(RouterLogin, LoginThroughRouterThenCallBacksReachTheClient)
 {

@@ -6,9 +6,9 @@
 
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/media/KMediaMgr.h"
+#include "support/LocalPeersSuite.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
-#include "tests/peers/PeerProcesses.h"
 #include "tests/peers/RecordingMember.h"
 
 #include <tests/peers/slice/PeerScript.h>
@@ -87,28 +87,13 @@ struct Client {
     std::unique_ptr<QSignalSpy> starts, stops, pauses;
 };
 
-class MediaModulePeers : public ProgramDirTest {
+class MediaModulePeers : public peers::LocalPeersSuite<ProgramDirTest> {
   protected:
-    static void SetUpTestSuite()
-    {
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
-    }
-    static void TearDownTestSuite()
-    {
-        delete peers_;
-        peers_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(peers_, nullptr);
         const std::string router = peers_->value("ROUTER_PROXY");
-        alice = std::make_unique<RecordingMember>(router, 11, "Alice");
-        auto script = ZtPeers::ScriptPrx::uncheckedCast(
-            alice->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
-        script->reset();
-        script->configure({{"Login.Actor.11", "2"}});
+        alice = member(11, "Alice");
+        resetScript(*alice)->configure({{"Login.Actor.11", "2"}});
         alice->login(kMeeting);
         bob = std::make_unique<Client>(router, 12, "Bob", &settings);
         carol = std::make_unique<Client>(router, 13, "Carol", &settings);
@@ -133,14 +118,11 @@ class MediaModulePeers : public ProgramDirTest {
         alice.reset();
     }
 
-    static peers::PeerProcesses* peers_;
     CAppDataSaveFileI settings{programDir.path()};
     std::unique_ptr<RecordingMember> alice;
     std::unique_ptr<Client> bob, carol;
     QString clip;
 };
-
-peers::PeerProcesses* MediaModulePeers::peers_ = nullptr;
 
 TEST_F(MediaModulePeers, APlaybackFromStartToAHostsStop)
 {
