@@ -59,19 +59,27 @@ TEST(RoomFanout, ASilentClientDelaysNoOtherClientsEntry)
     }
     // Long enough that a wait for the silent client would outlast the check below.
     const peers::MeetingRoomPtr room = new peers::MeetingRoom(120000);
-    for (size_t i = 0; i < clients.size(); ++i)
-        room->seat(member(static_cast<short>(i + 1), "m" + std::to_string(i + 1)), clients[i].proxy);
+    // Seated as a login does: each client's answer has left.
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const short id = static_cast<short>(i + 1);
+        room->seat(member(id, "m" + std::to_string(i + 1)), clients[i].proxy);
+        room->answered(id, false);
+    }
     // The first in the room (the first the entry goes to) answers nothing for now.
     clients[0].adapter->hold();
 
-    room->announce(member(9, "newcomer"));
+    const auto enter = [&room](const Conference::Member& m) {
+        room->addScripted(m);
+        room->announce(m);
+    };
+    enter(member(9, "newcomer"));
     for (size_t i = 1; i < clients.size(); ++i)
         EXPECT_TRUE(clients[i].log->waitForLine("ConferenceCallback.entered", 30000))
             << "client " << i + 1 << " did not hear of the entry while another client was silent";
 
     // The silent client hears of it once it answers again, and of the next entry after it.
     clients[0].adapter->activate();
-    room->announce(member(10, "later"));
+    enter(member(10, "later"));
     EXPECT_TRUE(clients[0].log->waitFor(
         [](const std::vector<std::string>& lines) {
             std::vector<std::string> entries;

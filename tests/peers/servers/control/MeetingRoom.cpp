@@ -279,7 +279,11 @@ void MeetingRoom::dropIfGone(const Ice::Exception& ex, const C::ConferenceCallba
 void MeetingRoom::addScripted(const C::Member& member)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    seats_.emplace(member.termID, Seat{member, nullptr});
+    if (!seats_.emplace(member.termID, Seat{member, nullptr}).second)
+        return;
+    // Clients that knew an earlier member under this id hear of the new one.
+    for (auto& [id, seat] : seats_)
+        seat.known.erase(member.termID);
 }
 
 C::MemberSeq MeetingRoom::members() const
