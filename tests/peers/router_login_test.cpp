@@ -131,6 +131,19 @@ class RouterLogin : public peers::LocalPeersSuite<::testing::Test, peers::PeerPr
             communicator_->stringToProxy("c" + m + "/ConferenceRoom @ c" + m + "-ReplicaConfCtrlAdapters"));
     }
 
+    // Waits for a line of the control server's request log.
+    bool requestLogged(const std::string& wanted)
+    {
+        return waitUntil(
+            [this, wanted] {
+                for (const std::string& line : script_->requests())
+                    if (line == wanted)
+                        return true;
+                return false;
+            },
+            30000, 20);
+    }
+
     static Ice::Context forward()
     {
         Ice::Context ctx;
@@ -179,16 +192,6 @@ TEST_F(RouterLogin, LoginThroughRouterThenCallBacksReachTheClient)
 // meeting at the server: once its login answer finds no session, or a call-back does.
 TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
 {
-    auto dropped = [this] {
-        return waitUntil(
-            [this] {
-                for (const std::string& line : script_->requests())
-                    if (line == "room drop 1")
-                        return true;
-                return false;
-            },
-            30000, 20);
-    };
     {
         SCOPED_TRACE("the login answered after the client gave up");
         Ice::ObjectPrx callback = openSession();
@@ -196,7 +199,7 @@ TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
         Ice::AsyncResultPtr pending = room(12345)->begin_login(request(callback), forward());
         ASSERT_TRUE(waitUntil([this] { return script_->loginCount() == 1; }, 30000, 20));
         router_->destroySession();
-        EXPECT_TRUE(dropped());
+        EXPECT_TRUE(requestLogged("room drop 1"));
         EXPECT_EQ(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
     }
     communicator_->destroy();
@@ -209,7 +212,7 @@ TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
         router_->destroySession();
         // The next call-back to every member finds the session gone.
         script_->conferenceCallback(0, "lock", {"1"});
-        EXPECT_TRUE(dropped());
+        EXPECT_TRUE(requestLogged("room drop 1"));
         EXPECT_EQ(script_->roomMembers().find("Zo"), std::string::npos) << script_->roomMembers();
     }
 }
@@ -218,16 +221,6 @@ TEST_F(RouterLogin, TheServerDropsAMemberWhoseSessionIsGone)
 // the answer to the old one comes late.
 TEST_F(RouterLogin, ALateAnswerToALoginGivenUpLeavesTheSeatOfTheNextOne)
 {
-    auto logged = [this](const std::string& wanted) {
-        return waitUntil(
-            [this, wanted] {
-                for (const std::string& line : script_->requests())
-                    if (line == wanted)
-                        return true;
-                return false;
-            },
-            30000, 20);
-    };
     Ice::ObjectPrx first = openSession();
     script_->configure({{"Login.DelayMs", "1500"}});
     Ice::AsyncResultPtr pending = room(12345)->begin_login(request(first), forward());
@@ -237,7 +230,7 @@ TEST_F(RouterLogin, ALateAnswerToALoginGivenUpLeavesTheSeatOfTheNextOne)
     SetUp();
     Ice::ObjectPrx second = openSession();
     room(12345)->login(request(second), forward());
-    EXPECT_TRUE(logged("room late login 1"));
+    EXPECT_TRUE(requestLogged("room late login 1"));
     // The seat still calls the client of the new login.
     script_->conferenceCallback(0, "entered", {"5", "Bob"});
     EXPECT_TRUE(waitUntil([this] { return callback_->calls() == std::vector<std::string>{"entered 5 Bob"}; },
