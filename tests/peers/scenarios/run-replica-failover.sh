@@ -42,13 +42,16 @@ log_ms() { # line number
     awk -F'[:.]' '{ print (($1 * 60 + $2) * 60 + $3) * 1000 + $4 }'
 }
 replica_pid() { awk '$2 ~ /zt_peer_control$/ { print $1 }' "$work/peers/pids" | sed -n "${1}p"; }
+# 0 when the replica's script proxy lists the nick (counted: grep -q could end before the
+# query and fail the pipe under pipefail).
+lists() { [ "$("$bin/zt_peer_query" "$1" members | grep -c "$2")" -gt 0 ]; }
 
 mkdir -p "$prog"
 printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
 meeting_run_start "$bin" "$prog" 221 Ann "$ACSSVR" 4392
 meeting_run_wait_login "$prog" 90 || { fail "Ann's run did not log in"; exit 1; }
 started=$(meeting_run_wait_log_after "$prog" 0 "program start successfully" 60) || { fail "Ann's main window did not start"; exit 1; }
-"$bin/zt_peer_query" "$SCRIPT_PROXY" members | grep -q "Ann" || fail "replica 1 does not list Ann"
+lists "$SCRIPT_PROXY" Ann || fail "replica 1 does not list Ann"
 import -window root "$work/before.png" 2>/dev/null
 
 if [ "${ZT_FAILOVER_IDLE:-0}" = 1 ]; then
@@ -84,10 +87,10 @@ fi
 # The member module fills its list from the new login's answer.
 meeting_run_wait_log_after "$prog" "$noticed" "My termid:" 30 >/dev/null || fail "the member list was not filled again"
 for _ in $(seq 1 100); do
-  "$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" && break
+  lists "$SCRIPT2_PROXY" Ann && break
   sleep 0.1
 done
-"$bin/zt_peer_query" "$SCRIPT2_PROXY" members | grep -q "Ann" || fail "replica 2 does not list Ann"
+lists "$SCRIPT2_PROXY" Ann || fail "replica 2 does not list Ann"
 if usable=$(meeting_run_wait_log_after "$prog" "$again" "sysmsg: Reconnected to the .*\." 30); then
   noticed_after=$(($(log_ms "$noticed") - killed_ms))
   kill_to_usable=$(($(log_ms "$usable") - killed_ms))

@@ -62,11 +62,12 @@ else
 fi
 sed -n "$((lost + 1)),${again}p" "$log" | grep -aE "selected access|StartConnectAccess|connect access failed|SetLastErrAccess" |
   sed 's/^[^]]*\] //'
-sed -n "$((lost + 1)),${again}p" "$log" | grep -aq "StartConnectAccess(2)" ||
+# grep -q would end before sed and fail the pipe (pipefail): count instead.
+[ "$(sed -n "$((lost + 1)),${again}p" "$log" | grep -ac "StartConnectAccess(2)")" -gt 0 ] ||
   fail "the new login did not go through access server 2"
 [ "$(access_of_last_login)" = 2 ] || fail "the control server saw the new login come from access $(access_of_last_login)"
 line_after "$lost" "My termid:" 30 >/dev/null || fail "the member list was not filled again"
-query members | grep -q "Ann" || fail "the control server does not list Ann"
+[ "$(query members | grep -c "Ann")" -gt 0 ] || fail "the control server does not list Ann"
 line_after "$again" "sysmsg: Reconnected to the .*\." 30 >/dev/null || fail "no \"Reconnected to the ...\" message"
 scenario_shots after
 kill -0 "$(cat "$work/ann/run.pid")" 2>/dev/null || fail "the run ended"
