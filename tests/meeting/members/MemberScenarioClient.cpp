@@ -319,9 +319,21 @@ class ScenarioClient : public QObject {
             return panelOk;
 #endif
         if (verb == "login") {
+            // A login the module gives up (its own time-out, a refusal) ends the step at
+            // once: the module has torn its session down, as the program does.
+            const int failedBefore = signalCount("s_loginFailed");
             login()->startLogin();
-            return wait([] { return login()->getLoginState() == CLoginMgr::LoggedIn; }, timeoutMs, why,
-                        "the login");
+            const bool in = wait(
+                [&] {
+                    return login()->getLoginState() == CLoginMgr::LoggedIn ||
+                           signalCount("s_loginFailed") > failedBefore;
+                },
+                timeoutMs, why, "the login");
+            if (in && login()->getLoginState() != CLoginMgr::LoggedIn) {
+                why = "the login failed";
+                return false;
+            }
+            return in;
         }
         if (verb == "logout") {
             login()->logout();
