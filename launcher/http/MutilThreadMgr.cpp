@@ -39,7 +39,7 @@ class ConnMsg : public CMsg {
 
 void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
 {
-    char value[257] = {};
+    char value[2048] = {};
     platform::IniFile(joinPath(programDir, "UserCfg.ini"))
         .readString("CFG", "cfgProxy", "", value, sizeof value);
     ProxyConfig config;
@@ -55,7 +55,11 @@ void applyProxyConfig(ZT_WinHttpSession& session, const std::string& programDir)
     info.proxy = QStringLiteral("http=%1:%2")
                      .arg(QString::fromStdString(config.host), QString::fromStdString(config.port));
     logDownLoadInfo("cfg proxy:%d,%s", 3, info.proxy.toUtf8().constData());
-    const DWORD error = session.setProxy(info);
+    DWORD error = session.setProxy(info);
+    // The login the proxy asks for; the password never reaches the log.
+    if (!error)
+        error = session.setProxyCredentials(QString::fromStdString(config.user),
+                                            QString::fromStdString(config.password));
     if (error)
         logDownLoadError("http set proxy failed! err:0x%x", error);
 }

@@ -31,7 +31,7 @@ httpCmdMgr::httpCmdMgr(QObject* parent) : QObject(parent)
 httpCmdMgr::~httpCmdMgr()
 {
     abortLink();
-    failAll(0);
+    failAll(HttpFailure());
 }
 
 QString httpCmdMgr::cmdPath(int type)
@@ -244,7 +244,7 @@ void httpCmdMgr::abortLink()
     m_link = nullptr;
 }
 
-void httpCmdMgr::failAll(DWORD code)
+void httpCmdMgr::failAll(const HttpFailure& failure)
 {
     // Only the commands pending now: a page that resubmits from its failure slot
     // must not keep this loop going.
@@ -252,7 +252,7 @@ void httpCmdMgr::failAll(DWORD code)
     for (const HttpCmd& cmd : m_pending)
         reqIDs.append(cmd.reqID);
     for (const QString& reqID : reqIDs)
-        slot_httpEx(reqID, code);
+        failCommand(reqID, failure);
 }
 
 void httpCmdMgr::slot_selectFinished(httpLink* pLink)
@@ -266,7 +266,7 @@ void httpCmdMgr::slot_selectFinished(httpLink* pLink)
         return;
     }
     abortLink();
-    failAll(ERROR_WINHTTP_CANNOT_CONNECT);
+    failAll(m_selector.lastFailure());
 }
 
 void httpCmdMgr::cancelAllCmds()

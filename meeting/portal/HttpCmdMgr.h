@@ -132,6 +132,10 @@ class httpCmdMgr : public QObject {
 
     static QString cmdPath(int type);
     static QString replyCodeText(int code);
+    // What the user reads in a failure text for a server that gave no usable answer:
+    // the cause (a name that does not resolve, a server or proxy that refuses, a proxy
+    // that wants a login, ...), naming the server or the proxy, and where to mend it.
+    static QString failureReason(const HttpFailure& failure);
     // False when the content is no JSON.
     static bool parseReply(const QByteArray& content, int& rspCode, QString& rspDesc, QVariant& value);
 
@@ -141,6 +145,9 @@ class httpCmdMgr : public QObject {
   signals:
     void s_loginRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
     void s_loginFailed(QString errDesc, QVariant cookie);
+    // Reply code 3 to a login: the portal refused the password digest (s_loginFailed
+    // follows).
+    void s_loginPasswordRefused(QVariant cookie);
     void s_historyRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
     void s_historyFailed(QString errDesc, QVariant cookie);
     void s_linkJoinRsp(httpCmdMgr::startResponse joinRsp, QVariant cookie);
@@ -171,10 +178,12 @@ class httpCmdMgr : public QObject {
     bool sendNext();
     void selectServer();
     void abortLink();
-    void failAll(DWORD code);
+    void failAll(const HttpFailure& failure);
+    void failCommand(const QString& reqID, const HttpFailure& failure);
     int findPending(const QString& reqID) const;
     void removePending(const QString& reqID);
-    void emitSuccess(const HttpCmd& cmd, const QVariant& value);
+    // False when the reply lacks what the command's success needs.
+    bool emitSuccess(const HttpCmd& cmd, const QVariant& value);
     void makeFailedSignal(int type, const QString& reason, const QVariant& cookie);
 
     httpLink* m_link = nullptr;

@@ -10,6 +10,7 @@
 
 namespace {
 
+const int kPasswordRefused = 3;
 const int kNeedPassword = 4;
 
 QString meetingWord()
@@ -63,6 +64,18 @@ httpCmdMgr::LoginResp readLoginResp(const QVariantMap& reply)
 QByteArray utf8(const QString& text)
 {
     return text.toUtf8();
+}
+
+bool hasAccountInfo(const QVariantMap& reply)
+{
+    const QVariant account = reply.value(QStringLiteral("AccountInfo"));
+    return account.typeId() == QMetaType::QVariantMap;
+}
+
+// The resolver's numbers for a name it could not resolve.
+bool isNameFailure(DWORD code)
+{
+    return code == ERROR_WINHTTP_NAME_NOT_RESOLVED || (code >= 11001 && code <= 11004);
 }
 
 } // namespace
@@ -133,6 +146,47 @@ QString httpCmdMgr::replyCodeText(int code)
     }
 }
 
+QString httpCmdMgr::failureReason(const HttpFailure& failure)
+{
+    const bool viaProxy = !failure.proxy.isEmpty();
+    if (failure.status == 407)
+        return viaProxy ? tr("The proxy %1 requires authentication. Enter its user name and password in "
+                             "Advanced Settings.")
+                              .arg(failure.proxy)
+                        : tr("The proxy requires authentication. Enter its user name and password in "
+                             "Advanced Settings.");
+    if (viaProxy && failure.status >= 502 && failure.status <= 504)
+        return tr("The proxy %1 cannot reach the server %2. Check the server in Advanced Settings.")
+            .arg(failure.proxy, failure.server);
+    if (failure.status != 0)
+        return tr("err code:%1").arg(failure.status);
+    const QString name = QLatin1String(winHttpErrorName(failure.error));
+    if (failure.server.isEmpty() && !viaProxy)
+        return tr("Network is unavailable:%1").arg(name);
+    if (isNameFailure(failure.error))
+        return viaProxy
+                   ? tr("The name of the proxy %1 cannot be resolved. Check the proxy in Advanced Settings.")
+                         .arg(failure.proxy)
+                   : tr("The name of the server %1 cannot be resolved. Check the server in Advanced "
+                        "Settings.")
+                         .arg(failure.server);
+    if (failure.error == ERROR_WINHTTP_CANNOT_CONNECT)
+        return viaProxy ? tr("The proxy %1 does not accept connections. Check the proxy in Advanced "
+                             "Settings.")
+                              .arg(failure.proxy)
+                        : tr("The server %1 does not accept connections. Check the server in Advanced "
+                             "Settings.")
+                              .arg(failure.server);
+    if (failure.error == ERROR_WINHTTP_TIMEOUT)
+        return viaProxy ? tr("No answer came through the proxy %1 in time. Check the proxy in Advanced "
+                             "Settings.")
+                              .arg(failure.proxy)
+                        : tr("The server %1 did not answer in time. Check the network, and the server in "
+                             "Advanced Settings.")
+                              .arg(failure.server);
+    return tr("Network is unavailable:%1").arg(name);
+}
+
 bool httpCmdMgr::parseReply(const QByteArray& content, int& rspCode, QString& rspDesc, QVariant& value)
 {
     value = CoverStringToJson(content);
@@ -158,7 +212,7 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
     if (rspCode != 200) {
         zlog::MainLogin.write(LogWarning, "httpRsp:%d, cmdType:%s, reqID:%s", static_cast<int>(rspCode),
                               path.constData(), id.constData());
-        makeFailedSignal(cmd.type, tr("err code:%1").arg(rspCode), cmd.cookie);
+        makeFailedSignal(cmd.type, failureReason(HttpFailure::ofLink(m_link, 0, rspCode)), cmd.cookie);
         removePending(reqID);
         return;
     }
@@ -170,7 +224,11 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
                               path.constData(), id.constData(), redactPortalSecrets(content).constData());
         makeFailedSignal(cmd.type, tr("Invalid response data"), cmd.cookie);
     } else if (code == 0) {
-        emitSuccess(cmd, value);
+        if (!emitSuccess(cmd, value)) {
+            zlog::MainLogin.write(LogError, "http invalid response data, cmdType:%s, reqID:%s! (%s)",
+                                  path.constData(), id.constData(), redactPortalSecrets(content).constData());
+            makeFailedSignal(cmd.type, tr("Invalid response data"), cmd.cookie);
+        }
     } else if (code == kNeedPassword) {
         // A start asks its own sender for the password: it is re-sent as a start, never
         // turned into a link join with whatever the link fields hold.
@@ -182,6 +240,8 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
         zlog::MainLogin.write(isSeriousReplyCode(code) ? LogError : LogWarning,
                               "svr rsp err! (RspCode:%d, RspDesc:%s, cmdType:%s, reqID:%s)", code,
                               utf8(desc).constData(), path.constData(), id.constData());
+        if (cmd.type == CmdLogin && code == kPasswordRefused)
+            emit s_loginPasswordRefused(cmd.cookie);
         makeFailedSignal(cmd.type, replyCodeText(code), cmd.cookie);
     }
     removePending(reqID);
@@ -189,21 +249,26 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
 
 void httpCmdMgr::slot_httpEx(QString reqID, DWORD hRsult)
 {
+    failCommand(reqID, HttpFailure::ofLink(m_link, hRsult, 0));
+}
+
+void httpCmdMgr::failCommand(const QString& reqID, const HttpFailure& failure)
+{
     const int index = findPending(reqID);
     if (index < 0) {
         zlog::MainLogin.write(LogDetail, "httpEx, not found cmd, reqID:%s!", utf8(reqID).constData());
         return;
     }
     const HttpCmd cmd = m_pending.at(index);
-    const char* name = winHttpErrorName(hRsult);
-    zlog::MainLogin.write(isUnexpectedHttpError(hRsult) ? LogError : LogWarning,
-                          "httpEx, hResult:0x%x(%s), cmdType:%s, reqID:%s", hRsult, name,
+    const DWORD code = failure.error;
+    zlog::MainLogin.write(failure.status != 0 || isUnexpectedHttpError(code) ? LogError : LogWarning,
+                          "httpEx, hResult:0x%x(%s), cmdType:%s, reqID:%s", code, winHttpErrorName(code),
                           utf8(cmd.path).constData(), utf8(reqID).constData());
-    makeFailedSignal(cmd.type, tr("Network is unavailable:%1").arg(QLatin1String(name)), cmd.cookie);
+    makeFailedSignal(cmd.type, failureReason(failure), cmd.cookie);
     removePending(reqID);
 }
 
-void httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
+bool httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
 {
     const QVariantMap reply = value.toMap();
     const QByteArray id = utf8(cmd.reqID);
@@ -211,6 +276,9 @@ void httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
     const QByteArray blob = redactSecret(utf8(reply.value(QStringLiteral("ZTMTStr")).toString()));
     switch (cmd.type) {
     case CmdLogin: {
+        // Who logged in decides what the pages offer: a reply without it is no login.
+        if (!hasAccountInfo(reply))
+            return false;
         const LoginResp resp = readLoginResp(reply);
         zlog::MainLogin.write(LogDetail, "login success, meetListSize:%d, reqID:%s",
                               static_cast<int>(resp.MeetList.size()), id.constData());
@@ -277,6 +345,7 @@ void httpCmdMgr::emitSuccess(const HttpCmd& cmd, const QVariant& value)
     default:
         break;
     }
+    return true;
 }
 
 void httpCmdMgr::makeFailedSignal(int type, const QString& reason, const QVariant& cookie)

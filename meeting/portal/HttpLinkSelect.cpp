@@ -10,6 +10,20 @@ namespace {
 const int kPingUrlId = 33;
 }
 
+HttpFailure HttpFailure::ofLink(const httpLink* link, DWORD error, DWORD status)
+{
+    HttpFailure failure;
+    failure.error = error;
+    failure.status = status;
+    if (link) {
+        const HttpServerAddr addr = parseServerAddr(link->serverAddr());
+        const bool ownPort = addr.port != (addr.secure ? 443 : 80);
+        failure.server = ownPort ? QStringLiteral("%1:%2").arg(addr.host).arg(addr.port) : addr.host;
+        failure.proxy = link->proxyAddress();
+    }
+    return failure;
+}
+
 httpLinkSelect::httpLinkSelect(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<httpLink*>("httpLink*");
@@ -24,6 +38,9 @@ void httpLinkSelect::startSelect(const QString& serverList)
 {
     zlog::MainLogin.write(LogDetail, "start svr select:%s", serverList.toUtf8().constData());
     stopSelect();
+    m_failure = HttpFailure();
+    m_failure.error = ERROR_WINHTTP_CANNOT_CONNECT;
+    m_failureNoted = false;
 
     HttpProxyConfig proxy;
     const int result = portalEnvironment()->getProxyConfig(proxy);
@@ -95,7 +112,7 @@ void httpLinkSelect::slot_httpRsp(QString reqID, DWORD httpCode, QByteArray)
     if (httpCode != 200) {
         zlog::MainLogin.write(LogWarning, "http ping rsp:%d, reqID:%s", static_cast<int>(httpCode),
                               reqID.toUtf8().constData());
-        dropLink(link);
+        dropLink(link, HttpFailure::ofLink(link, 0, httpCode));
         return;
     }
     m_links.removeOne(link);
@@ -112,11 +129,16 @@ void httpLinkSelect::slot_httpEx(QString reqID, DWORD hRsult)
                           reqID.toUtf8().constData());
     auto* link = qobject_cast<httpLink*>(sender());
     if (link && m_links.contains(link))
-        dropLink(link);
+        dropLink(link, HttpFailure::ofLink(link, hRsult, 0));
 }
 
-void httpLinkSelect::dropLink(httpLink* link)
+void httpLinkSelect::dropLink(httpLink* link, const HttpFailure& failure)
 {
+    // An answer tells more than a transport failure: the server (or the proxy) was reached.
+    if (!m_failureNoted || (failure.status != 0 && m_failure.status == 0)) {
+        m_failure = failure;
+        m_failureNoted = true;
+    }
     m_links.removeOne(link);
     disconnect(link, nullptr, this, nullptr);
     // Deleted later: this runs inside the link's own signal.

@@ -21,6 +21,11 @@ size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
     const QByteArray* location = request->responseHeader("Location");
     if (status / 100 == 1)
         return bytes;
+    if (status == 407 && !request->connection->session->proxyUser.isEmpty() &&
+        !request->async.proxyChallenged) {
+        request->async.proxyChallenged = true;
+        return bytes;
+    }
     if (status / 100 == 3 && location && !location->isEmpty() &&
         request->connection->session->redirectPolicy.load() != WINHTTP_OPTION_REDIRECT_POLICY_NEVER) {
         request->async.redirect = *location;
@@ -37,6 +42,9 @@ size_t onAsyncBodyData(char* data, size_t size, size_t count, void* user)
     const size_t bytes = size * count;
     if (request->closed)
         return 0;
+    // The body of an answer libcurl goes past (a redirect, a login challenge) is no one's.
+    if (!request->async.headersReady)
+        return bytes;
     if (request->async.pending.size() >= AsyncEngine::kPendingLimitBytes) {
         request->async.paused = true;
         return CURL_WRITEFUNC_PAUSE;
@@ -91,6 +99,12 @@ void AsyncEngine::finish(CURL* easy, CURLcode result)
         request.async.doneError = request.closed     ? ERROR_WINHTTP_OPERATION_CANCELLED
                                   : request.timedOut ? ERROR_WINHTTP_TIMEOUT
                                                      : winHttpErrorFromCurl(result);
+        if (const long tunnel = request.closed ? 0 : refusedTunnelStatus(easy, result)) {
+            request.status = tunnel;
+            request.responseHeaders.clear();
+            request.async.headersReady = true;
+            request.async.doneError = 0;
+        }
         if (!request.async.headersReady && request.async.doneError == 0) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request.status);
             request.async.headersReady = request.status > 0;

@@ -33,8 +33,10 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
     const size_t bytes = size * count;
     QByteArray line = QByteArray(data, static_cast<int>(bytes)).trimmed();
     if (line.startsWith("HTTP/")) {
-        // A new status line: an interim answer or a redirect came before.
+        // A new status line: an interim answer, a redirect or a login challenge came before,
+        // and what it carried is not the answer's.
         request->responseHeaders.clear();
+        request->responseBody.clear();
         const int first = line.indexOf(' ');
         const int second = first < 0 ? -1 : line.indexOf(' ', first + 1);
         request->statusText = second < 0 ? QByteArray() : line.mid(second + 1);
@@ -166,6 +168,16 @@ QByteArray proxyUrlFromList(const QString& list)
     return chosen.toUtf8();
 }
 
+long refusedTunnelStatus(CURL* easy, CURLcode result)
+{
+    if (result == CURLE_OK || result == CURLE_ABORTED_BY_CALLBACK)
+        return 0;
+    long status = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &status) != CURLE_OK)
+        return 0;
+    return status >= 300 ? status : 0;
+}
+
 DWORD copyText(const QByteArray& text, char* buffer, DWORD* size)
 {
     if (!size)
@@ -218,6 +230,13 @@ CurlList configureEasy(RequestState& state)
     curl_easy_setopt(easy, CURLOPT_PROXY, connection.session->proxyUrl.constData());
     if (!connection.session->proxyBypass.isEmpty())
         curl_easy_setopt(easy, CURLOPT_NOPROXY, connection.session->proxyBypass.constData());
+    if (!connection.session->proxyUrl.isEmpty() && !connection.session->proxyUser.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, connection.session->proxyUser.constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, connection.session->proxyPassword.constData());
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    }
+    // The proxy's answer to a tunnel request is not the server's answer.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // libcurl counts the look-up inside its connect time-out: a backstop for the two;
     // the progress call-back holds each phase to its own limit.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,

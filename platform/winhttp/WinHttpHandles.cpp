@@ -75,6 +75,8 @@ DWORD ZT_WinHttpSession::setProxy(const WinHttpProxyInfo& info)
     if (info.accessType == WINHTTP_ACCESS_TYPE_NO_PROXY) {
         state->proxyUrl.clear();
         state->proxyBypass.clear();
+        state->proxyUser.clear();
+        state->proxyPassword.clear();
         return 0;
     }
     if (info.accessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY)
@@ -84,6 +86,16 @@ DWORD ZT_WinHttpSession::setProxy(const WinHttpProxyInfo& info)
         return ERROR_INVALID_PARAMETER;
     state->proxyUrl = url;
     state->proxyBypass = info.proxyBypass.toUtf8().replace(';', ',');
+    return 0;
+}
+
+DWORD ZT_WinHttpSession::setProxyCredentials(const QString& user, const QString& password)
+{
+    auto state = std::static_pointer_cast<SessionState>(handle());
+    if (!state)
+        return ERROR_INVALID_HANDLE;
+    state->proxyUser = user.toUtf8();
+    state->proxyPassword = user.isEmpty() ? QByteArray() : password.toUtf8();
     return 0;
 }
 
@@ -253,6 +265,12 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state->status);
 
     DWORD error = winHttpErrorFromCurl(result);
+    if (const long tunnel = refusedTunnelStatus(easy, result)) {
+        state->status = tunnel;
+        state->responseHeaders.clear();
+        state->responseBody.clear();
+        error = 0;
+    }
     if (state->closed || connection.closed)
         error = ERROR_WINHTTP_OPERATION_CANCELLED;
     else if (state->timedOut)

@@ -15,6 +15,8 @@
 //   notifications on that thread. A read delivers at most the asked size; the transfer
 //   pauses while nobody reads. Closing a request brings its handle-closing
 //   notification once, and nothing after it.
+// - a proxy that refuses a tunnel (CONNECT) answers the request itself: its status
+//   (407 when it wants a login) is the response's, with an empty body.
 // Plain http unless the request is opened with WINHTTP_FLAG_SECURE; https verifies
 // the server's certificate against the system store and is never downgraded.
 #pragma once
@@ -90,6 +92,10 @@ class ZT_WinHttpSession : public ZT_WinHttpHandle {
   public:
     DWORD open(const QString& agent, bool async);
     DWORD setProxy(const WinHttpProxyInfo& info);
+    // The user name and password the named proxy asks for (WINHTTP_OPTION_PROXY_USERNAME
+    // and _PASSWORD), for every request of the session; an empty user sends none. The
+    // scheme is the strongest the proxy offers in its challenge.
+    DWORD setProxyCredentials(const QString& user, const QString& password);
     // WINHTTP_OPTION_REDIRECT_POLICY_*: whether requests opened afterwards follow a
     // redirect (never, not from https to http (the default), always). A redirect
     // that is not followed arrives as the answer itself (its 3xx status and head).

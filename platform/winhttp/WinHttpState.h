@@ -53,6 +53,9 @@ struct SessionState : HttpHandleState {
     QByteArray agent;
     QByteArray proxyUrl; // empty: connect directly
     QByteArray proxyBypass;
+    // Set once before requests run on the session.
+    QByteArray proxyUser;
+    QByteArray proxyPassword;
     std::atomic<DWORD> redirectPolicy{WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP};
     // Asynchronous sessions only: the thread that runs their requests.
     std::shared_ptr<AsyncEngine> engine;
@@ -136,6 +139,9 @@ struct RequestState : HttpHandleState {
     // Touched only on the engine's thread.
     struct Async {
         bool inMulti = false;
+        // A proxy's login challenge came: libcurl answers it with the session's login
+        // itself, so only a second one is the answer.
+        bool proxyChallenged = false;
         bool headersReady = false;
         bool headersDone = false;
         bool done = false;
@@ -174,6 +180,9 @@ CurlList configureEasy(RequestState& state);
 // "http=host:port" entries win over bare "host:port" entries, as WinHTTP reads them
 // for http requests.
 QByteArray proxyUrlFromList(const QString& list);
+// The status of a proxy's refusal of the tunnel of a failed exchange (407, 403, ...);
+// 0 when the failure was not that.
+long refusedTunnelStatus(CURL* easy, CURLcode result);
 DWORD copyText(const QByteArray& text, char* buffer, DWORD* size);
 DWORD parseNumber(const QByteArray& text, DWORD* value);
 

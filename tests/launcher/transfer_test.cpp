@@ -4,6 +4,7 @@
 #include "launcher/http/TransferFile.h"
 #include "launcher/update/UpdateItems.h"
 #include "platform/ProxyConfigText.h"
+#include "support/AuthProxy.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -617,8 +618,7 @@ TEST_F(TransferTest, TheConfiguredProxyCarriesTheRequests)
     ASSERT_TRUE(stub.isRunning());
     const std::string program = root + "prog/";
     ::mkdir(program.c_str(), 0755);
-    std::ofstream(program + "UserCfg.ini")
-        << "[CFG]\ncfgProxy=2;127.0.0.1;" << stub.ports().at(0) << ";dXNlcg==;c2VjcmV0;\n";
+    std::ofstream(program + "UserCfg.ini") << "[CFG]\ncfgProxy=2;127.0.0.1;" << stub.ports().at(0) << ";;;\n";
     CMutilThreadMgr mgr(program);
     mgr.SetStallTime(1500);
     ASSERT_TRUE(mgr.SetSverInfo("update.invalid:81/v2"));
@@ -630,8 +630,34 @@ TEST_F(TransferTest, TheConfiguredProxyCarriesTheRequests)
     const QJsonArray requests = parseRequests(stub.requests());
     ASSERT_GE(requests.size(), 1);
     EXPECT_EQ(requests.at(0).toObject().value("path").toString(), "http://update.invalid:81/v2/app.bin");
-    // User and password are not sent to the proxy.
     EXPECT_FALSE(requests.at(0).toObject().value("headers").toObject().contains("proxy-authorization"));
+}
+
+// A proxy that wants a login gets the one stored with the proxy, and only it.
+TEST_F(TransferTest, TheProxysLoginIsSent)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    AuthProxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning());
+    const std::string program = root + "prog/";
+    ::mkdir(program.c_str(), 0755);
+    std::ofstream(program + "UserCfg.ini")
+        << "[CFG]\ncfgProxy=2;127.0.0.1;" << proxy.port() << ";YWxpY2U=;czNjcmV0;\n"; // alice, s3cret
+    CMutilThreadMgr mgr(program);
+    mgr.SetStallTime(30000);
+    ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(1, "/v2")));
+    SFileTransItem item("app.bin", false);
+    item.remoteName = "app.bin";
+    item.size = static_cast<int>(data.size());
+    CTransferFile file(13, &item, "", "/");
+    EXPECT_EQ(run(mgr, file), 0);
+    EXPECT_TRUE(file.content == data);
+    EXPECT_GE(proxy.authorised(), 1);
+    const QJsonArray requests = parseRequests(stub.requests());
+    ASSERT_GE(requests.size(), 1) << "the request went through the proxy to the server";
+    for (const QJsonValue& request : requests)
+        EXPECT_FALSE(request.toObject().value("headers").toObject().contains("proxy-authorization"));
 }
 
 } // namespace transfer_test

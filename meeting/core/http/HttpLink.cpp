@@ -180,6 +180,9 @@ bool httpLink_imp::init(const QString& serverAddr, const HttpProxyConfig& proxy,
     m_proxyInfo = makeProxyInfo(proxy);
     if (proxy.type == 1 || proxy.type == 2) {
         error = m_session->setProxy(m_proxyInfo);
+        if (!error && m_proxyInfo.accessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY)
+            error = m_session->setProxyCredentials(QString::fromLocal8Bit(proxy.user.c_str()),
+                                                   QString::fromLocal8Bit(proxy.password.c_str()));
         if (error) {
             zlog::HttpLink.write(LogError, "[link:%d] set proxy failed! (err:0x%x)", m_linkIndex, error);
             return false;
@@ -231,6 +234,16 @@ WinHttpProxyInfo httpLink_imp::makeProxyInfo(const HttpProxyConfig& proxy)
                 .arg(QString::fromLocal8Bit(proxy.host.c_str()), QString::fromLocal8Bit(proxy.port.c_str()));
     }
     return info;
+}
+
+QString httpLink_imp::proxyAddress() const
+{
+    if (m_proxyInfo.accessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY)
+        return QString();
+    QString text = m_proxyInfo.proxy;
+    if (text.startsWith(QLatin1String("http=")))
+        text = text.mid(5);
+    return text;
 }
 
 bool httpLink_imp::getHostPort(QString& host, WORD& port)

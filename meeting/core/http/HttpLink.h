@@ -22,6 +22,8 @@ class httpLink : public QObject {
     // resolved one when there is one) and the server port.
     virtual bool getHostPort(QString& host, WORD& port) = 0;
     virtual QString serverAddr() const = 0;
+    // "host:port" of the proxy the link goes through; empty when it connects directly.
+    virtual QString proxyAddress() const { return QString(); }
     // Queues the request and returns at once; the answer comes as s_httpRsp or s_httpEx.
     virtual bool postRequest(const QString& reqID, const QString& path, const QByteArray& body) = 0;
 
@@ -44,6 +46,7 @@ class httpLink_imp : public httpLink {
     int linkIndex() const override { return m_linkIndex; }
     bool getHostPort(QString& host, WORD& port) override;
     QString serverAddr() const override { return m_serverAddr.addr; }
+    QString proxyAddress() const override;
     bool postRequest(const QString& reqID, const QString& path, const QByteArray& body) override;
     virtual bool init(const QString& serverAddr, const HttpProxyConfig& proxy, bool useResolvedAddress);
 

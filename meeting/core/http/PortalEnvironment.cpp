@@ -49,6 +49,8 @@ class CoreEnvironment : public PortalEnvironment {
         out.type = config.type;
         out.host = config.host;
         out.port = config.port;
+        out.user = config.user;
+        out.password = config.password;
         return result;
     }
     QString serverList() override { return OemInfo::instance().getUrl(1); }

@@ -9,11 +9,14 @@
 #include <string>
 
 // The proxy setting as the HTTP links read it: 0 none, 1 the system's proxy,
-// 2 a proxy the user entered (host and port texts).
+// 2 a proxy the user entered (host and port texts, and the login it asks for: an empty
+// user sends none).
 struct HttpProxyConfig {
     int type = 0;
     std::string host;
     std::string port;
+    std::string user;
+    std::string password;
 };
 
 // Asynchronous host-name resolution. Every answer reaches every listener; the

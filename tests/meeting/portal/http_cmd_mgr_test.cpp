@@ -3,6 +3,7 @@
 #include "PortalTestSupport.h"
 
 #include "meeting/portal/HttpCmdMgr.h"
+#include "support/AuthProxy.h"
 #include "support/LogCapture.h"
 
 #include <QRegularExpression>
@@ -258,7 +259,11 @@ TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
         {"createPstnMeet", 200, R"({"ZTMTStr":"ztmt:def"})", "normal", "cPstnMeetRsp", "ztmt:def"},
         {"joinByLink", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:j"})", "normal", "linkJoinRsp", "ztmt:j"},
         {"startMeet2", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:s"})", "normal", "startRsp", "ztmt:s"},
-        {"login", 200, R"([1,2])", "normal", "loginRsp", "0"},
+        // Who logged in is part of a login: a reply without it is refused.
+        {"login", 200, R"([1,2])", "normal", "loginFailed", "Login failed! (Invalid response data)"},
+        {"login", 200, R"({"RspCode":0,"MeetList":[]})", "normal", "loginFailed",
+         "Login failed! (Invalid response data)"},
+        {"login", 200, R"({"RspCode":0,"AccountInfo":{"NickName":"Ann"}})", "normal", "loginRsp", "0"},
         {"history", 200, R"({"RspCode":0,"MeetList":[{"ID":1},{"ID":2}]})", "normal", "historyRsp", "2"},
     };
     startClient();
@@ -292,12 +297,13 @@ TEST_F(HttpCmdMgrTest, ReplyRecordsAreRead)
                 R"("PhoneNumber":"0755"},"MeetList":[{"ID":5,"StartTime":1700000000,"NeedPswd":1,"Pswd":"p",)"
                 R"("MeetStatus":2,"Subject":"S","HostName":"H","Size":10,"MemberCount":3},{"ID":6}]})",
                 1);
-    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":0,"AccountInfo":null,"MeetList":[{"ID":9}]})", 1);
+    stub.script("/servlet/HistoryMeeting", 200, R"({"RspCode":0,"AccountInfo":null,"MeetList":[{"ID":9}]})",
+                1);
     stub.script("/servlet/GetInvitedMeets", 200, R"({"RspCode":0,"MeetList":[{"ID":7,"Subject":"B"}]})", 1);
     commandCase("login").send(*mgr, 0);
     ASSERT_TRUE(recorder->waitFor(1));
     httpCmdMgr::LoginResp full = recorder->lastLogin;
-    commandCase("login").send(*mgr, 1);
+    commandCase("history").send(*mgr, 1);
     ASSERT_TRUE(recorder->waitFor(2));
     httpCmdMgr::LoginResp noAccount = recorder->lastLogin;
     commandCase("getBridgeInvite").send(*mgr, 2);
@@ -371,16 +377,21 @@ TEST(HttpCmdMgrTexts, ReplyCodeTable)
         EXPECT_EQ(isSeriousReplyCode(code), !warnings.contains(code)) << code;
 }
 
-TEST_F(HttpCmdMgrTest, NoServerFailsEveryPendingCommandWithCannotConnect)
+TEST_F(HttpCmdMgrTest, NoServerFailsEveryPendingCommandWithItsCause)
 {
-    env.servers = QStringLiteral("127.0.0.1:1;;");
+    const int closed = closedLoopbackPort();
+    env.servers = QStringLiteral("127.0.0.1:%1;;").arg(closed);
     startClient();
     commandCase("login").send(*mgr, 1);
     commandCase("startMeet").send(*mgr, 2);
     commandCase("bridgeHandShake").send(*mgr, 3);
     ASSERT_TRUE(recorder->waitFor(3));
-    EXPECT_EQ(recorder->events[0].value, "Login failed! (Network is unavailable:CANNOT_CONNECT)");
-    EXPECT_EQ(recorder->events[1].value, "Enter Meeting failed! (Network is unavailable:CANNOT_CONNECT)");
+    const QString cause =
+        QStringLiteral("The server 127.0.0.1:%1 does not accept connections. Check the server "
+                       "in Advanced Settings.")
+            .arg(closed);
+    EXPECT_EQ(recorder->events[0].value, "Login failed! (" + cause + ")");
+    EXPECT_EQ(recorder->events[1].value, "Enter Meeting failed! (" + cause + ")");
     EXPECT_EQ(recorder->events[2].signal, "bridgeHandShakeRslt");
     EXPECT_EQ(recorder->events[2].value, "false");
     EXPECT_EQ(mgr->pendingCount(), 0);
@@ -390,6 +401,89 @@ TEST_F(HttpCmdMgrTest, NoServerFailsEveryPendingCommandWithCannotConnect)
     commandCase("getMeetPswd").send(*mgr, 4);
     ASSERT_TRUE(recorder->waitFor(4));
     EXPECT_EQ(recorder->events[3].signal, "getPswdRsp");
+}
+
+// What a newcomer meets when the network is not as the settings say: each cause has a
+// text of its own that names the server or the proxy and where to mend it.
+TEST_F(HttpCmdMgrTest, FailuresNameTheirCause)
+{
+    AuthProxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning());
+    const int closed = closedLoopbackPort();
+    const QString closedProxy = QStringLiteral("127.0.0.1:%1").arg(closed);
+    const QString authProxyPort = QString::number(proxy.port());
+    struct Case {
+        const char* what;
+        QString servers;
+        HttpProxyConfig proxy;
+        QString cause;
+    };
+    auto viaProxy = [](const std::string& host, const QString& port, const char* user, const char* password) {
+        HttpProxyConfig config;
+        config.type = 2;
+        config.host = host;
+        config.port = port.toStdString();
+        config.user = user;
+        config.password = password;
+        return config;
+    };
+    const Case cases[] = {
+        {"a name that does not resolve", "http://portal.invalid:8080", HttpProxyConfig(),
+         "The name of the server portal.invalid:8080 cannot be resolved. Check the server in Advanced "
+         "Settings."},
+        {"a stopped portal", QStringLiteral("http://127.0.0.1:%1").arg(closed), HttpProxyConfig(),
+         QStringLiteral("The server 127.0.0.1:%1 does not accept connections. Check the server in Advanced "
+                        "Settings.")
+             .arg(closed)},
+        {"a dead proxy", stub.url(), viaProxy("127.0.0.1", QString::number(closed), "", ""),
+         "The proxy " + closedProxy + " does not accept connections. Check the proxy in Advanced Settings."},
+        {"a proxy whose name does not resolve", stub.url(), viaProxy("proxy.invalid", "3128", "", ""),
+         "The name of the proxy proxy.invalid:3128 cannot be resolved. Check the proxy in Advanced "
+         "Settings."},
+        {"a proxy that wants a login", stub.url(), viaProxy("127.0.0.1", authProxyPort, "", ""),
+         "The proxy " + proxy.address() +
+             " requires authentication. Enter its user name and password in Advanced Settings."},
+        {"a proxy that refuses the login", stub.url(), viaProxy("127.0.0.1", authProxyPort, "alice", "wrong"),
+         "The proxy " + proxy.address() +
+             " requires authentication. Enter its user name and password in Advanced Settings."},
+        {"a proxy that cannot reach the server", QStringLiteral("http://127.0.0.1:%1").arg(closed),
+         viaProxy("127.0.0.1", authProxyPort, "alice", "s3cret"),
+         "The proxy " + proxy.address() + " cannot reach the server 127.0.0.1:" + QString::number(closed) +
+             ". Check the server in Advanced Settings."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.servers = c.servers;
+        env.proxy = c.proxy;
+        startClient();
+        commandCase("login").send(*mgr, 1);
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_EQ(recorder->events[0].signal, "loginFailed");
+        EXPECT_EQ(recorder->events[0].value, "Login failed! (" + c.cause + ")");
+    }
+    EXPECT_EQ(proxy.authorised(), 1) << "only the right login passes, and reaches the closed server";
+}
+
+TEST_F(HttpCmdMgrTest, ProxyLoginSucceedsWithTheConfiguredCredentials)
+{
+    AuthProxy proxy("alice", QString::fromUtf8("s3cret:ä"));
+    ASSERT_TRUE(proxy.isRunning());
+    env.proxy.type = 2;
+    env.proxy.host = "127.0.0.1";
+    env.proxy.port = std::to_string(proxy.port());
+    env.proxy.user = "alice";
+    env.proxy.password = "s3cret:ä";
+    startClient();
+    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":0,"AccountInfo":{"NickName":"Ann"}})", 1);
+    commandCase("login").send(*mgr, 1);
+    ASSERT_TRUE(recorder->waitFor(1));
+    EXPECT_EQ(recorder->events[0].signal, "loginRsp") << recorder->events[0].value.toStdString();
+    EXPECT_EQ(stub.requests("/servlet/ClientLogin").size(), 1);
+    // The ping and the login went through the proxy with the login it asked for.
+    EXPECT_GE(proxy.authorised(), 2);
+    for (const QJsonValue& request : stub.requests())
+        EXPECT_FALSE(request.toObject().value("headers").toObject().contains("proxy-authorization"))
+            << "the proxy's login stays with the proxy";
 }
 
 TEST_F(HttpCmdMgrTest, CancelledCommandsStaySilent)

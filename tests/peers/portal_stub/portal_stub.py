@@ -18,7 +18,9 @@ Modes: "normal" (Content-Length), "chunked" (7-byte chunks), "short" (Content-Le
 larger than the body, then the connection closes), "chunked-cut" (chunked, closed
 before the last chunk), "close" (closes without any answer).
 "gapMs" pauses between the chunks of the chunked modes.
-Unscripted paths answer 200 with {"RspCode":0,"RspDesc":"success"}.
+Unscripted paths answer 200 with {"RspCode":0,"RspDesc":"success"}; an unscripted
+"/servlet/ClientLogin" also names the account that logged in ("Test user", role 1) and an
+empty meeting list, as the portal's login answers do.
 
 Address book: with --address-book <file> (a JSON object whose "groups", "his" and "add"
 members are the replies' contents), unscripted GET "/groups", GET "/his" and POST
@@ -37,6 +39,8 @@ import threading
 import time
 
 DEFAULT_BODY = '{"RspCode":0,"RspDesc":"success"}'
+DEFAULT_LOGIN_BODY = ('{"RspCode":0,"RspDesc":"success","AccountInfo":{"MemberID":1,"MemberType":1,'
+                      '"NickName":"Test user","Role":1,"PhoneNumber":""},"MeetList":[]}')
 MAX_HEADER_BYTES = 64 * 1024
 MAX_BODY_BYTES = 16 * 1024 * 1024
 
@@ -63,7 +67,8 @@ class State:
         with self.lock:
             rules = self.rules.get(path)
             if not rules:
-                return {"status": 200, "body": DEFAULT_BODY, "unscripted": True}
+                body = DEFAULT_LOGIN_BODY if path == "/servlet/ClientLogin" else DEFAULT_BODY
+                return {"status": 200, "body": body, "unscripted": True}
             rule = rules[0]
             if "times" in rule:
                 rule["times"] -= 1

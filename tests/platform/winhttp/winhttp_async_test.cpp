@@ -1,5 +1,6 @@
 #include "launcher/UpdateStub.h"
 #include "platform/winhttp/WinHttpHandles.h"
+#include "support/AuthProxy.h"
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -229,6 +230,100 @@ TEST_F(AsyncSessionTest, PostsErrorsAndRedirectsAreNotified)
     ZT_WinHttpRequest syncRequest;
     ASSERT_EQ(syncRequest.open(QStringLiteral("GET"), QStringLiteral("/"), &syncConnection), 0u);
     EXPECT_EQ(syncRequest.setStatusCallback(&failing), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+struct Answer {
+    DWORD error = 0;
+    int status = 0;
+    std::string body;
+};
+
+// One GET of a synchronous session to its end.
+Answer syncGet(ZT_WinHttpSession& session, const QString& host, WORD port, const QString& path, DWORD flags)
+{
+    Answer answer;
+    ZT_WinHttpConnection connection;
+    ZT_WinHttpRequest request;
+    answer.error = connection.connect(&session, host, port);
+    if (!answer.error)
+        answer.error = request.open(QStringLiteral("GET"), path, &connection, flags);
+    if (!answer.error)
+        answer.error = request.send(0);
+    if (!answer.error)
+        answer.error = request.receiveResponse();
+    DWORD status = 0;
+    if (!answer.error)
+        answer.error = request.queryHeaderNumber(WINHTTP_QUERY_STATUS_CODE, &status);
+    answer.status = static_cast<int>(status);
+    char buffer[65536];
+    for (DWORD read = 1; !answer.error && read > 0;) {
+        answer.error = request.readData(buffer, sizeof buffer, &read);
+        answer.body.append(buffer, read);
+    }
+    return answer;
+}
+
+Answer asyncGet(ZT_WinHttpSession& session, const QString& host, WORD port, const QString& path, DWORD flags)
+{
+    Answer answer;
+    ZT_WinHttpConnection connection;
+    ZT_WinHttpRequest request;
+    answer.error = connection.connect(&session, host, port);
+    if (!answer.error)
+        answer.error = request.open(QStringLiteral("GET"), path, &connection, flags);
+    if (answer.error)
+        return answer;
+    Recorder recorder(request);
+    recorder.readSize = 65536;
+    request.setStatusCallback(&recorder);
+    request.send(0);
+    EXPECT_TRUE(waitUntil([&] { return recorder.finished.load() || recorder.lastError != 0; }));
+    answer.error = recorder.lastError;
+    answer.status = recorder.status;
+    answer.body = recorder.received;
+    request.close();
+    EXPECT_TRUE(waitUntil([&] { return recorder.closings == 1; }));
+    return answer;
+}
+
+// A proxy that wants a login gets the session's: the answer is the server's, not the
+// proxy's challenge; without the right login the proxy's refusal is the answer, for a
+// tunnel (https) as for a forwarded request.
+TEST_F(AsyncSessionTest, AProxysLoginIsAnsweredWithTheSessionsLogin)
+{
+    AuthProxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning());
+    const WORD port = static_cast<WORD>(stub->ports()[0]);
+    const struct {
+        const char* user;
+        const char* password;
+        DWORD flags;
+        int status;
+        bool body;
+    } cases[] = {
+        {"alice", "s3cret", 0, 200, true},
+        {"", "", 0, 407, false},
+        {"alice", "wrong", 0, 407, false},
+        {"alice", "wrong", WINHTTP_FLAG_SECURE, 407, false},
+    };
+    for (bool async : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(async ? "async " : "sync ") + c.user + "/" + c.password +
+                         (c.flags ? " https" : ""));
+            ZT_WinHttpSession session;
+            ASSERT_EQ(session.open(QStringLiteral("test"), async), 0u);
+            WinHttpProxyInfo info;
+            info.accessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+            info.proxy = "http=" + proxy.address();
+            ASSERT_EQ(session.setProxy(info), 0u);
+            ASSERT_EQ(session.setProxyCredentials(c.user, c.password), 0u);
+            const Answer answer = async ? asyncGet(session, "127.0.0.1", port, "/file.bin", c.flags)
+                                        : syncGet(session, "127.0.0.1", port, "/file.bin", c.flags);
+            EXPECT_EQ(answer.error, 0u);
+            EXPECT_EQ(answer.status, c.status);
+            EXPECT_EQ(answer.body == data, c.body) << answer.body.size();
+        }
+    }
 }
 
 } // namespace winhttpasync_test
