@@ -79,6 +79,14 @@ bool isUpdateCommand(const std::string& lower)
     return tag == 0 && colon != std::string::npos && colon >= 1 && colon <= 32;
 }
 
+// "-loginui" without a library named: the manager run itself, whatever the start setting
+// says (the desktop session's start of the manager, and the meeting run's when no
+// manager runs, ask for it so).
+bool isManagerStart(const std::string& lower)
+{
+    return lower.find("-loginui") != std::string::npos && lower.find("-ldtype") == std::string::npos;
+}
+
 // A run that ends on a failure says why where the user looks, not only in the log.
 void tellUser(const std::string& reason)
 {
@@ -169,7 +177,7 @@ int classifyCommandLine(const std::string& commandLine)
         logAgentMainWarn("null param!");
         return RunModeStart;
     }
-    if (lower.find("-entrance") != std::string::npos)
+    if (lower.find("-entrance") != std::string::npos || isManagerStart(lower))
         return RunModeStart;
     return isUpdateCommand(lower) ? RunModeUpdate : RunModeLibrary;
 }
@@ -222,7 +230,10 @@ int selectRunMode(const LauncherArgs& args)
     default:
         break;
     }
-    const std::string value = GetIniString("CFG", "desktopStartType", "0", 32,
+    if (isManagerStart(trimmedLower(args.commandLine)))
+        return runLoginMode(args);
+    // The login window, unless the installation asks for the portal's entrance page.
+    const std::string value = GetIniString("CFG", "desktopStartType", "1", 32,
                                            fileInFolderAnyCase(launcherProgramDir(), "testCfg.ini"));
     // Like StrToIntW: an optional sign and the leading digits; anything else is 0.
     const int startType = std::atoi(value.c_str());

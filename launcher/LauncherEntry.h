@@ -1,7 +1,8 @@
 // The launcher's entry: sets up its log, chooses a run from the command line, performs
 // it and returns its result as the process exit code.
-//   - start run: no arguments or "-entrance": the portal's entrance page, or the
-//     meeting library's manager run, as "desktopStartType" of "testCfg.ini" says;
+//   - start run: no arguments or "-entrance": the meeting library's manager run (the
+//     login window), or the portal's entrance page when "desktopStartType" of
+//     "testCfg.ini" is 0; "-loginui" (without "-ldtype"): always the manager run;
 //   - update run: "ztmt" and a colon at the start;
 //   - library run: key=value arguments whose "-ldtype" names the library to load.
 #pragma once

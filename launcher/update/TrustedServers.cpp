@@ -4,7 +4,6 @@
 #include "launcher/LauncherStrings.h"
 #include "launcher/http/HttpUpDownConnection.h"
 
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <strings.h>
 
@@ -50,20 +49,6 @@ std::string endpointHost(const std::string& endpoint)
     return parsed.host;
 }
 
-bool isLoopbackHost(const std::string& host)
-{
-    if (::strcasecmp(host.c_str(), "localhost") == 0 || ::strcasecmp(host.c_str(), "localhost.") == 0)
-        return true;
-    in_addr v4{};
-    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    std::string bare = host;
-    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']')
-        bare = bare.substr(1, bare.size() - 2);
-    in6_addr v6{};
-    return ::inet_pton(AF_INET6, bare.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
-
 CTrustedServers CTrustedServers::forProgram(const std::string& programDir)
 {
     CTrustedServers servers;
@@ -88,17 +73,27 @@ void CTrustedServers::addEntry(const std::string& endpoint)
     parsed.Parse(endpoint);
     if (parsed.host.empty())
         return;
-    m_entries.push_back(Entry{parsed.host, hasOwnPort(endpoint) ? parsed.port : uint16_t(0)});
+    const bool plainHttp = ::strncasecmp(endpoint.c_str(), "http://", 7) == 0;
+    m_entries.push_back(Entry{parsed.host, hasOwnPort(endpoint) ? parsed.port : uint16_t(0), plainHttp});
+}
+
+const CTrustedServers::Entry* CTrustedServers::find(const std::string& host, uint16_t port) const
+{
+    const Entry* found = nullptr;
+    for (const Entry& entry : m_entries) {
+        if (entry.host.size() == host.size() && ::strcasecmp(entry.host.c_str(), host.c_str()) == 0 &&
+            (entry.port == 0 || entry.port == port)) {
+            // An entry that allows plain http wins over another of the same host.
+            if (!found || entry.plainHttp)
+                found = &entry;
+        }
+    }
+    return found;
 }
 
 bool CTrustedServers::isTrusted(const std::string& host, uint16_t port) const
 {
-    for (const Entry& entry : m_entries) {
-        if (entry.host.size() == host.size() && ::strcasecmp(entry.host.c_str(), host.c_str()) == 0 &&
-            (entry.port == 0 || entry.port == port))
-            return true;
-    }
-    return false;
+    return find(host, port) != nullptr;
 }
 
 UpdateFailureKind CTrustedServers::check(const std::string& list, std::string* badEndpoint) const
@@ -107,9 +102,11 @@ UpdateFailureKind CTrustedServers::check(const std::string& list, std::string* b
     forEachItem(list, [&](const std::string& item) {
         SServerEndpoint endpoint;
         endpoint.Parse(item);
-        if (endpoint.host.empty() || !isTrusted(endpoint.host, endpoint.port))
+        const Entry* trusted = endpoint.host.empty() ? nullptr : find(endpoint.host, endpoint.port);
+        if (!trusted)
             result = UpdateFailureKind::UntrustedHost;
-        else if (!endpoint.secure && !m_allowPlainHttp && !isLoopbackHost(endpoint.host))
+        else if (!endpoint.secure && !m_allowPlainHttp && !trusted->plainHttp &&
+                 !isLoopbackHost(endpoint.host))
             result = UpdateFailureKind::PlainHttp;
         else
             return true;

@@ -32,6 +32,8 @@ TEST(ClassifyCommandLine, Modes)
         {"\"ztmt:abc\"", RunModeLibrary},
         {":ztmt", RunModeLibrary},
         {"-ldtype=Telcon.dll -start", RunModeLibrary},
+        {"-loginui -showType=0", RunModeStart},
+        {"-ldtype=Telcon.dll -loginui", RunModeLibrary},
     };
     for (const Case& c : cases)
         EXPECT_EQ(classifyCommandLine(c.line), c.mode) << "'" << c.line << "'";

@@ -101,16 +101,18 @@ class LauncherRun : public ProgramDirTest {
 // Exit code -1 of the launcher, as the shell sees it.
 constexpr int kFailed = 255;
 
-TEST_F(LauncherRun, NoArgumentsOpensEntrancePageByDefault)
+// A newcomer who starts the program by hand meets the login window.
+TEST_F(LauncherRun, NoArgumentsStartsTheLoginWindowByDefault)
 {
+    installManagerLibrary();
     const RunResult r = run({});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.opened, "https://portal.zentor.example/entrance\n");
+    EXPECT_EQ(r.exitCode, 42);
     EXPECT_TRUE(r.log.contains("[WAR][AgentMain:")) << r.log.toStdString();
     EXPECT_TRUE(r.log.contains("null param!"));
-    EXPECT_TRUE(r.log.contains("go to web entrance! (https://portal.zentor.example/entrance)"));
+    EXPECT_TRUE(r.log.contains("do login!"));
     EXPECT_TRUE(r.log.contains("---------- AgentMain running... (pid:"));
-    EXPECT_TRUE(r.initArgs.isEmpty());
+    EXPECT_TRUE(r.initArgs.startsWith("handle=set\nargc=1\n")) << r.initArgs.toStdString();
+    EXPECT_TRUE(r.opened.isEmpty());
 }
 
 TEST_F(LauncherRun, StartTypeChoosesManagerRun)
@@ -126,9 +128,13 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
         {"-1", {"-Entrance"}, true},
         {"0", {"-entrance"}, false},
         {"abc", {}, false},
+        // The desktop session's start of the manager and the meeting run's ask for the
+        // login window whatever the setting says.
+        {"0", {"-loginui"}, true},
+        {"0", {"-loginui", "-showType=0"}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.startType);
+        SCOPED_TRACE(c.startType + (" " + c.args.join(' ')).toStdString());
         QFile::remove(programDir.file("init_args.txt"));
         QFile::remove(programDir.file("opened.txt"));
         QFile::remove(programDir.file("libParley.so"));
@@ -139,11 +145,12 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
             EXPECT_EQ(r.exitCode, 42);
             EXPECT_TRUE(r.log.contains("do login!"));
             EXPECT_TRUE(r.initArgs.startsWith("handle=set\n")) << r.initArgs.toStdString();
+            EXPECT_TRUE(r.initArgs.contains(c.args.join('\n'))) << "the library gets the arguments";
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
             EXPECT_EQ(r.exitCode, 0);
             EXPECT_TRUE(r.initArgs.isEmpty());
-            EXPECT_FALSE(r.opened.isEmpty());
+            EXPECT_EQ(r.opened, "https://portal.zentor.example/entrance\n");
         }
     }
 }
@@ -295,6 +302,8 @@ TEST_F(LauncherRun, FailuresSayWhyOnStandardError)
         {{}, "no web browser could be started"},
     };
     const QByteArray path = qgetenv("PATH");
+    // The start without arguments opens the entrance page where the setting asks for it.
+    setStartType("0");
     // No browser: neither the desktop's opener nor a browser can be started.
     qputenv("PATH", "/nonexistent");
     ASSERT_TRUE(QFile::remove(programDir.file("opener.sh")));

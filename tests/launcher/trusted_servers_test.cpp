@@ -1,6 +1,7 @@
 // Which servers an update run may use: the edition's own hosts over https, loopback only
 // where the settings add it, a port where one is given, and plain http to another
 // computer only where the settings allow it.
+#include "launcher/LauncherCommon.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/update/TrustedServers.h"
 
@@ -71,6 +72,38 @@ TEST(TrustedServers, SettingsAddHostsPortsAndPlainHttp)
     const CTrustedServers allowed = trustFor("[CFG]\nTrustedServers=mirror.example\nAllowPlainHttp=1\n");
     EXPECT_EQ(allowed.check("mirror.example:8080", nullptr), UpdateFailureKind::None);
     EXPECT_EQ(allowed.check("127.0.0.1:8080", nullptr), UpdateFailureKind::UntrustedHost);
+}
+
+// The server a user chose in the login window's settings joins the list; written with
+// "http://" it may also be reached over plain http.
+TEST(TrustedServers, AddedServersAreTrustedWithTheirScheme)
+{
+    const CTrustedServers before = trustFor("[CFG]\nTrustedServers=mirror.example\n");
+    static QTemporaryDir dir;
+    const std::string program = dir.path().toStdString() + "/";
+    const std::string userCfg = program + "UserCfg.ini";
+    std::ofstream(userCfg) << "[CFG]\nTrustedServers=mirror.example\n";
+    EXPECT_EQ(before.check("portal.lan", nullptr), UpdateFailureKind::UntrustedHost);
+    EXPECT_TRUE(addTrustedServer(userCfg, "http://portal.lan"));
+    EXPECT_TRUE(addTrustedServer(userCfg, "HTTP://Portal.lan")) << "already there";
+    EXPECT_TRUE(addTrustedServer(userCfg, "secure.example"));
+    EXPECT_FALSE(addTrustedServer(userCfg, "a;b"));
+    EXPECT_EQ(GetIniString("CFG", "TrustedServers", "", 4096, userCfg),
+              "mirror.example;http://portal.lan;secure.example");
+    const CTrustedServers trusted = CTrustedServers::forProgram(program);
+    const struct {
+        const char* endpoint;
+        UpdateFailureKind expected;
+    } cases[] = {
+        {"portal.lan:41299", UpdateFailureKind::None},
+        {"https://portal.lan", UpdateFailureKind::None},
+        {"secure.example:8080", UpdateFailureKind::PlainHttp},
+        {"https://secure.example:8443", UpdateFailureKind::None},
+        {"mirror.example", UpdateFailureKind::PlainHttp},
+        {"other.lan", UpdateFailureKind::UntrustedHost},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trusted.check(c.endpoint, nullptr), c.expected) << c.endpoint;
 }
 
 TEST(TrustedServers, LoopbackHosts)

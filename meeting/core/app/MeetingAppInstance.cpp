@@ -125,7 +125,7 @@ void MeetingApp::saveCurrentMeeting(int meetId)
 void MeetingApp::RunMeetMgrApp()
 {
     const QByteArray command =
-        QString("\"%1\" %2 %3=0").arg(launcherPath(), "-entrance", "-showType").toLocal8Bit();
+        QString("\"%1\" %2 %3=0").arg(launcherPath(), "-loginui", "-showType").toLocal8Bit();
     if (const uint32_t err = startProcess(command.constData(), 5, nullptr); err != 0)
         zlog::Main.detail("RunMeetMgrApp failed! (err:%d)", static_cast<int>(err));
 }
