@@ -24,6 +24,8 @@ namespace portal {
 QString passwordDigest(const QString& text);
 
 // "account,digest;" entries, most recent first; entries without an account are dropped.
+// "%", "," and ";" inside a field are kept as "%25", "%2C" and "%3B" (older lists,
+// written without escapes, read as before unless a name held such a sequence).
 QList<SavedAccount> parseLoginUsers(const QString& text);
 QString formatLoginUsers(const QList<SavedAccount>& accounts);
 // entry first, then every other account of stored in its order.
@@ -38,11 +40,20 @@ QString redactBlob(const QString& blob);
 // well-formed meeting blob (it came from the network and must never add arguments).
 QStringList meetingStartArguments(const QString& launcherPath, const QString& blob);
 
-// "<base>?name=<name>&accesskey=<digest>" with name and digest percent-encoded.
-QString accountUrl(const QString& base, const QString& name, const QString& digest);
+// A page that posts "name" and "accesskey" to url as soon as a browser opens it (a
+// button does it where scripts are off).
+QByteArray accountPostPage(const QString& url, const QString& name, const QString& digest);
+// Writes page into a new file (mode 0600) of the user's private folder of such pages
+// (mode 0700, under the runtime folder); pages older than two minutes are removed
+// first. The file's path, or empty when it cannot be written.
+QString writePrivatePage(const QByteArray& page);
+// Opens the portal page url with the account posted to it from such a file, so that the
+// digest stays out of the browser's command line and address; the file goes after two
+// minutes. False when no file could be written or no browser started.
+bool openAccountPage(const QString& url, const QString& name, const QString& digest);
 
 // The autostart entry of the manager run: Exec the launcher's path, quoted as desktop
-// entries quote arguments, without arguments.
+// entries quote arguments, with "-loginui" (the login window, whatever the start setting).
 QByteArray autostartEntry(const QString& productName, const QString& launcherPath);
 // "$XDG_CONFIG_HOME/autostart/<product>.desktop" (~/.config when unset).
 QString autostartFile(const QString& productName);

@@ -4,6 +4,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/PortalAccounts.h"
 #include "meeting/portal/ui/LoginUI.h"
 #include "meeting/portal/ui/advSetting.h"
@@ -98,6 +99,8 @@ LoginMainDlg::LoginMainDlg(QWidget* parent)
     m_tray.setContextMenu(menu);
     refreshShowHideText();
 
+    connect(httpCmdMgr::instance(), &httpCmdMgr::s_loginPasswordRefused, this,
+            &LoginMainDlg::slot_passwordRefused);
     m_account.Role = 3;
     showLoginPage(true);
 }
@@ -224,8 +227,25 @@ void LoginMainDlg::slot_enterMeeting(const QString& selectMeetZTMT)
     const QStringList args = portal::meetingStartArguments(launcher, selectMeetZTMT);
     // A blob that is not well formed never reaches a command line: a failed start.
     const uint32_t err = args.isEmpty() ? EINVAL : platform::spawnProcess(args, nullptr);
-    if (err != 0)
+    if (err != 0) {
         zlog::Main.error("run selected meeting failed! (err:%d)", static_cast<int>(err));
+        // The window stays, so the user can try again or choose another.
+        const QString meeting = UIBusinessMgr::instance().meetingText();
+        const QString text =
+            args.isEmpty()
+                ? tr("The server's answer cannot start the %1: it is not a valid %1 link. Please tell the "
+                     "server's operator.")
+                      .arg(meeting)
+                : tr("The %1 cannot be started: the program %2 did not start (error %3).")
+                      .arg(meeting, MeetingApp::getExeName())
+                      .arg(err);
+        // A bridge terminal enters meetings unattended: a box would stop it.
+        if (getAppDataSaveFile()->getInt(AppData::isMeetingBridge, 0) != 0)
+            PopupInfoDlg::popText(this, nullptr, portal::literalText(text), 3);
+        else
+            ZTMsgBox::critical(this, tr("Err"), portal::literalText(text), ZTMsgBox::Ok, 0, -1);
+        return;
+    }
     if (trayShown())
         hide();
     else
@@ -265,6 +285,22 @@ void LoginMainDlg::slot_logout()
     httpCmdMgr::instance()->cancelAllCmds();
     m_tray.hide();
     showLoginPage(false);
+}
+
+void LoginMainDlg::slot_passwordRefused()
+{
+    QList<SavedAccount> accounts = LoginUI::loadAccounts();
+    bool changed = false;
+    for (SavedAccount& entry : accounts) {
+        if (entry.account == m_userName && !entry.digest.isEmpty()) {
+            entry.digest.clear();
+            changed = true;
+        }
+    }
+    if (changed) {
+        zlog::MainLogin.detail("password refused: the remembered password is forgotten");
+        getAppDataSaveFile()->setString(AppData::loginUsers, portal::formatLoginUsers(accounts));
+    }
 }
 
 void LoginMainDlg::showAndActivate()

@@ -61,6 +61,9 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     void slot_trayMenuExit();
     void slot_changeDlgShowState();
     void slot_logout();
+    // The portal refused the password of the current login: a remembered digest of the
+    // account is forgotten, so no later start logs in with it again.
+    void slot_passwordRefused();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/ui/loginTableWidget.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "platform/FileHelpers.h"
@@ -44,6 +45,15 @@ QSpacerItem* vSpacer()
     return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
 
+// The edition's service telephone number; no edition carries one yet.
+QString serviceNumber()
+{
+    return QString();
+}
+
+// The password field keeps this many characters; a longer password cannot be entered.
+constexpr int kPasswordChars = 16;
+
 } // namespace
 
 LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
@@ -69,8 +79,13 @@ LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
     const bool zentor = oem.isOEM(OEM_ZENTOR), ombu = oem.isOEM(OEM_OMBU), orsal = oem.isOEM(OEM_ORSAL);
     m_forget->setVisible(zentor || ombu || orsal);
     m_register->setVisible(zentor || ombu || orsal);
-    for (QLabel* label : {m_home, m_home2, m_service, m_service2})
+    for (QLabel* label : {m_home, m_home2})
         label->setVisible(zentor || orsal);
+    // "Hotline:" without a number says nothing: shown only with one.
+    for (QLabel* label : {m_service, m_service2}) {
+        label->setText(tr("Hotline:") + ' ' + serviceNumber());
+        label->setVisible((zentor || orsal) && !serviceNumber().isEmpty());
+    }
 
     m_table->setMode(0);
     m_table->setupHeader();
@@ -98,6 +113,13 @@ LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
 
     if (oem.isOEM(OEM_DRAVIK))
         m_tabs->removeTab(2);
+    // Where the login fields lie, for support sessions and the scripts that drive a run.
+    new PlaceLogger(this, "Login page", [this] {
+        return QList<QPair<QString, QWidget*>>{{"Advanced Settings", m_advBtn},
+                                               {"account", m_account},
+                                               {"password", m_password},
+                                               {"Login", m_loginBtn}};
+    });
     restoreLoginState(autoLogin);
 }
 
@@ -197,8 +219,14 @@ void LoginUI::buildForm()
     m_register->setObjectName("label_register");
     m_password = new QLineEdit(fields);
     m_password->setObjectName("lineEdit_password");
-    m_password->setMaxLength(16);
+    m_password->setMaxLength(kPasswordChars);
     m_password->setEchoMode(QLineEdit::Password);
+    m_pswdNote = new QLabel(tr("At most %1 characters").arg(kPasswordChars), fields);
+    m_pswdNote->setObjectName("label_pswdNote");
+    m_pswdNote->setVisible(false);
+    connect(m_password, &QLineEdit::textChanged, m_pswdNote, [this](const QString& text) {
+        m_pswdNote->setVisible(text.size() >= kPasswordChars && text != pswdPlaceholder);
+    });
     m_forget = new QLabel(
         "<html><head/><body><p><a href=\"0\">" + tr("Forgot Password") + "</a></p></body></html>", fields);
     m_forget->setObjectName("label_forgetPw");
@@ -220,6 +248,7 @@ void LoginUI::buildForm()
     checks->addWidget(m_remember);
     checks->addWidget(m_autoLogin);
     fieldGrid->addLayout(checks, 2, 2);
+    fieldGrid->addWidget(m_pswdNote, 2, 3);
     loginLayout->addWidget(fields);
     auto* buttons = new QWidget(login);
     buttons->setObjectName("widget_2");
@@ -299,7 +328,9 @@ void LoginUI::restoreLoginState(bool autoLogin)
     m_autoLogin->setChecked(a.toInt() != 0);
     if (m_autoLogin->isChecked()) {
         m_tabs->setCurrentIndex(m_tabs->count() - 1);
-        if (autoLogin && !m_accounts.isEmpty())
+        // Only a remembered password logs in by itself: without one the login would send
+        // the digest of an empty field.
+        if (autoLogin && !m_accounts.isEmpty() && !m_accounts.first().digest.isEmpty())
             QTimer::singleShot(300, this, &LoginUI::slot_LoginClicked);
     } else if (autoLogin && !loadRecentMeetings().isEmpty()) {
         // Becoming current loads the history.
@@ -450,11 +481,14 @@ void LoginUI::slot_cellDoubleClicked(int row, int)
     slot_lableClicked(id, loginOperCell::Enter);
 }
 
-bool LoginUI::askPassword(QString& digest)
+bool LoginUI::askPassword(QString& digest, bool again)
 {
     bool ok = false;
-    const QString text = ZTInputBox::getText(this, tr("Password"), tr("Please enter the password:"),
-                                             QLineEdit::Password, QString(), &ok);
+    const QString text =
+        ZTInputBox::getText(this, tr("Password"),
+                            again ? tr("The password is incorrect. Please enter the password again:")
+                                  : tr("Please enter the password:"),
+                            QLineEdit::Password, QString(), &ok);
     if (!ok)
         return false;
     digest = portal::passwordDigest(text);
@@ -482,6 +516,7 @@ void LoginUI::slot_lableClicked(int meetId, loginOperCell::labelType type)
 void LoginUI::sendStart(const PendingStart& start, const QString& meetPswd)
 {
     m_lastStart = start;
+    m_startHadPswd = !meetPswd.isEmpty();
     m_table->setEnabled(false);
     httpCmdMgr::instance()->startMeet2(getClientVersion(), start.meetId, start.meetKey, meetPswd,
                                        start.memberType, start.memberId, start.nickName,
@@ -508,7 +543,7 @@ void LoginUI::slot_startNeedPSWD(const QVariant&)
     if (m_table->isEnabled())
         return;
     QString meetPswd;
-    if (!askPassword(meetPswd)) {
+    if (!askPassword(meetPswd, m_startHadPswd)) {
         m_table->setEnabled(true);
         return;
     }
@@ -530,6 +565,7 @@ void LoginUI::slot_UrlJoin()
         return;
     }
     m_table->setEnabled(false);
+    m_joinHadPswd = false;
     httpCmdMgr::instance()->joinByLink(link, name, QString(), OemInfo::instance().oemId(), QVariant());
 }
 
@@ -552,10 +588,11 @@ void LoginUI::slot_linkJoinNeedPSWD(const QVariant&)
     const QString link = m_link->text();
     const QString name = m_nickname->text();
     QString meetPswd;
-    if (!askPassword(meetPswd)) {
+    if (!askPassword(meetPswd, m_joinHadPswd)) {
         m_table->setEnabled(true);
         return;
     }
     m_table->setEnabled(false);
+    m_joinHadPswd = true;
     httpCmdMgr::instance()->joinByLink(link, name, meetPswd, OemInfo::instance().oemId(), QVariant());
 }

@@ -36,6 +36,8 @@ class LoginUI : public QWidget {
     QPushButton* loginButton() const { return m_loginBtn; }
     QPushButton* joinButton() const { return m_joinBtn; }
     QPushButton* advancedButton() const { return m_advBtn; }
+    QLabel* passwordNote() const { return m_pswdNote; }
+    QLabel* hotlineLabel() const { return m_service; }
 
     static QList<SavedAccount> loadAccounts();
     // (MeetID, MeetKey) of the first 20 meetings taken part in.
@@ -82,14 +84,18 @@ class LoginUI : public QWidget {
     void saveAccount(const SavedAccount& entry);
     void sendStart(const PendingStart& start, const QString& meetPswd);
     void openPortalPage(const QString& url);
-    // Asks for a meeting password; false when cancelled.
-    bool askPassword(QString& digest);
+    // Asks for a meeting password (saying the last one was wrong when again); false when
+    // cancelled.
+    bool askPassword(QString& digest, bool again = false);
 
     QString m_accountName;
     QString m_pswd;
     QList<httpCmdMgr::MeetInfo> m_meetings;
     QList<SavedAccount> m_accounts;
     PendingStart m_lastStart;
+    // Whether the last start or link join carried a password: asked once more, it was wrong.
+    bool m_startHadPswd = false;
+    bool m_joinHadPswd = false;
 
     QTabWidget* m_tabs = nullptr;
     loginTableWidget* m_table = nullptr;
@@ -109,6 +115,7 @@ class LoginUI : public QWidget {
     QLabel* m_home2 = nullptr;
     QLabel* m_service = nullptr;
     QLabel* m_service2 = nullptr;
+    QLabel* m_pswdNote = nullptr;
     QLabel* m_publicity = nullptr;
     QLabel* m_publicity2 = nullptr;
 };

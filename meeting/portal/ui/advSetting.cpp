@@ -2,14 +2,19 @@
 
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/base/TcpConnector.h"
+#include "meeting/core/http/HttpLink.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/PortalAccounts.h"
+#include "meeting/portal/ProxyTest.h"
+#include "meeting/portal/ServerTrust.h"
+#include "meeting/portal/ui/DialogPlacement.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/FileHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,11 +93,34 @@ advSetting::advSetting(QWidget* parent)
     setRejectAcceptEnabled(true, true);
     initBaseSettings();
     initNetSettings();
+    // Where the fields lie, for support sessions and the scripts that drive a run. Each is
+    // placed through the dialog's own window: a page's widgets shown for the first time
+    // may not yet know where that window lies.
+    PlaceLogger* places = PlaceLogger::forPoints(this, "Advanced Settings", [this] {
+        QList<QPair<QString, QPoint>> points;
+        const QList<QPair<QString, QWidget*>> fields{
+            {"server", m_servers},  {"proxy type", m_type},
+            {"address", m_address}, {"port", m_port},
+            {"user", m_user},       {"password", m_password},
+            {"Proxy test", m_test}, {"OK", m_buttons->button(QDialogButtonBox::Ok)}};
+        for (const auto& field : fields) {
+            if (field.second && field.second->isVisible())
+                points.append(
+                    {field.first, mapToGlobal(field.second->mapTo(this, field.second->rect().center()))});
+        }
+        QTabBar* bar = m_tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            points.append(
+                {QStringLiteral("tab %1").arg(i), mapToGlobal(bar->mapTo(this, bar->tabRect(i).center()))});
+        return points;
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, places, [places] { places->update(); });
+    placeOverOwner(this);
 }
 
 advSetting::~advSetting()
 {
-    delete m_test_connector;
+    delete m_proxyTest;
 }
 
 void advSetting::buildForm(QWidget* content)
@@ -142,11 +171,12 @@ void advSetting::buildForm(QWidget* content)
     auto* serverGrid = new QGridLayout(serverGroup);
     m_servers = new QComboBox;
     m_servers->setObjectName("comboBox_Svrs");
-    m_servers->setFixedWidth(150);
+    // An address with its scheme and port fits whole.
+    m_servers->setMinimumWidth(300);
+    m_servers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_servers->setEditable(true);
     serverGrid->addWidget(formLabel(tr("   server:")), 0, 0);
     serverGrid->addWidget(m_servers, 0, 1);
-    serverGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     netLayout->addWidget(serverGroup);
     auto* protocolGroup = new QGroupBox(tr("Protocol type"));
     auto* protocolGrid = new QGridLayout(protocolGroup);
@@ -188,6 +218,9 @@ void advSetting::buildForm(QWidget* content)
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->setObjectName("btBox");
+    // Named here: the toolkit's own names stay English without its catalogue.
+    m_buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     layout->addWidget(m_buttons);
 }
 
@@ -282,37 +315,54 @@ bool advSetting::readProxyFromUi(ProxyConfig& cfg)
 
 void advSetting::slot_proxyTest()
 {
-    if (m_test_connector)
+    if (m_proxyTest)
         return;
     ProxyConfig cfg;
     if (!readProxyFromUi(cfg))
         return;
-    m_test_connector = new TcpConnector;
-    connect(m_test_connector, &TcpConnector::s_connectRslt, this, &advSetting::slot_connectRslt);
-    m_test_connector->connectTo(QString::fromLocal8Bit(cfg.host.c_str()),
-                                static_cast<uint16_t>(std::atoi(cfg.port.c_str())), 10000);
+    // The proxy is asked for a way to the server the dialog names.
+    QString target = chosenServers().section(';', 0, 0);
+    if (target.isEmpty())
+        target = OemInfo::instance().getUrl(1).section(';', 0, 0);
+    const HttpServerAddr addr = parseServerAddr(target);
+    m_proxyTest = new ProxyTest;
+    connect(m_proxyTest, &ProxyTest::s_finished, this, &advSetting::slot_connectRslt);
+    if (!m_proxyTest->start(cfg, addr.host, addr.port, 10000)) {
+        delete std::exchange(m_proxyTest, nullptr);
+        ZTMsgBox::information(this, tr("Test fails"), tr("The proxy port must be a number from 1 to 65535."),
+                              ZTMsgBox::Ok, 0, -1);
+        return;
+    }
     setEnabled(false);
     zlog::Main.detail("ProxyTest: type:%d, ip:%s, port:%s, usr:%s", cfg.type, cfg.host.c_str(),
                       cfg.port.c_str(), cfg.user.c_str());
 }
 
-void advSetting::slot_connectRslt(uint32_t errcode)
+void advSetting::slot_connectRslt(uint32_t error, int status)
 {
     setEnabled(true);
-    if (TcpConnector* finished = std::exchange(m_test_connector, nullptr)) {
-        // The connector waits for its own thread when destroyed: it goes on this thread,
-        // after the slot that delivered its answer.
-        QTimer::singleShot(0, this, [finished] { delete finished; });
+    if (ProxyTest* finished = std::exchange(m_proxyTest, nullptr)) {
+        // The test waits for its thread when destroyed: it goes after the slot that
+        // delivered its answer.
+        finished->deleteLater();
     }
-    if (errcode != 0) {
-        zlog::Main.detail("ProxyTest failed! (err:%d)", static_cast<int>(errcode));
-        ZTMsgBox::information(this, tr("Test fails"), tr("Unable to connect to the proxy server!"),
-                              ZTMsgBox::Ok, 0, -1);
-    } else {
+    if (error == 0 && status >= 200 && status < 300) {
         zlog::Main.detail("ProxyTest success!");
         ZTMsgBox::information(this, tr("The test is successful"),
                               tr("Successful communication with the proxy server!"), ZTMsgBox::Ok, 0, -1);
+        return;
     }
+    zlog::Main.detail("ProxyTest failed! (err:%d, status:%d)", static_cast<int>(error), status);
+    QString text;
+    if (status == 407)
+        text = tr("The proxy server requires authentication: check the user name and password.");
+    else if (status != 0)
+        text = tr("The proxy server refused the connection to the server (status %1).").arg(status);
+    else if (error == ERROR_WINHTTP_CANNOT_CONNECT || error == ERROR_WINHTTP_NAME_NOT_RESOLVED)
+        text = tr("Unable to connect to the proxy server!");
+    else
+        text = tr("No proxy server answered at this address and port.");
+    ZTMsgBox::information(this, tr("Test fails"), text, ZTMsgBox::Ok, 0, -1);
 }
 
 void advSetting::slot_bridgeTerminalClicked(bool checked)
@@ -324,15 +374,50 @@ void advSetting::slot_bridgeTerminalClicked(bool checked)
     }
 }
 
-void advSetting::saveNetSettings()
+QString advSetting::chosenServers() const
 {
-    QString servers = m_servers->currentText();
-    if (servers == m_defaultServer)
-        servers.clear();
+    const QString servers = m_servers->currentText().trimmed();
+    return servers == m_defaultServer ? QString() : servers;
+}
+
+bool advSetting::confirmServers(const QString& servers)
+{
+    const OemInfo& oem = OemInfo::instance();
+    QStringList editionHosts{oem.webHost()};
+    for (const QString& server : oem.getUrl(0).split(';', Qt::SkipEmptyParts))
+        editionHosts.append(parseServerAddr(server).host);
+    const QStringList untrusted =
+        portal::untrustedServers(servers, getExeDir() + "UserCfg.ini", editionHosts);
+    if (untrusted.isEmpty())
+        return true;
+    QString text = tr("Use %1 as your server? The program will log in to it and take meetings and program "
+                      "updates from it: it joins the servers this installation trusts.")
+                       .arg(untrusted.join(QLatin1String(", ")));
+    QStringList plain;
+    for (const QString& server : untrusted) {
+        if (portal::isPlainHttpToRemote(server))
+            plain.append(server);
+    }
+    if (!plain.isEmpty())
+        text += "\n\n" + tr("Warning: %1 will be reached over unencrypted http, so your password digest and "
+                            "the meeting keys can be read on the way. Write \"https://\" in front of a "
+                            "server that offers it.")
+                             .arg(plain.join(QLatin1String(", ")));
+    const int answer = ZTMsgBox::question(this, tr("Trust this server"), text, ZTMsgBox::Yes | ZTMsgBox::No,
+                                          ZTMsgBox::No, -1);
+    if (answer != ZTMsgBox::Yes)
+        return false;
+    if (!portal::trustServers(servers, getExeDir() + "UserCfg.ini")) {
+        ZTMsgBox::critical(this, tr("Err"), tr("The trusted servers cannot be saved."), ZTMsgBox::Ok, 0, -1);
+        return false;
+    }
+    zlog::Main.detail("servers trusted: %s", untrusted.join(';').toUtf8().constData());
+    return true;
+}
+
+void advSetting::saveNetSettings(const QString& servers, const ProxyConfig& cfg)
+{
     OemInfo::instance().setCfgServerList(servers);
-    ProxyConfig cfg;
-    if (!readProxyFromUi(cfg))
-        return;
     setProxyConfig(cfg);
     getAppDataSaveFile()->setInt(AppData::netProtocol, m_protocol->currentIndex());
     zlog::Main.detail("ProxyCfg: type:%d, ip:%s, port:%s, usr:%s", cfg.type, cfg.host.c_str(),
@@ -353,7 +438,15 @@ void advSetting::saveBaseSettings()
 
 void advSetting::slot_OnOk()
 {
-    saveNetSettings();
+    // Nothing is stored while a field is refused or a server is not confirmed: the
+    // dialog stays open with what the user typed.
+    ProxyConfig proxy;
+    if (!readProxyFromUi(proxy))
+        return;
+    const QString servers = chosenServers();
+    if (!servers.isEmpty() && !confirmServers(servers))
+        return;
+    saveNetSettings(servers, proxy);
     saveBaseSettings();
     emit s_netCfgChanged();
     emit s_baseSetChanged();

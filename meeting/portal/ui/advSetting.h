@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class TcpConnector;
+class ProxyTest;
 
 class netSetCombox : public QComboBox {
     Q_OBJECT
@@ -59,7 +59,7 @@ class advSetting : public QNoNCDialog {
     QGroupBox* bridgeGroup() const { return m_bridgeGroup; }
     QRadioButton* meetBridge() const { return m_meetBridge; }
     QRadioButton* monitorBridge() const { return m_monitorBridge; }
-    bool testRunning() const { return m_test_connector != nullptr; }
+    bool testRunning() const { return m_proxyTest != nullptr; }
 
     // The autostart entry starts the launcher of the program directory.
     static bool createAutoStartLink();
@@ -74,7 +74,8 @@ class advSetting : public QNoNCDialog {
     void slot_OnOk();
     void slot_typeChange();
     void slot_proxyTest();
-    void slot_connectRslt(uint32_t errcode);
+    // error 0: the proxy answered the tunnel request with status.
+    void slot_connectRslt(uint32_t error, int status);
     void slot_bridgeTerminalClicked(bool checked);
 
   private:
@@ -83,11 +84,16 @@ class advSetting : public QNoNCDialog {
     void initNetSettings();
     void showProxyConfig(const ProxyConfig& cfg);
     bool readProxyFromUi(ProxyConfig& cfg);
-    void saveNetSettings();
+    // The servers of the server box; empty for the default server.
+    QString chosenServers() const;
+    // Asks the user to trust the servers that are not trusted yet (and warns of plain
+    // http to another computer); false when the user declined.
+    bool confirmServers(const QString& servers);
+    void saveNetSettings(const QString& servers, const ProxyConfig& proxy);
     void saveBaseSettings();
 
     ProxyConfig m_stored;
-    TcpConnector* m_test_connector = nullptr;
+    ProxyTest* m_proxyTest = nullptr;
     QString m_defaultServer;
     QTabWidget* m_tabs = nullptr;
     netSetCombox* m_type = nullptr;

@@ -4,6 +4,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/PortalAccounts.h"
+#include "meeting/portal/ui/DialogPlacement.h"
 #include "meeting/portal/ui/LoginMainDlg.h"
 #include "meeting/portal/ui/loginOperCell.h"
 #include "meeting/widgets/StandardTitleBar.h"
@@ -62,9 +63,8 @@ labelTips* helpIcon(const QString& tip)
 void openCreationPage(int urlId)
 {
     LoginMainDlg* window = LoginMainDlg::instance();
-    // The portal knows no token: the account's digest travels in the address.
-    openUrlInBrowser(
-        portal::accountUrl(OemInfo::instance().getUrl(urlId), window->userName(), window->userPswd()));
+    // The portal knows no token: the account's digest is posted to it from a private page.
+    portal::openAccountPage(OemInfo::instance().getUrl(urlId), window->userName(), window->userPswd());
 }
 
 } // namespace
@@ -134,6 +134,7 @@ createNetMeet::createNetMeet(QWidget* parent)
     connect(m_pswdBox, &QCheckBox::stateChanged, this, &createNetMeet::slot_cbPswdStateChange);
     connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdRsp, this, &createNetMeet::slot_getPswdRsp);
     connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdFailed, this, &createNetMeet::slot_getPswdFailed);
+    placeOverOwner(this);
 }
 
 void createNetMeet::slot_getPswdRsp(const httpCmdMgr::meetPswdRsp& rsp, const QVariant&)
@@ -272,6 +273,7 @@ createPstnMeet::createPstnMeet(QWidget* parent)
     connect(m_start, &QToolButton::clicked, this, &createPstnMeet::slot_start);
     connect(m_cancel, &QToolButton::clicked, this, &createPstnMeet::slot_cancel);
     connect(m_link, &QLabel::linkActivated, this, &createPstnMeet::slot_linkClick);
+    placeOverOwner(this);
 }
 
 void createPstnMeet::slot_start()

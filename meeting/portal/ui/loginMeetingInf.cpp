@@ -10,6 +10,7 @@
 #include "meeting/portal/ui/LoginMainDlg.h"
 #include "meeting/portal/ui/createNetMeet.h"
 #include "meeting/portal/ui/loginTableWidget.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -64,10 +65,13 @@ loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
     topRow->setContentsMargins(0, 0, 0, 0);
     m_welcome = new QLabel(top);
     m_welcome->setObjectName("l_welcom");
-    m_welcome->setFixedHeight(30);
+    // A long greeting wraps beside the logout button instead of running under it.
+    m_welcome->setMinimumHeight(30);
+    m_welcome->setWordWrap(true);
+    m_welcome->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_welcome->setTextFormat(Qt::PlainText);
-    topRow->addWidget(m_welcome);
-    topRow->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    topRow->addWidget(m_welcome, 1);
+    topRow->addSpacing(12);
     m_logoff = new QPushButton(tr("logout"), top);
     m_logoff->setObjectName("btn_logoff");
     topRow->addWidget(m_logoff);
@@ -154,6 +158,15 @@ loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
     connect(cmd, &httpCmdMgr::s_startFailed, this, &loginMeetingInf::slot_startFailed);
     connect(cmd, &httpCmdMgr::s_startNeedPSWD, this, &loginMeetingInf::slot_startNeedPSWD);
     connect(&m_bridgeTimer, &QTimer::timeout, this, &loginMeetingInf::slot_time2HandShake);
+    // Where the rows' "Enter" links lie, for support sessions and the scripts that drive a run.
+    m_places = new PlaceLogger(this, "Meeting list", [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        for (int row = 0; row < m_table->rowCount(); ++row) {
+            if (auto* cell = qobject_cast<loginOperCell*>(m_table->cellWidget(row, 4)))
+                shown.append({QStringLiteral("Enter %1").arg(m_table->meetIdOfRow(row)), cell->linkLabel()});
+        }
+        return shown;
+    });
 }
 
 void loginMeetingInf::setBusy(bool busy)
@@ -177,8 +190,9 @@ void loginMeetingInf::slot_refresh()
 void loginMeetingInf::slot_goWebMeetMgr()
 {
     LoginMainDlg* window = LoginMainDlg::instance();
-    openUrlInBrowser(
-        portal::accountUrl(OemInfo::instance().getUrl(8), window->userName(), window->userPswd()));
+    if (!portal::openAccountPage(OemInfo::instance().getUrl(8), window->userName(), window->userPswd()))
+        zlog::MainLogin.detail("Open webSite %s fail.",
+                               OemInfo::instance().getUrl(8).toLocal8Bit().constData());
 }
 
 void loginMeetingInf::slot_setMeetList(const QList<httpCmdMgr::MeetInfo>& meetList)
@@ -189,6 +203,8 @@ void loginMeetingInf::slot_setMeetList(const QList<httpCmdMgr::MeetInfo>& meetLi
     }
     m_meetings = meetList;
     m_table->adjustColumnWidths();
+    if (m_places)
+        m_places->update();
 }
 
 const httpCmdMgr::MeetInfo* loginMeetingInf::findMeeting(int meetId) const
@@ -236,6 +252,7 @@ void loginMeetingInf::startMeeting(int meetId)
 void loginMeetingInf::sendStart(int meetId, const QString& meetPswd)
 {
     m_lastStartId = meetId;
+    m_startHadPswd = !meetPswd.isEmpty();
     LoginMainDlg* window = LoginMainDlg::instance();
     if (m_userStart)
         setBusy(true);
@@ -264,8 +281,11 @@ void loginMeetingInf::slot_startNeedPSWD(const QVariant&)
     if (m_lastStartId == 0)
         return;
     bool ok = false;
-    const QString text = ZTInputBox::getText(this, tr("Password"), tr("Please enter the password:"),
-                                             QLineEdit::Password, QString(), &ok);
+    const QString text =
+        ZTInputBox::getText(this, tr("Password"),
+                            m_startHadPswd ? tr("The password is incorrect. Please enter the password again:")
+                                           : tr("Please enter the password:"),
+                            QLineEdit::Password, QString(), &ok);
     if (!ok) {
         setBusy(false);
         m_userStart = false;

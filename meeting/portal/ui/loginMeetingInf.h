@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class PlaceLogger;
 class loginTableWidget;
 
 class loginMeetingInf : public QWidget {
@@ -80,4 +81,7 @@ class loginMeetingInf : public QWidget {
     QTimer m_bridgeTimer;
     int m_lastStartId = 0;
     bool m_userStart = false;
+    // Whether the last start carried a password: asked once more, it was wrong.
+    bool m_startHadPswd = false;
+    PlaceLogger* m_places = nullptr;
 };

@@ -10,9 +10,13 @@
 #include "meeting/portal/ui/languageSel.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/widgets/ZTMsgBox.h"
+#include "platform/IniFile.h"
+#include "support/AuthProxy.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,28 +49,114 @@ class AdvancedSettings : public ::testing::Test {
     QTemporaryDir config;
 };
 
+// What a box the dialog opens said, and the button that answered it.
+struct BoxAnswer {
+    QString text;
+    QWidget* parent = nullptr;
+    bool seen = false;
+};
+
+[[nodiscard]] std::unique_ptr<QTimer> answerNextBox(BoxAnswer& answer, int button)
+{
+    return onNextModal([&answer, button](QWidget* modal) {
+        answer.seen = true;
+        answer.parent = modal->parentWidget();
+        if (auto* box = qobject_cast<ZTMsgBox*>(modal)) {
+            answer.text = box->messageLabel()->text();
+            if (QAbstractButton* chosen = box->button(button)) {
+                chosen->click();
+                return;
+            }
+        }
+        modal->close();
+    });
+}
+
+QString trustedServers()
+{
+    return QString::fromStdString(platform::IniFile((sharedProgramDir() + "UserCfg.ini").toStdString())
+                                      .value("CFG", "TrustedServers")
+                                      .value_or(std::string()));
+}
+
 TEST_F(AdvancedSettings, ServerBoxStoresTheTypedListOrTheDefault)
 {
     {
         advSetting dialog(nullptr);
         QSignalSpy net(&dialog, &advSetting::s_netCfgChanged);
         QSignalSpy base(&dialog, &advSetting::s_baseSetChanged);
-        dialog.serverBox()->setEditText("http://a.example;http://b.example");
+        dialog.serverBox()->setEditText("http://a.example;https://b.example:8443");
+        BoxAnswer answer;
+        const auto watch = answerNextBox(answer, ZTMsgBox::Yes);
         dialog.slot_OnOk();
+        ASSERT_TRUE(answer.seen);
+        EXPECT_EQ(answer.parent, &dialog) << "the box opens over the dialog";
+        EXPECT_TRUE(answer.text.contains("http://a.example, https://b.example:8443"))
+            << answer.text.toStdString();
+        EXPECT_TRUE(answer.text.contains("Warning: http://a.example will be reached over unencrypted http"))
+            << "plain http to another computer is said before it is used";
+        EXPECT_FALSE(answer.text.contains("Warning: https://b.example"));
         EXPECT_EQ(net.count(), 1);
         EXPECT_EQ(base.count(), 1);
     }
-    EXPECT_EQ(getAppDataSaveFile()->getString(AppData::cfgMeetSvr), "http://a.example;http://b.example");
+    EXPECT_EQ(getAppDataSaveFile()->getString(AppData::cfgMeetSvr),
+              "http://a.example;https://b.example:8443");
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::useCfgMeetSvr, 0), 1);
     EXPECT_EQ(OemInfo::instance().currentServer(), "http://a.example");
+    EXPECT_EQ(trustedServers(), "http://a.example;b.example");
     {
+        // Trusted already: no question.
         advSetting dialog(nullptr);
         ASSERT_EQ(dialog.serverBox()->count(), 2);
         EXPECT_EQ(dialog.serverBox()->currentIndex(), 1);
+        QSignalSpy net(&dialog, &advSetting::s_netCfgChanged);
+        dialog.slot_OnOk();
+        EXPECT_EQ(net.count(), 1);
+    }
+    {
+        advSetting dialog(nullptr);
         dialog.serverBox()->setCurrentIndex(0);
         dialog.slot_OnOk();
     }
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::useCfgMeetSvr, 1), 0);
+}
+
+TEST_F(AdvancedSettings, DeclinedServerOrIncompleteProxyKeepsTheDialogOpen)
+{
+    const QString trustedBefore = trustedServers();
+    const struct {
+        const char* what;
+        const char* server;
+        int proxyKind;
+        int button;
+        const char* boxText;
+    } cases[] = {
+        {"a declined server", "http://evil.example:81", 0, ZTMsgBox::No,
+         "Use http://evil.example:81 as your server?"},
+        {"a proxy without address", "", 2, ZTMsgBox::Ok, "Please properly configured proxy information"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        advSetting dialog(nullptr);
+        dialog.show();
+        QSignalSpy net(&dialog, &advSetting::s_netCfgChanged);
+        if (*c.server)
+            dialog.serverBox()->setEditText(c.server);
+        dialog.proxyType()->setCurrentIndex(c.proxyKind);
+        dialog.trayBox()->setChecked(true);
+        BoxAnswer answer;
+        const auto watch = answerNextBox(answer, c.button);
+        dialog.slot_OnOk();
+        ASSERT_TRUE(answer.seen);
+        EXPECT_TRUE(answer.text.contains(c.boxText)) << answer.text.toStdString();
+        EXPECT_EQ(answer.parent, &dialog);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with what was typed";
+        EXPECT_EQ(net.count(), 0);
+        if (*c.server)
+            EXPECT_EQ(dialog.serverBox()->currentText(), c.server);
+        EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showMgrInSysTray, 0), 0) << "nothing was stored";
+        EXPECT_EQ(trustedServers(), trustedBefore);
+    }
 }
 
 TEST_F(AdvancedSettings, ProxyKindsShowStoredBrowserOrEmptyFields)
@@ -96,37 +187,82 @@ TEST_F(AdvancedSettings, ProxyKindsShowStoredBrowserOrEmptyFields)
     }
 }
 
-TEST_F(AdvancedSettings, ProxyTestAgainstOpenAndClosedPorts)
+// The test asks the proxy for a tunnel to the chosen server: only a proxy that grants
+// it passes, not any open port.
+TEST_F(AdvancedSettings, ProxyTestSpeaksToTheProxy)
 {
-    QTcpServer open;
-    ASSERT_TRUE(open.listen(QHostAddress::LocalHost));
+    AuthProxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning());
+    QTcpServer target;
+    ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
+    // An open port that answers like no proxy does.
+    QTcpServer notAProxy;
+    ASSERT_TRUE(notAProxy.listen(QHostAddress::LocalHost));
+    QObject::connect(&notAProxy, &QTcpServer::newConnection, [&notAProxy] {
+        while (QTcpSocket* socket = notAProxy.nextPendingConnection()) {
+            socket->write("SSH-2.0-OpenSSH_9.2\r\n");
+            socket->disconnectFromHost();
+        }
+    });
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
     const quint16 closedPort = closing.serverPort();
     closing.close();
     const struct {
         quint16 port;
-        const char* title;
-    } cases[] = {{open.serverPort(), "Successful communication with the proxy server!"},
-                 {closedPort, "Unable to connect to the proxy server!"}};
+        const char* user;
+        const char* password;
+        const char* text;
+    } cases[] = {
+        {static_cast<quint16>(proxy.port()), "alice", "s3cret",
+         "Successful communication with the proxy server!"},
+        {static_cast<quint16>(proxy.port()), "", "",
+         "The proxy server requires authentication: check the user name and password."},
+        {static_cast<quint16>(proxy.port()), "alice", "wrong",
+         "The proxy server requires authentication: check the user name and password."},
+        {notAProxy.serverPort(), "", "", "No proxy server answered at this address and port."},
+        {closedPort, "", "", "Unable to connect to the proxy server!"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         advSetting dialog(nullptr);
+        dialog.serverBox()->setEditText(QStringLiteral("http://127.0.0.1:%1").arg(target.serverPort()));
         dialog.proxyType()->setCurrentIndex(2);
         dialog.addressEdit()->setText("127.0.0.1");
         dialog.portEdit()->setText(QString::number(c.port));
-        QString title;
-        const auto watch = onNextModal([&title](QWidget* modal) {
-            if (auto* box = qobject_cast<ZTMsgBox*>(modal))
-                title = box->messageLabel()->text();
-            modal->close();
-        });
+        dialog.userEdit()->setText(c.user);
+        dialog.passwordEdit()->setText(c.password);
+        BoxAnswer answer;
+        const auto watch = answerNextBox(answer, ZTMsgBox::Ok);
         dialog.slot_proxyTest();
         EXPECT_FALSE(dialog.isEnabled());
-        ASSERT_TRUE(waitUntil([&] { return !title.isEmpty(); }, 30000, 10));
-        EXPECT_EQ(title, c.title);
+        ASSERT_TRUE(waitUntil([&] { return answer.seen; }, 30000, 10));
+        EXPECT_EQ(answer.text, c.text);
+        EXPECT_EQ(answer.parent, &dialog);
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_FALSE(dialog.testRunning());
     }
+    EXPECT_EQ(proxy.authorised(), 1);
+    // A tunnel the proxy granted reached the chosen server.
+    EXPECT_TRUE(waitUntil([&] { return target.hasPendingConnections(); }, 5000, 10));
+}
+
+TEST_F(AdvancedSettings, ClosingDuringTheProxyTestEndsIt)
+{
+    // A port that accepts and never answers: the probe would wait its ten seconds.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        advSetting dialog(nullptr);
+        dialog.proxyType()->setCurrentIndex(2);
+        dialog.addressEdit()->setText("127.0.0.1");
+        dialog.portEdit()->setText(QString::number(silent.serverPort()));
+        dialog.slot_proxyTest();
+        ASSERT_TRUE(dialog.testRunning());
+    }
+    EXPECT_LT(clock.elapsed(), 8000) << "the probe is cancelled, not waited out";
 }
 
 TEST_F(AdvancedSettings, BridgeBoxAndAutostartEntry)
@@ -145,7 +281,8 @@ TEST_F(AdvancedSettings, BridgeBoxAndAutostartEntry)
     }
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("Exec=\"" + MeetingApp::launcherPath().toUtf8() + "\"\n"));
+    EXPECT_TRUE(file.readAll().contains("Exec=\"" + MeetingApp::launcherPath().toUtf8() + "\" -loginui\n"))
+        << "the desktop session starts the login window";
     file.close();
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::isMeetingBridge, 0), 1);
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showMgrInSysTray, 0), 1);

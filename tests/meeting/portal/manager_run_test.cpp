@@ -148,14 +148,18 @@ TEST_F(ManagerRun, LogsInListsAndABridgeEntersTheInvitedMeeting)
     EXPECT_FALSE(log().contains(portal::passwordDigest("secret")));
 }
 
-TEST_F(ManagerRun, HostileBlobStartsNothing)
+TEST_F(ManagerRun, HostileBlobStartsNothingAndTheWindowStays)
 {
     writeSettings(true);
     scriptPortal("ztmt:QUJD \" -stop");
     QProcess* run = start({"-loginui"}, "xcb");
-    EXPECT_EQ(finish(run), 0);
-    EXPECT_TRUE(log().contains("run selected meeting failed!"));
+    ASSERT_TRUE(waitUntil([&] { return log().contains("run selected meeting failed!"); }, 60000, 20))
+        << log().toStdString();
+    // A bridge terminal says why in a pop-up and stays to enter the next meeting.
+    EXPECT_TRUE(waitUntil([] { return windowShown("management"); }, 30000, 50));
+    EXPECT_EQ(run->state(), QProcess::Running);
     EXPECT_TRUE(launched().isEmpty());
+    run->kill();
 }
 
 TEST_F(ManagerRun, SecondStartShowsTheHiddenWindow)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,10 +41,17 @@ TEST(PortalAccounts, LoginUsersParseAndFormat)
         {"a,d1;;b", {{"a", "d1"}, {"b", ""}}},
         {",d0;c,d2;", {{"c", "d2"}}},
         {"a,d1,extra;", {{"a", "d1"}}},
+        // Separators inside a name are escaped; a "%" that starts no escape stays.
+        {"a%2Cb,d1;c%3bd%25,;x%2,;", {{"a,b", "d1"}, {"c;d%", ""}, {"x%2", ""}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(portal::parseLoginUsers(c.stored), c.accounts) << c.stored;
     EXPECT_EQ(portal::formatLoginUsers({{"a", "d1"}, {"b", ""}}), "a,d1;b,;");
+    // A name with the list's separators comes back as it was, and no other account
+    // appears beside it.
+    const QList<SavedAccount> odd{{"smith, john;x", "d1"}, {"50%off", ""}, {"bob", "d2"}};
+    EXPECT_EQ(portal::formatLoginUsers(odd), "smith%2C john%3Bx,d1;50%25off,;bob,d2;");
+    EXPECT_EQ(portal::parseLoginUsers(portal::formatLoginUsers(odd)), odd);
 }
 
 TEST(PortalAccounts, RememberingPutsTheAccountFirstOnce)
@@ -89,16 +97,48 @@ TEST(PortalAccounts, BlobsAndAccountsAreHiddenOrEncoded)
 {
     EXPECT_EQ(portal::redactBlob("ztmt:QUJDRA=="), "ztmt:<redacted>");
     EXPECT_FALSE(portal::redactBlob("QUJDRA==").contains("QUJD"));
-    EXPECT_EQ(portal::accountUrl("http://p/account_management", "a b&c=d", "0123abcd"),
-              "http://p/account_management?name=a%20b%26c%3Dd&accesskey=0123abcd");
     EXPECT_EQ(portal::literalText("<b>x</b> & 'y'"), "<span>&lt;b&gt;x&lt;/b&gt; &amp; &#39;y&#39;</span>");
+}
+
+// The account page is posted from a private file: the digest is in no address, and the
+// page's values cannot break out of their attributes.
+TEST(PortalAccounts, AccountPageIsAPrivatePostForm)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray page =
+        portal::accountPostPage("http://p/account_management?x=1&y=\"2\"", "a\"b<c>'d", "0123abcd");
+    EXPECT_TRUE(page.contains(
+        "<form method=\"post\" action=\"http://p/account_management?x=1&amp;y=&quot;2&quot;\">"))
+        << page.constData();
+    EXPECT_TRUE(page.contains("name=\"name\" value=\"a&quot;b&lt;c&gt;&#39;d\""));
+    EXPECT_TRUE(page.contains("name=\"accesskey\" value=\"0123abcd\""));
+    EXPECT_FALSE(page.contains("accesskey=0123abcd"));
+
+    const QString path = portal::writePrivatePage(page);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.startsWith(runtime.path() + "/"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), page);
+    EXPECT_EQ(file.permissions() &
+                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions())
+        << "the page is the user's alone";
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    EXPECT_EQ(folder.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_NE(portal::writePrivatePage(page), path) << "each page is a new file";
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(PortalAccounts, AutostartEntryQuotesTheLauncher)
 {
     const QByteArray entry = portal::autostartEntry("Zentor", "/home/u/my \"prog\"/$x/zentor");
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(entry.contains("\nExec=\"/home/u/my \\\\\"prog\\\\\"/\\\\$x/zentor\"\n"))
+    EXPECT_TRUE(entry.contains("\nExec=\"/home/u/my \\\\\"prog\\\\\"/\\\\$x/zentor\" -loginui\n"))
         << entry.constData();
     EXPECT_TRUE(entry.contains("\nName=Zentor\n"));
     qputenv("XDG_CONFIG_HOME", "/tmp/cfg-x");

@@ -24,8 +24,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -317,17 +320,138 @@ TEST_F(PortalWindow, AutoLoginListsAndEnterStartsTheLauncherWithTheBlob)
     EXPECT_EQ(body["UserPswd"].toString(), portal::passwordDigest("secret"));
 }
 
-TEST_F(PortalWindow, HostileBlobStartsNothing)
+TEST_F(PortalWindow, HostileBlobShowsABoxAndKeepsTheWindow)
 {
     scriptLogin("Ann");
     stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJD \" -stop"})");
     loginMeetingInf* list = loginToList();
     ASSERT_TRUE(list);
+    QString shown;
+    const auto watch = onNextModal([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<ZTMsgBox*>(modal))
+            shown = box->messageLabel()->text();
+        modal->close();
+    });
     list->slot_lableClicked(1001, loginOperCell::Enter);
-    ASSERT_TRUE(waitUntil([&] { return !LoginMainDlg::instance()->isVisible(); }, 30000, 10))
-        << "without the tray the manager run ends after a start, failed or not";
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 30000, 10));
+    EXPECT_TRUE(shown.contains("it is not a valid Meeting link")) << shown.toStdString();
+    EXPECT_TRUE(LoginMainDlg::instance()->isVisible()) << "the user can try again";
+    EXPECT_EQ(LoginMainDlg::instance()->currentPage(), list);
+    EXPECT_TRUE(list->refreshButton()->isEnabled());
     EXPECT_TRUE(launched().isEmpty());
+}
+
+// A password the portal refuses is forgotten: the next start neither fills it in nor
+// logs in with it by itself.
+TEST_F(PortalWindow, RefusedPasswordIsForgotten)
+{
+    stub.script("/servlet/ClientLogin", 200, R"({"RspCode":3,"RspDesc":"bad password"})");
+    getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("old") + ";bob," +
+                                                             portal::passwordDigest("b") + ";");
+    QString shown;
+    const auto watch = onNextModal([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<ZTMsgBox*>(modal))
+            shown = box->messageLabel()->text();
+        modal->close();
+    });
+    LoginMainDlg* window = LoginMainDlg::instance();
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 30000, 10));
+    EXPECT_TRUE(shown.contains("The user password is incorrect"));
+    EXPECT_EQ(portal::parseLoginUsers(getAppDataSaveFile()->getWholeString(AppData::loginUsers)),
+              (QList<SavedAccount>{{"alice", ""}, {"bob", portal::passwordDigest("b")}}));
+
+    LoginUI next(true, nullptr);
+    QSignalSpy started(&next, &LoginUI::s_startLogin);
+    EXPECT_EQ(next.accountBox()->currentText(), "alice");
+    EXPECT_TRUE(next.passwordEdit()->text().isEmpty());
+    QTest::qWait(500);
+    EXPECT_EQ(started.count(), 0) << "no automatic login without a remembered password";
+    EXPECT_EQ(stub.requests("/servlet/ClientLogin").size(), 1);
+}
+
+// Asked a second time for the meeting's password, the user reads that the first was wrong.
+TEST_F(PortalWindow, SecondPasswordPromptSaysTheFirstWasWrong)
+{
+    scriptLogin("Ann");
+    PortalStub::Reply wrong;
+    wrong.body = R"({"RspCode":4})";
+    wrong.times = 1;
+    stub.script("/servlet/ClientStartMeet", wrong);
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJDRA=="})");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    QStringList prompts;
+    std::unique_ptr<QTimer> watch;
+    std::function<void()> answerNext = [&] {
+        watch = onNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<ZTInputBox*>(modal);
+            ASSERT_TRUE(box);
+            prompts.append(box->promptLabel()->text());
+            box->lineEdit()->setText(QString("try%1").arg(prompts.size()));
+            box->accept();
+            if (prompts.size() < 2)
+                QTimer::singleShot(0, [&] { answerNext(); });
+        });
+    };
+    answerNext();
+    list->slot_lableClicked(1002, loginOperCell::Enter);
+    ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_EQ(prompts[0], "Please enter the password:");
+    EXPECT_EQ(prompts[1], "The password is incorrect. Please enter the password again:");
+}
+
+TEST_F(PortalWindow, LinkJoinAsksAgainSayingThePasswordWasWrong)
+{
+    PortalStub::Reply need;
+    need.body = R"({"RspCode":4})";
+    need.times = 2;
+    stub.script("/servlet/joinconference", need);
+    getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
+    LoginUI page(false, nullptr);
+    page.linkEdit()->setText("http://portal/j/1");
+    page.nicknameEdit()->setText("Ann");
+    QStringList prompts;
+    std::unique_ptr<QTimer> watch;
+    std::function<void()> answerNext = [&] {
+        watch = onNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<ZTInputBox*>(modal);
+            ASSERT_TRUE(box);
+            prompts.append(box->promptLabel()->text());
+            if (prompts.size() == 1) {
+                box->lineEdit()->setText("wrong");
+                box->accept();
+                QTimer::singleShot(0, [&] { answerNext(); });
+            } else {
+                box->reject();
+            }
+        });
+    };
+    answerNext();
+    page.slot_UrlJoin();
+    ASSERT_TRUE(waitUntil([&] { return prompts.size() == 2 && page.table()->isEnabled(); }, 30000, 10));
+    EXPECT_EQ(prompts[0], "Please enter the password:");
+    EXPECT_EQ(prompts[1], "The password is incorrect. Please enter the password again:");
+    EXPECT_EQ(stub.requests("/servlet/joinconference").size(), 2);
+}
+
+TEST_F(PortalWindow, PasswordFieldSaysItsLimitAndEmptyHotlineHides)
+{
+    getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("x") + ";");
+    getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
+    LoginUI page(false, nullptr);
+    page.resize(500, 336);
+    page.show();
+    EXPECT_FALSE(page.passwordNote()->isVisible()) << "a remembered password's stand-in is no typed text";
+    page.passwordEdit()->setText(QString(15, 'p'));
+    EXPECT_FALSE(page.passwordNote()->isVisible());
+    page.passwordEdit()->clear();
+    QTest::keyClicks(page.passwordEdit(), QString(20, 'q'));
+    EXPECT_EQ(page.passwordEdit()->text().size(), 16);
+    EXPECT_TRUE(page.passwordNote()->isVisible());
+    EXPECT_EQ(page.passwordNote()->text(), "At most 16 characters");
+    EXPECT_FALSE(page.hotlineLabel()->isVisible()) << "no service number, no \"Hotline:\"";
 }
 
 TEST_F(PortalWindow, PasswordNeededResendsTheSameStartAndCancelFreesThePage)

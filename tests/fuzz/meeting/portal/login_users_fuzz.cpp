@@ -1,6 +1,7 @@
 // The remembered accounts come from a settings file and a meeting blob from the portal:
-// both are outside bytes. Input: any text. The account list must round-trip through its
-// own format, and a text may reach the launcher only as one well-formed argument.
+// both are outside bytes. Input: any text. The account list (separators inside names
+// escaped) must round-trip through its own format, and a text may reach the launcher
+// only as one well-formed argument.
 #include "meeting/portal/PortalAccounts.h"
 #include "platform/MeetingBlob.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const QList<SavedAccount> accounts = portal::parseLoginUsers(text);
     for (const SavedAccount& entry : accounts) {
-        if (entry.account.isEmpty() || entry.account.contains(';') || entry.account.contains(','))
+        if (entry.account.isEmpty())
             std::abort();
     }
     if (portal::parseLoginUsers(portal::formatLoginUsers(accounts)) != accounts)

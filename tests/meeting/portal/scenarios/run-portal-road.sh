@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# The road a newcomer takes: the launcher started without arguments under a window
+# manager opens the login window; its Advanced Settings get the local portal as the
+# server (the trust question answered yes) and a proxy that demands a login, with that
+# login; the user logs in, sees the meeting list and enters a meeting. The update run
+# then fetches the meeting's parameters from the chosen server through the proxy, and
+# the meeting run logs in to the local test servers. Screenshots of each step land in
+# the work folder's shots/.
+#
+#   tests/meeting/portal/scenarios/run-portal-road.sh [build dir]
+#   ZT_PORTAL_LANGUAGE=zh_CN shows the windows in simplified Chinese (default en_US).
+#   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
+# Exit code 0 when every check passed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../../.." && pwd)
+. "$repo/tests/peers/meeting-run.sh"
+language=${ZT_PORTAL_LANGUAGE:-en_US}
+scenario_begin "$repo" "${1:-}" "portal-road-$language"
+scenario_need xdotool import
+prog=$work/program
+wm_pid=
+proxy_pid=
+box_centre=
+
+cleanup() {
+  local run
+  run=$(pgrep -f -- "^$prog/ZENTORMeeting -ldtype=Parley.dll -start" | head -1)
+  if [ -n "$run" ]; then
+    (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1
+    for _ in $(seq 1 100); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$run" 2>/dev/null
+  fi
+  [ -f "$prog/run.pid" ] && kill "$(cat "$prog/run.pid")" 2>/dev/null
+  [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+}
+
+shot() { import -window root "$work/shots/$1.png" 2>/dev/null; }
+
+# The latest place the run's log gave for WHAT's NAME that lies inside one of the run's
+# visible windows: a place logged while the window manager was still placing a window
+# can lie outside it. Empty when none does.
+place_inside() { # what name
+  local pid x y w X Y WIDTH HEIGHT
+  pid=$(cat "$prog/run.pid")
+  while read -r x y; do
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+      if [ "$x" -ge "$X" ] && [ "$x" -lt $((X + WIDTH)) ] && [ "$y" -ge "$Y" ] && [ "$y" -lt $((Y + HEIGHT)) ]; then
+        echo "$x $y"
+        return 0
+      fi
+    done
+  done < <(grep -a "$1: \"$2\" at (" "$(meeting_run_log "$prog")" 2>/dev/null |
+    sed -E 's/.*at \(([0-9-]+), ([0-9-]+)\).*/\1 \2/' | tac)
+  return 1
+}
+
+# Clicks the place the run's log gave for WHAT's NAME. When none lies inside a window,
+# the windows are moved by a pixel: the moved window logs its places anew.
+click_place() { # what name
+  local p w pid X Y
+  pid=$(cat "$prog/run.pid")
+  for attempt in $(seq 1 60); do
+    p=$(place_inside "$1" "$2") && break
+    if [ $((attempt % 20)) = 0 ]; then
+      for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y)=')"
+        xdotool windowmove "$w" $((X + 1)) "$Y" 2>/dev/null
+      done
+    fi
+    sleep 0.1
+  done
+  [ -n "$p" ] || { fail "no place logged for $1 \"$2\""; return 1; }
+  # shellcheck disable=SC2086
+  meeting_run_click $p
+}
+
+# Replaces the text of the field at WHAT's NAME with TEXT.
+type_into() { # what name text
+  click_place "$1" "$2" || return 1
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 20 -- "$3"
+}
+
+# The run's visible windows, one id a line.
+run_windows() { xdotool search --all --onlyvisible --pid "$(cat "$prog/run.pid")" 2>/dev/null | sort; }
+
+# Waits for a window of the run that is not among BEFORE (a box), takes its screenshot as
+# NAME and answers it with KEYS until it is gone; 1 when none came or it stayed.
+answer_box() { # name before keys...
+  local name=$1 before=$2 box=
+  shift 2
+  for _ in $(seq 1 300); do
+    box=$(comm -13 <(echo "$before") <(run_windows) | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || return 1
+  sleep 0.3
+  shot "$name"
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$box" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  box_centre="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key "$@"
+    for _ in $(seq 1 50); do
+      run_windows | grep -qx "$box" || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+meeting_run_openbox "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
+peers_start "$repo" "$bin" "$work/peers" || exit 1
+portal_port=$(peers_env "$work/peers" PORTAL_PORT)
+
+# The proxy between the program and every web server, demanding a login.
+python3 "$repo/tests/peers/auth_proxy/auth_proxy.py" --user alice --password 's3cr3t' --log "$work/proxy.log" \
+  >"$work/proxy.out" 2>&1 &
+proxy_pid=$!
+scenario_logged "$work/proxy.out" '^PORT [0-9]+' 30 || { fail "the proxy did not start"; exit 1; }
+proxy_port=$(sed -n 's/^PORT //p' "$work/proxy.out")
+
+# An installation as a user has it: the launcher and libraries, the installed version's
+# description, no trusted server beyond the edition's own.
+mkdir -p "$prog"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+meeting_run_copy_files "$bin" "$prog"
+printf '[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
+  >"$prog/UpdateInfo.ini"
+# The stock router answers under its instance name; the installed version is the one the
+# meeting asks for, so the update run starts the meeting without downloading.
+printf '[CFG]\nrouterIdentity=Access/router\nOnlyStartMeet=1\n' >"$prog/TestCfg.ini"
+printf '[CFG]\nLanguage=%s\nmeetingmicsugg=1\n' "$language" >"$prog/UserCfg.ini"
+
+# The portal: the account's meeting list, the meeting's link, and the meeting's parameters
+# that the update run asks for.
+hexnick=$(printf 'Road user' | od -An -tx1 | tr -d ' \n')
+link="ztmt:$(printf -- '-WEBSVR=127.0.0.1:%s\n-MEET=4321;road-key\n-MEETTYPE=Meet\n-UPTP=0\n' "$portal_port" | base64 -w0)"
+params="-ACSSVR=$ACSSVR
+-MEET=4321;road-key
+-ACNT=77;1;road;$hexnick
+-DOMAIN=5
+-BZTYPE=0
+-MEETTYPE=Meet
+-SPVER=1.0.0.1
+-UPDSVR=$(peers_env "$work/peers" UPDSVR)
+"
+python3 - "$portal_port" "$link" "ztmt:$(printf '%s' "$params" | base64 -w0)" "$(date +%s)" <<'PY'
+import json, sys, urllib.request
+port, link, params, now = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+meeting = {"ID": 4321, "StartTime": now - 300, "NeedPswd": 0, "MeetStatus": 1, "Subject": "Road test",
+           "HostName": "Ann", "MemberCount": 2, "Size": 10}
+login = {"RspCode": 0, "AccountInfo": {"MemberID": 77, "MemberType": 1, "NickName": "Road user", "Role": 1},
+         "MeetList": [meeting]}
+for path, body in (("/servlet/ClientLogin", json.dumps(login)),
+                   ("/servlet/ClientStartMeet", json.dumps({"RspCode": 0, "ZTMTStr": link})),
+                   ("/servlet/getClientAccKey", params)):
+    rule = {"path": path, "status": 200, "body": body}
+    urllib.request.urlopen(urllib.request.Request("http://127.0.0.1:%s/__stub/script" % port,
+                                                  data=json.dumps(rule).encode(), method="POST")).read()
+PY
+
+echo "== the launcher started without arguments"
+export XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config ZENTOR_URL_OPENER=/bin/true
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+(cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ exec ./ZENTORMeeting) \
+  >"$work/manager.out" 2>&1 &
+echo $! >"$prog/run.pid"
+login_window=$(meeting_run_wait_window "$prog" "management|管理" 60) || { fail "no login window"; exit 1; }
+meeting_run_place_wait "$prog" "Login page" "Login" 30 >/dev/null
+shot 1-login
+
+echo "== Advanced Settings: the server and the proxy"
+click_place "Login page" "Advanced Settings"
+meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 30 >/dev/null || { fail "Advanced Settings did not open"; exit 1; }
+meeting_run_place_wait "$prog" "Advanced Settings" "tab 0" 30 >/dev/null
+shot 2-settings-management
+click_place "Advanced Settings" "tab 0"
+type_into "Advanced Settings" "server" "$PORTAL_URL"
+# The proxy kind: the list's third entry.
+click_place "Advanced Settings" "proxy type"
+xdotool key Down Down Return
+meeting_run_place_wait "$prog" "Advanced Settings" "address" 30 >/dev/null
+type_into "Advanced Settings" "address" "127.0.0.1"
+type_into "Advanced Settings" "port" "$proxy_port"
+type_into "Advanced Settings" "user" "alice"
+type_into "Advanced Settings" "password" "s3cr3t"
+shot 3-settings-network
+before=$(run_windows)
+click_place "Advanced Settings" "Proxy test"
+answer_box 4-proxy-test "$before" space || fail "the proxy test said nothing"
+# The box opens over the dialog that asked, not at the screen's corner.
+settings=$(meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 5)
+eval "$(xdotool getwindowgeometry --shell "$settings" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+read -r bx by <<<"$box_centre"
+[ "$bx" -ge "$X" ] && [ "$bx" -lt $((X + WIDTH)) ] && [ "$by" -ge "$Y" ] && [ "$by" -lt $((Y + HEIGHT)) ] ||
+  fail "the proxy test's box opened at ($bx, $by), outside the dialog ($X, $Y, ${WIDTH}x$HEIGHT)"
+grep -q "ProxyTest success!" "$(meeting_run_log "$prog")" || fail "the proxy test did not pass"
+before=$(run_windows)
+click_place "Advanced Settings" "OK"
+# The question that makes the chosen server a trusted one: "Yes" is left of "No", which
+# has the focus.
+answer_box 5-trust-question "$before" shift+Tab space || fail "no question before the server was trusted"
+meeting_run_wait_log "$prog" "servers trusted" 20 || fail "the server was not trusted"
+grep -q "^TrustedServers=http://127.0.0.1$" "$prog/UserCfg.ini" || fail "TrustedServers: $(grep Trusted "$prog/UserCfg.ini")"
+meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+
+echo "== the login and the meeting list"
+# A key that reached no field leaves one empty: the box that says so is answered and the
+# step is repeated.
+logged=0
+for _ in 1 2 3; do
+  type_into "Login page" "account" "alice"
+  type_into "Login page" "password" "secret"
+  shot 6-login-typed
+  before=$(run_windows)
+  click_place "Login page" "Login"
+  meeting_run_wait_log "$prog" "login success, meetListSize:1" 20 && { logged=1; break; }
+  answer_box 6-login-refused "$before" space
+done
+[ $logged = 1 ] || { fail "the portal login did not succeed"; exit 1; }
+meeting_run_place_wait "$prog" "Meeting list" "Enter 4321" 30 >/dev/null || { fail "no meeting in the list"; exit 1; }
+sleep 0.5
+shot 7-meeting-list
+
+echo "== entering the meeting"
+entered=0
+for _ in 1 2 3; do
+  click_place "Meeting list" "Enter 4321"
+  meeting_run_wait_log "$prog" "run selected meeting:" 10 && { entered=1; break; }
+done
+[ $entered = 1 ] || fail "the Enter link started nothing"
+if meeting_run_wait_log "$prog" "login success!" 120; then
+  sleep 2
+  shot 8-meeting
+else
+  shot 8-no-meeting
+  fail "the meeting run did not log in"
+  grep -E "untrusted|plain http|failed|Err" "$(meeting_run_log "$prog")" | tail -5 >&2
+fi
+
+echo "== what the proxy and the portal saw"
+authorised=$(grep -c '"auth": "ok"' "$work/proxy.log")
+echo "proxy: $authorised requests let through with the login, $(grep -c '"auth": "missing"' "$work/proxy.log") challenged"
+for path in /servlet/ClientLogin /servlet/ClientStartMeet /servlet/getClientAccKey; do
+  grep -q "\"auth\": \"ok\".*" "$work/proxy.log" && grep "$path" "$work/proxy.log" | grep -q '"auth": "ok"' ||
+    fail "$path did not go through the proxy with its login"
+done
+grep -qi "s3cr3t" "$prog"/log/* && fail "the proxy's password reached a log"
+
+meeting_run_crashed "$work" && rc=1
+exit $rc
