@@ -3,9 +3,8 @@
 // from the log it writes. The including target defines ZT_AUTH_PROXY_SCRIPT.
 #pragma once
 
-#include "support/WaitUntil.h"
+#include "support/PortLine.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,16 +20,7 @@ class AuthProxy {
         if (!user.isEmpty())
             args << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(10000))
-            return;
-        QByteArray line;
-        QDeadlineTimer deadline(10000);
-        while (!line.contains('\n') && !deadline.hasExpired()) {
-            m_process.waitForReadyRead(100);
-            line += m_process.readAllStandardOutput();
-        }
-        if (line.startsWith("PORT "))
-            m_port = line.mid(5).trimmed().toInt();
+        m_port = readPortLine(m_process);
     }
     ~AuthProxy()
     {

@@ -218,9 +218,6 @@ void advSetting::buildForm(QWidget* content)
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->setObjectName("btBox");
-    // Named here: the toolkit's own names stay English without its catalogue.
-    m_buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     layout->addWidget(m_buttons);
 }
 

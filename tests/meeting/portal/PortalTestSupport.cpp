@@ -1,4 +1,5 @@
 #include "PortalTestSupport.h"
+#include "support/PortLine.h"
 
 #include <curl/curl.h>
 
@@ -20,16 +21,7 @@ PortalStub::PortalStub(const QStringList& extraArguments)
     m_process.setArguments(QStringList{QStringLiteral(PORTAL_STUB_SCRIPT)} + extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
-    if (!m_process.waitForStarted(10000))
-        return;
-    QByteArray line;
-    QDeadlineTimer deadline(10000);
-    while (!line.contains('\n') && !deadline.hasExpired()) {
-        m_process.waitForReadyRead(100);
-        line += m_process.readAllStandardOutput();
-    }
-    if (line.startsWith("PORT "))
-        m_port = line.mid(5).trimmed().toInt();
+    m_port = readPortLine(m_process);
 }
 
 PortalStub::~PortalStub()

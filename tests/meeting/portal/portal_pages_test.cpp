@@ -146,6 +146,41 @@ TEST(BridgeTerminal, HandshakeOnTicksThatAreNoMultipleOfThree)
     EXPECT_EQ(sent, (QList<int>{1, 2, 4, 5}));
 }
 
+// Answers the next password prompts in turn, each with its text (a null text cancels it),
+// and keeps what each prompt asked.
+class PromptAnswers {
+  public:
+    explicit PromptAnswers(QStringList answers) : m_answers(std::move(answers)) { armNext(); }
+    QStringList prompts;
+
+  private:
+    void armNext()
+    {
+        if (prompts.size() >= m_answers.size())
+            return;
+        m_watch = onNextModal([this](QWidget* modal) {
+            auto* box = qobject_cast<ZTInputBox*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            const QString answer = m_answers.at(prompts.size());
+            prompts.append(box->promptLabel()->text());
+            if (answer.isNull()) {
+                box->reject();
+            } else {
+                box->lineEdit()->setText(answer);
+                box->accept();
+            }
+            QTimer::singleShot(0, &m_context, [this] { armNext(); });
+        });
+    }
+
+    QStringList m_answers;
+    QObject m_context;
+    std::unique_ptr<QTimer> m_watch;
+};
+
 class PortalWindow : public ::testing::Test {
   protected:
     void SetUp() override
@@ -381,25 +416,11 @@ TEST_F(PortalWindow, SecondPasswordPromptSaysTheFirstWasWrong)
     stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJDRA=="})");
     loginMeetingInf* list = loginToList();
     ASSERT_TRUE(list);
-    QStringList prompts;
-    std::unique_ptr<QTimer> watch;
-    std::function<void()> answerNext = [&] {
-        watch = onNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<ZTInputBox*>(modal);
-            ASSERT_TRUE(box);
-            prompts.append(box->promptLabel()->text());
-            box->lineEdit()->setText(QString("try%1").arg(prompts.size()));
-            box->accept();
-            if (prompts.size() < 2)
-                QTimer::singleShot(0, [&] { answerNext(); });
-        });
-    };
-    answerNext();
+    PromptAnswers answers({"try1", "try2"});
     list->slot_lableClicked(1002, loginOperCell::Enter);
     ASSERT_TRUE(waitUntil([&] { return launched().size() == 1; }, 30000, 10));
-    ASSERT_EQ(prompts.size(), 2);
-    EXPECT_EQ(prompts[0], "Please enter the password:");
-    EXPECT_EQ(prompts[1], "The password is incorrect. Please enter the password again:");
+    EXPECT_EQ(answers.prompts, (QStringList{"Please enter the password:",
+                                            "The password is incorrect. Please enter the password again:"}));
 }
 
 TEST_F(PortalWindow, LinkJoinAsksAgainSayingThePasswordWasWrong)
@@ -412,27 +433,12 @@ TEST_F(PortalWindow, LinkJoinAsksAgainSayingThePasswordWasWrong)
     LoginUI page(false, nullptr);
     page.linkEdit()->setText("http://portal/j/1");
     page.nicknameEdit()->setText("Ann");
-    QStringList prompts;
-    std::unique_ptr<QTimer> watch;
-    std::function<void()> answerNext = [&] {
-        watch = onNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<ZTInputBox*>(modal);
-            ASSERT_TRUE(box);
-            prompts.append(box->promptLabel()->text());
-            if (prompts.size() == 1) {
-                box->lineEdit()->setText("wrong");
-                box->accept();
-                QTimer::singleShot(0, [&] { answerNext(); });
-            } else {
-                box->reject();
-            }
-        });
-    };
-    answerNext();
+    PromptAnswers answers({"wrong", QString()});
     page.slot_UrlJoin();
-    ASSERT_TRUE(waitUntil([&] { return prompts.size() == 2 && page.table()->isEnabled(); }, 30000, 10));
-    EXPECT_EQ(prompts[0], "Please enter the password:");
-    EXPECT_EQ(prompts[1], "The password is incorrect. Please enter the password again:");
+    ASSERT_TRUE(
+        waitUntil([&] { return answers.prompts.size() == 2 && page.table()->isEnabled(); }, 30000, 10));
+    EXPECT_EQ(answers.prompts, (QStringList{"Please enter the password:",
+                                            "The password is incorrect. Please enter the password again:"}));
     EXPECT_EQ(stub.requests("/servlet/joinconference").size(), 2);
 }
 

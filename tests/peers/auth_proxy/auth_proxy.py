@@ -21,13 +21,17 @@ With --log FILE each request adds one JSON line to FILE: {"method", "target",
 import argparse
 import base64
 import json
+import os
 import select
 import socket
 import socketserver
 import sys
 import threading
 
-MAX_HEADER_BYTES = 64 * 1024
+# The servers' shared reading (tests/peers/http_reading.py).
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from http_reading import ReadingHandler  # noqa: E402
+
 MAX_BODY_BYTES = 16 * 1024 * 1024
 
 
@@ -54,30 +58,7 @@ def split_host_port(text, default_port):
     return host, int(port) if port else default_port
 
 
-class Connection(socketserver.BaseRequestHandler):
-    def setup(self):
-        self.buffer = b""
-
-    def read_until(self, marker):
-        while marker not in self.buffer:
-            if len(self.buffer) > MAX_HEADER_BYTES:
-                return None
-            data = self.request.recv(65536)
-            if not data:
-                return None
-            self.buffer += data
-        head, self.buffer = self.buffer.split(marker, 1)
-        return head
-
-    def read_exact(self, count):
-        while len(self.buffer) < count:
-            data = self.request.recv(65536)
-            if not data:
-                return None
-            self.buffer += data
-        data, self.buffer = self.buffer[:count], self.buffer[count:]
-        return data
-
+class Connection(ReadingHandler):
     def handle(self):
         try:
             while self.serve_one():

@@ -32,16 +32,20 @@ Recorded requests carry their query text as "query".
 import argparse
 import base64
 import json
+import os
 import socket
 import socketserver
 import sys
 import threading
 import time
 
+# The servers' shared reading (tests/peers/http_reading.py).
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from http_reading import ReadingHandler  # noqa: E402
+
 DEFAULT_BODY = '{"RspCode":0,"RspDesc":"success"}'
 DEFAULT_LOGIN_BODY = ('{"RspCode":0,"RspDesc":"success","AccountInfo":{"MemberID":1,"MemberType":1,'
                       '"NickName":"Test user","Role":1,"PhoneNumber":""},"MeetList":[]}')
-MAX_HEADER_BYTES = 64 * 1024
 MAX_BODY_BYTES = 16 * 1024 * 1024
 
 
@@ -88,30 +92,7 @@ class State:
 STATE = State()
 
 
-class Connection(socketserver.BaseRequestHandler):
-    def setup(self):
-        self.buffer = b""
-
-    def read_until(self, marker):
-        while marker not in self.buffer:
-            if len(self.buffer) > MAX_HEADER_BYTES:
-                return None
-            data = self.request.recv(65536)
-            if not data:
-                return None
-            self.buffer += data
-        head, self.buffer = self.buffer.split(marker, 1)
-        return head
-
-    def read_exact(self, count):
-        while len(self.buffer) < count:
-            data = self.request.recv(65536)
-            if not data:
-                return None
-            self.buffer += data
-        data, self.buffer = self.buffer[:count], self.buffer[count:]
-        return data
-
+class Connection(ReadingHandler):
     def read_chunked(self):
         body = b""
         while True:
