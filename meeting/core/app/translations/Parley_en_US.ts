@@ -3018,6 +3018,14 @@ You can restore one or all of the video when the network becomes better.</source
         <source>Show %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server&apos;s answer cannot start the %1: it is not a valid %1 link. Please tell the server&apos;s operator.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 cannot be started: the program %2 did not start (error %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoginUI</name>
@@ -3119,6 +3127,14 @@ You can restore one or all of the video when the network becomes better.</source
     </message>
     <message>
         <source>Nickname cannot be empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please enter the password again:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5761,6 +5777,38 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <source>Program auto-start configure failure!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The proxy port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy server requires authentication: check the user name and password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy server refused the connection to the server (status %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No proxy server answered at this address and port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use %1 as your server? The program will log in to it and take meetings and program updates from it: it joins the servers this installation trusts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning: %1 will be reached over unencrypted http, so your password digest and the meeting keys can be read on the way. Write &quot;https://&quot; in front of a server that offers it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The trusted servers cannot be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>allQuesUi</name>
@@ -6597,6 +6645,42 @@ if not checked, the participant can not speak untill the %1 approval</source>
         <source>Get %1 invitation information failed! (%2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The proxy %1 requires authentication. Enter its user name and password in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy requires authentication. Enter its user name and password in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy %1 cannot reach the server %2. Check the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name of the proxy %1 cannot be resolved. Check the proxy in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name of the server %1 cannot be resolved. Check the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The proxy %1 does not accept connections. Check the proxy in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 does not accept connections. Check the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer came through the proxy %1 in time. Check the proxy in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 did not answer in time. Check the network, and the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>linkInvite</name>
@@ -6793,6 +6877,10 @@ if not checked, the participant can not speak untill the %1 approval</source>
     </message>
     <message>
         <source>Err</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please enter the password again:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3028,6 +3028,14 @@ You can restore one or all of the video when the network becomes better.</source
         <source>Show %1</source>
         <translation>显示%1</translation>
     </message>
+    <message>
+        <source>The server&apos;s answer cannot start the %1: it is not a valid %1 link. Please tell the server&apos;s operator.</source>
+        <translation>服务器的应答无法启动%1：它不是有效的%1链接。请联系服务器管理员。</translation>
+    </message>
+    <message>
+        <source>The %1 cannot be started: the program %2 did not start (error %3).</source>
+        <translation>无法启动%1：程序 %2 未能启动（错误 %3）。</translation>
+    </message>
 </context>
 <context>
     <name>LoginUI</name>
@@ -3065,7 +3073,7 @@ You can restore one or all of the video when the network becomes better.</source
     </message>
     <message>
         <source>Link membership</source>
-        <translation>关联会员</translation>
+        <translation>链接入会</translation>
     </message>
     <message>
         <source>Sign up free</source>
@@ -3130,6 +3138,14 @@ You can restore one or all of the video when the network becomes better.</source
     <message>
         <source>Nickname cannot be empty.</source>
         <translation>昵称不能为空。</translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation>最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please enter the password again:</source>
+        <translation>密码不正确，请重新输入密码：</translation>
     </message>
 </context>
 <context>
@@ -5670,120 +5686,153 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
     <name>advSetting</name>
     <message>
         <source>Advanced Settings</source>
-        <translation type="unfinished">高级设置</translation>
+        <translation>高级设置</translation>
     </message>
     <message>
         <source>Use proxy server</source>
-        <translation type="unfinished"></translation>
+        <translation>使用代理服务器</translation>
     </message>
     <message>
         <source>Proxy test</source>
-        <translation type="unfinished"></translation>
+        <translation>测试代理</translation>
     </message>
     <message>
         <source>type:</source>
-        <translation type="unfinished"></translation>
+        <translation>类型：</translation>
     </message>
     <message>
         <source>address:</source>
-        <translation type="unfinished"></translation>
+        <translation>地址：</translation>
     </message>
     <message>
         <source>port:</source>
-        <translation type="unfinished"></translation>
+        <translation>端口：</translation>
     </message>
     <message>
         <source>User name:</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名：</translation>
     </message>
     <message>
         <source>password:</source>
-        <translation type="unfinished"></translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <source>Server Config</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器配置</translation>
     </message>
     <message>
         <source>   server:</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器：</translation>
     </message>
     <message>
         <source>Protocol type</source>
-        <translation type="unfinished"></translation>
+        <translation>协议类型</translation>
     </message>
     <message>
         <source>     type:</source>
-        <translation type="unfinished"></translation>
+        <translation>类型：</translation>
     </message>
     <message>
         <source>net setting</source>
-        <translation type="unfinished"></translation>
+        <translation>网络设置</translation>
     </message>
     <message>
         <source>Start this management with the system</source>
-        <translation type="unfinished"></translation>
+        <translation>开机时启动本管理程序</translation>
     </message>
     <message>
         <source>This is a bridge terminal</source>
-        <translation type="unfinished"></translation>
+        <translation>本机是桥接终端</translation>
     </message>
     <message>
         <source>Bridge type:</source>
-        <translation type="unfinished"></translation>
+        <translation>桥接类型：</translation>
     </message>
     <message>
         <source>Meeting bridge</source>
-        <translation type="unfinished"></translation>
+        <translation>会议桥接</translation>
     </message>
     <message>
         <source>Monitor bridge</source>
-        <translation type="unfinished"></translation>
+        <translation>监控桥接</translation>
     </message>
     <message>
         <source>Management setting</source>
-        <translation type="unfinished"></translation>
+        <translation>管理设置</translation>
     </message>
     <message>
         <source>Minimize this management to system tray.
 (Otherwise it will exit after entering a %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>将本管理程序最小化到系统托盘。
+（否则进入%1后将退出）</translation>
     </message>
     <message>
         <source>The default server</source>
-        <translation type="unfinished"></translation>
+        <translation>默认服务器</translation>
     </message>
     <message>
         <source>Err</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Please properly configured proxy information</source>
-        <translation type="unfinished"></translation>
+        <translation>请正确填写代理服务器信息。</translation>
     </message>
     <message>
         <source>Test fails</source>
-        <translation type="unfinished"></translation>
+        <translation>测试失败</translation>
     </message>
     <message>
         <source>Unable to connect to the proxy server!</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接到代理服务器！</translation>
     </message>
     <message>
         <source>The test is successful</source>
-        <translation type="unfinished"></translation>
+        <translation>测试成功</translation>
     </message>
     <message>
         <source>Successful communication with the proxy server!</source>
-        <translation type="unfinished"></translation>
+        <translation>与代理服务器通信成功！</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Program auto-start configure failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>设置开机自动启动失败！</translation>
+    </message>
+    <message>
+        <source>The proxy port must be a number from 1 to 65535.</source>
+        <translation>代理端口必须是 1 到 65535 之间的数字。</translation>
+    </message>
+    <message>
+        <source>The proxy server requires authentication: check the user name and password.</source>
+        <translation>代理服务器需要身份验证：请检查用户名和密码。</translation>
+    </message>
+    <message>
+        <source>The proxy server refused the connection to the server (status %1).</source>
+        <translation>代理服务器拒绝连接到服务器（状态码 %1）。</translation>
+    </message>
+    <message>
+        <source>No proxy server answered at this address and port.</source>
+        <translation>该地址和端口上没有代理服务器应答。</translation>
+    </message>
+    <message>
+        <source>Use %1 as your server? The program will log in to it and take meetings and program updates from it: it joins the servers this installation trusts.</source>
+        <translation>要使用 %1 作为您的服务器吗？程序将登录到该服务器，并从它获取会议和程序更新：它将加入本安装所信任的服务器。</translation>
+    </message>
+    <message>
+        <source>Warning: %1 will be reached over unencrypted http, so your password digest and the meeting keys can be read on the way. Write &quot;https://&quot; in front of a server that offers it.</source>
+        <translation>警告：将通过未加密的 http 访问 %1，您的密码摘要和会议密钥在传输途中可能被他人读取。如果服务器支持 https，请在服务器地址前加上“https://”。</translation>
+    </message>
+    <message>
+        <source>Trust this server</source>
+        <translation>信任此服务器</translation>
+    </message>
+    <message>
+        <source>The trusted servers cannot be saved.</source>
+        <translation>无法保存受信任的服务器。</translation>
     </message>
 </context>
 <context>
@@ -6286,135 +6335,140 @@ p, li { white-space: pre-wrap; }
     <name>createNetMeet</name>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>主题：</translation>
     </message>
     <message>
         <source>If use the password of the %1,
 not invited participants joining the %2 need password</source>
-        <translation type="unfinished"></translation>
+        <translation>如果使用%1密码，
+未受邀请的参会者加入%2时需要输入密码</translation>
     </message>
     <message>
         <source>The fixed %1 will not be ended automatically when there is no attendees,
 and the documents will be kept</source>
-        <translation type="unfinished"></translation>
+        <translation>固定%1在没有参会者时不会自动结束，
+其中的文档也会保留</translation>
     </message>
     <message>
         <source>More options(scheduled,invite,permissions...)</source>
-        <translation type="unfinished"></translation>
+        <translation>更多选项（预约、邀请、权限……）</translation>
     </message>
     <message>
         <source>start now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即开始</translation>
     </message>
     <message>
         <source>cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Create net %1</source>
-        <translation type="unfinished"></translation>
+        <translation>创建网络%1</translation>
     </message>
     <message>
         <source>%1&apos;s net %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1的网络%2</translation>
     </message>
     <message>
         <source>use %1 password</source>
-        <translation type="unfinished"></translation>
+        <translation>使用%1密码</translation>
     </message>
     <message>
         <source>Fixed %1</source>
-        <translation type="unfinished"></translation>
+        <translation>固定%1</translation>
     </message>
     <message>
         <source>Use the %1 password</source>
-        <translation type="unfinished"></translation>
+        <translation>使用%1密码</translation>
     </message>
     <message>
         <source>password:</source>
-        <translation type="unfinished"></translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>%1 subject can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1主题不能为空！</translation>
     </message>
     <message>
         <source>Create Net %1 failure(Reason: get %2 password failed)!</source>
-        <translation type="unfinished"></translation>
+        <translation>创建网络%1失败（原因：获取%2密码失败）！</translation>
     </message>
 </context>
 <context>
     <name>createPstnMeet</name>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>主题：</translation>
     </message>
     <message>
         <source>%1 telephone:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1电话：</translation>
     </message>
     <message>
         <source>SMS notification after call out failure</source>
-        <translation type="unfinished"></translation>
+        <translation>呼叫失败后发送短信通知</translation>
     </message>
     <message>
         <source>allow to speak  automatically when enter</source>
-        <translation type="unfinished"></translation>
+        <translation>进入后自动允许发言</translation>
     </message>
     <message>
         <source>accept speak apply automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>自动同意发言申请</translation>
     </message>
     <message>
         <source>If checked, the system will send a notification message when call failed, 
 tell the participant how to take the initiative to call access number to join the %1</source>
-        <translation type="unfinished"></translation>
+        <translation>勾选后，呼叫失败时系统将发送通知短信，
+告诉参会者如何主动拨打接入号码加入%1</translation>
     </message>
     <message>
         <source>If uncheck,all attendees will default in a state that can not speak, 
 input *6 can apply for speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>不勾选时，所有参会者默认不能发言，
+按 *6 可以申请发言</translation>
     </message>
     <message>
         <source>If checked,the participant press *6 can speak directly,
 if not checked, the participant can not speak untill the %1 approval</source>
-        <translation type="unfinished"></translation>
+        <translation>勾选后，参会者按 *6 即可直接发言；
+不勾选时，参会者须经%1批准才能发言</translation>
     </message>
     <message>
         <source>More options(scheduled,invite,permissions...)</source>
-        <translation type="unfinished"></translation>
+        <translation>更多选项（预约、邀请、权限……）</translation>
     </message>
     <message>
         <source>Start now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即开始</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Create pstn %1</source>
-        <translation type="unfinished"></translation>
+        <translation>创建电话%1</translation>
     </message>
     <message>
         <source>%1&apos;s telephone %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1的电话%2</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Meet subject can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>会议主题不能为空！</translation>
     </message>
     <message>
         <source>%1&apos;s telephone can not be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1电话不能为空！</translation>
     </message>
 </context>
 <context>
@@ -6499,131 +6553,167 @@ if not checked, the participant can not speak untill the %1 approval</source>
     <name>httpCmdMgr</name>
     <message>
         <source>Successful response</source>
-        <translation type="unfinished"></translation>
+        <translation>应答成功</translation>
     </message>
     <message>
         <source>The client version is no longer supported</source>
-        <translation type="unfinished"></translation>
+        <translation>此客户端版本已不再受支持</translation>
     </message>
     <message>
         <source>The account does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>账号不存在</translation>
     </message>
     <message>
         <source>The user password is incorrect</source>
-        <translation type="unfinished"></translation>
+        <translation>用户密码不正确</translation>
     </message>
     <message>
         <source>%1 password is incorrect</source>
-        <translation type="unfinished"></translation>
+        <translation>%1密码不正确</translation>
     </message>
     <message>
         <source>Unknow err</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误</translation>
     </message>
     <message>
         <source>%1 does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>%1不存在</translation>
     </message>
     <message>
         <source>Failed start %1 service</source>
-        <translation type="unfinished"></translation>
+        <translation>启动%1服务失败</translation>
     </message>
     <message>
         <source>Do not have permission to create %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>没有创建%1的权限！</translation>
     </message>
     <message>
         <source>Haven&apos;t top-up enterprise can not create fixed the %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>企业尚未充值，无法创建固定%1！</translation>
     </message>
     <message>
         <source>Exceed the amount of enterprise fixed %1, not allow to create again!</source>
-        <translation type="unfinished"></translation>
+        <translation>已超过企业固定%1的数量，不能再创建！</translation>
     </message>
     <message>
         <source>%1 link error!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1链接错误！</translation>
     </message>
     <message>
         <source>Nickname cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>昵称不能为空！</translation>
     </message>
     <message>
         <source>The failed attempt to join %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>加入%1失败！</translation>
     </message>
     <message>
         <source>The %1 did not start.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1尚未开始。</translation>
     </message>
     <message>
         <source>The %1 has ended.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1已结束。</translation>
     </message>
     <message>
         <source>Invalid %1 number.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1号无效。</translation>
     </message>
     <message>
         <source>This account can not be used in this product.</source>
-        <translation type="unfinished"></translation>
+        <translation>此账号不能在本产品中使用。</translation>
     </message>
     <message>
         <source>Only registered users can enter this %1, please log in first.</source>
-        <translation type="unfinished"></translation>
+        <translation>只有注册用户才能进入此%1，请先登录。</translation>
     </message>
     <message>
         <source>You did not have permission!</source>
-        <translation type="unfinished"></translation>
+        <translation>您没有权限！</translation>
     </message>
     <message>
         <source>Unknow error:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误：%1</translation>
     </message>
     <message>
         <source>err code:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>错误码：%1</translation>
     </message>
     <message>
         <source>Invalid response data</source>
-        <translation type="unfinished"></translation>
+        <translation>应答数据无效</translation>
     </message>
     <message>
         <source>Network is unavailable:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>网络不可用：%1</translation>
     </message>
     <message>
         <source>Login failed! (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>登录失败！（%1）</translation>
     </message>
     <message>
         <source>Get history %1 failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>获取历史%1失败！（%2）</translation>
     </message>
     <message>
         <source>Join the %1 failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>加入%1失败！（%2）</translation>
     </message>
     <message>
         <source>Enter %1 failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>进入%1失败！（%2）</translation>
     </message>
     <message>
         <source>Create net %1 failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>创建网络%1失败！（%2）</translation>
     </message>
     <message>
         <source>Create pstn %1 failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>创建电话%1失败！（%2）</translation>
     </message>
     <message>
         <source>Get %1 Pswd failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>获取%1密码失败！（%2）</translation>
     </message>
     <message>
         <source>Get %1 invitation information failed! (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>获取%1邀请信息失败！（%2）</translation>
+    </message>
+    <message>
+        <source>The proxy %1 requires authentication. Enter its user name and password in Advanced Settings.</source>
+        <translation>代理服务器 %1 需要身份验证。请在“高级设置”中填写它的用户名和密码。</translation>
+    </message>
+    <message>
+        <source>The proxy requires authentication. Enter its user name and password in Advanced Settings.</source>
+        <translation>代理服务器需要身份验证。请在“高级设置”中填写它的用户名和密码。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 cannot reach the server %2. Check the server in Advanced Settings.</source>
+        <translation>代理服务器 %1 无法连接到服务器 %2。请在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>The name of the proxy %1 cannot be resolved. Check the proxy in Advanced Settings.</source>
+        <translation>无法解析代理服务器 %1 的名称。请在“高级设置”中检查代理服务器。</translation>
+    </message>
+    <message>
+        <source>The name of the server %1 cannot be resolved. Check the server in Advanced Settings.</source>
+        <translation>无法解析服务器 %1 的名称。请在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 does not accept connections. Check the proxy in Advanced Settings.</source>
+        <translation>代理服务器 %1 不接受连接。请在“高级设置”中检查代理服务器。</translation>
+    </message>
+    <message>
+        <source>The server %1 does not accept connections. Check the server in Advanced Settings.</source>
+        <translation>服务器 %1 不接受连接。请在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>No answer came through the proxy %1 in time. Check the proxy in Advanced Settings.</source>
+        <translation>未能及时通过代理服务器 %1 收到应答。请在“高级设置”中检查代理服务器。</translation>
+    </message>
+    <message>
+        <source>The server %1 did not answer in time. Check the network, and the server in Advanced Settings.</source>
+        <translation>服务器 %1 未能及时应答。请检查网络，并在“高级设置”中检查服务器。</translation>
     </message>
 </context>
 <context>
@@ -6762,112 +6852,116 @@ if not checked, the participant can not speak untill the %1 approval</source>
     <name>logging</name>
     <message>
         <source>Ongoing authentication...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在验证身份……</translation>
     </message>
     <message>
         <source>cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>loginMeetingInf</name>
     <message>
         <source>%1 list</source>
-        <translation type="unfinished"></translation>
+        <translation>%1列表</translation>
     </message>
     <message>
         <source>logout</source>
-        <translation type="unfinished"></translation>
+        <translation>注销</translation>
     </message>
     <message>
         <source>Create net %1</source>
-        <translation type="unfinished"></translation>
+        <translation>创建网络%1</translation>
     </message>
     <message>
         <source>Create tel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>创建电话%1</translation>
     </message>
     <message>
         <source>Account management</source>
-        <translation type="unfinished"></translation>
+        <translation>账号管理</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished">刷新</translation>
+        <translation>刷新</translation>
     </message>
     <message>
         <source>, Zentor is the only one can communication smoothly in the chinese network environment, Welcome to use!</source>
-        <translation type="unfinished"></translation>
+        <translation>，Zentor 是在中国网络环境下唯一能够顺畅沟通的产品，欢迎使用！</translation>
     </message>
     <message>
         <source>%1, welcome to use %2!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，欢迎使用%2！</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished">密码</translation>
+        <translation>密码</translation>
     </message>
     <message>
         <source>Please enter the password:</source>
-        <translation type="unfinished">请输入密码：</translation>
+        <translation>请输入密码：</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Sorry, but you don&apos;t have the right to create a new %1!</source>
-        <translation type="unfinished"></translation>
+        <translation>抱歉，您没有创建新%1的权限！</translation>
     </message>
     <message>
         <source>Err</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The password is incorrect. Please enter the password again:</source>
+        <translation>密码不正确，请重新输入密码：</translation>
     </message>
 </context>
 <context>
     <name>loginOperCell</name>
     <message>
         <source>Enter</source>
-        <translation type="unfinished">Enter</translation>
+        <translation>进入</translation>
     </message>
 </context>
 <context>
     <name>loginTableWidget</name>
     <message>
         <source>Time</source>
-        <translation type="unfinished">时间</translation>
+        <translation>时间</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished">主题</translation>
+        <translation>主题</translation>
     </message>
     <message>
         <source>Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>规模</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished">操作</translation>
+        <translation>操作</translation>
     </message>
     <message>
         <source>Click to sort</source>
-        <translation type="unfinished">点击排序</translation>
+        <translation>点击排序</translation>
     </message>
     <message>
         <source>Unstart</source>
-        <translation type="unfinished"></translation>
+        <translation>未开始</translation>
     </message>
     <message>
         <source>Ended</source>
-        <translation type="unfinished"></translation>
+        <translation>已结束</translation>
     </message>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished">加载中...</translation>
+        <translation>正在加载……</translation>
     </message>
     <message>
         <source>Failed to load!</source>
-        <translation type="unfinished">加载失败！</translation>
+        <translation>加载失败！</translation>
     </message>
 </context>
 <context>
@@ -7365,15 +7459,15 @@ primary video</source>
     <name>netSetCombox</name>
     <message>
         <source>No proxy</source>
-        <translation type="unfinished"></translation>
+        <translation>不使用代理</translation>
     </message>
     <message>
         <source>Use browser setting</source>
-        <translation type="unfinished"></translation>
+        <translation>使用浏览器设置</translation>
     </message>
     <message>
         <source>http proxy</source>
-        <translation type="unfinished"></translation>
+        <translation>HTTP 代理</translation>
     </message>
 </context>
 <context>
@@ -7600,15 +7694,15 @@ primary video</source>
     <name>protocolSetCombox</name>
     <message>
         <source>Smart choice</source>
-        <translation type="unfinished"></translation>
+        <translation>智能选择</translation>
     </message>
     <message>
         <source>Udp type</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 方式</translation>
     </message>
     <message>
         <source>Tcp type</source>
-        <translation type="unfinished"></translation>
+        <translation>TCP 方式</translation>
     </message>
 </context>
 <context>
