@@ -539,6 +539,23 @@ function(zt_forbid_includes)
   endforeach()
 endfunction()
 
+# zt_check_meeting_floors() - the meeting library's floors run one way: the core
+# (meeting/core and the folders below it) stands below the shared widgets (meeting/widgets)
+# and neither links nor includes them; what the core needs of a window, the window's
+# factory hands it. Call it once every folder of ZT_SOURCE_FOLDERS is added.
+function(zt_check_meeting_floors)
+  set(core "")
+  foreach(folder IN LISTS ZT_SOURCE_FOLDERS)
+    if(folder MATCHES "^meeting/core(/|$)" AND EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      zt_folder_targets(${CMAKE_SOURCE_DIR}/${folder} targets)
+      list(APPEND core ${targets})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES core)
+  zt_forbid_links(TARGETS ${core} FORBIDDEN meeting_widgets)
+  zt_forbid_includes(FOLDER meeting/core FORBIDDEN meeting/widgets/)
+endfunction()
+
 # zt_folder_targets(<source folder> <out>) - the library and program targets defined in the
 # folder and the folders below it that it added.
 function(zt_folder_targets dir out)

@@ -1,6 +1,5 @@
 #include "meeting/core/app/BandwidthPrograms.h"
 
-#include "meeting/core/app/processDUI.h"
 #include "meeting/core/base/ModuleLog.h"
 
 #include <QCoreApplication>
@@ -148,11 +147,3 @@ bool endProgram(const BandwidthProgram& program, const std::function<QStringList
 }
 
 } // namespace bandwidth
-
-void checkBandwidthPrograms()
-{
-    const QList<BandwidthProgram> found = bandwidth::findPrograms(bandwidth::runningProcesses());
-    if (found.isEmpty())
-        return;
-    processDUI::instance(found, nullptr)->exec();
-}

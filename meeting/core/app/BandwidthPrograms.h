@@ -1,6 +1,6 @@
 // Programs that take the bandwidth a meeting needs (download tools, peer-to-peer video
 // players, network television): found among the running processes when the meeting
-// window starts, and offered to be ended.
+// window starts, and offered to be ended (the main window's checkBandwidthPrograms).
 #pragma once
 
 #include <QList>
@@ -42,6 +42,3 @@ bool endProgram(const BandwidthProgram& program,
                 const std::function<QStringList(uint32_t)>& namesOf = &namesOfProcess);
 
 } // namespace bandwidth
-
-// Looks for the programs and, when any runs, offers to end them in a modal dialog.
-void checkBandwidthPrograms();

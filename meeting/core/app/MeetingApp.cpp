@@ -6,7 +6,6 @@
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/app/PlaceholderRunWindow.h"
 #include "meeting/core/app/QMeetingApplication.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SysStateRestorer.h"
 #include "meeting/core/base/SystemInfo.h"
@@ -36,10 +35,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QResource>
-#include <QScreen>
 #include <QThread>
 #include <cerrno>
 #include <climits>
@@ -527,10 +524,6 @@ int MeetingApp::execMeeting()
     const MeetingRunProfile& profile = runProfile();
     QWidget* window = nullptr;
     MeetingRunWindowFactory mainWindowFactory = meetingRunWindowFactory();
-    // The right bar takes its width from the screen before the main window builds it.
-    if (!profile.createMeetingWindow && mainWindowFactory)
-        if (QScreen* primary = QGuiApplication::primaryScreen())
-            setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
     if (profile.createMeetingWindow) {
         window = profile.createMeetingWindow();
         serveInstanceMessages(window, RunTypeMeeting);

@@ -1,7 +1,6 @@
 #include "meeting/mainwindow/ui/DocsMgrWidget.h"
 
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -11,6 +10,7 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PlaceLogger.h"

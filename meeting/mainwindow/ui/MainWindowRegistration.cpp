@@ -1,7 +1,6 @@
 #include "meeting/mainwindow/ui/MainWindowRegistration.h"
 
 #include "meeting/core/app/MeetingRunWindow.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/modules/BgMusicDialog.h"
 #include "meeting/core/modules/ChatPageSource.h"
 #include "meeting/core/modules/ChatPanelSource.h"
@@ -12,17 +11,23 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/MainMenuForm.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/widgets/catchScreen/CCatchDialog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
 
 MeetingRunWindow* createMainWindow()
 {
+    // The right bar takes its width from the screen before the window builds it.
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
     return new meetingMainDlg(nullptr);
 }
 

@@ -4,7 +4,6 @@
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/app/MeetingApp.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ChatPageSource.h"
@@ -18,6 +17,7 @@
 #include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/widgets/settings/saveFileDlg.h"
 #include "platform/Process.h"
 

@@ -3,8 +3,6 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/BandwidthPrograms.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SecondTimers.h"
 #include "meeting/core/modules/CLoginMgr.h"
@@ -19,7 +17,9 @@
 #include "meeting/mainwindow/ui/DualDisplayMgr_impl.h"
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
+#include "meeting/mainwindow/ui/processDUI.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/StatusBar/StatusBar.h"
 #include "meeting/widgets/ZTMsgBox.h"

@@ -3,7 +3,6 @@
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
 
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/FileSharePageSource.h"
 #include "meeting/core/modules/KBoardUiControl.h"
@@ -14,6 +13,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/mainwindow/ui/ScreenShareUI.h"
 #include "meeting/mainwindow/ui/VideosTabPage.h"
 #include "meeting/widgets/CToolTip.h"

@@ -2,7 +2,6 @@
 
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/app/ModuleActionContext.h"
-#include "meeting/core/app/QFindDlg.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/modules/AudioMgr.h"
@@ -21,6 +20,7 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUiPeers.h"
+#include "meeting/members/ui/QFindDlg.h"
 #include "meeting/members/ui/VoiceProblemReport.h"
 #include "meeting/members/ui/applyDemoDlg.h"
 #include "meeting/members/ui/comboxModWidget.h"

@@ -1,6 +1,5 @@
 // The generated forms against their tables: every named widget with its class, parent,
 // limits, policy and source text, plus the behaviours the dialogs rely on.
-#include "meeting/core/app/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/forms/ui_FeedbackRes.h"
@@ -11,6 +10,7 @@
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
+#include "meeting/mainwindow/forms/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"

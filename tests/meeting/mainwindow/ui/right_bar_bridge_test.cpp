@@ -2,9 +2,9 @@
 // plain attendee away from the videos page, and closes while the host hides the bridge's
 // floating main video, as the main window asks on each bridge notice.
 #include "PageTestSupport.h"
-#include "meeting/core/app/RightBar.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 #include "support/FakeMeetingBridge.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // calls, the member search and the telephone-conference hint. The modules are fakes
 // registered in the module registry, as a run registers the real ones.
 #include "meeting/core/app/ActionMgr.h"
-#include "meeting/core/app/QFindDlg.h"
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CRollCallMgr.h"
 #include "meeting/core/modules/MediaMgr.h"
@@ -11,6 +10,7 @@
 #include "meeting/core/modules/RollCallDialogs.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/QFindDlg.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/QFindEdit.h"

@@ -2,7 +2,6 @@
 // PNGs, for looking at them:
 //   scripts/with-test-env.sh build/ci/bin/zt_form_gallery <folder>
 #include "meeting/core/app/AppFont.h"
-#include "meeting/core/app/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_AboutForm.h"
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/forms/ui_FeedbackRes.h"
@@ -13,6 +12,7 @@
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
+#include "meeting/mainwindow/forms/ui_processLst.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"

@@ -1,4 +1,4 @@
-#include "meeting/core/app/RightBar.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"

@@ -3,11 +3,7 @@
 
 #include "meeting/widgets/QNoNCDialog.h"
 
-#include <QAbstractButton>
-#include <QList>
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 
 class QFindEdit;
 
@@ -32,25 +28,4 @@ class QFindDlg : public QNoNCDialog {
   private:
     QFindEdit* m_edit;
     QMap<QString, short> m_members;
-};
-
-// Buttons of which exactly one is current.
-class QButtonGrpEx : public QObject {
-    Q_OBJECT
-  public:
-    explicit QButtonGrpEx(QObject* parent = nullptr) : QObject(parent) {}
-
-    void addButton(QAbstractButton* button);
-    void setCurrentButton(QAbstractButton* button, int changeType);
-    QAbstractButton* currentButton() const { return m_current; }
-
-  public slots:
-    void OnBtnClicked();
-
-  signals:
-    void s_curBtnChanged(QAbstractButton* pOld, QAbstractButton* pCur, int changeType);
-
-  private:
-    QList<QAbstractButton*> m_buttons;
-    QPointer<QAbstractButton> m_current;
 };

@@ -1,4 +1,4 @@
-#include "meeting/core/app/QFindDlg.h"
+#include "meeting/members/ui/QFindDlg.h"
 
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -75,35 +75,4 @@ void QFindDlg::findFinishedSlot(QString str)
         return;
     }
     m_edit->selectAll();
-}
-
-void QButtonGrpEx::addButton(QAbstractButton* button)
-{
-    if (!button || m_buttons.contains(button))
-        return;
-    m_buttons.append(button);
-    connect(button, &QAbstractButton::clicked, this, &QButtonGrpEx::OnBtnClicked);
-}
-
-void QButtonGrpEx::setCurrentButton(QAbstractButton* button, int changeType)
-{
-    if (button == m_current) {
-        if (button)
-            button->setChecked(true);
-        return;
-    }
-    QAbstractButton* old = m_current;
-    if (old)
-        old->setChecked(false);
-    m_current = button;
-    if (button)
-        button->setChecked(true);
-    emit s_curBtnChanged(old, button, changeType);
-}
-
-void QButtonGrpEx::OnBtnClicked()
-{
-    auto* button = qobject_cast<QAbstractButton*>(sender());
-    if (button && m_buttons.contains(button))
-        setCurrentButton(button, 0);
 }

@@ -1,13 +1,8 @@
-// The right bar's sections and visibility, the exclusive button group and the member
-// search's miss.
-#include "meeting/core/app/QFindDlg.h"
-#include "meeting/core/app/RightBar.h"
+// The right bar's sections and visibility.
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/widgets/QFindEdit.h"
+#include "meeting/mainwindow/ui/RightBar.h"
 
-#include <QSignalSpy>
 #include <QSplitter>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,39 +36,6 @@ TEST(RightBarVisibility, HidesWhenEveryItemFloats)
     bar.closeFloatingItems();
     EXPECT_EQ(bar.splitter()->count(), 4);
     EXPECT_EQ(bar.spacer()->objectName(), "RightBarSpcer");
-}
-
-TEST(ButtonGroupEx, OneCurrentButtonAndNoSignalForTheSameOne)
-{
-    QButtonGrpEx group;
-    QToolButton a, b;
-    a.setCheckable(true);
-    b.setCheckable(true);
-    group.addButton(&a);
-    group.addButton(&b);
-    QSignalSpy changed(&group, &QButtonGrpEx::s_curBtnChanged);
-    a.click();
-    b.click();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_FALSE(a.isChecked());
-    EXPECT_TRUE(b.isChecked());
-    b.click();
-    EXPECT_EQ(changed.count(), 2) << "the current button clicked again";
-    EXPECT_TRUE(b.isChecked());
-    QToolButton stranger;
-    QObject::connect(&stranger, &QToolButton::clicked, &group, &QButtonGrpEx::OnBtnClicked);
-    stranger.click();
-    EXPECT_EQ(group.currentButton(), &b);
-}
-
-TEST(MemberSearch, UnknownNicknameSelectsTheText)
-{
-    QFindDlg dlg(nullptr);
-    QSignalSpy found(&dlg, &QFindDlg::s_findtermID);
-    dlg.findEdit()->setText("Nobody");
-    dlg.findFinishedSlot("Nobody");
-    EXPECT_EQ(found.count(), 0);
-    EXPECT_EQ(dlg.findEdit()->selectedText(), "Nobody");
 }
 
 } // namespace

@@ -34,3 +34,6 @@ class processDUI : public QNoNCDialog {
 };
 
 Q_DECLARE_METATYPE(BandwidthProgram)
+
+// Looks for the programs and, when any runs, offers to end them in a modal dialog.
+void checkBandwidthPrograms();

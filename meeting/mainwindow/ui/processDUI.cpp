@@ -1,8 +1,8 @@
-#include "meeting/core/app/processDUI.h"
+#include "meeting/mainwindow/ui/processDUI.h"
 
-#include "meeting/core/app/ui_processLst.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/forms/ui_processLst.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -101,4 +101,12 @@ void processDUI::slot_process_exit()
                                            "processDection",
                                            "Close the following softs failed, please do it by yourself: \n") +
                                            failed);
+}
+
+void checkBandwidthPrograms()
+{
+    const QList<BandwidthProgram> found = bandwidth::findPrograms(bandwidth::runningProcesses());
+    if (found.isEmpty())
+        return;
+    processDUI::instance(found, nullptr)->exec();
 }
