@@ -300,6 +300,14 @@ int encodeH264(void* handle, int format, const uint8_t* src, int width, int heig
     if (e->next && src == e->next->data && format == AV_PIX_FMT_YUV420P) {
         // Filled in place by the caller: no copy.
         buffer = std::move(e->next);
+    } else if (format == AV_PIX_FMT_YUV420P) {
+        // Read where it is: libx264 copies the picture into a frame of its own within
+        // this call, after which libavcodec lets the reference go.
+        buffer.reset(av_buffer_create(
+            const_cast<uint8_t*>(src), static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, width, height)),
+            [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY));
+        if (!buffer)
+            return -1;
     } else {
         buffer = e->picture();
         if (!buffer || !fmtCov(format, src, AV_PIX_FMT_YUV420P, buffer->data, width, height, false))

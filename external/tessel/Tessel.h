@@ -82,6 +82,7 @@ TESSEL_API bool reconfigEncH264(void* handle, int width, int height, int threads
 // Encodes one picture of the encoder's size. *frameType on entry: 1 demands a key frame;
 // on return 1 when the packet is a key frame, else 0. Returns the bytes written to out,
 // 0 when the encoder gave no packet for this picture, < 0 on failure (-2: out too small).
+// A YUV420P picture is read in place during the call, others are converted first.
 TESSEL_API int encodeH264(void* handle, int format, const uint8_t* src, int width, int height, int* frameType,
                           uint8_t* out, int capacity);
 // The encoder's next input picture, for a caller that scales or converts into it: a buffer

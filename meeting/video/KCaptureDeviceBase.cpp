@@ -19,6 +19,7 @@ bool KCaptureDeviceBase::StartCap(const FrameInfo& format)
         return false;
     }
     m_current = format;
+    m_taken.reset();
     m_state = 1;
     m_checkCount = 0;
     m_checkTimer.start(kCheckIntervalMs);
@@ -88,11 +89,13 @@ int KCaptureDeviceBase::GetFrameDataNoDelay(int& format, QByteArray& data, QSize
     if (m_state != 3 || !m_current)
         return 0;
     const uint8_t* raw = nullptr;
-    int n = streamNewest(raw);
+    uint64_t serial = 0;
+    int n = streamNewest(raw, serial);
     if (n < 0) {
         zlog::Video.info("RestartMediaControl...");
         if (streamRestart()) {
             m_state = 1;
+            m_taken.reset();
             m_checkCount = 0;
             m_checkTimer.start(kCheckIntervalMs);
         } else {
@@ -102,6 +105,10 @@ int KCaptureDeviceBase::GetFrameDataNoDelay(int& format, QByteArray& data, QSize
     }
     if (n == 0 || !raw)
         return 0;
+    // A sample already made into a picture is no new picture: converting, scaling and
+    // denoising it again, and encoding it again, would cost as much as a new one.
+    if (m_taken == serial)
+        return 0;
     CapturePipeline::Switches sw;
     sw.deNoise = m_deNoise;
     sw.deinterlace = m_deinterlace;
@@ -109,5 +116,8 @@ int KCaptureDeviceBase::GetFrameDataNoDelay(int& format, QByteArray& data, QSize
     sw.flip = m_flipInvert;
     sw.scaleType = m_scaleType;
     sw.netSize = m_netSize;
-    return m_pipeline.process(*m_current, raw, n, sw, format, data, size);
+    const int made = m_pipeline.process(*m_current, raw, n, sw, format, data, size);
+    if (made > 0)
+        m_taken = serial;
+    return made;
 }

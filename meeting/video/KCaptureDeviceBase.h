@@ -45,8 +45,9 @@ class KCaptureDeviceBase : public KVideoInputDevice {
     // Whether a buffer has arrived (it becomes the newest one).
     virtual bool streamHasBuffer() = 0;
     // The newest raw sample: > 0 its byte count (raw points at it until the next
-    // call), 0 none yet, < 0 the stream failed.
-    virtual int streamNewest(const uint8_t*& raw) = 0;
+    // call) and serial a number that changes with every new sample, 0 none yet, < 0 the
+    // stream failed.
+    virtual int streamNewest(const uint8_t*& raw, uint64_t& serial) = 0;
     // Stream off and on again; false when it does not come back.
     virtual bool streamRestart() = 0;
     virtual void streamStop() = 0;
@@ -62,5 +63,7 @@ class KCaptureDeviceBase : public KVideoInputDevice {
     QTimer m_checkTimer;
     int m_checkCount = 0;
     int m_state = 0;
+    // The sample the last picture was made of: the same one is not made again.
+    std::optional<uint64_t> m_taken;
     std::optional<FrameInfo> m_current;
 };

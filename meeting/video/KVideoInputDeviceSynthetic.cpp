@@ -280,7 +280,7 @@ bool KVideoInputDeviceSynthetic::streamHasBuffer()
     return m_produced.load() > 0;
 }
 
-int KVideoInputDeviceSynthetic::streamNewest(const uint8_t*& raw)
+int KVideoInputDeviceSynthetic::streamNewest(const uint8_t*& raw, uint64_t& serial)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_failed)
@@ -289,6 +289,7 @@ int KVideoInputDeviceSynthetic::streamNewest(const uint8_t*& raw)
         return 0;
     // Loop pictures never change once made, so the reader may use them in place.
     raw = m_loop[m_newest].data();
+    serial = m_produced.load();
     return static_cast<int>(m_loop[m_newest].size());
 }
 

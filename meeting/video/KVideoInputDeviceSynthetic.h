@@ -45,7 +45,7 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
     bool streamRunning() override { return m_thread.joinable(); }
     bool streamRetry(QString& reason) override;
     bool streamHasBuffer() override;
-    int streamNewest(const uint8_t*& raw) override;
+    int streamNewest(const uint8_t*& raw, uint64_t& serial) override;
     bool streamRestart() override;
     void streamStop() override;
     QString streamDescription() override;

@@ -289,6 +289,7 @@ int KVideoInputDeviceV4l2::drain()
                 return -1;
         }
         m_held = static_cast<int>(b.index);
+        ++m_dequeued;
         m_buffers[b.index].used = b.bytesused <= m_buffers[b.index].length ? b.bytesused : 0;
         got = 1;
     }
@@ -300,7 +301,7 @@ bool KVideoInputDeviceV4l2::streamHasBuffer()
     return drain() > 0 || m_held >= 0;
 }
 
-int KVideoInputDeviceV4l2::streamNewest(const uint8_t*& raw)
+int KVideoInputDeviceV4l2::streamNewest(const uint8_t*& raw, uint64_t& serial)
 {
     if (drain() < 0)
         return -1;
@@ -308,6 +309,7 @@ int KVideoInputDeviceV4l2::streamNewest(const uint8_t*& raw)
         return 0;
     const Buffer& b = m_buffers[static_cast<size_t>(m_held)];
     raw = static_cast<const uint8_t*>(b.start);
+    serial = m_dequeued;
     return static_cast<int>(b.used);
 }
 

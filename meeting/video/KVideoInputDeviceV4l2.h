@@ -48,7 +48,7 @@ class KVideoInputDeviceV4l2 : public KCaptureDeviceBase {
     bool streamRunning() override { return m_streaming; }
     bool streamRetry(QString& reason) override;
     bool streamHasBuffer() override;
-    int streamNewest(const uint8_t*& raw) override;
+    int streamNewest(const uint8_t*& raw, uint64_t& serial) override;
     bool streamRestart() override;
     void streamStop() override;
     QString streamDescription() override;
@@ -72,7 +72,8 @@ class KVideoInputDeviceV4l2 : public KCaptureDeviceBase {
     QString m_id;
     std::vector<V4l2FormatDesc> m_raw;
     std::vector<Buffer> m_buffers;
-    int m_held = -1; // the newest buffer, kept out of the driver's queue
+    int m_held = -1;         // the newest buffer, kept out of the driver's queue
+    uint64_t m_dequeued = 0; // buffers taken from the driver so far
     bool m_streaming = false;
     int m_lastErrno = 0;
 };

@@ -218,8 +218,13 @@ TEST_F(V4l2Test, StartsAndDeliversTheNewestBuffer)
     fmtCov(AV_PIX_FMT_YUYV422, yuyv(640, 480, 4).data(), AV_PIX_FMT_YUV420P, expected.data(), 640, 480,
            false);
     EXPECT_EQ(0, std::memcmp(data.constData(), expected.data() + 60 * 640, 640 * 360));
-    // Nothing new: the same picture again, as a camera's current buffer.
+    // Nothing new: no picture, rather than the same one made (and sent) again; the next
+    // buffer is one.
+    EXPECT_EQ(dev->GetFrameDataNoDelay(format, data, size), 0);
+    ASSERT_TRUE(io.deliver(yuyv(640, 480, 7)));
     ASSERT_EQ(dev->GetFrameDataNoDelay(format, data, size), 1);
+    fmtCov(AV_PIX_FMT_YUYV422, yuyv(640, 480, 7).data(), AV_PIX_FMT_YUV420P, expected.data(), 640, 480,
+           false);
     EXPECT_EQ(0, std::memcmp(data.constData(), expected.data() + 60 * 640, 640 * 360));
 
     // A failing read restarts the stream: off, every buffer queued again, on.

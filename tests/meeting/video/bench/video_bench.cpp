@@ -354,13 +354,19 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     std::string chainLine, sourceLine, scaleFirstLine;
     std::vector<double> cameraSamples, ffmpegSourceSamples, frameSamples, denoiseFirstSamples;
     int sentInWindows = 0;
+    uint64_t bytesInWindows = 0;
     double measuredWall = 0;
+    // The encoder lowers its crf while the link keeps up (to the row's least): each ffmpeg
+    // run codes at the crf ours had at the end of the stretch before it.
+    int crf = q.crf;
+    std::vector<int> crfs;
     // Ours: the process's CPU over a stretch of sending, less the synthetic camera's own
     // thread. Theirs: the ffmpeg chain less its source alone.
     bench::Paired paired = bench::repeatPaired(
         repeats,
         [&] {
             const int sentBefore = port.sent;
+            const uint64_t bytesBefore = port.bytes;
             const double camBefore = bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName);
             const double cpuBefore = bench::processCpuSeconds();
             const double wallBefore = bench::wallSeconds();
@@ -370,6 +376,9 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
             const double cam =
                 bench::namedThreadsCpuSeconds(KVideoInputDeviceSynthetic::kThreadName) - camBefore;
             const int sent = port.sent - sentBefore;
+            bytesInWindows += port.bytes - bytesBefore;
+            crf = encoder.currentCrf();
+            crfs.push_back(crf);
             sentInWindows += sent;
             measuredWall += wall;
             cameraSamples.push_back(cam / wall);
@@ -378,12 +387,16 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
             return (cpu - cam) / wall;
         },
         [&] {
+            // Our camera path rests while ffmpeg runs, as ffmpeg rests while ours is counted.
+            emit task.s_setNetOut(false);
+            spin(0.2, nullptr);
             const double source =
-                ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, q.crf, sourceLine);
-            const double chain =
-                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, q.crf, chainLine);
+                ffmpegSeconds(false, seconds, fps, q.width, q.height, preset, crf, sourceLine);
+            const double chain = ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, chainLine);
             const double scaleFirst =
-                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, q.crf, scaleFirstLine, true);
+                ffmpegSeconds(true, seconds, fps, q.width, q.height, preset, crf, scaleFirstLine, true);
+            emit task.s_setNetOut(true);
+            spin(1.0, nullptr); // the pictures flow again before ours is counted
             if (source < 0 || chain < 0 || scaleFirst < 0)
                 return -1.0;
             ffmpegSourceSamples.push_back(source / seconds);
@@ -398,9 +411,13 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
 
     const bench::Stats ours = bench::summarize(paired.ours);
     const bench::Stats theirs = bench::summarize(paired.theirs);
-    std::printf("video_bench: synthetic 1280x720 camera at %d fps, denoise on, encoded %dx%d (%s, crf %d); "
-                "%d runs of %.0f s each side\n",
-                fps, q.width, q.height, preset.toUtf8().constData(), q.crf, repeats, seconds);
+    std::string crfText;
+    for (int c : crfs)
+        crfText += (crfText.empty() ? "" : ",") + std::to_string(c);
+    std::printf(
+        "video_bench: synthetic 1280x720 camera at %d fps, denoise on, encoded %dx%d (%s, crf %d at the "
+        "start, %s at the end of each run, ffmpeg at the same); %d runs of %.0f s each side\n",
+        fps, q.width, q.height, preset.toUtf8().constData(), q.crf, crfText.c_str(), repeats, seconds);
     std::printf("  ours (capture task scaling to the size sent, denoise, encoder, transport), without the "
                 "camera: %s\n",
                 bench::describe(ours, "cpu-s/s").c_str());
@@ -420,8 +437,8 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
                 "chain: %s\n",
                 bench::describe(denoisedFirst, "cpu-s/s").c_str(),
                 denoisedFirst.median > 0 ? ours.median / denoisedFirst.median : 0, chainLine.c_str());
-    std::printf("  sent %d packets (%d refused, %.0f kB/s); receiver: %s\n", port.sent.load(),
-                port.refused.load(), port.bytes.load() / 1024.0 / std::max(1.0, measuredWall),
+    std::printf("  sent %d packets (%d refused, %.0f kB/s while counted); receiver: %s\n", port.sent.load(),
+                port.refused.load(), bytesInWindows / 1024.0 / std::max(1.0, measuredWall),
                 received.empty() ? "no answer" : received.c_str());
 
     verdict.check(!paired.failed, "every ffmpeg run finished");
