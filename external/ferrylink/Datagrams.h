@@ -1,6 +1,11 @@
 // Datagrams handed to and taken from the kernel in batches (sendmmsg / recvmmsg): on a
 // busy link the per-call cost of the socket layer, not the bytes, is what limits the
-// packet rate. Not thread-safe: the owner serialises calls.
+// packet rate. Where the kernel offers it, a run of datagrams of one size to one place
+// also leaves as one segmented send (UDP GSO), and a socket whose reader asked for it
+// (enableUdpGro) takes a burst from one sender as one buffer (UDP GRO), which the reader
+// cuts into its datagrams again: the datagrams on the wire are the same, but the stack
+// handles a burst once instead of once per datagram. Not thread-safe: the owner
+// serialises calls.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +19,10 @@ namespace flk {
 constexpr size_t kDatagramBatch = 64;
 // Room per datagram; link packets never come near it.
 constexpr size_t kDatagramSlot = 2048;
+
+// Asks the kernel to hand bursts of datagrams from one sender to this UDP socket as one
+// buffer; false when it cannot (the socket then reads datagram by datagram, as before).
+bool enableUdpGro(int fd);
 
 class DatagramBatch {
   public:
@@ -33,11 +42,16 @@ class DatagramBatch {
     void clear() { m_count = 0; }
 
   private:
+    // Whether datagram j may follow datagram `first` in one segmented send.
+    bool joins(size_t first, size_t j) const;
+
     std::vector<uint8_t> m_data;
     std::vector<sockaddr_storage> m_to;
     std::vector<socklen_t> m_toLen;
     std::vector<size_t> m_size;
     size_t m_count = 0;
+    // Set once the kernel refused a segmented send: datagrams then go one by one.
+    bool m_noSegments = false;
 };
 
 class DatagramReader {
@@ -47,22 +61,35 @@ class DatagramReader {
     DatagramReader(const DatagramReader&) = delete;
     DatagramReader& operator=(const DatagramReader&) = delete;
 
-    // Takes what is waiting on non-blocking `fd`, at most kDatagramBatch datagrams;
-    // returns how many. Datagrams larger than a slot are left out.
+    // Takes what is waiting on non-blocking `fd` (at most one call's worth) and returns
+    // how many datagrams it held; a buffer the kernel joined counts as the datagrams it
+    // holds. Datagrams that did not fit are left out. 0 with error() set when the
+    // socket reported an error (ECONNREFUSED after an ICMP answer, say).
     size_t receive(int fd);
-    const uint8_t* data(size_t i) const { return m_data.data() + i * kDatagramSlot; }
+    // The errno of the last receive that failed for another reason than nothing
+    // waiting; 0 otherwise.
+    int error() const { return m_error; }
+    // Whether the last receive used every buffer it had: more may be waiting.
+    bool filled() const { return m_filled; }
+    const uint8_t* data(size_t i) const { return m_data.data() + m_offset[i]; }
     size_t size(size_t i) const { return m_size[i]; }
     // Where datagram `i` came from.
-    const sockaddr* from(size_t i) const { return reinterpret_cast<const sockaddr*>(&m_from[i]); }
-    socklen_t fromLen(size_t i) const { return m_fromLen[i]; }
+    const sockaddr* from(size_t i) const { return reinterpret_cast<const sockaddr*>(&m_from[m_source[i]]); }
+    socklen_t fromLen(size_t i) const { return m_fromLen[m_source[i]]; }
 
   private:
     std::vector<uint8_t> m_data;
     std::vector<sockaddr_storage> m_from;
     std::vector<socklen_t> m_fromLen;
-    std::vector<size_t> m_size;
     std::vector<mmsghdr> m_msgs;
     std::vector<iovec> m_iov;
+    std::vector<uint8_t> m_control;
+    // Per datagram: where it starts in m_data, its size, the buffer it came in.
+    std::vector<size_t> m_offset;
+    std::vector<size_t> m_size;
+    std::vector<size_t> m_source;
+    int m_error = 0;
+    bool m_filled = false;
 };
 
 } // namespace flk

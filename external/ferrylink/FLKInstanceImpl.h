@@ -276,7 +276,6 @@ class FLKInstance::Impl {
     std::vector<uint8_t> m_tcpWriteBuf;
     std::vector<uint8_t> m_tcpIn;
     std::array<uint8_t, 4096> m_tcpReadBuf{};
-    std::array<uint8_t, 65536> m_udpReadBuf{};
     flk::DatagramReader m_udpIn;
     // Outgoing datagrams wait here until the current event-loop turn ends (or the batch
     // fills), then go to the kernel in one call.

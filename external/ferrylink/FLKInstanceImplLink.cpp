@@ -1,6 +1,7 @@
 #include "FLKInstanceImplShared.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
@@ -109,6 +110,7 @@ void FLKInstance::Impl::connectUdp()
         return;
     }
     m_udp->non_blocking(true, ec);
+    flk::enableUdpGro(m_udp->native_handle());
     m_linkProtocol = FLK_DETECT_UDP;
     log(FLK_LOG_INFO, "flk.link",
         "connecting over UDP to " + m_remote.address().to_string() + ":" + std::to_string(m_remote.port()));
@@ -324,51 +326,66 @@ void FLKInstance::Impl::sendHello()
 void FLKInstance::Impl::startUdpRead()
 {
     uint64_t gen = m_generation;
-    m_udp->async_receive(boost::asio::buffer(m_udpReadBuf),
-                         [this, gen](boost::system::error_code ec, size_t n) {
-                             std::unique_lock<std::mutex> lock(m_mu);
-                             if (gen != m_generation || !m_udp)
-                                 return;
-                             Deferred deferred;
-                             if (ec == boost::asio::error::connection_refused) {
-                                 // Nobody listens for UDP there: with the automatic choice, TCP is next.
-                                 if (m_state == LinkState::Connecting && m_protocol == FLK_PROTO_AUTO) {
-                                     log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
-                                     m_udpOut.clear();
-                                     m_udp.reset();
-                                     m_tryTcp = true;
-                                     ++m_generation;
-                                     connectTcp();
-                                     refreshTick();
-                                     return;
-                                 }
-                                 startUdpRead();
-                                 return;
-                             }
-                             if (ec) {
-                                 if (ec != boost::asio::error::operation_aborted)
-                                     dropLink(m_state == LinkState::Up, deferred);
-                                 lock.unlock();
-                                 runDeferred(deferred);
-                                 return;
-                             }
-                             onPacket(m_udpReadBuf.data(), n, deferred);
-                             // Drain what else is waiting before acknowledging, so one ack covers a burst.
-                             for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
-                                 size_t got = m_udpIn.receive(m_udp->native_handle());
-                                 for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i)
-                                     onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
-                                 if (got < flk::kDatagramBatch)
-                                     break;
-                             }
-                             if (m_link && gen == m_generation)
-                                 m_link->flushAcks();
-                             if (m_udp && gen == m_generation)
-                                 startUdpRead();
-                             refreshTick();
-                             lock.unlock();
-                             runDeferred(deferred);
-                         });
+    // Woken when datagrams wait; the reader takes them in batches (and bursts the kernel
+    // joined as one buffer), so the first is not read apart from the rest.
+    m_udp->async_wait(udp::socket::wait_read, [this, gen](boost::system::error_code ec) {
+        std::unique_lock<std::mutex> lock(m_mu);
+        if (gen != m_generation || !m_udp)
+            return;
+        Deferred deferred;
+        // Nobody listens for UDP there: with the automatic choice, TCP is next; otherwise
+        // the link reads on (an ICMP answer may be stale).
+        auto refused = [&] {
+            if (m_state != LinkState::Connecting || m_protocol != FLK_PROTO_AUTO)
+                return false;
+            log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
+            m_udpOut.clear();
+            m_udp.reset();
+            m_tryTcp = true;
+            ++m_generation;
+            connectTcp();
+            refreshTick();
+            return true;
+        };
+        if (ec == boost::asio::error::connection_refused) {
+            if (!refused())
+                startUdpRead();
+            return;
+        }
+        if (ec) {
+            if (ec != boost::asio::error::operation_aborted)
+                dropLink(m_state == LinkState::Up, deferred);
+            lock.unlock();
+            runDeferred(deferred);
+            return;
+        }
+        // Drain what is waiting before acknowledging, so one ack covers a burst.
+        for (int round = 0; round < 4 && m_udp && gen == m_generation; ++round) {
+            const size_t got = m_udpIn.receive(m_udp->native_handle());
+            if (got == 0 && m_udpIn.error() == ECONNREFUSED) {
+                if (refused())
+                    return;
+                break;
+            }
+            if (got == 0 && m_udpIn.error() != 0) {
+                dropLink(m_state == LinkState::Up, deferred);
+                lock.unlock();
+                runDeferred(deferred);
+                return;
+            }
+            for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i)
+                onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+            if (!m_udpIn.filled())
+                break;
+        }
+        if (m_link && gen == m_generation)
+            m_link->flushAcks();
+        if (m_udp && gen == m_generation)
+            startUdpRead();
+        refreshTick();
+        lock.unlock();
+        runDeferred(deferred);
+    });
 }
 
 void FLKInstance::Impl::startTcpRead()

@@ -112,6 +112,7 @@ MediaRelay::MediaRelay(boost::asio::io_context& io, const Options& options)
         m_udp->set_option(boost::asio::socket_base::receive_buffer_size(4 << 20), ec);
         m_udp->set_option(boost::asio::socket_base::send_buffer_size(4 << 20), ec);
         m_udp->non_blocking(true, ec);
+        flk::enableUdpGro(m_udp->native_handle());
         startUdpRead();
     }
     m_control.open(tcp::v4());
@@ -137,6 +138,7 @@ void MediaRelay::openUdp()
     if (ec)
         return;
     u->non_blocking(true, ec);
+    flk::enableUdpGro(u->native_handle());
     m_udp = std::move(u);
     startUdpRead();
 }
@@ -156,29 +158,26 @@ bool MediaRelay::dropIncoming()
 
 void MediaRelay::startUdpRead()
 {
-    m_udp->async_receive_from(
-        boost::asio::buffer(m_udpBuf), m_udpFrom, [this](boost::system::error_code ec, size_t n) {
-            if (ec == boost::asio::error::operation_aborted || !m_udp)
-                return;
-            if (!ec) {
-                Peer from;
-                from.endpoint = m_udpFrom;
-                onPacket(from, m_udpBuf.data(), n);
-                for (int round = 0; round < 4 && m_udp; ++round) {
-                    size_t got = m_udpIn.receive(m_udp->native_handle());
-                    for (size_t i = 0; i < got && m_udp; ++i) {
-                        std::memcpy(from.endpoint.data(), m_udpIn.from(i), m_udpIn.fromLen(i));
-                        from.endpoint.resize(m_udpIn.fromLen(i));
-                        onPacket(from, m_udpIn.data(i), m_udpIn.size(i));
-                    }
-                    if (got < flk::kDatagramBatch)
-                        break;
-                }
+    // Woken when datagrams wait; the reader takes them in batches (and bursts the kernel
+    // joined as one buffer).
+    m_udp->async_wait(udp::socket::wait_read, [this](boost::system::error_code ec) {
+        if (ec == boost::asio::error::operation_aborted || !m_udp)
+            return;
+        Peer from;
+        for (int round = 0; round < 4 && m_udp; ++round) {
+            size_t got = m_udpIn.receive(m_udp->native_handle());
+            for (size_t i = 0; i < got && m_udp; ++i) {
+                std::memcpy(from.endpoint.data(), m_udpIn.from(i), m_udpIn.fromLen(i));
+                from.endpoint.resize(m_udpIn.fromLen(i));
+                onPacket(from, m_udpIn.data(i), m_udpIn.size(i));
             }
-            flushTouched();
-            if (m_udp)
-                startUdpRead();
-        });
+            if (!m_udpIn.filled())
+                break;
+        }
+        flushTouched();
+        if (m_udp)
+            startUdpRead();
+    });
 }
 
 void MediaRelay::flushTouched()

@@ -91,8 +91,6 @@ class MediaRelay {
     tcp::acceptor m_acceptor;
     tcp::acceptor m_control;
     boost::asio::steady_timer m_timer;
-    std::array<uint8_t, 65536> m_udpBuf{};
-    udp::endpoint m_udpFrom;
     flk::DatagramReader m_udpIn;
     // Outgoing datagrams of one event-loop turn, sent in one call at its end.
     flk::DatagramBatch m_udpOut;

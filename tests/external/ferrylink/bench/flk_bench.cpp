@@ -15,7 +15,7 @@
 // The relay runs in a process of its own and is not counted: it is a test server.
 //
 // The sender answers key-frame requests with its next frame, as an encoder would. The
-// run fails (exit status 1) when the relay path delivers under half of raw UDP's frames
+// run fails (exit status 1) when the relay path delivers under 0.7 of raw UDP's frames
 // per second, or loses, damages or reorders a frame the library accepted.
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
 #include "Ferrylink.h"
@@ -44,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kPacket = 1200;
 constexpr unsigned kStamp = 16; // sequence number and scheduled send time
 constexpr int kMeet = 4711;
-constexpr double kGoalRatio = 0.5;
+constexpr double kGoalRatio = 0.7;
 
 // The bytes after the stamp: a fixed pattern that starts at an offset the sequence
 // number picks, so that a frame swapped for another or damaged anywhere is noticed.
