@@ -11,9 +11,9 @@
 #include "meeting/mainwindow/forms/ui_ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+#include "meeting/mainwindow/ui/settings/systemSettingDlg.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "meeting/widgets/settings/systemSettingDlg.h"
 
 #include <QFrame>
 #include <QTimer>

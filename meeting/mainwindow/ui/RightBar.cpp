@@ -6,10 +6,10 @@
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/widgets/ImItem.h"
+#include "meeting/mainwindow/ui/ImItem.h"
+#include "meeting/mainwindow/ui/MainVideoItem.h"
+#include "meeting/mainwindow/ui/MemberItem.h"
 #include "meeting/widgets/KFloatBar.h"
-#include "meeting/widgets/MainVideoItem.h"
-#include "meeting/widgets/MemberItem.h"
 
 #include <QResizeEvent>
 #include <QSplitter>

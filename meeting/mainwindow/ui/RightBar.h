@@ -3,7 +3,7 @@
 // stacked sections, hides itself when nothing is docked and follows the business mode.
 #pragma once
 
-#include "meeting/widgets/RightBarItem.h"
+#include "meeting/mainwindow/ui/RightBarItem.h"
 
 #include <QFrame>
 #include <QMap>

@@ -31,15 +31,15 @@
 #include "meeting/mainwindow/ui/PanelTabPages.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/RightBar.h"
+#include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/about.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
+#include "meeting/mainwindow/ui/settings/systemSettingDlg.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/QFullScreen.h"
-#include "meeting/widgets/StatusBar/StatusBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "meeting/widgets/settings/systemSettingDlg.h"
 #include "platform/ShareMemory.h"
 
 #include <QAction>

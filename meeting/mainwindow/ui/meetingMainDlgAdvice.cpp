@@ -16,10 +16,10 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/settings/systemSettingDlg.h"
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "meeting/widgets/settings/systemSettingDlg.h"
 
 #include <ice/Control/Notice.h>
 

@@ -18,7 +18,7 @@
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/RightBar.h"
-#include "meeting/widgets/settings/saveFileDlg.h"
+#include "meeting/mainwindow/ui/settings/saveFileDlg.h"
 #include "platform/Process.h"
 
 #include <QApplication>

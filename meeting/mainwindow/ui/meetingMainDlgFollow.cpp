@@ -9,10 +9,10 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/PlaceholderPages.h"
 #include "meeting/mainwindow/ui/RightBar.h"
+#include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/KWidgetFlashCtrl.h"
 #include "meeting/widgets/PopupInfoControl.h"
-#include "meeting/widgets/StatusBar/StatusBar.h"
 
 #include <QTimer>
 #include <QToolButton>

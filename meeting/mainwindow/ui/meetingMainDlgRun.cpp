@@ -18,10 +18,10 @@
 #include "meeting/mainwindow/ui/ExitDlg.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/RightBar.h"
+#include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/processDUI.h"
 #include "meeting/widgets/KFloatBar.h"
-#include "meeting/widgets/StatusBar/StatusBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/members/ui/MemberUiPeers.h"
-#include "meeting/widgets/popMenuCtrl.h"
+#include "meeting/members/ui/popMenuCtrl.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

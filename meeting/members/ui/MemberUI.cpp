@@ -24,8 +24,8 @@
 #include "meeting/members/ui/VoiceProblemReport.h"
 #include "meeting/members/ui/applyDemoDlg.h"
 #include "meeting/members/ui/comboxModWidget.h"
+#include "meeting/members/ui/popMenuCtrl.h"
 #include "meeting/widgets/PopupInfoControl.h"
-#include "meeting/widgets/popMenuCtrl.h"
 #include "meeting/widgets/serverNotifyDlg.h"
 
 #include <QActionGroup>

@@ -20,13 +20,13 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/OptionCfgDlg.h"
+#include "meeting/members/ui/popMenuCtrl.h"
 #include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/members/ui/remoteSettingDlg.h"
 #include "meeting/members/ui/userStatusWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "meeting/widgets/popMenuCtrl.h"
 
 #include <QAction>
 #include <QCursor>

@@ -11,12 +11,12 @@
 #include "meeting/mainwindow/forms/ui_docsTabPage.h"
 #include "meeting/mainwindow/forms/ui_menuForm.h"
 #include "meeting/mainwindow/forms/ui_processLst.h"
+#include "meeting/mainwindow/forms/ui_sysSettingForm.h"
 #include "meeting/mainwindow/forms/ui_titlebar.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/portal/ui/ui_LoginDlg.h"
 #include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
-#include "meeting/widgets/ui_sysSettingForm.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The background music dialog against an audio module that records the music requests.
-#include "../../widgets/settings/SettingsFakes.h"
 #include "PageTestSupport.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
+#include "settings/SettingsFakes.h"
 
 #include <QCoreApplication>
 #include <QEvent>

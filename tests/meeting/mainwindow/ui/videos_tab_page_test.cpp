@@ -7,6 +7,7 @@
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/QFullScreen.h"
 #include "meeting/widgets/QNoNCDialog.h"
+#include "support/FakeSync.h"
 
 #include <QAction>
 #include <QMap>
@@ -21,27 +22,6 @@ class FakeVideoUi : public KVideoUiControl {
     QWidget* videoTabWidget() override { return content; }
     void setVideoTabFullScreen(bool full) override { fullScreenCalls << full; }
     QWidget* createVideoUI(int, QWidget*, short, signed char) override { return nullptr; }
-};
-
-class FakeSync : public SyncMgr {
-  public:
-    QList<bool> fullScreen;
-    int getModuleId() override { return 5; }
-    bool reInit(const Conference::LoginResponse&) override { return true; }
-    void lineOff(int) override {}
-    void unInit() override {}
-    bool isFreeMode() override { return false; }
-    void getCurrentTab(Conference::TabID&, Conference::TabID&) override {}
-    Conference::SYNCMODE getSyncMode() override { return Conference::SYNCMODE(); }
-    bool isCurrentFullScreen() override { return false; }
-    void setCurrentTab(const Conference::TabID&, const Conference::TabID&) override {}
-    void setCurrentFullScreen(bool full) override { fullScreen << full; }
-    void setCurrentSyncMode(Conference::SYNCMODE) override {}
-    Conference::TabID saveLastTabValue() override { return {}; }
-    Conference::TabID getFixedTabId(int kind) override
-    {
-        return {static_cast<short>(0xFFFF), static_cast<short>(kind)};
-    }
 };
 
 class FakeDual : public DualDisplayMgr {
@@ -59,6 +39,8 @@ class VideosTabPageTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        sync.freeMode = false;
+        sync.mode = Conference::SYNCMODE();
         KVideoUiControl::setInstance(&videoUi);
         DualDisplayMgr::setInstance(&dual);
         VideosTabPage::setServices({[this] { return &sync; }, [this] { return presenter; }});

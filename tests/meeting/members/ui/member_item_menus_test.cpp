@@ -4,7 +4,7 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUI.h"
-#include "meeting/widgets/popMenuCtrl.h"
+#include "meeting/members/ui/popMenuCtrl.h"
 
 #include "MemberUiFixture.h"
 #include "support/WaitUntil.h"

@@ -4,7 +4,7 @@
 
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/members/ui/remoteSettingDlg.h"
-#include "meeting/widgets/settings/SettingsFakes.h"
+#include "tests/meeting/mainwindow/ui/settings/SettingsFakes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,10 +13,10 @@
 #include "meeting/video/ui/KVideoUiController.h"
 #include "meeting/video/ui/kvideoui.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "meeting/widgets/settings/SettingsFakes.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
 #include "support/WaitUntil.h"
+#include "tests/meeting/mainwindow/ui/settings/SettingsFakes.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,12 +4,12 @@
 #include "VideoUiTestSupport.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/mainwindow/ui/MainVideoItem.h"
+#include "meeting/mainwindow/ui/RightBarItem.h"
 #include "meeting/video/ui/KMainVideo.h"
 #include "meeting/video/ui/KMainVideoSetDlg.h"
 #include "meeting/video/ui/KVideoThumbnail.h"
 #include "meeting/video/ui/videoUiBar.h"
-#include "meeting/widgets/MainVideoItem.h"
-#include "meeting/widgets/RightBarItem.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,23 +1,16 @@
 // Renders each shared widget to a PNG, as it appears on screen (window shapes applied,
 // pop-ups composed over the window they point at), so they can be looked at.
 //   zt_widget_gallery <output folder>     (under the test environment's X server)
-#include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/KFontColorBtn.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/QActionBtn.h"
 #include "meeting/widgets/QFindEdit.h"
-#include "meeting/widgets/QFloatVideoDlg.h"
 #include "meeting/widgets/QProgressLineEdit.h"
 #include "meeting/widgets/QTabItemBtn.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/StandardTitleBar.h"
-#include "meeting/widgets/StatusBar/StatusBar_Normal.h"
-#include "meeting/widgets/StatusBar/StatusBar_Teach1V1.h"
-#include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
-#include "meeting/widgets/StatusBar/SysInfoWidget.h"
-#include "meeting/widgets/StatusBar/UPingStatePage.h"
 #include "meeting/widgets/ZTInputBox.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "meeting/widgets/catchScreen/CCatchArea.h"
@@ -25,7 +18,7 @@
 #include "meeting/widgets/catchScreen/CCatchToolBar.h"
 #include "meeting/widgets/catchScreen/CCatchView.h"
 #include "meeting/widgets/catchScreen/CMousePointView.h"
-#include "meeting/widgets/takePicUI.h"
+#include "tests/support/WidgetShots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +40,9 @@
 
 namespace {
 
+using widgetshots::composed;
+using widgetshots::shaped;
+
 QString g_folder;
 
 void settle(int ms = 150)
@@ -56,36 +52,6 @@ void settle(int ms = 150)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-}
-
-// The widget as the screen shows it: its window shape cut out over a light backdrop.
-QImage shaped(QWidget* w)
-{
-    const QPixmap picture = w->grab();
-    QImage canvas(picture.size(), QImage::Format_ARGB32);
-    canvas.fill(QColor(236, 239, 243));
-    QPainter painter(&canvas);
-    if (!w->mask().isEmpty())
-        painter.setClipRegion(w->mask());
-    painter.drawPixmap(0, 0, picture);
-    return canvas;
-}
-
-// Several windows composed at their places on screen, inside the rectangle they span.
-QImage composed(const QList<QWidget*>& windows, int margin)
-{
-    QRect span;
-    for (QWidget* w : windows)
-        span |= w->frameGeometry();
-    span.adjust(-margin, -margin, margin, margin);
-    QImage canvas(span.size(), QImage::Format_ARGB32);
-    canvas.fill(QColor(236, 239, 243));
-    QPainter painter(&canvas);
-    for (QWidget* w : windows) {
-        const QImage image = w->mask().isEmpty() ? w->grab().toImage() : shaped(w);
-        painter.drawImage(w->frameGeometry().topLeft() - span.topLeft(), image);
-    }
-    return canvas;
 }
 
 void save(const QImage& image, const QString& name)
@@ -284,59 +250,6 @@ void controls()
     find->hidePopup();
 }
 
-void statusBars()
-{
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Meeting"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    auto* normal = new StatusBar_Normal(&window);
-    layout->addWidget(normal);
-    window.resize(900, 320);
-    window.move(300, 500);
-    window.show();
-    window.activateWindow();
-    settle(300);
-    SysInfoHistoryWighet history(&window);
-    normal->setHistory(&history);
-    normal->netStateSlot(7);
-    for (int i = 0; i < 3; ++i)
-        history.addMessage(QStringLiteral("Alice started the background music %1").arg(i + 1));
-    normal->showSysMsg(QStringLiteral("Bob joined the meeting"));
-    settle(1500);
-    save(window.grab().toImage(), QStringLiteral("statusbar_normal.png"));
-
-    UPingStatePage* page = normal->netPage();
-    for (int i = 0; i < 12; ++i) {
-        FlkInc::DelayInfo info;
-        info.time = uint32_t(1700000000 + i);
-        info.delay = int16_t(i % 4 == 3 ? -1 : 8 + i * 7);
-        page->slot_UpingRslt(info);
-    }
-    page->setLevel(6);
-    page->showPage();
-    settle(300);
-    save(composed({&window, page}, 6), QStringLiteral("network_popup.png"));
-    page->slot_Time2Hide();
-
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), normal->ticker()->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(normal->ticker(), &press);
-    settle(300);
-    save(composed({&window, &history}, 6), QStringLiteral("message_history.png"));
-    history.hide();
-
-    StatusBar_Teach1V1 classBar;
-    classBar.resize(1031, 70);
-    classBar.netStateSlot(10);
-    for (int i = 0; i < 3900; ++i)
-        classBar.updateTime();
-    classBar.show();
-    settle(300);
-    save(classBar.grab().toImage(), QStringLiteral("statusbar_class.png"));
-}
-
 void captureTool()
 {
     QWidget backdrop;
@@ -368,31 +281,6 @@ void captureTool()
     save(dialog.grab().toImage().copy(0, 0, 900, 520), QStringLiteral("capture_tool.png"));
 }
 
-void photoAndFloatingVideo()
-{
-    // Without the video windows the tiles are empty: the dialog's frame and buttons show.
-    takePicUI* photo = takePicUI::instance(nullptr);
-    photo->show();
-    settle(300);
-    save(photo->grab().toImage(), QStringLiteral("photo_dialog.png"));
-    photo->close();
-
-    UIBusinessMgr::instance().setSelfFlags(0);
-    UIBusinessMgr::instance().setBusinessType(1);
-    QFloatVideoDlg video(nullptr);
-    QWidget tile;
-    tile.setStyleSheet(QStringLiteral("background: #2b3a4a;"));
-    video.attachContent(&tile);
-    video.setVideoSize(QSize(288, 180));
-    video.show();
-    settle(200);
-    save(video.grab().toImage(), QStringLiteral("floating_video.png"));
-    video.dropDownButton()->click();
-    settle(200);
-    save(video.grab().toImage(), QStringLiteral("floating_video_folded.png"));
-    UIBusinessMgr::instance().setBusinessType(0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -404,8 +292,6 @@ int main(int argc, char** argv)
     tips();
     floatBar();
     controls();
-    statusBars();
     captureTool();
-    photoAndFloatingVideo();
     return 0;
 }
