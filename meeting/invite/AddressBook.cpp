@@ -1,19 +1,19 @@
 #include "meeting/invite/AddressBook.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SessionPeers.h"
-#include "meeting/core/settings/AppParameter.h"
 
 namespace {
 
 contactMgr::Query queryFromParameters()
 {
-    CAppParameter* parameters = getAppParameter();
+    const RunFacts facts = runFacts();
     contactMgr::Query query;
-    query.server = contactMgr::serverFromParameter(parameters->getPhoneBook());
-    query.meetId = parameters->getMeetID();
-    query.loginId = parameters->getLoginID();
-    query.account = parameters->getAccount();
+    query.server = contactMgr::serverFromParameter(facts.getPhoneBook());
+    query.meetId = facts.getMeetID();
+    query.loginId = facts.getLoginID();
+    query.account = facts.getAccount();
     return query;
 }
 

@@ -5,8 +5,6 @@
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
-#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginCallRsp.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginSteps.h"
@@ -70,7 +68,8 @@ void AccessConnectionRsp::refreshSessionExcb(const Ice::Exception& e)
     emit s_refreshSessionRsp(true);
 }
 
-AccessConnection::AccessConnection(std::function<int()> loginState) : m_loginState(std::move(loginState))
+AccessConnection::AccessConnection(std::function<int()> loginState, std::function<RunFacts()> facts)
+    : m_loginState(std::move(loginState)), m_facts(std::move(facts))
 {
     __setNoDelete(true);
     qRegisterMetaType<AccessDetectRslt>("AccessDetectRslt");
@@ -125,7 +124,7 @@ void AccessConnection::StartConnectAccess()
     connectTransport();
     zlog::Login.info("StartConnectAccess...");
     m_candidates.clear();
-    const QList<AccessServerEntry>& entries = getAppParameter()->getAccessSvrList();
+    const QList<AccessServerEntry> entries = m_facts().getAccessSvrList();
     if (entries.isEmpty()) {
         zlog::Login.error("get access failure!");
         emit s_ConnectAccessFailed(tr("No access server information"), "NoAccess");
@@ -162,7 +161,7 @@ void AccessConnection::StartConnectAccess(const AccessDetectRslt& access)
 void AccessConnection::makeCandidates(const AccessDetectRsltMap& value)
 {
     m_candidates.clear();
-    const QList<AccessServerEntry>& entries = getAppParameter()->getAccessSvrList();
+    const QList<AccessServerEntry> entries = m_facts().getAccessSvrList();
     for (const auto& [address, measure] : value) {
         auto entry = std::find_if(entries.begin(), entries.end(),
                                   [&host = address](const AccessServerEntry& e) { return e.host == host; });
@@ -210,10 +209,9 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
     const int state = m_loginState ? m_loginState() : CLoginMgr::LoginIdle;
     if (state == CLoginMgr::LoggedIn) {
         if (m_candidates.isEmpty()) {
-            QByteArray raw;
-            MeetParamList::instance().getValue("-ACSSVR", raw);
-            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)",
-                              getAppParameter()->getDomain(), raw.constData());
+            const RunFacts facts = m_facts();
+            zlog::Login.error("domain:%d, no access avalible, change failed! (%s)", facts.getDomain(),
+                              facts.getAccessSvrText().constData());
             return;
         }
         const AccessDetectRslt& best = m_candidates.front();
@@ -252,7 +250,7 @@ void AccessConnection::beginConnectAccess(bool probe)
     QList<AccessSvrAddr> list;
     for (int i = 0; i < m_candidates.size() && i < 3; ++i)
         list.append(m_candidates[i].addr());
-    m_connector.startConnect(list, probe ? AccessConnProbe : AccessConnMeeting);
+    m_connector.startConnect(list, probe ? AccessConnProbe : AccessConnMeeting, m_facts().getMeetID());
 }
 
 void AccessConnection::slot_connectSuccess(const AccessConnectionInfo& info)
@@ -314,11 +312,12 @@ void AccessConnection::connectToResm()
             publicIps += piece;
     }
     const std::string userId = getUsrID().toStdString();
-    m_accessM->begin_locate(
-        getAppParameter()->getDomain(), getAppParameter()->getMeetID(), results, publicIps, userId,
-        Resm::newCallback_AccessM_locate(IceUtil::Handle<AccessConnectionRsp>(&m_rsp),
-                                         &AccessConnectionRsp::locateRsp, &AccessConnectionRsp::locateExcb),
-        new BaseCallBackCookie(0, "AccessMLocate", m_generation));
+    const RunFacts facts = m_facts();
+    m_accessM->begin_locate(facts.getDomain(), facts.getMeetID(), results, publicIps, userId,
+                            Resm::newCallback_AccessM_locate(IceUtil::Handle<AccessConnectionRsp>(&m_rsp),
+                                                             &AccessConnectionRsp::locateRsp,
+                                                             &AccessConnectionRsp::locateExcb),
+                            new BaseCallBackCookie(0, "AccessMLocate", m_generation));
 }
 
 void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int generation)
@@ -327,7 +326,8 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
         zlog::Login.detail("AccessMLocateRsp of an abandoned connection dropped (%d)", no);
         return;
     }
-    const int domain = getAppParameter()->getDomain();
+    const RunFacts facts = m_facts();
+    const int domain = facts.getDomain();
     const int state = m_loginState ? m_loginState() : CLoginMgr::LoginIdle;
     if (no < 0) {
         zlog::Login.error("AccessMLocateRsp, no access server avalible! (%s)", errName.toUtf8().constData());
@@ -356,9 +356,8 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
     if (!connectionWanted())
         return;
     MediaAccessAddress address = mediaAddress(chosen, chosen.mediaPort);
-    loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(),
-                                      getUsrID().toLocal8Bit().toStdString());
-    loginenv::transport()->updateNickName(getAppParameter()->getNickName().toLocal8Bit().toStdString());
+    loginenv::transport()->initAccess(address, facts.getMeetID(), getUsrID().toLocal8Bit().toStdString());
+    loginenv::transport()->updateNickName(facts.getNickName().toLocal8Bit().toStdString());
     // Only the probe connection goes: the detection's Wi-Fi flag belongs to the login
     // request still to come.
     const bool wifi = m_isWifi;

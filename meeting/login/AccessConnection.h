@@ -4,6 +4,7 @@
 #pragma once
 
 #include "meeting/core/modules/BaseCallBackCookie.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/login/AccessConnector.h"
 #include "meeting/login/AccessTypes.h"
 
@@ -36,8 +37,9 @@ class AccessConnectionRsp : public QObject, public IceUtil::Shared {
 class AccessConnection : public QObject, public IceUtil::Shared {
     Q_OBJECT
   public:
-    // loginState reads the login module's state (a CLoginMgr::LoginState).
-    explicit AccessConnection(std::function<int()> loginState);
+    // loginState reads the login module's state (a CLoginMgr::LoginState), facts the
+    // run's facts the login module holds.
+    AccessConnection(std::function<int()> loginState, std::function<RunFacts()> facts);
     ~AccessConnection() override;
 
     void StartConnectAccess();
@@ -87,6 +89,7 @@ class AccessConnection : public QObject, public IceUtil::Shared {
     void connectToResm();
 
     std::function<int()> m_loginState;
+    std::function<RunFacts()> m_facts;
     AccessConnectionRsp m_rsp;
     QList<AccessDetectRslt> m_candidates;
     bool m_isWifi = false;

@@ -5,7 +5,6 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"
 
 void AccessConnecterRsp::createSessionRsp(const Glacier2::SessionPrx& session, const BaseCallBackCookiePtr&)
@@ -153,7 +152,7 @@ std::string AccessConnector::userName(int connType, int meetId)
     return (connType == AccessConnProbe ? "T" : "N") + std::to_string(meetId);
 }
 
-void AccessConnector::connectAccess(const AccessSvrAddr& entry, int connType)
+void AccessConnector::connectAccess(const AccessSvrAddr& entry, int connType, int meetId)
 {
     m_info.host = entry.host;
     m_info.mediaPort = entry.mediaPort;
@@ -165,7 +164,7 @@ void AccessConnector::connectAccess(const AccessSvrAddr& entry, int connType)
                              std::to_string(entry.routerPort);
     m_info.router = Glacier2::RouterPrx::uncheckedCast(
         loginenv::IceSeam::stringToProxy(text, false, loginenv::timings().proxyTimeoutMs));
-    const std::string user = userName(connType, getAppParameter()->getMeetID());
+    const std::string user = userName(connType, meetId);
     zlog::Login.info("connect to access %d(%s)...", entry.id, user.c_str());
     if (!m_info.router) {
         // A malformed entry cannot be tried: report it as a failed attempt.
@@ -247,11 +246,12 @@ MutiAccessConnector::~MutiAccessConnector()
     stopCurrent();
 }
 
-void MutiAccessConnector::startConnect(const QList<AccessSvrAddr>& list, int connType)
+void MutiAccessConnector::startConnect(const QList<AccessSvrAddr>& list, int connType, int meetId)
 {
     stopCurrent();
     m_remaining = list;
     m_connType = connType;
+    m_meetId = meetId;
     tryNext();
 }
 
@@ -273,7 +273,7 @@ void MutiAccessConnector::tryNext()
     connect(m_current, &AccessConnector::s_connectSuccess, this, &MutiAccessConnector::slot_connectSuccess);
     m_timer.start(loginenv::timings().connectAttemptMs);
     const AccessSvrAddr next = m_remaining.takeFirst();
-    m_current->connectAccess(next, m_connType);
+    m_current->connectAccess(next, m_connType, m_meetId);
 }
 
 void MutiAccessConnector::stopCurrent()

@@ -76,7 +76,7 @@ class AccessConnector : public QObject {
     // Releasing an unfinished attempt destroys what it has built.
     ~AccessConnector() override;
 
-    void connectAccess(const AccessSvrAddr& entry, int connType);
+    void connectAccess(const AccessSvrAddr& entry, int connType, int meetId);
     // Ends the attempt at once: what it has built is destroyed now, not when the connector
     // is deleted, and an answer still on its way is dropped. The next attempt may start
     // right after it: the router connection and the "CallbackAdapter" name are free.
@@ -111,8 +111,8 @@ class MutiAccessConnector : public QObject {
     MutiAccessConnector();
     ~MutiAccessConnector() override;
 
-    // Replaces any walk under way.
-    void startConnect(const QList<AccessSvrAddr>& list, int connType);
+    // Replaces any walk under way; the sessions' user names carry meetId.
+    void startConnect(const QList<AccessSvrAddr>& list, int connType, int meetId);
     // Ends the attempt under way and forgets the remaining candidates.
     void stopWalk();
     bool isWalking() const { return m_current != nullptr; }
@@ -131,6 +131,7 @@ class MutiAccessConnector : public QObject {
     void stopCurrent();
 
     int m_connType = AccessConnProbe;
+    int m_meetId = 0;
     QList<AccessSvrAddr> m_remaining;
     QTimer m_timer;
     AccessConnector* m_current = nullptr;

@@ -4,7 +4,6 @@
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginSteps.h"
@@ -46,7 +45,7 @@ Ice::ObjectPrx LoginCore::getModuleProxy(int type)
 
 int LoginCore::getMeetID()
 {
-    return getAppParameter()->getMeetID();
+    return runFacts().getMeetID();
 }
 
 int LoginCore::getSvrTime()
@@ -184,13 +183,13 @@ void LoginCore::StartCtrlLogin()
 
 Conference::LoginRequest LoginCore::makeRequest()
 {
-    CAppParameter* params = getAppParameter();
+    const RunFacts facts = runFacts();
     LastLoginInfo last;
-    getLastLoginInfo(last);
+    getLastLoginInfo(facts, last);
 
     Conference::LoginRequest req;
-    req.meetID = params->getMeetID();
-    req.meetKey = params->getMeetKey().toUtf8().toStdString();
+    req.meetID = facts.getMeetID();
+    req.meetKey = facts.getMeetKey().toUtf8().toStdString();
     req.termID = static_cast<Ice::Short>(last.termId);
     req.memberID = last.memberId;
     req.memberType = static_cast<Ice::Byte>(last.memberType);
@@ -198,14 +197,14 @@ Conference::LoginRequest LoginCore::makeRequest()
     zlog::Login.info(
         "login data(loginID:%d): meetID:%d, memberID:%d, memberType:%d, termID:%d, nickName:%s, pdType:%s",
         m_generation, req.meetID, req.memberID, req.memberType, req.termID,
-        params->getNickName().toUtf8().constData(), m_profile.pdType.c_str());
+        facts.getNickName().toUtf8().constData(), m_profile.pdType.c_str());
     loginsteps::fillRequest(req, m_servantProxies, accessInUse(), isWifi(), m_profile.pdType);
     return req;
 }
 
 void LoginCore::SendCtrlLoingCmd()
 {
-    const int meetId = getAppParameter()->getMeetID();
+    const int meetId = runFacts().getMeetID();
     zlog::Login.info("login to '%d'...", meetId);
     const std::string text = "c" + std::to_string(meetId) + "/ConferenceRoom @ c" + std::to_string(meetId) +
                              "-ReplicaConfCtrlAdapters";
@@ -281,7 +280,7 @@ void LoginCore::OnLoginSuccess(Conference::LoginResponse rsp)
     m_loginTick = loginenv::clock().tickCount();
     tookResponse(rsp);
     m_memberId = rsp.self.id;
-    loginsteps::keepIdentity(rsp);
+    loginsteps::keepIdentity(runFacts(), rsp);
     if (loginsteps::reInitModules(rsp) >= 0) {
         m_sessionProxies.clear();
         fail(tr("Program initialization failed"));
@@ -291,7 +290,7 @@ void LoginCore::OnLoginSuccess(Conference::LoginResponse rsp)
     setLoginState(LoggedIn);
     stopRetryLogin();
     m_servantProxies.clear();
-    loginsteps::logSummary(m_svrTime, isWifi(), accessInUse().publicIP);
+    loginsteps::logSummary(runFacts(), m_svrTime, isWifi(), accessInUse().publicIP);
     startHandShake();
     accessLoggedIn();
     emit s_loginSuccess();
@@ -344,7 +343,7 @@ void LoginCore::stopRetryLogin()
 void LoginCore::slot_changeMemberType(int memberID, int memberType, QString authCode)
 {
     m_memberTypeChanged = true;
-    getAppParameter()->setLogin(memberID, static_cast<uint8_t>(memberType), authCode);
+    sharedRunFacts().setLogin(memberID, static_cast<uint8_t>(memberType), authCode);
     SendCtrlLoingCmd();
 }
 

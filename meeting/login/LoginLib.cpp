@@ -4,8 +4,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
-#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/login/LoginEnv.h"
 
@@ -42,7 +40,9 @@ CModelBase* LoginLib::instance()
     return module;
 }
 
-LoginLib::LoginLib() : LoginCore(meetingProfile()), m_accessConnection([this] { return m_loginState; })
+LoginLib::LoginLib()
+    : LoginCore(meetingProfile()),
+      m_accessConnection([this] { return m_loginState; }, [this] { return runFacts(); })
 {
     m_pendingAccess.id = -1;
     // Repeated at every login start for the modules created since; unique connections.
@@ -78,11 +78,9 @@ void LoginLib::connectAccess()
 void LoginLib::beginAccess()
 {
     QString servers;
-    if (MeetParamList::instance().getIntValue("-TUNNEL") > 0) {
-        QByteArray raw;
-        MeetParamList::instance().getValue("-WEBSVR", raw);
-        servers = QString::fromUtf8(raw);
-    }
+    const RunFacts facts = runFacts();
+    if (facts.isTunnel())
+        servers = QString::fromUtf8(facts.getWebServers());
     if (servers.isEmpty()) {
         slot_startConnect();
         return;
@@ -171,7 +169,7 @@ void LoginLib::accessFailed(const QString& errName)
 std::string LoginLib::requestNickName()
 {
     // A rejoin keeps the name the meeting knows the member by.
-    QString nickname = getAppParameter()->getNickName();
+    QString nickname = runFacts().getNickName();
     if (auto* members = moduleAs<LoginMemberView>(MODULE_MEMBER)) {
         const short myTerm = members->getMyTermID();
         if (myTerm != 0) {
@@ -186,7 +184,7 @@ std::string LoginLib::requestNickName()
 void LoginLib::tookResponse(const Conference::LoginResponse& rsp)
 {
     const QString nickname = QString::fromStdString(rsp.self.name);
-    getAppParameter()->setNickName(nickname);
+    sharedRunFacts().setNickName(nickname);
     loginenv::transport()->updateNickName(nickname.toLocal8Bit().toStdString());
 }
 

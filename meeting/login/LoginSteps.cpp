@@ -6,7 +6,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
 
@@ -57,18 +57,17 @@ void addServants(const Ice::ObjectAdapterPtr& adapter, const std::string& catego
     }
 }
 
-void keepIdentity(const Conference::LoginResponse& rsp)
+void keepIdentity(const RunFacts& facts, const Conference::LoginResponse& rsp)
 {
     CAppDataSaveFile* store = getAppDataSaveFile();
-    CAppParameter* params = getAppParameter();
-    const int meetId = params->getMeetID();
+    const int meetId = facts.getMeetID();
     const int lastMeet = store->getInt(AppData::LastMeetID, 0);
     if (lastMeet != meetId || !store->getMeetString(lastMeet, AppData::meetTag).isEmpty())
         clearTmpDir();
     if (!QDir().mkpath(getExeDir() + "Tmp/Prt"))
         zlog::Login.error("create tmp/prt dir failed!");
-    store->setInt(AppData::loginID, params->getLoginID());
-    store->setInt(AppData::loginType, params->getLoginType());
+    store->setInt(AppData::loginID, facts.getLoginID());
+    store->setInt(AppData::loginType, facts.getLoginType());
     store->setInt(AppData::memberID, rsp.self.id);
     store->setInt(AppData::memberType, rsp.self.type);
     store->setInt(AppData::termID, rsp.termID);
@@ -92,22 +91,22 @@ int reInitModules(const Conference::LoginResponse& rsp)
     return failed;
 }
 
-void logSummary(int serverTime, bool wifi, const std::string& publicIP)
+void logSummary(const RunFacts& facts, int serverTime, bool wifi, const std::string& publicIP)
 {
     const std::string localIp = loginenv::getLocalIPAddr();
     const QString svrTime = QDateTime::fromSecsSinceEpoch(serverTime).toString("yyyy-MM-dd hh:mm:ss");
     short termId = 0;
-    QString nickname = getAppParameter()->getNickName();
+    QString nickname = facts.getNickName();
     if (auto* members = moduleAs<LoginMemberView>(MODULE_MEMBER)) {
         termId = members->getMyTermID();
         nickname = members->getNickname(termId);
     }
-    zlog::Login.key(
-        "login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
-        "pubIP:%s, appLang:%s, %s",
-        termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(), svrTime.toUtf8().constData(),
-        wifi ? 1 : 0, localIp.c_str(), loginenv::getMacAddr(localIp).c_str(), publicIP.c_str(),
-        getAppParameter()->getLanguage().toUtf8().constData(), getSystemInfoText().toUtf8().constData());
+    zlog::Login.key("login success! termid:%d, nikename:%s, pcid:%s, svrTime:%s, wifi:%d, locIP:%s, mac:%s, "
+                    "pubIP:%s, appLang:%s, %s",
+                    termId, nickname.toUtf8().constData(), getUsrID().toUtf8().constData(),
+                    svrTime.toUtf8().constData(), wifi ? 1 : 0, localIp.c_str(),
+                    loginenv::getMacAddr(localIp).c_str(), publicIP.c_str(),
+                    facts.getLanguage().toUtf8().constData(), getSystemInfoText().toUtf8().constData());
     zlog::Login.detail("%s", getDisksInfoText().toUtf8().constData());
 }
 

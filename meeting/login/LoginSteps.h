@@ -5,6 +5,8 @@
 
 #include "meeting/login/AccessTypes.h"
 
+class RunFacts;
+
 #include <map>
 #include <string>
 
@@ -24,13 +26,14 @@ void addServants(const Ice::ObjectAdapterPtr& adapter, const std::string& catego
 void fillRequest(Conference::LoginRequest& req, const std::map<int, Ice::ObjectPrx>& servants,
                  const AccessDetectRslt& access, bool wifi, const std::string& pdType);
 // After a login answer: the temporary files of another meeting go, the folder for print
-// jobs exists, and the identity is kept for a rejoin.
-void keepIdentity(const Conference::LoginResponse& rsp);
+// jobs exists, and the identity (the run's meeting and login) is kept for a rejoin.
+void keepIdentity(const RunFacts& facts, const Conference::LoginResponse& rsp);
 // reInit of every registered module in ascending id order. When one refuses, the modules
 // before it (module 0 aside) drop what they took with lineOff(0), newest first. Returns
 // the refusing id, -1 when every module took the answer.
 int reInitModules(const Conference::LoginResponse& rsp);
-// "login success! termid:..." with the own member's nickname, and the drives' line.
-void logSummary(int serverTime, bool wifi, const std::string& publicIP);
+// "login success! termid:..." with the own member's nickname (the run's until the member
+// module knows it) and the run's language, and the drives' line.
+void logSummary(const RunFacts& facts, int serverTime, bool wifi, const std::string& publicIP);
 
 } // namespace loginsteps

@@ -5,7 +5,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 
 #include <VoiceEng.h>
@@ -60,7 +59,7 @@ ExeCmdServices ExeCmdServices::program()
     s.osVersion = &getOSVersionText;
     s.osName = &getOSName;
     s.systemLanguage = &getSystemLangText;
-    s.appLanguage = [] { return getAppParameter()->getLanguage(); };
+    s.appLanguage = [] { return runFacts().getLanguage(); };
     s.cpus = [] {
         QList<CpuInfo> list;
         getCpuInfoList(list);

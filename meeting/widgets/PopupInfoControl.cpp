@@ -5,7 +5,6 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SyncMgr.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "platform/FileHelpers.h"
 
@@ -29,8 +28,7 @@ struct ObjectTexts {
 
 int currentMeetingId()
 {
-    CAppParameter* params = getAppParameter();
-    return params ? params->getMeetID() : 0;
+    return runFacts().getMeetID();
 }
 
 int partValue(const QStringList& parts, int index)

@@ -31,10 +31,11 @@ AccessConnection::~AccessConnection()
     release();
 }
 
-void AccessConnection::StartConnectRouter(const std::vector<AccessDetectRslt>& candidates, bool bTmpConn)
+void AccessConnection::StartConnectRouter(const std::vector<AccessDetectRslt>& candidates, bool bTmpConn,
+                                          int meetId)
 {
     destroyConnecter();
-    m_connector = new RoutConnector(candidates, bTmpConn);
+    m_connector = new RoutConnector(candidates, bTmpConn, meetId);
     connect(m_connector, &QThread::finished, this, &AccessConnection::OnRouterConnFinished,
             Qt::QueuedConnection);
     zlog::Login.detail("StartConnectRouter(0x%llx)!",

@@ -26,7 +26,7 @@ class AccessConnection : public QObject, public IceUtil::Shared {
 
     // Starts a connector over the candidates (the caller's order); an earlier one still
     // running is abandoned. The result follows as s_ConnectRouterFinished.
-    void StartConnectRouter(const std::vector<AccessDetectRslt>& candidates, bool bTmpConn);
+    void StartConnectRouter(const std::vector<AccessDetectRslt>& candidates, bool bTmpConn, int meetId);
     // Adds every servant to the call-back adapter under its module's call-back identity
     // and the router's category. A servant that cannot be added gets a null proxy.
     bool setupServants(const std::map<int, Ice::ObjectPtr>& servants, std::map<int, Ice::ObjectPrx>& proxies);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "meeting/core/base/DNSExplainService.h"
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/login/LoginCore.h"
 #include "telephone/core/AccessConnection.h"
 

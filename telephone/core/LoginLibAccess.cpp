@@ -4,7 +4,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
 #include "platform/NetworkIdentity.h"
@@ -26,12 +25,10 @@ int historyScore(const std::string& host)
 
 std::string LoginLib::getIntranetServer() const
 {
-    MeetParamList& params = MeetParamList::instance();
-    if (params.getIntValue("-TUNNEL") <= 0)
+    const RunFacts facts = runFacts();
+    if (!facts.isTunnel())
         return std::string();
-    QByteArray web;
-    params.getValue("-WEBSVR", web);
-    const QByteArray first = web.split(';').value(0);
+    const QByteArray first = facts.getWebServers().split(';').value(0);
     return first.split(':').value(0).toStdString();
 }
 
@@ -54,7 +51,7 @@ void LoginLib::OnWebSvrDnsExplained(CDNSExplainService::ExplainDat expd, int ip,
 void LoginLib::startAccessDetect(bool refresh)
 {
     zlog::Login.info("startAcesssDetect...");
-    const QList<AccessServerEntry>& servers = getAppParameter()->getAccessSvrList();
+    const QList<AccessServerEntry> servers = runFacts().getAccessSvrList();
     if (servers.isEmpty()) {
         zlog::Login.error("get access failure!");
         fail(tr("No access server information"));
@@ -131,10 +128,10 @@ void LoginLib::OnAcessDetectResult(AccessDetectRsltMap value, bool isWifiNetIF, 
     zlog::Login.info("OnAcessDetectResult...(wifi=%d, locip=%s)", isWifiNetIF ? 1 : 0, locIP.c_str());
     m_isWifiNet = isWifiNetIF;
     loginenv::setLocalIPAddr(locIP);
-    m_candidates = rankCandidates(getAppParameter()->getAccessSvrList(), value, m_lastFailedAccessId);
-    QByteArray servers;
-    MeetParamList::instance().getValue("-ACSSVR", servers);
-    const int domain = getAppParameter()->getDomain();
+    const RunFacts facts = runFacts();
+    m_candidates = rankCandidates(facts.getAccessSvrList(), value, m_lastFailedAccessId);
+    const QByteArray& servers = facts.getAccessSvrText();
+    const int domain = facts.getDomain();
     if (m_loginState == LoggedIn) {
         if (m_candidates.empty()) {
             zlog::Login.error("domain:%d, no access avalible, change failed! (%s)", domain,
@@ -163,7 +160,7 @@ void LoginLib::StartConnRouter(bool bTmpConn)
     zlog::Login.info("begin connect access...");
     std::vector<AccessDetectRslt> offered(m_candidates.begin(),
                                           m_candidates.begin() + std::min<size_t>(3, m_candidates.size()));
-    m_access.StartConnectRouter(offered, bTmpConn);
+    m_access.StartConnectRouter(offered, bTmpConn, runFacts().getMeetID());
 }
 
 void LoginLib::OnConnectRouterFinished(RoutConnector::RSLT_CODE rsltCode)
@@ -202,7 +199,7 @@ void LoginLib::StartSelectAccess()
         return;
     }
     zlog::Login.info("select meeting access");
-    CAppParameter* params = getAppParameter();
+    const RunFacts facts = runFacts();
     Resm::NetworkResult results;
     std::string publicIps;
     for (const AccessDetectRslt& candidate : m_candidates) {
@@ -215,7 +212,7 @@ void LoginLib::StartSelectAccess()
             publicIps += item;
     }
     m_accessM->begin_locate(
-        params->getDomain(), params->getMeetID(), results, publicIps, getUsrID().toUtf8().toStdString(),
+        facts.getDomain(), facts.getMeetID(), results, publicIps, getUsrID().toUtf8().toStdString(),
         Resm::newCallback_AccessM_locate(LoginCallRspPtr(&m_callRsp), &LoginCallRsp::locateRsp,
                                          &LoginCallRsp::locateExcb),
         new BaseCallBackCookie(0, "AccessMLocate", 0));
@@ -226,7 +223,8 @@ void LoginLib::OnSelectAccess(int no)
     // A choice arriving after its login ended has nobody to serve.
     if (m_loginState != LoggingIn && m_loginState != LoggedIn)
         return;
-    zlog::Login.info("selected access(%d/%d)", no, getAppParameter()->getDomain());
+    const RunFacts facts = runFacts();
+    zlog::Login.info("selected access(%d/%d)", no, facts.getDomain());
     const AccessDetectRslt* chosen = findCandidate(no);
     if (!chosen) {
         zlog::Login.error("selected access(%d) not exist!", no);
@@ -253,9 +251,8 @@ void LoginLib::OnSelectAccess(int no)
     address.id = target.id;
     address.host = target.host;
     address.port = target.mediaPort;
-    loginenv::transport()->initAccess(address, getAppParameter()->getMeetID(),
-                                      getUsrID().toLocal8Bit().toStdString());
-    loginenv::transport()->updateNickName(getAppParameter()->getNickName().toLocal8Bit().toStdString());
+    loginenv::transport()->initAccess(address, facts.getMeetID(), getUsrID().toLocal8Bit().toStdString());
+    loginenv::transport()->updateNickName(facts.getNickName().toLocal8Bit().toStdString());
     m_access.release();
     m_candidates.assign(1, target);
     StartConnRouter(false);

@@ -1,7 +1,6 @@
 #include "telephone/core/RoutConnector.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/login/LoginEnv.h"
 
 namespace telcon {
@@ -14,8 +13,8 @@ std::mutex g_adapterNameLock;
 
 } // namespace
 
-RoutConnector::RoutConnector(const std::vector<AccessDetectRslt>& candidates, bool tmpConn)
-    : m_candidates(candidates), m_tmpConn(tmpConn)
+RoutConnector::RoutConnector(const std::vector<AccessDetectRslt>& candidates, bool tmpConn, int meetId)
+    : m_candidates(candidates), m_tmpConn(tmpConn), m_meetId(meetId)
 {
     qRegisterMetaType<RSLT_CODE>("RoutConnector::RSLT_CODE");
 }
@@ -71,7 +70,7 @@ RoutConnector::RSLT_CODE RoutConnector::connectOne(const AccessDetectRslt& candi
             zlog::Login.warning("ConnAccess failed! (invalid router proxy %s)", text.c_str());
             return Failed;
         }
-        const std::string user = userName(m_tmpConn, getAppParameter()->getMeetID());
+        const std::string user = userName(m_tmpConn, m_meetId);
         zlog::Login.info("connect to access %d(%s)...", candidate.id, user.c_str());
         try {
             m_result.router->createSession(user, "");

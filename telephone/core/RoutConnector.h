@@ -32,7 +32,8 @@ class RoutConnector : public QThread {
         std::string category;
     };
 
-    RoutConnector(const std::vector<AccessDetectRslt>& candidates, bool tmpConn);
+    // The session user names carry meetId.
+    RoutConnector(const std::vector<AccessDetectRslt>& candidates, bool tmpConn, int meetId);
     ~RoutConnector() override;
 
     // Read only after the thread has ended.
@@ -61,6 +62,7 @@ class RoutConnector : public QThread {
 
     std::vector<AccessDetectRslt> m_candidates;
     bool m_tmpConn;
+    int m_meetId;
     ConnectResult m_result;
     RSLT_CODE m_code = Failed;
     std::mutex m_lock;

@@ -10,7 +10,6 @@
 #include "meeting/core/modules/VPstnCtrol.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
@@ -79,7 +78,7 @@ ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
 
     connectModules();
     pushButton_call->hide();
-    account_info->setVisible(getAppParameter()->getOEMKey() != QLatin1String("VELDOR"));
+    account_info->setVisible(runFacts().getOEMKey() != QLatin1String("VELDOR"));
     m_recordSeconds = 0;
 
     // Support sessions and scripts find the controls from the log.
@@ -352,15 +351,15 @@ void ConfInfo::updateMeetInfo()
     static const QString row = QStringLiteral(
         "<tr><td align=\"right\" width=\"50%\">%1</td><td align=\"left\" width=\"50%\">%2</td></tr>");
     VPstnCtrol* pstn = telcon::pstn();
-    CAppParameter* params = getAppParameter();
+    const RunFacts facts = runFacts();
     // Every value comes from the server or the start parameters: shown as text.
     auto add = [&](const QString& label, const QString& value) {
         return row.arg(label, escapeRichText(value));
     };
     QString html = QStringLiteral("<table width=\"100%\" border=\"0\" cellpadding=\"2\">");
     html += add(tr("Host number:"), pstn ? normalizedPhoneNumber(pstn->getPSTNHostPhone()) : QString());
-    html += add(tr("Meeting ID:"), QString::number(params->getMeetID()));
-    html += add(tr("Created by:"), params->getNickName());
+    html += add(tr("Meeting ID:"), QString::number(facts.getMeetID()));
+    html += add(tr("Created by:"), facts.getNickName());
     html += add(tr("Call number:"), normalizedPhoneNumber(meetProperty("pstnnum")));
     html += add(tr("Meeting password:"), meetProperty("pstnpwd"));
     html += add(tr("Host password:"), meetProperty("hostpwd"));

@@ -3,7 +3,6 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "platform/FileHelpers.h"

@@ -1,9 +1,9 @@
 // The meeting information panel's recording on the server: the button that counts the
 // recorded time, the server's answers, and the portal page of the recordings.
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "platform/FileHelpers.h"
@@ -71,11 +71,11 @@ void ConfInfo::RECBtnClicked()
         return;
     }
     audio->stopRecord();
-    CAppParameter* params = getAppParameter();
+    const RunFacts facts = runFacts();
     // The portal takes the member's access key in the query (it has no token of its
     // own); the link is shown to this user only and never logged.
     const QString link = recordDownloadLink(OemInfo::instance().getUrl(confinfo::kRecordPageUrl),
-                                            params->getMeetID(), params->getLoginID(), params->getAccount());
+                                            facts.getMeetID(), facts.getLoginID(), facts.getAccount());
     const QString text = QStringLiteral("<html><body>%1<a href=\"%2\">%3</a></body></html>")
                              .arg(tr("You can find the recording download link in \nthe meeting information "
                                      "of web meeting list."),

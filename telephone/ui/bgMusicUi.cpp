@@ -6,7 +6,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/widgets/MusicNotice.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
@@ -400,7 +399,7 @@ void bgMusicUi::slot_PlayBackgroundMusic(short operatorID, bool sPlay)
     // The console joins under a placeholder name (it is no participant): its own notice
     // names the operator it logged in as.
     const bool own = members && operatorID == members->getMyTermID();
-    const QString name = own       ? getAppParameter()->getNickName()
+    const QString name = own       ? runFacts().getNickName()
                          : members ? members->getNickname(operatorID)
                                    : QString();
     if (fullMeetUi* ui = getFullMeetUi())

@@ -8,7 +8,6 @@
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "meeting/widgets/PopupInfoControl.h"
@@ -220,8 +219,8 @@ void meetingMainDlg::slot_exeCmd(const Conference::AMD_ConferenceCallback_exeCmd
 
 void meetingMainDlg::activateForSecondStart(int domain, int meetingId)
 {
-    CAppParameter* params = getAppParameter();
-    const bool same = domain == params->getDomain() && meetingId == params->getMeetID();
+    const RunFacts facts = runFacts();
+    const bool same = domain == facts.getDomain() && meetingId == facts.getMeetID();
     // Queued: the second start gets its answer before any box opens.
     emit s_AcitveMainDlg(same ? QString() : tr(secondMeetingText()));
 }

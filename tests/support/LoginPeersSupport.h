@@ -6,6 +6,7 @@
 
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CModelBase.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
@@ -83,8 +84,17 @@ template <int ModuleId> class StubModule : public CModelBase {
     bool failReInit = false;
 };
 
+// The run's facts from the process-wide start parameters, handed to the module registry
+// (and its modules) as the meeting run does once it has read them.
+inline void handRunFacts()
+{
+    ModuleRegistry::instance().setRunFacts(
+        std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(MeetParamList::instance(), "en_US")));
+}
+
 // Member 77 of meeting 4321 (key "s3cret", domain 5) with its nickname, through the
-// access servers of acssvr ("<id>:<host>:0:<router port>;..."), and the router's identity.
+// access servers of acssvr ("<id>:<host>:0:<router port>;..."), and the router's identity;
+// the run's facts are handed over.
 inline void setMeetingParams(const QByteArray& acssvr, const QByteArray& nickname)
 {
     MeetParamList& params = MeetParamList::instance();
@@ -93,6 +103,7 @@ inline void setMeetingParams(const QByteArray& acssvr, const QByteArray& nicknam
     params.setValue("-ACNT", "77;1;acc;" + nickname.toHex());
     params.setValue("-DOMAIN", "5");
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
+    handRunFacts();
 }
 
 // The login's seams: the transport, and a communicator with the client's properties.

@@ -17,7 +17,6 @@
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -238,7 +237,6 @@ int MeetingApp::init(int argc, wchar_t** argv)
 
     CAppDataSaveFile* store = getAppDataSaveFile();
     m_language = chooseLanguage(store->getString(AppData::Language), QLocale::system());
-    setAppLanguage(m_language);
     zlog::Main.detail("curLanguage: %s", m_language.toUtf8().constData());
     installTranslations(m_language, "./Res/");
 
@@ -356,7 +354,7 @@ QString MeetingApp::getClientInfoText()
     char ip[16] = {0};
     getLocalIPAddr(ip);
     LastLoginInfo last;
-    getLastLoginInfo(last);
+    getLastLoginInfo(runFacts(), last);
     return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
            "clientIP:" + QString::fromLatin1(ip) + ";" +
            "module:" + QString::fromLatin1(runProfile().clientModule) + ";" +
@@ -368,15 +366,26 @@ void MeetingApp::startReportStore()
     logRWTF::Hooks hooks;
     hooks.clientInfoText = [this] { return getClientInfoText(); };
     hooks.usrId = [] { return getUsrID(); };
+    hooks.meetId = [facts = m_runFacts] { return facts ? facts->get().getMeetID() : 0; };
+    hooks.nickName = [facts = m_runFacts] { return facts ? facts->get().getNickName() : QString(); };
     if (m_runType == RunTypeManager)
         hooks.skipPeriodicCollection = [this] { return isMeetingAppRunning(nullptr); };
     logRWTF::setInstanceHooks(hooks);
     logRWTF::instance();
 }
 
+void MeetingApp::buildRunFacts(const MeetParamList& params)
+{
+    m_runFacts = std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, m_language));
+    ModuleRegistry::instance().setRunFacts(m_runFacts);
+    zlog::Main.detail("run facts: %s", m_runFacts->get().toLogText().constData());
+}
+
 int MeetingApp::initLoginUi()
 {
     m_runType = RunTypeManager;
+    // A manager run has no start parameters: its facts hold the language.
+    buildRunFacts(MeetParamList::instance());
     if (makeOneInstance(RunTypeManager) == 1) {
         zlog::Main.info("ZTMeetingMgr is running!");
         return -1;
@@ -462,6 +471,7 @@ int MeetingApp::initMeeting()
     MeetParamList& params = MeetParamList::instance();
     QString failure;
     const bool ok = readMeetInfoFile(getExeDir(), params, m_prefix, &failure);
+    buildRunFacts(params);
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
     if (hasOption(OPT_TESTDUMP)) {
@@ -496,7 +506,7 @@ int MeetingApp::initMeeting()
         zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
         RunMeetMgrApp();
     }
-    saveCurrentMeeting(getAppParameter()->getMeetID());
+    saveCurrentMeeting(runFacts().getMeetID());
     startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
@@ -506,12 +516,10 @@ int MeetingApp::initMeeting()
         runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
     }
     CreateAllModels();
-    QByteArray logCfg;
-    if (params.getValue("-LOGCFG", logCfg)) {
-        const QList<QByteArray> fields = logCfg.split(';');
-        if (fields.size() > 1)
-            logRWTF::instance()->setLogServer(fields[1]);
-    }
+    bool logReport = false;
+    const QStringList logCfg = runFacts().getLogCfg(logReport);
+    if (!logCfg.isEmpty())
+        logRWTF::instance()->setLogServer(logCfg.first().toUtf8());
     // A run that ended during a share (a crash, a kill) left the desktop picture cleared.
     if (extras)
         SysStateRestorer::instance()->restore();
@@ -540,7 +548,7 @@ int MeetingApp::execMeeting()
         mainWindow->startRun();
     } else {
         auto* standIn = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(),
-                                                 getAppParameter()->getMeetID());
+                                                 runFacts().getMeetID());
         window = standIn;
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "platform/ExceptionFilter.h"
 #include "platform/InstanceMessage.h"
 #include "platform/ShareMemory.h"
@@ -193,12 +194,17 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     int openBlock();
     QMeetingApplication* application() const { return m_app; }
     const QByteArray& paramPrefix() const { return m_prefix; }
+    // The run's facts (empty until the run has read its start parameters).
+    RunFacts runFacts() const { return m_runFacts ? m_runFacts->get() : RunFacts(); }
 
     static const char* const kOptionKeys[OPT_COUNT];
     static constexpr int kBlockSize = 1024;
     static constexpr int kRestartGuardSeconds = 61;
 
   private:
+    // Builds the run's facts, once, from the start parameters read and the language
+    // chosen, and hands them to the module registry before anything asks for them.
+    void buildRunFacts(const MeetParamList& params);
     // The work after a crash dump, in a fresh process started from the fault handler:
     // the restart rule, the restart and the clearing of the crashed run's words.
     [[noreturn]] void runAfterDump();
@@ -222,6 +228,7 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     std::unique_ptr<QTranslator> m_appTranslator;
     QByteArray m_prefix;
     QString m_language;
+    std::shared_ptr<SharedRunFacts> m_runFacts;
     std::atomic<bool> m_loopStarted{false};
     bool m_inEventLoop = false;
     bool m_endBeforeEventLoop = false;

@@ -11,7 +11,6 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/report/LogRWTF.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetInfoFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
@@ -188,7 +187,7 @@ void MeetingApp::prepareDumpReport()
         "\n";
     auto* tail = new QByteArray;
     LastLoginInfo last;
-    getLastLoginInfo(last);
+    getLastLoginInfo(runFacts(), last);
     *tail += QString("MeetID:%1\n").arg(last.meetId).toLocal8Bit();
     *tail += QString("MemberID:%1\n").arg(last.memberId).toLocal8Bit();
     *tail += QString("TermID:%1\n").arg(last.termId).toLocal8Bit();
@@ -392,7 +391,8 @@ void MeetingApp::runAfterDump()
     QByteArray prefix;
     if (crashedType == RunTypeMeeting)
         readMeetInfoFile(getExeDir(), params, prefix);
-    zlog::Main.error("app dumped to: %d, %s", CAppParameterI(params).getMeetID(), dumpPath.constData());
+    zlog::Main.error("app dumped to: %d, %s", RunFacts::fromStartParameters(params, QString()).getMeetID(),
+                     dumpPath.constData());
     // What the crashed run changed of the desktop (a share's cleared picture) comes back.
     SysStateRestorer::instance()->restore();
 

@@ -4,7 +4,6 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
 
@@ -22,8 +21,9 @@ int MeetingApp::makeOneInstance(int type)
     int domain = 0;
     int meetId = 0;
     if (type == RunTypeMeeting) {
-        domain = getAppParameter()->getDomain();
-        meetId = getAppParameter()->getMeetID();
+        const RunFacts facts = runFacts();
+        domain = facts.getDomain();
+        meetId = facts.getMeetID();
     }
     CShareMemLocker lock(m_block);
     const int pidIndex = pidWord(type);

@@ -2,10 +2,13 @@
 // module drive all modules through these five operations, in this order.
 #pragma once
 
+#include "meeting/core/settings/RunFacts.h"
+
 #include <Ice/Object.h>
 #include <QMetaType>
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 namespace Conference {
@@ -30,6 +33,22 @@ class CModelBase : public QObject {
     virtual void unInit() = 0;
     // The servant published under the module's call-back identity; empty for none.
     virtual Ice::ObjectPtr getCallbackServant() { return Ice::ObjectPtr(); }
+
+    // The run's facts, handed in by the module registry as it creates the module (a test
+    // hands its own): a module never reads the start parameters or settings for them.
+    // Until then the module holds empty facts of its own; null changes nothing.
+    void setRunFacts(std::shared_ptr<SharedRunFacts> facts)
+    {
+        if (facts)
+            m_runFacts = std::move(facts);
+    }
+    // The facts as they stand.
+    RunFacts runFacts() const { return m_runFacts->get(); }
+    // The shared value itself, for the changes the login makes.
+    SharedRunFacts& sharedRunFacts() const { return *m_runFacts; }
+
+  private:
+    std::shared_ptr<SharedRunFacts> m_runFacts = std::make_shared<SharedRunFacts>();
 };
 
 // Module signals carry texts as std::string across threads.

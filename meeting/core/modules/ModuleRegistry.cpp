@@ -85,6 +85,15 @@ CModelBase* ModuleRegistry::model(int id) const
     return validId(id) ? m_table[id] : nullptr;
 }
 
+void ModuleRegistry::setRunFacts(std::shared_ptr<SharedRunFacts> facts)
+{
+    m_runFacts = std::move(facts);
+    for (CModelBase* module : m_table) {
+        if (module)
+            module->setRunFacts(m_runFacts);
+    }
+}
+
 bool ModuleRegistry::createAll()
 {
     for (int id = 0; id < MODULE_COUNT; ++id) {
@@ -99,6 +108,8 @@ bool ModuleRegistry::createAll()
         m_table[id] = it->second();
         if (!m_table[id])
             zlog::Main.error("Create module[%d:%s] failed!", id, getModuleName(id));
+        else
+            m_table[id]->setRunFacts(m_runFacts);
     }
     return true;
 }
@@ -148,6 +159,12 @@ bool CreateAllModels()
 void UnitAllModels()
 {
     ModuleRegistry::instance().unitAll();
+}
+
+RunFacts runFacts()
+{
+    const std::shared_ptr<SharedRunFacts>& facts = ModuleRegistry::instance().runFacts();
+    return facts ? facts->get() : RunFacts();
 }
 
 CLoginMgr* loginModule()

@@ -1,6 +1,7 @@
 // The module registry of the meeting run: 19 module ids, the factories registered for
-// them, and the table of created modules. Everything here runs on the GUI thread; the
-// table and the factory map are written only during start-up.
+// them, the table of created modules and the run's facts they share. Everything here runs
+// on the GUI thread; the table, the factory map and the facts' holder are written only
+// during start-up (the facts themselves may be read from any thread).
 #pragma once
 
 #include "meeting/core/modules/CModelBase.h"
@@ -55,6 +56,12 @@ class ModuleRegistry {
     // The created module of an id; null for an empty entry or an id outside 0..18.
     CModelBase* model(int id) const;
 
+    // The run's facts: the application object hands them in once it has built them, before
+    // it creates the modules. Every module made then, or already made, gets the same value
+    // (a module made while the registry holds none keeps what it was handed).
+    void setRunFacts(std::shared_ptr<SharedRunFacts> facts);
+    const std::shared_ptr<SharedRunFacts>& runFacts() const { return m_runFacts; }
+
     // Calls every registered factory in id order and fills the table; a failed
     // module is logged and skipped. Always true.
     bool createAll();
@@ -71,6 +78,7 @@ class ModuleRegistry {
   private:
     std::map<int, ModelFactory> m_factories;
     std::array<CModelBase*, MODULE_COUNT> m_table{};
+    std::shared_ptr<SharedRunFacts> m_runFacts;
 };
 
 // Inserts the factories of the modules this library carries, then those added with
@@ -88,6 +96,9 @@ inline CModelBase* getModel(int id)
 {
     return ModuleRegistry::instance().model(id);
 }
+// The run's facts as the registry holds them, for the windows and helpers that are no
+// module; empty facts before the run handed them in.
+RunFacts runFacts();
 
 class CLoginMgr;
 class CMemberMgr;

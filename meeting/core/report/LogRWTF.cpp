@@ -3,7 +3,6 @@
 #include "external/logging/ztlog.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/report/LogUploader.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "platform/FileHelpers.h"
 #include "platform/ProgramDir.h"
 
@@ -41,9 +40,9 @@ void fillDefaults(logRWTF::Hooks& h)
     if (!h.clientInfoText)
         h.clientInfoText = [] { return QString(); };
     if (!h.meetId)
-        h.meetId = [] { return getAppParameter() ? getAppParameter()->getMeetID() : 0; };
+        h.meetId = [] { return 0; };
     if (!h.nickName)
-        h.nickName = [] { return getAppParameter() ? getAppParameter()->getNickName() : QString(); };
+        h.nickName = [] { return QString(); };
     if (!h.usrId)
         h.usrId = [] { return QString(); };
     if (!h.skipPeriodicCollection)

@@ -1,7 +1,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "platform/FileHelpers.h"
 #include "platform/IniFile.h"
 #include "platform/TextHelpers.h"
@@ -323,7 +323,12 @@ QString getUsrID()
     return getUsrID(*getAppDataSaveFile());
 }
 
-void getLastLoginInfo(CAppParameter& params, CAppDataSaveFile& store, LastLoginInfo& out)
+void getLastLoginInfo(const RunFacts& facts, LastLoginInfo& out)
+{
+    getLastLoginInfo(facts, *getAppDataSaveFile(), out);
+}
+
+void getLastLoginInfo(const RunFacts& params, CAppDataSaveFile& store, LastLoginInfo& out)
 {
     out.meetId = params.getMeetID();
     out.memberId = params.getLoginID();

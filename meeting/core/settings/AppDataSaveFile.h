@@ -99,10 +99,10 @@ struct LastLoginInfo {
     uint16_t termId = 0;
 };
 
-class CAppParameter;
+class RunFacts;
 
-// The member identity to log in with again: the start parameters' meeting and login,
-// and the server-given member id, type and terminal of the current meeting when the
-// stored login of that meeting is the same login.
-void getLastLoginInfo(LastLoginInfo& out);
-void getLastLoginInfo(CAppParameter& params, CAppDataSaveFile& store, LastLoginInfo& out);
+// The member identity to log in with again: the run's meeting and login, and the
+// server-given member id, type and terminal of the current meeting when the stored login
+// of that meeting is the same login. Without a store: the process-wide one.
+void getLastLoginInfo(const RunFacts& facts, LastLoginInfo& out);
+void getLastLoginInfo(const RunFacts& facts, CAppDataSaveFile& store, LastLoginInfo& out);

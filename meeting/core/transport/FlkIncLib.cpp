@@ -5,7 +5,6 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/core/transport/FerrylinkI.h"
 
@@ -303,7 +302,7 @@ void FlkIncLib::sendPing()
     std::memset(g_pingBuffer, 0, size);
     const uint32_t words[6] = {
         size,
-        static_cast<uint32_t>(getAppParameter()->getMeetID()),
+        static_cast<uint32_t>(runFacts().getMeetID()),
         static_cast<uint32_t>(static_cast<int32_t>(selfTermId())),
         m_pingSn,
         flkTickCountMs(),

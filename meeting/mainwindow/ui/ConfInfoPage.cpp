@@ -9,7 +9,6 @@
 #include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/forms/ui_confInfoPage.h"
@@ -134,7 +133,7 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
             invite->callCustomerService();
         return invite != nullptr;
     };
-    s.meetId = [] { return getAppParameter()->getMeetID(); };
+    s.meetId = [] { return runFacts().getMeetID(); };
     s.tickMs = [] {
         static QElapsedTimer clock = [] {
             QElapsedTimer t;

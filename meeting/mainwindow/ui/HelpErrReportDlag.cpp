@@ -6,7 +6,6 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ScreenCaptureTool.h"
 #include "meeting/core/report/LogRWTF.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/mainwindow/forms/ui_HelpErrForm.h"
 #include "meeting/mainwindow/ui/FeedbackResReportDlag.h"
 #include "meeting/widgets/IMTexthEdit.h"
@@ -46,7 +45,7 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
 {
     Services s;
     s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
-    s.meetId = [] { return getAppParameter()->getMeetID(); };
+    s.meetId = [] { return runFacts().getMeetID(); };
     s.capture = [](QWidget* minimise) {
         ScreenCaptureTool* tool = ScreenCaptureTool::instance();
         if (!tool) {

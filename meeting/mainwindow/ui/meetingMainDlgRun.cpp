@@ -10,7 +10,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/NoticeBannerControl.h"
 #include "meeting/core/report/LogRWTF.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
@@ -163,8 +162,8 @@ void meetingMainDlg::ss_systemDropped()
 
 void meetingMainDlg::onSecondStart(int64_t domain, int64_t meetingId)
 {
-    CAppParameter* params = getAppParameter();
-    if (params && domain == params->getDomain() && meetingId == params->getMeetID()) {
+    const RunFacts facts = runFacts();
+    if (domain == facts.getDomain() && meetingId == facts.getMeetID()) {
         emit s_AcitveMainDlg(QString());
         return;
     }

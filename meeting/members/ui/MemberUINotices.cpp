@@ -8,7 +8,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/VideoMgr.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/core/transport/FlkFacade.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -107,8 +106,8 @@ void MemberUI::nicknameChangedSlot(short operID, short terminalId, std::string o
         // The media transport and the start parameters carry the own name too.
         const QString nick = QString::fromStdString(info->member.nickname);
         FLKUpdateNickName(nick.toLocal8Bit().toStdString());
-        if (CAppParameter* params = getAppParameter())
-            params->setNickName(nick);
+        if (const std::shared_ptr<SharedRunFacts>& facts = ModuleRegistry::instance().runFacts())
+            facts->setNickName(nick);
         emitTitleChanged();
     }
     if (info->member.termType == Conference::TERM_PHONE && info->member.bindID != 0)

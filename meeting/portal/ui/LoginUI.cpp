@@ -1,8 +1,8 @@
 #include "meeting/portal/ui/LoginUI.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/ui/loginTableWidget.h"
@@ -90,7 +90,7 @@ LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
     m_table->setMode(0);
     m_table->setupHeader();
 
-    const bool chinese = zentor && getAppParameter()->getLanguage() == QLatin1String("zh_CN");
+    const bool chinese = zentor && runFacts().getLanguage() == QLatin1String("zh_CN");
     m_publicity->setVisible(chinese);
     m_publicity2->setVisible(chinese);
 
@@ -409,7 +409,7 @@ void LoginUI::slot_currentChanged(int index)
         m_table->showTip(false);
         return;
     }
-    httpCmdMgr::instance()->getHistoryMeetings(getClientVersion(), getAppParameter()->getLanguage(), recent,
+    httpCmdMgr::instance()->getHistoryMeetings(getClientVersion(), runFacts().getLanguage(), recent,
                                                OemInfo::instance().oemId(), QVariant());
 }
 

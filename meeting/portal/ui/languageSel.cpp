@@ -1,7 +1,7 @@
 #include "meeting/portal/ui/languageSel.h"
 
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -34,8 +34,8 @@ languageSel::languageSel(QWidget* parent)
     for (const Language& language : kLanguages)
         m_ui->comboBox->addItem(QIcon(QString::fromLatin1(language.icon)), QString::fromUtf8(language.name),
                                 QString::fromLatin1(language.code));
-    m_ui->comboBox->setCurrentIndex(preselectedIndex(getAppDataSaveFile()->getString(AppData::Language),
-                                                     getAppParameter()->getLanguage()));
+    m_ui->comboBox->setCurrentIndex(
+        preselectedIndex(getAppDataSaveFile()->getString(AppData::Language), runFacts().getLanguage()));
     connect(m_ui->okBtn, &QAbstractButton::clicked, this, &languageSel::accept);
     connect(m_ui->cancelBtn, &QAbstractButton::clicked, this, &languageSel::reject);
 }
@@ -81,7 +81,7 @@ void languageSel::accept()
     getAppDataSaveFile()->setString(AppData::Language, code);
     QWidget* owner = parentWidget();
     QNoNCDialog::accept();
-    if (code == getAppParameter()->getLanguage())
+    if (code == runFacts().getLanguage())
         return;
     const QStringList tip = switchTip(code);
     ZTMsgBox box(owner);

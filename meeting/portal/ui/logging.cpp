@@ -1,6 +1,6 @@
 #include "meeting/portal/ui/logging.h"
 
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/portal/ui/LoginMainDlg.h"
 #include "platform/FileHelpers.h"
@@ -60,6 +60,6 @@ logging::logging(QWidget* parent) : QWidget(parent)
 void logging::doLogin()
 {
     LoginMainDlg* window = LoginMainDlg::instance();
-    httpCmdMgr::instance()->login(getClientVersion(), getAppParameter()->getLanguage(), window->userName(),
+    httpCmdMgr::instance()->login(getClientVersion(), runFacts().getLanguage(), window->userName(),
                                   window->userPswd(), OemInfo::instance().oemId(), QVariant());
 }

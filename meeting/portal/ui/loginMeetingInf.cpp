@@ -2,8 +2,8 @@
 
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/portal/PortalAccounts.h"
@@ -120,7 +120,7 @@ loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
     const OemInfo& oem = OemInfo::instance();
     LoginMainDlg* window = LoginMainDlg::instance();
     // Plain text: the nickname comes from the portal.
-    if (oem.isOEM(OEM_ZENTOR) && getAppParameter()->getLanguage() == QLatin1String("zh_CN"))
+    if (oem.isOEM(OEM_ZENTOR) && runFacts().getLanguage() == QLatin1String("zh_CN"))
         m_welcome->setText(window->nickName() +
                            tr(", Zentor is the only one can communication smoothly in the chinese network "
                               "environment, Welcome to use!"));
@@ -183,7 +183,7 @@ void loginMeetingInf::slot_refresh()
     LoginMainDlg* window = LoginMainDlg::instance();
     m_table->setTipLoading(true);
     m_table->showTip(true);
-    httpCmdMgr::instance()->login(clientVersion(), getAppParameter()->getLanguage(), window->userName(),
+    httpCmdMgr::instance()->login(clientVersion(), runFacts().getLanguage(), window->userName(),
                                   window->userPswd(), OemInfo::instance().oemId(), QVariant());
 }
 

@@ -68,12 +68,7 @@ TEST(AccessConnector, UserNamesAndRouterText)
 // The store and the start parameters are process-wide: one program folder for the suite.
 class AccessChoice : public ::testing::Test {
   protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempProgramDir();
-        MeetParamList::instance().setValue("-ACSSVR", "1:10.0.0.1:5000:4063;2:10.0.0.2;3:10.0.0.3:0:4064");
-        MeetParamList::instance().setValue("-MEET", "12345;key");
-    }
+    static void SetUpTestSuite() { dir_ = new TempProgramDir(); }
     static void TearDownTestSuite()
     {
         delete dir_;
@@ -89,6 +84,15 @@ class AccessChoice : public ::testing::Test {
     {
         loginenv::setTransport(nullptr);
         loginenv::setClock(nullptr);
+    }
+
+    // The run's facts the login module hands the connection.
+    static RunFacts facts()
+    {
+        MeetParamList params;
+        params.setValue("-ACSSVR", "1:10.0.0.1:5000:4063;2:10.0.0.2;3:10.0.0.3:0:4064");
+        params.setValue("-MEET", "12345;key");
+        return RunFacts::fromStartParameters(params, "en_US");
     }
 
     static AccessDetectRsltMap detection()
@@ -117,7 +121,7 @@ TempProgramDir* AccessChoice::dir_ = nullptr;
 
 TEST_F(AccessChoice, CandidatesSortedUnknownAndUnreachableLeftOut)
 {
-    AccessConnection connection([] { return 0; });
+    AccessConnection connection([] { return 0; }, &facts);
     connection.makeCandidates(detection());
     EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(connection.candidates()[1].routerPort, 4063);
@@ -126,7 +130,7 @@ TEST_F(AccessChoice, CandidatesSortedUnknownAndUnreachableLeftOut)
 
 TEST_F(AccessChoice, LastFailedAccessExpiresAfterAnHour)
 {
-    AccessConnection connection([] { return 0; });
+    AccessConnection connection([] { return 0; }, &facts);
     connection.SetLastErrAccess(2);
     EXPECT_EQ(getAppDataSaveFile()->getString(AppData::lastErrAccess), QString("2;%1").arg(clock_.now));
     const int64_t failedAt = clock_.now;
@@ -145,7 +149,7 @@ TEST_F(AccessChoice, LastFailedAccessExpiresAfterAnHour)
 TEST_F(AccessChoice, LastFailedAccessLeftOutOnlyAmongSeveral)
 {
     // Logged in: the result is examined and compared, no probe connection starts.
-    AccessConnection connection([] { return 2; });
+    AccessConnection connection([] { return 2; }, &facts);
     connection.StartConnectAccess();
     connection.SetLastErrAccess(2);
     clock_.now += 3600;
@@ -175,7 +179,7 @@ TEST_F(AccessChoice, DetectionResultStartsTheProbeOutsideTheMeeting)
     const Case cases[] = {{0, false, true},  {1, false, true}, {3, false, true}, {4, false, true},
                           {2, false, false}, {0, true, false}, {1, true, false}, {4, true, false}};
     for (const Case& c : cases) {
-        AccessConnection connection([state = c.state] { return state; });
+        AccessConnection connection([state = c.state] { return state; }, &facts);
         QSignalSpy failed(&connection, &AccessConnection::s_ConnectAccessFailed);
         connection.StartConnectAccess();
         if (c.tornDown)

@@ -87,7 +87,6 @@ class ConnectorWalk : public ::testing::Test {
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
-        MeetParamList::instance().setValue("-MEET", QByteArray::number(kMeetId) + ";k");
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         loginenv::IceSeam::applyClientProperties(init.properties);
@@ -145,7 +144,8 @@ TEST_F(ConnectorWalk, SeatShortageEndsTheWalkAtOnce)
     ScriptedRouterPtr second = new ScriptedRouter("other");
     MutiAccessConnector walk;
     QSignalSpy failed(&walk, &MutiAccessConnector::s_connectFailed);
-    walk.startConnect({scripted(11, full), scripted(12, second), scripted(13, second)}, AccessConnMeeting);
+    walk.startConnect({scripted(11, full), scripted(12, second), scripted(13, second)}, AccessConnMeeting,
+                      kMeetId);
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.value(0).value(0).toString(), "Conference::MemberOverflowError");
     EXPECT_EQ(full->users(), std::vector<std::string>{"N1234"});
@@ -161,7 +161,7 @@ TEST_F(ConnectorWalk, OtherRefusalsAndSilenceWalkOnThenFail)
     ScriptedRouterPtr silent = new ScriptedRouter("");
     MutiAccessConnector walk;
     QSignalSpy failed(&walk, &MutiAccessConnector::s_connectFailed);
-    walk.startConnect({scripted(21, silent), scripted(22, refusing)}, AccessConnProbe);
+    walk.startConnect({scripted(21, silent), scripted(22, refusing)}, AccessConnProbe, kMeetId);
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.value(0).value(0).toString(), "ConnAccessFailed");
     EXPECT_EQ(silent->users(), std::vector<std::string>{"T1234"});
@@ -175,7 +175,7 @@ TEST_F(ConnectorWalk, SilentCandidatesGiveWayToTheThird)
     ScriptedRouterPtr silent = new ScriptedRouter("");
     MutiAccessConnector walk;
     QSignalSpy ok(&walk, &MutiAccessConnector::s_connectSuccess);
-    walk.startConnect({scripted(31, silent), scripted(32, silent), real(33)}, AccessConnProbe);
+    walk.startConnect({scripted(31, silent), scripted(32, silent), real(33)}, AccessConnProbe, kMeetId);
     ASSERT_TRUE(ok.wait(5000));
     const AccessConnectionInfo info = ok.value(0).value(0).value<AccessConnectionInfo>();
     EXPECT_EQ(info.id, 33);
@@ -189,7 +189,12 @@ TEST_F(ConnectorWalk, SilentCandidatesGiveWayToTheThird)
 TEST_F(ConnectorWalk, DestroyDuringAMeetingConnectionLeavesNothingBehind)
 {
     std::atomic<int> state{1};
-    AccessConnection connection([&state] { return state.load(); });
+    AccessConnection connection([&state] { return state.load(); },
+                                [] {
+                                    MeetParamList params;
+                                    params.setValue("-MEET", QByteArray::number(kMeetId) + ";k");
+                                    return RunFacts::fromStartParameters(params, "en_US");
+                                });
     QSignalSpy ok(&connection, &AccessConnection::s_ConnectAccessSuccess);
     QSignalSpy failed(&connection, &AccessConnection::s_ConnectAccessFailed);
     AccessDetectRslt access(real(7), AccessDetectInfo{1, 10, 1, "127.0.0.1"});

@@ -48,6 +48,8 @@ class FerrylinkPeers : public ::testing::Test {
         registerFerrylinkModule();
         registerLoginModule();
         ModuleRegistry& registry = ModuleRegistry::instance();
+        registry.setRunFacts(
+            std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, "en_US")));
         registerModuleFactories(registry);
         ASSERT_TRUE(registry.createAll());
 

@@ -84,18 +84,15 @@ CModelBase* missing()
 
 class LoginLibTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempProgramDir();
-        MeetParamList::instance().setValue("-MEET", "99;k");
-    }
+    static void SetUpTestSuite() { dir_ = new TempProgramDir(); }
     static void TearDownTestSuite() { delete dir_; }
     void SetUp() override
     {
         ModuleRegistry::instance().factories().clear();
         loginenv::setClock(&clock_);
-        MeetParamList::instance().setValue("-TUNNEL", "0");
-        MeetParamList::instance().setValue("-ACSSVR", "");
+        params_.setValue("-MEET", "99;k");
+        params_.setValue("-TUNNEL", "0");
+        params_.setValue("-ACSSVR", "");
         loginenv::setTransport(&transport_);
     }
     void TearDown() override
@@ -116,7 +113,14 @@ class LoginLibTest : public ::testing::Test {
         return {spy.value(0).value(0).toString(), spy.value(0).value(1).toString()};
     }
 
+    // The run's facts from the start parameters as the test has set them.
+    void hand(LoginLib& login)
+    {
+        login.setRunFacts(std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params_, "en_US")));
+    }
+
     static TempProgramDir* dir_;
+    MeetParamList params_;
     TickClock clock_;
     RecordingTransport transport_;
 };
@@ -125,6 +129,7 @@ TempProgramDir* LoginLibTest::dir_ = nullptr;
 TEST_F(LoginLibTest, ChecksBeforeALogin)
 {
     LoginLib login;
+    hand(login);
     QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
     login.startLogin();
     EXPECT_EQ(failure(failed), std::make_pair(QString("Network initialization failure"), QString()));
@@ -151,16 +156,18 @@ TEST_F(LoginLibTest, TunnelSelectionAnswersOncePerStart)
     LoginLib login;
     setHttpLinkSelectFactory(&Selector::create);
     QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
-    MeetParamList::instance().setValue("-WEBSVR", "a.example:80;b.example:80");
+    params_.setValue("-WEBSVR", "a.example:80;b.example:80");
     for (const char* tunnel : {"0", "-1", ""}) {
-        MeetParamList::instance().setValue("-TUNNEL", tunnel);
+        params_.setValue("-TUNNEL", tunnel);
+        hand(login);
         failed.clear();
         login.startLogin();
         EXPECT_EQ(Selector::made, nullptr) << "no tunnel mode at '" << tunnel << "'";
         EXPECT_EQ(failure(failed).second, "NoAccess") << "straight to the access choice";
     }
 
-    MeetParamList::instance().setValue("-TUNNEL", "1");
+    params_.setValue("-TUNNEL", "1");
+    hand(login);
     failed.clear();
     login.startLogin();
     ASSERT_NE(Selector::made, nullptr);
@@ -189,8 +196,9 @@ TEST_F(LoginLibTest, SilentSelectionTimesOut)
     setHttpLinkSelectFactory(&Selector::create);
     LoginLib login;
     QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
-    MeetParamList::instance().setValue("-WEBSVR", "a.example:80");
-    MeetParamList::instance().setValue("-TUNNEL", "2");
+    params_.setValue("-WEBSVR", "a.example:80");
+    params_.setValue("-TUNNEL", "2");
+    hand(login);
     login.startLogin();
     ASSERT_NE(Selector::made, nullptr);
     EXPECT_EQ(login.getLoginState(), 1);
@@ -211,8 +219,9 @@ TEST_F(LoginLibTest, TunnelWithoutSelectionFails)
     loginenv::IceSeam::reInit();
     LoginLib login;
     QSignalSpy failed(&login, &CLoginMgr::s_loginFailed);
-    MeetParamList::instance().setValue("-WEBSVR", "a.example:80");
-    MeetParamList::instance().setValue("-TUNNEL", "1");
+    params_.setValue("-WEBSVR", "a.example:80");
+    params_.setValue("-TUNNEL", "1");
+    hand(login);
     login.startLogin();
     EXPECT_EQ(failure(failed), std::make_pair(QString("Connection to the server failed"), QString()));
 }

@@ -3,7 +3,6 @@
 // servants, login, re-initialisation, keep-alive, leaving, ending and a lost router.
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "meeting/login/LoginLib.h"
@@ -250,7 +249,7 @@ TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
     EXPECT_EQ(seen.memberID, 0);
     EXPECT_EQ(seen.memberType, 6);
     EXPECT_TRUE(login().isMemberTypeChanged());
-    getAppParameter()->setLogin(77, 1, "acc");
+    login().sharedRunFacts().setLogin(77, 1, "acc");
 }
 
 TEST_F(LoginPeers, MismatchedVersionAsksForUpdateThenFails)

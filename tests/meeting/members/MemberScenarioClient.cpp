@@ -714,6 +714,7 @@ int main(int argc, char** argv)
     writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
 
     ModuleRegistry& registry = ModuleRegistry::instance();
+    registry.setRunFacts(std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, "en_US")));
     registry.addFactory(MODULE_PSTNCTL, &InviteLib::instance);
     registry.addFactory(MODULE_BRIDGE, &MeetingBridgeLib::instance);
     if (!parser.value("pdtype").isEmpty()) {

@@ -2,7 +2,8 @@
 // and the autostart entry; the language dialog's tip.
 #include "PortalUiTestSupport.h"
 #include "meeting/core/app/MeetingApp.h"
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/portal/PortalAccounts.h"
@@ -321,8 +322,9 @@ TEST(LanguageDialog, PreselectsTheStoredElseTheRunningLanguage)
 TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
 {
     clearPortalSettings();
-    setAppLanguage("en_US");
-    const QString running = getAppParameter()->getLanguage();
+    ModuleRegistry::instance().setRunFacts(
+        std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(MeetParamList(), "en_US")));
+    const QString running = runFacts().getLanguage();
     const QString other = running == QLatin1String("zh_CN") ? "en_US" : "zh_CN";
     {
         // A fresh settings folder: OK keeps the language the program shows.

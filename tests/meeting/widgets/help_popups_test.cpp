@@ -1,5 +1,5 @@
 #include "WidgetTestSupport.h"
-#include "meeting/core/settings/AppParameter.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
@@ -41,8 +41,11 @@ class HelpPopups : public ProgramDirTest {
   protected:
     void SetUp() override
     {
-        MeetParamList::instance().setValue("-MEET", QByteArray::number(kMeeting) + ";key");
-        ASSERT_EQ(getAppParameter()->getMeetID(), kMeeting);
+        MeetParamList params;
+        params.setValue("-MEET", QByteArray::number(kMeeting) + ";key");
+        ModuleRegistry::instance().setRunFacts(
+            std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, "en_US")));
+        ASSERT_EQ(runFacts().getMeetID(), kMeeting);
     }
     void TearDown() override { closeLeftPopups(); }
 

@@ -1,7 +1,6 @@
 // The console's access connection: the connector walks its candidates against the real
 // glacier2router and a router of the test's own that refuses every session as full, and
 // a connector that is replaced never hands its connection over.
-#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
 #include "telephone/core/AccessConnection.h"
@@ -53,6 +52,9 @@ class FullRouter : public Glacier2::Router {
     std::vector<std::string> users;
 };
 
+// The meeting whose sessions the connections ask for.
+constexpr int kMeetId = 4321;
+
 class AccessConnectionPeers : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
@@ -60,7 +62,6 @@ class AccessConnectionPeers : public ::testing::Test {
         dir_ = new TempProgramDir();
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras));
-        MeetParamList::instance().setValue("-MEET", "4321;k");
         writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
@@ -101,7 +102,7 @@ class AccessConnectionPeers : public ::testing::Test {
                                             const std::vector<AccessDetectRslt>& list, bool tmp)
     {
         QSignalSpy done(&access, &AccessConnection::s_ConnectRouterFinished);
-        access.StartConnectRouter(list, tmp);
+        access.StartConnectRouter(list, tmp, kMeetId);
         EXPECT_TRUE(waitUntil([&] { return !done.isEmpty(); }, 60000));
         return done.isEmpty() ? RoutConnector::Failed : done[0][0].value<RoutConnector::RSLT_CODE>();
     }
@@ -154,9 +155,9 @@ TEST_F(AccessConnectionPeers, AReplacedConnectorHandsNothingOverAndFreesItsAdapt
 {
     AccessConnection access;
     QSignalSpy done(&access, &AccessConnection::s_ConnectRouterFinished);
-    access.StartConnectRouter({real(1)}, false);
+    access.StartConnectRouter({real(1)}, false, kMeetId);
     RoutConnector* first = access.connector();
-    access.StartConnectRouter({real(2)}, false);
+    access.StartConnectRouter({real(2)}, false, kMeetId);
     ASSERT_NE(access.connector(), first);
     ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }, 60000));
     EXPECT_EQ(done[0][0].value<RoutConnector::RSLT_CODE>(), RoutConnector::Connected);

@@ -6,7 +6,6 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/invite/InviteLib.h"
 #include "meeting/login/LoginEnv.h"
@@ -231,7 +230,7 @@ TEST_F(ConsoleLoginPeers, VisitorOfferAndVersionDemand)
     EXPECT_EQ(seen.memberType, 6);
     EXPECT_TRUE(login().isMemberTypeChanged());
     login().logout();
-    getAppParameter()->setLogin(77, 1, "acc");
+    login().sharedRunFacts().setLogin(77, 1, "acc");
 
     // A version demand: the version first, then the failure.
     script_->configure({{"Login.Exception", "Conference::MismatchClientVersion"}, {"Login.Extra1", "9.9.9"}});
@@ -411,10 +410,12 @@ TEST_F(ConsoleLoginPeers, TunnelModeResolvesTheWebServersHostFirst)
     MeetParamList& params = MeetParamList::instance();
     params.setValue("-TUNNEL", "1");
     params.setValue("-WEBSVR", "localhost:8080;elsewhere.invalid:80");
+    loginpeers::handRunFacts();
     transport_->bound.clear();
     loginOk();
     EXPECT_EQ(transport_->bound, std::vector<std::string>{"127.0.0.1"});
     params.setValue("-TUNNEL", "0");
+    loginpeers::handRunFacts();
 }
 
 TEST_F(ConsoleLoginPeers, ModulesTakeTheAnswerUpwardsAndGoOffLineDownwards)

@@ -4,7 +4,6 @@
 // and the instructions at every login until the user ticks them off.
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"

@@ -4,7 +4,6 @@
 // help page.
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "platform/FileHelpers.h"
@@ -141,10 +140,12 @@ TEST_F(ConsoleMusic, NoticesOfOthersAndTheOwnRole)
     EXPECT_EQ(main.messages.last(), "Bob set to play the background music.");
     // The console's own record carries the placeholder it joins under, not a name.
     members().seat(1, std::string(1, '\x01'), 1, 1);
-    const QString loginName = getAppParameter()->getNickName();
-    getAppParameter()->setNickName("Operator Li");
+    const std::shared_ptr<SharedRunFacts> before = ModuleRegistry::instance().runFacts();
+    auto facts = std::make_shared<SharedRunFacts>();
+    facts->setNickName("Operator Li");
+    ModuleRegistry::instance().setRunFacts(facts);
     emit audio().s_playBackgroundMusic(1, true);
-    getAppParameter()->setNickName(loginName);
+    ModuleRegistry::instance().setRunFacts(before);
     EXPECT_EQ(main.messages.last(), "Operator Li set to play the background music.");
 
     QPointer<bgMusicUi> open(dlg);

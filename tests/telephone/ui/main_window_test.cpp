@@ -4,7 +4,6 @@
 // dialog of its type, one dialog at a time; a second start raises the window.
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/modules/RunWindows.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/portal/ui/LoginDlg.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -208,9 +207,9 @@ TEST_F(ConsoleMainWindow, EndingTheMeetingEndsTheRunOnTheServersWord)
 TEST_F(ConsoleMainWindow, SecondStartRaisesTheWindowAndNamesAnotherMeeting)
 {
     window->show();
-    CAppParameter* params = getAppParameter();
+    const RunFacts facts = runFacts();
     QSignalSpy asked(window.get(), &meetingMainDlg::s_AcitveMainDlg);
-    window->activateForSecondStart(params->getDomain(), params->getMeetID());
+    window->activateForSecondStart(facts.getDomain(), facts.getMeetID());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString(), QString()) << "the same meeting only raises the window";
     // A box would hold this call until the test's time-out.
@@ -222,7 +221,7 @@ TEST_F(ConsoleMainWindow, SecondStartRaisesTheWindowAndNamesAnotherMeeting)
         text = box->messageLabel()->text();
         box->button(ZTMsgBox::Ok)->click();
     });
-    window->activateForSecondStart(params->getDomain(), params->getMeetID() + 1);
+    window->activateForSecondStart(facts.getDomain(), facts.getMeetID() + 1);
     EXPECT_TRUE(text.isEmpty()) << "the answer goes back before the box opens";
     EXPECT_TRUE(waitUntil([&] { return !text.isEmpty(); }));
     EXPECT_EQ(text, meetingMainDlg::secondMeetingText());

@@ -2,7 +2,6 @@
 // following the login module, the reconnect countdown's refresh, the system messages in
 // the ticker and its history. The console's help kinds: their limits read from the
 // state file shared with the meeting client, and their texts in the run's business words.
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
@@ -78,7 +77,7 @@ class ConsoleHelpItems : public ConsoleUiTest {
     {
         ConsoleUiTest::SetUp();
         telcon::useConsoleHelpItems();
-        meeting = getAppParameter()->getMeetID();
+        meeting = runFacts().getMeetID();
         QFile::remove(PopupInfoControl::stateFilePath());
     }
     void TearDown() override

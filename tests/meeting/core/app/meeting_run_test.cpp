@@ -94,6 +94,8 @@ TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
     ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
     EXPECT_EQ(word(3), 4321u);
     EXPECT_TRUE(log().contains("Param:ztmt:-MEET=<redacted"));
+    // The run's facts are built once the start parameters are read, the key redacted.
+    EXPECT_TRUE(log().contains("run facts: meeting:4321, key:<redacted 9 bytes>, domain:7"));
     EXPECT_FALSE(log().contains("secretkey"));
 
     QProcess* second = start({"-start"});

@@ -1,5 +1,6 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -284,3 +286,32 @@ TEST(ModuleTable, OnlyFactoriesAddedByTheModulesJoinTheRegistry)
 }
 
 } // namespace
+
+// The run hands its facts in once it has read its start parameters. A module made
+// before the hand-over and one made after it read the same value, a change made through
+// one is seen by the other, and asking before the hand-over fixed nothing.
+TEST_F(ModuleRegistryTest, ModulesMadeBeforeAndAfterTheHandOverShareTheRunFacts)
+{
+    registry.addFactory(MODULE_LOGIN, kFakeFactories[MODULE_LOGIN]);
+    registry.createAll();
+    CModelBase* early = registry.model(MODULE_LOGIN);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->runFacts(), RunFacts());
+
+    MeetParamList params;
+    ASSERT_TRUE(params.fromText("-MEET=12;k\n-DOMAIN=3\n-ACNT=5;2;alice;616c696365\n"));
+    const RunFacts built = RunFacts::fromStartParameters(params, QStringLiteral("zh_CN"));
+    registry.setRunFacts(std::make_shared<SharedRunFacts>(built));
+    EXPECT_EQ(early->runFacts(), built);
+
+    registry.addFactory(MODULE_MEMBER, kFakeFactories[MODULE_MEMBER]);
+    registry.createAll();
+    CModelBase* late = registry.model(MODULE_MEMBER);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->runFacts(), built);
+    EXPECT_EQ(late->runFacts().getMeetID(), 12);
+
+    early->sharedRunFacts().setLogin(9, 1, QStringLiteral("bob"));
+    EXPECT_EQ(late->runFacts().getLoginID(), 9);
+    EXPECT_EQ(registry.runFacts()->get().getAccount(), "bob");
+}

@@ -1,6 +1,6 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "platform/IniFile.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
@@ -302,35 +302,14 @@ TEST_F(AppDataSaveFileTest, ClientIdIsMadeOnce)
     EXPECT_NE(getUsrID(elsewhere), id);
 }
 
-// Start parameters as the test sets them.
-class FakeParameters : public CAppParameter {
-  public:
-    int meetId = 0;
-    int loginId = 0;
-    uint8_t loginType = 0;
-    QList<AccessServerEntry>& getAccessSvrList() override { return m_servers; }
-    int getClientType() override { return 0; }
-    QString getLanguage() override { return {}; }
-    int getMeetID() override { return meetId; }
-    int getDomain() override { return 0; }
-    int getLoginID() override { return loginId; }
-    uint8_t getLoginType() override { return loginType; }
-    QString getAccount() override { return {}; }
-    QString getMeetKey() override { return {}; }
-    QString getNickName() override { return {}; }
-    QString getPhoneBook() override { return {}; }
-    QStringList getLogCfg(bool& enabled) override
-    {
-        enabled = false;
-        return {};
-    }
-    QString getOEMKey() override { return {}; }
-    void setNickName(const QString&) override {}
-    void setLogin(int, int, const QString&) override {}
-
-  private:
-    QList<AccessServerEntry> m_servers;
-};
+// Start parameters as the test sets them: a meeting and login 31 of type 2.
+RunFacts factsOf(int meetId)
+{
+    MeetParamList params;
+    params.setValue("-MEET", QByteArray::number(meetId) + ";key");
+    params.setValue("-ACNT", "31;2;account");
+    return RunFacts::fromStartParameters(params, QString());
+}
 
 TEST_F(AppDataSaveFileTest, UnwritableFolderIsReportedOnce)
 {
@@ -372,10 +351,7 @@ TEST_F(AppDataSaveFileTest, LastLoginInfo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(programDir.file("LastInfo.ini"));
-        FakeParameters params;
-        params.meetId = c.paramsMeet;
-        params.loginId = 31;
-        params.loginType = 2;
+        const RunFacts params = factsOf(c.paramsMeet);
         store.setCurrentMeeting(800);
         store.setCString(AppData::loginID, c.storedLoginId);
         store.setCString(AppData::loginType, c.storedLoginType);
@@ -393,8 +369,8 @@ TEST_F(AppDataSaveFileTest, LastLoginInfo)
     }
 }
 
-// The only test that touches the process-wide store and start parameters: they are
-// made once, in this test's program directory.
+// The only test that touches the process-wide store: it is made once, in this test's
+// program directory.
 TEST_F(AppDataSaveFileTest, ProcessWideStoreLivesInTheProgramDirectory)
 {
     CAppDataSaveFile* shared = getAppDataSaveFile();
@@ -403,8 +379,6 @@ TEST_F(AppDataSaveFileTest, ProcessWideStoreLivesInTheProgramDirectory)
     EXPECT_EQ(ini("TestCfg.ini").value("CFG", "MaxLogSize"), "1024");
     EXPECT_EQ(getUsrID(), getUsrID(store));
 
-    MeetParamList::instance().setValue("-MEET", "800;key");
-    MeetParamList::instance().setValue("-ACNT", "31;2;account");
     shared->setCurrentMeeting(800);
     shared->setInt(AppData::loginID, 31);
     shared->setInt(AppData::loginType, 2);
@@ -412,7 +386,7 @@ TEST_F(AppDataSaveFileTest, ProcessWideStoreLivesInTheProgramDirectory)
     shared->setInt(AppData::memberType, 6);
     shared->setInt(AppData::termID, 9);
     LastLoginInfo info;
-    getLastLoginInfo(info);
+    getLastLoginInfo(factsOf(800), info);
     EXPECT_EQ(info.meetId, 800);
     EXPECT_EQ(info.memberId, 4711);
     EXPECT_EQ(info.memberType, 6);

@@ -1,26 +1,32 @@
-#include "meeting/core/settings/AppParameter.h"
 #include "meeting/core/settings/MeetParamList.h"
+#include "meeting/core/settings/RunFacts.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace {
 
-CAppParameterI parse(std::initializer_list<std::pair<const char*, QByteArray>> values)
+MeetParamList listOf(std::initializer_list<std::pair<const char*, QByteArray>> values)
 {
     MeetParamList list;
     for (const auto& [key, value] : values)
         list.setValue(key, value);
-    return CAppParameterI(list);
+    return list;
+}
+
+RunFacts parse(std::initializer_list<std::pair<const char*, QByteArray>> values)
+{
+    return RunFacts::fromStartParameters(listOf(values), QStringLiteral("en_US"));
 }
 
 } // namespace
 
-TEST(AppParameterTest, EmptyListGivesDefaults)
+TEST(RunFactsTest, EmptyListGivesDefaults)
 {
-    CAppParameterI p = parse({});
-    EXPECT_EQ(p.getClientType(), 0);
+    RunFacts p = parse({});
     EXPECT_EQ(p.getDomain(), 0);
     EXPECT_EQ(p.getMeetID(), 0);
     EXPECT_EQ(p.getMeetKey(), "");
@@ -34,9 +40,12 @@ TEST(AppParameterTest, EmptyListGivesDefaults)
     EXPECT_TRUE(p.getLogCfg(enabled).isEmpty());
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(p.getAccessSvrList().isEmpty());
+    EXPECT_FALSE(p.isTunnel());
+    EXPECT_EQ(p.getLanguage(), "en_US");
+    EXPECT_EQ(RunFacts().getOEMKey(), "ZENTOR");
 }
 
-TEST(AppParameterTest, MeetingAndDomain)
+TEST(RunFactsTest, MeetingAndDomain)
 {
     struct Case {
         QByteArray meet;
@@ -57,7 +66,7 @@ TEST(AppParameterTest, MeetingAndDomain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.meet.toStdString());
-        CAppParameterI p = parse({{"-MEET", c.meet}, {"-DOMAIN", c.domain}});
+        RunFacts p = parse({{"-MEET", c.meet}, {"-DOMAIN", c.domain}});
         EXPECT_EQ(p.getMeetID(), c.meetId);
         EXPECT_EQ(p.getMeetKey(), QString::fromUtf8(c.key));
         EXPECT_EQ(p.getOEMKey(), QString::fromUtf8(c.oem));
@@ -65,7 +74,7 @@ TEST(AppParameterTest, MeetingAndDomain)
     }
 }
 
-TEST(AppParameterTest, AccountAndHexNickname)
+TEST(RunFactsTest, AccountAndHexNickname)
 {
     const QString name = QString::fromUtf8(
         "Zhang \xe5\xbc\xa0\xe4\xb8\x89 \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xf0\x9f\x98\x80");
@@ -84,7 +93,7 @@ TEST(AppParameterTest, AccountAndHexNickname)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account.toStdString());
-        CAppParameterI p = parse({{"-ACNT", c.account}});
+        RunFacts p = parse({{"-ACNT", c.account}});
         EXPECT_EQ(p.getLoginID(), c.loginId);
         EXPECT_EQ(p.getLoginType(), c.loginType);
         EXPECT_EQ(p.getAccount(), QString::fromUtf8(c.accountName));
@@ -92,7 +101,7 @@ TEST(AppParameterTest, AccountAndHexNickname)
     }
 }
 
-TEST(AppParameterTest, AccessServers)
+TEST(RunFactsTest, AccessServers)
 {
     using Entry = std::tuple<int, std::string, int, int>;
     struct Case {
@@ -108,7 +117,7 @@ TEST(AppParameterTest, AccessServers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        CAppParameterI p = parse({{"-ACSSVR", c.value}});
+        RunFacts p = parse({{"-ACSSVR", c.value}});
         std::vector<Entry> got;
         for (const AccessServerEntry& e : p.getAccessSvrList())
             got.emplace_back(e.id, e.host, e.firstNumber, e.secondNumber);
@@ -116,7 +125,7 @@ TEST(AppParameterTest, AccessServers)
     }
 }
 
-TEST(AppParameterTest, LogConfigAndPhoneBook)
+TEST(RunFactsTest, LogConfigAndPhoneBook)
 {
     struct Case {
         QByteArray value;
@@ -132,7 +141,7 @@ TEST(AppParameterTest, LogConfigAndPhoneBook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        CAppParameterI p = parse({{"-LOGCFG", c.value}, {"-PHONBK", "a;b:c"}});
+        RunFacts p = parse({{"-LOGCFG", c.value}, {"-PHONBK", "a;b:c"}});
         bool enabled = !c.enabled;
         EXPECT_EQ(p.getLogCfg(enabled), c.settings);
         EXPECT_EQ(enabled, c.enabled);
@@ -140,9 +149,9 @@ TEST(AppParameterTest, LogConfigAndPhoneBook)
     }
 }
 
-TEST(AppParameterTest, LoginModuleReplacesAccount)
+TEST(RunFactsTest, LoginModuleReplacesAccount)
 {
-    CAppParameterI p = parse({{"-ACNT", "5;2;alice;616c696365"}});
+    RunFacts p = parse({{"-ACNT", "5;2;alice;616c696365"}});
     p.setLogin(9, 0x1FF, "bob");
     EXPECT_EQ(p.getLoginID(), 9);
     EXPECT_EQ(p.getLoginType(), 0xFF);
@@ -153,21 +162,60 @@ TEST(AppParameterTest, LoginModuleReplacesAccount)
     EXPECT_EQ(p.getNickName(), QString::fromUtf8("\xe5\xb0\x8f\xe6\x98\x8e"));
 }
 
-// The only test here that touches the process-wide instance: it is built on first use.
-TEST(AppParameterTest, ProcessWideInstanceReadsProcessWideList)
+TEST(RunFactsTest, TunnelServersAndTheirText)
 {
-    MeetParamList::instance().setValue("-MEET", "321;k;OEMX");
-    MeetParamList::instance().setValue("-DOMAIN", "4");
-    CAppParameter* p = getAppParameter();
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p, getAppParameter());
-    EXPECT_EQ(p->getMeetID(), 321);
-    EXPECT_EQ(p->getOEMKey(), "OEMX");
-    EXPECT_EQ(p->getDomain(), 4);
+    RunFacts p =
+        parse({{"-TUNNEL", "1"}, {"-WEBSVR", "a.example:80;b.example:80"}, {"-ACSSVR", "1:h:2:3;x"}});
+    EXPECT_TRUE(p.isTunnel());
+    EXPECT_EQ(p.getWebServers(), "a.example:80;b.example:80");
+    EXPECT_EQ(p.getAccessSvrText(), "1:h:2:3;x");
+    for (const char* off : {"0", "-1", "on", ""})
+        EXPECT_FALSE(parse({{"-TUNNEL", off}, {"-WEBSVR", "a.example:80"}}).isTunnel()) << off;
+}
 
-    setAppLanguage("zh_CN");
-    EXPECT_EQ(p->getLanguage(), "zh_CN");
-    setAppLanguage("en");
-    EXPECT_EQ(p->getLanguage(), "en");
+// The value holds what the builder was given when it was built: nothing read later from
+// the process-wide parameter list or the settings changes it, and the same start gives
+// the same value whenever it is built.
+TEST(RunFactsTest, BuiltFromItsArgumentsOnly)
+{
+    MeetParamList::instance().setValue("-MEET", "999;other");
+    const MeetParamList start = listOf({{"-MEET", "321;k;OEMX"}, {"-DOMAIN", "4"}});
+    const RunFacts facts = RunFacts::fromStartParameters(start, QStringLiteral("zh_CN"));
+    MeetParamList::instance().setValue("-MEET", "1000;later");
+    EXPECT_EQ(facts.getMeetID(), 321);
+    EXPECT_EQ(facts.getOEMKey(), "OEMX");
+    EXPECT_EQ(facts.getDomain(), 4);
+    EXPECT_EQ(facts.getLanguage(), "zh_CN");
+    EXPECT_EQ(RunFacts::fromStartParameters(start, QStringLiteral("zh_CN")), facts);
+    EXPECT_NE(RunFacts::fromStartParameters(start, QStringLiteral("en_US")), facts);
     MeetParamList::instance().clear();
+}
+
+TEST(RunFactsTest, LogTextNeverHoldsTheKeyOrTheAccount)
+{
+    const RunFacts facts = parse({{"-MEET", "4321;s3cretKey;ACME"}, {"-ACNT", "5;2;acc3ssKey;626f62"}});
+    const QByteArray log = facts.toLogText();
+    EXPECT_TRUE(log.startsWith("meeting:4321, key:<redacted 9 bytes>, ")) << log.constData();
+    EXPECT_FALSE(log.contains("s3cretKey"));
+    EXPECT_FALSE(log.contains("acc3ssKey"));
+}
+
+// The login's changes reach every holder of the shared value, from any thread.
+TEST(RunFactsTest, SharedValueSeesTheLoginsChanges)
+{
+    auto shared =
+        std::make_shared<SharedRunFacts>(parse({{"-MEET", "7;k"}, {"-ACNT", "5;2;alice;616c696365"}}));
+    std::thread login([shared] {
+        for (int i = 0; i < 2000; ++i)
+            shared->setLogin(i, 1, QStringLiteral("bob"));
+        shared->setNickName(QStringLiteral("Bob"));
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const RunFacts seen = shared->get();
+        EXPECT_EQ(seen.getMeetID(), 7);
+        EXPECT_TRUE(seen.getAccount() == "alice" || seen.getAccount() == "bob");
+    }
+    login.join();
+    EXPECT_EQ(shared->get().getLoginID(), 1999);
+    EXPECT_EQ(shared->get().getNickName(), "Bob");
 }
