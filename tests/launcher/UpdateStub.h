@@ -18,7 +18,7 @@ class UpdateStub {
     UpdateStub(const std::string& root, int ports, int throttleBytesPerSecond = 0,
                const std::string& tlsCert = {}, const std::string& tlsKey = {})
     {
-        QStringList args{QStringLiteral(ZT_UPDATE_STUB_SCRIPT),
+        QStringList args{QString::fromUtf8(ZT_UPDATE_STUB_SCRIPT),
                          QStringLiteral("--root"),
                          QString::fromStdString(root),
                          QStringLiteral("--ports"),

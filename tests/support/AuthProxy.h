@@ -1,6 +1,6 @@
 // The HTTP proxy of tests/peers/auth_proxy on a free loopback port, demanding the given
 // login (none when user is empty); ended with the object. Its requests are read back
-// from the log it writes. The including target defines ZT_AUTH_PROXY_SCRIPT.
+// from the log it writes. The including target names ZT_AUTH_PROXY_SCRIPT (zt_build_paths).
 #pragma once
 
 #include "support/PortLine.h"
@@ -16,7 +16,7 @@ class AuthProxy {
   public:
     AuthProxy(const QString& user, const QString& password)
     {
-        QStringList args{QStringLiteral(ZT_AUTH_PROXY_SCRIPT), QStringLiteral("--log"), logPath()};
+        QStringList args{QString::fromUtf8(ZT_AUTH_PROXY_SCRIPT), QStringLiteral("--log"), logPath()};
         if (!user.isEmpty())
             args << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
         m_process.start(QStringLiteral("/usr/bin/python3"), args);

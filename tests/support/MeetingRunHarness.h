@@ -1,7 +1,7 @@
 // Runs the built launcher with the built meeting library, as a user starts them, in a
 // test's program directory and with a single-instance block of the test's own. Every
 // process it starts is killed, if still running, when the harness goes.
-// The including test target defines ZT_LAUNCHER_EXE and ZT_MEETING_LIBRARY.
+// The including test target names ZT_LAUNCHER_EXE and ZT_MEETING_LIBRARY (zt_build_paths).
 #pragma once
 
 #include "meeting/core/settings/MeetParamList.h"

@@ -72,7 +72,7 @@ class AddressBookTest : public ::testing::Test {
     TempProgramDir dir;
     LogCapture log{dir.path()};
     TestPortalEnvironment env;
-    PortalStub stub{{QStringLiteral("--address-book"), QStringLiteral(ADDRESS_BOOK_DATA)}};
+    PortalStub stub{{QStringLiteral("--address-book"), QString::fromUtf8(ADDRESS_BOOK_DATA)}};
     int loginState = 2;
     std::unique_ptr<AddressBook> book;
     std::unique_ptr<Results> results;

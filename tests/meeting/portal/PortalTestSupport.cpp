@@ -18,7 +18,7 @@
 PortalStub::PortalStub(const QStringList& extraArguments)
 {
     m_process.setProgram(QStringLiteral(PORTAL_STUB_PYTHON));
-    m_process.setArguments(QStringList{QStringLiteral(PORTAL_STUB_SCRIPT)} + extraArguments);
+    m_process.setArguments(QStringList{QString::fromUtf8(PORTAL_STUB_SCRIPT)} + extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     m_port = readPortLine(m_process);

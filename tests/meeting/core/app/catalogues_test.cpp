@@ -102,10 +102,11 @@ QMap<QString, int> placeholders(const QString& text)
 
 TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
 {
-    for (const char* file : {ZT_CATALOGUE_DIR "/Parley_zh_CN.ts", ZT_CATALOGUE_DIR "/Parley_en_US.ts",
-                             ZT_CONSOLE_CATALOGUE_DIR "/Telcon_zh_CN.ts"}) {
-        QFile ts(QString::fromUtf8(file));
-        ASSERT_TRUE(ts.open(QIODevice::ReadOnly)) << file;
+    const QString meeting = QString::fromUtf8(ZT_CATALOGUE_DIR);
+    for (const QString& file : {meeting + "/Parley_zh_CN.ts", meeting + "/Parley_en_US.ts",
+                                QString::fromUtf8(ZT_CONSOLE_CATALOGUE_DIR) + "/Telcon_zh_CN.ts"}) {
+        QFile ts(file);
+        ASSERT_TRUE(ts.open(QIODevice::ReadOnly)) << file.toStdString();
         QXmlStreamReader xml(&ts);
         QString context;
         QString source;
@@ -124,11 +125,11 @@ TEST(Catalogues, EveryTranslationKeepsItsPlaceholders)
                     continue;
                 ++finished;
                 EXPECT_EQ(placeholders(translation), placeholders(source))
-                    << file << " " << context.toStdString() << ": " << source.toStdString();
+                    << file.toStdString() << " " << context.toStdString() << ": " << source.toStdString();
             }
         }
-        EXPECT_FALSE(xml.hasError()) << file << ": " << xml.errorString().toStdString();
-        EXPECT_GT(finished, 0) << file;
+        EXPECT_FALSE(xml.hasError()) << file.toStdString() << ": " << xml.errorString().toStdString();
+        EXPECT_GT(finished, 0) << file.toStdString();
     }
 }
 

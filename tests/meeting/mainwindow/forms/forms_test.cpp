@@ -134,7 +134,7 @@ TEST(FormsTest, EveryFormBuildsTheWidgetTreeOfItsTable)
 {
     for (const FormCase& form : allForms()) {
         SCOPED_TRACE(form.name.toStdString());
-        QFile table(QStringLiteral(ZT_FORM_TREES_DIR "/%1.txt").arg(form.name));
+        QFile table(QString::fromUtf8(ZT_FORM_TREES_DIR) + QStringLiteral("/%1.txt").arg(form.name));
         ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
         QWidget top;
         form.setupUi(&top);
