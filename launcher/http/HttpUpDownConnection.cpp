@@ -345,8 +345,10 @@ void CHttpUpDownConnection::checkHeadLocked()
             logDownLoadWarn("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
         else
             logDownLoadError("Conn[%d] status_code err:%d", m_id, static_cast<int>(status));
-        refuseLocked(status == 404 ? UpdateFailureKind::NotFound : UpdateFailureKind::Network, std::string(),
-                     "status " + std::to_string(status));
+        const UpdateFailureKind kind = status == 404   ? UpdateFailureKind::NotFound
+                                       : status == 407 ? UpdateFailureKind::ProxyLogin
+                                                       : UpdateFailureKind::Network;
+        refuseLocked(kind, std::string(), "status " + std::to_string(status));
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }

@@ -441,9 +441,11 @@ void CMutilThreadMgr::noteRefusal(CHttpUpDownConnection* conn, const UpdateFailu
     const int count = ++m_refusals[conn];
     logDownLoadWarn("Conn[%d] answer refused %d time(s) for file %s: %s", conn->id(), count,
                     m_file->item->name.c_str(), refusal.logText().c_str());
-    // A refused certificate will not change on the next try: that server's part ends at
-    // once; any other refusal after a few tries (with the connection's back-off between).
-    if (refusal.kind == UpdateFailureKind::CertificateRefused)
+    // A refused certificate or proxy login will not change on the next try: that server's
+    // part ends at once; any other refusal after a few tries (with the connection's back-off
+    // between).
+    if (refusal.kind == UpdateFailureKind::CertificateRefused ||
+        refusal.kind == UpdateFailureKind::ProxyLogin)
         m_refusals[conn] = kMaxRefusalsPerServer;
     for (const auto& other : m_connections) {
         if (!isRetired(other.get()))

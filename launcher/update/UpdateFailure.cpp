@@ -71,6 +71,10 @@ const FailureRow kRows[] = {
      "The update description names the file %s outside the program folder; the update was refused. Please "
      "tell the server's operator.",
      "更新描述中的文件 %s 位于程序目录之外，更新已被拒绝。请联系服务器管理员。"},
+    {UpdateFailureKind::ProxyLogin, "proxy login refused",
+     "The proxy requires authentication: enter its user name and password in the login window's Advanced "
+     "Settings, then try again.",
+     "代理服务器需要身份验证：请在登录窗口的高级设置中输入其用户名和密码，然后重试。"},
 };
 
 const FailureRow& rowOf(UpdateFailureKind kind)

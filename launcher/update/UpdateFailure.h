@@ -23,6 +23,7 @@ enum class UpdateFailureKind {
     PlainHttp,          // plain http to a host that is not this computer
     RedirectRefused,    // the server sent the request elsewhere
     UnsafeName,         // the description names a file outside the program folder
+    ProxyLogin,         // the proxy refused the stored login, or none is stored
 };
 
 struct UpdateFailure {

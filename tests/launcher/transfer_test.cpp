@@ -660,4 +660,29 @@ TEST_F(TransferTest, TheProxysLoginIsSent)
         EXPECT_FALSE(request.toObject().value("headers").toObject().contains("proxy-authorization"));
 }
 
+// A proxy that refuses the stored login ends the transfer with its own cause, so the window
+// points to where the login is set instead of at the network.
+TEST_F(TransferTest, AProxyThatRefusesTheLoginIsNamedAsTheCause)
+{
+    UpdateStub stub(root + "srv", 1);
+    ASSERT_TRUE(stub.isRunning());
+    AuthProxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning());
+    const std::string program = root + "prog/";
+    ::mkdir(program.c_str(), 0755);
+    std::ofstream(program + "UserCfg.ini")
+        << "[CFG]\ncfgProxy=2;127.0.0.1;" << proxy.port() << ";YWxpY2U=;d3Jvbmc=;\n"; // alice, wrong
+    CMutilThreadMgr mgr(program);
+    mgr.SetStallTime(30000);
+    ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(1, "/v2")));
+    SFileTransItem item("app.bin", false);
+    item.remoteName = "app.bin";
+    item.size = static_cast<int>(data.size());
+    CTransferFile file(13, &item, "", "/");
+    EXPECT_NE(run(mgr, file), 0);
+    EXPECT_EQ(mgr.failure().kind, UpdateFailureKind::ProxyLogin);
+    EXPECT_NE(mgr.failure().userText().find("Advanced Settings"), std::string::npos);
+    EXPECT_TRUE(parseRequests(stub.requests()).isEmpty()) << "nothing reached the server";
+}
+
 } // namespace transfer_test
