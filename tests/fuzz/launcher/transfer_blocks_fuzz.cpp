@@ -103,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < file.content.size(); ++i)
         if (file.content[i] != sentByte(static_cast<int64_t>(i)))
             std::abort();
-    int64_t after = static_cast<int64_t>(file.content.size());
+    // Pieces lie apart from the head, in order, none over another (they may touch: a
+    // piece is never joined to the one behind it).
+    int64_t after = static_cast<int64_t>(file.content.size()) + 1;
     for (const auto& [place, piece] : file.pieces) {
-        // Pieces lie apart from the head and from each other, in order.
-        if (place <= after || piece.empty())
+        if (place < after || piece.empty())
             std::abort();
         for (size_t i = 0; i < piece.size(); ++i)
             if (piece[i] != sentByte(int64_t(place) + int64_t(i)))

@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 // What a far host reads of this terminal, as the answer carries it.
                 Conference::remoteAudioInf info;
                 in.read(info);
-                VoiceCallRspPtr rsp = new VoiceCallRsp();
-                rsp->getRemoteAudioInfResp(info, new BaseCallBackCookie(1, "getRAudioInf", 0));
+                static VoiceCallRsp rsp;
+                rsp.getRemoteAudioInfResp(info, new BaseCallBackCookie(1, "getRAudioInf", 0));
                 break;
             }
             }

@@ -1,6 +1,6 @@
 // What the file servers send the net-disk page: listings (joined over the servers as the
 // engine joins them), storage figures and deletion notices. Input: one byte of copies
-// (each listed file is listed again under that many more names, so a short input reaches
+// (each listed file may be listed again under many more names, so a short input reaches
 // the row cap), then steps as an encoding 1.0 stream: a byte (what, which server) and its
 // record. Whatever arrives, the joined listing holds one group per owner and each name of
 // a group once, the page shows each owner's file once and never more rows than its cap,
@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ensureNetDiskApplication();
     if (size < 1)
         return 0;
-    const int copies = data[0] % 64;
+    // Most inputs list what they hold; the top sixteen values of the first byte list each
+    // name again 32 to 512 times (a row-cap run is slow, so it stays rare).
+    const int copies = data[0] < 240 ? 0 : (data[0] - 239) * 32;
     const std::vector<Ice::Byte> bytes(data + 1, data + size);
     Ice::InputStream in(icefuzz::communicator(), Ice::Encoding_1_0, bytes);
     FileShareViewLib page(nullptr, nullptr, FileShareServices{});
