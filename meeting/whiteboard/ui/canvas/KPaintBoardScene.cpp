@@ -77,6 +77,12 @@ KPaintBoardScene::~KPaintBoardScene()
     for (QGraphicsItem* item : items())
         if (isSpecialItem(item))
             removeItem(item);
+    // The base class deletes the items after this part of the object is gone, and the
+    // selection changes with them: none of that may reach this class's slots.
+    disconnect(this, nullptr, this, nullptr);
+    for (QGraphicsItem* item : items())
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            disconnect(object, nullptr, this, nullptr);
 }
 
 void KPaintBoardScene::setBoard(KBoardCanvasHost* board, int pageIndex)
