@@ -67,7 +67,7 @@ class FileDispatch : public EncodingFixture {
 TEST_F(FileDispatch, FileServerRefusalsKeepTheirClass)
 {
     const auto fs = refusing<FileServer::FSClientPrx>(FileServer::DocConversionException(21, "not a PDF"));
-    DocConverter::DocConvertResponse result;
+    DocConverter::DocConvertResponse result{};
     try {
         fs->convertTaskState("task-1", result);
         ADD_FAILURE() << "no refusal";
@@ -89,7 +89,7 @@ TEST_F(FileDispatch, FileServerRefusalsKeepTheirClass)
 TEST_F(FileDispatch, ConversionServiceRefusalsArriveAsThemselvesOnlyThroughTheirOwnInterface)
 {
     const DocConverter::TaskNotExistException gone(4, "no task");
-    DocConverter::DocConvertResponse result;
+    DocConverter::DocConvertResponse result{};
     try {
         refusing<DocConverter::FSConverterPrx>(gone)->getTaskState("t", result);
         ADD_FAILURE() << "no refusal";
@@ -158,7 +158,7 @@ TEST_F(FileDispatch, ConversionStateReplyCarriesTheResponseBeforeTheState)
         out.write(r);
         out.write(DocConverter::TaskFinished);
     })));
-    DocConverter::DocConvertResponse result;
+    DocConverter::DocConvertResponse result{};
     EXPECT_EQ(fs->convertTaskState("t", result), DocConverter::TaskFinished);
     EXPECT_EQ(result.pageWidth, 200);
     EXPECT_EQ(result.fileList, (DocConverter::StringList{"a.1.png", "a.2.png"}));

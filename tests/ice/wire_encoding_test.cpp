@@ -36,7 +36,7 @@ TEST_F(WireEncoding, EmptyRecordsHaveTheirMinimumSizes)
 
 TEST_F(WireEncoding, BuiltInTabIsAllOnesOwnerThenKind)
 {
-    Conference::TabID tab;
+    Conference::TabID tab{};
     tab.ownerID = -1;
     tab.index = 3;
     EXPECT_EQ(encode(tab), (std::vector<Ice::Byte>{0xFF, 0xFF, 0x03, 0x00}));
@@ -44,7 +44,7 @@ TEST_F(WireEncoding, BuiltInTabIsAllOnesOwnerThenKind)
 
 TEST_F(WireEncoding, MemberFieldsTravelInDeclarationOrder)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = 0x0102;
     m.bindID = 0x0304;
     m.termType = Conference::TERM_PHONE;
@@ -115,7 +115,7 @@ TEST_F(WireEncoding, OutOfRangeEnumerationIsNotWritten)
 
 TEST_F(WireEncoding, StreamParamWithCodecSixteenIsRefused)
 {
-    MS::AudioStreamParam param;
+    MS::AudioStreamParam param{};
     param.codecType = MS::Codec15;
     param.transType = MS::TransMode0;
     param.ioMode = MS::IOSendRecv;

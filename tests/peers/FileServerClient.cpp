@@ -13,7 +13,7 @@ FileServer::FSClientPrx loginToFileServer(const Ice::CommunicatorPtr& communicat
 {
     const FileServer::FSWorkerPrx worker = FileServer::FSWorkerPrx::uncheckedCast(
         communicator->stringToProxy(server.proxy)->ice_router(nullptr));
-    FileServer::LoginRequest request;
+    FileServer::LoginRequest request{};
     request.confId = meetID;
     request.termId = termID;
     request.auth.challenge = worker->getChallengeStr(termID);
@@ -41,7 +41,7 @@ PushOutcome pushFile(const FileServer::FSClientPrx& fs, short owner, const std::
                      FileServer::FileType kind, const std::vector<Ice::Byte>& bytes, long long stopAfterBytes,
                      size_t blockBytes)
 {
-    FileServer::BeginPushRequest request;
+    FileServer::BeginPushRequest request{};
     request.ownerId = owner;
     request.fileName = name;
     request.fileType = kind;
@@ -56,7 +56,7 @@ PushOutcome pushFile(const FileServer::FSClientPrx& fs, short owner, const std::
         long long block = std::min<long long>(static_cast<long long>(blockBytes), size - at);
         if (stopAfterBytes >= 0)
             block = std::min(block, stopAfterBytes - at);
-        FileServer::PushDataRequest data;
+        FileServer::PushDataRequest data{};
         data.pushid = outcome.begin.pushid;
         data.offset = at;
         data.data.assign(bytes.begin() + at, bytes.begin() + at + block);
@@ -74,7 +74,7 @@ std::vector<Ice::Byte> pullFile(const std::vector<FileServer::FSClientPrx>& serv
                                 long long size, long long rangeBytes)
 {
     std::vector<Ice::Byte> out;
-    FileServer::PullDataRequest request;
+    FileServer::PullDataRequest request{};
     request.ownerId = owner;
     request.fileName = name;
     request.md5 = md5;
@@ -96,7 +96,7 @@ waitForConversion(const FileServer::FSClientPrx& fs, const std::string& taskId,
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        DocConverter::DocConvertResponse result;
+        DocConverter::DocConvertResponse result{};
         const DocConverter::TaskState state = fs->convertTaskState(taskId, result);
         if (onState)
             onState(state);

@@ -20,7 +20,7 @@ FileServer::FSClientPrx loginToFileServer(const Ice::CommunicatorPtr& communicat
                                           short termID);
 
 struct PushOutcome {
-    FileServer::BeginPushResponse begin;
+    FileServer::BeginPushResponse begin{};
     long long pushedBytes = 0;
 };
 

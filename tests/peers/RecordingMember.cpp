@@ -416,7 +416,7 @@ Ice::ObjectPrx RecordingMember::publish(const Ice::ObjectPtr& servant, const std
 
 Conference::LoginResponse RecordingMember::login(int meetID, const Conference::ModuleDict& extra)
 {
-    Conference::LoginRequest req;
+    Conference::LoginRequest req{};
     req.meetID = meetID;
     req.meetKey = "key";
     req.termID = 0;

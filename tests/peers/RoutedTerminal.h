@@ -69,7 +69,7 @@ class RoutedTerminal {
         Ice::Identity id;
         id.category = router->getCategoryForClient();
         id.name = servantName;
-        Conference::LoginRequest request;
+        Conference::LoginRequest request{};
         request.meetID = 12345;
         request.nickName = nickname;
         request.servants[servantName] = adapter->add(servant, id);

@@ -254,7 +254,7 @@ TEST_F(FileServerPeers, APdfIsRenderedIntoItsOwnersPages)
     request.md5 = peers::md5Of(text);
     EXPECT_THROW(peers::waitForConversion(fs, fs->convert(request), nullptr),
                  FileServer::DocConversionException);
-    DocConverter::DocConvertResponse none;
+    DocConverter::DocConvertResponse none{};
     EXPECT_EQ(codeOf([&] { fs->convertTaskState("task-unknown", none); }), FileServer::FS_NO_SUCH_TASK);
 }
 

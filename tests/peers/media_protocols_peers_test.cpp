@@ -59,7 +59,7 @@ class MediaProtocolsPeers : public peers::LocalPeersSuite<> {
     }
     static Conference::WhiteBoardDescribe board(short owner, short index, const std::string& name)
     {
-        Conference::WhiteBoardDescribe d;
+        Conference::WhiteBoardDescribe d{};
         d.tid = {owner, index};
         d.type = Conference::WBT_WHITEBOARD;
         d.format = Conference::WBDT_TYPE0;
@@ -75,7 +75,7 @@ class MediaProtocolsPeers : public peers::LocalPeersSuite<> {
     }
     static Conference::ElementData element(short term, short serial)
     {
-        Conference::ElementData e;
+        Conference::ElementData e{};
         e.id = {term, serial};
         e.zValue = 10000000;
         e.x = 10;
@@ -234,7 +234,7 @@ TEST_F(MediaProtocolsPeers, BoardChangesEchoToEveryoneWithServerStackingValues)
     EXPECT_THROW(bob_->whiteBoard()->changeScale({9, 9}, Conference::WBS_STEP2), Conference::WBNotExistError);
 
     // Page pictures are named by their file name alone.
-    Conference::PageData page;
+    Conference::PageData page{};
     page.iPage = 2;
     page.bakImgType = Conference::WB_BAKIMG_DOCPAGE;
     for (const char* bad : {"../x.jpg", "sub/x.jpg", "C:x.jpg", ".."}) {

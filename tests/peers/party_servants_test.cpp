@@ -27,7 +27,7 @@ TEST_F(PartyServants, CallsAreRecordedAndAnsweredAsScripted)
 
     script_->configure(
         {{"Op.ssLogin.TermID", "9"}, {"Op.ssLogin.Began", "0"}, {"Op.getConfStatus.Result", "running"}});
-    Conference::SSLoginRequest request;
+    Conference::SSLoginRequest request{};
     request.account = "sw1";
     request.meetID = 4321;
     request.memberType = 3;

@@ -64,7 +64,7 @@ class ReplicaFailover : public ::testing::Test {
 
     Conference::LoginResponse login(int meetID, const Ice::ObjectPrx& callback)
     {
-        Conference::LoginRequest req;
+        Conference::LoginRequest req{};
         req.meetID = meetID;
         req.meetKey = "key";
         req.memberID = 78;
@@ -113,7 +113,7 @@ TEST_F(ReplicaFailover, AKilledReplicaLeavesTheMeetingToTheOther)
     // The router's cached endpoints of replica 1 are refused; it asks the registry again,
     // which names replica 1 until its node has seen the process end: a busy machine may
     // answer the first logins with the refusal.
-    Conference::LoginResponse moved;
+    Conference::LoginResponse moved{};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         try {

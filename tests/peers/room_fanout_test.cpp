@@ -26,7 +26,7 @@ struct Client {
 
 Conference::Member member(short termID, const std::string& nickname)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = termID;
     m.bindID = 0;
     m.termType = Conference::TERM_PC;

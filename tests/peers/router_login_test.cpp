@@ -108,7 +108,7 @@ class RouterLogin : public peers::LocalPeersSuite<::testing::Test, peers::PeerPr
 
     Conference::LoginRequest request(const Ice::ObjectPrx& callback)
     {
-        Conference::LoginRequest req;
+        Conference::LoginRequest req{};
         req.meetID = 12345;
         req.meetKey = "key";
         req.termID = 0;

@@ -1,3 +1,4 @@
+#include "platform/CrashDump.h"
 #include "platform/ExceptionFilter.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
@@ -106,8 +107,7 @@ class ForkControl : public CMiniDumpMakeCtrl {
     {
         text.append("MeetID:5\n");
         // A fault while the text is gathered must not cost the trailer.
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        platform::raiseProcessorFault();
     }
     void OnDumpFinished(const wchar_t*) override { _exit(7); }
 };
@@ -121,9 +121,7 @@ TEST_F(CrashTest, ForkedChildFaultingInsideTheReportStillGetsItsTrailer)
         static ForkControl control;
         control.path = dump.toStdWString();
         installExceptionFilter(&control);
-        volatile int* nowhere = nullptr;
-        *nowhere = 2;
-        _exit(0);
+        platform::raiseProcessorFault();
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -20,7 +20,9 @@
 // One participant as the member table keeps it. Owned by the table: valid until the
 // member leaves or the table is rebuilt at the next login.
 struct MemberInfo {
-    Conference::Member member;
+    // Value-initialised: a record copied before every field was set copies no
+    // indeterminate flag or enumeration.
+    Conference::Member member{};
     bool visible = false;
     bool wifi = false;
     int netLevel = 10;

@@ -101,7 +101,8 @@ class PrintRoute : public ::testing::Test {
     {
         auto outcome = std::make_shared<Outcome>();
         PagemillCtrl* ctrl = GetPagemillCtrl();
-        auto* guard = new QObject;
+        // Owned by the application too: a request that never ends leaves no object behind.
+        auto* guard = new QObject(QCoreApplication::instance());
         QObject::connect(ctrl, &PagemillCtrl::s_covDoc2Finished, guard,
                          [outcome, path, guard](const PagemillItem& item, const PagemillRslt& rslt) {
                              if (item.filePath != path)

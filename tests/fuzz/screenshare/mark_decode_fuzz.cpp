@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Conference::MarkData mark;
+    Conference::MarkData mark{};
     mark.termID = 2;
     mark.color = 0x00FF8040;
     mark.data.assign(data, data + size);

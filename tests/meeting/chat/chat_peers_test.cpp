@@ -29,8 +29,10 @@ class ChatPeers_ : public AliceMemberPeersTest {
     }
     void TearDown() override
     {
-        chat_.reset();
+        // Alice's communicator lets go of the module's servant before the module goes.
         bob_.reset();
+        alice_.reset();
+        chat_.reset();
         AliceMemberPeersTest::TearDown();
     }
 
@@ -39,6 +41,7 @@ class ChatPeers_ : public AliceMemberPeersTest {
     void aliceLogsIn()
     {
         if (chat_) {
+            alice_.reset();
             chat_.reset();
             alice_ = std::make_unique<RecordingMember>(router(), kAlice, "Alice");
         }

@@ -143,7 +143,7 @@ TEST(ChatDisplay, MarkerSourcesAreEscapedIntoTheElement)
 Conference::OutIMMsgInfo message(short sender, const char* name, short target, const char* targetName,
                                  int color)
 {
-    Conference::OutIMMsgInfo m;
+    Conference::OutIMMsgInfo m{};
     m.msgIndex = 4;
     m.senderTermID = sender;
     m.senderName = name;

@@ -128,7 +128,7 @@ class RecordingServers {
         int svrId;
         TransFileID fileID;
         std::string taskId;
-        DocConverter::DocConvertRequest request;
+        DocConverter::DocConvertRequest request{};
         FileCookiePtr cookie;
         uint32_t tick;
     };

@@ -105,7 +105,7 @@ TEST_F(ServerConversion, UploadsRequestsAndPollsUntilTheServerFinishes)
                                      DocConverter::TaskConverting, DocConverter::TaskConverting,
                                      DocConverter::TaskCompleting, DocConverter::TaskFinished};
     size_t next = 0;
-    DocConverter::DocConvertResponse pages;
+    DocConverter::DocConvertResponse pages{};
     pages.fileList = {"p1.png", "p2.png"};
     servers.answerQuery = [&](const RecordingServers::Call& call, FileCallResponse& rsp) {
         EXPECT_EQ(call.taskId, "task-9");

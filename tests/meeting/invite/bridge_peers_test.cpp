@@ -42,6 +42,8 @@ class BridgePeers_ : public AliceMemberPeersTest {
     }
     void TearDown() override
     {
+        // Alice's communicator lets go of the modules' servants before the modules go.
+        alice_.reset();
         bridge_.reset();
         AliceMemberPeersTest::TearDown();
         others_.clear();

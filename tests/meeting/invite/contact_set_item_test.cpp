@@ -59,16 +59,16 @@ TEST(ContactSetItem, InvitationFormMapsTheAddressType)
     for (const Case& c : {Case{-1, 6}, Case{0, 2}, Case{1, 2}, Case{2, 1}, Case{3, 6}, Case{7, 6}}) {
         EXPECT_EQ(contactTypeForAddressType(c.addressType), c.mapped) << c.addressType;
         ContactSetItem i = item("Chen 陈", "0086755100", c.addressType, 42);
-        Conference::Contact mapped;
+        Conference::Contact mapped{};
         i.toContact(mapped, true);
         EXPECT_EQ(mapped.type, c.mapped);
-        Conference::Contact kept;
+        Conference::Contact kept{};
         i.toContact(kept, false);
         EXPECT_EQ(kept.type, static_cast<Ice::Byte>(c.addressType));
     }
     ContactSetItem i = item("Chen 陈", "0086755100", 1, 42);
     i.department = "Ops";
-    Conference::Contact out;
+    Conference::Contact out{};
     out.detail = "stale";
     i.toContact(out, true);
     EXPECT_EQ(out.id, 42);

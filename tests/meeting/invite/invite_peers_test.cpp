@@ -26,7 +26,7 @@ constexpr int kAliceAccount = 11;
 
 C::Contact contact(int id, int type, const char* name, const char* phone)
 {
-    C::Contact c;
+    C::Contact c{};
     c.id = id;
     c.type = static_cast<Ice::Byte>(type);
     c.name = name;
@@ -143,7 +143,7 @@ TEST_F(InvitePeers_, ACallRunsItsStatesAndTheConnectedAccountEntersBoundThenHang
     EXPECT_EQ(phone->member.contactId.id, kAliceAccount);
 
     // Hanging up ends the call and the telephone member leaves.
-    C::ContactIdType id;
+    C::ContactIdType id{};
     id.id = kAliceAccount;
     id.type = 1;
     invite_->cancelCall(id);
@@ -240,7 +240,7 @@ TEST_F(InvitePeers_, ListsRefillBothTablesAndSelfInfoComesFromThem)
 
     // A list with the third kind and an empty one, as answers.
     C::InvitedMembersDict three;
-    C::InvitedMember m;
+    C::InvitedMember m{};
     m.contact = contact(1, 6, "X", "0086755201");
     m.state = 2;
     three[C::INV_TYPE_PSTN].push_back(m);

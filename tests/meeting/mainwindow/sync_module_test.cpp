@@ -173,8 +173,8 @@ TEST(SyncModule, LoginStateFollowsTheBusinessAndTheEdition)
         const char* what;
         int business;
         std::set<int> oemRows;
-        Conference::TabID main;
-        Conference::TabID sub;
+        Conference::TabID main{};
+        Conference::TabID sub{};
         const char* mainAfter;
         const char* subAfter;
         Conference::SYNCMODE modeAfter;

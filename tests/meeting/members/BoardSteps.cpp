@@ -137,7 +137,7 @@ bool BoardSteps::step(const QStringList& w, QString& why, bool& ok)
         ok = true;
         return true;
     }
-    C::TabID tid;
+    C::TabID tid{};
     if (!boardOf(w.value(2), tid, why))
         return true;
     if (verb == "query") {
@@ -169,7 +169,7 @@ bool BoardSteps::step(const QStringList& w, QString& why, bool& ok)
         ok = true;
         return true;
     }
-    C::ElementID id;
+    C::ElementID id{};
     if (!elementOf(tid, w.value(3), id, why))
         return true;
     if (verb == "move") {
@@ -203,7 +203,7 @@ bool BoardSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
     }
     if (what != "elements")
         return false;
-    C::TabID tid;
+    C::TabID tid{};
     if (!boardOf(w.value(1), tid, why)) {
         ok = false;
         return true;

@@ -41,7 +41,7 @@ class BoardSteps : public QObject {
   private:
     using Key = std::pair<short, short>;
     struct Board {
-        Conference::WhiteBoardDescribe desc;
+        Conference::WhiteBoardDescribe desc{};
         std::map<Key, Conference::ElementData> elements;
     };
     static WhiteBoardMgr* module();

@@ -128,7 +128,7 @@ bool ChatSteps::sendPicture(const QStringList& w, QString& why)
     files->sendFile(this, TransFileID(members->getMyTermID(), name, 1, 0), copy, 0);
     if (!m_wait([&] { return m_uploaded.contains(name); }, 60000, why, "upload of " + name))
         return false;
-    Conference::InIMMsgInfo msg;
+    Conference::InIMMsgInfo msg{};
     msg.targetTermID = to == "all" ? chattext::kEverybody : m_idOf(to);
     msg.targetName = (to == "all" ? QStringLiteral("All") : to).toStdString();
     msg.font.color = static_cast<int>(0xFF000000u);
@@ -180,7 +180,7 @@ bool ChatSteps::step(const QStringList& w, QString& why, bool& ok)
         return true;
     }
     const QString to = w.value(2);
-    Conference::InIMMsgInfo msg;
+    Conference::InIMMsgInfo msg{};
     msg.targetTermID = to == "all" ? chattext::kEverybody : m_idOf(to);
     msg.targetName = (to == "all" ? QStringLiteral("All") : to).toStdString();
     msg.font.color = static_cast<int>(0xFF000000u);

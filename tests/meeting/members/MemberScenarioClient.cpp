@@ -371,7 +371,7 @@ class ScenarioClient : public QObject {
             return true;
         }
         if (verb == "call" || verb == "sms") {
-            Conference::Contact contact;
+            Conference::Contact contact{};
             contact.name = w.value(1).toStdString();
             contact.phone = w.value(2).toStdString();
             contact.type = Conference::CT_CLIENT;
@@ -402,7 +402,7 @@ class ScenarioClient : public QObject {
         if (verb == "hangup") {
             // A call placed by this client, or a telephone member of the meeting (another
             // client's invitation that was answered).
-            Conference::ContactIdType id;
+            Conference::ContactIdType id{};
             if (Conference::InvitedMember* invitee = invite()->findInvitee(w.value(1))) {
                 id.id = invitee->contact.id;
                 id.type = invitee->contact.type;
@@ -424,7 +424,7 @@ class ScenarioClient : public QObject {
             return true;
         }
         if (verb == "rights") {
-            Conference::ChangedRights change;
+            Conference::ChangedRights change{};
             change.termID = w.value(1) == "all" ? 0 : target(1);
             if (w.value(1) != "all" && change.termID == 0)
                 return false;

@@ -26,7 +26,7 @@ inline MemberPeers loggedInPeers()
 inline Conference::Member member(short termID, const std::string& nickname, Ice::Byte actor = 0,
                                  Ice::Byte termType = Conference::TERM_PC)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = termID;
     m.bindID = 0;
     m.termType = termType;

@@ -87,7 +87,7 @@ bool QuestionSteps::step(const QStringList& w, QString& why, bool& ok)
     bool hasAnswer = false;
     splitAnswer(w.mid(2), text, answer, hasAnswer);
     if (verb == "ask") {
-        C::QuesAsk ask;
+        C::QuesAsk ask{};
         ask.askTime = 0;
         ask.asker = 0;
         ask.content = text.toStdString();

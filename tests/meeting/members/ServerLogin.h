@@ -23,7 +23,7 @@ inline Conference::LoginResponse loginAtTestServer(const Ice::CommunicatorPtr& i
     script->configure(all);
     auto room = Conference::ConferenceRoomPrx::uncheckedCast(ic->stringToProxy(
         "c" + std::to_string(meetId) + "/ConferenceRoom:tcp -h 127.0.0.1 -p " + controlPort));
-    Conference::LoginRequest req;
+    Conference::LoginRequest req{};
     req.meetID = meetId;
     req.memberID = 10;
     req.memberType = 1;

@@ -184,7 +184,7 @@ TEST_F(MemberPeers_, RequestsReachTheServerWithTheirLogLines)
 {
     loginAtServer();
     ASSERT_TRUE(requested("getHistoryMemberNames"));
-    Conference::ChangedRights change;
+    Conference::ChangedRights change{};
     change.termID = 2;
     change.addRights = {1};
     const RequestCase cases[] = {

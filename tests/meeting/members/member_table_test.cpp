@@ -152,7 +152,7 @@ TEST_F(MemberTable, TelephoneNamesAndSortKeys)
     EXPECT_EQ(lib.getNickname(4), "Pc$phone");
     EXPECT_EQ(lib.getMemberInfo(5)->sortKey, QString("äbc").toUtf8());
     EXPECT_EQ(lib.findMemberByPhone("008613812345678"), lib.getMemberInfo(2));
-    Conference::ContactIdType id;
+    Conference::ContactIdType id{};
     id.id = 30;
     id.type = Conference::CT_CLIENT;
     EXPECT_EQ(lib.findMemberByContactId(id), lib.getMemberInfo(3));

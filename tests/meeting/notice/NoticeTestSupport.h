@@ -23,7 +23,7 @@ class RecordingNoticeCtrl : public RecordingCtrl {
     {
         if (operation != "startNoticeMsg")
             return {};
-        Conference::NoticeInfo sent;
+        Conference::NoticeInfo sent{};
         params.read(sent);
         return " " + sent.content;
     }

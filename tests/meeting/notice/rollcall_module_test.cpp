@@ -22,7 +22,7 @@ C::RollCallCallback* servantOf(RollCallRig& rig)
 TEST(RollCallModule, ALoginLearnsTheRunningRollCallWithItsElapsedTime)
 {
     const struct {
-        C::RollCallInfo info;
+        C::RollCallInfo info{};
         bool starts;
         short leader;
     } cases[] = {{{false, 7, 75}, false, 0}, {{true, 7, 75}, true, 7}, {{true, 7, -1}, true, 7}};

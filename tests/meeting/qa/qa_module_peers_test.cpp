@@ -22,6 +22,8 @@ class QaPeers_ : public AliceMemberPeersTest {
     void SetUp() override { startAlice(kAlice); }
     void TearDown() override
     {
+        // Alice's communicator lets go of the module's servant before the module goes.
+        alice_.reset();
         qa_.reset();
         AliceMemberPeersTest::TearDown();
     }
@@ -41,6 +43,7 @@ class QaPeers_ : public AliceMemberPeersTest {
     void aliceLogsIn()
     {
         if (qa_) {
+            alice_.reset();
             qa_.reset();
             alice_ = std::make_unique<RecordingMember>(router(), kAlice, "Alice");
         }

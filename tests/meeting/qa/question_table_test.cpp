@@ -14,7 +14,7 @@ namespace questiontable_test {
 
 C::QuesInf question(int id, C::QuesState state, short asker = 5, const char* text = "q")
 {
-    C::QuesInf q;
+    C::QuesInf q{};
     q.id = id;
     q.ask = C::QuesAsk{"", 100, asker, text};
     q.deal = C::QuesDeal{state, "", 0, 0, 0, 0, 0, 0};

@@ -229,7 +229,7 @@ TEST_F(ScreenShareModulePeers, TheSharersLineOffEndsTheShareAndAReInitRestoresMa
     ASSERT_TRUE(seenB.waitFor(QString("start %1").arg(a)));
     a_->module->startMarked();
     ASSERT_TRUE(seenB.waitFor(QString("startMark %1").arg(a)));
-    Conference::MarkData mark;
+    Conference::MarkData mark{};
     mark.termID = a;
     mark.color = 0xFF0000;
     mark.data = {1, 2, 3};

@@ -342,7 +342,7 @@ TEST_F(VideoModule, ReloginResetsTheMeetingStateButNotTheWatcherAndLineOffKeepsC
     // One connection to the member module's leaving, however many logins.
     r().module->decoders()->recvData(5, packet);
     const int before = log->count("DeleteDecoder: 5(Eve)");
-    Conference::Member gone;
+    Conference::Member gone{};
     gone.termID = 5;
     emit r().members.s_left(0, gone, "bye");
     EXPECT_EQ(log->count("DeleteDecoder: 5(Eve)"), before + 1);

@@ -122,7 +122,7 @@ TEST_F(WhiteBoardModule_, ServantWritesItsLineAndPassesTheCallOn)
 TEST_F(WhiteBoardModule_, AnnouncementsReachTheBoardsOnlyWhileLoggedIn)
 {
     QSignalSpy created(module_.get(), &WhiteBoardMgr::s_create);
-    C::WhiteBoardDescribe desc;
+    C::WhiteBoardDescribe desc{};
     desc.tid = board_;
     for (int state : {0, 1, 3, 4, 2}) {
         SCOPED_TRACE(state);
@@ -136,7 +136,7 @@ TEST_F(WhiteBoardModule_, AnnouncementsReachTheBoardsOnlyWhileLoggedIn)
 TEST_F(WhiteBoardModule_, NumberingGoesOnAfterTheLoginsLastElement)
 {
     QSignalSpy announced(module_.get(), &WhiteBoardMgr::s_initAllBoardList);
-    C::LoginResponse rsp;
+    C::LoginResponse rsp{};
     rsp.lastElementID = 41;
     rsp.boards.resize(2);
     rsp.boards[1].tid = board_;
@@ -169,7 +169,7 @@ TEST_F(WhiteBoardModule_, WithoutProxyARequestWritesItsLineAndStops)
         {"close", [&](WhiteBoardMgr& m) { m.close(board_); }, {"close: 3-7", "close failed, no proxy!"}},
         {"create",
          [&](WhiteBoardMgr& m) {
-             C::WhiteBoardDescribe d;
+             C::WhiteBoardDescribe d{};
              d.tid = board_;
              m.create(d);
          },

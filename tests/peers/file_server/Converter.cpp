@@ -186,7 +186,7 @@ void Converter::convert(const std::string& id)
         tasks_[id].state = DocConverter::TaskConverting;
     }
     std::string failure;
-    DocConverter::DocConvertResponse result;
+    DocConverter::DocConvertResponse result{};
     result.format = 1; // PNG pages
     result.pageWidth = result.pageHeight = 0;
     const fs::path work = fs::path(task.source).parent_path();

@@ -38,7 +38,7 @@ class Converter {
         std::string source; // a copy of the document, so that a deletion does not pull it away
         DocConverter::TaskState state = DocConverter::TaskWaiting;
         std::string failure;
-        DocConverter::DocConvertResponse result;
+        DocConverter::DocConvertResponse result{};
     };
 
     void run();

@@ -386,7 +386,7 @@ FileServer::BeginPushResponse FileStore::beginPush(const FileCaller& caller,
     r.appendFd.reset();
     r.pushid = "push-" + std::to_string(++nextPush_);
     pushes_[r.pushid] = key;
-    FileServer::BeginPushResponse rsp;
+    FileServer::BeginPushResponse rsp{};
     rsp.pushid = r.pushid;
     rsp.startpos = r.stored;
     return rsp;
@@ -602,7 +602,7 @@ FileServer::ListResponse FileStore::list(const FileCaller& caller)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     syncAllFinished(caller.meetID, FileServer::FT_SHARE_FILE);
-    FileServer::ListResponse rsp;
+    FileServer::ListResponse rsp{};
     rsp.extra = 0;
     std::map<short, FileServer::FileInfoSeq> byOwner;
     for (const auto& [key, r] : records_) {

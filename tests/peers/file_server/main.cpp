@@ -315,7 +315,7 @@ class FSClientI : public FileServer::FSClient {
     {
         sessions_->touch(c.id);
         answer(cb, [&] {
-            DocConverter::DocConvertResponse result;
+            DocConverter::DocConvertResponse result{};
             const DocConverter::TaskState state = converter_.state(caller_, taskId, result);
             cb->ice_response(state, result);
         });
@@ -369,7 +369,7 @@ class FSSyncI : public FileServer::FSSync {
             const auto second = first == std::string::npos ? first : fileId.find('/', first + 1);
             if (second == std::string::npos)
                 throw fsError(FileServer::FS_FILE_NOT_FOUND, "a file id is kind/owner/name");
-            FileServer::PullDataRequest r;
+            FileServer::PullDataRequest r{};
             r.fileType = std::stoi(fileId.substr(0, first)) == 1 ? FileServer::FT_CONTENT_FILE
                                                                  : FileServer::FT_SHARE_FILE;
             r.ownerId = static_cast<short>(std::stoi(fileId.substr(first + 1, second - first - 1)));

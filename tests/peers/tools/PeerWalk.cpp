@@ -121,7 +121,7 @@ bool convert(peers::RecordingMember& alice, int meeting, const std::string& path
         if (ex.errCode != FileServer::FS_FILE_ALREADY_EXISTS)
             throw;
     }
-    DocConverter::DocConvertRequest request;
+    DocConverter::DocConvertRequest request{};
     request.meetId = meeting;
     request.ownerId = me;
     request.fileName = name;
@@ -192,7 +192,7 @@ int peers::peerWalkMain(int argc, char** argv)
         alice.video()->startVideo();
         std::cout << "Alice: ScreenShareCtrl.startScreenShare\n";
         alice.screenShare()->startScreenShare();
-        Conference::WhiteBoardDescribe board;
+        Conference::WhiteBoardDescribe board{};
         board.tid.ownerID = alice.termID();
         board.tid.index = 1;
         board.type = Conference::WBT_WHITEBOARD;

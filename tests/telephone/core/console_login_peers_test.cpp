@@ -314,7 +314,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     QSignalSpy answered(&pstn, &VPstnCtrol::s_beginConferenceRsp);
     QSignalSpy began(&pstn, &VPstnCtrol::s_conferenceBegin);
     QSignalSpy hostChanged(&pstn, &VPstnCtrol::s_PSTNHostChanged);
-    Conference::Contact host;
+    Conference::Contact host{};
     host.id = 501;
     host.type = 1;
     host.name = "Host";
@@ -336,7 +336,7 @@ TEST_F(ConsoleLoginPeers, BeginningTheConferenceCallsTheHostWhoBecomesTelephoneH
     EXPECT_EQ(entered->member.phoneNumber, "8613800000001");
 
     // The server asked for the host answers with it; a busy number never enters.
-    Conference::Contact busy;
+    Conference::Contact busy{};
     busy.id = 502;
     busy.type = 1;
     busy.phone = "8613900000002";

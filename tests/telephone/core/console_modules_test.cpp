@@ -249,7 +249,7 @@ TEST_F(ConsoleModules, ConferenceControlWithoutProxyAnswersAtOnce)
     QSignalSpy beginFailed(&pstn(), &VPstnCtrol::s_beginConferenceFail);
     QSignalSpy hostFailed(&pstn(), &VPstnCtrol::s_setPSTNHostFail);
     QSignalSpy countdown(&pstn(), qOverload<bool>(&VPstnCtrol::s_cancelCountdown));
-    Conference::Contact contact;
+    Conference::Contact contact{};
     contact.id = 42;
     contact.phone = "12345";
     pstn().beginConference(contact);
@@ -266,7 +266,7 @@ TEST_F(ConsoleModules, ConferenceControlWithoutProxyAnswersAtOnce)
 TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
 {
     // An invitee the invitation module (module 3) knows.
-    Conference::InvitedMember invitee;
+    Conference::InvitedMember invitee{};
     invitee.contact.id = 300;
     invitee.contact.phone = "300300";
     invitee.flag = false;
@@ -285,7 +285,7 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
 
     QSignalSpy changed(&pstn(), &VPstnCtrol::s_PSTNHostChanged);
     const auto host = [](int id, int type) {
-        Conference::ContactIdType c;
+        Conference::ContactIdType c{};
         c.id = id;
         c.type = static_cast<Ice::Byte>(type);
         return c;
@@ -309,7 +309,7 @@ TEST_F(ConsoleModules, TelephoneHostFollowsAnswersAndRoles)
     EXPECT_EQ(pstn().getPSTNHostPhone(), "555");
 
     // The same number again sends nothing and tells nothing.
-    Conference::Contact same;
+    Conference::Contact same{};
     same.phone = "555";
     QSignalSpy hostFailed(&pstn(), &VPstnCtrol::s_setPSTNHostFail);
     pstn().setPSTNHostSync(same);

@@ -134,7 +134,7 @@ class ConsoleInvite : public RecordingInvite {
     void store(const Conference::ContactSeq& contacts)
     {
         for (const Conference::Contact& c : contacts) {
-            Conference::InvitedMember m;
+            Conference::InvitedMember m{};
             m.contact = c;
             m.state = 0;
             m.flag = false;

@@ -330,7 +330,7 @@ TEST_F(ConsoleConfInfo, RefusedEntriesPopUpByReason)
          "Enterprise has insufficient account balance, '%1' entered the meeting failed!"},
     };
     for (const Case& c : cases) {
-        Conference::Contact knocker;
+        Conference::Contact knocker{};
         knocker.name = "<b>Ann</b>";
         knocker.phone = "008613900000001";
         main.messages.clear();

@@ -71,7 +71,7 @@ QString shownAs(const QString& labelText)
 
 Conference::Contact contact(const std::string& phone, const std::string& name, int id = 0)
 {
-    Conference::Contact c;
+    Conference::Contact c{};
     c.id = id;
     c.type = 6;
     c.name = name;
@@ -81,7 +81,7 @@ Conference::Contact contact(const std::string& phone, const std::string& name, i
 
 Conference::InvitedMember invited(const std::string& phone, const std::string& name, int id, int state)
 {
-    Conference::InvitedMember m;
+    Conference::InvitedMember m{};
     m.contact = contact(phone, name, id);
     m.state = state;
     m.flag = false;

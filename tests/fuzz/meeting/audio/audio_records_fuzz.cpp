@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             case 1: {
                 Ice::Short term = 0;
-                Conference::remoteAudio order;
+                Conference::remoteAudio order{};
                 in.read(term);
                 in.read(order);
                 servant->remoteAudioSetNotify(term, order, Ice::emptyCurrent);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             default: {
                 // What a far host reads of this terminal, as the answer carries it.
-                Conference::remoteAudioInf info;
+                Conference::remoteAudioInf info{};
                 in.read(info);
                 static VoiceCallRsp rsp;
                 rsp.getRemoteAudioInfResp(info, new BaseCallBackCookie(1, "getRAudioInf", 0));

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const int server = (step >> 2) % 3;
             switch (step & 3) {
             case 0: {
-                FileServer::ListResponse answer;
+                FileServer::ListResponse answer{};
                 in.read(answer);
                 listings[server] = withCopies(answer.userFiles, copies);
                 showListings();
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             case 1: {
-                FileServer::StatResponse stat;
+                FileServer::StatResponse stat{};
                 in.read(stat);
                 page.res_statFileServer(stat);
                 break;

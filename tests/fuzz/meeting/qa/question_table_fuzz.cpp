@@ -64,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             case 2: {
-                C::QuesAsk ask;
+                C::QuesAsk ask{};
                 in.read(id);
                 in.read(ask);
                 copy.addAsked(id, ask);
                 break;
             }
             case 3: {
-                C::QuesDeal deal;
+                C::QuesDeal deal{};
                 in.read(id);
                 in.read(deal);
                 copy.setDeal(id, deal);

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ensureApplication();
     KPaintBoardScene scene(nullptr);
     scene.setSceneRect(0, 0, 320, 240);
-    Conference::ElementData e;
+    Conference::ElementData e{};
     e.id.termId = 2;
     e.id.serial = 3;
     e.x = size > 0 ? data[0] * 1000 - 100000 : 0;

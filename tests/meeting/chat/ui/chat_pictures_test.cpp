@@ -115,8 +115,8 @@ TEST_F(ChatPictures, AReceivedPictureWaitsUntilItsTransferFinishes)
     QImage arrived(40, 30, QImage::Format_RGB32);
     arrived.fill(Qt::red);
     ASSERT_TRUE(arrived.save(path, "JPG"));
-    QCoreApplication::sendEvent(page.get(),
-                                new QFileFinishEvent(TransFileID(7, name, 1, 1), false, "", 0, 0, 0));
+    QFileFinishEvent finished(TransFileID(7, name, 1, 1), false, "", 0, 0, 0);
+    QCoreApplication::sendEvent(page.get(), &finished);
     EXPECT_EQ(resourceSize(record(), path), QSize(40, 30));
 }
 
@@ -139,8 +139,8 @@ TEST_F(ChatPictures, HostileMarkerNamesShowAsTextAndDownloadNothing)
     }
     EXPECT_FALSE(record()->toHtml().contains("<img"));
     // A finish event naming a hostile file refreshes nothing.
-    QCoreApplication::sendEvent(page.get(),
-                                new QFileFinishEvent(TransFileID(7, "../x.jpg", 1, 1), false, "", 0, 0, 0));
+    QFileFinishEvent hostile(TransFileID(7, "../x.jpg", 1, 1), false, "", 0, 0, 0);
+    QCoreApplication::sendEvent(page.get(), &hostile);
 }
 
 TEST_F(ChatPictures, ForbiddenMembersLinesVanishFromViewAndHistoryAndStayGone)

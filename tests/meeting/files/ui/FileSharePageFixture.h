@@ -139,7 +139,7 @@ class FileSharePageTest : public ::testing::Test {
 
     static FileServer::FileInfo record(const std::string& name, long long size, bool complete = true)
     {
-        FileServer::FileInfo f;
+        FileServer::FileInfo f{};
         f.fileName = name;
         f.modifyTime = "2026-12-15 10:00:00";
         f.size = size;
@@ -149,14 +149,14 @@ class FileSharePageTest : public ::testing::Test {
     }
     static FileServer::UserFiles owner(short id, FileServer::FileInfoSeq files)
     {
-        FileServer::UserFiles u;
+        FileServer::UserFiles u{};
         u.ownerId = id;
         u.files = std::move(files);
         return u;
     }
     void setFree(long long bytes)
     {
-        FileServer::StatResponse st;
+        FileServer::StatResponse st{};
         st.totalSpace = bytes / 1024;
         st.usedSpace = 0;
         page->res_statFileServer(st);

@@ -41,7 +41,7 @@ TEST_F(FileShareListTest, FreeSpaceIsSixtyFourBitAndNeverNegative)
 {
     EXPECT_FALSE(page->isEnabled());
     EXPECT_EQ(page->freeSpaceLabel()->text(), "File services are temporarily unavailable");
-    FileServer::StatResponse st;
+    FileServer::StatResponse st{};
     st.totalSpace = 5LL * 1024 * 1024; // 5 GiB in KiB
     st.usedSpace = 0;
     page->res_statFileServer(st);

@@ -50,7 +50,7 @@ QString tipText()
 
 Conference::InvitedMember invitee(int id, const std::string& phone, int state, const std::string& mobile = "")
 {
-    Conference::InvitedMember m;
+    Conference::InvitedMember m{};
     m.contact.id = id;
     m.contact.type = 6;
     m.contact.name = "n" + phone;

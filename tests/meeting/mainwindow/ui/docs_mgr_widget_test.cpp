@@ -23,7 +23,7 @@ namespace {
 
 Conference::TabID tid(short owner, short index)
 {
-    Conference::TabID id;
+    Conference::TabID id{};
     id.ownerID = owner;
     id.index = index;
     return id;

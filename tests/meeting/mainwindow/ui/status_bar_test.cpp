@@ -116,7 +116,7 @@ TEST(StatusBar, KnockMessages)
     setBusiness(0, 0);
     const QString meeting = UIBusinessMgr::instance().meetingText();
     StatusBar_Normal bar;
-    Conference::Contact knocker;
+    Conference::Contact knocker{};
     knocker.name = "<b>Eve</b>";
     PopupInfoDat pop;
 
@@ -142,7 +142,7 @@ TEST(StatusBar, KnockMessages)
 
     EXPECT_TRUE(bar.knockMessage(knocker, "other", pop).isEmpty());
 
-    Conference::Contact phoneOnly;
+    Conference::Contact phoneOnly{};
     phoneOnly.phone = "13800138000";
     EXPECT_TRUE(bar.knockMessage(phoneOnly, "seat_less", pop).contains("'13800138000'"));
 }

@@ -17,7 +17,7 @@ TEST_F(MemberRow, DisplayNameTable)
 {
     struct Case {
         const char* name;
-        Conference::Member m;
+        Conference::Member m{};
         const char* number;
         short bindID;
         const char* expected;

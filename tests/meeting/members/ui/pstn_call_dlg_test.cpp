@@ -81,7 +81,7 @@ TEST_F(PstnCallDlgTest, HostClosingDuringACallDeletesAndReopeningResumesTheRingi
     settle();
     EXPECT_TRUE(d.isNull());
 
-    Conference::InvitedMember ringing;
+    Conference::InvitedMember ringing{};
     ringing.contact.id = 70;
     ringing.contact.phone = "008613912345678";
     ringing.state = 2;

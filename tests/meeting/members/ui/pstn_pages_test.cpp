@@ -43,7 +43,7 @@ class PstnPagesTest : public MemberDlgTest {
     }
     static Conference::InvitedMember invitee(const std::string& phone, int st)
     {
-        Conference::InvitedMember m;
+        Conference::InvitedMember m{};
         m.contact.phone = phone;
         m.state = st;
         return m;
@@ -289,7 +289,7 @@ TEST_F(PstnPagesTest, CancelledCallKeepsItsTextAndFailuresAreShown)
 
     d = open(7);
     d->infoPage()->start(choice(0, "008613912345678"));
-    Conference::Contact other;
+    Conference::Contact other{};
     other.mobile = "13912345678";
     emit invite.s_invitedFail(Conference::INV_TYPE_PSTN, {other}, "no money");
     EXPECT_EQ(state(d), "Failed to Call 13912345678! (no money)");

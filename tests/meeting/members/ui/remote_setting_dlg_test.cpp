@@ -40,7 +40,7 @@ class RecordingVideo : public FakeVideo {
 Conference::remoteAudioInf answer(Conference::deviceLst in, Conference::deviceLst out, std::string inDev,
                                   std::string outDev)
 {
-    Conference::remoteAudioInf a;
+    Conference::remoteAudioInf a{};
     a.inputDevices = std::move(in);
     a.outputDevices = std::move(out);
     a.setting.inputDevice = std::move(inDev);
@@ -82,7 +82,7 @@ TEST_F(RemoteSettingDlgTest, AnswerFillsTheControlsAndOkSendsThemBack)
 {
     const struct {
         const char* what;
-        Conference::remoteAudioInf answer;
+        Conference::remoteAudioInf answer{};
         QStringList inputs;
         QString currentInput;
         std::string sentInput;

@@ -37,7 +37,7 @@ class NoticeEditorTest : public NoticeUiTest {
 TEST_F(NoticeEditorTest, TheFormShowsTheCurrentNoticeAndBroadcastsWhatItShows)
 {
     const struct {
-        C::NoticeInfo current;
+        C::NoticeInfo current{};
         const char *font, *speed, *closable;
     } cases[] = {
         {{0, C::FONT_NORMAL, true, 1, 0, ""}, "font_normal_btn", "radio_normal_btn", "allowClose_Btn"},

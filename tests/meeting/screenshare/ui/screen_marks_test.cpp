@@ -26,7 +26,7 @@ std::vector<uint8_t> bytes(std::initializer_list<int> list)
 
 Conference::MarkData markOf(short term, std::vector<uint8_t> payload, int colour = 0x0000FF)
 {
-    Conference::MarkData m;
+    Conference::MarkData m{};
     m.termID = term;
     m.color = colour;
     m.data = std::move(payload);

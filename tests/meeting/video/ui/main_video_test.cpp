@@ -383,7 +383,9 @@ TEST_F(Thumbnails, SwitchExchangesPlacesAndIgnoresMembersWithoutARow)
     const short other = before[1];
     QList<QAction*> actions = list->switchActions(target);
     EXPECT_EQ(actionTexts(actions), QStringList({"Me", "Bob", "Dee", "Phone"}));
-    EXPECT_EQ(scope.controller.tileSwitchActions(target).size(), 4);
+    const QList<QAction*> controllers = scope.controller.tileSwitchActions(target);
+    EXPECT_EQ(controllers.size(), 4);
+    qDeleteAll(controllers);
     auto choose = [&](short termId) {
         for (QAction* a : actions)
             if (a->data().toInt() == termId)

@@ -170,7 +170,9 @@ TEST_F(MonitorWall, SwitchMenuAndDropsSwapTiles)
     actions[6]->trigger();
     EXPECT_EQ(tileIds(w), QStringList({"11.1", "0.1", "13.1", "12.1"}));
     qDeleteAll(actions);
-    EXPECT_FALSE(actionTexts(w->switchActions(w->tiles()[1])).contains("Cancel")) << "nothing to cancel";
+    const QList<QAction*> others = w->switchActions(w->tiles()[1]);
+    EXPECT_FALSE(actionTexts(others).contains("Cancel")) << "nothing to cancel";
+    qDeleteAll(others);
 
     w->ss_dropEvent(w->tiles()[0], w->tiles()[2]);
     EXPECT_EQ(tileIds(w), QStringList({"13.1", "0.1", "11.1", "12.1"}));

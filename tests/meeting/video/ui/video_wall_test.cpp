@@ -165,8 +165,10 @@ TEST_F(VideoWallPage, SwitchMenuOffersCamerasAndSwaps)
     EXPECT_EQ(tileIds(wall), QStringList({"1.1", "5.1", "6.1", "6.2", "0.1", "0.1", "0.1", "0.1", "0.1"}));
     KVideoUI* empty = wall->tiles()[4];
     QStringList texts;
-    for (QAction* a : wall->switchActions(empty))
+    const QList<QAction*> emptys = wall->switchActions(empty);
+    for (QAction* a : emptys)
         texts << a->text();
+    qDeleteAll(emptys);
     EXPECT_EQ(texts, QStringList({"Me", "Bob", "Cy", "Cy-2"}));
     KVideoUI* target = wall->tiles()[0];
     const QList<QAction*> actions = wall->switchActions(target);

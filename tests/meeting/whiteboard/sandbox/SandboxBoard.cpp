@@ -160,7 +160,7 @@ void SandboxBoard::echo(const char* what, const QList<QGraphicsItem*>& items)
         return;
     const QString op(what);
     for (QGraphicsItem* item : items) {
-        Conference::ElementData e;
+        Conference::ElementData e{};
         page()->makeElementData(item, e);
         QGraphicsItem* mirror = other->findItem(e.id);
         if (op == "add" && !mirror)

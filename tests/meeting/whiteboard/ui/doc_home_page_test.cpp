@@ -13,7 +13,7 @@ namespace {
 
 Conference::TabID docTab(short owner, short index)
 {
-    Conference::TabID id;
+    Conference::TabID id{};
     id.ownerID = owner;
     id.index = index;
     return id;

@@ -12,7 +12,7 @@ namespace {
 
 Conference::TabID tab(short owner, short index)
 {
-    Conference::TabID id;
+    Conference::TabID id{};
     id.ownerID = owner;
     id.index = index;
     return id;

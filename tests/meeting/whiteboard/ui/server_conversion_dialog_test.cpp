@@ -81,7 +81,7 @@ TEST_F(ServerConversionDialog, StateLineFollowsTheStagesAndThePagesReachTheContr
     QSignalSpy failed(dialog.data(), &fileTransfSvr::s_svrTransfFail);
     QSignalSpy pages(dialog.data(), &fileTransfSvr::s_covDoc2EmfSvrOk);
     module.callResponse().convert("task-1", servers.converts[0].cookie);
-    DocConverter::DocConvertResponse result;
+    DocConverter::DocConvertResponse result{};
     result.fileList = {"a.png", "b.png"};
     servers.answerQuery = [&](const RecordingServers::Call& call, FileCallResponse& rsp) {
         rsp.convertTaskState(DocConverter::TaskFinished, result, call.cookie);

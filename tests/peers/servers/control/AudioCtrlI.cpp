@@ -393,7 +393,7 @@ class StreamAllocation : public IceUtil::TimerTask {
         const Ice::ObjectPrx ferrylink = meeting_->callback(termID_, "MS.Ferrylink");
         if (!ferrylink)
             return;
-        MS::AudioStreamParam param;
+        MS::AudioStreamParam param{};
         param.codecType =
             static_cast<MS::AudioCodecType>(meeting_->script()->getInt("Audio.AllocStream.Codec", 0));
         param.transType = MS::TransMode0;

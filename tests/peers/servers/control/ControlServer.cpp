@@ -27,7 +27,7 @@ namespace {
 
 Conference::Member memberFrom(short termID, const std::string& nickname, Ice::Byte actor)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = termID;
     m.bindID = 0;
     m.termType = Conference::TERM_PC;
@@ -122,7 +122,7 @@ void ConferenceRoomI::login_async(const Conference::AMD_ConferenceRoom_loginPtr&
     sessionId.category = "session" + std::to_string(loginOrder);
     sessionId.name = "ConferenceSession";
     adapter_->add(new ConferenceSessionI(script_, room_, termID), sessionId);
-    Conference::ContactIdType account;
+    Conference::ContactIdType account{};
     account.id = rsp.self.id;
     account.type = rsp.self.type;
     room_->setAccount(termID, account);
@@ -324,7 +324,7 @@ std::string callClient(const Conference::ConferenceCallbackPrx& client, const st
         return out;
     };
     auto contact = [&](size_t idIndex, size_t nameIndex) {
-        Conference::Contact c;
+        Conference::Contact c{};
         c.id = num(idIndex);
         c.type = Conference::CT_CLIENT;
         c.name = arg(nameIndex);
@@ -344,7 +344,7 @@ std::string callClient(const Conference::ConferenceCallbackPrx& client, const st
         } else if (op == "optionChanged") {
             client->optionChanged(num(0));
         } else if (op == "rightChanged") {
-            Conference::ChangedRights change;
+            Conference::ChangedRights change{};
             change.termID = a0;
             change.addRights = bytes(1);
             change.delRights = bytes(2);
@@ -352,7 +352,7 @@ std::string callClient(const Conference::ConferenceCallbackPrx& client, const st
         } else if (op == "roomStateChanged") {
             client->roomStateChanged(num(0) != 0);
         } else if (op == "inviteStateChanged") {
-            Conference::InvitedMember invitee;
+            Conference::InvitedMember invitee{};
             invitee.contact = contact(1, 2);
             invitee.flag = false;
             invitee.state = num(3);

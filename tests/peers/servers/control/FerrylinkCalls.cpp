@@ -50,7 +50,7 @@ class Args {
 
 MS::AudioStreamParam audioParam(const Args& a, bool withExtras)
 {
-    MS::AudioStreamParam p;
+    MS::AudioStreamParam p{};
     p.codecType = static_cast<MS::AudioCodecType>(a.num(0));
     p.transType = static_cast<MS::AudioTransType>(a.num(1));
     p.ioMode = static_cast<MS::MediaStreamIOMode>(a.num(2));
@@ -61,7 +61,7 @@ MS::AudioStreamParam audioParam(const Args& a, bool withExtras)
 
 MS::VideoStreamParam videoParam(const Args& a, int attachToMSID)
 {
-    MS::VideoStreamParam p;
+    MS::VideoStreamParam p{};
     p.contentType = static_cast<MS::VideoContentType>(a.num(0));
     p.srcTermID = static_cast<Ice::Short>(a.num(1));
     p.ioMode = static_cast<MS::MediaStreamIOMode>(a.num(2));

@@ -65,7 +65,7 @@ class IMSessionI : public Conference::IMSession, public RuleServant {
             [this, cb, msg](Outbox& out) {
                 if (s_->forbidden.count(self_))
                     throw Conference::MemberDeactivedError(403, "the member is forbidden to chat");
-                Conference::OutIMMsgInfo m;
+                Conference::OutIMMsgInfo m{};
                 m.msgIndex = static_cast<Ice::Int>(s_->messages.size()) + 1;
                 m.senderTermID = self_;
                 m.senderName = meeting_->member(self_).nickname;

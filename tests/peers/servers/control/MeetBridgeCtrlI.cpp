@@ -72,7 +72,7 @@ bool isBridgeProduct(const Conference::StringStringMap& properties)
 void enterInvitedBridge(const MeetingRoomPtr& room, const BridgeStatePtr& state,
                         const Conference::OnlineBridgeInfo& bridge)
 {
-    Conference::Member m;
+    Conference::Member m{};
     m.termID = room->freeTermID(200);
     m.bindID = 0;
     m.termType = Conference::TERM_PC;

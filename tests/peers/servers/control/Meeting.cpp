@@ -182,7 +182,7 @@ void Meeting::openStream(short termID, MS::VideoContentType kind, short src, MS:
     const MS::FerrylinkPrx ferrylink = MS::FerrylinkPrx::uncheckedCast(callback(termID, "MS.Ferrylink"));
     if (!ferrylink)
         return;
-    MS::VideoStreamParam p;
+    MS::VideoStreamParam p{};
     p.contentType = kind;
     p.srcTermID = src;
     p.ioMode = mode;

@@ -638,7 +638,7 @@ bool MeetingRoom::renameInvitee(C::INVITE_TYPE type, const C::Contact& contact)
 
 void MeetingRoom::inviteState(C::INVITE_TYPE type, const C::Contact& contact, int state)
 {
-    C::InvitedMember member;
+    C::InvitedMember member{};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         C::InvitedMember& entry = invitees_[type][contact.phone];
@@ -652,7 +652,7 @@ void MeetingRoom::inviteState(C::INVITE_TYPE type, const C::Contact& contact, in
 
 short MeetingRoom::enterPhone(const C::Contact& contact)
 {
-    C::Member phone;
+    C::Member phone{};
     phone.bindID = 0;
     phone.termType = C::TERM_PHONE;
     phone.nickname = contact.name.empty() ? contact.phone : contact.name;
@@ -685,7 +685,7 @@ short MeetingRoom::enterPhone(const C::Contact& contact)
 
 void MeetingRoom::hangUp(short op, const C::ContactIdType& id)
 {
-    C::InvitedMember entry;
+    C::InvitedMember entry{};
     if (findInvitee(id, entry))
         inviteState(C::INV_TYPE_PSTN, entry.contact, C::PSTN_HUNG);
     short phoneTerm = 0;

@@ -113,7 +113,7 @@ class MeetingRoom : public IceUtil::Shared {
 
   private:
     struct Seat {
-        Conference::Member member;
+        Conference::Member member{};
         Conference::ConferenceCallbackPrx callback;
         // A client whose login answer has not left yet hears nothing of entries.
         bool answered = true;

@@ -18,7 +18,7 @@ class SoftSwitchUserI : public Conference::SoftSwitchUser {
     {
         script_->record(requestLine("ssLogin", request.account, request.meetID, int(request.memberType),
                                     request.accessID, request.callerNumber));
-        Conference::SSLoginResponse rsp;
+        Conference::SSLoginResponse rsp{};
         rsp.termID = static_cast<Ice::Short>(script_->getInt("Op.ssLogin.TermID", 1));
         rsp.actor = static_cast<Ice::Byte>(script_->getInt("Op.ssLogin.Actor", 0));
         rsp.roomLocked = false;

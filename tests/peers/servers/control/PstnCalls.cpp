@@ -102,10 +102,10 @@ short PstnCalls::dialIn(const std::string& phone, const std::string& code)
             pc = byNumber->second;
         }
     }
-    C::ContactIdType account;
+    C::ContactIdType account{};
     if (pc == 0 || !room_->accountOf(pc, account))
         return 0;
-    C::Contact contact;
+    C::Contact contact{};
     contact.id = account.id;
     contact.type = account.type;
     contact.phone = phone;

@@ -59,7 +59,7 @@ class AnsQuesCtrlI : public Conference::AnsQuesCtrl, public RuleServant {
         serve(
             this, "askQues", cb,
             [this, cb, ask](Outbox& out) {
-                Conference::QuesInf q;
+                Conference::QuesInf q{};
                 q.id = ++s_->lastID;
                 q.ask = ask;
                 q.ask.asker = self_; // the asker is the caller, whatever it claims

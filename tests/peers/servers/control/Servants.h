@@ -138,7 +138,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void getMyDetail_async(ZT_CB(getMyDetail), const Ice::Current&) override
     {
-        Conference::Contact self;
+        Conference::Contact self{};
         self.id = script_->lastLogin().memberID;
         self.type = script_->lastLogin().memberType;
         self.name = script_->lastLogin().nickName;
@@ -254,13 +254,13 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     }
     void getSelfInviteInfo_async(ZT_CB(getSelfInviteInfo), const Ice::Current&) override
     {
-        Conference::InvitedMember self;
+        Conference::InvitedMember self{};
         self.flag = false;
         self.state = script_->getInt("Op.getSelfInviteInfo.Result", Conference::INVITE_PREPARE);
-        Conference::ContactIdType account;
+        Conference::ContactIdType account{};
         account.id = script_->lastLogin().memberID;
         account.type = script_->lastLogin().memberType;
-        Conference::InvitedMember listed;
+        Conference::InvitedMember listed{};
         if (room_->findInvitee(account, listed))
             self = listed;
         ZT_RESULT_OP(getSelfInviteInfo, self);
@@ -325,7 +325,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
     void beginConference_async(ZT_CB(beginConference), const Conference::Contact& host,
                                const Ice::Current&) override
     {
-        Conference::ContactIdType id;
+        Conference::ContactIdType id{};
         id.id = host.id;
         id.type = host.type;
         // Answered first; then the server calls the host and, once the host is
@@ -420,7 +420,7 @@ class ConferenceSessionI : public Conference::ConferenceSession {
         int next = script_->getInt("Op.InviteFirstId", 1000);
         const int count = script_->getInt("Op.InviteIdCount", static_cast<int>(members.size()));
         for (int i = 0; i < count; ++i) {
-            Conference::ContactIdType id;
+            Conference::ContactIdType id{};
             const bool own = i < static_cast<int>(members.size());
             id.id = own && members[i].id != 0 ? members[i].id : next++;
             id.type = own ? members[i].type : Conference::CT_CLIENT;

@@ -57,7 +57,7 @@ bool bareName(const std::string& name)
 }
 
 struct Board {
-    Conference::WhiteBoardDescribe desc;
+    Conference::WhiteBoardDescribe desc{};
     std::map<int, Conference::PageData> pages;
     Conference::IndicatorDataSeq indicators;
     std::map<int, int> topZ; // per page: the last stacking value handed out
@@ -66,7 +66,7 @@ struct Board {
     {
         auto it = pages.find(iPage);
         if (it == pages.end()) {
-            Conference::PageData p;
+            Conference::PageData p{};
             p.iPage = iPage;
             p.bakImgType = Conference::WB_BAKIMG_NONE;
             it = pages.emplace(iPage, p).first;

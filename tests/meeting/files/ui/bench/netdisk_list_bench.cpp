@@ -34,7 +34,7 @@ FileServer::UserFileSeq listing(int names)
     FileServer::UserFileSeq groups;
     // Ten owners, as a busy meeting has.
     for (int owner = 0; owner < 10; ++owner) {
-        FileServer::UserFiles group;
+        FileServer::UserFiles group{};
         group.ownerId = static_cast<short>(owner + 2);
         groups.push_back(group);
     }

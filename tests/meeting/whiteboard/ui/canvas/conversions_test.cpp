@@ -170,7 +170,7 @@ class ConversionsTest : public ::testing::Test {
 TEST_F(ConversionsTest, EveryKindCrossesTheWireToAnotherPage)
 {
     for (QGraphicsItem* item : everyKind()) {
-        Conference::ElementData e;
+        Conference::ElementData e{};
         from.makeElementData(item, e);
         QGraphicsItem* copy = to.addElementItem(e);
         ASSERT_NE(copy, nullptr) << describe(item).toStdString();
@@ -208,7 +208,7 @@ TEST_F(ConversionsTest, PositionsTravelWholeOnTheWireAndWithFractionsInTheItemRe
 {
     auto* line = element(new KLineItem(&from), WB_EK_LINE, QPointF(10.9, -0.5));
     line->setLine(0, 0, 50, 0);
-    Conference::ElementData e;
+    Conference::ElementData e{};
     from.makeElementData(line, e);
     EXPECT_EQ(e.x, 10);
     EXPECT_EQ(e.y, 0);
@@ -241,7 +241,7 @@ TEST_F(ConversionsTest, APictureNameFromAPeerStaysABareNameInTheBoardFolder)
         info.kind = WB_EK_PICTURE;
         info.pictureName = QString::fromUtf8(name);
         info.rect = QRectF(0, 0, 10, 10);
-        Conference::ElementData e;
+        Conference::ElementData e{};
         e.id.termId = 3;
         e.id.serial = 4;
         writeElementPaintInfo(info, e.paintInfo);
@@ -254,7 +254,7 @@ TEST_F(ConversionsTest, APictureNameFromAPeerStaysABareNameInTheBoardFolder)
     WbElementPaintInfo info;
     info.kind = WB_EK_PICTURE;
     info.pictureName = "later.jpg";
-    Conference::ElementData e;
+    Conference::ElementData e{};
     writeElementPaintInfo(info, e.paintInfo);
     QGraphicsItem* waiting = to.addElementItem(e);
     ASSERT_NE(waiting, nullptr);
@@ -300,7 +300,7 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
     line.kind = WB_EK_LINE;
     line.line = QLineF(-1e15, 0, 1e15, 0);
     for (const WbElementPaintInfo& info : {rect, text, stroke, line}) {
-        Conference::ElementData e;
+        Conference::ElementData e{};
         e.x = 2000000000;
         e.y = -2000000000;
         e.textWidth = 1 << 30;
@@ -335,7 +335,7 @@ TEST_F(ConversionsTest, AStrokeFarLargerThanThePageRendersWithoutAPixmapOfItsSiz
     stroke.pen = QPen(Qt::red, 64);
     stroke.path.moveTo(0, 0);
     stroke.path.lineTo(12000, 12000);
-    Conference::ElementData e;
+    Conference::ElementData e{};
     e.id.termId = 2;
     e.id.serial = 3;
     e.x = 0;
@@ -366,7 +366,7 @@ TEST_F(ConversionsTest, APeersChangeRewritesGeometryButNeitherIdentityNorStackin
 {
     auto* line = element(new KLineItem(&from), WB_EK_LINE, QPointF(0, 0));
     line->setLine(0, 0, 10, 10);
-    Conference::ElementData e;
+    Conference::ElementData e{};
     from.makeElementData(line, e);
     QGraphicsItem* copy = to.addElementItem(e);
     line->setLine(0, 0, 99, 1);
