@@ -238,7 +238,9 @@ void writeDumpBody(int fd, const FaultInfo& fault)
     writeText(fd, "End of dump\n");
 }
 
-void raiseProcessorFault()
+// The null check of the sanitizer builds would stop the store with its own report before
+// the fault it is there to raise.
+__attribute__((no_sanitize("null"))) void raiseProcessorFault()
 {
     volatile int* nowhere = nullptr;
     *nowhere = 0x5A;

@@ -618,10 +618,11 @@ meeting_run_wait_login() {
 }
 
 # 0 when a run under WORK (its folders WORK/<name>) left a crash dump in its log folder
-# or a sanitizer's error report in its output, each shown on standard error; 1 otherwise.
+# or a sanitizer's error report in its output (a leak too: a sanitizer build looks for
+# leaks before the run's _exit), each shown on standard error; 1 otherwise.
 # A run restarts itself after a crash, so a scenario can pass while one happened.
 meeting_run_crashed() {
-  local work=$1 found=1 f pattern='ERROR: AddressSanitizer|runtime error:'
+  local work=$1 found=1 f pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:'
   for f in "$work"/*/log/*.dmp; do
     [ -e "$f" ] || continue
     echo "FAILED: a meeting run crashed; $f:" >&2

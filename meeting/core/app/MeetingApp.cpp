@@ -48,6 +48,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 const char* const MeetingApp::kOptionKeys[OPT_COUNT] = {"-start",   "-stop",     "-testdump",
                                                         "-loginui", "-entrance", "-showType"};
 
@@ -609,5 +613,10 @@ void MeetingApp::exitProcess(int code)
     }
     zlog::Main.detail("exit %d", code);
     ztLogClose();
+#if defined(__SANITIZE_ADDRESS__)
+    // _exit skips the leak check the sanitizer runs at a normal exit: a sanitizer build
+    // looks for leaks here, once everything the run tears down is gone.
+    __lsan_do_leak_check();
+#endif
     _exit(code);
 }
