@@ -27,7 +27,7 @@ host_pid=
 cleanup() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
-    (cd "$prog" && ./zentor -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
+    (cd "$prog" && ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1 || true
     for _ in $(seq 1 100); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$run_pid" 2>/dev/null && kill -KILL "$run_pid" 2>/dev/null
   fi
@@ -41,7 +41,7 @@ ZT_PEERS_BIN=$bin ZT_PEERS_SCENARIO=$repo/tests/meeting/video/scenarios/host-ser
 acssvr=$(env_value ACSSVR)
 
 # Ann: the launcher and the meeting library, two synthetic cameras, both in use.
-cp "$bin/zentor" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
+cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
 printf '[CFG]\nrouterIdentity=Access/router\nsyntheticCamera=2\n' >"$prog/TestCfg.ini"
 printf '[CFG]\nmultiCamera=1\nvideoDevSetEx=synthetic:camera;synthetic:camera2\n' >"$prog/UserCfg.ini"
 nick=$(printf 'Ann' | od -An -tx1 | tr -d ' \n')
@@ -52,7 +52,7 @@ params="-ACSSVR=$acssvr
 -BZTYPE=0
 "
 (umask 077 && printf 'ztmt:%s' "$(printf '%s' "$params" | base64 -w0)" >"$prog/meetinfo")
-(cd "$prog" && exec ./zentor -ldtype=Parley.dll -start) >"$work/run.out" 2>&1 &
+(cd "$prog" && exec ./ZENTORMeeting -ldtype=Parley.dll -start) >"$work/run.out" 2>&1 &
 run_pid=$!
 disown "$run_pid"
 
