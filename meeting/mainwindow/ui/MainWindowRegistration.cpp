@@ -77,8 +77,9 @@ class BgMusicOpener : public BgMusicDialog {
     }
 };
 
-// The chat item's panel. The chat page is a stand-in until the chat feature joins: it
-// receives no messages, never captures the screen and keeps its unread count in the badge.
+// The chat item's panel: the chat and question pages that the chat and questions features
+// register, reached through their page sources; a run without the chat feature has no chat
+// page, so nothing flashes the item and nothing captures the screen.
 class ChatAnswerPanelSource : public ChatPanelSource {
   public:
     QWidget* chatPanel(QWidget* parent, bool withQuestions) override
