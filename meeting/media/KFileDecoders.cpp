@@ -331,14 +331,10 @@ int KFileDecoders::decodeVideo(AVPacket* packet)
         if (yuv.data.isEmpty() || !getDat(f, 0, reinterpret_cast<uint8_t*>(yuv.data.data()), width, height))
             yuv.data.clear();
         insertFrame(m_yuvFrames, m_yuvMutex, yuv);
-        if (!yuv.data.isEmpty()) {
-            MediaFrame rgb = yuv;
-            rgb.format = AV_PIX_FMT_BGRA;
-            rgb.data = QByteArray(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
-            if (fmtCov(0, reinterpret_cast<const uint8_t*>(yuv.data.constData()), AV_PIX_FMT_BGRA,
-                       reinterpret_cast<uint8_t*>(rgb.data.data()), width, height, false))
-                insertFrame(m_rgbFrames, m_rgbMutex, rgb);
-        }
+        // The local picture shares the decoded one; it is made 32-bit only when the
+        // player takes it (getRGBFrame), not for every picture decoded.
+        if (!yuv.data.isEmpty())
+            insertFrame(m_rgbFrames, m_rgbMutex, yuv);
         av_frame_unref(m_videoFrame);
         ++pictures;
     }
@@ -494,7 +490,19 @@ bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& 
 
 bool KFileDecoders::getRGBFrame(MediaFrame& out)
 {
-    return takeFrame(m_rgbFrames, m_rgbMutex, out, m_lastRgbPts, "getRGBFrame");
+    if (!takeFrame(m_rgbFrames, m_rgbMutex, out, m_lastRgbPts, "getRGBFrame"))
+        return false;
+    if (out.format == AV_PIX_FMT_BGRA)
+        return true;
+    const int width = int(out.width), height = int(out.height);
+    QByteArray rgb(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
+    if (rgb.isEmpty() ||
+        !fmtCov(out.format, reinterpret_cast<const uint8_t*>(out.data.constData()), AV_PIX_FMT_BGRA,
+                reinterpret_cast<uint8_t*>(rgb.data()), width, height, false))
+        return false;
+    out.format = AV_PIX_FMT_BGRA;
+    out.data = rgb;
+    return true;
 }
 
 bool KFileDecoders::getYUVFrame(MediaFrame& out)

@@ -5,9 +5,9 @@
 // file (libavcodec decoding, the same x264 preset, 16 pictures a second, each at the crf the
 // film encoder chose for its picture of the same place, a key frame where it sent one), each
 // --repeats times (at least 5), alternating. Checks that the pictures were sent, received
-// and decoded at the encoder's size; exits 1 when a check fails or the goal (at most 1.3
-// times the transcode) is missed. Built with everything, run by hand or by
-// scripts/bench-all.sh.
+// and decoded at the encoder's size, and that each side's runs lie within 10 % of each
+// other; exits 1 when a check fails or the goal (at most the transcode's cost) is missed.
+// Built with everything, run by hand or by scripts/bench-all.sh.
 //   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
 
@@ -38,6 +38,10 @@ extern "C" {
 }
 
 namespace {
+
+// The sharer's CPU over the transcode's, at most; the runs of each side within this spread.
+constexpr double kGoal = 1.0;
+constexpr double kMostSpread = 0.10;
 
 // What the film encoder chose for one picture it sent: its crf (it lowers the crf while the
 // network keeps up) and whether it was a key frame.
@@ -287,7 +291,11 @@ int main(int argc, char** argv)
                       std::to_string(sent.load()) + " pictures sent");
     verdict.check(viewerSize.load() == encodedW * 10000 + encodedH,
                   "the viewer's pictures are of the sent size");
+    // A figure that moves by more than a tenth from run to run says more about the machine
+    // than about the sharer.
+    verdict.check(ours.spread() <= kMostSpread && theirs.spread() <= kMostSpread,
+                  "both sides within 10 % from run to run");
     verdict.line("media", bench::figure(theirs.median, "cpu-s/s"),
-                 theirs.median > 0 ? ours.median / theirs.median : 0, bench::Goal::atMost(1.3));
+                 theirs.median > 0 ? ours.median / theirs.median : 0, bench::Goal::atMost(kGoal));
     return verdict.exitCode();
 }
