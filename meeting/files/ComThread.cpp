@@ -146,6 +146,29 @@ bool copyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* 
     return ok && total == expected;
 }
 
+// Adds bytes [from, to) of the open file to md5 through mappings of the page cache, a
+// piece at a time, rather than copying them out with reads first; false when the file
+// cannot give them.
+bool hashMapped(int fd, qint64 from, qint64 to, Md5Stream& md5, const std::atomic<bool>* stop)
+{
+    constexpr qint64 kWindowBytes = 4 * qint64(ComThread::kPieceBytes);
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    while (from < to) {
+        if (stopped(stop))
+            return false;
+        const qint64 base = from / page * page;
+        const qint64 end = std::min(to, base + kWindowBytes);
+        void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ, MAP_SHARED | MAP_POPULATE, fd,
+                           static_cast<off_t>(base));
+        if (map == MAP_FAILED)
+            return false;
+        md5.add(static_cast<const char*>(map) + (from - base), static_cast<size_t>(end - from));
+        ::munmap(map, static_cast<size_t>(end - base));
+        from = end;
+    }
+    return true;
+}
+
 enum class KernelCopy { Done, Failed, Unsupported };
 
 // Copies src into out inside the kernel (copy_file_range: no pass through our memory)
@@ -286,21 +309,7 @@ QString ComThread::md5OfFile(const QString& path, const std::atomic<bool>* stop)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     Md5Stream md5;
-    std::vector<char> piece(kPieceBytes);
-    const qint64 expected = file.size();
-    qint64 total = 0;
-    for (;;) {
-        if (stopped(stop))
-            return QString();
-        const qint64 n = file.read(piece.data(), static_cast<qint64>(piece.size()));
-        if (n < 0)
-            return QString();
-        if (n == 0)
-            break;
-        md5.add(piece.data(), static_cast<size_t>(n));
-        total += n;
-    }
-    return total == expected ? md5.hexDigest() : QString();
+    return hashMapped(file.handle(), 0, file.size(), md5, stop) ? md5.hexDigest() : QString();
 }
 
 bool ComThread::CmpFile(const QString& path, qint64 size, const QString& md5)
@@ -500,25 +509,12 @@ void ComThread::hashFurther(Ahead& ahead, const QString& file, qint64 upTo)
     if (ahead.broken || upTo <= ahead.hashed)
         return;
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly) || !in.seek(ahead.hashed)) {
+    if (!in.open(QIODevice::ReadOnly) || in.size() < upTo ||
+        !hashMapped(in.handle(), ahead.hashed, upTo, *ahead.md5, &m_stop)) {
         ahead.broken = true;
         return;
     }
-    std::vector<char> piece(kPieceBytes);
-    while (ahead.hashed < upTo) {
-        if (stopped(&m_stop)) {
-            ahead.broken = true;
-            return;
-        }
-        const qint64 want = std::min<qint64>(upTo - ahead.hashed, static_cast<qint64>(piece.size()));
-        const qint64 n = in.read(piece.data(), want);
-        if (n <= 0) {
-            ahead.broken = true;
-            return;
-        }
-        ahead.md5->add(piece.data(), static_cast<size_t>(n));
-        ahead.hashed += n;
-    }
+    ahead.hashed = upTo;
 }
 
 void ComThread::slot_fileHashAhead(ComThread::HashAheadData data)

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,7 +132,6 @@ class UploadHasher {
     };
     void run()
     {
-        std::vector<char> buffer(1 << 20);
         for (;;) {
             Job job;
             {
@@ -147,17 +147,26 @@ class UploadHasher {
                 jobs_.pop_front();
                 pending_ -= job.len;
             }
+            // The stored bytes are hashed where the page cache holds them, through a mapping
+            // of a piece at a time, not copied out first.
             const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
             long long got = 0;
-            while (fd >= 0 && got < job.len) {
-                const size_t want = static_cast<size_t>(std::min<long long>(job.len - got, buffer.size()));
-                const ssize_t n = ::pread(fd, buffer.data(), want, job.offset + got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                EVP_DigestUpdate(job.md5->ctx.get(), buffer.data(), static_cast<size_t>(n));
-                got += n;
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size >= job.offset + job.len) {
+                const long long page = ::sysconf(_SC_PAGESIZE);
+                while (got < job.len) {
+                    const long long from = job.offset + got;
+                    const long long base = from / page * page;
+                    const long long end = std::min(job.offset + job.len, base + (8LL << 20));
+                    void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ,
+                                       MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(base));
+                    if (map == MAP_FAILED)
+                        break;
+                    EVP_DigestUpdate(job.md5->ctx.get(), static_cast<const char*>(map) + (from - base),
+                                     static_cast<size_t>(end - from));
+                    ::munmap(map, static_cast<size_t>(end - base));
+                    got = end - job.offset;
+                }
             }
             if (fd >= 0)
                 ::close(fd);
