@@ -3,9 +3,10 @@
 # console against the local servers (automatic call in 300 s, meeting properties
 # scripted). The operating instructions open by themselves at the first login; the panel
 # shows the host number, meeting id, dial-in number and passwords; the countdown ticks and
-# "Cancel the automatic call" stops it at the server; after the conference began "Start
-# record" counts and stopping it pops up the download link; "Mute all" and an option box
-# reach the server; the music window lists the server's pieces and plays one.
+# "Cancel the automatic call" stops it at the server; "Mute all" and an option box reach
+# the server; after the conference began the music window lists the server's pieces and
+# plays one, and stays open while "Start record" counts and stopping it pops up the
+# download link (whose help balloon would cover the music button until it closes).
 #
 #   tests/telephone/ui/scenarios/run-info-panel.sh [build dir]
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
@@ -74,17 +75,7 @@ server_saw AudioCtrl.closeAll || fail "the server saw no closeAll"
 panel_click checkBox_entranceTone "ConfInfo: option word" || fail "the tone box sent nothing"
 server_saw changeOption || fail "the server saw no changeOption"
 
-echo "== the conference begins: record, count, stop and the download link"
 query room 0 conferenceBegan >/dev/null || fail "the server could not begin the conference"
-panel_click pushButton_REC "sysmsg: The meeting record started!" || fail "Start record did nothing"
-server_saw AudioCtrl.startRecord || fail "the server saw no startRecord"
-meeting_run_wait_log "$prog" "ConfInfo: recording for 5 s" 30 || fail "the record button does not count"
-shot recording
-panel_click pushButton_REC "stopRecord\.\.\." || fail "Stop did nothing"
-meeting_run_wait_log "$prog" "sysmsg: The meeting record stoped!" 30 || fail "the recording did not stop"
-shot download
-grep -aq "accessKey" "$(meeting_run_log "$prog")" && fail "the download link went into the log"
-
 echo "== the music window lists the server's pieces and plays one"
 panel_click pushButton_bkmusic "Music: \"Sea\" at" || fail "the music window did not open"
 shot music
@@ -111,6 +102,16 @@ server_saw AudioCtrl.startBGMusic || fail "the server saw no startBGMusic"
 meeting_run_wait_log "$prog" "bgMusicUi: the server plays \"Sea\"" 30 || fail "the window does not show Sea playing"
 meeting_run_wait_log "$prog" "sysmsg: Console set to play the background music\." 30 || fail "no play notice naming the console"
 shot playing
+
+echo "== record, count, stop and the download link"
+panel_click pushButton_REC "sysmsg: The meeting record started!" || fail "Start record did nothing"
+server_saw AudioCtrl.startRecord || fail "the server saw no startRecord"
+meeting_run_wait_log "$prog" "ConfInfo: recording for 5 s" 30 || fail "the record button does not count"
+shot recording
+panel_click pushButton_REC "stopRecord\.\.\." || fail "Stop did nothing"
+meeting_run_wait_log "$prog" "sysmsg: The meeting record stoped!" 30 || fail "the recording did not stop"
+shot download
+grep -aq "accessKey" "$(meeting_run_log "$prog")" && fail "the download link went into the log"
 
 music_shown || fail "the music window closed while it played"
 
