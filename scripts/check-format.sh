@@ -13,7 +13,8 @@ if [ "$#" -eq 0 ]; then
 else
   files=("$@")
 fi
-if ! printf '%s\0' "${files[@]}" | xargs -0 -r "$formatter" --dry-run -Werror; then
+# One formatter per core, on groups of files.
+if ! printf '%s\0' "${files[@]}" | xargs -0 -r -n 64 -P "$(nproc)" "$formatter" --dry-run -Werror; then
   echo "check-format: run '$formatter -i' on the files above" >&2
   exit 1
 fi
