@@ -13,14 +13,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Xvfb picks a free display itself (-displayfd) and writes its number and a newline once
+# it accepts connections: a number chosen here could be taken by another run's server
+# between the look and the start.
 if command -v Xvfb >/dev/null && [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    export DISPLAY=:$n
-    for _ in $(seq 1 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-    break
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 200); do
+    if [ "$(tail -c1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+      export DISPLAY=:$(head -n1 "$work/display")
+      break
+    fi
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.05
   done
 fi
 

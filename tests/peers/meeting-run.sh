@@ -359,18 +359,24 @@ meeting_run_copy_files() {
   done
 }
 
+# Xvfb picks a free display itself (-displayfd): a number chosen here could be taken by
+# another script's server between the look and the start, and the socket found then would
+# be that server's.
 meeting_run_xvfb() {
-  local dir=$1 size=${2:-1280x720} n
+  local dir=$1 size=${2:-1280x720} number
   mkdir -p "$dir"
-  for n in $(seq 141 199); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 "${size}x24" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 1 100); do
-      [ -e /tmp/.X11-unix/X$n ] && { echo ":$n"; return 0; }
-      kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
-      sleep 0.1
-    done
+  rm -f "$dir/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  for _ in $(seq 1 200); do
+    # The number and a newline come once the server accepts connections.
+    if [ "$(tail -c1 "$dir/xvfb.display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+      number=$(head -n1 "$dir/xvfb.display")
+      echo ":$number"
+      return 0
+    fi
+    kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
+    sleep 0.05
   done
   return 1
 }
