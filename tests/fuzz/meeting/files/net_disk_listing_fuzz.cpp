@@ -8,9 +8,9 @@
 #include "meeting/files/ShareFile.h"
 #include "meeting/files/ui/FileShareViewLib.h"
 
+#include "fuzz/FuzzWidgetApp.h"
 #include "fuzz/ice/IceFuzzSupport.h"
 
-#include <QApplication>
 #include <QSet>
 
 #include <cstdint>
@@ -21,21 +21,6 @@
 #include <string>
 
 namespace {
-
-void ensureNetDiskApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroyed among the exit handlers, after the
-    // graphics library's own statics, it would call their clean-up routines.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 FileServer::UserFileSeq withCopies(FileServer::UserFileSeq groups, int copies)
 {
@@ -86,7 +71,7 @@ void checkPage(FileShareViewLib& page)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ensureNetDiskApplication();
+    ensureFuzzWidgetApplication();
     if (size < 1)
         return 0;
     // Most inputs list what they hold; the top sixteen values of the first byte list each

@@ -5,9 +5,10 @@
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include "fuzz/FuzzWidgetApp.h"
+
 #include <ice/Control/WhiteBoard.h>
 
-#include <QApplication>
 #include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
@@ -17,21 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing the application down among the exit handlers crashes after
-    // the run.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 void checkBounded(const QGraphicsItem* item)
 {
@@ -46,7 +32,7 @@ void checkBounded(const QGraphicsItem* item)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ensureApplication();
+    ensureFuzzWidgetApplication();
     KPaintBoardScene scene(nullptr);
     scene.setSceneRect(0, 0, 320, 240);
     Conference::ElementData e{};
