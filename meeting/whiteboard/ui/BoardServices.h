@@ -48,6 +48,8 @@ constexpr int kActionNewDocumentByPhoto = 48;
 
 // The help pop-up on the presenter's marker.
 constexpr int kHelpHotspot = 29;
+// The help pop-up on the board's full-screen button.
+constexpr int kHelpFullScreenButton = 41;
 
 // The mask of a dialog title bar with the close button only.
 constexpr int kTitleBarCloseOnly = 1;

@@ -48,6 +48,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,6 +90,7 @@ KBoard::KBoard(KBoardController* controller, int type, int format, const QString
     if (WhiteBoardMgr* wb = module())
         wb->create(m_desc);
     m_modified = false;
+    QTimer::singleShot(2000, this, &KBoard::popFullBtnTip);
 }
 
 KBoard::KBoard(KBoardController* controller, const C::WhiteBoardDescribe& desc)

@@ -135,6 +135,10 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     void showStrokeLimit() override;
     bool confirmLargeDeletion() override;
 
+  public slots:
+    // A word on the board's full-screen button, while that button shows.
+    void popFullBtnTip();
+
   protected:
     // Page pictures that finished their transfer.
     bool event(QEvent* event) override;

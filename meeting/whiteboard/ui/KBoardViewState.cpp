@@ -17,6 +17,7 @@
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KPaintContainter.h"
 #include "meeting/widgets/PlaceLogger.h"
+#include "meeting/widgets/PopupInfoControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -223,6 +224,18 @@ void KBoard::on_full_clicked(bool enter)
         action->trigger();
     if (enter)
         setFullScreen(true);
+}
+
+void KBoard::popFullBtnTip()
+{
+    QToolButton* full = m_editBar->form.wb_fst;
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    if (!full || !full->isVisible() || !pop)
+        return;
+    PopupInfoDat dat(this, kHelpFullScreenButton, true);
+    dat.setAnchor(full, false, QRect(-1, -1, -1, -1));
+    dat.setShowTime(8);
+    pop->popInfo(dat);
 }
 
 // ---- screen captures

@@ -299,4 +299,31 @@ TEST_F(BoardViewsTest, ThePresentersMarkerComesWithItsHelpForTheOthersOnly)
     dropHelp();
 }
 
+TEST_F(BoardViewsTest, TheFullScreenButtonsHelpShowsOnlyWhileTheButtonDoes)
+{
+    TempProgramDir programDir;
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    pop->init();
+    const auto dropHelp = [pop] { delete pop->dialogOf(boardsvc::kHelpFullScreenButton); };
+    dropHelp();
+
+    KBoard* board = shownDocument(viewedDocument(32, 2));
+    ASSERT_NE(board, nullptr);
+    // The main window's page offers full screen: the board's own button stays hidden, and
+    // so does its word.
+    board->popFullBtnTip();
+    EXPECT_EQ(pop->dialogOf(boardsvc::kHelpFullScreenButton), nullptr);
+
+    const KBoardEditToolBar::Form& f = board->editToolBar()->form;
+    f.fullScreenWdg->show();
+    f.wb_fst->show();
+    ASSERT_TRUE(waitUntil([&f] { return f.wb_fst->isVisible(); }, 5000));
+    board->popFullBtnTip();
+    PopupInfoDlg* help = pop->dialogOf(boardsvc::kHelpFullScreenButton);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(waitUntil([help] { return help->isVisible(); }, 5000));
+    dropHelp();
+    f.fullScreenWdg->hide();
+}
+
 } // namespace
