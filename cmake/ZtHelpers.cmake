@@ -539,21 +539,40 @@ function(zt_forbid_includes)
   endforeach()
 endfunction()
 
-# zt_check_meeting_floors() - the meeting library's floors run one way: the core
+# zt_check_meeting_floors() - the meeting library's floors run one way. The core
 # (meeting/core and the folders below it) stands below the shared widgets (meeting/widgets)
 # and neither links nor includes them; what the core needs of a window, the window's
-# factory hands it. Call it once every folder of ZT_SOURCE_FOLDERS is added.
+# factory hands it. The shared widgets stand below the module interfaces and the features:
+# they link and include only the core's base and settings, and take what they need of the
+# run through their peers (meeting/widgets/WidgetPeers.h). Call it once every folder of
+# ZT_SOURCE_FOLDERS is added.
 function(zt_check_meeting_floors)
   set(core "")
+  set(above_widgets "")
+  set(above_widgets_headers "")
   foreach(folder IN LISTS ZT_SOURCE_FOLDERS)
-    if(folder MATCHES "^meeting/core(/|$)" AND EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
-      zt_folder_targets(${CMAKE_SOURCE_DIR}/${folder} targets)
+    if(NOT folder MATCHES "^meeting/" OR NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    zt_folder_targets(${CMAKE_SOURCE_DIR}/${folder} targets)
+    if(folder MATCHES "^meeting/core(/|$)")
       list(APPEND core ${targets})
+    endif()
+    if(folder MATCHES "^meeting/(widgets|core/base|core/settings)$")
+      continue()
+    endif()
+    list(APPEND above_widgets ${targets})
+    # The core's own folder holds no header: its subfolders name what the widgets may not use.
+    if(NOT folder STREQUAL "meeting/core")
+      list(APPEND above_widgets_headers "${folder}/")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES core)
+  list(REMOVE_DUPLICATES above_widgets)
   zt_forbid_links(TARGETS ${core} FORBIDDEN meeting_widgets)
   zt_forbid_includes(FOLDER meeting/core FORBIDDEN meeting/widgets/)
+  zt_forbid_links(TARGETS meeting_widgets FORBIDDEN ${above_widgets})
+  zt_forbid_includes(FOLDER meeting/widgets FORBIDDEN ${above_widgets_headers})
 endfunction()
 
 # zt_folder_targets(<source folder> <out>) - the library and program targets defined in the

@@ -30,6 +30,7 @@
 #include "meeting/video/ui/VideoUiRegistration.h"
 #include "meeting/whiteboard/WhiteboardModule.h"
 #include "meeting/whiteboard/ui/WhiteboardUiRegistration.h"
+#include "meeting/widgetpeers/WidgetPeersRegistration.h"
 #include "platform/LauncherResources.h"
 
 #include <dlfcn.h>
@@ -68,6 +69,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     registerFilePage();
     registerWhiteboardUi();
     registerMainWindow();
+    // What the shared widgets take from the run: its main window and modules.
+    registerWidgetPeers();
     // The login's tunnel mode selects its web server through the portal library.
     registerPortalServices();
     // The manager run's window, the meeting login dialog and the language dialog.

@@ -9,6 +9,7 @@
 #include "meeting/login/LoginModule.h"
 #include "meeting/members/MemberModule.h"
 #include "meeting/portal/ui/LoginDlg.h"
+#include "meeting/widgetpeers/WidgetPeersRegistration.h"
 #include "platform/LauncherResources.h"
 #include "telephone/core/LoginLib.h"
 #include "telephone/core/PSTN_CtrolLib.h"
@@ -58,6 +59,8 @@ extern "C" __attribute__((visibility("default"))) int Init(void* exe, int argc, 
     addModuleFactory(MODULE_AUDIO, &telcon::VoiceCtlLib::instance);
     registerFerrylinkModule();
     connectFerrylinkToLogin();
+    // What the shared widgets take from the run: the console's window and modules.
+    registerWidgetPeers();
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&Init), &self);
     MeetingApp::instance().run(exe, self.dli_fbase, argc, argv);

@@ -1,13 +1,9 @@
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/ModuleAccess.h"
-#include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
 
@@ -24,8 +20,8 @@ constexpr int kNonHostMaxSeconds = 60;
 
 QWidget* mainWidget()
 {
-    fullMeetUi* ui = getFullMeetUi();
-    return ui ? ui->getMainWidget() : nullptr;
+    const WidgetPeers& peers = widgetPeers();
+    return peers.mainWidget ? peers.mainWidget() : nullptr;
 }
 
 Qt::WindowFlags countdownFlags()
@@ -33,22 +29,30 @@ Qt::WindowFlags countdownFlags()
     return Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint;
 }
 
-CLoginMgr* login()
-{
-    return moduleAs<CLoginMgr>(MODULE_LOGIN);
-}
-
 unsigned char myActor()
 {
-    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
-    return members ? members->getMyActor() : 0;
+    const WidgetPeers& peers = widgetPeers();
+    return peers.ownActor ? peers.ownActor() : 0;
 }
 
 // The library's own exit dialog, through its main window.
 void runExitDialog(int type)
 {
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->runExitDlg(type, QString());
+    if (const auto& run = widgetPeers().runExitDialog)
+        run(type);
+}
+
+// Calls the peer function when the run has it.
+void callPeer(const std::function<void()>& peer)
+{
+    if (peer)
+        peer();
+}
+
+void closeWithMeeting(QWidget* dialog, bool alsoOnAutoEndCancel)
+{
+    if (const auto& close = widgetPeers().closeWithMeeting)
+        close(dialog, alsoOnAutoEndCancel);
 }
 
 } // namespace
@@ -99,12 +103,7 @@ AutoStopMeetConfirmDlg::AutoStopMeetConfirmDlg(int seconds, QWidget* parent)
     connect(m_ui->stopMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnStopMeetClicked);
     connect(m_ui->iknowBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->leftMeetBtn, &QPushButton::clicked, this, &AutoStopMeetConfirmDlg::OnLeftMeetClicked);
-    if (CLoginMgr* l = login()) {
-        connect(l, &CLoginMgr::s_meetStoped, this, &QWidget::close);
-        connect(l, &CLoginMgr::s_beenKickout, this, &QWidget::close);
-        connect(l, &CLoginMgr::s_systemDropped, this, &QWidget::close);
-        connect(l, &CLoginMgr::s_autoEndCancelled, this, &QWidget::close);
-    }
+    closeWithMeeting(this, true);
     const bool host = (myActor() & kHostBit) != 0;
     m_ui->cancelBtn->setVisible(host);
     m_ui->stopMeetBtn->setVisible(host);
@@ -122,23 +121,20 @@ AutoStopMeetConfirmDlg::~AutoStopMeetConfirmDlg()
 
 void AutoStopMeetConfirmDlg::OnCancelBtnClicked()
 {
-    if (CLoginMgr* l = login())
-        l->cancelAutoEnd();
+    callPeer(widgetPeers().cancelAutoEnd);
     close();
 }
 
 void AutoStopMeetConfirmDlg::OnStopMeetClicked()
 {
     close();
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->stopMeeting();
+    callPeer(widgetPeers().stopMeeting);
 }
 
 void AutoStopMeetConfirmDlg::OnLeftMeetClicked()
 {
     close();
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->leaveMeeting();
+    callPeer(widgetPeers().leaveMeeting);
 }
 
 void AutoStopMeetConfirmDlg::OnCoutDown()
@@ -147,8 +143,8 @@ void AutoStopMeetConfirmDlg::OnCoutDown()
     const QString meeting = words.meetingText();
     QString text = tr("Due to a long time only you in the %1, %2 later the %3 will be over! ")
                        .arg(meeting, countdownTimeText(m_remaining), meeting);
-    auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER);
-    if (!(members && members->isHost()))
+    const WidgetPeers& peers = widgetPeers();
+    if (!(peers.isHost && peers.isHost()))
         text += "\n" + tr("In this case only the %1 role to keep %2 will not be closed automatically.")
                            .arg(words.hostText(), meeting);
     m_ui->label_time->setText(text);
@@ -166,8 +162,8 @@ void AutoExitMeetConfirmDlg::showDialog()
 {
     if (g_exitDlg)
         return;
-    CLoginMgr* l = login();
-    if (!l || l->getLoginState() != kLoggedIn)
+    const WidgetPeers& peers = widgetPeers();
+    if (!peers.loginState || peers.loginState() != kLoggedIn)
         return;
     auto* dlg = new AutoExitMeetConfirmDlg(mainWidget());
     dlg->exec();
@@ -191,11 +187,7 @@ AutoExitMeetConfirmDlg::AutoExitMeetConfirmDlg(QWidget* parent)
     m_timer.start();
     connect(m_ui->cancelBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnCancelBtnClicked);
     connect(m_ui->okBtn, &QPushButton::clicked, this, &AutoExitMeetConfirmDlg::OnKnowBtnClicked);
-    if (CLoginMgr* l = login()) {
-        connect(l, &CLoginMgr::s_meetStoped, this, &QWidget::close);
-        connect(l, &CLoginMgr::s_beenKickout, this, &QWidget::close);
-        connect(l, &CLoginMgr::s_systemDropped, this, &QWidget::close);
-    }
+    closeWithMeeting(this, false);
 }
 
 AutoExitMeetConfirmDlg::~AutoExitMeetConfirmDlg()
@@ -229,7 +221,6 @@ void AutoExitMeetConfirmDlg::OnCoutDown()
     m_expired = true;
     // Hidden, not closed: the pointer stays, so no second countdown opens after this.
     hide();
-    if (CLoginMgr* l = login())
-        l->logout();
+    callPeer(widgetPeers().logout);
     runExitDialog(7);
 }

@@ -1,10 +1,7 @@
 #include "meeting/widgets/KFloatBar.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/AudioMgr.h"
-#include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/fullMeetUi.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "meeting/widgets/WidgetResources.h"
 
 #include <QApplication>
@@ -89,8 +86,8 @@ QRect KFloatBar::hostScreenRect() const
 {
     const QWidget* owner = parentWidget();
     if (!owner) {
-        fullMeetUi* ui = fullMeetUi::instance();
-        owner = ui ? ui->getMainWidget() : nullptr;
+        const WidgetPeers& peers = widgetPeers();
+        owner = peers.mainWidget ? peers.mainWidget() : nullptr;
     }
     const QScreen* screen = owner ? owner->screen() : nullptr;
     // With neither a host nor a main window the bar keeps to the primary screen.
@@ -398,8 +395,8 @@ void KFloatBar::slot_keepAtTopmost()
 
 void KFloatBar::slot_getVoiceLvTimer()
 {
-    auto* audio = qobject_cast<AudioMgr*>(getModel(MODULE_AUDIO));
-    m_micLevel = audio ? audio->getMyMicLevel() : 0;
+    const WidgetPeers& peers = widgetPeers();
+    m_micLevel = peers.micLevel ? peers.micLevel() : 0;
     update();
 }
 
@@ -425,8 +422,8 @@ QString KFloatBar::backgroundPicture(bool flashOn, bool presenter)
 
 void KFloatBar::paintEvent(QPaintEvent*)
 {
-    auto* members = qobject_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-    const bool presenter = members && (members->getMyActor() & 1);
+    const WidgetPeers& peers = widgetPeers();
+    const bool presenter = peers.ownActor && (peers.ownActor() & 1);
     const QPixmap image(backgroundPicture(isFlashOn(), presenter));
     QPainter painter(this);
     const int w = frameGeometry().width();

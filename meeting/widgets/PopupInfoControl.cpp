@@ -1,11 +1,8 @@
 #include "meeting/widgets/PopupInfoControl.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/CMemberMgr.h"
-#include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/modules/SyncMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "platform/FileHelpers.h"
 
 #include <QApplication>
@@ -28,7 +25,8 @@ struct ObjectTexts {
 
 int currentMeetingId()
 {
-    return runFacts().getMeetID();
+    const WidgetPeers& peers = widgetPeers();
+    return peers.meetingId ? peers.meetingId() : 0;
 }
 
 int partValue(const QStringList& parts, int index)
@@ -91,8 +89,8 @@ QString PopupInfoControl::itemText(int kind)
     case 11:
         return QCoreApplication::translate("QObject", table()[kind].text).arg(business.presenterText());
     case 10: {
-        auto* sync = qobject_cast<SyncMgr*>(getModel(MODULE_SYNC));
-        if (sync && sync->getSyncMode() != 0)
+        const WidgetPeers& peers = widgetPeers();
+        if (peers.freeSync && peers.freeSync())
             return ObjectTexts::tr(
                 "Has been changed to \"free sync\", all participants can freely switch the pages!");
         return QCoreApplication::translate("QObject", table()[kind].text).arg(business.presenterText());
@@ -130,16 +128,12 @@ void PopupInfoControl::loadItem(const PopupInfoItem& item, const QString& path)
     m_items[item.kind] = state;
 }
 
-void PopupInfoControl::connectModules()
+void PopupInfoControl::joinRun()
 {
     connect(&m_startTimer, &QTimer::timeout, this, &PopupInfoControl::slot_DelayStartAutoPop_Timeout,
             Qt::UniqueConnection);
-    if (auto* login = qobject_cast<CLoginMgr*>(getModel(MODULE_LOGIN)))
-        connect(login, &CLoginMgr::s_loginSuccess, this, &PopupInfoControl::slot_DelayStartAutoPop,
-                Qt::UniqueConnection);
-    if (auto* members = qobject_cast<CMemberMgr*>(getModel(MODULE_MEMBER)))
-        connect(members, &CMemberMgr::s_actorTypeChanged, this, &PopupInfoControl::slot_actorTypeChanged,
-                Qt::UniqueConnection);
+    if (const auto& join = widgetPeers().joinHelpPopups)
+        join(this);
 }
 
 void PopupInfoControl::init()
@@ -147,7 +141,7 @@ void PopupInfoControl::init()
     // Several windows initialise the controller; only the first call loads. Later ones
     // keep the states, the open pop-ups and the sequence, and only join modules made
     // since (each signal reaches its slot once).
-    connectModules();
+    joinRun();
     if (m_loaded)
         return;
     m_loaded = true;
@@ -309,8 +303,8 @@ void PopupInfoControl::slot_DelayStartAutoPop()
 
 void PopupInfoControl::slot_actorTypeChanged(short terminalId, char, char newActor)
 {
-    auto* members = qobject_cast<CMemberMgr*>(getModel(MODULE_MEMBER));
-    if (members && terminalId == members->getMyTermID() && newActor != 0)
+    const WidgetPeers& peers = widgetPeers();
+    if (peers.ownTermId && terminalId == peers.ownTermId() && newActor != 0)
         slot_DelayStartAutoPop();
 }
 

@@ -109,7 +109,7 @@ class PopupInfoControl : public PopupInfoMgr {
     void autoPopFrom(int start);
     void recordClose(int kind, const PopupInfoDlg::PopCloseDat& data);
     void loadItem(const PopupInfoItem& item, const QString& path);
-    void connectModules();
+    void joinRun();
     void windowActivated();
 
     bool m_suppressed = false;

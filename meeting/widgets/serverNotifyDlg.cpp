@@ -1,7 +1,7 @@
 #include "meeting/widgets/serverNotifyDlg.h"
 
-#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/widgets/StandardTitleBar.h"
+#include "meeting/widgets/WidgetPeers.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -17,8 +17,8 @@ serverNotifyDlg* g_serverNotifyDlg = nullptr;
 serverNotifyDlg* serverNotifyDlg::instance(int id)
 {
     if (!g_serverNotifyDlg) {
-        fullMeetUi* ui = getFullMeetUi();
-        g_serverNotifyDlg = new serverNotifyDlg(id, ui ? ui->getMainWidget() : nullptr);
+        const WidgetPeers& peers = widgetPeers();
+        g_serverNotifyDlg = new serverNotifyDlg(id, peers.mainWidget ? peers.mainWidget() : nullptr);
     }
     return g_serverNotifyDlg;
 }
@@ -70,7 +70,7 @@ void serverNotifyDlg::setNotifyId(int id)
         return;
     const QString text = QCoreApplication::translate(
         "serverNotifyDlg", "Enterprise account balance will be finished, please recharge!");
-    if (fullMeetUi* ui = getFullMeetUi())
-        ui->showSysMsg(text, 0);
+    if (const auto& showSysMsg = widgetPeers().showSysMsg)
+        showSysMsg(text, 0);
     m_info->setText(text);
 }

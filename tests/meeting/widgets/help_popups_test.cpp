@@ -1,8 +1,7 @@
 #include "WidgetTestSupport.h"
-#include "meeting/core/modules/ModuleRegistry.h"
-#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/Ui_PopupInfoDlg.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "platform/FileHelpers.h"
 #include "support/TempProgramDir.h"
 
@@ -41,13 +40,15 @@ class HelpPopups : public ProgramDirTest {
   protected:
     void SetUp() override
     {
-        MeetParamList params;
-        params.setValue("-MEET", QByteArray::number(kMeeting) + ";key");
-        ModuleRegistry::instance().setRunFacts(
-            std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, "en_US")));
-        ASSERT_EQ(runFacts().getMeetID(), kMeeting);
+        WidgetPeers peers;
+        peers.meetingId = [] { return kMeeting; };
+        setWidgetPeers(std::move(peers));
     }
-    void TearDown() override { closeLeftPopups(); }
+    void TearDown() override
+    {
+        closeLeftPopups();
+        setWidgetPeers(WidgetPeers());
+    }
 
     QString path() const { return PopupInfoControl::stateFilePath(); }
     void store(const char* key, const char* value, const char* version = "1.1")

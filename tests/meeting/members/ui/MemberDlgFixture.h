@@ -8,6 +8,7 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/members/MemberLib.h"
 #include "meeting/members/ui/MemberDlgPeers.h"
+#include "meeting/widgetpeers/WidgetPeersRegistration.h"
 
 #include "../MemberTestData.h"
 #include "support/RecordingInvite.h"
@@ -71,6 +72,8 @@ class MemberDlgTest : public ProgramDirTest {
         modules.store = &store;
         memberdlg::setModulesForTest(modules);
         fullMeetUi::setInstance(&mainUi);
+        // The notices reach the main window through the run's widget peers.
+        registerWidgetPeers();
     }
     ~MemberDlgTest() override
     {

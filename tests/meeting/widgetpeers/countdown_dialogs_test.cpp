@@ -1,10 +1,11 @@
 // The two countdowns: the automatic end of a meeting left to one participant (shown to
 // a non-host only in its last minute, host buttons by role), the automatic exit after a
 // long idle time (logs out and runs the library's exit dialog of type 7), and which of
-// the login module's signals close them.
+// the login module's signals close them, with the run's widget peers.
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
+#include "meeting/widgetpeers/WidgetPeersRegistration.h"
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "meeting/widgets/QNoNCDialog.h"
 #include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
@@ -64,6 +65,7 @@ class Countdowns : public ::testing::Test {
         ModuleRegistry::instance().addFactory(MODULE_LOGIN, &FakeLogin::create);
         ModuleRegistry::instance().addFactory(MODULE_MEMBER, &Members::create);
         ModuleRegistry::instance().createAll();
+        registerWidgetPeers();
     }
     void SetUp() override
     {
