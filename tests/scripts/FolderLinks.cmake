@@ -1,0 +1,43 @@
+# zt_write_folder_links(<file>) - the links between the source folders as the build has
+# them, one "<folder> -> <folder>" line each, sorted: every library and program of a
+# folder of ZT_SOURCE_FOLDERS (and the folders below it that it adds) names the targets
+# in its own link lists; each such target that the tree defines counts as a link to its
+# folder. Links within a folder, to imported targets (Qt, Ice, the system's libraries) and
+# to the tests are left out. Call it once every folder is added.
+function(zt_write_folder_links file)
+  set(targets "")
+  foreach(folder IN LISTS ZT_SOURCE_FOLDERS)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      zt_folder_targets(${CMAKE_SOURCE_DIR}/${folder} found)
+      list(APPEND targets ${found})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH from ${CMAKE_SOURCE_DIR} ${dir})
+    zt_own_links(${target} linked)
+    foreach(item IN LISTS linked)
+      if(NOT TARGET ${item})
+        continue()
+      endif()
+      get_target_property(imported ${item} IMPORTED)
+      if(imported)
+        continue()
+      endif()
+      get_target_property(itemDir ${item} SOURCE_DIR)
+      file(RELATIVE_PATH to ${CMAKE_SOURCE_DIR} ${itemDir})
+      if(NOT to STREQUAL from AND NOT to MATCHES "^(tests/|\\.\\.)")
+        list(APPEND lines "${from} -> ${to}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES lines)
+  list(SORT lines)
+  list(JOIN lines "\n" text)
+  file(WRITE ${file}.new "${text}\n")
+  # Rewritten only when it changed, so that a configure alone does not touch it.
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
+endfunction()
