@@ -61,9 +61,11 @@ bool emfRecordsFit(const char* data, quint32 end)
     return offset == end;
 }
 
-// A plain WMF header: type 1 or 2, header of 9 words, version 1 or 3, and a size that
-// the data hold. After the header the records follow, each at least 3 words and inside
-// the size; the walk ends at the end record (function 0) or exactly at the size.
+// A plain WMF header: type 1 or 2, header of 9 words, version 1 or 3, a size that the data
+// hold and a largest record inside that size (the drawing sets a buffer of that many words
+// aside before it reads a record). After the header the records follow, each at least 3
+// words and inside the size; the walk ends at the end record (function 0) or exactly at
+// the size.
 bool isPlainWmf(const char* data, unsigned len)
 {
     if (len < 18)
@@ -72,8 +74,9 @@ bool isPlainWmf(const char* data, unsigned len)
     const quint16 headerWords = u16(data + 2);
     const quint16 version = u16(data + 4);
     const quint32 sizeWords = quint32(u16(data + 6)) | (quint32(u16(data + 8)) << 16);
+    const quint32 largestRecordWords = le32(data + 12);
     if (!((type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300) &&
-          sizeWords >= 9 && quint64(sizeWords) * 2 <= len))
+          sizeWords >= 9 && quint64(sizeWords) * 2 <= len && largestRecordWords <= sizeWords))
         return false;
     quint64 offset = 9;
     while (offset < sizeWords) {

@@ -122,6 +122,22 @@ TEST(MetafileRecognition, RefusedData)
             fixtures::putU32(bad, 64, 100);
         EXPECT_FALSE(isMetafileData(bad.constData(), bad.size())) << c.name;
     }
+    // A WMF whose largest record lies beyond its own size would have its drawing set
+    // gigabytes aside for one record: refused, plain or behind a placeable header.
+    fixtures::WmfBuilder wmf;
+    wmf.rectangle(100, 100, 400, 400, qRgb(255, 0, 0));
+    const std::pair<QByteArray, int> wmfs[] = {{wmf.plain(), 0}, {wmf.placeable(1440), 22}};
+    for (auto [bytes, header] : wmfs) {
+        MetafilePicture accepted;
+        EXPECT_TRUE(accepted.setData(bytes.constData(), bytes.size())) << header;
+        const quint32 sizeWords = qFromLittleEndian<quint32>(bytes.constData() + header + 6);
+        fixtures::putU32(bytes, header + 12, sizeWords + 1);
+        MetafilePicture refused;
+        EXPECT_FALSE(refused.setData(bytes.constData(), bytes.size())) << header;
+        fixtures::putU32(bytes, header + 12, 0x59F3597A);
+        EXPECT_FALSE(refused.setData(bytes.constData(), bytes.size())) << header;
+    }
+
     // A zero physical size refuses the page: nothing could be measured.
     QByteArray flat = good;
     fixtures::putU32(flat, 100, 0);

@@ -48,5 +48,8 @@ std::vector<QByteArray> fuzzSeeds()
         fixtures::appendU16(placeable, v);
     fixtures::WmfBuilder wmf;
     wmf.rectangle(100, 100, 400, 400, qRgb(255, 0, 0));
-    return {emf.build(), placeable, placeable.mid(22), wmf.plain(), wmf.placeable(1440)};
+    // A header naming a largest record of 1.5 G words in a file of 9.
+    const QByteArray hugeRecord =
+        QByteArray::fromHex("01000900000109000000bc817a59f359a6a6a6a6a6a60800000050");
+    return {emf.build(), placeable, placeable.mid(22), wmf.plain(), wmf.placeable(1440), hugeRecord};
 }
