@@ -24,6 +24,9 @@ constexpr size_t kPlayQueueLimit = 3 * kFrameSamples; // speaker buffer, 60 ms
 // imposes; looser queues let one thread run ahead in bursts, and an echo canceller
 // sees that as a wandering delay.
 constexpr size_t kLockStepPlayQueueLimit = kFrameSamples;
+// In lock step a written sample is heard this much later, as the speaker's latencyMs()
+// says (50 ms): the speaker starts with as much silence and keeps that much queued.
+constexpr size_t kLockStepPlayDelay = 5 * kStep;
 constexpr size_t kCaptureDropLimit = 20 * kStep;        // real time: older samples are lost
 constexpr size_t kRecordingLimit = 600 * kSampleRateHz; // ten minutes
 
@@ -56,7 +59,7 @@ class FileDevice {
         if (capture)
             m_captureQueue.clear();
         else
-            m_playQueue.clear();
+            m_playQueue.assign(m_options.realTime ? 0 : kLockStepPlayDelay, 0);
         m_clockStart = std::chrono::steady_clock::now();
         m_clockBase = m_position;
         m_cv.notify_all();
@@ -78,7 +81,13 @@ class FileDevice {
     {
         std::unique_lock<std::mutex> lock(m_mu);
         for (int done = 0; done < count;) {
-            m_cv.wait(lock, [&] { return m_captureInterrupted || m_stopping || !m_captureQueue.empty(); });
+            if (m_captureQueue.empty()) {
+                m_readerWaiting = true;
+                m_cv.notify_all();
+                m_cv.wait(lock,
+                          [&] { return m_captureInterrupted || m_stopping || !m_captureQueue.empty(); });
+                m_readerWaiting = false;
+            }
             if (m_captureInterrupted || m_stopping)
                 return false;
             while (done < count && !m_captureQueue.empty()) {
@@ -90,13 +99,21 @@ class FileDevice {
         return true;
     }
 
+    // The speaker asks for its next samples only once they fit; in lock step also only
+    // once the microphone's reader is back for more, so the engine hands the echo
+    // canceller each played frame after the frame it heard before, however its threads
+    // are scheduled.
+    bool waitForRoom(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mu);
+        m_cv.wait(lock, [&] { return m_playbackInterrupted || m_stopping || hasRoom(count); });
+        return !m_playbackInterrupted && !m_stopping;
+    }
+
     bool write(const int16_t* samples, int count)
     {
         std::unique_lock<std::mutex> lock(m_mu);
-        m_cv.wait(lock, [&] {
-            const size_t limit = m_options.realTime ? kPlayQueueLimit : kLockStepPlayQueueLimit;
-            return m_playbackInterrupted || m_stopping || m_playQueue.size() + count <= limit;
-        });
+        m_cv.wait(lock, [&] { return m_playbackInterrupted || m_stopping || hasRoom(count); });
         if (m_playbackInterrupted || m_stopping)
             return false;
         m_playQueue.insert(m_playQueue.end(), samples, samples + count);
@@ -130,14 +147,26 @@ class FileDevice {
     bool realTime() const { return m_options.realTime; }
 
   private:
+    // The reader is back for more and nothing waits for it: it took what was heard
+    // (the flag stays up until its thread runs again after a step).
+    bool readerWaiting() const { return m_readerWaiting && m_captureQueue.empty(); }
+    bool hasRoom(int count) const
+    {
+        if (m_options.realTime)
+            return m_playQueue.size() + count <= kPlayQueueLimit;
+        return m_playQueue.size() + count <= kLockStepPlayDelay + kLockStepPlayQueueLimit &&
+               (!m_captureOpen || readerWaiting());
+    }
+    // In lock step the clock steps once the speaker has its samples and the reader is
+    // back for more: it took what the microphone heard and did what it does with it.
     bool stepReady() const
     {
         if (!m_captureOpen && !m_playbackOpen)
             return false;
         if (m_options.realTime)
             return true;
-        return (!m_playbackOpen || m_playQueue.size() >= static_cast<size_t>(kStep)) &&
-               (!m_captureOpen || m_captureQueue.empty());
+        return (!m_playbackOpen || m_playQueue.size() >= kLockStepPlayDelay + kStep) &&
+               (!m_captureOpen || readerWaiting());
     }
 
     void run()
@@ -207,6 +236,7 @@ class FileDevice {
     bool m_playbackOpen = false;
     bool m_captureInterrupted = false;
     bool m_playbackInterrupted = false;
+    bool m_readerWaiting = false; // a read waits for samples
     std::deque<int16_t> m_playQueue;
     std::deque<int16_t> m_captureQueue;
     std::vector<int16_t> m_history;
@@ -242,6 +272,7 @@ class FilePlayback : public PlaybackStream {
         m_device->openStream(false);
     }
     ~FilePlayback() override { m_device->closeStream(false); }
+    bool waitForRoom(int count) override { return m_device->waitForRoom(count); }
     bool write(const int16_t* samples, int count) override { return m_device->write(samples, count); }
     void interrupt() override { m_device->interrupt(false); }
     int latencyMs() const override { return 50; }

@@ -5,8 +5,9 @@
 //
 // One device clock drives both directions in 10 ms steps: in real time by default, or
 // in lock step, where each step waits for the speaker's next samples and for the
-// microphone's reader, so a test runs the whole engine faster than real time and
-// the echo path stays exact.
+// microphone's reader to be back for more, so a test runs the whole engine faster than
+// real time and the engine's threads take their turns in one order: the echo path and
+// what the echo canceller sees stay exact however the threads are scheduled.
 #pragma once
 
 #include "AudioBackend.h"

@@ -5,6 +5,7 @@
 #include "VoiceEng.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -56,6 +57,15 @@ struct RecordingCallback : CVoiceEngCallBack {
         std::lock_guard<std::mutex> lock(mu);
         count = std::min(count, captured.size());
         return std::vector<short>(captured.end() - count, captured.end());
+    }
+
+    // count captured samples from the from-th on, fewer when not captured yet.
+    std::vector<short> capturedRange(size_t from, size_t count)
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        from = std::min(from, captured.size());
+        count = std::min(count, captured.size() - from);
+        return std::vector<short>(captured.begin() + from, captured.begin() + from + count);
     }
 
     std::mutex mu;

@@ -73,9 +73,10 @@ double echoLevelWithCancellation(bool cancel)
     // Broadband far-end sound, as speech is, looped.
     EXPECT_TRUE(rig.engine.playFile(rig.writeWav(noiseSamples(0.2, 2 * kRate)).c_str(), 1));
     EXPECT_TRUE(rig.engine.start());
-    // The canceller needs a few seconds to learn the echo path.
-    EXPECT_TRUE(rig.runFor(12));
-    return rmsDbfs(rig.callback.lastCaptured(2 * kRate));
+    // The canceller needs a few seconds to learn the echo path; the same two seconds
+    // are measured in every run.
+    EXPECT_TRUE(waitUntil([&] { return rig.callback.capturedCount() >= size_t(12 * kRate); }, 60000));
+    return rmsDbfs(rig.callback.capturedRange(10 * kRate, 2 * kRate));
 }
 
 TEST(FileEngine, EchoFedBackFortyMsLaterAtMinusSixDbDropsByTwentyDb)
