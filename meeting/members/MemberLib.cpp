@@ -198,6 +198,11 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
         info->member = member;
         m_members.insert(member.termID, info);
     }
+    for (auto early = m_earlyProperties.cbegin(); early != m_earlyProperties.cend(); ++early)
+        if (MemberInfo* m = m_members.value(early.key()))
+            for (const auto& property : early.value())
+                m->member.properties[property.first] = property.second;
+    m_earlyProperties.clear();
 
     m_self = getMemberInfo(response.termID);
     if (!m_self) {
@@ -542,11 +547,12 @@ bool MemberLib::getEnableVideo(short termID)
 void MemberLib::setCameraCount(short count, short termID)
 {
     MemberInfo* m = m_members.value(termID);
+    const std::string text = std::to_string(count);
     if (!m) {
         zlog::Member.warning("setCameraCount TermId %d not find.", termID);
+        m_earlyProperties[termID][Conference::MINFO_CAMERACOUNT] = text;
         return;
     }
-    const std::string text = std::to_string(count);
     std::string& stored = m->member.properties[Conference::MINFO_CAMERACOUNT];
     if (stored != text)
         stored = text;
@@ -555,12 +561,13 @@ void MemberLib::setCameraCount(short count, short termID)
 void MemberLib::setMultiCamera(bool multi, short termID)
 {
     MemberInfo* m = m_members.value(termID);
+    const char* text = multi ? "1" : "0";
     if (!m) {
         zlog::Member.warning("setMultiCamera TermId %d not find.", termID);
+        m_earlyProperties[termID][Conference::MINFO_ISMULTICAMERA] = text;
         return;
     }
     std::string& stored = m->member.properties[Conference::MINFO_ISMULTICAMERA];
-    const char* text = multi ? "1" : "0";
     if (stored != text)
         stored = text;
 }

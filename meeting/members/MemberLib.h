@@ -11,6 +11,7 @@
 #include "meeting/members/MemberRsp.h"
 #include "meeting/members/RoleRights.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 
@@ -185,6 +186,10 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     MembersMap m_members;
     // Members asked for while absent, each logged once until the table is filled anew.
     QSet<short> m_missingLogged;
+    // Camera changes told of members the table does not hold yet: the server may tell
+    // them before the login's answer, whose member list can be older; the next table
+    // built takes them over.
+    QHash<short, std::map<std::string, std::string>> m_earlyProperties;
     bool m_roomLocked = false;
     bool m_seeAllFlag = true;
     MemberRspPtr m_rsp;

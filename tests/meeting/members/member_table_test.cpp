@@ -183,6 +183,28 @@ TEST_F(MemberTable, UsableCameraCount)
     EXPECT_EQ(lib.getCameraCount(77), 0);
 }
 
+// The server may tell of a camera change before the login's answer, whose member list
+// is older: the change outlives the table the answer builds.
+TEST_F(MemberTable, CameraChangesToldBeforeTheLoginsAnswerAreKept)
+{
+    lib.setCameraCount(3, 2);
+    lib.setMultiCamera(true, 2);
+    lib.setCameraCount(2, 9);
+    Conference::Member cam = member(2, "Cam");
+    cam.properties[Conference::MINFO_CAMERACOUNT] = "1";
+    cam.properties[Conference::MINFO_ISMULTICAMERA] = "0";
+    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), cam})));
+    EXPECT_EQ(lib.getCameraCount(2), 3);
+    EXPECT_TRUE(lib.getMultiCamera(2));
+    EXPECT_EQ(lib.usableCameraCount(2), 3);
+    EXPECT_EQ(lib.getCameraCount(9), 0) << "a member not in the list";
+
+    // Taken over once: the next login's list holds.
+    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), cam, member(9, "Late")})));
+    EXPECT_EQ(lib.getCameraCount(2), 1);
+    EXPECT_EQ(lib.getCameraCount(9), 0);
+}
+
 TEST_F(MemberTable, AudioStatusOfABoundComputerChangesSilently)
 {
     Conference::Member pc = member(2, "Pc");
