@@ -12,10 +12,11 @@ inline void ensureFuzzQtApplication()
     static QCoreApplication app(argc, argv);
 }
 
-// Harnesses that lay out or draw text reach the font database, which needs a GUI
-// application; the offscreen platform needs no display. A test program's own
-// application object serves as it is.
-inline void ensureFuzzGuiApplication()
+// An application of the given kind on the offscreen platform, which needs no display; a
+// test program's own application object serves as it is. Kept to the end of the process:
+// destroyed among the exit handlers, after the graphics library's own statics, a widget
+// application would call their clean-up routines and crash after the run.
+template <class Application> void ensureFuzzApplicationOf()
 {
     if (QCoreApplication::instance())
         return;
@@ -24,5 +25,13 @@ inline void ensureFuzzGuiApplication()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static Application* app = new Application(argc, argv);
+    (void)app;
+}
+
+// Harnesses that lay out or draw text reach the font database, which needs a GUI
+// application.
+inline void ensureFuzzGuiApplication()
+{
+    ensureFuzzApplicationOf<QGuiApplication>();
 }
