@@ -7,6 +7,7 @@
 #include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -148,9 +149,27 @@ void AutoStopMeetConfirmDlg::OnCoutDown()
         text += "\n" + tr("In this case only the %1 role to keep %2 will not be closed automatically.")
                            .arg(words.hostText(), meeting);
     m_ui->label_time->setText(text);
+    fitText();
     --m_remaining;
     if (m_remaining < 0)
         close();
+}
+
+void AutoStopMeetConfirmDlg::showEvent(QShowEvent* event)
+{
+    QNoNCDialog::showEvent(event);
+    fitText();
+}
+
+void AutoStopMeetConfirmDlg::fitText()
+{
+    // Only a laid-out label knows the width its text wraps at.
+    const QLabel* label = m_ui->label_time;
+    if (!isVisible())
+        return;
+    const int missing = label->heightForWidth(label->width()) - label->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 AutoExitMeetConfirmDlg* AutoExitMeetConfirmDlg::current()

@@ -35,7 +35,14 @@ class AutoStopMeetConfirmDlg : public QNoNCDialog {
     void OnLeftMeetClicked();
     void OnCoutDown();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // The width stays; the dialog grows to show the whole text (the attendee's second
+    // sentence, a longer translation).
+    void fitText();
+
     Ui_autoStopMeetConfirm* m_ui;
     int m_remaining;
     QTimer m_timer;

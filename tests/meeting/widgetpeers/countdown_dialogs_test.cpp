@@ -162,6 +162,9 @@ TEST_F(Countdowns, AutomaticEndCountdownByRole)
                                     .arg(countdownTimeText(c.seconds))))
                 << text.toStdString();
             EXPECT_EQ(text.contains("only the Host role"), !c.hostButtons);
+            // The dialog grows to show the whole text, the attendee's second sentence too.
+            const QLabel* label = dlg->form()->label_time;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text.toStdString();
             // A repeated request only resets the count.
             AutoStopMeetConfirmDlg::showCountdown(7);
             EXPECT_EQ(dlg->remaining(), 7);
