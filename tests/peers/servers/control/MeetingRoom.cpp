@@ -160,8 +160,13 @@ typedef IceUtil::Handle<RoomCall> RoomCallPtr;
 void sendEntered(const MeetingRoomPtr& room, const C::ConferenceCallbackPrx& client, const C::Member& member)
 {
     const RoomCallPtr call = new RoomCall(room, client, "an entry");
-    client->begin_entered(
-        member, C::newCallback_ConferenceCallback_entered(call, &RoomCall::answered, &RoomCall::failed));
+    // Without the call-backs' time-out: when hundreds log in at once, the entries wait
+    // behind each other on the one connection to the router for longer than it, and one
+    // that timed out there never reached its client (whose list then missed the member).
+    // A client that is gone still fails the call at once through the router.
+    C::ConferenceCallbackPrx::uncheckedCast(client->ice_invocationTimeout(-1))
+        ->begin_entered(
+            member, C::newCallback_ConferenceCallback_entered(call, &RoomCall::answered, &RoomCall::failed));
 }
 
 } // namespace
