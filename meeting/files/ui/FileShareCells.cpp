@@ -92,15 +92,60 @@ int firstSelectedRow(const QTableWidget* table)
     return -1;
 }
 
+RowLink::RowLink(QWidget* parent, const char* name, Qt::Alignment alignment) : QLabel(parent)
+{
+    setObjectName(name);
+    setAlignment(alignment);
+    setTextFormat(Qt::PlainText);
+}
+
+void RowLink::setLink(const QString& text, const QString& href)
+{
+    m_href = href;
+    setText(text);
+    if (href.isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    update();
+}
+
+void RowLink::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    painter.setFont(underlined);
+    painter.setPen(m_href.isEmpty() ? QColor(0xAA, 0xAA, 0xAA) : palette().color(QPalette::Link));
+    painter.drawText(contentsRect(), int(alignment()), text());
+}
+
+void RowLink::mousePressEvent(QMouseEvent* event)
+{
+    // An inert text leaves the click to the row, as a text without a link does.
+    m_pressed = event->button() == Qt::LeftButton && !m_href.isEmpty();
+    event->setAccepted(m_pressed);
+}
+
+void RowLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->setAccepted(clicked);
+    if (clicked)
+        emit linkActivated(m_href);
+}
+
 operItem::operItem(QWidget* parent, const TransFileID& fileID, const FileShareServices& services)
     : QWidget(parent), m_fileID(fileID), m_services(services),
-      m_label1(linkLabel(this, "label1", Qt::AlignRight | Qt::AlignVCenter)),
-      m_label2(linkLabel(this, "label2", Qt::AlignCenter))
+      m_label1(new RowLink(this, "label1", Qt::AlignRight | Qt::AlignVCenter)),
+      m_label2(new RowLink(this, "label2", Qt::AlignCenter))
 {
     setObjectName("operItem");
     m_label2->setLayoutDirection(Qt::LeftToRight);
     linkRow(this, m_label1, m_label2, 10);
-    m_label1->setText(QCoreApplication::translate("operItem", "<a href='down'>Download</a>"));
+    m_label1->setLink(QCoreApplication::translate("operItem", "Download"), QStringLiteral("down"));
     updateDelLink();
     connect(m_label1, &QLabel::linkActivated, this, &operItem::clickedLinkSlot);
     connect(m_label2, &QLabel::linkActivated, this, &operItem::clickedLinkSlot);
@@ -117,10 +162,8 @@ bool operItem::canDelete() const
 
 void operItem::updateDelLink()
 {
-    m_label2->setText(canDelete() ? QCoreApplication::translate("operItem", "<a href='del'>Delete</a>")
-                                  : QCoreApplication::translate(
-                                        "operItem", "<span style='color:#AAAAAA;text-decoration:underline'>"
-                                                    "Delete</span>"));
+    m_label2->setLink(QCoreApplication::translate("operItem", "Delete"),
+                      canDelete() ? QStringLiteral("del") : QString());
 }
 
 void operItem::clickedLinkSlot(const QString& job)

@@ -7,11 +7,11 @@
 #include "meeting/core/modules/TransFileID.h"
 
 #include <QBrush>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QWidget>
 
-class QLabel;
 struct FileShareServices;
 
 // One file of the server list. Sizes are 64-bit: files of 2 GiB and more are listed.
@@ -99,6 +99,28 @@ class fileSizeItem : public QTableWidgetItem {
 // The first row from the top whose column-0 item is selected; -1 when none is.
 int firstSelectedRow(const QTableWidget* table);
 
+// A link of a server row as plain text, underlined in the palette's link colour, grey when
+// it leads nowhere; a left click on it emits linkActivated() with where it leads. A long
+// listing shows hundreds of them: a rich-text label would build and lay out a document for
+// each, most of the listing's cost.
+class RowLink : public QLabel {
+    Q_OBJECT
+  public:
+    RowLink(QWidget* parent, const char* name, Qt::Alignment alignment);
+    // The text shown and where it leads; an empty `href` shows an inert grey text.
+    void setLink(const QString& text, const QString& href);
+    const QString& href() const { return m_href; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QString m_href;
+    bool m_pressed = false;
+};
+
 // The operation cell of a server row: "Download", and "Delete" as a link for the file's
 // owner and hosts (grey text for everybody else).
 class operItem : public QWidget {
@@ -110,8 +132,8 @@ class operItem : public QWidget {
     // The owner or a host; presenters and assistants do not count here.
     bool canDelete() const;
     void updateDelLink();
-    QLabel* downloadLabel() const { return m_label1; }
-    QLabel* deleteLabel() const { return m_label2; }
+    RowLink* downloadLabel() const { return m_label1; }
+    RowLink* deleteLabel() const { return m_label2; }
 
   signals:
     void s_beginDownload(const TransFileID& fileID);
@@ -126,8 +148,8 @@ class operItem : public QWidget {
   private:
     TransFileID m_fileID;
     const FileShareServices& m_services;
-    QLabel* m_label1;
-    QLabel* m_label2;
+    RowLink* m_label1;
+    RowLink* m_label2;
 };
 
 // The operation cell of a transfer row; its links follow the transfer's state.

@@ -417,6 +417,11 @@ void FileShareViewLib::fillServerRow(int row, const SvrFileInfo& info)
     auto* cell = new operItem(m_serverTable, TransFileID(info.ownerId, info.fileName, 0, 1), m_services);
     connect(cell, &operItem::s_beginDownload, this, &FileShareViewLib::res_beginDownLoad);
     connect(cell, &operItem::s_delFileReq, this, &FileShareViewLib::res_delServFile);
+    // In its cell's place from the start: the table places cells only when it next lays
+    // itself out, and until then the new cells lie on top of each other at the viewport's
+    // corner, where the next paint draws every one of them, each clipped against all others.
+    cell->setGeometry(m_serverTable->columnViewportPosition(4), m_serverTable->rowViewportPosition(row),
+                      m_serverTable->columnWidth(4), m_serverTable->rowHeight(row));
     m_serverTable->setCellWidget(row, 4, cell);
     cell->installEventFilter(this);
     zlog::FileTran.detail("Add2SvrList; fileName is: %s", info.fileName.toLocal8Bit().constData());
@@ -461,8 +466,12 @@ QIcon FileShareViewLib::fileIcon(const QString& fileName)
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
-    if (icon.isNull())
-        return QIcon(QStringLiteral(":/Res/services.png"));
+    // The plain icon is read once: each read decodes its PNG again.
+    if (icon.isNull()) {
+        if (m_plainIcon.isNull())
+            m_plainIcon = QIcon(QStringLiteral(":/Res/services.png"));
+        icon = m_plainIcon;
+    }
     m_iconCache.insert(key, icon);
     return icon;
 }

@@ -122,6 +122,7 @@ class FileShareViewLib : public QWidget {
     QString m_downloadDir;
     int m_unreadCount = 0;
     QMap<QString, QIcon> m_iconCache;
+    QIcon m_plainIcon;
     RemindItemInfo* m_badge = nullptr;
     myTableWidget* m_serverTable = nullptr;
     QTableWidget* m_clientTable = nullptr;

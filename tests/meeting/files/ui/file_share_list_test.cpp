@@ -1,5 +1,6 @@
 // The server list of the net-disk page: sizes and free space in 64 bits, the list merged
-// with what is already shown, names the engine refuses, the delete link per role,
+// with what is already shown, names the engine refuses, the delete link per role, the
+// links' clicks and their cells' places,
 // deletion and upload notices, the badge, and the sort keys.
 #include "FileSharePageFixture.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include <limits>
@@ -171,7 +174,8 @@ TEST_F(FileShareListTest, DeleteLinkFollowsRolesAndTheRequestAcceptsPresenters)
         operItem* mine = page->serverTable()->operCell(page->findServerRow("mine.txt", 5));
         ASSERT_TRUE(bobs && mine);
         EXPECT_EQ(bobs->canDelete(), c.bobsLink) << c.name;
-        EXPECT_EQ(bobs->deleteLabel()->text().contains("href='del'"), c.bobsLink) << c.name;
+        EXPECT_EQ(bobs->deleteLabel()->href() == "del", c.bobsLink) << c.name;
+        EXPECT_EQ(bobs->deleteLabel()->text(), "Delete") << c.name;
         EXPECT_TRUE(mine->canDelete()) << c.name;
     }
 
@@ -190,6 +194,83 @@ TEST_F(FileShareListTest, DeleteLinkFollowsRolesAndTheRequestAcceptsPresenters)
     page->res_delServFile(TransFileID(7, "bob.txt", 0, 1));
     EXPECT_EQ(transfer.count("del"), 1);
     EXPECT_EQ(page->findServerRow("bob.txt", 7), -1);
+}
+
+// Each row's links sit in its operation cell once the table has laid itself out, after a
+// long listing, after a re-sort and after rows left; only the shown rows' cells are shown.
+TEST_F(FileShareListTest, OperationCellsSitInTheirRowsAfterListingsAndSorts)
+{
+    page->resize(808, 412);
+    page->show();
+    const auto inPlace = [this] {
+        myTableWidget* table = page->serverTable();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            operItem* cell = table->operCell(row);
+            if (!cell || cell->geometry() != table->visualRect(table->model()->index(row, 4)))
+                return false;
+            const bool shown = table->viewport()->rect().intersects(cell->geometry());
+            if (shown && (!cell->isVisible() || !cell->downloadLabel()->isVisible()))
+                return false;
+        }
+        return true;
+    };
+    std::vector<FileServer::FileInfo> files;
+    for (int i = 0; i < 120; ++i)
+        files.push_back(record(QString("f%1.txt").arg(i, 3, 10, QChar('0')).toStdString(), 100 + i));
+    page->res_listFileUpdate({owner(7, files)});
+    ASSERT_EQ(page->serverTable()->rowCount(), 120);
+    EXPECT_TRUE(waitUntil(inPlace));
+
+    page->serverTable()->sortItems(3, Qt::DescendingOrder);
+    EXPECT_TRUE(waitUntil(inPlace));
+    EXPECT_EQ(page->serverTable()->operCell(0)->fileID().fileName, "f119.txt");
+
+    files.erase(files.begin(), files.begin() + 50);
+    page->res_listFileUpdate({owner(7, files), owner(5, {record("new.txt", 1)})});
+    ASSERT_EQ(page->serverTable()->rowCount(), 71);
+    EXPECT_TRUE(waitUntil(inPlace));
+}
+
+// A left click on an active link asks for its job; other buttons and the grey text of a
+// delete the member may not ask for do nothing.
+TEST_F(FileShareListTest, LinksAnswerLeftClicksOnActiveLinksOnly)
+{
+    page->resize(808, 412);
+    page->show();
+    page->res_listFileUpdate({owner(7, {record("bob.txt", 1)})});
+    operItem* cell = page->serverTable()->operCell(0);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(
+        waitUntil([cell] { return cell->downloadLabel()->isVisible() && cell->deleteLabel()->isVisible(); }));
+    QSignalSpy downloads(cell, &operItem::s_beginDownload);
+    QSignalSpy deletions(cell, &operItem::s_delFileReq);
+    EXPECT_EQ(cell->downloadLabel()->text(), "Download");
+    EXPECT_EQ(cell->downloadLabel()->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(cell->downloadLabel(), Qt::RightButton);
+    QTest::mouseClick(cell->downloadLabel(), Qt::MiddleButton);
+    EXPECT_EQ(downloads.count(), 0);
+    QTest::mouseClick(cell->downloadLabel(), Qt::LeftButton);
+    ASSERT_EQ(downloads.count(), 1);
+    const auto id = downloads.at(0).at(0).value<TransFileID>();
+    EXPECT_EQ(id.ownerId, 7);
+    EXPECT_EQ(id.fileName, "bob.txt");
+
+    // Pressed on the link, released off it: no job, as with any link.
+    QTest::mousePress(cell->downloadLabel(), Qt::LeftButton);
+    QTest::mouseRelease(cell->downloadLabel(), Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(downloads.count(), 1);
+
+    myActor = 0;
+    page->res_actorChanged(myTermId);
+    EXPECT_TRUE(cell->deleteLabel()->href().isEmpty());
+    EXPECT_NE(cell->deleteLabel()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(cell->deleteLabel(), Qt::LeftButton);
+    EXPECT_EQ(deletions.count(), 0);
+    myActor = 2;
+    page->res_actorChanged(myTermId);
+    QTest::mouseClick(cell->deleteLabel(), Qt::LeftButton);
+    EXPECT_EQ(deletions.count(), 1);
 }
 
 TEST_F(FileShareListTest, NamesInBoxesAndChatLinesAreEscaped)
