@@ -7425,15 +7425,11 @@ primary video</source>
 <context>
     <name>operItem</name>
     <message>
-        <source>&lt;a href=&apos;down&apos;&gt;Download&lt;/a&gt;</source>
+        <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;a href=&apos;del&apos;&gt;Delete&lt;/a&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;span style=&apos;color:#AAAAAA;text-decoration:underline&apos;&gt;Delete&lt;/span&gt;</source>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

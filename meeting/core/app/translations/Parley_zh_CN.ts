@@ -7473,16 +7473,12 @@ primary video</source>
 <context>
     <name>operItem</name>
     <message>
-        <source>&lt;a href=&apos;down&apos;&gt;Download&lt;/a&gt;</source>
-        <translation>&lt;a href=&apos;down&apos;&gt;下载&lt;/a&gt;</translation>
+        <source>Download</source>
+        <translation>下载</translation>
     </message>
     <message>
-        <source>&lt;a href=&apos;del&apos;&gt;Delete&lt;/a&gt;</source>
-        <translation>&lt;a href=&apos;del&apos;&gt;删除&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;span style=&apos;color:#AAAAAA;text-decoration:underline&apos;&gt;Delete&lt;/span&gt;</source>
-        <translation>&lt;span style=&apos;color:#AAAAAA;text-decoration:underline&apos;&gt;删除&lt;/span&gt;</translation>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
