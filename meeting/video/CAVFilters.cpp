@@ -105,6 +105,12 @@ bool CAVFilters::linkSink()
     return true;
 }
 
+bool CAVFilters::filterOption(const char* filter, const char* name, double& value) const
+{
+    AVFilterContext* ctx = m_graph ? avfilter_graph_get_filter(m_graph, filter) : nullptr;
+    return ctx && av_opt_get_double(ctx, name, AV_OPT_SEARCH_CHILDREN, &value) >= 0;
+}
+
 namespace {
 
 // The caller's memory stays the caller's: nothing to free when the graph lets go of it.

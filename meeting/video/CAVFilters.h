@@ -24,6 +24,9 @@ class CAVFilters {
     // the caller owns and may write) through the graph and leaves the result in the same
     // memory. Filters that can work in place (hqdn3d) do so: no copy in, no copy out.
     bool filterInPlace(uint8_t* data);
+    // A number option of the filter instance named `filter` as it holds it now (after its
+    // argument text was parsed and its defaults filled in).
+    bool filterOption(const char* filter, const char* name, double& value) const;
     void reset();
 
     bool isSetUp() const { return m_graph != nullptr; }

@@ -143,13 +143,24 @@ bool CapturePipeline::denoise(QByteArray& data, int format, QSize size)
         CAppDataSaveFile* settings = m_settings ? m_settings : getAppDataSaveFile();
         QByteArray args = settings->getString(AppData::HQDN3D).toUtf8();
         ++m_denoiseSetups;
+        m_core.reset();
         if (!m_denoise.setup(size, format, format) || !m_denoise.addFilter("hqdn3d", args.constData())) {
             // Set up again (and read the setting again) at the next picture.
             m_denoise.reset();
             return false;
         }
+        // The filter has parsed the setting and filled in its defaults: I420 pictures run its
+        // arithmetic on our planes, with the same result and without the graph's frames.
+        double s[4];
+        if (format == AV_PIX_FMT_YUV420P && m_denoise.filterOption("hqdn3d", "luma_spatial", s[0]) &&
+            m_denoise.filterOption("hqdn3d", "chroma_spatial", s[1]) &&
+            m_denoise.filterOption("hqdn3d", "luma_tmp", s[2]) &&
+            m_denoise.filterOption("hqdn3d", "chroma_tmp", s[3]))
+            m_core.setup(s[0], s[1], s[2], s[3]);
     }
     if (data.size() != getPicSize(format, size.width(), size.height()))
         return false;
+    if (m_core.isSetUp())
+        return m_core.filterI420(reinterpret_cast<uint8_t*>(data.data()), size.width(), size.height());
     return m_denoise.filterInPlace(reinterpret_cast<uint8_t*>(data.data()));
 }

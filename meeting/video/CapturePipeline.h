@@ -5,6 +5,7 @@
 
 #include "meeting/video/CAVFilters.h"
 #include "meeting/video/CameraFormats.h"
+#include "meeting/video/DenoiseCore.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -50,6 +51,8 @@ class CapturePipeline {
     CAppDataSaveFile* m_settings;
     void* m_mjpeg = nullptr;
     CAVFilters m_denoise;
+    // I420 pictures: the graph's filter parses the setting, this runs its arithmetic.
+    DenoiseCore m_core;
     QByteArray m_converted;
     QByteArray m_scaled;
     int m_denoiseSetups = 0;

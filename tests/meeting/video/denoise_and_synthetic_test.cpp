@@ -1,5 +1,7 @@
 // The denoise graph in the camera's picture pipeline, and the synthetic camera.
+#include "meeting/video/CAVFilters.h"
 #include "meeting/video/CapturePipeline.h"
+#include "meeting/video/DenoiseCore.h"
 #include "meeting/video/KVideoInputDeviceSynthetic.h"
 #include "meeting/video/VideoDevices.h"
 #include "meeting/video/VideoTestSupport.h"
@@ -163,6 +165,60 @@ TEST_F(DenoiseTest, ScaledDownToTheSizeSentBeforeDenoising)
             EXPECT_NE(out, plain);
         }
         EXPECT_EQ(p.denoiseSetups(), 1);
+    }
+}
+
+// The denoiser on our own planes makes every picture of a run exactly as libavfilter's
+// "hqdn3d" graph does, on both of its paths, for the default and other settings, sizes
+// with odd sides and lines shorter than its vector width; so does the pipeline (16:9).
+TEST_F(DenoiseTest, SameAsTheFilterGraph)
+{
+    const struct {
+        const char* args;
+        int w, h;
+    } cases[] = {
+        {"", kW, kH},  {"8:6:12:9", kW, kH}, {"2:7:100:252", 37, 23},
+        {"1.5", 7, 5}, {"", 2, 2},           {"luma_tmp=0.5:chroma_spatial=20", 66, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        CAVFilters graph;
+        ASSERT_TRUE(graph.setup(QSize(c.w, c.h), AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV420P));
+        ASSERT_TRUE(graph.addFilter("hqdn3d", c.args));
+        double st[4];
+        ASSERT_TRUE(graph.filterOption("hqdn3d", "luma_spatial", st[0]) &&
+                    graph.filterOption("hqdn3d", "chroma_spatial", st[1]) &&
+                    graph.filterOption("hqdn3d", "luma_tmp", st[2]) &&
+                    graph.filterOption("hqdn3d", "chroma_tmp", st[3]));
+        DenoiseCore plain(false), vector;
+        plain.setup(st[0], st[1], st[2], st[3]);
+        vector.setup(st[0], st[1], st[2], st[3]);
+        settings.setString(AppData::HQDN3D, c.args);
+        CapturePipeline pipeline(&settings);
+        std::mt19937 rng(static_cast<unsigned>(c.w * 1000 + c.h));
+        for (unsigned i = 0; i < 5; ++i) {
+            std::vector<uint8_t> in;
+            if (c.w == kW && c.h == kH) {
+                in = noisy(i);
+            } else {
+                // A slope that moves from picture to picture, with some pixels far off it.
+                in.resize(static_cast<size_t>(getPicSize(AV_PIX_FMT_YUV420P, c.w, c.h)));
+                for (size_t k = 0; k < in.size(); ++k)
+                    in[k] = static_cast<uint8_t>(rng() % 8 == 0 ? rng() : k * 3 + i * 5);
+            }
+            std::vector<uint8_t> expected = in, a = in, b = in;
+            ASSERT_TRUE(graph.filterInPlace(expected.data()));
+            ASSERT_TRUE(plain.filterI420(a.data(), c.w, c.h));
+            ASSERT_TRUE(vector.filterI420(b.data(), c.w, c.h));
+            EXPECT_EQ(a, expected) << "picture " << i;
+            EXPECT_EQ(b, expected) << "picture " << i << (vector.vectorPath() ? " (AVX2)" : "");
+            if (c.w != kW || c.h != kH)
+                continue; // the pipeline would bring other sides to 16:9 first
+            QByteArray out = run(pipeline, in, info());
+            EXPECT_EQ(out, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                      static_cast<int>(expected.size())))
+                << "picture " << i;
+        }
     }
 }
 
