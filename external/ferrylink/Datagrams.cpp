@@ -1,12 +1,16 @@
 #include "Datagrams.h"
 
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/udp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sys/uio.h>
+#include <vector>
 
 #ifndef UDP_SEGMENT
 #define UDP_SEGMENT 103
@@ -31,7 +35,162 @@ bool sameDestination(const sockaddr_storage& a, socklen_t aLen, const sockaddr_s
     return aLen == bLen && (aLen == 0 || std::memcmp(&a, &b, aLen) == 0);
 }
 
+// What ICMP reports of an unconnected socket's sends waits on its error queue besides
+// the error itself; it is of no further use once the error was taken.
+void dropQueuedErrors(int fd)
+{
+    char data[256];
+    char control[512];
+    for (int i = 0; i < 64; ++i) {
+        iovec iov{data, sizeof data};
+        msghdr h{};
+        h.msg_iov = &iov;
+        h.msg_iovlen = 1;
+        h.msg_control = control;
+        h.msg_controllen = sizeof control;
+        if (recvmsg(fd, &h, MSG_ERRQUEUE | MSG_DONTWAIT) < 0 && errno != EINTR)
+            return;
+    }
+}
+
 } // namespace
+
+bool sameAddress(const sockaddr* a, socklen_t aLen, const sockaddr* b, socklen_t bLen)
+{
+    if (!a || !b || a->sa_family != b->sa_family)
+        return false;
+    if (a->sa_family == AF_INET && aLen >= sizeof(sockaddr_in) && bLen >= sizeof(sockaddr_in)) {
+        const auto* x = reinterpret_cast<const sockaddr_in*>(a);
+        const auto* y = reinterpret_cast<const sockaddr_in*>(b);
+        return x->sin_port == y->sin_port && x->sin_addr.s_addr == y->sin_addr.s_addr;
+    }
+    if (a->sa_family == AF_INET6 && aLen >= sizeof(sockaddr_in6) && bLen >= sizeof(sockaddr_in6)) {
+        const auto* x = reinterpret_cast<const sockaddr_in6*>(a);
+        const auto* y = reinterpret_cast<const sockaddr_in6*>(b);
+        return x->sin6_port == y->sin6_port &&
+               std::memcmp(&x->sin6_addr, &y->sin6_addr, sizeof x->sin6_addr) == 0;
+    }
+    return false;
+}
+
+int openSharedDatagramSocket(int family)
+{
+    if (family != AF_INET && family != AF_INET6)
+        return -1;
+    const int fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int on = 1;
+    sockaddr_storage any{};
+    socklen_t anyLen;
+    bool ok = setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0;
+    if (family == AF_INET) {
+        ok = ok && setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
+        reinterpret_cast<sockaddr_in&>(any).sin_family = AF_INET;
+        anyLen = sizeof(sockaddr_in);
+    } else {
+        ok = ok && setsockopt(fd, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on) == 0;
+        reinterpret_cast<sockaddr_in6&>(any).sin6_family = AF_INET6;
+        anyLen = sizeof(sockaddr_in6);
+    }
+    if (!ok || bind(fd, reinterpret_cast<sockaddr*>(&any), anyLen) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool AnswerSocket::open(int sharedFd, std::initializer_list<uint8_t> types)
+{
+    close();
+    sockaddr_storage at{};
+    socklen_t atLen = sizeof at;
+    if (sharedFd < 0 || getsockname(sharedFd, reinterpret_cast<sockaddr*>(&at), &atLen) != 0 ||
+        types.size() == 0 || types.size() > 16)
+        return false;
+    m_fd = socket(at.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return false;
+    const int on = 1;
+    // The program picks the socket by its place on the port: the shared socket came
+    // first (0), this one second (1); a datagram of another type goes to the first.
+    std::vector<sock_filter> code;
+    code.push_back(BPF_STMT(BPF_LD | BPF_B | BPF_ABS, 2));
+    const uint8_t n = static_cast<uint8_t>(types.size());
+    uint8_t i = 0;
+    for (uint8_t type : types) {
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, type, static_cast<uint8_t>(n - i), 0));
+        ++i;
+    }
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, 0));
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, 1));
+    sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
+    if (setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0 ||
+        bind(m_fd, reinterpret_cast<sockaddr*>(&at), atLen) != 0 ||
+        setsockopt(m_fd, SOL_SOCKET, SO_ATTACH_REUSEPORT_CBPF, &program, sizeof program) != 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void AnswerSocket::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool AnswerSocket::receive(std::vector<uint8_t>& out, sockaddr_storage& from, socklen_t& fromLen,
+                           std::chrono::nanoseconds& age)
+{
+    if (m_fd < 0)
+        return false;
+    out.resize(kDatagramSlot);
+    for (;;) {
+        iovec iov{out.data(), out.size()};
+        union {
+            char bytes[CMSG_SPACE(sizeof(timespec))];
+            cmsghdr align;
+        } control;
+        msghdr h{};
+        h.msg_name = &from;
+        h.msg_namelen = sizeof from;
+        h.msg_iov = &iov;
+        h.msg_iovlen = 1;
+        h.msg_control = control.bytes;
+        h.msg_controllen = sizeof control.bytes;
+        const ssize_t n = recvmsg(m_fd, &h, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                dropQueuedErrors(m_fd);
+            out.clear();
+            return false;
+        }
+        if (h.msg_flags & MSG_TRUNC)
+            continue;
+        out.resize(static_cast<size_t>(n));
+        fromLen = h.msg_namelen;
+        age = std::chrono::nanoseconds(0);
+        for (cmsghdr* c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(&h, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS &&
+                c->cmsg_len >= CMSG_LEN(sizeof(timespec))) {
+                timespec arrived, now;
+                std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+                clock_gettime(CLOCK_REALTIME, &now);
+                const auto ns = std::chrono::seconds(now.tv_sec - arrived.tv_sec) +
+                                std::chrono::nanoseconds(now.tv_nsec - arrived.tv_nsec);
+                // A clock set back meanwhile makes no answer older than it is.
+                age = std::max(std::chrono::nanoseconds(0),
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(ns));
+            }
+        }
+        return true;
+    }
+}
 
 bool enableUdpGro(int fd)
 {
@@ -180,8 +339,10 @@ size_t DatagramReader::receive(int fd)
     do {
         n = recvmmsg(fd, m_msgs.data(), static_cast<unsigned>(kReceiveBuffers), MSG_DONTWAIT, nullptr);
     } while (n < 0 && errno == EINTR);
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
         m_error = errno;
+        dropQueuedErrors(fd);
+    }
     if (n <= 0)
         return 0;
     m_filled = static_cast<size_t>(n) == kReceiveBuffers;

@@ -8,8 +8,10 @@
 // serialises calls.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <vector>
@@ -23,6 +25,42 @@ constexpr size_t kDatagramSlot = 2048;
 // Asks the kernel to hand bursts of datagrams from one sender to this UDP socket as one
 // buffer; false when it cannot (the socket then reads datagram by datagram, as before).
 bool enableUdpGro(int fd);
+
+// Whether two socket addresses name the same place (family, address and port).
+bool sameAddress(const sockaddr* a, socklen_t aLen, const sockaddr* b, socklen_t bLen);
+
+// Opens a non-blocking datagram socket of `family` on a port of its own, ready to share
+// that port with an AnswerSocket: it may share it (SO_REUSEPORT, set before the bind)
+// and, never connected, reports what ICMP says of its sends (ECONNREFUSED) all the
+// same. -1 when the kernel refuses any of it.
+int openSharedDatagramSocket(int family);
+
+// A second socket on the port of a socket from openSharedDatagramSocket that the kernel
+// hands only the datagrams whose type byte (the third byte) is one of `types`: answers
+// that nothing waits for can wait there, in the kernel, with their arrival time, until
+// their reader looks anyway, and wake nobody when they come. Everything else still goes
+// to the first socket. Neither may ever be connected (the kernel would then pass the
+// first socket everything). Not thread-safe: the owner serialises calls.
+class AnswerSocket {
+  public:
+    AnswerSocket() = default;
+    ~AnswerSocket() { close(); }
+    AnswerSocket(const AnswerSocket&) = delete;
+    AnswerSocket& operator=(const AnswerSocket&) = delete;
+
+    // False (and closed) when the kernel cannot split the port's datagrams.
+    bool open(int sharedFd, std::initializer_list<uint8_t> types);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    // Takes the next waiting datagram into `out` (at most kDatagramSlot bytes); `age` is
+    // how long ago the kernel received it. False when none waits.
+    bool receive(std::vector<uint8_t>& out, sockaddr_storage& from, socklen_t& fromLen,
+                 std::chrono::nanoseconds& age);
+
+  private:
+    int m_fd = -1;
+};
 
 class DatagramBatch {
   public:

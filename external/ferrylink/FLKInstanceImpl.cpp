@@ -9,12 +9,14 @@
 #include <pthread.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace DLL {
 
 using namespace flkimpl;
 
-FLKInstance::Impl::Impl() : m_tickTimer(m_io)
+FLKInstance::Impl::Impl()
 {
     std::random_device rd;
     m_sessionSeed = rd();
@@ -52,6 +54,11 @@ bool FLKInstance::Impl::init(bool bypassProxy)
         return true;
     if (m_io.stopped())
         m_io.restart();
+    m_tickFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_tickFd < 0)
+        return false;
+    m_tickWait = std::make_unique<boost::asio::posix::stream_descriptor>(m_io, m_tickFd);
+    m_tickArmed = false;
     m_work.emplace(boost::asio::make_work_guard(m_io));
     try {
         m_thread = std::thread([this] {
@@ -67,10 +74,13 @@ bool FLKInstance::Impl::init(bool bypassProxy)
         });
     } catch (const std::exception&) {
         m_work.reset();
+        m_tickWait.reset();
+        m_tickFd = -1;
         return false;
     }
     m_inited = true;
     boost::asio::post(m_io, [this] {
+        waitTick();
         std::lock_guard<std::mutex> lock(m_mu);
         refreshTick();
     });
@@ -93,7 +103,8 @@ void FLKInstance::Impl::clean()
         Deferred ignored;
         dropLink(false, ignored);
         boost::system::error_code ec;
-        m_tickTimer.cancel();
+        if (m_tickWait)
+            m_tickWait->cancel(ec);
         m_tickArmed = false;
         if (m_lan)
             m_lan->close(ec);
@@ -104,6 +115,8 @@ void FLKInstance::Impl::clean()
     if (m_thread.joinable())
         m_thread.join();
     std::lock_guard<std::mutex> lock(m_mu);
+    m_tickWait.reset();
+    m_tickFd = -1;
     m_lan.reset();
     m_detectSocket.reset();
     m_detect.reset();
@@ -382,30 +395,50 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
 
 void FLKInstance::Impl::refreshTick()
 {
-    if (!m_inited)
+    if (!m_inited || m_tickFd < 0)
         return;
     TimePoint now = Clock::now();
     std::optional<TimePoint> due = nextTickDue(now);
-    // On the loop's own thread a timer armed too early is moved later (no extra wake-up:
-    // the loop is awake); from other threads only an earlier time is worth waking it for.
-    const bool later = m_io.get_executor().running_in_this_thread();
-    if (!due || (m_tickArmed && (m_tickDue == *due || (m_tickDue < *due && !later))))
+    itimerspec spec{};
+    if (!due) {
+        if (m_tickArmed)
+            timerfd_settime(m_tickFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        m_tickArmed = false;
+        return;
+    }
+    if (m_tickArmed && m_tickDue == *due)
         return;
     m_tickArmed = true;
     m_tickDue = *due;
-    uint64_t gen = ++m_tickGen;
-    m_tickTimer.expires_at(*due);
-    m_tickTimer.async_wait([this, gen](boost::system::error_code ec) {
-        if (ec)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mu);
-            if (gen != m_tickGen)
+    // The steady clock is the monotonic one; an all-zero time would disarm the timer.
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due->time_since_epoch()).count();
+    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
+        spec.it_value.tv_nsec = 1;
+    timerfd_settime(m_tickFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void FLKInstance::Impl::waitTick()
+{
+    if (!m_tickWait)
+        return;
+    m_tickWait->async_wait(
+        boost::asio::posix::stream_descriptor::wait_read, [this](boost::system::error_code ec) {
+            if (ec)
                 return;
-            m_tickArmed = false;
-        }
-        onTick();
-    });
+            uint64_t expirations = 0;
+            // Nothing to read: another thread moved the timer on after it fired.
+            const bool fired = ::read(m_tickFd, &expirations, sizeof expirations) == sizeof expirations;
+            if (fired) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mu);
+                    m_tickArmed = false;
+                }
+                onTick();
+            }
+            waitTick();
+        });
 }
 
 void FLKInstance::Impl::onTick()
@@ -425,8 +458,7 @@ void FLKInstance::Impl::onTick()
                     if (msSince(m_lastHello, now) >= kHelloRetryMs) {
                         if (m_helloAttempts >= kUdpHelloAttempts && m_protocol == FLK_PROTO_AUTO) {
                             log(FLK_LOG_INFO, "flk.link", "no answer over UDP, falling back to TCP");
-                            m_udpOut.clear();
-                            m_udp.reset();
+                            closeUdp();
                             m_tryTcp = true;
                             ++m_generation;
                             connectTcp();
@@ -445,6 +477,8 @@ void FLKInstance::Impl::onTick()
                 }
                 break;
             case LinkState::Up:
+                drainAnswers(deferred);
+                now = Clock::now();
                 if (msSince(m_lastHeard, now) > kPathBreakMs) {
                     dropLink(true, deferred);
                     break;

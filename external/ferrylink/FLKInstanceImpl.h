@@ -87,6 +87,7 @@ class FLKInstance::Impl {
     void testLanStreamDisable();
     void resetTcpToAccess(const MediaAccessAddress& address);
     void pingAccess(const void* data, int size);
+    void collectPingBack();
     void getAudioLostRate(int& receiveLoss, int& sendLoss);
     bool isForwarding();
     bool isLinked();
@@ -196,6 +197,16 @@ class FLKInstance::Impl {
     void flushUdp();
     void sendHello();
     void onPacket(const uint8_t* data, size_t size, Deferred& deferred);
+    // `arrived`: when the kernel took the packet, for one that waited to be read.
+    void onPacket(const uint8_t* data, size_t size, Deferred& deferred, flk::TimePoint arrived);
+    // Whether a datagram came from the access server: the link's socket is not connected
+    // (see connectUdp), so the kernel does not sort out other senders.
+    bool fromAccess(const sockaddr* from, socklen_t fromLen) const;
+    // Takes the answers to keepalives and pings that wait beside the link (m_answers),
+    // each as of the moment it arrived.
+    void drainAnswers(Deferred& deferred);
+    void closeUdp();
+    void waitTick();
     void onLanPacket(const udp::endpoint& from, const uint8_t* data, size_t size, Deferred& deferred);
     void onControl(const uint8_t* data, size_t size, Deferred& deferred);
     void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
@@ -229,10 +240,12 @@ class FLKInstance::Impl {
     boost::asio::io_context m_io;
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
     std::thread m_thread;
-    boost::asio::steady_timer m_tickTimer;
+    // The loop's one timer is a timerfd: any thread may move it, earlier or later, without
+    // waking the loop, so a ping that carries the keepalive pushes the deadline on by itself.
+    int m_tickFd = -1;
+    std::unique_ptr<boost::asio::posix::stream_descriptor> m_tickWait;
     bool m_tickArmed = false;
     flk::TimePoint m_tickDue;
-    uint64_t m_tickGen = 0;
     std::atomic<bool> m_pumpScheduled{false};
     std::atomic<int> m_logLevel{FLK_LOG_INFO};
     bool m_inited = false;
@@ -277,6 +290,14 @@ class FLKInstance::Impl {
     std::vector<uint8_t> m_tcpIn;
     std::array<uint8_t, 4096> m_tcpReadBuf{};
     flk::DatagramReader m_udpIn;
+    // While the link is up over UDP, the answers to keepalives and pings come to a socket
+    // of their own on the link's port that nobody waits on: they are read when the next
+    // ping or keepalive leaves or the loop wakes for something else, with the time the
+    // kernel received them, so an idle link's answers wake no thread.
+    flk::AnswerSocket m_answers;
+    std::vector<uint8_t> m_answerBuf;
+    // The link's socket may share its port with m_answers (not connected).
+    bool m_udpShared = false;
     // Outgoing datagrams wait here until the current event-loop turn ends (or the batch
     // fills), then go to the kernel in one call.
     flk::DatagramBatch m_udpOut;

@@ -96,16 +96,25 @@ void FLKInstance::Impl::connectUdp()
 {
     boost::system::error_code ec;
     m_udp = std::make_unique<udp::socket>(m_io);
-    m_udp->open(m_remote.protocol(), ec);
+    // A socket that can share its port with the answers' socket once the link is up; it
+    // is never connected, so it names the access server on each send and checks the
+    // sender of each datagram. Where the kernel offers no such socket, a connected one.
+    const int shared = flk::openSharedDatagramSocket(m_remote.protocol().family());
+    m_udpShared = shared >= 0;
+    if (m_udpShared)
+        m_udp->assign(m_remote.protocol(), shared, ec);
+    else
+        m_udp->open(m_remote.protocol(), ec);
     if (!ec) {
         m_udp->set_option(boost::asio::socket_base::send_buffer_size(4 << 20), ec);
         m_udp->set_option(boost::asio::socket_base::receive_buffer_size(4 << 20), ec);
         ec.clear();
-        m_udp->connect(m_remote, ec);
+        if (!m_udpShared)
+            m_udp->connect(m_remote, ec);
     }
     if (ec) {
         log(FLK_LOG_WARN, "flk.link", "UDP socket: " + ec.message());
-        m_udp.reset();
+        closeUdp();
         m_state = LinkState::Down;
         return;
     }
@@ -247,10 +256,10 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
             return;
         if (m_udpOut.full())
             flushUdp();
-        if (!m_udpOut.add(data, size)) {
+        if (!m_udpOut.add(data, size, m_remote.data(), static_cast<socklen_t>(m_remote.size()))) {
             flushUdp();
             boost::system::error_code ec;
-            m_udp->send(boost::asio::buffer(data, size), 0, ec);
+            m_udp->send_to(boost::asio::buffer(data, size), m_remote, 0, ec);
             return;
         }
         if (!m_udpFlushPosted) {
@@ -296,6 +305,38 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
                              });
 }
 
+void FLKInstance::Impl::closeUdp()
+{
+    m_udpOut.clear();
+    m_answers.close();
+    boost::system::error_code ec;
+    if (m_udp)
+        m_udp->close(ec);
+    m_udp.reset();
+    m_udpShared = false;
+}
+
+bool FLKInstance::Impl::fromAccess(const sockaddr* from, socklen_t fromLen) const
+{
+    return flk::sameAddress(from, fromLen, m_remote.data(), static_cast<socklen_t>(m_remote.size()));
+}
+
+void FLKInstance::Impl::drainAnswers(Deferred& deferred)
+{
+    const uint64_t gen = m_generation;
+    sockaddr_storage from;
+    socklen_t fromLen = 0;
+    std::chrono::nanoseconds age{};
+    // Two answers a second at rest; the bound keeps a flood from holding the loop.
+    for (int i = 0; i < 256 && m_answers.isOpen() && gen == m_generation; ++i) {
+        if (!m_answers.receive(m_answerBuf, from, fromLen, age))
+            break;
+        if (fromAccess(reinterpret_cast<const sockaddr*>(&from), fromLen))
+            onPacket(m_answerBuf.data(), m_answerBuf.size(), deferred,
+                     Clock::now() - std::chrono::duration_cast<Clock::duration>(age));
+    }
+}
+
 void FLKInstance::Impl::flushUdp()
 {
     // A full socket buffer is a lost packet like any other: retransmission covers it.
@@ -339,8 +380,7 @@ void FLKInstance::Impl::startUdpRead()
             if (m_state != LinkState::Connecting || m_protocol != FLK_PROTO_AUTO)
                 return false;
             log(FLK_LOG_INFO, "flk.link", "UDP refused, falling back to TCP");
-            m_udpOut.clear();
-            m_udp.reset();
+            closeUdp();
             m_tryTcp = true;
             ++m_generation;
             connectTcp();
@@ -373,8 +413,10 @@ void FLKInstance::Impl::startUdpRead()
                 runDeferred(deferred);
                 return;
             }
-            for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i)
-                onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+            for (size_t i = 0; i < got && m_udp && gen == m_generation; ++i) {
+                if (fromAccess(m_udpIn.from(i), m_udpIn.fromLen(i)))
+                    onPacket(m_udpIn.data(i), m_udpIn.size(i), deferred);
+            }
             if (!m_udpIn.filled())
                 break;
         }
@@ -441,11 +483,9 @@ void FLKInstance::Impl::dropLink(bool pathBreak, Deferred& deferred)
     // What this turn queued (a Bye, say) still leaves before the socket closes.
     flushUdp();
     boost::system::error_code ec;
-    if (m_udp)
-        m_udp->close(ec);
     if (m_tcp)
         m_tcp->close(ec);
-    m_udp.reset();
+    closeUdp();
     m_tcp.reset();
     m_tcpReady = false;
     m_tcpWriting = false;

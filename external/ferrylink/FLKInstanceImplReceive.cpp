@@ -16,11 +16,16 @@ using namespace flkimpl;
 
 void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& deferred)
 {
+    onPacket(data, size, deferred, Clock::now());
+}
+
+void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& deferred, TimePoint arrived)
+{
     wire::Type type;
     if (!wire::readHeader(data, size, type))
         return;
-    TimePoint now = Clock::now();
-    m_lastHeard = now;
+    TimePoint now = arrived;
+    m_lastHeard = std::max(m_lastHeard, arrived);
     switch (type) {
     case wire::Type::Welcome: {
         wire::Welcome w;
@@ -32,6 +37,10 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
             return;
         m_state = LinkState::Up;
         m_lastKeepalive = now;
+        if (m_udpShared &&
+            !m_answers.open(m_udp->native_handle(), {static_cast<uint8_t>(wire::Type::KeepaliveAck),
+                                                     static_cast<uint8_t>(wire::Type::PingEcho)}))
+            log(FLK_LOG_INFO, "flk.link", "answers share the link's socket");
         m_lastWatch = now;
         m_lastAccessLevel = -1;
         m_wifiWarned = false;
@@ -76,9 +85,10 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         if (!wire::decodePing(data, size, payload, n))
             return;
         auto copy = std::make_shared<std::vector<uint8_t>>(payload, payload + n);
-        deferred.push_back([this, copy] {
+        deferred.push_back([this, copy, arrived] {
+            const auto age = static_cast<unsigned>(std::max(0.0, msSince(arrived, Clock::now())));
             pingCb.call([&](FLKPingCallback* cb) {
-                cb->OnPingBack(copy->data(), static_cast<unsigned>(copy->size()));
+                cb->OnPingBackAged(copy->data(), static_cast<unsigned>(copy->size()), age);
             });
         });
         return;

@@ -193,23 +193,32 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     // The caller reuses its buffer at once: copy before anything else.
     auto copy = std::make_shared<wire::Bytes>(
         wire::encodePing(wire::Type::Ping, static_cast<const uint8_t*>(data), static_cast<size_t>(size)));
-    std::lock_guard<std::mutex> lock(m_mu);
+    std::unique_lock<std::mutex> lock(m_mu);
     if (!m_inited)
         return;
     if (m_udp) {
         // A datagram needs nothing of the event loop: it leaves from the caller's thread,
-        // and the loop wakes only for the answers. The loop's timer is left as it is; the
-        // answers move it on to the keepalive's new deadline.
+        // after the answers that came since the last one were taken (the keepalive's
+        // losses are counted as it leaves), and the loop's timer moves on to the new
+        // keepalive's deadline without waking the loop.
         if (m_state != LinkState::Up)
             return;
-        // What this queues is flushed here, not by a flush posted to the loop.
-        const bool flushPosted = m_udpFlushPosted;
-        m_udpFlushPosted = true;
-        sendPing(*copy);
-        flushUdp();
-        m_udpFlushPosted = flushPosted;
+        Deferred deferred;
+        drainAnswers(deferred);
+        if (m_state == LinkState::Up) {
+            // What this queues is flushed here, not by a flush posted to the loop.
+            const bool flushPosted = m_udpFlushPosted;
+            m_udpFlushPosted = true;
+            sendPing(*copy);
+            flushUdp();
+            m_udpFlushPosted = flushPosted;
+        }
+        refreshTick();
+        lock.unlock();
+        runDeferred(deferred);
         return;
     }
+    lock.unlock();
     boost::asio::post(m_io, [this, copy] {
         std::lock_guard<std::mutex> lock(m_mu);
         if (m_state != LinkState::Up)
@@ -217,6 +226,19 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
         sendPing(*copy);
         refreshTick();
     });
+}
+
+void FLKInstance::Impl::collectPingBack()
+{
+    Deferred deferred;
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        if (!m_inited)
+            return;
+        drainAnswers(deferred);
+        refreshTick();
+    }
+    runDeferred(deferred);
 }
 
 void FLKInstance::Impl::sendPing(const wire::Bytes& ping)

@@ -307,6 +307,11 @@ void FLKInstance::PingAccess(const void* data, int size)
 {
     m_impl->pingAccess(data, size);
 }
+
+void FLKInstance::CollectPingBack()
+{
+    m_impl->collectPingBack();
+}
 MSLog* FLKInstance::GetLogService()
 {
     return &m_services->log;
@@ -517,6 +522,11 @@ bool FLKIsForwarding()
 void FLKPingAccess(const void* data, int size)
 {
     FLK_D.PingAccess(data, size);
+}
+
+void FLKCollectPingBack()
+{
+    FLK_D.CollectPingBack();
 }
 void FLKSetPingCallback(FLKPingCallback* cb)
 {

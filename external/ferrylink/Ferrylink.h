@@ -173,6 +173,14 @@ class FLK_API FLKPingCallback {
     virtual ~FLKPingCallback() = default;
     // The access server's echo of one FLKPingAccess payload, unchanged.
     virtual void OnPingBack(const void* data, unsigned size) = 0;
+    // The same echo, handed over `ageMs` milliseconds after it arrived: the library reads
+    // an idle link's answers when it looks anyway (the next ping, FLKCollectPingBack), so
+    // the round trip ended that long before this call. By default it goes to OnPingBack.
+    virtual void OnPingBackAged(const void* data, unsigned size, unsigned ageMs)
+    {
+        (void)ageMs;
+        OnPingBack(data, size);
+    }
 };
 
 // Service objects: owned by the library, valid from FLKInit to FLKClean.
@@ -276,6 +284,9 @@ class FLK_API FLKInstance {
     void GetAudioLostRate(int& receiveLoss, int& sendLoss);
     bool IsForwarding();
     void PingAccess(const void* data, int size);
+    // Hands over, on the caller's thread and before it returns, the echoes that arrived
+    // and were not read yet (to the ping call-back's OnPingBackAged).
+    void CollectPingBack();
 
     MSLog* GetLogService();
     MainService* GetMainService();
@@ -342,6 +353,7 @@ FLK_API void FLKSetAudioCallback(FLKAudioCallback* cb);
 FLK_API void FLKGetAudioLostRate(int& receiveLoss, int& sendLoss);
 FLK_API bool FLKIsForwarding();
 FLK_API void FLKPingAccess(const void* data, int size);
+FLK_API void FLKCollectPingBack();
 FLK_API void FLKSetPingCallback(FLKPingCallback* cb);
 
 FLK_API MSLog* FLKGetLogService();

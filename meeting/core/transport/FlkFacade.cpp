@@ -283,6 +283,10 @@ void FLKPingAccess(const void* data, int size)
 {
     DLL::FLKPingAccess(data, size);
 }
+void FLKCollectPingBack()
+{
+    DLL::FLKCollectPingBack();
+}
 void FLKSetPingCallback(FLKPingCallback* cb)
 {
     DLL::FLKSetPingCallback(cb);

@@ -105,4 +105,5 @@ void FLKSetAudioCallback(FLKAudioCallback* cb);
 void FLKGetAudioLostRate(int& receiveLoss, int& sendLoss);
 bool FLKIsForwarding();
 void FLKPingAccess(const void* data, int size);
+void FLKCollectPingBack();
 void FLKSetPingCallback(FLKPingCallback* cb);

@@ -279,11 +279,16 @@ void FlkIncLib::OnUpingTimeOut()
 
 void FlkIncLib::lookForAnswer()
 {
+    // The transport reads an idle link's answers only when asked (or when it wakes for
+    // something else): the echo that came in meanwhile is held now, as of its arrival.
+    const int recorded = m_scoredResults;
+    ::FLKCollectPingBack();
     std::optional<HeldAnswer> answer;
     {
         std::lock_guard<std::mutex> hold(m_answerLock);
         answer.swap(m_heldAnswer);
-        // A later answer wakes this thread as it arrives.
+        // A later answer is recorded once the transport reads it (when its loop wakes, at
+        // the latest when the wait ends), as of its arrival.
         m_holdAnswer = false;
     }
     if (answer) {
@@ -291,6 +296,9 @@ void FlkIncLib::lookForAnswer()
         sendPing();
         return;
     }
+    // A late answer to an earlier ping was recorded as it was read: its pause runs.
+    if (m_scoredResults != recorded)
+        return;
     m_pingPhase = PingPhase::Wait;
     m_pingTimer.start(kPingWaitMs - kPingPauseMs);
 }
@@ -323,14 +331,19 @@ void FlkIncLib::sendPing()
 
 void FlkIncLib::OnPingBack(const void* data, unsigned size)
 {
+    OnPingBackAged(data, size, 0);
+}
+
+void FlkIncLib::OnPingBackAged(const void* data, unsigned size, unsigned ageMs)
+{
     if (!data || size < kPingSmallBytes)
         return;
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     if (readWord(bytes, 0) != size)
         return;
-    const int delay = static_cast<int>(flkTickCountMs() - readWord(bytes, 4));
+    const int delay = static_cast<int>(flkTickCountMs() - ageMs - readWord(bytes, 4));
     const uint32_t sn = readWord(bytes, 3);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(ageMs));
     {
         std::lock_guard<std::mutex> hold(m_answerLock);
         if (m_holdAnswer && sn == m_heldSn && !m_heldAnswer) {
@@ -343,6 +356,12 @@ void FlkIncLib::OnPingBack(const void* data, unsigned size)
 
 void FlkIncLib::onPingTimeout()
 {
+    // An echo that arrived within the wait but was not read yet is no loss: read now, it
+    // is recorded as of its arrival (and the pause before the next ping begins).
+    const int recorded = m_scoredResults;
+    ::FLKCollectPingBack();
+    if (m_scoredResults != recorded)
+        return;
     {
         std::lock_guard<std::mutex> hold(m_answerLock);
         m_holdAnswer = false;

@@ -1,7 +1,8 @@
 // The one implementation of module 4; also the transport's detection, path-watch and
 // ping call-back. The call-backs run on the transport's threads and only re-emit (the
-// ping's answer is held for the GUI thread's next look); everything else (results,
-// score, timer) lives on the GUI thread.
+// ping's answer is held for the GUI thread's next look, which asks the transport for the
+// answers it has not read yet); everything else (results, score, timer) lives on the
+// GUI thread.
 #pragma once
 
 #include "meeting/core/modules/FlkInc.h"
@@ -64,6 +65,9 @@ class FlkIncLib : public FlkInc,
     void OnLocWiFiDetectBad() override;
     void OnPathBreak() override;
     void OnPingBack(const void* data, unsigned size) override;
+    // An echo the transport read `ageMs` after it arrived: delay and time are as of its
+    // arrival.
+    void OnPingBackAged(const void* data, unsigned size, unsigned ageMs) override;
 
     // The score of the newest `window` results: 5 without results, else 0..10.
     int netScore(int window) const;
@@ -74,7 +78,8 @@ class FlkIncLib : public FlkInc,
     // A ping is followed by a look one pause later: an answer that came in by then is
     // recorded and the next ping leaves at once, on the same wake-up as the program's
     // other once-a-second work. Without one the bridge waits for the rest of the wait,
-    // and an answer that comes in then is recorded as it arrives.
+    // and an answer that comes in then is recorded once the transport reads it, as of
+    // its arrival; one that arrived within the wait is never a loss.
     void sendPing();
     void onPingTimeout();
     bool awaitingLateAnswer() const { return m_pingPhase == PingPhase::Wait; }

@@ -72,10 +72,12 @@ class Recorder : public DLL::FLKAudioCallback,
     void OnLinkDown() override {}
     void OnLinkUp() override {}
     void OnSendDrained() override {}
-    void OnPingBack(const void* d, unsigned n) override
+    void OnPingBack(const void* d, unsigned n) override { OnPingBackAged(d, n, 0); }
+    void OnPingBackAged(const void* d, unsigned n, unsigned ageMs) override
     {
         std::lock_guard<std::mutex> l(mu);
         pings.emplace_back(static_cast<const unsigned char*>(d), static_cast<const unsigned char*>(d) + n);
+        pingAges.push_back(ageMs);
     }
     void OnDetectEnd(const DLL::AccessDetectRsltMap& r, bool, const std::string& loc) override
     {
@@ -128,6 +130,8 @@ class Recorder : public DLL::FLKAudioCallback,
     std::mutex mu;
     std::vector<ReceivedFrame> audio, video, screen, film;
     std::vector<std::vector<unsigned char>> pings;
+    // How long after its arrival each echo was handed over, in ms.
+    std::vector<unsigned> pingAges;
     int videoKeyRequests = 0, screenPauses = 0, screenResumes = 0;
     DLL::AccessDetectRsltMap detect;
     std::string locIP, publicIP;

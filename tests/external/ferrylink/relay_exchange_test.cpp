@@ -2,6 +2,7 @@
 #include "TransportTestSupport.h"
 #include "support/ThreadWakeUps.h"
 
+#include <atomic>
 #include <condition_variable>
 
 namespace relayexchange_test {
@@ -313,7 +314,7 @@ TEST(RelayTransport, IdleLinkWakesOnlyForItsKeepalives)
     EXPECT_TRUE(a.IsLinked());
 }
 
-TEST(RelayTransport, AccessPingsLeaveWithoutWakingTheEventLoop)
+TEST(RelayTransport, AccessPingsAndTheirAnswersWakeNoThread)
 {
     RelayProcess relay;
     ASSERT_TRUE(relay.ok());
@@ -321,31 +322,103 @@ TEST(RelayTransport, AccessPingsLeaveWithoutWakingTheEventLoop)
     Recorder rec;
     attach(a, rec);
     ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
-    auto keepalives = [&] {
-        std::string answer = relay.command("KEEPALIVES 77 1");
-        return answer.rfind("OK ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
-    };
-    // Each ping leaves from this thread; the loop wakes for its echo (and the keepalive's
-    // answer riding with it), now and then once more for a lock this thread holds. Handed
-    // over to the loop, every ping cost about three wake-ups. The keepalives the relay
-    // counts bound what the loop's own timer may add on a slow machine, so the budget
-    // only grows when the stretch takes longer.
-    constexpr int kPings = 40;
+    // Each ping leaves from this thread with the keepalive when that is half due; their
+    // answers wait beside the link until the next ping or a collection takes them. Handed
+    // to the loop, every ping cost at least one wake-up of it (its answers), before that
+    // three. The loop's own timer may fire about once a second when this thread is slow,
+    // so the budget grows with the time the stretch took.
+    constexpr int kPings = 30;
     const std::vector<unsigned char> ping(24, 5);
-    const int keepalivesBefore = keepalives();
+    const auto begun = std::chrono::steady_clock::now();
     const uint64_t before = zttest::threadWakeUps("flk-engine");
+    ASSERT_GT(before, 0u) << "the event-loop thread is not found by its name";
     for (int i = 1; i <= kPings; ++i) {
         a.PingAccess(ping.data(), static_cast<int>(ping.size()));
         ASSERT_TRUE(waitUntil([&] {
+            a.CollectPingBack();
             std::lock_guard<std::mutex> l(rec.mu);
             return rec.pings.size() == static_cast<size_t>(i);
         }));
     }
     const uint64_t wakeUps = zttest::threadWakeUps("flk-engine") - before;
-    const int keepalivesSent = keepalives() - keepalivesBefore;
-    EXPECT_LE(wakeUps, static_cast<uint64_t>(2 * kPings + 2 * keepalivesSent + 6))
-        << keepalivesSent << " keepalives meanwhile";
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LE(wakeUps, static_cast<uint64_t>(4 + 2 * seconds)) << kPings << " pings in " << seconds << " s";
+    {
+        std::lock_guard<std::mutex> l(rec.mu);
+        for (const auto& echo : rec.pings)
+            EXPECT_EQ(echo, ping);
+    }
     EXPECT_TRUE(a.IsLinked());
+    detach(a);
+    a.Clean();
+}
+
+TEST(RelayTransport, AnEchoReadLateCarriesItsAge)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    Recorder rec;
+    attach(a, rec);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    const std::vector<unsigned char> ping(24, 9);
+    a.PingAccess(ping.data(), static_cast<int>(ping.size()));
+    ASSERT_TRUE(waitUntil([&] { return relay.command("PINGS 77 1") == "OK 1"; }));
+    const auto answered = std::chrono::steady_clock::now();
+    // Read 400 ms or more after the relay answered: the echo says how long it waited.
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::chrono::steady_clock::now() - answered >= std::chrono::milliseconds(400); }));
+    a.CollectPingBack();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answered)
+            .count();
+    std::lock_guard<std::mutex> l(rec.mu);
+    ASSERT_EQ(rec.pings.size(), 1u) << "the echo is handed over by the collection";
+    EXPECT_EQ(rec.pings[0], ping);
+    EXPECT_GE(rec.pingAges[0] + 2, 400u);
+    EXPECT_LE(rec.pingAges[0], static_cast<unsigned>(waited) + 2);
+    detach(a);
+    a.Clean();
+}
+
+// Counts the path breaks the transport reports.
+struct PathWatch : DLL::FLKPathWatchCallback {
+    std::atomic<int> breaks{0};
+    void OnStateValue(int, int) override {}
+    void OnAccessEvaluated(const std::string&, int) override {}
+    void OnDetectReFresh(const DLL::AccessDetectRsltMap&, bool, const std::string&) override {}
+    void OnLocWiFiDetectBad() override {}
+    void OnPathBreak() override { ++breaks; }
+};
+
+TEST(RelayTransport, PingsThatGoUnansweredEndInAPathBreak)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    Recorder rec;
+    attach(a, rec);
+    PathWatch watch;
+    a.SetPathWatchCallback(&watch);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_EQ(relay.command("UDP OFF"), "OK");
+    // The program pings on (every 200 ms here): neither its pings nor the keepalives they
+    // carry hear anything, and the link breaks at its limit of six seconds.
+    const std::vector<unsigned char> ping(24, 3);
+    const auto begun = std::chrono::steady_clock::now();
+    auto last = begun - std::chrono::seconds(1);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(200)) {
+                last = std::chrono::steady_clock::now();
+                a.PingAccess(ping.data(), static_cast<int>(ping.size()));
+            }
+            return watch.breaks.load() > 0;
+        },
+        20000));
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(5900));
+    a.SetPathWatchCallback(nullptr);
     detach(a);
     a.Clean();
 }

@@ -61,6 +61,7 @@ struct MediaRelay::Member {
     flk::TimePoint lastHeard;
     int audioLoss = 0;
     uint64_t keepalives = 0;
+    uint64_t pingsEchoed = 0;
     // Per kind of this member's own media: frames given up for its receivers, and what
     // it was last told of its queue.
     std::array<uint32_t, wire::kMediaKindCount> dropped{};
@@ -348,14 +349,14 @@ std::string MediaRelay::command(const std::string& line)
             out += " " + std::to_string(t);
         return out;
     }
-    if (cmd == "KEEPALIVES") {
+    if (cmd == "KEEPALIVES" || cmd == "PINGS") {
         uint32_t meet;
         int term;
         if (!(is >> meet >> term))
-            return "ERR usage: KEEPALIVES <meeting> <terminal>";
+            return "ERR usage: " + cmd + " <meeting> <terminal>";
         for (const auto& m : m_members)
             if (m.second->meetId == meet && m.second->term == term)
-                return "OK " + std::to_string(m.second->keepalives);
+                return "OK " + std::to_string(cmd == "PINGS" ? m.second->pingsEchoed : m.second->keepalives);
         return "ERR no such member";
     }
     if (cmd == "STREAMS") {
@@ -452,6 +453,7 @@ void MediaRelay::onPacket(const Peer& from, const uint8_t* data, size_t size)
             return;
         wire::Bytes b = wire::encodePing(wire::Type::PingEcho, payload, n);
         transmit(m->peer, b.data(), b.size());
+        ++m->pingsEchoed;
         return;
     }
     case wire::Type::Ack: {

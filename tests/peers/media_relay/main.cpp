@@ -3,7 +3,7 @@
 // Prints "MEDIA_RELAY READY port=<p> control=<c>" once it listens (loopback only: the media
 // port on A, an address of 127.0.0.0/8, default 127.0.0.1; the control port on 127.0.0.1), then
 // serves until SIGTERM/SIGINT. The control port takes one command per line (see
-// MediaRelay::command): PING, DELAY, LOSS, UDP ON|OFF, ALLOC, FREE, MEMBERS, STREAMS, KEEPALIVES.
+// MediaRelay::command): PING, DELAY, LOSS, UDP ON|OFF, ALLOC, FREE, MEMBERS, STREAMS, KEEPALIVES, PINGS.
 #include "MediaRelay.h"
 
 #include <csignal>

@@ -187,6 +187,28 @@ TEST_F(Bridge, MalformedRepliesAreDroppedAndGoodOnesRecorded)
     EXPECT_EQ(bridge->getDelayInfos().size(), 1);
 }
 
+// The transport hands over an idle link's echo when it looks, not when it arrived: the
+// delay and the time recorded are those of its arrival.
+TEST_F(Bridge, AnEchoReadLateCountsAsOfItsArrival)
+{
+    QSignalSpy replies(bridge, &FlkIncLib::s_PingBack);
+    unsigned char packet[24] = {};
+    const uint32_t sent = flkTickCountMs() - 1040;
+    const uint32_t words[6] = {24, 0, 0, 5, sent, 2};
+    for (int i = 0; i < 6; ++i)
+        qToLittleEndian<uint32_t>(words[i], packet + i * 4);
+    const QDateTime before = QDateTime::currentDateTime();
+    // Sent 1,040 ms ago, arrived 40 ms after it and read 1,000 ms later.
+    bridge->OnPingBackAged(packet, 24, 1000);
+    ASSERT_EQ(replies.size(), 1);
+    const int delay = replies[0].at(1).toInt();
+    EXPECT_GE(delay, 40);
+    EXPECT_LT(delay, 40 + 500) << "the time it waited to be read is no part of the round trip";
+    const qint64 arrivedAgo = replies[0].at(2).toDateTime().msecsTo(before);
+    EXPECT_GE(arrivedAgo, 1000 - 500);
+    EXPECT_LE(arrivedAgo, 1000);
+}
+
 TEST_F(Bridge, TimeoutsRecordLossAndSendTheNextPingAtOnce)
 {
     bridge->sendPing();
