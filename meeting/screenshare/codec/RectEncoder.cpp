@@ -108,15 +108,32 @@ int RectEncoder::bitColor(const RectInfo& r, const uint32_t* palette, int n, uin
     for (int i = 0; i < n; ++i)
         writePixel(palette[i], out + 8 + i * m_bytesPerPixel);
     uint8_t* bits = out + 8 + n * m_bytesPerPixel;
-    memset(bits, 0, size_t(dataBytes));
     PaletteLookup lookup(palette, n);
     PixelView v = m_picture->view();
-    size_t bit = 0;
+    // Text and flat areas come in runs of one colour: a run looks its index up once. The
+    // indices fill each byte from its high bits, row after row without padding.
+    uint32_t last = palette[0];
+    unsigned index = lookup.find(last);
+    unsigned byte = 0;
+    int filled = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         const uint32_t* row = v.row(y);
-        for (int x = r.left; x < r.right; ++x, bit += size_t(k))
-            bits[bit / 8] |= uint8_t(lookup.find(row[x]) << (8 - k - int(bit % 8)));
+        for (int x = r.left; x < r.right; ++x) {
+            if (row[x] != last) {
+                last = row[x];
+                index = lookup.find(last);
+            }
+            byte = byte << k | index;
+            filled += k;
+            if (filled == 8) {
+                *bits++ = uint8_t(byte);
+                byte = 0;
+                filled = 0;
+            }
+        }
     }
+    if (filled)
+        *bits = uint8_t(byte << (8 - filled));
     return length;
 }
 

@@ -235,19 +235,32 @@ int FindInt(uint32_t key, const uint32_t* values, int n)
 
 void CountRectColors(const PixelView& b, const ScreenRect& rect, ColorSet& set)
 {
+    // A pixel equal to its left or upper neighbour in the rectangle has a colour the set
+    // holds already (the set refuses nothing before the end): only the others are looked
+    // up. Runs and flat areas are common on screens, along rows and down columns.
+    // The two colours looked up last are in the set too: antialiased text alternates
+    // between a few shades.
+    const uint32_t* above = nullptr;
+    uint32_t recent[2] = {0, 0};
+    bool haveRecent = false;
     for (int y = rect.top; y < rect.bottom; ++y) {
         const uint32_t* row = b.row(y);
-        uint32_t last = 0;
-        bool haveLast = false;
-        for (int x = rect.left; x < rect.right; ++x) {
-            // Runs of one colour are common on screens; skip the lookup for them.
-            if (haveLast && row[x] == last)
-                continue;
-            if (!set.Add(row[x]))
-                return;
-            last = row[x];
-            haveLast = true;
+        if (above && IntArrayEqual(row + rect.left, above + rect.left, rect.right - rect.left)) {
+            above = row;
+            continue;
         }
+        for (int x = rect.left; x < rect.right; ++x) {
+            const uint32_t color = row[x];
+            if ((x > rect.left && color == row[x - 1]) || (above && color == above[x]) ||
+                (haveRecent && (color == recent[0] || color == recent[1])))
+                continue;
+            if (!set.Add(color))
+                return;
+            recent[1] = haveRecent ? recent[0] : color;
+            recent[0] = color;
+            haveRecent = true;
+        }
+        above = row;
     }
 }
 

@@ -51,6 +51,53 @@ TEST(ColorSetTest, OverflowRefusesFurtherColoursAndRemoveRestoresCount)
     EXPECT_EQ(set.Enumerate(colours, 64), 32);
 }
 
+// Counting a rectangle's colours skips pixels equal to a neighbour inside it; the set it
+// leaves must be the one a look-up of every pixel in order leaves: the same colours in the
+// same order (the palette's order), overflowed at the same colour.
+TEST(ColorSetTest, CountingARectangleMatchesAddingEveryPixel)
+{
+    const int w = 24, h = 20;
+    struct Case {
+        const char* name;
+        uint32_t (*pixel)(int x, int y);
+        uint32_t capacity;
+    } cases[] = {
+        {"flat", [](int, int) { return 0xFF102030u; }, 4},
+        {"vertical stripes", [](int x, int) { return 0xFF000000u | uint32_t(x / 3) * 0x0B0705u; }, 32},
+        {"horizontal bands", [](int, int y) { return 0xFF000000u | uint32_t(y / 2) * 0x0B0705u; }, 32},
+        {"text-like", [](int x, int y) { return (x * 7 + y * 3) % 11 < 3 ? 0xFF000000u : 0xFFFFFFFFu; }, 2},
+        {"columns outside repeat",
+         [](int x, int y) { return x < 5 ? 0xFF0000FFu : 0xFF000000u | uint32_t(x * y); }, 64},
+        {"overflows mid-row",
+         [](int x, int y) { return 0xFF000000u | uint32_t((x + y * 5) % 40) * 0x030201u; }, 32},
+        {"every pixel new", [](int x, int y) { return 0xFF000000u | uint32_t(y * 100 + x); }, 64},
+    };
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    PixelView v{reinterpret_cast<uint8_t*>(pixels.data()), w, h, w * 4};
+    // Whole picture, and a rectangle whose left and upper neighbours lie outside it.
+    const ScreenRect rects[] = {ScreenRect(0, 0, w, h), ScreenRect(4, 3, 19, 17)};
+    for (const Case& c : cases) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * w + x] = c.pixel(x, y);
+        for (const ScreenRect& r : rects) {
+            OwnedColorSet counted(c.capacity), reference(c.capacity);
+            CountRectColors(v, r, counted);
+            bool refused = false;
+            for (int y = r.top; y < r.bottom && !refused; ++y)
+                for (int x = r.left; x < r.right && !refused; ++x)
+                    refused = !reference.Add(v.row(y)[x]);
+            EXPECT_EQ(counted.count(), reference.count()) << c.name << " " << r.left;
+            EXPECT_EQ(counted.overflowed(), refused) << c.name << " " << r.left;
+            uint32_t a[64], b[64];
+            const int n = counted.Enumerate(a, 64);
+            ASSERT_EQ(n, reference.Enumerate(b, 64)) << c.name << " " << r.left;
+            EXPECT_EQ(std::vector<uint32_t>(a, a + n), std::vector<uint32_t>(b, b + n))
+                << c.name << " " << r.left;
+        }
+    }
+}
+
 TEST(ColorSetTest, EqualityAndUnion)
 {
     OwnedColorSet a(8), b(8), u(4);
