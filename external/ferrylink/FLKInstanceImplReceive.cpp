@@ -71,7 +71,8 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
             return;
         auto it = m_keepaliveSent.find(k.tick);
         if (it != m_keepaliveSent.end()) {
-            m_keepaliveRtt.push_back(static_cast<int>(msSince(it->second, now)));
+            // An arrival time read off a wall clock set back meanwhile is no loss.
+            m_keepaliveRtt.push_back(std::max(0, static_cast<int>(msSince(it->second, now))));
             m_keepaliveSent.erase(it);
             while (m_keepaliveRtt.size() > kKeepaliveWindow)
                 m_keepaliveRtt.pop_front();

@@ -341,7 +341,12 @@ void FlkIncLib::OnPingBackAged(const void* data, unsigned size, unsigned ageMs)
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     if (readWord(bytes, 0) != size)
         return;
-    const int delay = static_cast<int>(flkTickCountMs() - ageMs - readWord(bytes, 4));
+    // The arrival time comes from the wall clock: one set forward meanwhile must not put
+    // the arrival before the ping left.
+    const uint32_t sinceSent = flkTickCountMs() - readWord(bytes, 4);
+    if (sinceSent < 0x80000000u && ageMs > sinceSent)
+        ageMs = sinceSent;
+    const int delay = static_cast<int>(sinceSent - ageMs);
     const uint32_t sn = readWord(bytes, 3);
     const QDateTime now = QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(ageMs));
     {

@@ -207,6 +207,11 @@ TEST_F(Bridge, AnEchoReadLateCountsAsOfItsArrival)
     const qint64 arrivedAgo = replies[0].at(2).toDateTime().msecsTo(before);
     EXPECT_GE(arrivedAgo, 1000 - 500);
     EXPECT_LE(arrivedAgo, 1000);
+    // An age past the time since the ping left (the wall clock set forward meanwhile) is
+    // an answer without delay, not a loss.
+    bridge->OnPingBackAged(packet, 24, 5000);
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_EQ(replies[1].at(1).toInt(), 0);
 }
 
 TEST_F(Bridge, TimeoutsRecordLossAndSendTheNextPingAtOnce)
