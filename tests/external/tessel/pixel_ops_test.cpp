@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <libyuv/scale.h>
+#include <random>
 #include <vector>
 
 extern "C" {
@@ -109,6 +111,39 @@ TEST(TesselPicture, ScaleKeepsThePictureAtTheNewSize)
     ASSERT_TRUE(scaleCov(AV_PIX_FMT_BGRA, src.data(), 640, 480, AV_PIX_FMT_YUV420P, i420.data(), 320, 240));
     EXPECT_GE(pictest::psnrBgra(expected.data(), toBgra(AV_PIX_FMT_YUV420P, i420, 320, 240).data(), 320, 240),
               20);
+}
+
+// An I420 picture scaled down comes out exactly as libyuv's bilinear scaling makes it,
+// whichever way it is taken: by less than half (1280x720 to 1024x576, odd sides, widths
+// that are no multiple of 8, a plan kept from the last picture or made anew), by 3/4 or
+// half or more, with a side kept, or up.
+TEST(TesselPicture, ScalingI420IsLibyuvsBilinear)
+{
+    const int cases[][4] = {{1280, 720, 1024, 576},  {1280, 720, 1024, 576}, {640, 360, 512, 288},
+                            {1920, 1080, 1280, 720}, {101, 57, 77, 31},      {1279, 719, 640, 360},
+                            {33, 21, 17, 11},        {1280, 720, 960, 540},  {1280, 720, 640, 360},
+                            {1280, 720, 1280, 540},  {640, 360, 1280, 720},  {18, 10, 9, 6}};
+    std::mt19937 rng(5);
+    for (const auto& c : cases) {
+        const int sw = c[0], sh = c[1], dw = c[2], dh = c[3];
+        SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + " -> " + std::to_string(dw) + "x" +
+                     std::to_string(dh));
+        // Smooth slopes with some pixels far off them.
+        Bytes src = buffer(AV_PIX_FMT_YUV420P, sw, sh);
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = static_cast<uint8_t>(rng() % 5 == 0 ? rng() : i * 3 + i / static_cast<size_t>(sw));
+        Bytes ours = buffer(AV_PIX_FMT_YUV420P, dw, dh), theirs = buffer(AV_PIX_FMT_YUV420P, dw, dh);
+        ASSERT_TRUE(
+            scaleCov(AV_PIX_FMT_YUV420P, src.data(), sw, sh, AV_PIX_FMT_YUV420P, ours.data(), dw, dh));
+        const int csw = (sw + 1) / 2, csh = (sh + 1) / 2, cdw = (dw + 1) / 2, cdh = (dh + 1) / 2;
+        const uint8_t* s = src.data();
+        uint8_t* d = theirs.data();
+        ASSERT_EQ(libyuv::I420Scale(s, sw, s + sw * sh, csw, s + sw * sh + csw * csh, csw, sw, sh, d, dw,
+                                    d + dw * dh, cdw, d + dw * dh + cdw * cdh, cdw, dw, dh,
+                                    libyuv::kFilterBilinear),
+                  0);
+        EXPECT_EQ(ours, theirs);
+    }
 }
 
 // The camera's 4:3 pictures become 16:9 by cutting lines (640x480 -> 640x360) or by
