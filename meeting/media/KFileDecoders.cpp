@@ -257,13 +257,13 @@ void KFileDecoders::queueSoundPicture()
     rgb.data = QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
     rgb.width = uint32_t(width);
     rgb.height = uint32_t(height);
-    insertFrame(m_rgbFrames, m_rgbMutex, rgb);
+    insertFrame(m_rgbFrames, m_rgbMutex, QueuedFrame{rgb, nullptr});
     MediaFrame yuv = rgb;
     yuv.format = 0;
     yuv.data = QByteArray(getPicSize(0, width, height), Qt::Uninitialized);
     if (fmtCov(AV_PIX_FMT_BGRA, reinterpret_cast<const uint8_t*>(rgb.data.constData()), 0,
                reinterpret_cast<uint8_t*>(yuv.data.data()), width, height, false))
-        insertFrame(m_yuvFrames, m_yuvMutex, yuv);
+        insertFrame(m_yuvFrames, m_yuvMutex, QueuedFrame{yuv, nullptr});
 }
 
 int KFileDecoders::readPkgFromFile(bool video)
@@ -320,22 +320,26 @@ int KFileDecoders::decodeVideo(AVPacket* packet)
     while ((rslt = avcodec_receive_frame(m_videoCodec, m_videoFrame)) >= 0) {
         const AVFrame* f = m_videoFrame;
         const int64_t stamp = f->pts != AV_NOPTS_VALUE ? f->pts : f->pkt_dts;
-        const int width = (f->width + 3) / 4 * 4;
-        const int height = (f->height + 1) / 2 * 2;
-        MediaFrame yuv;
-        yuv.format = 0;
-        yuv.width = uint32_t(width);
-        yuv.height = uint32_t(height);
-        yuv.pts = int32_t(toMs(stamp, m_videoIndex));
-        yuv.data = QByteArray(getPicSize(0, width, height), Qt::Uninitialized);
-        if (yuv.data.isEmpty() || !getDat(f, 0, reinterpret_cast<uint8_t*>(yuv.data.data()), width, height))
-            yuv.data.clear();
-        insertFrame(m_yuvFrames, m_yuvMutex, yuv);
-        // The local picture shares the decoded one; it is made 32-bit only when the
-        // player takes it (getRGBFrame), not for every picture decoded.
-        if (!yuv.data.isEmpty())
-            insertFrame(m_rgbFrames, m_rgbMutex, yuv);
-        av_frame_unref(m_videoFrame);
+        QueuedFrame picture;
+        picture.frame.format = 0;
+        picture.frame.width = uint32_t((f->width + 3) / 4 * 4);
+        picture.frame.height = uint32_t((f->height + 1) / 2 * 2);
+        picture.frame.pts = int32_t(toMs(stamp, m_videoIndex));
+        // The decoder's picture is kept as it is, by reference: the copies for the film
+        // encoder and for the own player are made when they take it, only for the pictures
+        // taken (the encoder sends 16 a second of a 30 fps file).
+        AVFrame* kept = av_frame_alloc();
+        if (!kept) {
+            av_frame_unref(m_videoFrame);
+            continue;
+        }
+        av_frame_move_ref(kept, m_videoFrame);
+        picture.decoded.reset(kept, [](const AVFrame* p) {
+            AVFrame* owned = const_cast<AVFrame*>(p);
+            av_frame_free(&owned);
+        });
+        insertFrame(m_yuvFrames, m_yuvMutex, picture);
+        insertFrame(m_rgbFrames, m_rgbMutex, picture);
         ++pictures;
     }
     return pictures > 0 ? 1 : 0;
@@ -449,10 +453,10 @@ int KFileDecoders::fillVideo(int packets, int pictures)
     return pictures;
 }
 
-void KFileDecoders::insertFrame(FrameQueue& queue, std::mutex& mutex, const MediaFrame& frame)
+void KFileDecoders::insertFrame(FrameQueue& queue, std::mutex& mutex, const QueuedFrame& frame)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    queue[frame.pts] = frame;
+    queue[frame.frame.pts] = frame;
     pruneDue(queue);
 }
 
@@ -468,7 +472,7 @@ size_t KFileDecoders::pruneDue(FrameQueue& queue)
     return queue.size();
 }
 
-bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& out,
+bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, QueuedFrame& out,
                               std::atomic<int64_t>& lastPts, const char* name)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -484,17 +488,28 @@ bool KFileDecoders::takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& 
     lastPts.store(due->first);
     if (m_verbose)
         zlog::Media.detail("%s, pts:%d, bufSize:%d", name, int(due->first), int(queue.size()));
-    out.pts = int32_t(clock);
+    out.frame.pts = int32_t(clock);
     return true;
 }
 
 bool KFileDecoders::getRGBFrame(MediaFrame& out)
 {
-    if (!takeFrame(m_rgbFrames, m_rgbMutex, out, m_lastRgbPts, "getRGBFrame"))
+    QueuedFrame taken;
+    if (!takeFrame(m_rgbFrames, m_rgbMutex, taken, m_lastRgbPts, "getRGBFrame"))
+        return false;
+    out = taken.frame;
+    const int width = int(out.width), height = int(out.height);
+    if (taken.decoded && taken.decoded->width == width && taken.decoded->height == height) {
+        // Straight from the decoded picture into 32 bits.
+        out.format = AV_PIX_FMT_BGRA;
+        out.data = QByteArray(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
+        return !out.data.isEmpty() && getDat(taken.decoded.get(), AV_PIX_FMT_BGRA,
+                                             reinterpret_cast<uint8_t*>(out.data.data()), width, height);
+    }
+    if (taken.decoded && !yuvOf(taken, out))
         return false;
     if (out.format == AV_PIX_FMT_BGRA)
         return true;
-    const int width = int(out.width), height = int(out.height);
     QByteArray rgb(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
     if (rgb.isEmpty() ||
         !fmtCov(out.format, reinterpret_cast<const uint8_t*>(out.data.constData()), AV_PIX_FMT_BGRA,
@@ -507,7 +522,25 @@ bool KFileDecoders::getRGBFrame(MediaFrame& out)
 
 bool KFileDecoders::getYUVFrame(MediaFrame& out)
 {
-    return takeFrame(m_yuvFrames, m_yuvMutex, out, m_lastYuvPts, "getYUVFrame");
+    QueuedFrame taken;
+    if (!takeFrame(m_yuvFrames, m_yuvMutex, taken, m_lastYuvPts, "getYUVFrame"))
+        return false;
+    out = taken.frame;
+    return !taken.decoded || yuvOf(taken, out);
+}
+
+bool KFileDecoders::yuvOf(const QueuedFrame& taken, MediaFrame& out)
+{
+    // The encoder's format, at the queued size (width a multiple of 4, height of 2).
+    const int width = int(out.width), height = int(out.height);
+    out.format = 0;
+    out.data = QByteArray(getPicSize(0, width, height), Qt::Uninitialized);
+    if (out.data.isEmpty() ||
+        !getDat(taken.decoded.get(), 0, reinterpret_cast<uint8_t*>(out.data.data()), width, height)) {
+        out.data.clear();
+        return false;
+    }
+    return true;
 }
 
 int KFileDecoders::GetAudioData(char* buf, int len)
@@ -565,7 +598,10 @@ void KFileDecoders::slot_decodeMedia()
             m_options.attachAudio(this);
             m_attached = true;
         }
+        // The decode timer restarts with the show timer: both come due together, so the
+        // thread wakes once a tick for both, not twice.
         m_showTimer->start(kTickMs);
+        m_decodeTimer->start(kTickMs);
         m_lastTick = wallNow();
     } else if ((m_audioIndex < 0 && v < 0) || a < 0) {
         stopDecoderData(MediaMgr::STOP_FINISHED, QStringLiteral("MEDIA_FINI"));

@@ -1,8 +1,9 @@
 // Plays a local media file on the sharer's machine, on a thread of its own: reads it with
 // FFmpeg, decodes the chosen video stream into pictures (BGRA for the own player, YUV for
-// the film encoder) and the chosen audio stream into 16 kHz mono PCM for the voice engine,
-// and paces both by the play clock: the time of the audio last pulled, or the wall clock
-// for a file without sound. A file without pictures shows a fixed sound picture.
+// the film encoder, each made from the decoded picture when taken) and the chosen audio
+// stream into 16 kHz mono PCM for the voice engine, and paces both by the play clock: the
+// time of the audio last pulled, or the wall clock for a file without sound. A file
+// without pictures shows a fixed sound picture.
 #pragma once
 
 #include "meeting/core/modules/MediaMgr.h"
@@ -88,7 +89,13 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     };
     using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
     using PacketQueue = std::multimap<int64_t, PacketPtr>;
-    using FrameQueue = std::map<int64_t, MediaFrame>;
+    // A queued picture: one made ready (the sound picture), or one the decoder made, kept as
+    // decoded and converted only when taken.
+    struct QueuedFrame {
+        MediaFrame frame; // the size and time of a decoded picture, without data
+        std::shared_ptr<const AVFrame> decoded;
+    };
+    using FrameQueue = std::map<int64_t, QueuedFrame>;
 
     bool openFile(const QString& path);
     void fail(const char* userText);
@@ -98,10 +105,12 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     int decodeAudio(AVPacket* packet);
     int fillAudio(int ms);
     int fillVideo(int packets, int pictures);
-    void insertFrame(FrameQueue& queue, std::mutex& mutex, const MediaFrame& frame);
+    void insertFrame(FrameQueue& queue, std::mutex& mutex, const QueuedFrame& frame);
     // Keeps only the newest due picture of a queue (its lock held); returns the size left.
     size_t pruneDue(FrameQueue& queue);
-    bool takeFrame(FrameQueue& queue, std::mutex& mutex, MediaFrame& out, std::atomic<int64_t>& lastPts,
+    // The picture in the encoder's format (YUV 4:2:0) made from a decoded one.
+    static bool yuvOf(const QueuedFrame& taken, MediaFrame& out);
+    bool takeFrame(FrameQueue& queue, std::mutex& mutex, QueuedFrame& out, std::atomic<int64_t>& lastPts,
                    const char* name);
     void queueSoundPicture();
     void stopDecoderData(MediaMgr::STOP_REASON reason, const QString& desc);

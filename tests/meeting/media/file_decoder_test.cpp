@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace mediatest;
 
@@ -300,6 +301,71 @@ TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
     wallMs.store(60000);
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+}
+
+// The encoder and the player take their pictures on threads of their own, made from the
+// decoded pictures as they take them, while the decoder's thread decodes, seeks and at the
+// end closes the file under them.
+TEST_F(FileDecoderTest, PicturesTakenWhileThePlaybackMovesOnAreWhole)
+{
+    ClipSpec spec;
+    spec.tonesHz.clear();
+    spec.seconds = 3;
+    const QString path = clip("taken.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return ticks->load() > 0; }));
+    std::atomic<bool> done{false};
+    std::atomic<int> yuvTaken{0}, rgbTaken{0}, bad{0};
+    const uint32_t w = uint32_t(spec.width), h = uint32_t(spec.height);
+    // Each taker comes back every 2 ms, as often as a fast player would.
+    std::thread encoder([&] {
+        while (!done.load()) {
+            MediaFrame f;
+            if (d->getYUVFrame(f)) {
+                const bool whole =
+                    f.width == w && f.height == h && f.format == 0 && f.data.size() == int(w * h * 3 / 2);
+                // A picture of the clip: its brightness is one of the clip's.
+                if (!whole || std::abs(frameLuma(frameOfLuma(lumaOf(f))) - lumaOf(f)) > 3)
+                    ++bad;
+                ++yuvTaken;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::thread player([&] {
+        while (!done.load()) {
+            MediaFrame f;
+            if (d->getRGBFrame(f)) {
+                const bool whole = f.width == w && f.height == h && f.format == AV_PIX_FMT_BGRA &&
+                                   f.data.size() == int(w * h * 4);
+                // Grey: the three colours of a pixel right of the margin alike.
+                const auto* px = reinterpret_cast<const uchar*>(f.data.constData()) +
+                                 (whole ? (h / 2 * w + w / 4) * 4 : 0);
+                if (!whole || std::abs(px[0] - px[1]) > 3 || std::abs(px[1] - px[2]) > 3)
+                    ++bad;
+                ++rgbTaken;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int ms = 0; ms <= 2400; ms += 40) {
+        wallMs.store(ms);
+        // Two show ticks: the clock has taken the step.
+        const int tick = ticks->load();
+        waitUntil([&] { return ticks->load() > tick + 1; });
+        if (ms == 1200)
+            emit d->s_setPlayPos(0);
+    }
+    wallMs.store(60000);
+    const bool ended = waitClosed();
+    done.store(true);
+    encoder.join();
+    player.join();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_GT(yuvTaken.load(), 0);
+    EXPECT_GT(rgbTaken.load(), 0);
 }
 
 TEST_F(FileDecoderTest, SoundOnlyFilesShowTheSoundPictureAndPlayTheLastStream)
