@@ -2,11 +2,12 @@
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
 // playback (the viewer's decoder thread taken off), beside a plain transcode of the same
-// file (libavcodec decoding, the same x264 preset, 16 pictures a second, each at the crf the
-// film encoder chose for its picture of the same place, a key frame where it sent one), each
-// --repeats times (at least 5), alternating. Checks that the pictures were sent, received
-// and decoded at the encoder's size, and that each side's runs lie within 10 % of each
-// other; exits 1 when a check fails or the goal (at most the transcode's cost) is missed.
+// file (libavcodec decoding, the same x264 preset, the very pictures of the clip the film
+// encoder sent in the playback before, each at the crf it chose and a key frame where it
+// sent one), each --repeats times (at least 5), alternating. Checks that the pictures were
+// sent, received and decoded at the encoder's size, that each transcode encoded as many,
+// and that each side's runs lie within 10 % of each other; exits 1 when a check fails or
+// the goal (at most the transcode's cost) is missed.
 // Built with everything, run by hand or by scripts/bench-all.sh.
 //   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
@@ -29,8 +30,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <thread>
 
 extern "C" {
@@ -43,18 +46,53 @@ namespace {
 constexpr double kGoal = 1.0;
 constexpr double kMostSpread = 0.10;
 
-// What the film encoder chose for one picture it sent: its crf (it lowers the crf while the
-// network keeps up) and whether it was a key frame.
+// What the film encoder chose for one picture it sent: which picture of the clip, its crf
+// (it lowers the crf while the network keeps up) and whether it was a key frame.
 struct SentChoice {
+    int picture = 0;
     int crf = 28;
     bool key = false;
 };
 
-// Decodes the whole clip and encodes 16 pictures a second of it like the film encoder: 16
-// ticks a second, each encoding the newest picture due; the n-th picture at the crf and key
-// choice of the film encoder's n-th (the last one's beyond them).
-double transcodeCpuPerSecond(const QString& path, double seconds, const std::vector<SentChoice>& choices)
+// The clip's frame number of a picture the file decoder handed out at play position
+// clockMs: its brightness tells the number modulo 25, the newest such frame not after the
+// clock the rest.
+int pictureOf(const MediaFrame& frame, int fps)
 {
+    const int w = int(frame.width), h = int(frame.height);
+    if (w <= 8 || h <= 0 || frame.data.size() < w * h)
+        return -1;
+    const int luma = uint8_t(frame.data[(h / 2) * w + w / 2]);
+    const int residue = mediatest::frameOfLuma(luma);
+    const int newest = int(int64_t(frame.pts) * fps / 1000);
+    return newest - ((newest - residue) % 25 + 25) % 25;
+}
+
+// The pictures the film encoder takes, told by their clip frame number.
+class PictureTracker : public YUVFrameSource {
+  public:
+    PictureTracker(YUVFrameSource* source, int fps) : m_source(source), m_fps(fps) {}
+    bool getYUVFrame(MediaFrame& out) override
+    {
+        if (!m_source->getYUVFrame(out))
+            return false;
+        m_last.store(pictureOf(out, m_fps));
+        return true;
+    }
+    int lastPicture() const { return m_last.load(); }
+
+  private:
+    YUVFrameSource* m_source;
+    int m_fps;
+    std::atomic<int> m_last{-1};
+};
+
+// Decodes the whole clip and encodes the pictures the film encoder sent in its last
+// playback, each at the crf and key choice it was sent with.
+double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
+                             const std::vector<SentChoice>& choices, int* encoded)
+{
+    *encoded = 0;
     const double start = bench::processCpuSeconds();
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
@@ -66,42 +104,37 @@ double transcodeCpuPerSecond(const QString& path, double seconds, const std::vec
     AVCodecContext* dec = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(dec, st->codecpar);
     avcodec_open2(dec, codec, nullptr);
-    const SentChoice first = choices.empty() ? SentChoice() : choices.front();
-    int crf = first.crf;
+    int crf = choices.empty() ? 28 : choices.front().crf;
     void* enc = openEncH264(1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency", "high444");
     std::vector<uint8_t> yuv(size_t(getPicSize(0, 1280, 720)));
     std::vector<uint8_t> out(yuv.size() + 9);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    AVFrame* newest = av_frame_alloc();
-    // The ticks before a picture's time encode the one before it.
-    int64_t tick = 0;
-    auto encodeTicksBefore = [&](int64_t ms) {
-        for (; newest->data[0] && tick * 1000 / 16 < ms; ++tick) {
-            const SentChoice choice =
-                choices.empty() ? SentChoice() : choices[std::min(size_t(tick), choices.size() - 1)];
+    size_t next = 0;
+    // Encodes the choices up to the given picture with the decoded frame.
+    auto encodeUpTo = [&](int picture, const AVFrame* f) {
+        for (; next < choices.size() && choices[next].picture <= picture; ++next) {
+            const SentChoice& choice = choices[next];
             if (choice.crf != crf) {
                 crf = choice.crf;
                 reconfigEncH264(enc, 1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency",
                                 "high444");
             }
-            int type = tick == 0 || choice.key ? 1 : 3;
-            getDat(newest, 0, yuv.data(), 1280, 720);
-            encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
+            int type = next == 0 || choice.key ? 1 : 3;
+            getDat(f, 0, yuv.data(), 1280, 720);
+            if (encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size())) > 0)
+                ++*encoded;
         }
     };
     while (av_read_frame(fmt, pkt) >= 0) {
         if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
             while (avcodec_receive_frame(dec, frame) >= 0) {
-                encodeTicksBefore(av_rescale_q(frame->pts, st->time_base, AVRational{1, 1000}));
-                av_frame_unref(newest);
-                av_frame_move_ref(newest, frame);
+                encodeUpTo(int(av_rescale_q(frame->pts, st->time_base, AVRational{1, fps})), frame);
+                av_frame_unref(frame);
             }
         }
         av_packet_unref(pkt);
     }
-    encodeTicksBefore(int64_t(seconds * 1000));
-    av_frame_free(&newest);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     closeEncH264(enc);
@@ -201,13 +234,14 @@ int main(int argc, char** argv)
     const FilmSendPort transport = FilmSendPort::transport();
     // The choices of the latest playback, which the transcode after it repeats.
     std::vector<SentChoice> choices, choicesOfRun;
+    PictureTracker* pictures = nullptr;
     encOptions.port.send = [&](unsigned char* data, unsigned size, bool key) {
         const bool ok = transport.send(data, size, key);
         if (ok) {
             ++sent;
             FilmHeader header;
             if (header.read(data, size))
-                choicesOfRun.push_back(SentChoice{header.crf, key});
+                choicesOfRun.push_back(SentChoice{pictures->lastPicture(), header.crf, key});
         }
         return ok;
     };
@@ -223,22 +257,38 @@ int main(int argc, char** argv)
         const double wallStart = bench::wallSeconds();
         {
             KFileDecoders file(fileOptions);
-            KMediaEncoderH264 encoder(&file, encOptions);
+            PictureTracker tracker(&file, spec.fps);
+            pictures = &tracker;
+            KMediaEncoderH264 encoder(&tracker, encOptions);
             encoder.start();
-            std::atomic<bool> closed{false};
+            // Waited for without polling: a thread of the bench waking on a clock would be
+            // counted as the sharer's and would take the cores from its threads.
+            std::mutex closedMutex;
+            std::condition_variable closedChanged;
+            bool closed = false;
             QObject::connect(
-                &file, &KFileDecoders::s_mediaClosed, &file, [&] { closed.store(true); },
+                &file, &KFileDecoders::s_mediaClosed, &file,
+                [&] {
+                    std::lock_guard<std::mutex> lock(closedMutex);
+                    closed = true;
+                    closedChanged.notify_all();
+                },
                 Qt::DirectConnection);
             file.initMediaFileInfo(clip);
             emit encoder.s_setQuality(MediaMgr::VDEF_UD, 16);
             emit encoder.s_SetNetOut(true);
             emit encoder.s_startEncode();
-            allClosed = waitUntil([&] { return closed.load(); }, 120000, 50) && allClosed;
+            {
+                std::unique_lock<std::mutex> lock(closedMutex);
+                allClosed = closedChanged.wait_for(lock, std::chrono::minutes(2), [&] { return closed; }) &&
+                            allClosed;
+            }
             emit encoder.s_stopEncode();
             encoder.wait();
             encodedW = encoder.encodedWidth();
             encodedH = encoder.encodedHeight();
             file.workerThread()->wait();
+            pictures = nullptr;
         }
         const double played = bench::wallSeconds() - wallStart;
         const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") - viewerBefore;
@@ -246,8 +296,14 @@ int main(int argc, char** argv)
         choices = choicesOfRun;
         return (bench::processCpuSeconds() - start - viewerCpu) / played;
     };
-    const bench::Paired runs = bench::repeatPaired(
-        repeats, share, [&] { return transcodeCpuPerSecond(clip, spec.seconds, choices); });
+    // How many pictures each transcode encoded of the playback's it repeated.
+    std::vector<std::pair<int, int>> transcoded;
+    const bench::Paired runs = bench::repeatPaired(repeats, share, [&] {
+        int encoded = 0;
+        const double cpu = transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, &encoded);
+        transcoded.emplace_back(encoded, int(choices.size()));
+        return cpu;
+    });
     // What is still on its way reaches the viewer.
     waitUntil([&] { return viewerPictures.load() >= sent.load(); }, 5000);
     viewerLink.SetFilmCallback(nullptr);
@@ -272,15 +328,25 @@ int main(int argc, char** argv)
     std::string crfs;
     for (const auto& [crf, count] : picturesAtCrf)
         crfs += (crfs.empty() ? "" : ", ") + std::to_string(count) + " at crf " + std::to_string(crf);
-    std::printf(
-        "the film encoder's choices in the last playback, which the transcode repeats: %s; %d key frames\n",
-        crfs.c_str(), keys);
+    std::map<int, int> steps;
+    for (size_t i = 1; i < choices.size(); ++i)
+        ++steps[choices[i].picture - choices[i - 1].picture];
+    std::string stepText;
+    for (const auto& [step, count] : steps)
+        stepText += (stepText.empty() ? "" : ", ") + std::to_string(count) + " by " + std::to_string(step);
+    std::printf("the film encoder's choices in the last playback, which the transcode repeats: %s; %d key "
+                "frames; the clip's pictures sent, steps between them: %s\n",
+                crfs.c_str(), keys, stepText.c_str());
     std::printf("pictures: %d sent, %d decoded by the viewer (last %dx%d)\n", sent.load(),
                 viewerPictures.load(), viewerSize.load() / 10000, viewerSize.load() % 10000);
 
     bench::Verdict verdict;
     verdict.check(!runs.failed, "every transcode ran");
     verdict.check(allClosed, "every playback came to its end");
+    for (const auto& [encoded, wanted] : transcoded)
+        verdict.check(encoded == wanted && wanted > 0, "a transcode encoded " + std::to_string(encoded) +
+                                                           " of the " + std::to_string(wanted) +
+                                                           " pictures sent");
     const int expectedPerRun = int(seconds * 16);
     for (size_t i = 0; i < sentPerRun.size(); ++i)
         verdict.check(sentPerRun[i] >= expectedPerRun * 9 / 10,
