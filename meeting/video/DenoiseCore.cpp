@@ -67,42 +67,66 @@ void verticalAndTemporal(uint8_t* out, const uint16_t* left, uint16_t* above, ui
 #ifdef DENOISE_X86
 // The same, eight pixels at a time. Differences are clamped to the tables' reach (the
 // values beyond are 0), which keeps the gathers within a few cache lines.
+struct VectorTables {
+    const int16_t* spatial;
+    const int16_t* temporal;
+    __m256i spatialReach, spatialLow, temporalReach, temporalLow;
+};
+
+// The vertical step of eight pixels at x: the line above moved towards this line.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+verticalStep(const VectorTables& t, const uint16_t* left, const uint16_t* above, bool first)
+{
+    const __m256i h = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left)));
+    if (first)
+        return h;
+    const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
+    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
+    d = _mm256_max_epi32(_mm256_min_epi32(d, t.spatialReach), t.spatialLow);
+    const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.spatial), d, 2);
+    return _mm256_add_epi32(h, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
+}
+
+// The temporal step of those eight pixels, and the stores of both states and the picture.
+__attribute__((target("avx2"), always_inline)) inline void
+temporalStep(const VectorTables& t, __m256i v, uint8_t* out, uint16_t* above, uint16_t* previous)
+{
+    const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(previous)));
+    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
+    d = _mm256_max_epi32(_mm256_min_epi32(d, t.temporalReach), t.temporalLow);
+    const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.temporal), d, 2);
+    const __m256i r = _mm256_add_epi32(v, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
+    // Both fit 16 bits unsigned: v's eight then r's eight.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, r), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(above), _mm256_castsi256_si128(packed));
+    const __m128i r16 = _mm256_extracti128_si256(packed, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(previous), r16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi16(_mm_srli_epi16(r16, 8), _mm_setzero_si128()));
+}
+
+// Sixteen pixels a turn, their two vertical gathers in flight together.
 __attribute__((target("avx2"))) void verticalAndTemporalAvx2(uint8_t* out, const uint16_t* left,
                                                              uint16_t* above, uint16_t* previous, int w,
                                                              const DenoiseCore::Table& spatial,
                                                              const DenoiseCore::Table& temporal, bool first)
 {
-    const int16_t* sc = spatial.middle();
-    const int16_t* tc = temporal.middle();
-    const __m256i sReach = _mm256_set1_epi32(spatial.reach), sLow = _mm256_set1_epi32(-spatial.reach);
-    const __m256i tReach = _mm256_set1_epi32(temporal.reach), tLow = _mm256_set1_epi32(-temporal.reach);
+    const VectorTables t{spatial.middle(),
+                         temporal.middle(),
+                         _mm256_set1_epi32(spatial.reach),
+                         _mm256_set1_epi32(-spatial.reach),
+                         _mm256_set1_epi32(temporal.reach),
+                         _mm256_set1_epi32(-temporal.reach)};
     int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        const __m256i h = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + x)));
-        __m256i v = h;
-        if (!first) {
-            const __m256i a =
-                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x)));
-            __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
-            d = _mm256_max_epi32(_mm256_min_epi32(d, sReach), sLow);
-            const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(sc), d, 2);
-            v = _mm256_add_epi32(h, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
-        }
-        const __m256i p =
-            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + x)));
-        __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
-        d = _mm256_max_epi32(_mm256_min_epi32(d, tReach), tLow);
-        const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tc), d, 2);
-        const __m256i t = _mm256_add_epi32(v, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
-        // Both fit 16 bits unsigned: v's eight then t's eight.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, t), 0xD8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(above + x), _mm256_castsi256_si128(packed));
-        const __m128i t16 = _mm256_extracti128_si256(packed, 1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(previous + x), t16);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi16(_mm_srli_epi16(t16, 8), _mm_setzero_si128()));
+    for (; x + 16 <= w; x += 16) {
+        const __m256i v0 = verticalStep(t, left + x, above + x, first);
+        const __m256i v1 = verticalStep(t, left + x + 8, above + x + 8, first);
+        temporalStep(t, v0, out + x, above + x, previous + x);
+        temporalStep(t, v1, out + x + 8, above + x + 8, previous + x + 8);
     }
-    verticalAndTemporal(out + x, left + x, above + x, previous + x, w - x, sc, tc, first);
+    for (; x + 8 <= w; x += 8)
+        temporalStep(t, verticalStep(t, left + x, above + x, first), out + x, above + x, previous + x);
+    verticalAndTemporal(out + x, left + x, above + x, previous + x, w - x, t.spatial, t.temporal, first);
 }
 
 bool haveAvx2()

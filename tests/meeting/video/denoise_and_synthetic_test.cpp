@@ -177,8 +177,9 @@ TEST_F(DenoiseTest, SameAsTheFilterGraph)
         const char* args;
         int w, h;
     } cases[] = {
-        {"", kW, kH},  {"8:6:12:9", kW, kH}, {"2:7:100:252", 37, 23},
-        {"1.5", 7, 5}, {"", 2, 2},           {"luma_tmp=0.5:chroma_spatial=20", 66, 9},
+        {"", kW, kH},         {"8:6:12:9", kW, kH}, {"2:7:100:252", 37, 23},
+        {"1.5", 7, 5},        {"", 2, 2},           {"luma_tmp=0.5:chroma_spatial=20", 66, 9},
+        {"8:6:12:9", 90, 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
