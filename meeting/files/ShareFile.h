@@ -191,6 +191,10 @@ class ShareFile : public CFileTransfer {
     std::array<QList<DownTask*>, 3> downQueues;
     std::map<int, ServerPulls> pulls;
     TransferWindow upWindow;
+    // The bytes of the push request being made, kept from request to request: a run is
+    // marshalled before its call returns, and a fresh buffer of each run's size would be
+    // allocated, zeroed and faulted in for every request.
+    FileServer::DataSeq pushBytes;
     std::map<int, FileServer::ListResponse> listings;
     UpRequest upRequest;
     QList<TransFileID> pendingDeletes;

@@ -269,6 +269,7 @@ void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
         FileServer::PushDataRequest request;
         request.pushid = task.pushId;
         request.offset = runStart;
+        request.data.swap(pushBytes);
         request.data.resize(static_cast<size_t>(n));
         if (!task.copyFd.valid() || !readCopyAt(task.copyFd.get(), request.data.data(), n, runStart)) {
             // The copy is gone or shrank: nothing good can be sent from it, and the
@@ -291,6 +292,7 @@ void ShareFile::pushBlocks(UpTask& task, FSConnInfo& info)
                                                                                  &FileCallResponse::pushData,
                                                                                  &FileCallResponse::pushExcb),
                                        cookie);
+        pushBytes.swap(request.data);
         task.pushesInFlight.push_back({runStart, n, transferClockUs()});
         task.sentPos = runStart + n;
     }

@@ -205,6 +205,37 @@ TEST_F(FileStoreTest, DataThatDoesNotMatchItsMd5IsDroppedAtTheEnd)
     EXPECT_TRUE(store_->list(bob_).userFiles.at(0).files.at(0).fstatus == FileServer::FILE_UNFINISHED);
 }
 
+TEST_F(FileStoreTest, RunsAreHashedAlikeHeldInMemoryOrReadBack)
+{
+    // No bytes held (every run read back from the file), a few runs held and the rest
+    // read back, and every run held.
+    Bytes data(5000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<Ice::Byte>(i * 7 + i / 251);
+    for (long long held : {0LL, 1200LL, FileStore::kHashHeldBytes}) {
+        SCOPED_TRACE(held);
+        FileStore store((root_ / ("held" + std::to_string(held))).string(), 1 << 20, false, held);
+        for (const bool matching : {true, false}) {
+            FileServer::BeginPushRequest request = push(2, matching ? "good.bin" : "bad.bin", data);
+            if (!matching)
+                request.md5 = peers::md5Of({1});
+            const auto begin = store.beginPush(bob_, request);
+            for (size_t at = 0; at < data.size(); at += 500)
+                store.pushData(bob_, {begin.pushid, static_cast<Ice::Long>(at),
+                                      Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+                                            data.begin() + static_cast<std::ptrdiff_t>(at + 500))});
+            if (matching) {
+                store.endPush(bob_, begin.pushid);
+                EXPECT_EQ(
+                    store.pullData(bob_, {2, "good.bin", request.md5, FileServer::FT_SHARE_FILE, 0, 5000}),
+                    data);
+            } else {
+                EXPECT_EQ(codeOf([&] { store.endPush(bob_, begin.pushid); }), FileServer::FS_MD5_MISMATCH);
+            }
+        }
+    }
+}
+
 TEST_F(FileStoreTest, SizesBeyond32BitsAndTheQuota)
 {
     FileServer::BeginPushRequest big = push(2, "big.iso", {});

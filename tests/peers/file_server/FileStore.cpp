@@ -67,11 +67,13 @@ class RunningMd5 {
     bool broken = false;
 };
 
-// Hashes pushed bytes from the stored file on a thread of its own, in the order pushed,
-// so that a push is answered without waiting for its hash.
+// Hashes pushed bytes on a thread of its own, in the order pushed, so that a push is
+// answered without waiting for its hash. The bytes of a run are handed over in memory,
+// as they were written; only while the hash lags more than mostHeld bytes behind are
+// further runs read back from the stored file instead, so a slow hash holds no more.
 class UploadHasher {
   public:
-    UploadHasher() : thread_([this] { run(); }) {}
+    explicit UploadHasher(long long mostHeld) : mostHeld_(mostHeld), thread_([this] { run(); }) {}
     ~UploadHasher()
     {
         {
@@ -82,22 +84,37 @@ class UploadHasher {
         thread_.join();
     }
     void post(const std::shared_ptr<RunningMd5>& md5, const std::string& path, long long offset,
-              long long len)
+              const Ice::Byte* bytes, long long len)
     {
         {
             std::lock_guard<std::mutex> lock(md5->mutex);
             md5->queued += len;
         }
+        std::vector<Ice::Byte> held;
+        bool inMemory = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            inMemory = held_ + len <= mostHeld_;
+            if (inMemory) {
+                held_ += len;
+                if (!spare_.empty()) {
+                    held.swap(spare_.back());
+                    spare_.pop_back();
+                }
+            }
+        }
+        if (inMemory)
+            held.assign(bytes, bytes + len);
         bool wake = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            // A push that follows the last one queued of the same upload extends it: the
-            // thread reads a run of blocks at once, not one block per wake-up.
-            if (!jobs_.empty() && jobs_.back().md5 == md5 && jobs_.back().path == path &&
-                jobs_.back().offset + jobs_.back().len == offset)
+            // A run read back that follows the last one queued of the same upload extends
+            // it: the thread reads a stretch of the file at once.
+            if (!inMemory && !jobs_.empty() && jobs_.back().held.empty() && jobs_.back().md5 == md5 &&
+                jobs_.back().path == path && jobs_.back().offset + jobs_.back().len == offset)
                 jobs_.back().len += len;
             else
-                jobs_.push_back({md5, path, offset, len});
+                jobs_.push_back({md5, path, offset, len, std::move(held)});
             pending_ += len;
             wake = pending_ >= kWakeBytes;
         }
@@ -129,15 +146,44 @@ class UploadHasher {
         std::string path;
         long long offset;
         long long len;
+        // The run's bytes; empty when they are read back from the file.
+        std::vector<Ice::Byte> held;
     };
+    // The stored bytes are hashed where the page cache holds them, through a mapping of a
+    // piece at a time, not copied out first; the bytes read.
+    static long long hashStored(const Job& job)
+    {
+        const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+        long long got = 0;
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size >= job.offset + job.len) {
+            const long long page = ::sysconf(_SC_PAGESIZE);
+            while (got < job.len) {
+                const long long from = job.offset + got;
+                const long long base = from / page * page;
+                const long long end = std::min(job.offset + job.len, base + (8LL << 20));
+                void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ,
+                                   MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(base));
+                if (map == MAP_FAILED)
+                    break;
+                EVP_DigestUpdate(job.md5->ctx.get(), static_cast<const char*>(map) + (from - base),
+                                 static_cast<size_t>(end - from));
+                ::munmap(map, static_cast<size_t>(end - base));
+                got = end - job.offset;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return got;
+    }
     void run()
     {
         for (;;) {
             Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                // Pushed bytes wait until a run worth a read has gathered, or a digest is
-                // asked for.
+                // Pushed bytes wait until a run worth a wake-up has gathered, or a digest
+                // is asked for.
                 wake_.wait(lock, [&] {
                     return stop_ || pending_ >= kWakeBytes || (flushing_ > 0 && !jobs_.empty());
                 });
@@ -147,44 +193,36 @@ class UploadHasher {
                 jobs_.pop_front();
                 pending_ -= job.len;
             }
-            // The stored bytes are hashed where the page cache holds them, through a mapping
-            // of a piece at a time, not copied out first.
-            const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-            long long got = 0;
-            struct stat st {};
-            if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size >= job.offset + job.len) {
-                const long long page = ::sysconf(_SC_PAGESIZE);
-                while (got < job.len) {
-                    const long long from = job.offset + got;
-                    const long long base = from / page * page;
-                    const long long end = std::min(job.offset + job.len, base + (8LL << 20));
-                    void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ,
-                                       MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(base));
-                    if (map == MAP_FAILED)
-                        break;
-                    EVP_DigestUpdate(job.md5->ctx.get(), static_cast<const char*>(map) + (from - base),
-                                     static_cast<size_t>(end - from));
-                    ::munmap(map, static_cast<size_t>(end - base));
-                    got = end - job.offset;
-                }
-            }
-            if (fd >= 0)
-                ::close(fd);
+            long long got = job.len;
+            if (job.held.empty())
+                got = hashStored(job);
+            else
+                EVP_DigestUpdate(job.md5->ctx.get(), job.held.data(), job.held.size());
             {
                 std::lock_guard<std::mutex> lock(job.md5->mutex);
                 job.md5->hashed += job.len;
                 job.md5->broken = job.md5->broken || got != job.len;
             }
             job.md5->done.notify_all();
+            if (!job.held.empty()) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                held_ -= job.len;
+                if (spare_.size() < kSpareBuffers)
+                    spare_.push_back(std::move(job.held));
+            }
         }
     }
 
     static constexpr long long kWakeBytes = 1 << 20;
+    static constexpr size_t kSpareBuffers = 8;
 
+    const long long mostHeld_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    std::vector<std::vector<Ice::Byte>> spare_;
     long long pending_ = 0;
+    long long held_ = 0;
     int flushing_ = 0;
     bool stop_ = false;
     std::thread thread_;
@@ -209,8 +247,8 @@ std::string md5OfFile(const std::string& path)
     return hexDigest(ctx.get());
 }
 
-FileStore::FileStore(const std::string& folder, long long quotaKiB, bool shared)
-    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared), hasher_(new UploadHasher)
+FileStore::FileStore(const std::string& folder, long long quotaKiB, bool shared, long long hashHeldBytes)
+    : folder_(folder), quotaKiB_(quotaKiB), shared_(shared), hasher_(new UploadHasher(hashHeldBytes))
 {
     fs::create_directories(folder_);
 }
@@ -488,7 +526,7 @@ void FileStore::writeRun(const Key& key, Record& r, const Ice::Byte* bytes, size
         throw fsError(FileServer::FS_IO_ERROR, "the data could not be stored");
     }
     if (r.hashing && r.hashing->queued == from)
-        hasher_->post(r.hashing, pathOf(key, false), from, static_cast<long long>(size));
+        hasher_->post(r.hashing, pathOf(key, false), from, bytes, static_cast<long long>(size));
     else
         r.hashing.reset();
 }
@@ -532,6 +570,14 @@ std::string FileStore::cancelPush(const FileCaller& caller, const std::string& p
 
 FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServer::PullDataRequest& request)
 {
+    FileServer::DataSeq data;
+    pullData(caller, request, data);
+    return data;
+}
+
+void FileStore::pullData(const FileCaller& caller, const FileServer::PullDataRequest& request,
+                         FileServer::DataSeq& data)
+{
     if (!isBareName(request.fileName))
         throw fsError(FileServer::FS_BAD_FILE_NAME, "a file name is a bare name");
     std::lock_guard<std::mutex> lock(mutex_);
@@ -545,7 +591,7 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
         request.startPos > it->second.size)
         throw fsError(FileServer::FS_BAD_RANGE, "the range is outside the file");
     const long long length = std::min<long long>(request.len, it->second.size - request.startPos);
-    FileServer::DataSeq data(static_cast<size_t>(length));
+    data.resize(static_cast<size_t>(length));
     std::shared_ptr<int>& held = it->second.readFd;
     if (!held) {
         const int opened = ::open(pathOf(key, true).c_str(), O_RDONLY | O_CLOEXEC);
@@ -570,7 +616,6 @@ FileServer::DataSeq FileStore::pullData(const FileCaller& caller, const FileServ
         held.reset();
         throw fsError(FileServer::FS_IO_ERROR, "the file could not be read");
     }
-    return data;
 }
 
 FileServer::FileInfo FileStore::queryFileInfo(const FileCaller& caller,

@@ -32,9 +32,14 @@ class FileStore {
     // The largest block a pull answers.
     static constexpr long long kMaxPullBytes = 1 << 20;
 
+    // The most pushed bytes held in memory for their hash while it lags behind the
+    // pushes; further runs are read back from the stored file.
+    static constexpr long long kHashHeldBytes = 64LL << 20;
+
     // shared: other servers use the same folder (as real servers synchronise their
     // stores), so finished files are also looked up on disk.
-    FileStore(const std::string& folder, long long quotaKiB, bool shared = false);
+    FileStore(const std::string& folder, long long quotaKiB, bool shared = false,
+              long long hashHeldBytes = kHashHeldBytes);
     ~FileStore();
 
     FileServer::BeginPushResponse beginPush(const FileCaller& caller,
@@ -47,6 +52,10 @@ class FileStore {
     // The cancelled upload's file name.
     std::string cancelPush(const FileCaller& caller, const std::string& pushid);
     FileServer::DataSeq pullData(const FileCaller& caller, const FileServer::PullDataRequest& request);
+    // The same into a buffer the caller keeps from pull to pull: a range costs no
+    // allocation and no zeroing of bytes that the read then overwrites.
+    void pullData(const FileCaller& caller, const FileServer::PullDataRequest& request,
+                  FileServer::DataSeq& into);
     FileServer::FileInfo queryFileInfo(const FileCaller& caller,
                                        const FileServer::QueryFileInfoRequest& request);
     FileServer::UserFileInfoSeq queryFileInfoMany(const FileCaller& caller,

@@ -287,7 +287,10 @@ class FSClientI : public FileServer::FSClient {
             return;
         }
         answer(cb, [&] {
-            FileServer::DataSeq data = store_.pullData(caller_, r);
+            // The answer is marshalled before ice_response returns, so the dispatching
+            // thread's buffer serves its next pull.
+            thread_local FileServer::DataSeq data;
+            store_.pullData(caller_, r, data);
             if (fault.action == "short" && static_cast<long long>(data.size()) > fault.number)
                 data.resize(static_cast<size_t>(std::max(0LL, fault.number)));
             else if (fault.action == "long")
