@@ -229,7 +229,9 @@ bool swapInFile(const std::string& path, const std::string& data)
 
 bool hasLineBreak(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    // Two scans of the text: find_first_of looks each character up in the set, a call
+    // per character.
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 template <typename Edit> bool modify(const std::string& path, Edit edit)
@@ -332,13 +334,13 @@ bool iniText(const std::vector<IniSection>& sections, std::string& out)
         const std::string_view name = trimView(section.name);
         if (hasLineBreak(name) || name.find(']') != std::string_view::npos)
             return false;
-        data += "[" + std::string(name) + "]\n";
+        data.append(1, '[').append(name).append("]\n");
         for (const auto& [rawKey, value] : section.entries) {
             const std::string_view key = trimView(rawKey);
             if (hasLineBreak(key) || key.find('=') != std::string_view::npos || key.empty() ||
                 key.front() == '[' || hasLineBreak(value))
                 return false;
-            data += std::string(key) + "=" + value + "\n";
+            data.append(key).append(1, '=').append(value).append(1, '\n');
         }
     }
     out = std::move(data);

@@ -161,10 +161,14 @@ bool DownTask::writeStateFile()
                     {"downsize", std::to_string(downSize)},
                     {"leftblk", std::to_string(ranges.size())}};
     platform::IniSection blks{"BLKS", {}};
+    blks.entries.reserve(static_cast<size_t>(ranges.size()));
     int i = 0;
-    for (const DownBlock& b : ranges)
-        blks.entries.emplace_back("blk" + std::to_string(i++),
-                                  "\"" + std::to_string(b.startPos) + "," + std::to_string(b.len) + "\"");
+    for (const DownBlock& b : ranges) {
+        std::string range;
+        range.reserve(44);
+        range.append(1, '"').append(std::to_string(b.startPos)).append(1, ',').append(std::to_string(b.len));
+        blks.entries.emplace_back("blk" + std::to_string(i++), std::move(range.append(1, '"')));
+    }
     // Rewritten in place after every block, not forced to disk: a lost state only costs a restart.
     if (!m_state)
         m_state = std::make_unique<platform::IniRewriteFile>(QFile::encodeName(cfgFile).toStdString());

@@ -24,7 +24,7 @@ FileCallResponse::FileCallResponse()
         qRegisterMetaType<FileServer::FSClientPrx>("FileServer::FSClientPrx");
         qRegisterMetaType<FileServer::ListResponse>("FileServer::ListResponse");
         qRegisterMetaType<FileServer::BeginPushResponse>("FileServer::BeginPushResponse");
-        qRegisterMetaType<FileServer::DataSeq>("FileServer::DataSeq");
+        qRegisterMetaType<PulledData>("PulledData");
         qRegisterMetaType<FileServer::FileInfo>("FileServer::FileInfo");
         qRegisterMetaType<FileServer::UserFileInfoSeq>("FileServer::UserFileInfoSeq");
         qRegisterMetaType<FileServer::FSExcept>("FileServer::FSExcept");
@@ -64,9 +64,18 @@ void FileCallResponse::cancelPush(const FileCookiePtr& c)
     emit s_cancelPushRsp(c);
 }
 
-void FileCallResponse::pullData(const FileServer::DataSeq& data, const FileCookiePtr& c)
+void FileCallResponse::pullCompleted(const Ice::AsyncResultPtr& result)
 {
-    emit s_pullDataRsp(data, c);
+    const FileCookiePtr c = FileCookiePtr::dynamicCast(result->getCookie());
+    auto data = std::make_shared<FileServer::DataSeq>();
+    try {
+        // Moved out of the answer: the range is not copied again for the signal.
+        *data = FileServer::FSClientPrx::uncheckedCast(result->getProxy())->end_pullData(result);
+    } catch (const Ice::Exception& ex) {
+        pullExcb(ex, c);
+        return;
+    }
+    emit s_pullDataRsp(std::move(data), c);
 }
 
 void FileCallResponse::queryFileInfoMany(const FileServer::UserFileInfoSeq& fInfo, const FilesCookiePtr& c)

@@ -12,12 +12,17 @@
 #include <IceUtil/Shared.h>
 #include <QObject>
 
+#include <memory>
 #include <string>
+
+// The bytes of one pullData answer, handed to the GUI thread as they were read from the
+// connection: no copy of the range on its way.
+typedef std::shared_ptr<const FileServer::DataSeq> PulledData;
 
 Q_DECLARE_METATYPE(FileServer::FSClientPrx)
 Q_DECLARE_METATYPE(FileServer::ListResponse)
 Q_DECLARE_METATYPE(FileServer::BeginPushResponse)
-Q_DECLARE_METATYPE(FileServer::DataSeq)
+Q_DECLARE_METATYPE(PulledData)
 Q_DECLARE_METATYPE(FileServer::FileInfo)
 Q_DECLARE_METATYPE(FileServer::UserFileInfoSeq)
 Q_DECLARE_METATYPE(FileServer::FSExcept)
@@ -34,7 +39,9 @@ class FileCallResponse : public QObject, public IceUtil::Shared {
     void pushData(const FileCookiePtr& c);
     void endPush(const FileCookiePtr& c);
     void cancelPush(const FileCookiePtr& c);
-    void pullData(const FileServer::DataSeq& data, const FileCookiePtr& c);
+    // The completion of a pullData sent with this as its generic callback and a
+    // FileCookie: the answer goes on with s_pullDataRsp, a failure to pullExcb.
+    void pullCompleted(const Ice::AsyncResultPtr& result);
     void queryFileInfoMany(const FileServer::UserFileInfoSeq& fInfo, const FilesCookiePtr& c);
     void delFile(const FileCookiePtr& c);
     void convert(const std::string& taskId, const FileCookiePtr& c);
@@ -59,7 +66,7 @@ class FileCallResponse : public QObject, public IceUtil::Shared {
     void s_endPushRsp(FileCookiePtr c);
     void s_pushGenericExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void s_cancelPushRsp(FileCookiePtr c);
-    void s_pullDataRsp(const FileServer::DataSeq& DataS, FileCookiePtr c);
+    void s_pullDataRsp(PulledData DataS, FileCookiePtr c);
     void s_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void s_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCookiePtr c);
     void s_queryFileInfoExcb(FilesCookiePtr c);

@@ -117,7 +117,7 @@ class ShareFile : public CFileTransfer {
     void slot_endPushRsp(FileCookiePtr c);
     void slot_pushGenericExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void slot_cancelPushRsp(FileCookiePtr c) {}
-    void slot_pullDataRsp(const FileServer::DataSeq& DataS, FileCookiePtr c);
+    void slot_pullDataRsp(PulledData data, FileCookiePtr c);
     void slot_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c);
     void slot_delFileRsp(FileCookiePtr c);
     void slot_fileTransferFinished(short ownerId, QString fileName, FileServer::FileType fileType);

@@ -275,11 +275,8 @@ void ShareFile::requestBlock(const BlockRequest& request, int svrId)
                           static_cast<long long>(request.startPos), static_cast<long long>(request.len),
                           request.fileID.toString().constData());
     try {
-        info->clientPrx->begin_pullData(
-            pull,
-            FileServer::newCallback_FSClient_pullData(&response, &FileCallResponse::pullData,
-                                                      &FileCallResponse::pullExcb),
-            cookie);
+        info->clientPrx->begin_pullData(pull, Ice::newCallback(&response, &FileCallResponse::pullCompleted),
+                                        cookie);
     } catch (const Ice::Exception& ex) {
         response.pullExcb(ex, cookie);
     }
@@ -416,8 +413,9 @@ void ShareFile::pullFailed(const FileCookie& c, bool countFailure)
     downMonitorTimer.start(fileTimings().soonMs);
 }
 
-void ShareFile::slot_pullDataRsp(const FileServer::DataSeq& DataS, FileCookiePtr c)
+void ShareFile::slot_pullDataRsp(PulledData data, FileCookiePtr c)
 {
+    const FileServer::DataSeq& DataS = *data;
     zlog::FileTran.detail("fs(%d), slot_pullDataRsp... startPos:%lld, len:%lld, fileID:%s", c->svrId,
                           static_cast<long long>(c->startPos), static_cast<long long>(c->len),
                           c->fileID.toString().constData());
