@@ -32,7 +32,10 @@ int TransferWindow::limit(qint64 blockBytes) const
         return kMinRequests;
     const double product = m_bytesPerUs * static_cast<double>(m_minRttUs);
     const qint64 fits = std::max<qint64>(kMinRequests, kMaxBytes / blockBytes);
-    const qint64 spare = std::max<qint64>(kSpareRequests, (kSpareBytes + blockBytes - 1) / blockBytes);
+    const double spareBytes =
+        std::max(static_cast<double>(kSpareBytes), m_bytesPerUs * static_cast<double>(kSpareTimeUs));
+    const qint64 spare = std::max<qint64>(
+        kSpareRequests, static_cast<qint64>(std::ceil(spareBytes / static_cast<double>(blockBytes))));
     const qint64 wanted = static_cast<qint64>(std::ceil(product / static_cast<double>(blockBytes))) + spare;
     return static_cast<int>(std::clamp<qint64>(wanted, kMinRequests, std::min<qint64>(kMaxRequests, fits)));
 }

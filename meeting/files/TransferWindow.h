@@ -2,10 +2,13 @@
 // link's bandwidth-delay product, so that the server never waits for the client's next
 // request, and no more, so that a slow link is not flooded. The product is the quickest
 // round trip seen (the link's own delay, without queueing) times the rate at which the
-// server's answers bring data; spare requests, at least two and at least 64 KiB, keep
-// the pipe full across the client's and the server's own turns (with small blocks each
-// answer would otherwise wake both sides for a few kilobytes). While the window itself limits the rate, each
-// period of measurement lets it grow by those spare requests until the link is the limit.
+// server's answers bring data; spare requests keep the pipe full across the client's
+// and the server's own turns: at least two, at least 64 KiB (with small blocks each
+// answer would otherwise wake both sides for a few kilobytes) and at least what the
+// answers bring in 2 ms, a turn of a process that waits for a busy core. A turn is a
+// time: 64 KiB covered 0.1 ms of a fast local link, so on a busy machine both sides
+// waited for each other. While the window itself limits the rate, each period of
+// measurement lets it grow by those spare requests until the link is the limit.
 //
 // Times are microseconds of a monotonic clock, handed in by the caller.
 #pragma once
@@ -21,6 +24,7 @@ class TransferWindow {
     static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
     static constexpr int kSpareRequests = 2;
     static constexpr qint64 kSpareBytes = 64 * 1024;
+    static constexpr int64_t kSpareTimeUs = 2000;
     // Answers are counted over periods of two quickest round trips, at least this long,
     // before the rate is taken.
     static constexpr int64_t kMinRatePeriodUs = 2000;

@@ -112,8 +112,10 @@ TEST(TransferWindowTest, WindowCoversTheLinkWithinItsBounds)
         int requests;
     } cases[] = {
         {"slow distant link, large ranges", 1e6, 50000, 40960, 2 + TransferWindow::kSpareRequests},
-        {"fast local link, small blocks: 64 KiB spare", 5e8, 200, 5120, 20 + 13},
-        {"fast local link, large ranges", 5e8, 200, 40960, 3 + TransferWindow::kSpareRequests},
+        {"slow distant link, small blocks: 64 KiB spare", 1e6, 50000, 5120, 10 + 13},
+        {"fast local link, small blocks: the request bound", 5e8, 200, 5120, TransferWindow::kMaxRequests},
+        {"fast local link, large ranges: 2 ms of answers spare", 5e8, 200, 40960, 3 + 25},
+        {"gigabit link, large ranges: 2 ms of answers spare", 1.25e8, 300, 40960, 1 + 7},
         {"very fast link, small blocks", 4e9, 1000, 5120, TransferWindow::kMaxRequests},
         {"very fast link, large ranges: the byte bound", 4e9, 1000, 65536,
          int(TransferWindow::kMaxBytes / 65536)},
