@@ -220,8 +220,9 @@ class FLKInstance::Impl {
                        uint32_t frameSeq, const udp::endpoint& to);
     void watchPath(flk::TimePoint now, Deferred& deferred);
     void sendKeepalive(flk::TimePoint now);
-    // The program's access ping, with the keepalive when that is half due.
-    void sendPing(const flk::wire::Bytes& ping);
+    // The program's access ping, with the keepalive when that is half due, and the path's
+    // figures when they are due.
+    void sendPing(const flk::wire::Bytes& ping, Deferred& deferred);
     // How long after the last keepalive the next one is due: later while the program
     // pings the access server, whose pings carry the keepalives along.
     int keepalivePeriodMs(flk::TimePoint now) const;

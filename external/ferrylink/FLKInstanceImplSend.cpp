@@ -209,7 +209,7 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
             // What this queues is flushed here, not by a flush posted to the loop.
             const bool flushPosted = m_udpFlushPosted;
             m_udpFlushPosted = true;
-            sendPing(*copy);
+            sendPing(*copy, deferred);
             flushUdp();
             m_udpFlushPosted = flushPosted;
         }
@@ -220,11 +220,15 @@ void FLKInstance::Impl::pingAccess(const void* data, int size)
     }
     lock.unlock();
     boost::asio::post(m_io, [this, copy] {
-        std::lock_guard<std::mutex> lock(m_mu);
-        if (m_state != LinkState::Up)
-            return;
-        sendPing(*copy);
-        refreshTick();
+        Deferred deferred;
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            if (m_state != LinkState::Up)
+                return;
+            sendPing(*copy, deferred);
+            refreshTick();
+        }
+        runDeferred(deferred);
     });
 }
 
@@ -241,13 +245,16 @@ void FLKInstance::Impl::collectPingBack()
     runDeferred(deferred);
 }
 
-void FLKInstance::Impl::sendPing(const wire::Bytes& ping)
+void FLKInstance::Impl::sendPing(const wire::Bytes& ping, Deferred& deferred)
 {
     TimePoint now = Clock::now();
     carrierSend(ping.data(), ping.size());
     m_lastPing = now;
     if (msSince(m_lastKeepalive, now) >= kKeepaliveWithPingMs)
         sendKeepalive(now);
+    // While pings carry the keepalives, the loop's timer, which watches the path
+    // otherwise, does not fire: the path's figures are taken here when due.
+    watchPath(now, deferred);
 }
 
 void FLKInstance::Impl::getAudioLostRate(int& receiveLoss, int& sendLoss)

@@ -385,12 +385,48 @@ TEST(RelayTransport, AnEchoReadLateCarriesItsAge)
 // Counts the path breaks the transport reports.
 struct PathWatch : DLL::FLKPathWatchCallback {
     std::atomic<int> breaks{0};
-    void OnStateValue(int, int) override {}
+    std::atomic<int> states{0};
+    std::atomic<int> lastNet{-1};
+    void OnStateValue(int net, int) override
+    {
+        lastNet = net;
+        ++states;
+    }
     void OnAccessEvaluated(const std::string&, int) override {}
     void OnDetectReFresh(const DLL::AccessDetectRsltMap&, bool, const std::string&) override {}
     void OnLocWiFiDetectBad() override {}
     void OnPathBreak() override { ++breaks; }
 };
+
+// The path's figures come every two seconds while the program's pings carry the
+// keepalives, when the loop's own timer never fires.
+TEST(RelayTransport, PathFiguresComeWhilePingsCarryTheKeepalives)
+{
+    RelayProcess relay;
+    ASSERT_TRUE(relay.ok());
+    DLL::FLKInstance a;
+    Recorder rec;
+    attach(a, rec);
+    PathWatch watch;
+    a.SetPathWatchCallback(&watch);
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    const std::vector<unsigned char> ping(24, 4);
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(200)) {
+                last = std::chrono::steady_clock::now();
+                a.PingAccess(ping.data(), static_cast<int>(ping.size()));
+            }
+            return watch.states.load() >= 2;
+        },
+        15000));
+    // Loopback loses nothing and answers at once.
+    EXPECT_EQ(watch.lastNet.load(), 5);
+    a.SetPathWatchCallback(nullptr);
+    detach(a);
+    a.Clean();
+}
 
 TEST(RelayTransport, PingsThatGoUnansweredEndInAPathBreak)
 {
