@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <lzma.h>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -29,11 +31,10 @@ struct LzmaStream {
     ~LzmaStream() { lzma_end(&strm); }
 };
 
-} // namespace
-
-int64_t zf7zUnpack(const std::string& container, std::string& out, int64_t expectedSize, int64_t limitBytes)
+// Checks the header and starts the stream's decoder: the uncompressed size, or -1 for a
+// wrong container and -2 when the decoder refuses the stream's properties.
+int64_t openUnpack(const std::string& container, int64_t expectedSize, int64_t limitBytes, LzmaStream& stream)
 {
-    out.clear();
     if (container.size() < kZf7zHeaderBytes)
         return -1;
     const auto* bytes = reinterpret_cast<const unsigned char*>(container.data());
@@ -61,16 +62,61 @@ int64_t zf7zUnpack(const std::string& container, std::string& out, int64_t expec
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, size);
 
-    LzmaStream stream;
     const lzma_ret init = lzma_raw_decoder(&stream.strm, filters);
     free(options);
     if (init != LZMA_OK)
         return -2;
-    out.resize(size);
     stream.strm.next_in = bytes + kZf7zHeaderBytes;
     stream.strm.avail_in = container.size() - kZf7zHeaderBytes;
+    return size;
+}
+
+// Unpacks the container into the file a piece at a time, as the pieces come out of the
+// decoder: the whole output is never held in memory, and each piece is written while it is
+// still in the processor's cache. The file is created only once the header checks out;
+// what a broken stream left in it is the caller's to remove.
+int64_t unpackIntoFile(const std::string& container, int64_t expectedSize, int64_t limitBytes,
+                       const std::string& path, bool& created)
+{
+    created = false;
+    LzmaStream stream;
+    const int64_t size = openUnpack(container, expectedSize, limitBytes, stream);
+    if (size < 0)
+        return -4;
+    CWinFile file;
+    if (!file.Open(path, CWinFile::AccessWrite, true, true))
+        return -7;
+    created = true;
+    constexpr size_t kPieceBytes = 256 * 1024;
+    std::unique_ptr<uint8_t[]> piece(new uint8_t[kPieceBytes]);
+    lzma_ret ret = size == 0 ? LZMA_STREAM_END : LZMA_OK;
+    while (ret == LZMA_OK) {
+        stream.strm.next_out = piece.get();
+        stream.strm.avail_out = kPieceBytes;
+        ret = lzma_code(&stream.strm, LZMA_FINISH);
+        const size_t made = kPieceBytes - stream.strm.avail_out;
+        if ((ret == LZMA_OK || ret == LZMA_STREAM_END) && made > 0 && !file.Write(piece.get(), made))
+            return -8;
+        if (ret == LZMA_OK && made == 0)
+            ret = LZMA_BUF_ERROR; // no progress: the input ended before the size was reached
+    }
+    if (ret != LZMA_STREAM_END || static_cast<int64_t>(stream.strm.total_out) != size)
+        return -4;
+    return size;
+}
+
+} // namespace
+
+int64_t zf7zUnpack(const std::string& container, std::string& out, int64_t expectedSize, int64_t limitBytes)
+{
+    out.clear();
+    LzmaStream stream;
+    const int64_t size = openUnpack(container, expectedSize, limitBytes, stream);
+    if (size < 0)
+        return size;
+    out.resize(static_cast<size_t>(size));
     stream.strm.next_out = reinterpret_cast<uint8_t*>(&out[0]);
-    stream.strm.avail_out = size;
+    stream.strm.avail_out = static_cast<size_t>(size);
     const lzma_ret ret = size == 0 ? LZMA_STREAM_END : lzma_code(&stream.strm, LZMA_FINISH);
     if (ret != LZMA_STREAM_END) {
         out.clear();
@@ -156,16 +202,9 @@ int readWholeFile(const std::string& path, std::string& data, int64_t limitBytes
 
 int64_t zf7zUnpackToFile(const std::string& container, const std::string& path, int64_t expectedSize)
 {
-    std::string data;
-    const int64_t limit = expectedSize >= 0 ? expectedSize : kZf7zDefaultLimitBytes;
-    if (zf7zUnpack(container, data, expectedSize, limit) < 0)
-        return -4;
-    CWinFile file;
-    if (!file.Open(path, CWinFile::AccessWrite, true, true))
-        return -7;
-    if (!file.Write(data.data(), data.size()))
-        return -8;
-    return static_cast<int64_t>(data.size());
+    bool created;
+    return unpackIntoFile(container, expectedSize, expectedSize >= 0 ? expectedSize : kZf7zDefaultLimitBytes,
+                          path, created);
 }
 
 int64_t zf7zUnpackFile(const std::string& containerPath, const std::string& outputPath)
@@ -174,15 +213,11 @@ int64_t zf7zUnpackFile(const std::string& containerPath, const std::string& outp
     const int read = readWholeFile(containerPath, container, kZf7zMaxBytes);
     if (read != 0)
         return read;
-    std::string data;
-    if (zf7zUnpack(container, data, -1, kZf7zMaxBytes) < 0)
-        return -4;
-    CWinFile file;
-    if (!file.Open(outputPath, CWinFile::AccessWrite, true, true))
-        return -7;
-    if (!file.Write(data.data(), data.size()))
-        return -8;
-    return static_cast<int64_t>(data.size());
+    bool created;
+    const int64_t result = unpackIntoFile(container, -1, kZf7zMaxBytes, outputPath, created);
+    if (result < 0 && created)
+        ::unlink(outputPath.c_str());
+    return result;
 }
 
 int64_t zf7zPackFile(const std::string& inputPath, const std::string& containerPath)

@@ -18,9 +18,12 @@ int64_t zf7zUnpack(const std::string& container, std::string& out, int64_t expec
 // Container size (header included), -1 when packing fails (also when the stream does not fit in the
 // data size plus 10,240 bytes).
 int64_t zf7zPack(const std::string& data, std::string& container);
-// Uncompressed size; -4 unpack failed, -7 the file cannot be created, -8 not written.
+// Uncompressed size; -4 unpack failed, -7 the file cannot be created, -8 not written. The file
+// is written as the stream unpacks, so a stream found broken past its header leaves it partly
+// written: the caller writes to a file of its own and removes it on failure.
 int64_t zf7zUnpackToFile(const std::string& container, const std::string& path, int64_t expectedSize = -1);
-// -1 input not opened, -3 not read, -4 unpack failed, -7 output not created, -8 not written.
+// -1 input not opened, -3 not read, -4 unpack failed, -7 output not created, -8 not written;
+// an output made by a failed unpack is removed.
 int64_t zf7zUnpackFile(const std::string& containerPath, const std::string& outputPath);
 // -1 input not opened, -3 not read, -5 packing failed, -6 output not created, -7 not written.
 int64_t zf7zPackFile(const std::string& inputPath, const std::string& containerPath);

@@ -207,6 +207,40 @@ TEST(Zf7z, FileFunctionsReportTheirSteps)
     EXPECT_EQ(readArchiveFile(base + "long"), "short");
 }
 
+// Files are unpacked a piece at a time: outputs of several pieces come out whole, a stream
+// found broken after some pieces went out reports a failed unpack and leaves no output, and a
+// container refused at its header never touches a file already there.
+TEST(Zf7z, FilesUnpackPieceByPieceAndFailuresLeaveNoPartialOutput)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString() + "/";
+    const std::string data = sampleData(1500000, 11);
+    std::string good;
+    ASSERT_GT(zf7zPack(data, good), 0);
+    const int64_t size = static_cast<int64_t>(data.size());
+    EXPECT_EQ(zf7zUnpackToFile(good, base + "to", size), size);
+    EXPECT_EQ(readArchiveFile(base + "to"), data);
+    writeArchiveFile(base + "good.z", good);
+    EXPECT_EQ(zf7zUnpackFile(base + "good.z", base + "file"), size);
+    EXPECT_EQ(readArchiveFile(base + "file"), data);
+
+    std::string longer = good;
+    for (int i = 0; i < 4; ++i)
+        longer[static_cast<size_t>(8 + i)] = static_cast<char>((size + 1) >> (8 * i));
+    const std::string broken[] = {good.substr(0, good.size() * 3 / 4), longer};
+    for (const std::string& container : broken) {
+        EXPECT_EQ(zf7zUnpackToFile(container, base + "part", -1), -4);
+        writeArchiveFile(base + "broken.z", container);
+        EXPECT_EQ(zf7zUnpackFile(base + "broken.z", base + "out"), -4);
+        struct stat st {};
+        EXPECT_NE(::stat((base + "out").c_str(), &st), 0);
+    }
+    writeArchiveFile(base + "kept", "kept");
+    writeArchiveFile(base + "bad.z", "ZF7X" + good.substr(4));
+    EXPECT_EQ(zf7zUnpackFile(base + "bad.z", base + "kept"), -4);
+    EXPECT_EQ(readArchiveFile(base + "kept"), "kept");
+}
+
 TEST(Md5, KnownDigests)
 {
     struct Case {
