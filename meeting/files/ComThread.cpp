@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,24 +145,16 @@ bool copyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* 
     return ok && total == expected;
 }
 
-// Adds bytes [from, to) of the open file to md5 through mappings of the page cache, a
-// piece at a time, rather than copying them out with reads first; false when the file
-// cannot give them.
-bool hashMapped(int fd, qint64 from, qint64 to, Md5Stream& md5, const std::atomic<bool>* stop)
+// Adds bytes [from, to) of the open file to md5; false when the file cannot give them.
+bool hashRange(int fd, qint64 from, qint64 to, Md5Stream& md5, const std::atomic<bool>* stop)
 {
-    constexpr qint64 kWindowBytes = 4 * qint64(ComThread::kPieceBytes);
-    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    constexpr qint64 kStepBytes = 4 * qint64(ComThread::kPieceBytes);
     while (from < to) {
         if (stopped(stop))
             return false;
-        const qint64 base = from / page * page;
-        const qint64 end = std::min(to, base + kWindowBytes);
-        void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ, MAP_SHARED | MAP_POPULATE, fd,
-                           static_cast<off_t>(base));
-        if (map == MAP_FAILED)
+        const qint64 end = std::min(to, from + kStepBytes);
+        if (!md5.addFromFile(fd, from, end - from))
             return false;
-        md5.add(static_cast<const char*>(map) + (from - base), static_cast<size_t>(end - from));
-        ::munmap(map, static_cast<size_t>(end - base));
         from = end;
     }
     return true;
@@ -172,25 +163,19 @@ bool hashMapped(int fd, qint64 from, qint64 to, Md5Stream& md5, const std::atomi
 enum class KernelCopy { Done, Failed, Unsupported };
 
 // Copies src into out inside the kernel (copy_file_range: no pass through our memory)
-// and hashes the copy's pages as each piece lands, mapped, on a second thread while the
+// and hashes each piece of the copy as it lands, read back on a second thread while the
 // next piece is copied: the bytes hashed are the bytes stored. Unsupported when the
 // kernel cannot copy between the two files, before anything was written.
 KernelCopy kernelCopyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* stop)
 {
     constexpr qint64 kCopyPieceBytes = 4 * qint64(ComThread::kPieceBytes);
-    constexpr int kMapped = 3;
     const int inFd = src.handle(), outFd = out.handle();
     const qint64 expected = src.size();
-    std::deque<std::pair<void*, size_t>> maps;
-    auto unmapOldest = [&maps] {
-        ::munmap(maps.front().first, maps.front().second);
-        maps.pop_front();
-    };
     KernelCopy result = KernelCopy::Done;
     qint64 total = 0;
     {
         Md5Behind md5;
-        for (long long piece = 0;; ++piece) {
+        for (;;) {
             if (stopped(stop)) {
                 result = KernelCopy::Failed;
                 break;
@@ -215,28 +200,14 @@ KernelCopy kernelCopyInto(QFile& src, QFile& out, QString& md5Hex, const std::at
             }
             if (result != KernelCopy::Done || copied == 0)
                 break;
-            void* map = ::mmap(nullptr, static_cast<size_t>(copied), PROT_READ, MAP_SHARED | MAP_POPULATE,
-                               outFd, static_cast<off_t>(total));
-            if (map == MAP_FAILED) {
-                result = KernelCopy::Failed;
-                break;
-            }
-            // A mapping is let go only once its hash is done.
-            if (static_cast<int>(maps.size()) >= kMapped) {
-                md5.waitFor(piece - kMapped);
-                unmapOldest();
-            }
-            maps.emplace_back(map, static_cast<size_t>(copied));
-            md5.add(map, static_cast<size_t>(copied));
+            md5.addFromFile(outFd, total, static_cast<size_t>(copied));
             total += copied;
             if (copied < kCopyPieceBytes)
                 break;
         }
         md5Hex = md5.hexDigest();
     }
-    while (!maps.empty())
-        unmapOldest();
-    if (result == KernelCopy::Done && total != expected)
+    if (result == KernelCopy::Done && (total != expected || md5Hex.isEmpty()))
         result = KernelCopy::Failed;
     return result;
 }
@@ -309,7 +280,7 @@ QString ComThread::md5OfFile(const QString& path, const std::atomic<bool>* stop)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     Md5Stream md5;
-    return hashMapped(file.handle(), 0, file.size(), md5, stop) ? md5.hexDigest() : QString();
+    return hashRange(file.handle(), 0, file.size(), md5, stop) ? md5.hexDigest() : QString();
 }
 
 bool ComThread::CmpFile(const QString& path, qint64 size, const QString& md5)
@@ -510,7 +481,7 @@ void ComThread::hashFurther(Ahead& ahead, const QString& file, qint64 upTo)
         return;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || in.size() < upTo ||
-        !hashMapped(in.handle(), ahead.hashed, upTo, *ahead.md5, &m_stop)) {
+        !hashRange(in.handle(), ahead.hashed, upTo, *ahead.md5, &m_stop)) {
         ahead.broken = true;
         return;
     }

@@ -21,14 +21,19 @@ class Md5Stream {
     // The digest of everything added; the stream starts again afterwards.
     QString hexDigest();
 
+    // Adds size bytes of an open file from offset, read in slices into a buffer of its
+    // own; false when the file ends or fails first (the digest then holds what was read).
+    bool addFromFile(int fd, long long offset, long long size);
+
   private:
     struct Ctx;
     std::unique_ptr<Ctx> m_ctx;
 };
 
 // An Md5Stream fed on a thread of its own, in the order the pieces are given, so that
-// the caller reads and writes the next piece while the last one is hashed. A piece must
-// stay untouched until waitFor(its number) returns.
+// the caller reads and writes the next piece while the last one is hashed. A piece in
+// memory must stay untouched, and a file's descriptor open, until waitFor(its number)
+// returns.
 class Md5Behind {
   public:
     Md5Behind();
@@ -38,18 +43,29 @@ class Md5Behind {
 
     // Queues a piece; returns its number (0, 1, ...).
     long long add(const void* data, size_t size);
+    // Queues size bytes of an open file from offset, read on the hashing thread.
+    long long addFromFile(int fd, long long offset, size_t size);
     // Waits until the piece of that number (and every one before it) is hashed.
     void waitFor(long long piece);
-    // The digest of every piece added, once all are hashed.
+    // The digest of every piece added, once all are hashed; empty when a file's piece
+    // could not be read whole.
     QString hexDigest();
 
   private:
     void run();
 
+    struct Piece {
+        const void* data = nullptr; // null: read from fd
+        int fd = -1;
+        long long offset = 0;
+        size_t size = 0;
+    };
+
     Md5Stream m_md5;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::pair<const void*, size_t>> m_queue;
+    std::deque<Piece> m_queue;
+    bool m_readFailed = false;
     long long m_added = 0;
     long long m_hashed = 0;
     bool m_stop = false;

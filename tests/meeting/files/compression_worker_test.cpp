@@ -193,6 +193,32 @@ TEST_F(WorkerTest, HashBesideTheCallerEqualsTheStreamsHash)
     }
 }
 
+TEST_F(WorkerTest, PiecesReadFromAFileHashAsTheBytesInMemory)
+{
+    // Slices cross the read buffer's size; a piece may follow one held in memory.
+    const QByteArray bytes = randomBytes(3 * 256 * 1024 + 100);
+    QFile file(write("pieces.bin", bytes));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Md5Stream whole;
+    whole.add(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const QString expected = whole.hexDigest();
+    {
+        Md5Behind behind;
+        const qsizetype split = 256 * 1024 - 1;
+        behind.add(bytes.constData(), static_cast<size_t>(split));
+        behind.addFromFile(file.handle(), split, static_cast<size_t>(bytes.size() - split));
+        EXPECT_EQ(behind.hexDigest(), expected);
+    }
+    Md5Stream direct;
+    ASSERT_TRUE(direct.addFromFile(file.handle(), 0, bytes.size()));
+    EXPECT_EQ(direct.hexDigest(), expected);
+    // Asking beyond the file's end is a failure, never the digest of what was there.
+    Md5Behind past;
+    past.addFromFile(file.handle(), 0, static_cast<size_t>(bytes.size() + 1));
+    EXPECT_TRUE(past.hexDigest().isEmpty());
+    EXPECT_FALSE(direct.addFromFile(-1, 0, 10));
+}
+
 TEST_F(WorkerTest, DownloadHashedAheadIsCheckedFromWhereTheHashStopped)
 {
     const QByteArray bytes = randomBytes(5 * 1024 * 1024 + 3);

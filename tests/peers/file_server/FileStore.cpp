@@ -3,10 +3,10 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -149,31 +149,29 @@ class UploadHasher {
         // The run's bytes; empty when they are read back from the file.
         std::vector<Ice::Byte> held;
     };
-    // The stored bytes are hashed where the page cache holds them, through a mapping of a
-    // piece at a time, not copied out first; the bytes read.
-    static long long hashStored(const Job& job)
+    // The stored bytes are read back a slice at a time into one small buffer and hashed
+    // while it is in the processor's cache (a mapping of the page cache costs a TLB miss
+    // every 4 KiB); the bytes read.
+    long long hashStored(const Job& job)
     {
+        constexpr size_t kSliceBytes = 256 * 1024;
         const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
         long long got = 0;
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size >= job.offset + job.len) {
-            const long long page = ::sysconf(_SC_PAGESIZE);
+        if (fd >= 0) {
+            slice_.resize(kSliceBytes);
             while (got < job.len) {
-                const long long from = job.offset + got;
-                const long long base = from / page * page;
-                const long long end = std::min(job.offset + job.len, base + (8LL << 20));
-                void* map = ::mmap(nullptr, static_cast<size_t>(end - base), PROT_READ,
-                                   MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(base));
-                if (map == MAP_FAILED)
+                const ssize_t n = ::pread(
+                    fd, slice_.data(), static_cast<size_t>(std::min<long long>(job.len - got, kSliceBytes)),
+                    static_cast<off_t>(job.offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
                     break;
-                EVP_DigestUpdate(job.md5->ctx.get(), static_cast<const char*>(map) + (from - base),
-                                 static_cast<size_t>(end - from));
-                ::munmap(map, static_cast<size_t>(end - base));
-                got = end - job.offset;
+                EVP_DigestUpdate(job.md5->ctx.get(), slice_.data(), static_cast<size_t>(n));
+                got += n;
             }
-        }
-        if (fd >= 0)
             ::close(fd);
+        }
         return got;
     }
     void run()
@@ -221,6 +219,7 @@ class UploadHasher {
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::vector<std::vector<Ice::Byte>> spare_;
+    std::vector<Ice::Byte> slice_; // the hashing thread's read-back buffer
     long long pending_ = 0;
     long long held_ = 0;
     int flushing_ = 0;
