@@ -152,8 +152,7 @@ start_server() {
   if [ -n "${ZT_CUPS_WATCH_PID:-}" ]; then
     local bash_exe
     bash_exe=$(readlink -f "$(command -v bash)")
-    bash -c "while kill -0 $ZT_CUPS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/cups.sh\" stop \"$dir\"" \
-      </dev/null >/dev/null 2>&1 &
+    bash "$here/watch.sh" "$ZT_CUPS_WATCH_PID" "$here/cups.sh" stop "$dir" </dev/null >/dev/null 2>&1 &
     echo "$! $bash_exe" >"$dir/watch.pid"
   fi
   cat >"$dir/cups.env" <<ENV

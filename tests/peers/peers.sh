@@ -399,7 +399,7 @@ ACSSVR=1:$host:$media_port:$router_port"
 
   if [ -n "${ZT_PEERS_WATCH_PID:-}" ]; then
     # Ends the peers when the process that started them is gone, even if it crashed.
-    launch watch bash -c "while kill -0 $ZT_PEERS_WATCH_PID 2>/dev/null; do sleep 0.2; done; \"$here/peers.sh\" stop \"$dir\""
+    launch watch bash "$here/watch.sh" "$ZT_PEERS_WATCH_PID" "$here/peers.sh" stop "$dir"
   fi
 
   cat >"$dir/peers.env" <<ENV

@@ -2,13 +2,20 @@
 // servers, the portal stub and the media relay, each of the last two left out on request.
 #include "tests/peers/PeerProcesses.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 #include <fstream>
 #include <string>
@@ -102,6 +109,43 @@ TEST(PeersScript, OneCommandStartsEveryServerAndStopsThemAll)
     peers.stop();
     for (const Recorded& r : servers)
         EXPECT_FALSE(running(r)) << r.exe << " still runs";
+}
+
+// A test that dies without stopping its servers leaves none behind: the watcher started
+// with them stops them once the process named in ZT_PEERS_WATCH_PID is gone.
+TEST(PeersScript, TheServersEndWhenTheProcessThatStartedThemIsGone)
+{
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    char pattern[] = "/tmp/zt-peers-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string script = ZT_PEERS_SCRIPT;
+    const std::string start = "ZT_PEERS_BIN='" + std::string(ZT_PEERS_BIN) +
+                              "' ZT_PEERS_WATCH_PID=" + std::to_string(starter) + " bash '" + script +
+                              "' start --no-portal --no-relay '" + dir + "'";
+    const bool started = std::system(start.c_str()) == 0;
+    const std::vector<Recorded> servers = recordedProcesses(dir);
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    EXPECT_TRUE(started);
+    EXPECT_GE(servers.size(), 2u) << "the servers and their watcher";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const Recorded& r : servers)
+                if (running(r))
+                    return false;
+            return true;
+        },
+        30000, 20))
+        << "servers still run after their starter ended";
+    std::system(("bash '" + script + "' stop '" + dir + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(PeersScript, PortalAndRelayCanBeLeftOut)
