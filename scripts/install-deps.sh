@@ -68,6 +68,8 @@ packages=(
   # the sharer's desktop background: GSettings through GIO; the tests set it on private
   # back ends: the GNOME, MATE and Cinnamon schemas, xfconf on a session bus of their own
   libglib2.0-dev gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data xfconf dbus
+  # xfconf-query needs its library, which the xfconf package only recommends
+  libxfconf-0-3
 )
 
 # The Ice run time's build fetches Debian's source package of Ice (apt-get source): apt
