@@ -108,8 +108,16 @@ refused_run() { # name member-id nick acssvr meet log-pattern
 
 echo "== the server ends the meeting"
 if start_run ann 201 Ann 4361; then
-  "$bin/zt_peer_query" "$SCRIPT_PROXY" callback conferenceEnded "Oper Zhang" "" >/dev/null ||
-    fail "the server could not end Ann's meeting"
+  # The run leaves the meeting as soon as the call comes: on a busy machine its answer can
+  # be lost with its connection. That still ended the meeting if the run logged the call.
+  if ! answer=$("$bin/zt_peer_query" "$SCRIPT_PROXY" callback conferenceEnded "Oper Zhang" "" 2>&1); then
+    case "$answer" in
+    *ConnectionLostException*)
+      meeting_run_wait_log "$work/ann" 'conferenceStoped' 30 ||
+        fail "the server could not end Ann's meeting: $answer" ;;
+    *) fail "the server could not end Ann's meeting: $answer" ;;
+    esac
+  fi
   if w=$(meeting_run_wait_window "$work/ann" "alread over" 60); then
     import -window root "$work/ended.png" 2>/dev/null
     grep -F 'exitMeeting(2)' "$(meeting_run_log "$work/ann")" >/dev/null || fail "Ann's run did not log exit type 2"
