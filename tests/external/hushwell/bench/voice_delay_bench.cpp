@@ -59,6 +59,8 @@ constexpr double kGoalExtraMs = 50;
 // A reference round that lost bursts is run again, up to this many times in all: a
 // loopback that misses bursts measures the sound server's bad moment, not the path.
 constexpr int kReferenceAttempts = 3;
+// Loads of the loopback module tried before a round gives up.
+constexpr int kLoadAttempts = 5;
 
 double nowUs()
 {
@@ -203,6 +205,8 @@ bool loadLoopback(uint32_t& index)
     session.wait(pa_context_load_module(session.context(), "module-loopback",
                                         "source=mic sink=spk latency_msec=20", onLoaded, &loaded));
     index = loaded.index;
+    if (index == PA_INVALID_INDEX)
+        std::fprintf(stderr, "module-loopback: %s\n", pa_strerror(pa_context_errno(session.context())));
     return index != PA_INVALID_INDEX;
 }
 
@@ -303,9 +307,15 @@ int main(int argc, char** argv)
         int attempts = 0;
         while (attempts < kReferenceAttempts &&
                (attempts == 0 || int(loopback.delaysMs.size()) < bursts - kSettleBursts)) {
+            // The sound server now and then refuses a load right after the last unload, or
+            // the connection for it: a reference round is not lost for that.
             uint32_t module = PA_INVALID_INDEX;
-            if (!loadLoopback(module)) {
-                std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
+            int loads = 0;
+            while (!loadLoopback(module) && ++loads < kLoadAttempts)
+                std::printf("  module-loopback did not load: tried again\n");
+            if (module == PA_INVALID_INDEX) {
+                std::fprintf(stderr, "module-loopback from mic to spk did not load in %d tries\n",
+                             kLoadAttempts);
                 return 1;
             }
             if (!primePath(10000))
