@@ -59,8 +59,6 @@ constexpr double kGoalExtraMs = 50;
 // A reference round that lost bursts is run again, up to this many times in all: a
 // loopback that misses bursts measures the sound server's bad moment, not the path.
 constexpr int kReferenceAttempts = 3;
-// Loads of the loopback module tried before a round gives up.
-constexpr int kLoadAttempts = 5;
 
 double nowUs()
 {
@@ -196,8 +194,10 @@ Result measure(int bursts)
 bool loadLoopback(uint32_t& index)
 {
     platform::PulseSession session("voice-delay-bench");
-    if (!session.ready())
+    if (!session.ready()) {
+        std::fprintf(stderr, "module-loopback: no connection to the sound server\n");
         return false;
+    }
     struct Loaded {
         uint32_t index = PA_INVALID_INDEX;
     } loaded;
@@ -307,15 +307,9 @@ int main(int argc, char** argv)
         int attempts = 0;
         while (attempts < kReferenceAttempts &&
                (attempts == 0 || int(loopback.delaysMs.size()) < bursts - kSettleBursts)) {
-            // The sound server now and then refuses a load right after the last unload, or
-            // the connection for it: a reference round is not lost for that.
             uint32_t module = PA_INVALID_INDEX;
-            int loads = 0;
-            while (!loadLoopback(module) && ++loads < kLoadAttempts)
-                std::printf("  module-loopback did not load: tried again\n");
-            if (module == PA_INVALID_INDEX) {
-                std::fprintf(stderr, "module-loopback from mic to spk did not load in %d tries\n",
-                             kLoadAttempts);
+            if (!loadLoopback(module)) {
+                std::fprintf(stderr, "module-loopback from mic to spk did not load\n");
                 return 1;
             }
             if (!primePath(10000))
