@@ -60,10 +60,16 @@ class MeetingRunHarness {
         return process;
     }
 
-    // The exit code, or -1000 when the process crashed or did not end within a minute.
+    // The exit code, or -1000 when the process did not start, crashed or did not end within a
+    // minute.
     static int finish(QProcess* process)
     {
-        EXPECT_TRUE(process->waitForFinished(60000));
+        // A run may have ended already, seen while the caller waited on something else:
+        // waitForFinished then answers false at once.
+        if (process->state() != QProcess::NotRunning)
+            EXPECT_TRUE(process->waitForFinished(60000));
+        if (process->state() != QProcess::NotRunning || process->error() == QProcess::FailedToStart)
+            return -1000;
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;
     }
 
