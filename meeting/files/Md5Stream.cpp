@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 struct Md5Stream::Ctx {
@@ -109,7 +110,9 @@ QString Md5Behind::hexDigest()
     waitFor(m_added - 1);
     QString digest = m_md5.hexDigest();
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_readFailed ? QString() : digest;
+    // Like the stream, the next digest starts afresh.
+    const bool failed = std::exchange(m_readFailed, false);
+    return failed ? QString() : digest;
 }
 
 void Md5Behind::run()
