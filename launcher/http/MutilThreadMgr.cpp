@@ -279,7 +279,7 @@ void CMutilThreadMgr::OnUsrMsg(CMsg* msg)
     }
     case MsgData: {
         auto* data = static_cast<DataMsg*>(msg);
-        onData(data->connection, data->value2(), data->data);
+        onData(data->connection, data->value2(), std::move(data->data));
         break;
     }
     case MsgTaskEnd:
@@ -344,7 +344,7 @@ void CMutilThreadMgr::onHead(CHttpUpDownConnection* conn, int status, const SHtt
     }
 }
 
-void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, const std::string& data)
+void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, std::string&& data)
 {
     const SHttpTask task = conn->GetTask();
     // Bytes still queued from a connection whose answer was refused never reach the
@@ -375,7 +375,7 @@ void CMutilThreadMgr::onData(CHttpUpDownConnection* conn, int position, const st
     m_lastRecvTime = launcherTickMs();
     logDownLoadDebug("Conn[%d] RecvHttpData! (blk:%d,%d)\n", conn->id(), position,
                      static_cast<int>(data.size()));
-    if (!m_file->WriteBlkData(conn, position, data)) {
+    if (!m_file->WriteBlkData(conn, position, std::move(data))) {
         conn->Abort();
         return;
     }
@@ -416,6 +416,12 @@ void CMutilThreadMgr::onTaskEnd(CHttpUpDownConnection* conn)
     const UpdateFailure refusal = conn->takeRefusal();
     if (refusal.failed() && task.file && !m_finished)
         noteRefusal(conn, refusal);
+    // While stopping, the last connection to end stops the thread at once rather than at
+    // the next check.
+    if (m_stopCheckTimer != 0) {
+        OnTimer(m_stopCheckTimer, 0);
+        return;
+    }
     OnTimer(m_dispatchTimer, 0);
 }
 

@@ -66,7 +66,7 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     void dispatch();
     bool DispathTask(CHttpUpDownConnection* conn, const SBlockRange& range);
     void onHead(CHttpUpDownConnection* conn, int status, const SHttpHeadInfo& head);
-    void onData(CHttpUpDownConnection* conn, int position, const std::string& data);
+    void onData(CHttpUpDownConnection* conn, int position, std::string&& data);
     void onTaskEnd(CHttpUpDownConnection* conn);
     void onStop(int reason);
     void finish();

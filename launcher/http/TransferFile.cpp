@@ -92,7 +92,7 @@ void CTransferFile::ReturnBlock(CHttpUpDownConnection* conn, int key)
         it->second.connections.remove(conn);
 }
 
-bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data)
+bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, std::string data)
 {
     const int64_t end64 = static_cast<int64_t>(position) + static_cast<int64_t>(data.size());
     const int size = transferSize();
@@ -102,7 +102,7 @@ bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, cons
         return false;
     }
     const int end = static_cast<int>(end64);
-    keep(position, data);
+    keep(position, std::move(data));
     for (auto it = waitingBlocks.begin(); it != waitingBlocks.end();) {
         SWaitDownBlk& block = it->second;
         const int blockEnd = block.end < 0 ? INT32_MAX : block.end;
@@ -132,7 +132,7 @@ bool CTransferFile::WriteBlkData(CHttpUpDownConnection* conn, int position, cons
     return true;
 }
 
-void CTransferFile::keep(int position, const std::string& data)
+void CTransferFile::keep(int position, std::string&& data)
 {
     const int end = position + static_cast<int>(data.size());
     const auto held = [&] { return static_cast<int>(content.size()); };
@@ -141,8 +141,9 @@ void CTransferFile::keep(int position, const std::string& data)
             content.append(data, static_cast<size_t>(held() - position), std::string::npos);
     } else {
         // Only the gaps between the pieces held are filled, each at most once per write;
-        // a gap right behind a piece extends it. Pieces are never joined to the piece
-        // behind them: the helpers fetch backwards, and each join would copy the tail.
+        // a gap right behind a piece extends it while the piece has room or the bytes are
+        // few. Pieces are never joined to the piece behind them: the helpers fetch
+        // backwards, and each join would copy the tail.
         int at = position;
         auto next = pieces.upper_bound(at);
         if (next != pieces.begin()) {
@@ -153,21 +154,32 @@ void CTransferFile::keep(int position, const std::string& data)
             next = pieces.lower_bound(at);
             const int gapEnd = next == pieces.end() ? end : std::min(end, next->first);
             if (gapEnd > at) {
-                std::string part =
-                    data.substr(static_cast<size_t>(at - position), static_cast<size_t>(gapEnd - at));
+                const size_t from = static_cast<size_t>(at - position);
+                const size_t length = static_cast<size_t>(gapEnd - at);
                 auto before = pieces.lower_bound(at);
+                std::string* behind = nullptr;
                 if (before != pieces.begin() &&
                     std::prev(before)->first + static_cast<int>(std::prev(before)->second.size()) == at)
-                    std::prev(before)->second += part;
+                    behind = &std::prev(before)->second;
+                if (behind && (length < kSmallPieceBytes || behind->capacity() - behind->size() >= length))
+                    behind->append(data, from, length);
+                else if (from == 0 && length == data.size() &&
+                         data.capacity() <= 2 * length + kSmallPieceBytes)
+                    pieces.emplace(at, std::move(data));
                 else
-                    pieces.emplace(at, std::move(part));
+                    pieces.emplace(at, data.substr(from, length));
             }
             if (next == pieces.end() || next->first >= end)
                 break;
             at = next->first + static_cast<int>(next->second.size());
         }
     }
-    // Pieces the head reaches now join it.
+    // Pieces the head reaches now join it, in a buffer grown once to the bytes they bring.
+    size_t reach = content.size();
+    for (auto it = pieces.begin(); it != pieces.end() && static_cast<size_t>(it->first) <= reach; ++it)
+        reach = std::max(reach, static_cast<size_t>(it->first) + it->second.size());
+    if (reach > content.capacity())
+        content.reserve(reach);
     while (!pieces.empty() && pieces.begin()->first <= held()) {
         const auto first = pieces.begin();
         const size_t covered = static_cast<size_t>(held() - first->first);

@@ -42,8 +42,9 @@ class CTransferFile {
     void ReturnBlock(CHttpUpDownConnection* conn, int key);
     // False (nothing written) for a negative position or data past the size the file
     // may have; blocks the data covers are trimmed or, when fully covered, removed
-    // with their other fetchers aborted.
-    bool WriteBlkData(CHttpUpDownConnection* conn, int position, const std::string& data);
+    // with their other fetchers aborted. Data that lands whole behind a gap is kept
+    // without a copy.
+    bool WriteBlkData(CHttpUpDownConnection* conn, int position, std::string data);
     // Forgets what arrived; nothing is allocated before data arrives.
     void Reset(int size);
     // The download ends at size (a whole-file answer without a size ended there): the
@@ -71,6 +72,8 @@ class CTransferFile {
     std::map<int, SWaitDownBlk> waitingBlocks;
 
   private:
+    // Bytes behind a piece join it even when it must grow for them.
+    static constexpr size_t kSmallPieceBytes = 4096;
     // Keeps the bytes of [position, position + size) not held yet.
-    void keep(int position, const std::string& data);
+    void keep(int position, std::string&& data);
 };

@@ -167,9 +167,15 @@ TEST(TransferBlocks, HandOutOrderAndLimits)
     ASSERT_TRUE(lazy.WriteBlkData(&a, 100, "xyz"));
     EXPECT_TRUE(lazy.content.empty());
     EXPECT_LT(lazy.heldBytes(), 1024u);
+    // A reader's buffer much larger than what it read is not kept as it is.
+    std::string roomy = "rs";
+    roomy.reserve(64 * 1024);
+    ASSERT_TRUE(lazy.WriteBlkData(&a, 200, std::move(roomy)));
+    EXPECT_LT(lazy.heldBytes(), 1024u);
     ASSERT_TRUE(lazy.WriteBlkData(&a, 0, std::string(100, 'w')));
     EXPECT_EQ(lazy.content, std::string(100, 'w') + "xyz");
-    EXPECT_TRUE(lazy.pieces.empty());
+    EXPECT_EQ(lazy.pieces.size(), 1u);
+    EXPECT_EQ(lazy.pieces.begin()->second, "rs");
 
     // Without sizes a download may not grow beyond 16 MiB; a described size bounds it.
     SFileTransItem unsized("n", false);

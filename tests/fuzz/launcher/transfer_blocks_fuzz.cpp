@@ -81,12 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             const int length = static_cast<int>(steps.take(2) % 4097);
             std::string bytes(static_cast<size_t>(length), '\0');
+            if (length % 3 == 0) // a reader's buffer may be larger than what it read
+                bytes.reserve(static_cast<size_t>(length) * 3 + 8192);
             for (int i = 0; i < length; ++i)
                 bytes[static_cast<size_t>(i)] = sentByte(place + i);
             if (place < INT32_MIN || place > INT32_MAX)
                 break;
-            if (file.WriteBlkData(conn, static_cast<int>(place), bytes))
-                received += bytes.size();
+            if (file.WriteBlkData(conn, static_cast<int>(place), std::move(bytes)))
+                received += static_cast<size_t>(length);
             break;
         }
         default:
