@@ -1,8 +1,9 @@
 // Figures of the update engine, each against the tool a user would pick, doing the same
 // work in the same run, with every output checked:
 // - download: the transfer engine against curl, both fetching the same files from the same
-//   unthrottled update-server stub over one endpoint; each file's MD5 is checked, wall and
-//   CPU time printed for both;
+//   unthrottled update-server stub over one endpoint into files of their own (the engine's
+//   written as the updater writes a finished download); each file's MD5 is checked, wall
+//   and CPU time printed for both;
 // - ZF7Z decoding of a file into a file, as the updater unpacks a download, against
 //   "xz -d" of the same LZMA stream in its .lzma file (CPU from wait4); both outputs
 //   must equal the packed data;
@@ -80,14 +81,15 @@ std::string fileName(int index)
 }
 
 // The engine fetches every file over one endpoint, one file after another as an update
-// run does; wall seconds, with the process's CPU seconds in *cpu.
-double engineDownload(const UpdateStub& stub, const std::vector<std::string>& md5s, bench::Verdict& verdict,
-                      double* cpu)
+// run does, and writes each to its own file as the updater's writer does once a download
+// ends (the download's bytes are then let go); wall seconds, with the process's CPU
+// seconds in *cpu.
+double engineDownload(const UpdateStub& stub, const std::string& folder, const std::vector<std::string>& md5s,
+                      bench::Verdict& verdict, double* cpu)
 {
     CMutilThreadMgr mgr;
     mgr.SetLimits(5, true);
     mgr.SetSverInfo(stub.endpoints(1));
-    std::vector<std::string> contents(kFiles);
     const double wallStart = bench::wallSeconds();
     const double cpuStart = bench::processCpuSeconds();
     bool ok = true;
@@ -97,13 +99,13 @@ double engineDownload(const UpdateStub& stub, const std::vector<std::string>& md
         item.transferSize = static_cast<int>(kFileBytes);
         CTransferFile file(i, &item, "", "/");
         ok = mgr.Start(&file, nullptr) && mgr.WaitThread(600000) && mgr.GetExitCode() == 0 && ok;
-        contents[static_cast<size_t>(i)].swap(file.content);
+        ok = writePlainFile(folder + fileName(i), file.content) && ok;
     }
     *cpu = bench::processCpuSeconds() - cpuStart;
     const double wall = bench::wallSeconds() - wallStart;
     // Checked after the clocks stop, as curl's files are.
     for (int i = 0; ok && i < kFiles; ++i)
-        ok = md5Of(contents[static_cast<size_t>(i)]) == md5s[static_cast<size_t>(i)];
+        ok = md5Of(readAll(folder + fileName(i))) == md5s[static_cast<size_t>(i)];
     return verdict.check(ok, "engine download: every file complete with its MD5") ? wall : -1;
 }
 
@@ -161,6 +163,7 @@ int main(int argc, char** argv)
     {
         ::mkdir((base + "srv").c_str(), 0755);
         ::mkdir((base + "curl").c_str(), 0755);
+        ::mkdir((base + "engine").c_str(), 0755);
         std::vector<std::string> md5s;
         for (int i = 0; i < kFiles; ++i) {
             const std::string data = textLikeData(kFileBytes, 100 + static_cast<unsigned>(i));
@@ -174,7 +177,7 @@ int main(int argc, char** argv)
             bench::kRepeats,
             [&] {
                 double cpu = 0;
-                const double seconds = engineDownload(stub, md5s, verdict, &cpu);
+                const double seconds = engineDownload(stub, base + "engine/", md5s, verdict, &cpu);
                 oursCpu.push_back(cpu);
                 return seconds;
             },
