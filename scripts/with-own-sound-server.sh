@@ -3,6 +3,10 @@
 # and a microphone "mic" fed through the sink "mic_feed". Tests that set the server's
 # volumes run on one of their own so that no other test moves them meanwhile. Without
 # PulseAudio the command runs as it is.
+# Clients pass their sound through the socket, not shared memory: PulseAudio 16 aborts
+# ("memblock.c: Assertion 'pa_atomic_load(&b->pool->stat.n_imported) > 0' failed") when a
+# client's playback stream is freed after its connection died with blocks still imported,
+# which ended the daemon in the middle of a run now and then.
 set -uo pipefail
 if ! command -v pulseaudio >/dev/null; then
   exec "$@"
@@ -22,7 +26,7 @@ cleanup() {
   rm -rf "$work" 2>/dev/null
 }
 trap cleanup EXIT
-if pulseaudio --daemonize=yes -n --exit-idle-time=-1 --disallow-exit \
+if pulseaudio --daemonize=yes -n --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
     --log-target=file:"$work/pa.log" \
     --load="module-native-protocol-unix auth-anonymous=1" \
     --load="module-null-sink sink_name=spk rate=48000 channels=2" \
