@@ -13,6 +13,8 @@
 #
 #   ZT_DEMO_SECONDS   how long the run stays logged in (default 65: two keep-alives)
 #   ZT_DEMO_DIR       work folder (default build/demo; emptied first)
+#   ZT_DEMO_BIN       the built programs (default build/ci/bin; only with --inside, which
+#                     skips the set-up and expects an X server)
 #   ZT_DEMO_TUNNEL    1: the run first selects its web server (the portal stub) in tunnel mode
 #   ZT_DEMO_LIBRARY   the library the launcher loads: Parley (default) or Telcon, the
 #                     telephone console (it also prints the login request the server saw
@@ -32,7 +34,7 @@ if [ "${1:-}" != "--inside" ]; then
   exec bash scripts/with-test-env.sh bash "$repo/scripts/run-demo.sh" --inside
 fi
 
-bin=$repo/build/ci/bin
+bin=${ZT_DEMO_BIN:-$repo/build/ci/bin}
 . "$repo/tests/peers/meeting-run.sh"
 work=${ZT_DEMO_DIR:-$repo/build/demo}
 seconds=${ZT_DEMO_SECONDS:-65}
@@ -107,8 +109,10 @@ printf 'outdated meeting library\n' >"$prog/libParley.so"
 printf 'retired\n' >"$prog/retired.txt"
 printf '[VER]\nVer=%s\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
   "$old_ver" >"$prog/UpdateInfo.ini"
-# The stock router answers under its instance name; the log stays at detail level.
-printf '[CFG]\nrouterIdentity=Access/router\n' >"$prog/TestCfg.ini"
+# The stock router answers under its instance name; the log stays at detail level. The
+# start without arguments below opens the portal's entrance page (through the opener set
+# above), not the login window, which would wait for a user.
+printf '[CFG]\nrouterIdentity=Access/router\ndesktopStartType=0\n' >"$prog/TestCfg.ini"
 # The demo's servers listen on loopback, which only the settings trust.
 printf '[CFG]\nLanguage=en_US\nTrustedServers=127.0.0.1\n' >"$prog/UserCfg.ini"
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The README's main job without its set-up: scripts/run-demo.sh --inside on the built
+# programs, in a work folder of its own, logged in long enough for one keep-alive. It
+# starts the launcher without arguments (the desktop's handler registration), opens the
+# meeting link, waits for the update run and the login, and ends the run with "-stop".
+#
+#   tests/scripts/demo-run.sh [build dir]
+# Exit code 0 when the run updated, logged in, stayed logged in and ended on "-stop".
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$repo/build/ci}" && pwd) || exit 1
+work=$(mktemp -d "${TMPDIR:-/tmp}/zt-demo-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export ZT_DEMO_BIN=$build/bin ZT_DEMO_DIR=$work/demo ZT_DEMO_SECONDS=35
+export ZENTOR_INSTANCE_BLOCK=zt-demo-$$
+# The test servers end with this script, however it ends.
+export ZT_PEERS_WATCH_PID=$$
+bash "$repo/scripts/with-own-sound-server.sh" bash "$repo/scripts/run-demo.sh" --inside >"$work/out" 2>&1
+rc=$?
+cat "$work/out"
+grep -q "^installed version: 1.0.0.2;" "$work/out" || { echo "FAILED: the update run did not install 1.0.0.2"; exit 1; }
+[ "$rc" -eq 0 ] || { echo "FAILED: run-demo exited $rc"; tail -20 "$work/demo/program/log/ZTMeeting.log"; exit 1; }
+echo "demo-run: passed"
