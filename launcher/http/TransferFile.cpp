@@ -156,11 +156,10 @@ void CTransferFile::keep(int position, std::string&& data)
             if (gapEnd > at) {
                 const size_t from = static_cast<size_t>(at - position);
                 const size_t length = static_cast<size_t>(gapEnd - at);
-                auto before = pieces.lower_bound(at);
                 std::string* behind = nullptr;
-                if (before != pieces.begin() &&
-                    std::prev(before)->first + static_cast<int>(std::prev(before)->second.size()) == at)
-                    behind = &std::prev(before)->second;
+                if (next != pieces.begin() &&
+                    std::prev(next)->first + static_cast<int>(std::prev(next)->second.size()) == at)
+                    behind = &std::prev(next)->second;
                 if (behind && (length < kSmallPieceBytes || behind->capacity() - behind->size() >= length))
                     behind->append(data, from, length);
                 else if (from == 0 && length == data.size() &&
