@@ -272,7 +272,17 @@ QList<DownBlock> DownTask::rangesToFetch() const
     QList<DownBlock> all = pendingBlocks + leftBlocks;
     std::sort(all.begin(), all.end(),
               [](const DownBlock& a, const DownBlock& b) { return a.startPos < b.startPos; });
-    return all;
+    // Ranges that meet are one range: the blocks in flight of a window usually join the
+    // rest of the file, so the state stays a few lines long whatever the windows hold.
+    QList<DownBlock> joined;
+    joined.reserve(all.size());
+    for (const DownBlock& b : all) {
+        if (!joined.isEmpty() && joined.last().startPos + joined.last().len == b.startPos)
+            joined.last().len += b.len;
+        else
+            joined.append(b);
+    }
+    return joined;
 }
 
 qint64 DownTask::donePrefix() const

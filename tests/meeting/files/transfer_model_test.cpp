@@ -289,6 +289,30 @@ TEST_F(DownTaskTest, StateFileIsReadOnlyWhenItAddsUp)
     }
 }
 
+TEST_F(DownTaskTest, StateListsRangesApartOnlyAcrossAWrittenGap)
+{
+    task.adoptFileInfo(200000, 200000, 2, "00112233445566778899aabbccddeeff");
+    const DownBlock first = task.nextBlock(40960);
+    task.writeBlock(FileServer::DataSeq(40960, 1), 0);
+    task.blockDone(first, first.len);
+    task.nextBlock(40960); // 40960 in flight
+    const DownBlock third = task.nextBlock(40960);
+    task.writeBlock(FileServer::DataSeq(40960, 1), third.startPos);
+    task.blockDone(third, third.len);
+    task.nextBlock(40960); // 122880 in flight, joining the rest
+    task.writeStateFile();
+
+    DownTask again(TransFileID(7, "report.docx", 0, 1), "/in/report.docx");
+    again.restoreState();
+    EXPECT_EQ(again.downSize, 81920);
+    ASSERT_EQ(again.leftBlocks.size(), 2);
+    EXPECT_EQ(again.leftBlocks[0], (DownBlock{40960, 40960}));
+    EXPECT_EQ(again.leftBlocks[1], (DownBlock{122880, 77120}));
+    // A range restored longer than a block is still fetched a block at a time.
+    EXPECT_EQ(again.nextBlock(40960), (DownBlock{40960, 40960}));
+    EXPECT_EQ(again.nextBlock(40960), (DownBlock{122880, 40960}));
+}
+
 TEST_F(DownTaskTest, ResumeIsJudgedBySizeAndDigest)
 {
     const QString md5 = "00112233445566778899aabbccddeeff";
@@ -303,8 +327,9 @@ TEST_F(DownTaskTest, ResumeIsJudgedBySizeAndDigest)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_TRUE(cfg.contains("blk0=\"40960,40960\"")); // the range in flight first, quoted
-    EXPECT_TRUE(cfg.contains("blk1=\"81920,18080\""));
+    // The range in flight and the rest after it are one range to fetch, quoted.
+    EXPECT_TRUE(cfg.contains("blk0=\"40960,59040\""));
+    EXPECT_TRUE(cfg.contains("leftblk=1"));
     (void)inFlight;
 
     const struct {
