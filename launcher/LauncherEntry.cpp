@@ -1,5 +1,6 @@
 #include "launcher/LauncherEntry.h"
 
+#include "platform/Allocator.h"
 #include "platform/MeetingBlob.h"
 #include "platform/WideText.h"
 
@@ -378,6 +379,7 @@ std::string commandLineForLog(const std::vector<std::string>& arguments)
 
 int launcherMain(int argc, char** argv)
 {
+    platform::keepFreedMemory();
     // Whoever started us (a browser, an updater that has ended) may have closed the
     // pipe behind our standard streams: a message there must not end the run.
     std::signal(SIGPIPE, SIG_IGN);

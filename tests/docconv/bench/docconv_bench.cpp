@@ -15,6 +15,7 @@
 #include "docconv/pages/DocDisplayMgr.h"
 #include "docconv/service/PagemillCtrl.h"
 #include "docconv/support/OfficeDocuments.h"
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 #include "support/WaitUntil.h"
 
@@ -400,6 +401,7 @@ void report(const Comparison& comparison, bench::Verdict& verdict, const char* m
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     QTemporaryDir program;
     QTemporaryDir data;
     qputenv("ZENTOR_PROGRAM_DIR", program.path().toUtf8());

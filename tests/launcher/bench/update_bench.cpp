@@ -18,6 +18,7 @@
 #include "launcher/http/Md5.h"
 #include "launcher/http/MutilThreadMgr.h"
 #include "launcher/update/UpdateItems.h"
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
@@ -154,6 +155,7 @@ void printPair(const char* what, const bench::Stats& ours, const bench::Stats& t
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/";

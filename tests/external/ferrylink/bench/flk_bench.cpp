@@ -20,6 +20,7 @@
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
 #include "Ferrylink.h"
 #include "RelayProcess.h"
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <algorithm>
@@ -405,6 +406,7 @@ void printFixedRate(const char* name, const Figures& f)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     double window = 3.0;
     uint64_t maxFrames = 100000000;
     double rate = 4000;

@@ -31,6 +31,7 @@
 // when a path loses more than a tenth of its bursts or the goal is missed.
 #include "EngineTestSupport.h"
 #include "VoiceEngine.h"
+#include "platform/Allocator.h"
 #include "platform/PulseSession.h"
 #include "pulse/PulseBackend.h"
 #include "support/BenchSupport.h"
@@ -287,6 +288,7 @@ void print(const char* what, const Result& r)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     int bursts = 12;
     int rounds = 9;
     for (int i = 1; i + 1 < argc; ++i) {

@@ -15,6 +15,7 @@
 // an MD5 differs or a goal is missed.
 #include "tests/meeting/files/FileEngineHarness.h"
 
+#include "platform/Allocator.h"
 #include "tests/peers/PeerProcesses.h"
 #include "tests/support/BenchSupport.h"
 
@@ -217,6 +218,7 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     qint64 mib = 256;

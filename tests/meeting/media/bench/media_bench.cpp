@@ -26,6 +26,7 @@
 #include "support/WaitUntil.h"
 
 #include "external/ferrylink/TransportTestSupport.h"
+#include "platform/Allocator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -156,6 +157,7 @@ DLL::VideoStreamParam filmStream(int ioMode)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     double seconds = 8;
     int repeats = bench::kRepeats;
     for (int i = 1; i < argc; ++i) {

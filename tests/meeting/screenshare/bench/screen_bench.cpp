@@ -25,6 +25,7 @@
 #include "meeting/screenshare/CatchThread.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/codec/VEncode_imp.h"
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -243,6 +244,7 @@ int grab(const char* path)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     QCoreApplication app(argc, argv);
     if (argc >= 3 && strcmp(argv[1], "--grab") == 0)
         return grab(argv[2]);

@@ -15,6 +15,7 @@
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/record/MeetRecordImpl.h"
+#include "platform/Allocator.h"
 #include "platform/input/RecordingInjector.h"
 #include "support/BenchSupport.h"
 #include "support/WaitUntil.h"
@@ -475,6 +476,7 @@ int recordBench(int seconds, int repeats)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int seconds = 5, repeats = bench::kRepeats;

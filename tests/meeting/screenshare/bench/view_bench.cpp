@@ -23,6 +23,7 @@
 #include "meeting/screenshare/codec/VDecode_imp.h"
 #include "meeting/screenshare/codec/VEncode_imp.h"
 #include "meeting/screenshare/ui/ImageWidget.h"
+#include "platform/Allocator.h"
 #include "screenshare/ui/FakeScreenShare.h"
 #include "support/BenchSupport.h"
 
@@ -161,6 +162,7 @@ Costs runWhole(const std::vector<CBuffer>& frames)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 
 #include "TransportTestSupport.h"
 #include "meeting/video/DecoderTerminal.h"
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
@@ -470,6 +471,7 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     double seconds = 6;
     int fps = 30;
     int repeats = bench::kRepeats;

@@ -6,6 +6,7 @@
 // docs/net-disk.md states.
 #include "meeting/files/ui/FileShareViewLib.h"
 
+#include "platform/Allocator.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ Run handle(int names)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory(); // as the launcher does at the program's start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
