@@ -64,16 +64,14 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
     for (int s = 0; s < streams; ++s)
         decoders.setSender(static_cast<short>(s + 1), QStringLiteral("bench"));
     std::atomic<int> decoded{0};
-    QObject::connect(
-        &decoders, &KVideoDecoders::s_decoded, &decoders,
-        [&](short termId, qint8 camId) {
-            VideoFrameData frame;
-            if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth &&
-                frame.height == kHeight)
-                ++pictures;
-            ++decoded;
-        },
-        Qt::QueuedConnection);
+    // Connected as the windows' controller is: on the GUI thread, called where the
+    // decoders' signal arrives.
+    QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders, [&](short termId, qint8 camId) {
+        VideoFrameData frame;
+        if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth && frame.height == kHeight)
+            ++pictures;
+        ++decoded;
+    });
     const double start = processCpuSeconds();
     for (int i = 0; i < frameCount; ++i) {
         for (int s = 0; s < streams; ++s) {
@@ -97,12 +95,14 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
 double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams, int frameCount,
                 int& pictures)
 {
+    // Counted from before the decoders are made and opened, as the receiving side's
+    // decoders are made and opened at their first packets within its count.
+    const double start = processCpuSeconds();
     std::vector<std::unique_ptr<KVideoDecoderH264>> decoders;
     for (int s = 0; s < streams; ++s) {
         decoders.push_back(std::make_unique<KVideoDecoderH264>(static_cast<short>(s + 1), s % 8, &settings));
         decoders.back()->openCodec();
     }
-    const double start = processCpuSeconds();
     VideoFrameData frame;
     for (int i = 0; i < frameCount; ++i)
         for (int s = 0; s < streams; ++s) {
