@@ -43,7 +43,9 @@ ann_type() { # text
   done
   return 1
 }
-# The keys go to the member box's list once it is open; it closes with the choice.
+# The keys go to the member box's list once it is open; it closes with the choice. A
+# letter picks the first entry that starts with it whatever entry the list shows first, so
+# a click that landed on the open list in an earlier try changes nothing.
 ann_pick() { # key presses in the member box
   local before _
   before=$(DISPLAY=$display_ann meeting_run_windows "$work/ann")
@@ -65,8 +67,8 @@ scenario_logged "$bob_log" 'Callback: receive msg from Ann' 30 || fail "Bob did 
 scenario_logged "$work/cy.out" '^chat: Ann to All: hello all from Ann$' 30 || fail "Cy did not receive Ann's message"
 scenario_shots all
 
-# To Bob only (the second entry of Ann's member box).
-ann_pick Down || fail "Ann could not pick Bob in her member box"
+# To Bob only (the entry of Ann's member box that starts with "B").
+ann_pick b || fail "Ann could not pick Bob in her member box"
 ann_type "only for Bob" || fail "Ann's message to Bob was not sent"
 for _ in $(seq 1 150); do [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] && break; sleep 0.2; done
 [ "$(grep -ac 'Callback: receive msg from Ann' "$bob_log")" -ge 2 ] || fail "Bob did not receive the private message"
@@ -83,7 +85,7 @@ meeting_run_stop "$work/bob"
 # sends again.
 to_all=
 for _ in 1 2 3; do
-  ann_pick Up || continue
+  ann_pick a || continue
   ann_type "while you were away" || continue
   for _ in $(seq 1 50); do
     query requests | grep -qE '32767 "while&nbsp;you&nbsp;were&nbsp;away"$' && { to_all=1; break; }
