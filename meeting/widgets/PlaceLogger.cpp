@@ -76,15 +76,32 @@ bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
     // A hidden owner's next show logs its places again, also where they did not move.
     if (watched == m_owner && event->type() == QEvent::Hide)
         m_logged.clear();
+    if (m_watched.contains(watched) && event->type() == QEvent::Hide)
+        forgetHidden(m_points());
     if ((watched == m_owner || watched == m_window || m_watched.contains(watched)) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         update();
     return QObject::eventFilter(watched, event);
 }
 
+void PlaceLogger::forgetHidden(const QList<QPair<QString, QPoint>>& shown)
+{
+    // An entry no longer shown is logged again when it shows, also where it was before.
+    m_logged.erase(std::remove_if(m_logged.begin(), m_logged.end(),
+                                  [&shown](const QString& place) {
+                                      return std::none_of(shown.begin(), shown.end(),
+                                                          [&place](const auto& p) {
+                                                              return place.startsWith(p.first + ' ');
+                                                          });
+                                  }),
+                   m_logged.end());
+}
+
 void PlaceLogger::logPlaces()
 {
-    for (const auto& [name, centre] : m_points()) {
+    const QList<QPair<QString, QPoint>> points = m_points();
+    forgetHidden(points);
+    for (const auto& [name, centre] : points) {
         const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
         if (m_logged.contains(place))
             continue;

@@ -42,6 +42,8 @@ class PlaceLogger : public QObject {
   private:
     PlaceLogger(QWidget* owner, QString what, Points points, int);
     void logPlaces();
+    // Drops the logged places of the entries not among those shown.
+    void forgetHidden(const QList<QPair<QString, QPoint>>& shown);
 
     QWidget* m_owner;
     QString m_what;

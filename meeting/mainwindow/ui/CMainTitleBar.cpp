@@ -75,12 +75,16 @@ CMainTitleBar::CMainTitleBar(QNoNCDialog* host, int buttonMask)
     m_ui->oemDisplayWidget->setVisible(tall);
     if (tall)
         m_ui->oemDisplayWidget->setFixedWidth(490);
-    // Where the page tabs are, for whoever drives the program from its log.
+    // Where the page tabs and the window's size buttons are, for whoever drives the program
+    // from its log.
     m_places = new PlaceLogger(this, "Title bar", [this] {
         QList<QPair<QString, QWidget*>> shown;
         for (QToolButton* button : m_tabButtons)
             if (button)
                 shown.append({button->objectName(), button});
+        // The maximise and restore buttons, whichever the window's state shows.
+        shown.append({m_ui->titleMaxBtn->objectName(), m_ui->titleMaxBtn});
+        shown.append({m_ui->titleRestoreBtn->objectName(), m_ui->titleRestoreBtn});
         return shown;
     });
 }

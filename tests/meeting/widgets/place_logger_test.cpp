@@ -1,5 +1,6 @@
 // The place log that scripts click from: a button its layout moves alone (its neighbour
-// grew) is logged again at its new place, and a hidden one is not logged.
+// grew) is logged again at its new place, a hidden one is not logged, and one shown again
+// where it was (a window's maximise button after a restore) is logged again.
 #include "meeting/widgets/PlaceLogger.h"
 
 #include "support/LogCapture.h"
@@ -52,4 +53,25 @@ TEST(PlaceLogger, AButtonMovedByItsLayoutAloneIsLoggedAgain)
     EXPECT_TRUE(waitUntil([&] { return log.count(placeLine(next, "next")) == 1; }, 30000, 20))
         << qPrintable(log.lines().filter("Panel:").join('\n'));
     EXPECT_EQ(log.count("\"hidden\""), 0);
+}
+
+TEST(PlaceLogger, AButtonShownAgainWhereItWasIsLoggedAgain)
+{
+    QTemporaryDir dir;
+    LogCapture log(dir.path() + "/");
+    ASSERT_TRUE(log.isOpen());
+
+    QWidget panel;
+    auto* button = new QPushButton("Maximise", &panel);
+    button->setGeometry(10, 10, 80, 30);
+    new PlaceLogger(&panel, "Panel", [&] { return QList<QPair<QString, QWidget*>>{{"max", button}}; });
+    panel.resize(200, 60);
+    panel.show();
+    const QString line = placeLine(button, "max");
+    ASSERT_TRUE(waitUntil([&] { return log.count(line) == 1; }, 30000, 20));
+
+    button->hide();
+    button->show();
+    EXPECT_TRUE(waitUntil([&] { return log.count(line) == 2; }, 30000, 20))
+        << qPrintable(log.lines().filter("Panel:").join('\n'));
 }

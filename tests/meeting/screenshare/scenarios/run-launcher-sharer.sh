@@ -201,6 +201,20 @@ steps() {
 
   # Ann marks from the sharer's bar, under a plain window manager as users have one: the
   # full-screen mark layer must leave the mark bar and the sharer's bar above it.
+  # Ann's window was maximised while no window manager ran, so none recorded it: one that
+  # starts now takes a borderless window filling the screen for a full-screen one and keeps
+  # it above every other window while it has the focus, the sharer's bar included. A user's
+  # maximised window leaves the panel free; Ann restores hers and makes it smaller first.
+  click_until "Title bar" titleRestoreBtn 'Title bar: "titleMaxBtn" at' ||
+    { fail "the title bar's restore button left Ann's window maximised"; return; }
+  local main_window w
+  for w in $(xdotool search --onlyvisible --pid "$ann_pid" --name '^Zentor$'); do
+    xwininfo -id "$w" | grep -q 'Width: 1920' && main_window=$w
+  done
+  [ -n "${main_window:-}" ] || { fail "Ann's main window is not the screen's width"; return; }
+  xdotool windowsize "$main_window" 1600 900
+  meeting_run_wait_log "$work/ann" 'Title bar: "titleMaxBtn" at \(15' 30 ||
+    { fail "Ann's main window kept its width"; return; }
   meeting_run_openbox "$work/openbox.log" || { fail "openbox did not start"; return; }
   # The bar slides away: the pointer first touches the screen's top edge above the button.
   local from
