@@ -298,8 +298,15 @@ class ScopedStepTimeout {
     DWORD m_normalMs;
 };
 
+// Opening the long deck is not what these tests measure: on a loaded two-core machine the
+// 120 slides can take longer to open than the usual limit, which would end the instance
+// before the export under test starts.
+constexpr DWORD kSlowOpenMs = 180000;
+
 TEST_F(OfficeRoutesTest, ExportLimitStartsAgainOnEachPage)
 {
+    const ScopedStepTimeout opening("MSPPTOpenFile", kSlowOpenMs);
+    const ScopedStepTimeout openingBook("MSExcelOpenfile", kSlowOpenMs);
     // A deck and a workbook whose whole export outlasts one page's limit convert: the
     // limit is one page's, armed again as each page is exported.
     const QString deck = longDeck();
@@ -351,6 +358,7 @@ TEST_F(OfficeRoutesTest, ExportLimitStartsAgainOnEachPage)
 
 TEST_F(OfficeRoutesTest, InstanceStoppedPartWayThroughALongExportIsEndedWithinOnePagesLimit)
 {
+    const ScopedStepTimeout opening("MSPPTOpenFile", kSlowOpenMs);
     const QString deck = longDeck();
     ASSERT_FALSE(deck.isEmpty());
     LogCapture log(ConversionEnv::programPath());
@@ -380,6 +388,7 @@ TEST_F(OfficeRoutesTest, InstanceStoppedPartWayThroughALongExportIsEndedWithinOn
 
 TEST_F(OfficeRoutesTest, ConversionSurvivesTheCleanUpOfAnotherProgramsLogin)
 {
+    const ScopedStepTimeout opening("MSPPTOpenFile", kSlowOpenMs);
     // The other program cleans the temporary folders of the same home while this one
     // writes the deck's pages: the print folder is held and stays.
     const QString deck = longDeck();
