@@ -1,6 +1,7 @@
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include "meeting/widgets/LabelSizing.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 
 #include <QApplication>
@@ -18,6 +19,24 @@ namespace {
 bool g_autoClose = false;
 const char* const kStandardButton = "StandardButton";
 const char* const kLastSecond = "LastSecond";
+
+QString standardButtonName(int code)
+{
+    switch (code) {
+    case ZTMsgBox::Ok:
+        return QStringLiteral("Ok");
+    case ZTMsgBox::Yes:
+        return QStringLiteral("Yes");
+    case ZTMsgBox::No:
+        return QStringLiteral("No");
+    case ZTMsgBox::Close:
+        return QStringLiteral("Close");
+    case ZTMsgBox::Cancel:
+        return QStringLiteral("Cancel");
+    default:
+        return QString::number(code);
+    }
+}
 } // namespace
 
 void setMsgBoxAutoClose(bool on)
@@ -38,6 +57,18 @@ ZTMsgBox::ZTMsgBox(QWidget* parent, bool deleteOnClose)
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
     qRegisterMetaType<QAbstractButton*>();
     connect(&m_countdown, &QTimer::timeout, this, &ZTMsgBox::slot_countDown);
+    // Where the buttons are, for whoever drives the program from its log: "Message box:
+    // "Ok" at (x, y)", named in English whatever the captions' language and countdown.
+    new PlaceLogger(this, QStringLiteral("Message box"), [this] {
+        QList<QPair<QString, QWidget*>> shown;
+        for (int i = 0; i < m_buttonRow->count(); ++i) {
+            QWidget* button = m_buttonRow->itemAt(i)->widget();
+            const QVariant code = button ? button->property(kStandardButton) : QVariant();
+            if (code.isValid())
+                shown.append({standardButtonName(code.toInt()), button});
+        }
+        return shown;
+    });
 }
 
 void ZTMsgBox::initUi()

@@ -52,10 +52,28 @@ click_for_window() { # what name title
   return 1
 }
 
+# Closes the message box whose "Ok" place Ann's log gave last, by its button, until its
+# window is gone.
+close_box() {
+  local shown _ i
+  shown=$(meeting_run_windows "$ann")
+  for _ in 1 2 3; do
+    meeting_run_click $(meeting_run_place "$ann" "Message box" Ok)
+    for i in $(seq 1 100); do
+      [ "$(meeting_run_windows "$ann")" -lt "$shown" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 # Types the notice into Ann's editor and broadcasts it; a refusal of an empty text (the
-# typing came before the editor had the keyboard) is dismissed and the text typed again.
+# typing came before the editor had the keyboard, or a help pop-up took it meanwhile) is
+# closed from its box's button and the text typed again.
 broadcast() {
-  local text w _
+  local text w boxes _ i
+  local log
+  log=$(meeting_run_log "$ann")
   for _ in 1 2 3; do
     w=$(meeting_run_wait_window "$ann" '^Announcements$' 30) || return 1
     # No window manager: the keyboard goes to the editor only once it has the X focus.
@@ -64,11 +82,15 @@ broadcast() {
     meeting_run_click $text
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 30 "$notice"
+    boxes=$(grep -ac 'Message box: "Ok" at' "$log")
     meeting_run_click $(meeting_run_place "$ann" "Notice editor" Broadcast)
-    meeting_run_wait_log "$ann" 'startNoticeMsg' 10 && return 0
-    w=$(meeting_run_wait_window "$ann" '^Tip$' 5) || continue
-    xdotool windowfocus --sync "$w" >/dev/null 2>&1
-    xdotool key Return
+    # Sent, or refused with a message box, whichever comes first.
+    for i in $(seq 1 300); do
+      grep -aq 'startNoticeMsg' "$log" && return 0
+      [ "$(grep -ac 'Message box: "Ok" at' "$log")" -gt "$boxes" ] && break
+      sleep 0.1
+    done
+    [ "$(grep -ac 'Message box: "Ok" at' "$log")" -gt "$boxes" ] && { close_box || return 1; }
   done
   return 1
 }
