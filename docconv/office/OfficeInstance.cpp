@@ -80,6 +80,10 @@ pid_t spawnInGroup(const QStringList& args, const QString& tmpFolder)
         setpgid(0, 0);
         umask(077);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The office program gets the default broken-pipe signal whatever its host ignores.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &fallback, nullptr);
         if (getppid() != parent)
             _exit(127);
         if (devNull >= 0) {
@@ -356,6 +360,12 @@ bool OfficeInstance::primeProfile(const QString& profileUrl, QString* error)
 
 bool OfficeInstance::start(QString* error)
 {
+    // The bridge writes to the instance over a pipe; when the watchdog ends the instance
+    // in the middle of a call, that write must fail with EPIPE, not end the host program
+    // with SIGPIPE. A host that chose its own handling keeps it.
+    struct sigaction pipeAction {};
+    if (sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
     const QString binary = QDir(programFolder()).filePath("soffice.bin");
     if (!QFileInfo(binary).isExecutable()) {
         *error = "no office program at " + binary;

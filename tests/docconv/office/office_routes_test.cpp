@@ -245,6 +245,29 @@ TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
     EXPECT_NE(kill(hung, 0), 0);
 }
 
+// Whether SIGPIPE is among the ignored signals of a process, from its status file.
+bool ignoresBrokenPipes(pid_t pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGPIPE - 1)) & 1;
+    return false;
+}
+
+TEST_F(OfficeRoutesTest, AnInstanceEndedDuringACallCannotEndTheHostWithABrokenPipe)
+{
+    // The bridge's next write to an instance the watchdog ended meets a closed pipe: the
+    // host (this test program ignores nothing by itself) must see EPIPE, not die of SIGPIPE,
+    // as a run of the long-deck tests did once in three.
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("pipe.docx"), "MS Word 2007 XML"));
+    ASSERT_EQ(run(input("pipe.docx")), 0);
+    EXPECT_TRUE(ignoresBrokenPipes(getpid()));
+}
+
 // A deck of 120 slides of 100 boxes each, stored once for the program: its export takes
 // a second or more, page by page.
 QString longDeck()
