@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/widgets/SaveFileAsk.h"
+#include "meeting/widgets/TranslucentShape.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -117,6 +118,8 @@ void MypicsWidget::setZoom(int percent, bool show)
     if (show)
         zoomTimer.start(kBadgeMs);
     update();
+    // The strips above and right of the panel are transparent but for the close button.
+    shapeToPainting(this);
 }
 
 QRect MypicsWidget::closeArea() const

@@ -2,12 +2,14 @@
 // transparent parts would show black, so the windows take the shape of their painting.
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/CToolTip.h"
+#include "meeting/widgets/MypicsWidget.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/TranslucentShape.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +81,42 @@ TEST(TranslucentShape, TheScreenShowsTheBalloonsBodyLight)
     EXPECT_TRUE(waitUntil([&] { return blackShare(body()) < 10; })) << blackShare(body()) << "% black";
     balloon->close();
     closeLeftPopups();
+}
+
+// The chat's picture viewer: a strip above its panel and another right of it are
+// transparent but for the close button. On the screen they show what lies behind, before
+// and after a zoom resizes the window.
+TEST(TranslucentShape, ThePictureViewersEdgesShowWhatLiesBehind)
+{
+    ASSERT_FALSE(translucencyAvailable());
+    QWidget behind;
+    behind.setStyleSheet("background: white;");
+    behind.setGeometry(0, 0, 1000, 700);
+    ASSERT_TRUE(showAndWait(&behind));
+
+    QTemporaryDir dir;
+    QImage picture(QSize(400, 300), QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = dir.filePath("green.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    MypicsWidget* viewer = MypicsWidget::showPicture(path, &behind);
+    ASSERT_TRUE(
+        waitUntil([viewer] { return viewer->windowHandle() && viewer->windowHandle()->isExposed(); }));
+    viewer->move(100, 100);
+    const auto edges = [viewer] {
+        const QRect g = viewer->geometry();
+        // Above the panel, left of the close button; and right of the panel, below the button.
+        return std::max(blackShare(QRect(g.left() + 4, g.top() + 2, g.width() - 40, 8)),
+                        blackShare(QRect(g.right() - 10, g.top() + 30, 8, g.height() - 40)));
+    };
+    EXPECT_TRUE(waitUntil([&] { return edges() == 0; })) << edges() << "% black";
+    EXPECT_TRUE(viewer->mask().contains(viewer->rect().center()));
+
+    viewer->setZoom(150, false);
+    EXPECT_TRUE(waitUntil([&] { return viewer->geometry().width() > 600 && edges() == 0; }))
+        << edges() << "% black";
+    EXPECT_TRUE(viewer->mask().contains(QPoint(viewer->width() - 20, viewer->height() - 10)));
+    viewer->close();
 }
 
 } // namespace
