@@ -4,7 +4,8 @@
 // playback (the viewer's decoder thread taken off), beside a plain transcode of the same
 // file (libavcodec decoding, the same x264 preset, the very pictures of the clip the film
 // encoder sent in the playback before, each at the crf it chose and a key frame where it
-// sent one), each --repeats times (at least 5), alternating. Checks that the pictures were
+// sent one, read in real time as `ffmpeg -re` does), each --repeats times (at least 5),
+// alternating. Checks that the pictures were
 // sent, received and decoded at the encoder's size, that each transcode encoded as many,
 // and that each side's runs lie within 10 % of each other; exits 1 when a check fails or
 // the goal (at most the transcode's cost) is missed.
@@ -31,6 +32,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -127,7 +129,14 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
                 ++*encoded;
         }
     };
+    // Read in real time, as `ffmpeg -re` streams a file: each packet no earlier than its
+    // time in the clip. The sharer can only play in real time; work done in a burst,
+    // with the caches warm, costs less than the same work spread over the clip's length.
+    const auto playStart = std::chrono::steady_clock::now();
     while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == vi && pkt->dts != AV_NOPTS_VALUE && pkt->dts >= 0)
+            std::this_thread::sleep_until(playStart + std::chrono::microseconds(av_rescale_q(
+                                                          pkt->dts, st->time_base, AVRational{1, 1000000})));
         if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
             while (avcodec_receive_frame(dec, frame) >= 0) {
                 encodeUpTo(int(av_rescale_q(frame->pts, st->time_base, AVRational{1, fps})), frame);
