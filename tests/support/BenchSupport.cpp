@@ -56,20 +56,30 @@ double threadCpuSeconds()
     return seconds(u);
 }
 
-double namedThreadsCpuSeconds(const std::string& namePrefix)
+std::vector<int> namedThreadIds(const std::string& namePrefix)
 {
-    double total = 0;
+    std::vector<int> ids;
     DIR* dir = opendir("/proc/self/task");
     if (!dir)
-        return 0;
-    const double tick = double(sysconf(_SC_CLK_TCK));
+        return ids;
     while (dirent* e = readdir(dir)) {
         if (e->d_name[0] == '.')
             continue;
-        const std::string base = std::string("/proc/self/task/") + e->d_name;
-        if (readSmallFile(base + "/comm").compare(0, namePrefix.size(), namePrefix) != 0)
-            continue;
-        const std::string stat = readSmallFile(base + "/stat");
+        const std::string comm = readSmallFile(std::string("/proc/self/task/") + e->d_name + "/comm");
+        if (comm.compare(0, namePrefix.size(), namePrefix) == 0)
+            ids.push_back(std::atoi(e->d_name));
+    }
+    closedir(dir);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+double threadsCpuSeconds(const std::vector<int>& threadIds)
+{
+    double total = 0;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (int id : threadIds) {
+        const std::string stat = readSmallFile("/proc/self/task/" + std::to_string(id) + "/stat");
         // The name may hold spaces and parentheses: the fields start after the last ')'.
         const size_t close = stat.rfind(')');
         unsigned long utime = 0, stime = 0;
@@ -78,8 +88,12 @@ double namedThreadsCpuSeconds(const std::string& namePrefix)
                         &utime, &stime) == 2)
             total += double(utime + stime) / tick;
     }
-    closedir(dir);
     return total;
+}
+
+double namedThreadsCpuSeconds(const std::string& namePrefix)
+{
+    return threadsCpuSeconds(namedThreadIds(namePrefix));
 }
 
 double wallSeconds()

@@ -22,6 +22,11 @@ double threadCpuSeconds();
 // User plus system CPU seconds of this process's threads whose name (pthread_setname_np,
 // QThread::setObjectName) starts with namePrefix.
 double namedThreadsCpuSeconds(const std::string& namePrefix);
+// The ids of this process's threads whose names start with the prefix, rising.
+std::vector<int> namedThreadIds(const std::string& namePrefix);
+// User plus system CPU seconds of those threads of this process; a thread that has ended
+// counts nothing.
+double threadsCpuSeconds(const std::vector<int>& threadIds);
 // Seconds on a steady clock, for wall time beside the CPU figures.
 double wallSeconds();
 

@@ -1,7 +1,7 @@
 // The sharer's cost: a generated 1280x720 30 fps clip played by the file decoder and sent
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
-// playback (the viewer's decoder thread taken off), beside a plain transcode of the same
+// playback (the viewer's decoder and transport threads taken off), beside a plain transcode of the same
 // file (libavcodec decoding, the same x264 preset, the very pictures of the clip the film
 // encoder sent in the playback before, each at the crf it chose and a key frame where it
 // sent one, read in real time as `ffmpeg -re` does), each --repeats times (at least 5),
@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -225,7 +226,15 @@ int main(int argc, char** argv)
     viewer.listenTo(&viewerReceiver);
     DLL::FLKInstance viewerLink;
     viewerLink.SetFilmCallback(&viewerReceiver);
-    if (!flktest::join(viewerLink, relay.port(), 3501, 2, DLL::FLK_PROTO_UDP) ||
+    // The viewer's transport thread, the one that its joining starts, is the viewer's
+    // receiving work: taken off the sharer's figure with the viewer's decoder.
+    const std::vector<int> enginesBefore = bench::namedThreadIds("flk-engine");
+    const bool viewerJoined = flktest::join(viewerLink, relay.port(), 3501, 2, DLL::FLK_PROTO_UDP);
+    std::vector<int> viewerThreads;
+    for (int id : bench::namedThreadIds("flk-engine"))
+        if (std::find(enginesBefore.begin(), enginesBefore.end(), id) == enginesBefore.end())
+            viewerThreads.push_back(id);
+    if (!viewerJoined || viewerThreads.size() != 1 ||
         !zttest::startFacadeTerminal(relay.port(), 3501, "bench") ||
         DLL::FLKGetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_SEND), true) <= 0 ||
         viewerLink.GetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_RECV), false) <= 0 ||
@@ -263,7 +272,8 @@ int main(int argc, char** argv)
     auto share = [&]() -> double {
         const int sentBefore = sent;
         choicesOfRun.clear();
-        const double viewerBefore = bench::namedThreadsCpuSeconds("FilmDecoder");
+        const double viewerBefore =
+            bench::namedThreadsCpuSeconds("FilmDecoder") + bench::threadsCpuSeconds(viewerThreads);
         const double start = bench::processCpuSeconds();
         const double wallStart = bench::wallSeconds();
         {
@@ -302,7 +312,8 @@ int main(int argc, char** argv)
             pictures = nullptr;
         }
         const double played = bench::wallSeconds() - wallStart;
-        const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") - viewerBefore;
+        const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") +
+                                 bench::threadsCpuSeconds(viewerThreads) - viewerBefore;
         sentPerRun.push_back(sent - sentBefore);
         choices = choicesOfRun;
         return (bench::processCpuSeconds() - start - viewerCpu) / played;
@@ -327,8 +338,9 @@ int main(int argc, char** argv)
     std::printf(
         "media_bench: %.0f s clip of 1280x720 at 30 fps, sent at %dx%d and 16 fps; %d runs each side\n",
         seconds, encodedW, encodedH, repeats);
-    std::printf("sharer (file decoder, film encoder, transport), without the viewer's decoder: %s\n",
-                bench::describe(ours, "cpu-s/s").c_str());
+    std::printf(
+        "sharer (file decoder, film encoder, transport), without the viewer's decoder and transport: %s\n",
+        bench::describe(ours, "cpu-s/s").c_str());
     std::printf("transcode alike: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
     std::map<int, int> picturesAtCrf;
     int keys = 0;
