@@ -1,10 +1,10 @@
 // Cost of receiving camera video: N streams of 640x360 H.264 (15 fps) through the
 // receiving side as the program runs it (routing under the table lock, one decoder
 // thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
-// decoder alone on the same packets in one loop on one thread, alternating, each run
-// --repeats times. Prints the CPU seconds per second of video of each (median and spread)
-// and their ratio; checks that both sides decoded every packet; exits 1 when a check fails
-// or the receiving side costs more than 1.3 times the decoder alone.
+// decoder alone on the same packets in one loop on one thread, both taking the pictures
+// in real time as a meeting brings them, alternating, each run --repeats times. Prints the CPU seconds per
+// second of video of each (median and spread) and their ratio; checks that both sides decoded every packet;
+// exits 1 when a check fails or the receiving side costs more than 1.3 times the decoder alone.
 #include "receive_bench.h"
 
 #include "Tessel.h"
@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +36,19 @@ constexpr int kHeight = 360;
 constexpr double kGoal = 1.30;
 
 using bench::processCpuSeconds;
+
+// Both sides take the streams' pictures at the camera's pace, as they arrive in a
+// meeting: picture i of every stream no earlier than i / kFps seconds after the start.
+class Pace {
+  public:
+    void waitForPicture(int i) const
+    {
+        std::this_thread::sleep_until(m_start + std::chrono::microseconds(int64_t(i) * 1000000 / kFps));
+    }
+
+  private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 // One stream's packets: key frames every 8 s as the encoders send them.
 std::vector<QByteArray> streamPackets(const std::vector<QByteArray>& frames, int stream)
@@ -73,15 +88,17 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
         ++decoded;
     });
     const double start = processCpuSeconds();
+    const Pace pace;
     for (int i = 0; i < frameCount; ++i) {
+        pace.waitForPicture(i);
         for (int s = 0; s < streams; ++s) {
             const QByteArray& p = packets[static_cast<size_t>(s)][static_cast<size_t>(i)];
             decoders.OnRecvData(static_cast<unsigned short>(s + 1),
                                 reinterpret_cast<const unsigned char*>(p.constData()),
                                 static_cast<unsigned>(p.size()));
         }
-        // A camera's pace: the next pictures follow once these are shown. The wait
-        // sleeps until the decoders' signals arrive.
+        // The pictures are shown before the next ones are due; the wait sleeps until the
+        // decoders' signals arrive.
         while (decoded.load() < (i + 1) * streams)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -104,7 +121,9 @@ double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams,
         decoders.back()->openCodec();
     }
     VideoFrameData frame;
-    for (int i = 0; i < frameCount; ++i)
+    const Pace pace;
+    for (int i = 0; i < frameCount; ++i) {
+        pace.waitForPicture(i);
         for (int s = 0; s < streams; ++s) {
             decoders[static_cast<size_t>(s)]->slot_recvData(
                 packets[static_cast<size_t>(s)][static_cast<size_t>(i)]);
@@ -112,6 +131,7 @@ double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams,
                 frame.height == kHeight)
                 ++pictures;
         }
+    }
     return processCpuSeconds() - start;
 }
 
