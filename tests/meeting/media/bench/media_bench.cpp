@@ -1,14 +1,14 @@
 // The sharer's cost: a generated 1280x720 30 fps clip played by the file decoder and sent
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
-// playback (the viewer's decoder and transport threads taken off), beside a plain transcode of the same
-// file (libavcodec decoding, the same x264 preset, the very pictures of the clip the film
-// encoder sent in the playback before, each at the crf it chose and a key frame where it
-// sent one, read in real time as `ffmpeg -re` does), each --repeats times (at least 5),
-// alternating. Checks that the pictures were
-// sent, received and decoded at the encoder's size, that each transcode encoded as many,
-// and that each side's runs lie within 10 % of each other; exits 1 when a check fails or
-// the goal (at most the transcode's cost) is missed.
+// playback (the viewer's decoder and transport threads taken off), beside a plain
+// transcode of the same file (libavcodec decoding, the same x264 preset, the very pictures
+// of the clip the film encoder sent in the playback before, each at the crf it chose and a
+// key frame where it sent one, read in real time as `ffmpeg -re` does), each --repeats
+// times (at least 5), alternating. Checks that the pictures were sent, received and
+// decoded at the encoder's size, that each transcode encoded as many, and that each side's
+// runs lie within 10 % of each other; exits 1 when a check fails or the goal (at most the
+// transcode's cost) is missed.
 // Built with everything, run by hand or by scripts/bench-all.sh.
 //   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
@@ -272,8 +272,10 @@ int main(int argc, char** argv)
     auto share = [&]() -> double {
         const int sentBefore = sent;
         choicesOfRun.clear();
-        const double viewerBefore =
-            bench::namedThreadsCpuSeconds("FilmDecoder") + bench::threadsCpuSeconds(viewerThreads);
+        const auto viewerCpuNow = [&] {
+            return bench::namedThreadsCpuSeconds("FilmDecoder") + bench::threadsCpuSeconds(viewerThreads);
+        };
+        const double viewerBefore = viewerCpuNow();
         const double start = bench::processCpuSeconds();
         const double wallStart = bench::wallSeconds();
         {
@@ -312,8 +314,7 @@ int main(int argc, char** argv)
             pictures = nullptr;
         }
         const double played = bench::wallSeconds() - wallStart;
-        const double viewerCpu = bench::namedThreadsCpuSeconds("FilmDecoder") +
-                                 bench::threadsCpuSeconds(viewerThreads) - viewerBefore;
+        const double viewerCpu = viewerCpuNow() - viewerBefore;
         sentPerRun.push_back(sent - sentBefore);
         choices = choicesOfRun;
         return (bench::processCpuSeconds() - start - viewerCpu) / played;

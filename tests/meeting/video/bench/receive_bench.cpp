@@ -2,9 +2,10 @@
 // receiving side as the program runs it (routing under the table lock, one decoder
 // thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
 // decoder alone on the same packets in one loop on one thread, both taking the pictures
-// in real time as a meeting brings them, alternating, each run --repeats times. Prints the CPU seconds per
-// second of video of each (median and spread) and their ratio; checks that both sides decoded every packet;
-// exits 1 when a check fails or the receiving side costs more than 1.3 times the decoder alone.
+// in real time as a meeting brings them, alternating, each run --repeats times. Prints
+// the CPU seconds per second of video of each (median and spread) and their ratio; checks
+// that both sides decoded every packet; exits 1 when a check fails or the receiving side
+// costs more than 1.3 times the decoder alone.
 #include "receive_bench.h"
 
 #include "Tessel.h"
