@@ -65,7 +65,16 @@ void KVideoDecoders::recvData(short termId, const QByteArray& packet)
     zlog::Video.detail("create decoder: %d(%s), camid:%d-%d", termId, nickname.toLocal8Bit().constData(),
                        h.camID, number);
     auto* decoder = new KVideoDecoderH264(termId, number, m_env.settings);
-    connect(decoder, &KVideoDecoderH264::s_decoded, this, &KVideoDecoders::s_decoded);
+    // Each picture is announced on this object's thread by a call posted for it alone: a
+    // queued connection to this one object would have every decoder thread take the same
+    // lock of the connection table and wake this thread while holding it.
+    connect(
+        decoder, &KVideoDecoderH264::s_decoded, decoder,
+        [this](short termId, qint8 camId) {
+            QMetaObject::invokeMethod(
+                this, [this, termId, camId] { emit s_decoded(termId, camId); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(decoder, &KVideoDecoderH264::s_camIDChanged, this, &KVideoDecoders::ss_camIDChanged);
     connect(decoder, &KVideoDecoderH264::s_speedStatic, this, &KVideoDecoders::s_speedStatic);
     QWriteLocker lock(&m_lock);

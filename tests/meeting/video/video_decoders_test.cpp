@@ -8,8 +8,10 @@
 
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace videotest;
@@ -156,5 +158,45 @@ TEST(VideoDecoders, DecodedPicturesAreFetchedByUiIdOnce)
     EXPECT_TRUE(decoders.getVideoFrame(5, 1, frame));
     EXPECT_EQ(frame.width, 160);
     EXPECT_FALSE(decoders.getVideoFrame(5, 1, frame)) << "no new picture";
+    decoders.DeleteAllDecoder();
+}
+
+TEST(VideoDecoders, PicturesOfManyStreamsAreEachAnnouncedOnTheDecodersThread)
+{
+    initCoder();
+    KVideoDecoders decoders(quietEnv());
+    constexpr int kStreams = 4;
+    constexpr int kPictures = 6;
+    for (int s = 0; s < kStreams; ++s)
+        decoders.setSender(static_cast<short>(s + 1), "cam");
+    std::map<int, int> perStream;
+    int offThread = 0;
+    QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders, [&](short termId, qint8) {
+        ++perStream[termId];
+        if (QThread::currentThread() != decoders.thread())
+            ++offThread;
+    });
+    const std::vector<QByteArray> frames = h264Frames(kPictures, {0});
+    // Every stream's pictures at once, as the transport brings them, so that the decoder
+    // threads announce theirs at the same moments.
+    for (int i = 0; i < kPictures; ++i) {
+        for (int s = 0; s < kStreams; ++s) {
+            VideoPacketHeader h;
+            h.devID = 0;
+            h.camID = 1;
+            h.sn = static_cast<uint16_t>(i);
+            h.key = i == 0;
+            decoders.recvData(static_cast<short>(s + 1), packet(h, frames[static_cast<size_t>(i)]));
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        int total = 0;
+        for (const auto& [term, count] : perStream)
+            total += count;
+        return total >= kStreams * kPictures;
+    }));
+    EXPECT_EQ(offThread, 0);
+    for (int s = 1; s <= kStreams; ++s)
+        EXPECT_EQ(perStream[s], kPictures) << "stream " << s;
     decoders.DeleteAllDecoder();
 }
