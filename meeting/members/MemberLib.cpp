@@ -98,7 +98,10 @@ void MemberLib::connectLogin(CLoginMgr* login)
     connect(login, &CLoginMgr::s_afterLoginSuccess, this, &MemberLib::slot_afterLoginSuccess,
             Qt::UniqueConnection);
     // What arrived during a login that failed belongs to no session of this client.
-    connect(login, &CLoginMgr::s_loginFailed, this, [this] { m_early.clear(); });
+    connect(login, &CLoginMgr::s_loginFailed, this, [this] {
+        m_early.clear();
+        m_earlyProperties.clear();
+    });
 }
 
 void MemberLib::connectResponses()
@@ -157,6 +160,16 @@ void MemberLib::connectServant()
     connect(cb, &ConferenceCallbackI::s_applyDemo, this, &CMemberMgr::s_applyDemo);
 }
 
+bool MemberLib::loggingIn() const
+{
+    return m_peers.loginState && m_peers.loginState() == CLoginMgr::LoggingIn;
+}
+
+std::string MemberLib::sessionCategory() const
+{
+    return m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+}
+
 bool MemberLib::loggedIn() const
 {
     return m_peers.loginState && m_peers.loginState() == CLoginMgr::LoggedIn;
@@ -198,7 +211,8 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
         info->member = member;
         m_members.insert(member.termID, info);
     }
-    for (auto early = m_earlyProperties.cbegin(); early != m_earlyProperties.cend(); ++early)
+    const bool sameLogin = m_earlyPropertiesCategory == sessionCategory();
+    for (auto early = m_earlyProperties.cbegin(); sameLogin && early != m_earlyProperties.cend(); ++early)
         if (MemberInfo* m = m_members.value(early.key()))
             for (const auto& property : early.value())
                 m->member.properties[property.first] = property.second;
@@ -237,6 +251,8 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
 
 void MemberLib::slot_afterLoginSuccess()
 {
+    // The answer's table took them over; a change told since went to that table too.
+    m_earlyProperties.clear();
     replayEarly();
     emit s_rightChanged();
     emit s_actorTypeChanged(getMyTermID(), 0, static_cast<char>(getMyActor()));
@@ -546,30 +562,32 @@ bool MemberLib::getEnableVideo(short termID)
 
 void MemberLib::setCameraCount(short count, short termID)
 {
-    MemberInfo* m = m_members.value(termID);
-    const std::string text = std::to_string(count);
-    if (!m) {
-        zlog::Member.warning("setCameraCount TermId %d not find.", termID);
-        m_earlyProperties[termID][Conference::MINFO_CAMERACOUNT] = text;
-        return;
-    }
-    std::string& stored = m->member.properties[Conference::MINFO_CAMERACOUNT];
-    if (stored != text)
-        stored = text;
+    setCameraProperty(termID, Conference::MINFO_CAMERACOUNT, std::to_string(count), "setCameraCount");
 }
 
 void MemberLib::setMultiCamera(bool multi, short termID)
 {
+    setCameraProperty(termID, Conference::MINFO_ISMULTICAMERA, multi ? "1" : "0", "setMultiCamera");
+}
+
+void MemberLib::setCameraProperty(short termID, const std::string& key, const std::string& text,
+                                  const char* setter)
+{
+    if (loggingIn()) {
+        // Those of a login that ended are stale.
+        const std::string category = sessionCategory();
+        if (category != m_earlyPropertiesCategory) {
+            m_earlyProperties.clear();
+            m_earlyPropertiesCategory = category;
+        }
+        m_earlyProperties[termID][key] = text;
+    }
     MemberInfo* m = m_members.value(termID);
-    const char* text = multi ? "1" : "0";
     if (!m) {
-        zlog::Member.warning("setMultiCamera TermId %d not find.", termID);
-        m_earlyProperties[termID][Conference::MINFO_ISMULTICAMERA] = text;
+        zlog::Member.warning("%s TermId %d not find.", setter, termID);
         return;
     }
-    std::string& stored = m->member.properties[Conference::MINFO_ISMULTICAMERA];
-    if (stored != text)
-        stored = text;
+    m->member.properties[key] = text;
 }
 
 short MemberLib::getCameraCount(short termID)

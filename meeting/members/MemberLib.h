@@ -156,6 +156,9 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
 
   private:
     bool loggedIn() const;
+    bool loggingIn() const;
+    std::string sessionCategory() const;
+    void setCameraProperty(short termID, const std::string& key, const std::string& text, const char* setter);
     // A call-back that arrives while a login is under way is kept, with the call-back
     // category of the session it came on, and replayed once the login's answer has filled
     // the table: a member who enters while this client logs in is missing from the answer
@@ -186,10 +189,11 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     MembersMap m_members;
     // Members asked for while absent, each logged once until the table is filled anew.
     QSet<short> m_missingLogged;
-    // Camera changes told of members the table does not hold yet: the server may tell
-    // them before the login's answer, whose member list can be older; the next table
-    // built takes them over.
+    // Camera changes told during a login: the server may tell them before the login's
+    // answer, whose member list can be older, and the table then held is the session
+    // before's or none; the table the answer builds takes them over.
     QHash<short, std::map<std::string, std::string>> m_earlyProperties;
+    std::string m_earlyPropertiesCategory; // the login they were told in
     bool m_roomLocked = false;
     bool m_seeAllFlag = true;
     MemberRspPtr m_rsp;

@@ -32,13 +32,13 @@ constexpr size_t kMaxEarlyCallbacks = 10000;
 
 bool MemberLib::keepEarly(std::function<void()> replay)
 {
-    if (!m_peers.loginState || m_peers.loginState() != CLoginMgr::LoggingIn)
+    if (!loggingIn())
         return false;
     if (m_early.size() >= kMaxEarlyCallbacks) {
         zlog::Member.warning("Too many call-backs during the login, one dropped.");
         return false;
     }
-    const std::string category = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+    const std::string category = sessionCategory();
     m_early.push_back({category, std::move(replay)});
     return true;
 }
@@ -49,7 +49,7 @@ void MemberLib::replayEarly()
     early.swap(m_early);
     if (early.empty())
         return;
-    const std::string category = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+    const std::string category = sessionCategory();
     zlog::Member.detail("Replay %d call-backs of the login.", static_cast<int>(early.size()));
     m_replaying = true;
     for (const EarlyCallback& callback : early) {
@@ -114,7 +114,7 @@ void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCat
         return;
     }
     if (record == m_self) {
-        const std::string own = m_peers.callbackCategory ? m_peers.callbackCategory() : std::string();
+        const std::string own = sessionCategory();
         if (callbackCategory != own) {
             zlog::Member.detail("leftSyncSlot, locCategroy:%s, svrCategroy:%s", own.c_str(),
                                 callbackCategory.c_str());

@@ -591,22 +591,29 @@ void KVideoMgr::ss_notifyPollingVideo(QStringList ids, short opId)
     emit s_updateVideoPolling(ids, opId);
 }
 
+// A change is stored even when the table holds it already: during a login that table is
+// the session before's, and the login's answer, which replaces it, may be older than the
+// change. The windows hear only of a change to what they show.
 void KVideoMgr::ss_notifyCameraNumberNumber(short ncount, short termId)
 {
     CMemberMgr* m = members();
-    if (!m || m->getCameraCount(termId) == ncount)
+    if (!m)
         return;
+    const bool changed = m->getCameraCount(termId) != ncount;
     m->setCameraCount(ncount, termId);
-    emit s_cammeraNumberChanged(ncount, termId);
+    if (changed)
+        emit s_cammeraNumberChanged(ncount, termId);
 }
 
 void KVideoMgr::ss_notifyMultiCamera(bool b, short termId)
 {
     CMemberMgr* m = members();
-    if (!m || m->getMultiCamera(termId) == b)
+    if (!m)
         return;
+    const bool changed = m->getMultiCamera(termId) != b;
     m->setMultiCamera(b, termId);
-    emit s_setMultiCameras(b, termId);
+    if (changed)
+        emit s_setMultiCameras(b, termId);
 }
 
 void KVideoMgr::ss_getVideoPollingState(bool b, int interval, QStringList res)

@@ -183,28 +183,6 @@ TEST_F(MemberTable, UsableCameraCount)
     EXPECT_EQ(lib.getCameraCount(77), 0);
 }
 
-// The server may tell of a camera change before the login's answer, whose member list
-// is older: the change outlives the table the answer builds.
-TEST_F(MemberTable, CameraChangesToldBeforeTheLoginsAnswerAreKept)
-{
-    lib.setCameraCount(3, 2);
-    lib.setMultiCamera(true, 2);
-    lib.setCameraCount(2, 9);
-    Conference::Member cam = member(2, "Cam");
-    cam.properties[Conference::MINFO_CAMERACOUNT] = "1";
-    cam.properties[Conference::MINFO_ISMULTICAMERA] = "0";
-    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), cam})));
-    EXPECT_EQ(lib.getCameraCount(2), 3);
-    EXPECT_TRUE(lib.getMultiCamera(2));
-    EXPECT_EQ(lib.usableCameraCount(2), 3);
-    EXPECT_EQ(lib.getCameraCount(9), 0) << "a member not in the list";
-
-    // Taken over once: the next login's list holds.
-    ASSERT_TRUE(lib.reInit(loginResponse(1, {member(1, "me"), cam, member(9, "Late")})));
-    EXPECT_EQ(lib.getCameraCount(2), 1);
-    EXPECT_EQ(lib.getCameraCount(9), 0);
-}
-
 TEST_F(MemberTable, AudioStatusOfABoundComputerChangesSilently)
 {
     Conference::Member pc = member(2, "Pc");
@@ -469,6 +447,57 @@ TEST_F(MemberTableDuringLogin, CallBacksOfAFailedLoginOrOutsideALoginAreDropped)
     entered(member(4, "Dee"));
     answer({member(1, "me")});
     EXPECT_EQ(names(), "Dee,me");
+}
+
+// The server may tell of a camera change before the login's answer, whose member list can
+// be older; the table held meanwhile is none at the first login and the session before's
+// at a re-login. What was told is taken over once, by the table of that login's answer.
+TEST_F(MemberTableDuringLogin, CameraChangesToldBeforeTheLoginsAnswerAreKept)
+{
+    const Conference::Member me = member(1, "me");
+    Conference::Member cam = member(2, "Cam");
+    cam.properties[Conference::MINFO_CAMERACOUNT] = "1";
+    cam.properties[Conference::MINFO_ISMULTICAMERA] = "0";
+    auto relogin = [this](const char* session) {
+        state = CLoginMgr::LoggingIn;
+        category = session;
+    };
+
+    // The first login: the member is not known yet.
+    lib.setCameraCount(3, 2);
+    lib.setMultiCamera(true, 2);
+    lib.setCameraCount(2, 9);
+    answer({me, cam});
+    EXPECT_EQ(lib.getCameraCount(2), 3);
+    EXPECT_TRUE(lib.getMultiCamera(2));
+    EXPECT_EQ(lib.usableCameraCount(2), 3);
+    EXPECT_EQ(lib.getCameraCount(9), 0) << "a member not in the list";
+
+    // A re-login: the member is in the table of the session before, which already holds
+    // the count told; the answer's older list does not undo it.
+    relogin("session-2");
+    lib.setCameraCount(3, 2);
+    answer({me, cam});
+    EXPECT_EQ(lib.getCameraCount(2), 3);
+    EXPECT_FALSE(lib.getMultiCamera(2)) << "not told again: the answer's";
+
+    // Taken over once: the next login's list holds.
+    relogin("session-3");
+    answer({me, cam, member(9, "Late")});
+    EXPECT_EQ(lib.getCameraCount(2), 1);
+    EXPECT_EQ(lib.getCameraCount(9), 0);
+
+    // Told during a login that ended, or outside a login: not kept for the next table.
+    relogin("session-4");
+    lib.setCameraCount(5, 2);
+    relogin("session-5");
+    answer({me, cam});
+    EXPECT_EQ(lib.getCameraCount(2), 1);
+    state = CLoginMgr::LoginIdle;
+    lib.setCameraCount(6, 9);
+    relogin("session-6");
+    answer({me, cam, member(9, "Late")});
+    EXPECT_EQ(lib.getCameraCount(9), 0);
 }
 
 } // namespace membertable_test
