@@ -49,6 +49,7 @@ ElementStyle clamped(ElementStyle s)
     s.line = clampLine(s.line);
     s.path = clampPath(s.path);
     s.textWidth = clampTextWidth(s.textWidth);
+    s.text.truncate(kMaxTextChars);
     return s;
 }
 
@@ -115,6 +116,7 @@ void applyStyle(QGraphicsItem* item, const ElementStyle& s)
         text->setPlainText(s.text);
         text->setFont(s.font);
         text->setDefaultTextColor(s.textColor);
+        clampTextHeight(text->document());
     } else if (s.kind >= WB_EK_SOLID_RECT && s.kind <= WB_EK_HOLLOW_ROUNDRECT) {
         auto* rect = static_cast<KRectItem*>(item);
         rect->setRect(s.rect);

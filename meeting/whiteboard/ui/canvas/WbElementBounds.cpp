@@ -1,5 +1,9 @@
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <cmath>
 
 namespace wbbounds {
@@ -56,6 +60,23 @@ double clampTextWidth(double width)
     if (width == -1 || !std::isfinite(width) || width < 0)
         return -1;
     return qMin(width, kMaxTextWidth);
+}
+
+void clampTextHeight(QTextDocument* document)
+{
+    if (document->size().height() <= kMaxTextHeight)
+        return;
+    // The line at the bound and all after it go; the line before ends within it.
+    const double bottom = kMaxTextHeight - document->documentMargin();
+    const int cut = document->documentLayout()->hitTest(QPointF(0, bottom), Qt::FuzzyHit);
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setPosition(qMax(0, cut));
+    cursor.movePosition(QTextCursor::StartOfLine);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    document->setUndoRedoEnabled(undo);
 }
 
 QPainterPath clampPath(const QPainterPath& path)

@@ -290,6 +290,14 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
     text.kind = WB_EK_TEXT;
     text.font = huge;
     text.text = "x";
+    // Many lines, each as tall as the largest font, and a label that wraps at every letter.
+    WbElementPaintInfo tall;
+    tall.kind = WB_EK_TEXT;
+    tall.font = huge;
+    tall.text = QString(3000, QChar('\n'));
+    WbElementPaintInfo wrapped = rect;
+    wrapped.rect = QRectF(0, 0, 1, 1);
+    wrapped.text = QString(3000, QChar('w'));
     WbElementPaintInfo stroke;
     stroke.kind = WB_EK_PENCIL;
     stroke.pen = QPen(Qt::red, 1e9);
@@ -299,7 +307,7 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
     WbElementPaintInfo line;
     line.kind = WB_EK_LINE;
     line.line = QLineF(-1e15, 0, 1e15, 0);
-    for (const WbElementPaintInfo& info : {rect, text, stroke, line}) {
+    for (const WbElementPaintInfo& info : {rect, text, tall, wrapped, stroke, line}) {
         Conference::ElementData e{};
         e.x = 2000000000;
         e.y = -2000000000;
@@ -315,6 +323,9 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
         if (auto* t = dynamic_cast<KTextItem*>(item)) {
             EXPECT_LE(t->font().pixelSize(), wbbounds::kMaxFontPixelSize);
             EXPECT_LE(t->textWidth(), wbbounds::kMaxTextWidth);
+            // A text too tall keeps its first lines.
+            EXPECT_FALSE(t->toPlainText().isEmpty());
+            EXPECT_TRUE(info.text.startsWith(t->toPlainText()));
         }
         if (KInsideText* label = shapeLabel(item))
             EXPECT_LE(label->font().pixelSize(), wbbounds::kMaxFontPixelSize);
@@ -323,6 +334,17 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
             EXPECT_LE(s->path().elementCount(), wbbounds::kMaxPathElements);
         }
     }
+    // One line of letters that each wrap at a width of one unit.
+    WbElementPaintInfo narrow = text;
+    narrow.text = QString(3000, QChar('w'));
+    Conference::ElementData e{};
+    e.textWidth = 1;
+    writeElementPaintInfo(narrow, e.paintInfo);
+    auto* item = dynamic_cast<KTextItem*>(to.addElementItem(e));
+    ASSERT_NE(item, nullptr);
+    EXPECT_LE(item->sceneBoundingRect().height(), 4 * wbbounds::kMaxCoord);
+    EXPECT_GT(item->toPlainText().size(), 10);
+    EXPECT_TRUE(narrow.text.startsWith(item->toPlainText()));
 }
 
 // A stroke far larger than the page, as a peer may send: rendering the page (for a picture
