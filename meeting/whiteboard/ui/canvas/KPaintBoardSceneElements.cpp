@@ -96,6 +96,9 @@ void applyName(QGraphicsItem* item, const ElementStyle& s)
         label->setPlainText(s.text);
         label->setLabelFont(s.font);
         label->setDefaultTextColor(s.textColor);
+        // Bounded as laid out in the shape's own area, where it wraps.
+        updateShapeLabelArea(item);
+        clampTextHeight(label->document());
     }
 }
 

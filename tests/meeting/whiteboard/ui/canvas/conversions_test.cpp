@@ -296,7 +296,7 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
     tall.font = huge;
     tall.text = QString(3000, QChar('\n'));
     WbElementPaintInfo wrapped = rect;
-    wrapped.rect = QRectF(0, 0, 1, 1);
+    wrapped.rect = QRectF(0, 0, 100, 100);
     wrapped.text = QString(3000, QChar('w'));
     WbElementPaintInfo stroke;
     stroke.kind = WB_EK_PENCIL;
@@ -327,8 +327,12 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
             EXPECT_FALSE(t->toPlainText().isEmpty());
             EXPECT_TRUE(info.text.startsWith(t->toPlainText()));
         }
-        if (KInsideText* label = shapeLabel(item))
+        if (KInsideText* label = shapeLabel(item)) {
             EXPECT_LE(label->font().pixelSize(), wbbounds::kMaxFontPixelSize);
+            EXPECT_LE(label->sceneBoundingRect().height(), limit) << int(info.kind);
+            EXPECT_FALSE(label->toPlainText().isEmpty());
+            EXPECT_TRUE(info.text.startsWith(label->toPlainText()));
+        }
         if (auto* s = dynamic_cast<KHandPenItem*>(item)) {
             EXPECT_LE(s->pen().widthF(), wbbounds::kMaxPenWidth);
             EXPECT_LE(s->path().elementCount(), wbbounds::kMaxPathElements);
