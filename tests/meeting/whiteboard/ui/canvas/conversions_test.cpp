@@ -338,17 +338,21 @@ TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
             EXPECT_LE(s->path().elementCount(), wbbounds::kMaxPathElements);
         }
     }
-    // One line of letters that each wrap at a width of one unit.
-    WbElementPaintInfo narrow = text;
-    narrow.text = QString(3000, QChar('w'));
-    Conference::ElementData e{};
-    e.textWidth = 1;
-    writeElementPaintInfo(narrow, e.paintInfo);
-    auto* item = dynamic_cast<KTextItem*>(to.addElementItem(e));
-    ASSERT_NE(item, nullptr);
-    EXPECT_LE(item->sceneBoundingRect().height(), 4 * wbbounds::kMaxCoord);
-    EXPECT_GT(item->toPlainText().size(), 10);
-    EXPECT_TRUE(narrow.text.startsWith(item->toPlainText()));
+    // One line of letters wrapped at a width of one unit (each letter on a line of its own)
+    // or at the page's width, where an unwrapped text wider than the page wraps.
+    WbElementPaintInfo letters = text;
+    letters.text = QString(3000, QChar('w'));
+    for (const int width : {1, -1}) {
+        Conference::ElementData e{};
+        e.textWidth = width;
+        writeElementPaintInfo(letters, e.paintInfo);
+        auto* item = dynamic_cast<KTextItem*>(to.addElementItem(e));
+        ASSERT_NE(item, nullptr);
+        EXPECT_LE(item->sceneBoundingRect().height(), 4 * wbbounds::kMaxCoord) << width;
+        EXPECT_LE(item->sceneBoundingRect().width(), 4 * wbbounds::kMaxCoord) << width;
+        EXPECT_GT(item->toPlainText().size(), 10) << width;
+        EXPECT_TRUE(letters.text.startsWith(item->toPlainText())) << width;
+    }
 }
 
 // A stroke far larger than the page, as a peer may send: rendering the page (for a picture
