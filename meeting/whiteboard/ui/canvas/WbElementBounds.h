@@ -1,7 +1,7 @@
 // Bounds on every value from a peer or a file that becomes pixels: positions, rectangles,
-// lines, path points, pen widths, font sizes, text widths, text lengths and heights are clamped into them
-// before an item is built, so that a hostile element cannot make a huge pixmap, glyph cache or stroke. The
-// bounds lie far beyond anything the local tools draw.
+// lines, path points, pen widths, font sizes, text widths, text lengths and heights are
+// clamped into them before an item is built, so that a hostile element cannot make a huge
+// pixmap, glyph cache or stroke. The bounds lie far beyond anything the local tools draw.
 #pragma once
 
 #include <QFont>
