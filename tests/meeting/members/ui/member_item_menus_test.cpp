@@ -187,15 +187,17 @@ TEST_F(MemberMenus, RightClickAndMoreOpenTheFullMenu)
     selections.clear();
     menu->moreAction()->trigger();
     ASSERT_TRUE(waitUntil([&] { return offered.size() == 2; }));
-    // The mouse still rests on the name: once the full menu is gone, the hover may select
-    // the row again, depending on when the window system reports the pointer back.
+    // The mouse still rests on the name: once the full menu is gone, the hover and the
+    // pointer's leaving may select and deselect the row again, depending on when the window
+    // system reports the pointer back; no other row is touched.
     ASSERT_GE(selections.size(), 3u);
+    std::string seen;
+    for (const auto& sel : selections)
+        seen += "(" + std::to_string(sel.first) + "," + (sel.second ? "true" : "false") + ")";
     const std::vector<std::pair<short, bool>> firstThree(selections.begin(), selections.begin() + 3);
-    EXPECT_EQ(firstThree, (std::vector<std::pair<short, bool>>{{3, false}, {3, true}, {3, false}}));
-    const std::pair<short, bool> hoverOnSameRow{3, true};
-    for (size_t i = 3; i < selections.size(); ++i) {
-        EXPECT_EQ(selections[i], hoverOnSameRow);
-    }
+    EXPECT_EQ(firstThree, (std::vector<std::pair<short, bool>>{{3, false}, {3, true}, {3, false}})) << seen;
+    for (size_t i = 3; i < selections.size(); ++i)
+        EXPECT_EQ(selections[i].first, 3) << i << ": " << seen;
 }
 
 TEST_F(MemberMenus, ListRightClickOnlyOnARow)
