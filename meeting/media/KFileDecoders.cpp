@@ -103,11 +103,11 @@ KFileDecoders::KFileDecoders(FileDecoderOptions options)
 
 KFileDecoders::~KFileDecoders()
 {
-    if (m_thread.isRunning()) {
-        m_abort.store(true);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    // Waited for even when it no longer counts as running: a stop ends the thread from
+    // inside, and while it finishes its last handler still stops the timers deleted below.
+    m_abort.store(true);
+    m_thread.quit();
+    m_thread.wait();
     if (m_attached && m_options.attachAudio)
         m_options.attachAudio(nullptr);
     m_attached = false;

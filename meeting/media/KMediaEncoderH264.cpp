@@ -74,10 +74,10 @@ KMediaEncoderH264::KMediaEncoderH264(YUVFrameSource* source, MediaEncoderOptions
 
 KMediaEncoderH264::~KMediaEncoderH264()
 {
-    if (m_thread.isRunning()) {
-        m_thread.quit();
-        m_thread.wait();
-    }
+    // Waited for even when it no longer counts as running: a stop ends the thread from
+    // inside, and while it finishes its last handler still stops the timers deleted below.
+    m_thread.quit();
+    m_thread.wait();
     closeEncode();
     delete m_encodeTimer;
     delete m_reportTimer;

@@ -457,3 +457,21 @@ TEST_F(FileDecoderTest, CoverArtIsTheStillPictureOfASoundFile)
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
 }
+
+// A stop ends the decoder's thread from inside; its owner may delete the decoder as soon as
+// it hears of the close, while the thread is still finishing (and, in doing so, stopping the
+// decoder's timers). The deletion waits for it.
+TEST_F(FileDecoderTest, ADecoderDeletedAsItsStopEndsItsThreadWaitsForIt)
+{
+    ClipSpec spec;
+    spec.seconds = 1;
+    const QString path = clip("short.mp4", spec);
+    for (int i = 0; i < 40; ++i) {
+        auto d = decoder();
+        d->initMediaFileInfo(path);
+        ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); })) << i;
+        emit d->s_stopMedia();
+        ASSERT_TRUE(waitUntil([&] { return !closed->isEmpty(); }, 20000, 0)) << i;
+        d.reset();
+    }
+}

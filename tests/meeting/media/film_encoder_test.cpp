@@ -325,4 +325,39 @@ TEST_F(FilmEncoderTest, StartAndStopOnItsOwnThread)
     delete e;
 }
 
+// A stop ends the encoder's thread from inside; its owner may delete the encoder as soon as
+// it hears the stop finished, while the thread is still finishing (and stopping the
+// encoder's timers). The deletion waits for it.
+TEST_F(FilmEncoderTest, AnEncoderDeletedAsItsStopEndsItsThreadWaitsForIt)
+{
+    source.frame = yuvFrame(160, 96);
+    MediaEncoderOptions o;
+    std::atomic<int> sends{0};
+    o.port.isReady = [] { return true; };
+    o.port.sendingSize = [] { return 0u; };
+    o.port.delayMs = [] { return 0u; };
+    o.port.confirmMs = [] { return 0u; };
+    o.port.send = [&](unsigned char*, unsigned, bool) {
+        ++sends;
+        return true;
+    };
+    o.settings = &settings;
+    for (int i = 0; i < 30; ++i) {
+        sends = 0;
+        auto e = std::make_unique<KMediaEncoderH264>(&source, o);
+        std::atomic<bool> stopped{false};
+        QObject::connect(
+            e.get(), &KMediaEncoderH264::s_stopFinished, e.get(), [&] { stopped = true; },
+            Qt::DirectConnection);
+        e->start();
+        emit e->s_setQuality(MediaMgr::VDEF_SD, 12);
+        emit e->s_SetNetOut(true);
+        emit e->s_startEncode();
+        ASSERT_TRUE(waitUntil([&] { return sends.load() >= 1; })) << i;
+        emit e->s_stopEncode();
+        ASSERT_TRUE(waitUntil([&] { return stopped.load(); }, 20000, 0)) << i;
+        e.reset();
+    }
+}
+
 } // namespace
