@@ -78,6 +78,22 @@ class FilmEncoderTest : public ProgramDirTest {
         return ok ? QSize(w, h) : QSize();
     }
 
+    // A link always ready and idle that counts what is sent, on the system tick.
+    MediaEncoderOptions countingOptions(std::atomic<int>& sends)
+    {
+        MediaEncoderOptions o;
+        o.port.isReady = [] { return true; };
+        o.port.sendingSize = [] { return 0u; };
+        o.port.delayMs = [] { return 0u; };
+        o.port.confirmMs = [] { return 0u; };
+        o.port.send = [&sends](unsigned char*, unsigned, bool) {
+            ++sends;
+            return true;
+        };
+        o.settings = &settings;
+        return o;
+    }
+
     CAppDataSaveFileI settings{programDir.path()};
     ScriptedSource source;
     std::vector<SentFilm> sent;
@@ -302,17 +318,8 @@ TEST_F(FilmEncoderTest, CrfFollowsWhatGetsThroughAndANewLevelStartsAgain)
 TEST_F(FilmEncoderTest, StartAndStopOnItsOwnThread)
 {
     source.frame = yuvFrame(160, 96);
-    MediaEncoderOptions o;
     std::atomic<int> sends{0};
-    o.port.isReady = [] { return true; };
-    o.port.sendingSize = [] { return 0u; };
-    o.port.delayMs = [] { return 0u; };
-    o.port.confirmMs = [] { return 0u; };
-    o.port.send = [&](unsigned char*, unsigned, bool) {
-        ++sends;
-        return true;
-    };
-    o.settings = &settings;
+    const MediaEncoderOptions o = countingOptions(sends);
     auto* e = new KMediaEncoderH264(&source, o);
     e->start();
     emit e->s_setQuality(MediaMgr::VDEF_SD, 12);
@@ -331,17 +338,8 @@ TEST_F(FilmEncoderTest, StartAndStopOnItsOwnThread)
 TEST_F(FilmEncoderTest, AnEncoderDeletedAsItsStopEndsItsThreadWaitsForIt)
 {
     source.frame = yuvFrame(160, 96);
-    MediaEncoderOptions o;
     std::atomic<int> sends{0};
-    o.port.isReady = [] { return true; };
-    o.port.sendingSize = [] { return 0u; };
-    o.port.delayMs = [] { return 0u; };
-    o.port.confirmMs = [] { return 0u; };
-    o.port.send = [&](unsigned char*, unsigned, bool) {
-        ++sends;
-        return true;
-    };
-    o.settings = &settings;
+    const MediaEncoderOptions o = countingOptions(sends);
     for (int i = 0; i < 30; ++i) {
         sends = 0;
         auto e = std::make_unique<KMediaEncoderH264>(&source, o);
