@@ -45,6 +45,7 @@ struct ChildOptions {
     std::string stdinPath;         // empty: /dev/null
     std::string stdoutPath;        // empty: /dev/null
     bool stderrToTerminal = false; // default: /dev/null
+    std::string stderrPath;        // when set, the child's stderr goes to this file
     std::string workingDirectory;  // empty: ours
     std::vector<std::string> env;  // "NAME=value" added to (or replacing in) our environment
 };

@@ -1,11 +1,16 @@
 // Cost of receiving camera video: N streams of 640x360 H.264 (15 fps) through the
 // receiving side as the program runs it (routing under the table lock, one decoder
-// thread per stream, BGRA pictures fetched as the windows fetch them), beside the stream
-// decoder alone on the same packets in one loop on one thread, both taking the pictures
-// in real time as a meeting brings them, alternating, each run --repeats times. Prints
-// the CPU seconds per second of video of each (median and spread) and their ratio; checks
-// that both sides decoded every packet; exits 1 when a check fails or the receiving side
-// costs more than 1.3 times the decoder alone.
+// thread per stream, BGRA pictures fetched as the windows fetch them), beside ffmpeg
+// decoding the same streams into BGRA pictures (one decoding thread each, every stream
+// read in real time with -re), alternating, each run --repeats times. Both sides take
+// the pictures in real time, as a meeting brings them. Prints the CPU seconds per second
+// of video of each (median and spread) and their ratio; ffmpeg's whole process is
+// counted less its start-up (the same command on the first picture of each stream,
+// measured apart), as ours is counted from before its decoders are made. Also prints,
+// apart, the stream decoder alone on the same packets in one loop on one thread: the
+// floor that the threads and hand-overs of the receiving side add to. Checks that every
+// side decoded every packet; exits 1 when a check fails or the receiving side costs more
+// than ffmpeg.
 #include "receive_bench.h"
 
 #include "Tessel.h"
@@ -17,6 +22,8 @@
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -34,7 +41,7 @@ namespace {
 constexpr int kFps = 15;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-constexpr double kGoal = 1.30;
+constexpr double kGoal = 1.0;
 
 using bench::processCpuSeconds;
 
@@ -136,6 +143,45 @@ double aloneRun(CAppDataSaveFile& settings, const Packets& packets, int streams,
     return processCpuSeconds() - start;
 }
 
+// ffmpeg decoding `streams` copies of the stream file into BGRA pictures, each read in
+// real time (paced) or only its first picture (the start-up); CPU seconds of the whole
+// process, or -1 when it failed or a stream decoded another number of pictures than
+// `pictures`.
+double ffmpegRun(const QString& file, const QString& log, int streams, bool paced, int pictures)
+{
+    const std::string path = QFile::encodeName(file).toStdString();
+    std::vector<std::string> args{"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "verbose"};
+    for (int s = 0; s < streams; ++s) {
+        args.insert(args.end(), {"-threads", "1"});
+        if (paced)
+            args.push_back("-re");
+        args.insert(args.end(), {"-framerate", std::to_string(kFps), "-f", "h264", "-i", path});
+    }
+    args.insert(args.end(), {"-filter_threads", "1"});
+    for (int s = 0; s < streams; ++s) {
+        args.insert(args.end(), {"-map", std::to_string(s) + ":v"});
+        if (!paced)
+            args.insert(args.end(), {"-frames:v", "1"});
+        args.insert(args.end(), {"-pix_fmt", "bgra", "-f", "null", "-"});
+    }
+    bench::ChildOptions options;
+    options.stderrPath = QFile::encodeName(log).toStdString();
+    const bench::ChildRun run = bench::runChild(args, options);
+    if (!run.ok())
+        return -1;
+    // "Output stream #k:0 (video): N frames encoded" for every output at the verbose level.
+    QFile text(log);
+    if (!text.open(QIODevice::ReadOnly))
+        return -1;
+    const QString out = QString::fromUtf8(text.readAll());
+    static const QRegularExpression done(
+        QStringLiteral(R"(Output stream #(\d+):0 \(video\): (\d+) frames encoded)"));
+    int complete = 0;
+    for (auto it = done.globalMatch(out); it.hasNext();)
+        complete += it.next().captured(2).toInt() == pictures ? 1 : 0;
+    return complete == streams ? run.cpuSeconds : -1;
+}
+
 } // namespace
 
 int runReceiveBench(int argc, char** argv, int streams, double seconds, int repeats)
@@ -152,24 +198,57 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
     Packets packets;
     for (int s = 0; s < streams; ++s)
         packets.push_back(streamPackets(frames, s));
+    // The same stream as ffmpeg reads it: the encoder's access units one after another.
+    const QString streamFile = dir.filePath(QStringLiteral("stream.h264"));
+    const QString ffmpegLog = dir.filePath(QStringLiteral("ffmpeg.log"));
+    {
+        QFile out(streamFile);
+        bool written = out.open(QIODevice::WriteOnly);
+        for (const QByteArray& f : frames)
+            written = written && out.write(f) == f.size();
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(streamFile));
+            return 1;
+        }
+    }
 
     int routedPictures = 0, alonePictures = 0;
     const bench::Paired runs = bench::repeatPaired(
         repeats, [&] { return routedRun(settings, packets, streams, frameCount, routedPictures) / seconds; },
-        [&] { return aloneRun(settings, packets, streams, frameCount, alonePictures) / seconds; });
+        [&] { return ffmpegRun(streamFile, ffmpegLog, streams, true, frameCount) / seconds; });
+    bool startupFailed = false;
+    const bench::Stats startup = bench::summarize(bench::repeat(
+        repeats, [&] { return ffmpegRun(streamFile, ffmpegLog, streams, false, 1); }, &startupFailed));
+    std::vector<double> ffmpegLessStartup;
+    for (double perSecond : runs.theirs)
+        ffmpegLessStartup.push_back(perSecond - startup.median / seconds);
+    const std::vector<double> aloneRuns = bench::repeat(
+        repeats, [&] { return aloneRun(settings, packets, streams, frameCount, alonePictures) / seconds; });
+
     const bench::Stats routed = bench::summarize(runs.ours);
-    const bench::Stats alone = bench::summarize(runs.theirs);
+    const bench::Stats ffmpeg = bench::summarize(ffmpegLessStartup);
+    const bench::Stats alone = bench::summarize(aloneRuns);
     std::printf("receive: %d streams of %dx%d at %d fps for %.0f s, %d runs each side\n", streams, kWidth,
                 kHeight, kFps, seconds, repeats);
     std::printf("receiving side: %s\n", bench::describe(routed, "cpu-s/s").c_str());
-    std::printf("decoder alone:  %s\n", bench::describe(alone, "cpu-s/s").c_str());
+    std::printf("ffmpeg, less its start-up: %s\n", bench::describe(ffmpeg, "cpu-s/s").c_str());
+    std::printf("  its start-up, apart: %s\n", bench::describe(startup, "cpu-s").c_str());
+    std::printf("  ffmpeg -threads 1 -re -framerate %d -f h264 -i STREAM (x%d) -filter_threads 1 "
+                "-map K:v -pix_fmt bgra -f null - (x%d)\n",
+                kFps, streams, streams);
+    std::printf("apart: the stream decoder alone, one loop on one thread: %s; the receiving side "
+                "against it %.3f\n",
+                bench::describe(alone, "cpu-s/s").c_str(),
+                alone.median > 0 ? routed.median / alone.median : 0);
     bench::Verdict verdict;
     const int expected = repeats * streams * frameCount;
     verdict.check(routedPictures == expected, "receiving side pictures " + std::to_string(routedPictures) +
                                                   " of " + std::to_string(expected));
     verdict.check(alonePictures == expected, "decoder alone pictures " + std::to_string(alonePictures) +
                                                  " of " + std::to_string(expected));
-    verdict.line("video_receive", bench::figure(alone.median, "cpu-s/s"),
-                 alone.median > 0 ? routed.median / alone.median : 0, bench::Goal::atMost(kGoal));
+    verdict.check(!runs.failed && !startupFailed,
+                  "every ffmpeg run decoded every picture of every stream and exited 0");
+    verdict.line("video_receive", bench::figure(ffmpeg.median, "cpu-s/s(ffmpeg)"),
+                 ffmpeg.median > 0 ? routed.median / ffmpeg.median : 0, bench::Goal::atMost(kGoal));
     return verdict.exitCode();
 }
