@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTimer>
 #include <exception>
+#include <utility>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -177,7 +178,12 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
                             m_termId, m_camID.load(), m_devId, sn);
         return;
     }
-    QByteArray picture(getPicSize(AV_PIX_FMT_BGRA, width, height), Qt::Uninitialized);
+    const int pictureBytes = getPicSize(AV_PIX_FMT_BGRA, width, height);
+    // Nobody else holds the spare any more (isDetached), so writing it changes no picture
+    // that is shown or queued.
+    QByteArray picture = m_spare.size() == pictureBytes && m_spare.isDetached()
+                             ? std::exchange(m_spare, QByteArray())
+                             : QByteArray(pictureBytes, Qt::Uninitialized);
     if (picture.isEmpty() ||
         !getDecodeDat(m_handle, AV_PIX_FMT_BGRA, reinterpret_cast<uint8_t*>(picture.data()))) {
         // An unconverted buffer is no picture: showing it would show stale or random bytes.
@@ -190,6 +196,7 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
         m_frame.format = AV_PIX_FMT_BGRA;
         m_frame.definition = m_definition;
         m_frame.data = picture;
+        m_spare = picture;
         m_frame.width = width;
         m_frame.height = height;
         m_frame.timeMs = QDateTime::currentMSecsSinceEpoch();

@@ -80,6 +80,9 @@ class KVideoDecoderH264 : public QObject {
 
     std::mutex m_mutex; // guards the frame slot and the last receive time
     VideoFrameData m_frame;
+    // The picture handed out last, kept by the decoding thread: once its taker lets it
+    // go, the next picture of the same size is converted into it instead of a new one.
+    QByteArray m_spare;
     qint64 m_lastReceiveMs;
 
     KSpeedStatic m_stat;

@@ -146,6 +146,34 @@ TEST_F(DecoderTest, PicturesLargerThanFullHdAreRefused)
     EXPECT_EQ(decoded.count(), 1);
 }
 
+// A picture handed out keeps its bytes for as long as its taker holds it, even when the
+// decoder goes on; the memory of one the taker let go carries the next picture.
+TEST_F(DecoderTest, APictureStillHeldIsNeverWrittenOver)
+{
+    KVideoDecoderH264 dec(5, 1, &settings);
+    ASSERT_TRUE(dec.openCodec());
+    VideoFrameData first, second, third;
+    dec.slot_recvData(pkt(0, 0));
+    ASSERT_TRUE(dec.takeDecodedFrame(first));
+    const QByteArray firstBytes(first.data.constData(), first.data.size()); // a deep copy
+    // Held: the next pictures go elsewhere and leave the first one's bytes alone.
+    dec.slot_recvData(pkt(1, 1));
+    dec.slot_recvData(pkt(2, 2)); // the second picture is never taken
+    dec.slot_recvData(pkt(3, 3));
+    ASSERT_TRUE(dec.takeDecodedFrame(second));
+    EXPECT_NE(second.data.constData(), first.data.constData());
+    EXPECT_EQ(first.data, firstBytes);
+    EXPECT_NE(second.data, firstBytes);
+    // Let go: the next picture of the same size is converted into the same memory.
+    const char* secondAt = second.data.constData();
+    second = VideoFrameData();
+    dec.slot_recvData(pkt(4, 4));
+    ASSERT_TRUE(dec.takeDecodedFrame(third));
+    EXPECT_EQ(third.data.constData(), secondAt);
+    EXPECT_EQ(third.data.size(), 160 * 96 * 4);
+    EXPECT_EQ(first.data, firstBytes);
+}
+
 TEST_F(DecoderTest, ReceiveStatisticCountsEveryPacket)
 {
     {
