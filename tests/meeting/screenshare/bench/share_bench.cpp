@@ -120,6 +120,28 @@ double ffmpegCpuSeconds(const QStringList& args)
     return run.ok() ? run.cpuSeconds : -1;
 }
 
+// ffmpeg's start-up: the same command for one picture's time (-t 0.125 at 8 fps in place of
+// the run's length), run `repeats` times apart; the median, which each timed ffmpeg run is
+// counted less, as ours is counted in a process already running. `args` holds "-t" and
+// the run's length.
+bench::Stats ffmpegStartup(QStringList args, int repeats, bool* failed)
+{
+    const qsizetype t = args.indexOf("-t");
+    if (t >= 0 && t + 1 < args.size())
+        args[t + 1] = "0.125";
+    return bench::summarize(bench::repeat(
+        repeats, [&] { return ffmpegCpuSeconds(args); }, failed));
+}
+
+// The timed runs less the start-up's median.
+std::vector<double> lessStartup(const std::vector<double>& runs, const bench::Stats& startup)
+{
+    std::vector<double> out;
+    for (double r : runs)
+        out.push_back(r - startup.median);
+    return out;
+}
+
 // The region of the screen as the X server holds it, as 32-bit pixels.
 QImage screenRegion(int width, int height)
 {
@@ -238,6 +260,31 @@ int shareBench(int seconds, int repeats)
         b->slot_notifyStopScreenShare(1);
     };
     std::vector<double> framesPerRun;
+    // x264 on one thread, as the share's encoder runs.
+    const QStringList ffmpegArgs{"-hide_banner",
+                                 "-loglevel",
+                                 "error",
+                                 "-f",
+                                 "x11grab",
+                                 "-framerate",
+                                 "8",
+                                 "-video_size",
+                                 QString("%1x%2").arg(kWidth).arg(kHeight),
+                                 "-i",
+                                 display + "+0,0",
+                                 "-t",
+                                 QString::number(seconds),
+                                 "-c:v",
+                                 "libx264",
+                                 "-preset",
+                                 "superfast",
+                                 "-tune",
+                                 "zerolatency",
+                                 "-threads",
+                                 "1",
+                                 "-f",
+                                 "null",
+                                 "-"};
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
         [&] {
@@ -256,30 +303,9 @@ int shareBench(int seconds, int repeats)
             framesPerRun.push_back(double(frames - framesBefore));
             return used;
         },
-        [&] {
-            return ffmpegCpuSeconds({"-hide_banner",
-                                     "-loglevel",
-                                     "error",
-                                     "-f",
-                                     "x11grab",
-                                     "-framerate",
-                                     "8",
-                                     "-video_size",
-                                     QString("%1x%2").arg(kWidth).arg(kHeight),
-                                     "-i",
-                                     display + "+0,0",
-                                     "-t",
-                                     QString::number(seconds),
-                                     "-c:v",
-                                     "libx264",
-                                     "-preset",
-                                     "superfast",
-                                     "-tune",
-                                     "zerolatency",
-                                     "-f",
-                                     "null",
-                                     "-"});
-        });
+        [&] { return ffmpegCpuSeconds(ffmpegArgs); });
+    bool startupFailed = false;
+    const bench::Stats startup = ffmpegStartup(ffmpegArgs, repeats, &startupFailed);
 
     // B's picture against the screen: once the text stands still, B must show what is there.
     start();
@@ -298,7 +324,8 @@ int shareBench(int seconds, int repeats)
         20000, 50);
     stop();
 
-    const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs),
+    const bench::Stats ours = bench::summarize(cpu.ours),
+                       theirs = bench::summarize(lessStartup(cpu.theirs, startup)),
                        fps = bench::summarize(framesPerRun);
     double decodeMean = 0;
     for (double d : decodeMs)
@@ -306,7 +333,7 @@ int shareBench(int seconds, int repeats)
     decodeMean = decodeMs.empty() ? 0 : decodeMean / double(decodeMs.size());
     const double perSecond = 1.0 / seconds, ffmpegFrames = 8.0 * seconds;
     printf("share: %d runs of %d s each side, start and end included: CPU of A's capture thread (grab and "
-           "encode) against the whole ffmpeg process\n",
+           "encode) against the whole ffmpeg process less its start-up\n",
            repeats, seconds);
     printf("share: frames at B per run %s (%.1f fps)\n", bench::describe(fps, "").c_str(),
            fps.median / seconds);
@@ -315,9 +342,11 @@ int shareBench(int seconds, int repeats)
     printf("share: capture thread CPU %s of a core, %.2f ms per frame; B's decode %.2f ms per frame\n",
            bench::describe(ours, "%", 100 * perSecond).c_str(),
            fps.median > 0 ? 1000 * ours.median / fps.median : 0.0, decodeMean);
-    printf("baseline: ffmpeg x11grab -> libx264 superfast zerolatency 8 fps CPU %s of a core, %.2f ms per "
-           "frame\n",
+    printf("baseline: ffmpeg x11grab -> libx264 superfast zerolatency 8 fps, one thread, less its start-up: "
+           "CPU %s of a core, %.2f ms per frame\n",
            bench::describe(theirs, "%", 100 * perSecond).c_str(), 1000 * theirs.median / ffmpegFrames);
+    printf("baseline: ffmpeg's start-up (the same command for one picture's time), apart: %s\n",
+           bench::describe(startup, "cpu-s").c_str());
     const double ratio = theirs.median > 0 ? ours.median / theirs.median : -1.0;
     printf("ratio: share CPU / baseline CPU = %.2f (goal <= 1.0)\n", ratio);
     printf(
@@ -325,7 +354,7 @@ int shareBench(int seconds, int repeats)
         seen.width(), seen.height(), source.width(), source.height(), lastPsnr);
 
     bench::Verdict verdict;
-    verdict.check(!cpu.failed, "ffmpeg ran every time");
+    verdict.check(!cpu.failed && !startupFailed, "ffmpeg ran every time");
     verdict.check(fps.min > 0, "frames reach B in every run");
     verdict.check(paused, "the scrolling text stopped");
     verdict.check(lastPsnr >= kMinPsnr, "B's picture within 25 dB of the screen");
@@ -363,6 +392,46 @@ int recordBench(int seconds, int repeats)
     ScrollingText text;
     int ourRun = 0, theirRun = 0;
     std::vector<std::string> ourProbes, theirProbes;
+    // ffmpeg recording the same screen with silent audio into an MP4 file.
+    const auto recordArgs = [&](const QString& file) {
+        return QStringList{"-hide_banner",
+                           "-loglevel",
+                           "error",
+                           "-y",
+                           "-f",
+                           "x11grab",
+                           "-draw_mouse",
+                           "1",
+                           "-framerate",
+                           "8",
+                           "-i",
+                           display,
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "anullsrc=r=16000:cl=mono",
+                           "-t",
+                           QString::number(seconds),
+                           "-map",
+                           "0:v",
+                           "-map",
+                           "1:a",
+                           "-c:v",
+                           "libx264",
+                           "-preset",
+                           "superfast",
+                           "-tune",
+                           "zerolatency",
+                           "-s",
+                           "1280x720",
+                           "-pix_fmt",
+                           "yuv420p",
+                           "-c:a",
+                           "aac",
+                           "-b:a",
+                           "32k",
+                           file};
+    };
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
         [&]() -> double {
@@ -404,58 +473,29 @@ int recordBench(int seconds, int repeats)
         },
         [&]() -> double {
             const QString file = dir.path() + QString("/base%1.mp4").arg(theirRun++);
-            const double used = ffmpegCpuSeconds({"-hide_banner",
-                                                  "-loglevel",
-                                                  "error",
-                                                  "-y",
-                                                  "-f",
-                                                  "x11grab",
-                                                  "-draw_mouse",
-                                                  "1",
-                                                  "-framerate",
-                                                  "8",
-                                                  "-i",
-                                                  display,
-                                                  "-f",
-                                                  "lavfi",
-                                                  "-i",
-                                                  "anullsrc=r=16000:cl=mono",
-                                                  "-t",
-                                                  QString::number(seconds),
-                                                  "-map",
-                                                  "0:v",
-                                                  "-map",
-                                                  "1:a",
-                                                  "-c:v",
-                                                  "libx264",
-                                                  "-preset",
-                                                  "superfast",
-                                                  "-tune",
-                                                  "zerolatency",
-                                                  "-s",
-                                                  "1280x720",
-                                                  "-pix_fmt",
-                                                  "yuv420p",
-                                                  "-c:a",
-                                                  "aac",
-                                                  "-b:a",
-                                                  "32k",
-                                                  file});
+            const double used = ffmpegCpuSeconds(recordArgs(file));
             theirProbes.push_back(probeVideo(file, dir.path()));
             return used;
         });
-    const bench::Stats ours = bench::summarize(cpu.ours), theirs = bench::summarize(cpu.theirs);
+    bool startupFailed = false;
+    const bench::Stats startup =
+        ffmpegStartup(recordArgs(dir.path() + "/startup.mp4"), repeats, &startupFailed);
+    const bench::Stats ours = bench::summarize(cpu.ours),
+                       theirs = bench::summarize(lessStartup(cpu.theirs, startup));
     const double perSecond = 1.0 / seconds, frames = 8.0 * seconds;
     printf("record: %d runs of %d s each side (8 fps, 1280x720)\n", repeats, seconds);
     printf("record: recorder CPU (the process less the text's thread) %s of a core, %.2f ms per frame\n",
            bench::describe(ours, "%", 100 * perSecond).c_str(), 1000 * ours.median / frames);
-    printf("baseline: ffmpeg x11grab -> libx264 + aac MP4 CPU %s of a core, %.2f ms per frame\n",
+    printf("baseline: ffmpeg x11grab -> libx264 + aac MP4, less its start-up: CPU %s of a core, %.2f ms per "
+           "frame\n",
            bench::describe(theirs, "%", 100 * perSecond).c_str(), 1000 * theirs.median / frames);
+    printf("baseline: ffmpeg's start-up (the same command for one picture's time), apart: %s\n",
+           bench::describe(startup, "cpu-s").c_str());
     const double ratio = theirs.median > 0 ? ours.median / theirs.median : -1.0;
     printf("ratio: recorder CPU / baseline CPU = %.2f (goal <= 1.0)\n", ratio);
 
     bench::Verdict verdict;
-    verdict.check(!cpu.failed, "the recorder and ffmpeg ran every time");
+    verdict.check(!cpu.failed && !startupFailed, "the recorder and ffmpeg ran every time");
     // A recording holds H.264 at about the frame rate asked (half of it on a starved machine).
     auto playable = [&](const std::string& probe) {
         const size_t comma = probe.find(',');
