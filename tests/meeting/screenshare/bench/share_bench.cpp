@@ -109,6 +109,10 @@ class ScrollingText {
     std::thread m_thread;
 };
 
+// The encoder of both ffmpeg runs, as the share's and the recorder's: libx264, superfast,
+// zerolatency.
+const QStringList kX264{"-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency"};
+
 // CPU seconds of an ffmpeg run (user and system of the child, through wait4); -1 when it
 // failed.
 double ffmpegCpuSeconds(const QStringList& args)
@@ -261,30 +265,20 @@ int shareBench(int seconds, int repeats)
     };
     std::vector<double> framesPerRun;
     // x264 on one thread, as the share's encoder runs.
-    const QStringList ffmpegArgs{"-hide_banner",
-                                 "-loglevel",
-                                 "error",
-                                 "-f",
-                                 "x11grab",
-                                 "-framerate",
-                                 "8",
-                                 "-video_size",
-                                 QString("%1x%2").arg(kWidth).arg(kHeight),
-                                 "-i",
-                                 display + "+0,0",
-                                 "-t",
-                                 QString::number(seconds),
-                                 "-c:v",
-                                 "libx264",
-                                 "-preset",
-                                 "superfast",
-                                 "-tune",
-                                 "zerolatency",
-                                 "-threads",
-                                 "1",
-                                 "-f",
-                                 "null",
-                                 "-"};
+    const QStringList ffmpegArgs = QStringList{"-hide_banner",
+                                               "-loglevel",
+                                               "error",
+                                               "-f",
+                                               "x11grab",
+                                               "-framerate",
+                                               "8",
+                                               "-video_size",
+                                               QString("%1x%2").arg(kWidth).arg(kHeight),
+                                               "-i",
+                                               display + "+0,0",
+                                               "-t",
+                                               QString::number(seconds)} +
+                                   kX264 + QStringList{"-threads", "1", "-f", "null", "-"};
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
         [&] {
@@ -394,43 +388,22 @@ int recordBench(int seconds, int repeats)
     std::vector<std::string> ourProbes, theirProbes;
     // ffmpeg recording the same screen with silent audio into an MP4 file.
     const auto recordArgs = [&](const QString& file) {
-        return QStringList{"-hide_banner",
-                           "-loglevel",
-                           "error",
-                           "-y",
-                           "-f",
-                           "x11grab",
-                           "-draw_mouse",
-                           "1",
-                           "-framerate",
-                           "8",
-                           "-i",
-                           display,
-                           "-f",
-                           "lavfi",
-                           "-i",
-                           "anullsrc=r=16000:cl=mono",
-                           "-t",
-                           QString::number(seconds),
-                           "-map",
-                           "0:v",
-                           "-map",
-                           "1:a",
-                           "-c:v",
-                           "libx264",
-                           "-preset",
-                           "superfast",
-                           "-tune",
-                           "zerolatency",
-                           "-s",
-                           "1280x720",
-                           "-pix_fmt",
-                           "yuv420p",
-                           "-c:a",
-                           "aac",
-                           "-b:a",
-                           "32k",
-                           file};
+        return QStringList{"-hide_banner", "-loglevel",
+                           "error",        "-y",
+                           "-f",           "x11grab",
+                           "-draw_mouse",  "1",
+                           "-framerate",   "8",
+                           "-i",           display,
+                           "-f",           "lavfi",
+                           "-i",           "anullsrc=r=16000:cl=mono",
+                           "-t",           QString::number(seconds),
+                           "-map",         "0:v",
+                           "-map",         "1:a",
+                           "-s",           "1280x720",
+                           "-pix_fmt",     "yuv420p",
+                           "-c:a",         "aac",
+                           "-b:a",         "32k"} +
+               kX264 + QStringList{file};
     };
     const bench::Paired cpu = bench::repeatPaired(
         repeats,
