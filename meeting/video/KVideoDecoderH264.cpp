@@ -196,11 +196,11 @@ void KVideoDecoderH264::decodePicture(const QByteArray& vdata, uint16_t sn)
         m_frame.format = AV_PIX_FMT_BGRA;
         m_frame.definition = m_definition;
         m_frame.data = picture;
-        m_spare = picture;
         m_frame.width = width;
         m_frame.height = height;
         m_frame.timeMs = QDateTime::currentMSecsSinceEpoch();
     }
+    m_spare = std::move(picture);
     emit s_decoded(m_termId, static_cast<qint8>(m_camID.load()));
     if (++m_decodedCount % 200 == 0)
         zlog::Video.info("decoded %d frames, termID:%d, camid:%d-%d, sn:%d", m_decodedCount, m_termId,

@@ -207,6 +207,13 @@ std::string describe(const Stats& stats, const char* unit, double scale)
     return buf;
 }
 
+std::vector<double> lessEach(std::vector<double> samples, double amount)
+{
+    for (double& s : samples)
+        s -= amount;
+    return samples;
+}
+
 std::vector<double> repeat(int repeats, const std::function<double()>& sample, bool* failed)
 {
     std::vector<double> values;

@@ -67,6 +67,8 @@ struct Stats {
     double spread() const { return median != 0 ? (max - min) / median : 0; }
 };
 Stats summarize(std::vector<double> samples);
+// Each sample less `amount`: an outside tool's runs less its start-up measured apart.
+std::vector<double> lessEach(std::vector<double> samples, double amount);
 // "12.3 ms (5 runs, 11.9-13.0, spread 9%)" with the values scaled by scale.
 std::string describe(const Stats& stats, const char* unit, double scale = 1);
 

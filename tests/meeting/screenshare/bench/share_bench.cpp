@@ -137,15 +137,6 @@ bench::Stats ffmpegStartup(QStringList args, int repeats, bool* failed)
         repeats, [&] { return ffmpegCpuSeconds(args); }, failed));
 }
 
-// The timed runs less the start-up's median.
-std::vector<double> lessStartup(const std::vector<double>& runs, const bench::Stats& startup)
-{
-    std::vector<double> out;
-    for (double r : runs)
-        out.push_back(r - startup.median);
-    return out;
-}
-
 // The region of the screen as the X server holds it, as 32-bit pixels.
 QImage screenRegion(int width, int height)
 {
@@ -319,7 +310,7 @@ int shareBench(int seconds, int repeats)
     stop();
 
     const bench::Stats ours = bench::summarize(cpu.ours),
-                       theirs = bench::summarize(lessStartup(cpu.theirs, startup)),
+                       theirs = bench::summarize(bench::lessEach(cpu.theirs, startup.median)),
                        fps = bench::summarize(framesPerRun);
     double decodeMean = 0;
     for (double d : decodeMs)
@@ -454,7 +445,7 @@ int recordBench(int seconds, int repeats)
     const bench::Stats startup =
         ffmpegStartup(recordArgs(dir.path() + "/startup.mp4"), repeats, &startupFailed);
     const bench::Stats ours = bench::summarize(cpu.ours),
-                       theirs = bench::summarize(lessStartup(cpu.theirs, startup));
+                       theirs = bench::summarize(bench::lessEach(cpu.theirs, startup.median));
     const double perSecond = 1.0 / seconds, frames = 8.0 * seconds;
     printf("record: %d runs of %d s each side (8 fps, 1280x720)\n", repeats, seconds);
     printf("record: recorder CPU (the process less the text's thread) %s of a core, %.2f ms per frame\n",

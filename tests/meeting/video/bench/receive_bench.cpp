@@ -219,14 +219,11 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
     bool startupFailed = false;
     const bench::Stats startup = bench::summarize(bench::repeat(
         repeats, [&] { return ffmpegRun(streamFile, ffmpegLog, streams, false, 1); }, &startupFailed));
-    std::vector<double> ffmpegLessStartup;
-    for (double perSecond : runs.theirs)
-        ffmpegLessStartup.push_back(perSecond - startup.median / seconds);
     const std::vector<double> aloneRuns = bench::repeat(
         repeats, [&] { return aloneRun(settings, packets, streams, frameCount, alonePictures) / seconds; });
 
     const bench::Stats routed = bench::summarize(runs.ours);
-    const bench::Stats ffmpeg = bench::summarize(ffmpegLessStartup);
+    const bench::Stats ffmpeg = bench::summarize(bench::lessEach(runs.theirs, startup.median / seconds));
     const bench::Stats alone = bench::summarize(aloneRuns);
     std::printf("receive: %d streams of %dx%d at %d fps for %.0f s, %d runs each side\n", streams, kWidth,
                 kHeight, kFps, seconds, repeats);
