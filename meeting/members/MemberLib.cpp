@@ -211,11 +211,18 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
         info->member = member;
         m_members.insert(member.termID, info);
     }
+    // Those of a member the answer lacks wait for its entry, which comes as a call-back.
+    m_toldBeforeEntry.clear();
     const bool sameLogin = m_earlyPropertiesCategory == sessionCategory();
-    for (auto early = m_earlyProperties.cbegin(); sameLogin && early != m_earlyProperties.cend(); ++early)
-        if (MemberInfo* m = m_members.value(early.key()))
-            for (const auto& property : early.value())
+    for (auto early = m_earlyProperties.cbegin(); sameLogin && early != m_earlyProperties.cend(); ++early) {
+        MemberInfo* m = m_members.value(early.key());
+        for (const auto& property : early.value()) {
+            if (m)
                 m->member.properties[property.first] = property.second;
+            else
+                m_toldBeforeEntry[early.key()].properties[property.first] = property.second;
+        }
+    }
     m_earlyProperties.clear();
 
     m_self = getMemberInfo(response.termID);
@@ -516,6 +523,8 @@ void MemberLib::setVideoStatus(short operID, short termID, Conference::VSTATUS s
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.error("setVideoStatus TermId %d not find.", termID);
+        if (loggedIn())
+            m_toldBeforeEntry[termID].videoStatus = status;
         return;
     }
     const Conference::VSTATUS old = m->member.videoStatus;
@@ -585,6 +594,8 @@ void MemberLib::setCameraProperty(short termID, const std::string& key, const st
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.warning("%s TermId %d not find.", setter, termID);
+        if (loggedIn())
+            m_toldBeforeEntry[termID].properties[key] = text;
         return;
     }
     m->member.properties[key] = text;

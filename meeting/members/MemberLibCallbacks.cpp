@@ -91,6 +91,11 @@ void MemberLib::enteredSyncSlot(Conference::Member member)
         record = new MemberInfo;
     }
     record->member = member;
+    const ToldBeforeEntry told = m_toldBeforeEntry.take(id);
+    for (const auto& [key, text] : told.properties)
+        record->member.properties[key] = text;
+    if (told.videoStatus)
+        record->member.videoStatus = *told.videoStatus;
     m_members.insert(id, record);
     record->visible = computeVisible(record);
     fixMemberName(record);
@@ -109,6 +114,7 @@ void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCat
         return;
     }
     MemberInfo* record = m_members.value(id);
+    m_toldBeforeEntry.remove(id);
     if (!record) {
         zlog::Member.warning("Did not find the left member %d.", id);
         return;

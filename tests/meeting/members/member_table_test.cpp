@@ -500,4 +500,51 @@ TEST_F(MemberTableDuringLogin, CameraChangesToldBeforeTheLoginsAnswerAreKept)
     EXPECT_EQ(lib.getCameraCount(9), 0);
 }
 
+// A member's entry and a camera change of it come on different call-backs, and the change
+// may come first: during this client's login (the answer lacks the member) or later. The
+// record the entry brings takes the change over.
+TEST_F(MemberTableDuringLogin, CameraChangesToldBeforeAMembersEntryAreKeptForIt)
+{
+    const Conference::Member me = member(1, "me");
+    // During the login: the change, then the entry, both before the answer.
+    lib.setCameraCount(3, 2);
+    lib.setMultiCamera(true, 2);
+    entered(member(2, "Cam"));
+    answer({me});
+    EXPECT_EQ(lib.usableCameraCount(2), 3);
+
+    // Logged in: the changes of a member not in the table yet.
+    lib.setCameraCount(2, 4);
+    lib.setMultiCamera(true, 4);
+    lib.setVideoStatus(4, 4, Conference::VS_OPENED);
+    EXPECT_EQ(lib.getCameraCount(4), 0);
+    short countWhenEntered = -1;
+    QObject::connect(&lib, &CMemberMgr::s_entered, &lib, [&](short id, bool) {
+        if (id == 4)
+            countWhenEntered = lib.usableCameraCount(4);
+    });
+    entered(member(4, "Dee"));
+    EXPECT_EQ(countWhenEntered, 2) << "the windows hear of the entry with the change in place";
+    EXPECT_EQ(lib.getVideoStatus(4), Conference::VS_OPENED);
+    // Taken over once: the member back with a new record has that record's.
+    left(4);
+    entered(member(4, "Dee"));
+    EXPECT_EQ(lib.getCameraCount(4), 0);
+    EXPECT_EQ(lib.getVideoStatus(4), member(4, "Dee").videoStatus);
+
+    // A member that left before its entry came: its change goes with it.
+    lib.setCameraCount(3, 5);
+    left(5);
+    entered(member(5, "Eve"));
+    EXPECT_EQ(lib.getCameraCount(5), 0);
+
+    // A new login's table starts without them.
+    lib.setCameraCount(3, 6);
+    state = CLoginMgr::LoggingIn;
+    category = "session-2";
+    answer({me});
+    entered(member(6, "Fay"));
+    EXPECT_EQ(lib.getCameraCount(6), 0);
+}
+
 } // namespace membertable_test
