@@ -46,7 +46,12 @@ for run in "${runs[@]}"; do
   ids=$(grep -oE "video wall layout 6: .*" "$(meeting_run_log "$work/$run")" | tail -n1 | cut -d' ' -f5-)
   n=$(tr ' ' '\n' <<<"$ids" | grep -v '^0\.1$' | sort -u | grep -c .)
   echo "${nick[$run]}'s wall: $ids"
-  [ "$n" -eq 9 ] || fail "${nick[$run]}'s wall shows $n videos, not 9"
+  if [ "$n" -ne 9 ]; then
+    fail "${nick[$run]}'s wall shows $n videos, not 9"
+    # What the run heard of the others' entries and cameras, for the failure's record.
+    grep -E "Joined the Meeting|opened the camera|otifyCameraNumber|otifyMultiCamera|not find|My termid" \
+      "$(meeting_run_log "$work/$run")" | cut -c12-180 >&2
+  fi
 done
 
 # Nine moving videos: every cell of the 3 x 3 grid changes between two screenshots a
