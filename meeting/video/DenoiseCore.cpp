@@ -214,7 +214,7 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
         }
         return;
     }
-    constexpr int kLines = 4;
+    constexpr int kLines = 8;
     m_line.resize(static_cast<size_t>(w));
     m_rows.resize(static_cast<size_t>(w) * kLines);
     uint16_t* above = m_line.data();
@@ -224,30 +224,20 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
         // The horizontal pass: each line's chain from its left edge. The top line starts
         // from its first pixel filtered with itself, the others from the pixel as it is.
         if (lines == kLines) {
-            const uint8_t* r0 = p + static_cast<size_t>(y0) * w;
-            const uint8_t* r1 = r0 + w;
-            const uint8_t* r2 = r1 + w;
-            const uint8_t* r3 = r2 + w;
-            uint16_t* h0 = left;
-            uint16_t* h1 = h0 + w;
-            uint16_t* h2 = h1 + w;
-            uint16_t* h3 = h2 + w;
-            unsigned a0 = load(r0[0]), a1 = load(r1[0]), a2 = load(r2[0]), a3 = load(r3[0]);
+            const uint8_t* r = p + static_cast<size_t>(y0) * w;
+            unsigned a[kLines];
+            for (int k = 0; k < kLines; ++k) {
+                a[k] = load(r[static_cast<size_t>(k) * w]);
+                left[static_cast<size_t>(k) * w] = static_cast<uint16_t>(a[k]);
+            }
             if (y0 == 0)
-                a0 = lowpass(a0, a0, spatial);
-            h0[0] = static_cast<uint16_t>(a0);
-            h1[0] = static_cast<uint16_t>(a1);
-            h2[0] = static_cast<uint16_t>(a2);
-            h3[0] = static_cast<uint16_t>(a3);
+                left[0] = static_cast<uint16_t>(a[0] = lowpass(a[0], a[0], spatial));
             for (int x = 1; x < w; ++x) {
-                a0 = lowpass(a0, load(r0[x]), spatial);
-                a1 = lowpass(a1, load(r1[x]), spatial);
-                a2 = lowpass(a2, load(r2[x]), spatial);
-                a3 = lowpass(a3, load(r3[x]), spatial);
-                h0[x] = static_cast<uint16_t>(a0);
-                h1[x] = static_cast<uint16_t>(a1);
-                h2[x] = static_cast<uint16_t>(a2);
-                h3[x] = static_cast<uint16_t>(a3);
+#pragma GCC unroll 8
+                for (int k = 0; k < kLines; ++k) {
+                    a[k] = lowpass(a[k], load(r[static_cast<size_t>(k) * w + x]), spatial);
+                    left[static_cast<size_t>(k) * w + x] = static_cast<uint16_t>(a[k]);
+                }
             }
         } else {
             for (int k = 0; k < lines; ++k) {

@@ -1,7 +1,7 @@
 // The "hqdn3d" denoiser's arithmetic run on the capture pipeline's own I420 planes: the
 // same look-up tables, the same order of the spatial (left, then above) and temporal
 // passes, the same 16-bit state kept from picture to picture, so that a picture comes
-// out exactly as libavfilter's filter makes it. The horizontal pass runs four lines at
+// out exactly as libavfilter's filter makes it. The horizontal pass runs eight lines at
 // once, so their chains overlap, and the vertical and temporal passes take sixteen
 // pixels a turn (two sets of eight) where the processor has AVX2.
 #pragma once
