@@ -635,6 +635,8 @@ void MemberLib::setAudioStatus(short operID, short termID, Conference::ASTATUS s
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.warning("setAudioStatus TermId %d not find.", termID);
+        if (loggedIn())
+            m_toldBeforeEntry[termID].audioStatus = status;
         return;
     }
     const Conference::ASTATUS old = m->member.audioStatus;

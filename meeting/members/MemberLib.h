@@ -195,12 +195,14 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     // before's or none; the table the answer builds takes them over.
     QHash<short, std::map<std::string, std::string>> m_earlyProperties;
     std::string m_earlyPropertiesCategory; // the login they were told in
-    // Camera changes and video states told of a member the table does not hold yet: its
-    // entry and the change come on different call-backs, and the change may come first. The member's
+    // Camera changes, video and microphone states told of a member the table does not hold
+    // yet: its entry and the change come on different call-backs, and the change may come
+    // first. The member's
     // record takes them over when it enters; a new login's table starts without them.
     struct ToldBeforeEntry {
         std::map<std::string, std::string> properties;
         std::optional<Conference::VSTATUS> videoStatus;
+        std::optional<Conference::ASTATUS> audioStatus;
     };
     QHash<short, ToldBeforeEntry> m_toldBeforeEntry;
     bool m_roomLocked = false;

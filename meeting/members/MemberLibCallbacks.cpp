@@ -96,6 +96,8 @@ void MemberLib::enteredSyncSlot(Conference::Member member)
         record->member.properties[key] = text;
     if (told.videoStatus)
         record->member.videoStatus = *told.videoStatus;
+    if (told.audioStatus)
+        record->member.audioStatus = *told.audioStatus;
     m_members.insert(id, record);
     record->visible = computeVisible(record);
     fixMemberName(record);

@@ -517,6 +517,7 @@ TEST_F(MemberTableDuringLogin, CameraChangesToldBeforeAMembersEntryAreKeptForIt)
     lib.setCameraCount(2, 4);
     lib.setMultiCamera(true, 4);
     lib.setVideoStatus(4, 4, Conference::VS_OPENED);
+    lib.setAudioStatus(4, 4, Conference::AS_OPENED);
     EXPECT_EQ(lib.getCameraCount(4), 0);
     short countWhenEntered = -1;
     QObject::connect(&lib, &CMemberMgr::s_entered, &lib, [&](short id, bool) {
@@ -526,11 +527,13 @@ TEST_F(MemberTableDuringLogin, CameraChangesToldBeforeAMembersEntryAreKeptForIt)
     entered(member(4, "Dee"));
     EXPECT_EQ(countWhenEntered, 2) << "the windows hear of the entry with the change in place";
     EXPECT_EQ(lib.getVideoStatus(4), Conference::VS_OPENED);
+    EXPECT_EQ(lib.getAudioStatus(4), Conference::AS_OPENED);
     // Taken over once: the member back with a new record has that record's.
     left(4);
     entered(member(4, "Dee"));
     EXPECT_EQ(lib.getCameraCount(4), 0);
     EXPECT_EQ(lib.getVideoStatus(4), member(4, "Dee").videoStatus);
+    EXPECT_EQ(lib.getAudioStatus(4), member(4, "Dee").audioStatus);
 
     // A member that left before its entry came: its change goes with it.
     lib.setCameraCount(3, 5);
