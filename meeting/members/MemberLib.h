@@ -197,8 +197,8 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     std::string m_earlyPropertiesCategory; // the login they were told in
     // Camera changes, video and microphone states told of a member the table does not hold
     // yet: its entry and the change come on different call-backs, and the change may come
-    // first. The member's
-    // record takes them over when it enters; a new login's table starts without them.
+    // first. The member's record takes them over when it enters; one that leaves first
+    // takes them with it, and a new login's table starts without them.
     struct ToldBeforeEntry {
         std::map<std::string, std::string> properties;
         std::optional<Conference::VSTATUS> videoStatus;
