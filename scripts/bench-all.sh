@@ -9,9 +9,15 @@
 #     --runs N   the whole set N times in a row (default 1); the table then gives each
 #                row's median and spread over the runs and how many runs passed, failures
 #                included, with the date and the load average of every run
-# BENCH_CPUS (default 0,1) are the cores; BENCH_TIMEOUT (default 1800) the seconds one run
-# may take. Each run's whole output is kept in build/ci/bench/<run>.log (with --runs,
-# build/ci/bench/run<i>/<run>.log).
+# BENCH_CPUS (default 0,1) are the cores; BENCH_PEER_CPUS the cores of the work that stands
+# for other computers (a far end's viewer or receiver, the media relay), by default the
+# machine's last core outside BENCH_CPUS, none on a machine without one (empty: the
+# benchmarks' own cores); BENCH_TIMEOUT (default 1800) the seconds one run may take.
+# Before each run every core of BENCH_CPUS encodes the same short video alone and the
+# CPU seconds each took are printed with the table: cores of one machine that differ
+# (another guest's work on the same physical core) make a figure depend on which of its
+# threads lands where. Each run's whole output is kept in build/ci/bench/<run>.log (with
+# --runs, build/ci/bench/run<i>/<run>.log).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
@@ -28,6 +34,37 @@ if [ "${1:-}" = --runs ]; then
   fi
 fi
 mkdir -p "$logs"
+
+# The cores of a taskset list ("0,1", "2-3"), one per line.
+cores_of() {
+  local part
+  for part in ${1//,/ }; do
+    if [[ "$part" == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+if [ -z "${BENCH_PEER_CPUS+set}" ]; then
+  BENCH_PEER_CPUS=
+  for c in $(seq $(($(nproc --all) - 1)) -1 0); do
+    if ! cores_of "$cpus" | grep -qx "$c"; then BENCH_PEER_CPUS=$c && break; fi
+  done
+fi
+export BENCH_PEER_CPUS
+
+# CPU seconds of one core encoding two seconds of 720p video (libx264, one thread), per core
+# of BENCH_CPUS: "core 0 1.21 s, core 1 0.86 s".
+probe_cores() {
+  local c t out=()
+  command -v ffmpeg >/dev/null || { echo "no probe (ffmpeg missing)"; return; }
+  for c in $(cores_of "$cpus"); do
+    t=$( { TIMEFORMAT='%U %S'; time taskset -c "$c" ffmpeg -nostdin -v error -f lavfi \
+      -i testsrc2=size=1280x720:rate=25 -t 2 -c:v libx264 -preset fast -threads 1 -f null - ; } 2>&1 |
+      tail -1 | awk '{printf "%.2f", $1 + $2}')
+    out+=("core $c $t s")
+  done
+  local joined
+  joined=$(printf '%s, ' "${out[@]}")
+  echo "${joined%, }"
+}
 
 # The runs of a benchmark: one line each, the arguments after the program's name. A
 # benchmark not listed runs once without arguments.
@@ -62,7 +99,7 @@ failed=0
 for run in $(seq 1 "$runs"); do
   dir=$logs
   [ "$runs" -gt 1 ] && dir=$logs/run$run && mkdir -p "$dir"
-  started="$(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg)"
+  started="$(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $(probe_cores)"
   for b in "${benches[@]}"; do
     while IFS= read -r args; do
       label=$b${args:+ $args}
@@ -99,7 +136,7 @@ done
 
 echo
 if [ "$runs" -eq 1 ]; then
-  echo "Pinned to cores $cpus ($(nproc --all) on the machine), ${runinfo[0]#run 1: }:"
+  echo "Pinned to cores $cpus ($(nproc --all) on the machine; other computers' work on cores ${BENCH_PEER_CPUS:-$cpus}), ${runinfo[0]#run 1: }:"
   echo
   echo "| bench | baseline | ratio | goal | pass |"
   echo "|---|---|---|---|---|"
@@ -110,7 +147,7 @@ if [ "$runs" -eq 1 ]; then
   exit "$failed"
 fi
 
-echo "Pinned to cores $cpus ($(nproc --all) on the machine), $runs runs (load: 1, 5 and 15 minute averages):"
+echo "Pinned to cores $cpus ($(nproc --all) on the machine; other computers' work on cores ${BENCH_PEER_CPUS:-$cpus}), $runs runs (load: 1, 5 and 15 minute averages):"
 printf '%s\n' "${runinfo[@]}" | sed 's/^/- /'
 echo
 echo "| bench | baseline (median) | ratio (median) | spread | goal | runs passed |"

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -94,6 +95,57 @@ double threadsCpuSeconds(const std::vector<int>& threadIds)
 double namedThreadsCpuSeconds(const std::string& namePrefix)
 {
     return threadsCpuSeconds(namedThreadIds(namePrefix));
+}
+
+std::vector<int> peerCpus()
+{
+    std::vector<int> cpus;
+    const char* text = std::getenv("BENCH_PEER_CPUS");
+    if (!text)
+        return cpus;
+    const std::string list = text;
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string part = list.substr(at, end - at);
+        at = end + 1;
+        int first = -1, last = -1;
+        char extra = 0;
+        const int n = std::sscanf(part.c_str(), "%d-%d%c", &first, &last, &extra);
+        if (n == 1)
+            last = first;
+        if ((n != 1 && n != 2) || first < 0 || last < first || last >= CPU_SETSIZE)
+            return {};
+        for (int cpu = first; cpu <= last; ++cpu)
+            cpus.push_back(cpu);
+    }
+    return cpus;
+}
+
+bool moveToPeerCpus(pid_t id, bool wholeProcess)
+{
+    const std::vector<int> cpus = peerCpus();
+    if (cpus.empty())
+        return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus)
+        CPU_SET(cpu, &set);
+    if (!wholeProcess)
+        return sched_setaffinity(id, sizeof set, &set) == 0;
+    bool moved = false;
+    DIR* dir = opendir(("/proc/" + std::to_string(id) + "/task").c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = readdir(dir)) {
+        const int tid = std::atoi(entry->d_name);
+        if (tid > 0)
+            moved = sched_setaffinity(tid, sizeof set, &set) == 0 || moved;
+    }
+    closedir(dir);
+    return moved;
 }
 
 double wallSeconds()

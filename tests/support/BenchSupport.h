@@ -30,6 +30,17 @@ double threadsCpuSeconds(const std::vector<int>& threadIds);
 // Seconds on a steady clock, for wall time beside the CPU figures.
 double wallSeconds();
 
+// The far end of a benchmark's work (a viewer or receiver standing for another member's
+// computer, the media relay for the operator's server) does work the measured computer
+// never does. BENCH_PEER_CPUS names cores apart from the measured ones for it, in
+// taskset's list form ("7", "6,7", "4-7"); unset or empty, it shares the measured cores.
+// The cores it names, or an empty list.
+std::vector<int> peerCpus();
+// Moves a thread (by its id), or with wholeProcess every thread of a process, to those
+// cores; threads it starts later inherit them. False when none are named or the move
+// was refused.
+bool moveToPeerCpus(pid_t id, bool wholeProcess);
+
 // One run of an outside program: its exit and the CPU it and its waited-for children used,
 // taken from wait4, so a tool's cost counts in full and nothing of ours does.
 struct ChildRun {

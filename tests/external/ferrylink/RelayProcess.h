@@ -77,6 +77,7 @@ class RelayProcess {
     }
     bool ok() const { return m_port != 0; }
     unsigned short port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
 
     // One control command; the answer line without its newline.
     std::string command(const std::string& line)

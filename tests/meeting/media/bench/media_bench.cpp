@@ -234,6 +234,13 @@ int main(int argc, char** argv)
     for (int id : bench::namedThreadIds("flk-engine"))
         if (std::find(enginesBefore.begin(), enginesBefore.end(), id) == enginesBefore.end())
             viewerThreads.push_back(id);
+    // The viewer and the relay stand for another member's computer and the operator's
+    // server: on cores of their own when the machine has them, as they would be.
+    bench::moveToPeerCpus(relay.pid(), true);
+    for (int id : bench::namedThreadIds("FilmDecoder"))
+        bench::moveToPeerCpus(id, false);
+    for (int id : viewerThreads)
+        bench::moveToPeerCpus(id, false);
     if (!viewerJoined || viewerThreads.size() != 1 ||
         !zttest::startFacadeTerminal(relay.port(), 3501, "bench") ||
         DLL::FLKGetStreamService()->VideoAllocRaw(filmStream(DLL::FLK_IO_SEND), true) <= 0 ||
@@ -343,6 +350,15 @@ int main(int argc, char** argv)
         "sharer (file decoder, film encoder, transport), without the viewer's decoder and transport: %s\n",
         bench::describe(ours, "cpu-s/s").c_str());
     std::printf("transcode alike: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::string inTurn;
+    for (size_t i = 0; i < runs.ours.size() || i < runs.theirs.size(); ++i) {
+        char pair[64];
+        std::snprintf(pair, sizeof pair, "%s%.4f/%.4f", i ? ", " : "",
+                      i < runs.ours.size() ? runs.ours[i] : 0.0,
+                      i < runs.theirs.size() ? runs.theirs[i] : 0.0);
+        inTurn += pair;
+    }
+    std::printf("runs in turn, sharer/transcode: %s\n", inTurn.c_str());
     std::map<int, int> picturesAtCrf;
     int keys = 0;
     for (const SentChoice& c : choices) {

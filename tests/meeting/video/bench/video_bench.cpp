@@ -71,6 +71,9 @@ std::atomic<bool> g_stop{false};
 
 int runReceiver(int argc, char** argv, unsigned short port, const QString& png)
 {
+    // The receiver stands for another member's computer: on cores of its own when the
+    // machine has them. Its threads, started later, inherit them.
+    bench::moveToPeerCpus(getpid(), true);
     QCoreApplication app(argc, argv);
     std::signal(SIGTERM, [](int) { g_stop = true; });
     QTemporaryDir dir;
@@ -285,6 +288,7 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
         std::fprintf(stderr, "video_bench: the media relay did not start (%s)\n", MEDIA_RELAY_PATH);
         return 1;
     }
+    bench::moveToPeerCpus(relay.pid(), true); // the operator's server, as the receiver
     FLKSetClientReportProxy(MS::ClientReportPrx(), 1);
     ::FLKSetTransProtocol(DLL::FLK_PROTO_UDP);
     MediaAccessAddress access;
