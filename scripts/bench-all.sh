@@ -9,7 +9,9 @@
 #     --runs N   the whole set N times in a row (default 1); the table then gives each
 #                row's median and spread over the runs and how many runs passed, failures
 #                included, with the date and the load average of every run
-# BENCH_CPUS (default 0,1) are the cores; BENCH_PEER_CPUS the cores of the work that stands
+# BENCH_CPUS are the cores: 1,2 on a machine of four cores or more (a guest's first core
+# carries the machine's own work: on the guests of docs/benchmarks.md it encoded video a
+# third slower than each of the others), 0,1 on a smaller one; BENCH_PEER_CPUS the cores of the work that stands
 # for other computers (a far end's viewer or receiver, the media relay), by default the
 # machine's last core outside BENCH_CPUS, none on a machine without one (empty: the
 # benchmarks' own cores); BENCH_TIMEOUT (default 1800) the seconds one run may take.
@@ -22,7 +24,11 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
 logs=build/ci/bench
-cpus=${BENCH_CPUS:-0,1}
+cpus=${BENCH_CPUS:-}
+if [ -z "$cpus" ]; then
+  cpus=0,1
+  [ "$(nproc --all)" -ge 4 ] && cpus=1,2
+fi
 limit=${BENCH_TIMEOUT:-1800}
 runs=1
 if [ "${1:-}" = --runs ]; then

@@ -114,3 +114,21 @@ TEST(BenchSupport, PsnrOfColourBytesIgnoresTheFourthByte)
 }
 
 } // namespace
+
+TEST(BenchSupport, PeerCoresAreReadInTasksetsListFormAndABadListNamesNone)
+{
+    const struct {
+        const char* text;
+        std::vector<int> cores;
+    } cases[] = {
+        {"7", {7}}, {"6,7", {6, 7}}, {"2-4", {2, 3, 4}}, {"0,5-6", {0, 5, 6}}, {"", {}},
+        {"x", {}},  {"3-1", {}},     {"1,", {1}},        {"-2", {}},           {"1-2-3", {}},
+    };
+    for (const auto& c : cases) {
+        setenv("BENCH_PEER_CPUS", c.text, 1);
+        EXPECT_EQ(bench::peerCpus(), c.cores) << c.text;
+    }
+    unsetenv("BENCH_PEER_CPUS");
+    EXPECT_TRUE(bench::peerCpus().empty());
+    EXPECT_FALSE(bench::moveToPeerCpus(getpid(), true)); // none named: nothing moves
+}
