@@ -10,16 +10,16 @@
 #                row's median and spread over the runs and how many runs passed, failures
 #                included, with the date and the load average of every run
 # BENCH_CPUS are the cores: 1,2 on a machine of four cores or more (a guest's first core
-# carries the machine's own work: on the guests of docs/benchmarks.md it encoded video a
-# third slower than each of the others), 0,1 on a smaller one; BENCH_PEER_CPUS the cores of the work that stands
-# for other computers (a far end's viewer or receiver, the media relay), by default the
-# machine's last core outside BENCH_CPUS, none on a machine without one (empty: the
-# benchmarks' own cores); BENCH_TIMEOUT (default 1800) the seconds one run may take.
-# Before each run every core of BENCH_CPUS encodes the same short video alone and the
-# CPU seconds each took are printed with the table: cores of one machine that differ
-# (another guest's work on the same physical core) make a figure depend on which of its
-# threads lands where. Each run's whole output is kept in build/ci/bench/<run>.log (with
-# --runs, build/ci/bench/run<i>/<run>.log).
+# carries the machine's own work: on the guest of docs/benchmarks.md it encoded video
+# 35-45 % slower than each of the others), 0,1 on a smaller one. BENCH_PEER_CPUS are the
+# cores of the work that stands for other computers (a far end's viewer or receiver, the
+# media relay): by default the machine's last core outside BENCH_CPUS, none on a machine
+# without one (empty: the benchmarks' own cores). BENCH_TIMEOUT (default 1800) is the
+# seconds one run may take. Before each run every core of BENCH_CPUS encodes the same
+# short video alone and the CPU seconds each took are printed with the table: cores of
+# one machine that differ (another guest's work on the same physical core) make a figure
+# depend on which of its threads lands where. Each run's whole output is kept in
+# build/ci/bench/<run>.log (with --runs, build/ci/bench/run<i>/<run>.log).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
