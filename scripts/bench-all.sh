@@ -11,7 +11,7 @@
 #                included, with the date and the load average of every run
 # BENCH_CPUS are the cores: 1,2 on a machine of four cores or more (a guest's first core
 # carries the machine's own work: on the guest of docs/benchmarks.md it encoded video
-# 35-45 % slower than each of the others), 0,1 on a smaller one. BENCH_PEER_CPUS are the
+# 34-47 % slower than each of the others), 0,1 on a smaller one. BENCH_PEER_CPUS are the
 # cores of the work that stands for other computers (a far end's viewer or receiver, the
 # media relay): by default the machine's last core outside BENCH_CPUS, none on a machine
 # without one (empty: the benchmarks' own cores). BENCH_TIMEOUT (default 1800) is the
