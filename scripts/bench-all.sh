@@ -15,10 +15,10 @@
 # cores of the work that stands for other computers (a far end's viewer or receiver, the
 # media relay): by default the machine's last core outside BENCH_CPUS, none on a machine
 # without one (empty: the benchmarks' own cores). BENCH_TIMEOUT (default 1800) is the
-# seconds one run may take. Before each run every core of BENCH_CPUS encodes the same
-# short video alone and the CPU seconds each took are printed with the table: cores of
-# one machine that differ (another guest's work on the same physical core) make a figure
-# depend on which of its threads lands where. Each run's whole output is kept in
+# seconds one run may take. Before and after each run every core of BENCH_CPUS encodes
+# the same short video alone and the CPU seconds each took are printed with the table:
+# cores of one machine that differ (another guest's work on the same physical core) make
+# a figure depend on which of its threads lands where. Each run's whole output is kept in
 # build/ci/bench/<run>.log (with --runs, build/ci/bench/run<i>/<run>.log).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -137,7 +137,7 @@ for run in $(seq 1 "$runs"); do
       fi
     done < <(runs_of "$b")
   done
-  runinfo+=("run $run: started $started; ended $(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg)")
+  runinfo+=("run $run: started $started; ended $(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $(probe_cores)")
 done
 
 echo
