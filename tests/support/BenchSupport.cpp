@@ -41,6 +41,23 @@ std::string readSmallFile(const std::string& path)
     return text;
 }
 
+// The ids of a process's threads ("self" or a pid), rising.
+std::vector<int> threadIdsOf(const std::string& process)
+{
+    std::vector<int> ids;
+    DIR* dir = opendir(("/proc/" + process + "/task").c_str());
+    if (!dir)
+        return ids;
+    while (dirent* e = readdir(dir)) {
+        const int id = std::atoi(e->d_name);
+        if (id > 0)
+            ids.push_back(id);
+    }
+    closedir(dir);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 } // namespace
 
 double processCpuSeconds()
@@ -60,18 +77,11 @@ double threadCpuSeconds()
 std::vector<int> namedThreadIds(const std::string& namePrefix)
 {
     std::vector<int> ids;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return ids;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string comm = readSmallFile(std::string("/proc/self/task/") + e->d_name + "/comm");
+    for (int id : threadIdsOf("self")) {
+        const std::string comm = readSmallFile("/proc/self/task/" + std::to_string(id) + "/comm");
         if (comm.compare(0, namePrefix.size(), namePrefix) == 0)
-            ids.push_back(std::atoi(e->d_name));
+            ids.push_back(id);
     }
-    closedir(dir);
-    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -136,15 +146,8 @@ bool moveToPeerCpus(pid_t id, bool wholeProcess)
     if (!wholeProcess)
         return sched_setaffinity(id, sizeof set, &set) == 0;
     bool moved = false;
-    DIR* dir = opendir(("/proc/" + std::to_string(id) + "/task").c_str());
-    if (!dir)
-        return false;
-    while (dirent* entry = readdir(dir)) {
-        const int tid = std::atoi(entry->d_name);
-        if (tid > 0)
-            moved = sched_setaffinity(tid, sizeof set, &set) == 0 || moved;
-    }
-    closedir(dir);
+    for (int tid : threadIdsOf(std::to_string(id)))
+        moved = sched_setaffinity(tid, sizeof set, &set) == 0 || moved;
     return moved;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sched.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -113,8 +115,6 @@ TEST(BenchSupport, PsnrOfColourBytesIgnoresTheFourthByte)
     EXPECT_NEAR(bench::psnrRgb32(a.data(), stride, b.data(), stride, w, h), 24.05, 0.01);
 }
 
-} // namespace
-
 TEST(BenchSupport, PeerCoresAreReadInTasksetsListFormAndABadListNamesNone)
 {
     const struct {
@@ -131,4 +131,21 @@ TEST(BenchSupport, PeerCoresAreReadInTasksetsListFormAndABadListNamesNone)
     unsetenv("BENCH_PEER_CPUS");
     EXPECT_TRUE(bench::peerCpus().empty());
     EXPECT_FALSE(bench::moveToPeerCpus(getpid(), true)); // none named: nothing moves
+
+    // Named: every thread of the process goes there (here, the first core it may use).
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    setenv("BENCH_PEER_CPUS", std::to_string(first).c_str(), 1);
+    EXPECT_TRUE(bench::moveToPeerCpus(getpid(), true));
+    cpu_set_t now;
+    ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+    EXPECT_EQ(CPU_COUNT(&now), 1);
+    EXPECT_TRUE(CPU_ISSET(first, &now));
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    unsetenv("BENCH_PEER_CPUS");
 }
+
+} // namespace
