@@ -2,13 +2,16 @@
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
 // playback (the viewer's decoder and transport threads taken off), beside a plain
-// transcode of the same file (libavcodec decoding, the same x264 preset, the very pictures
-// of the clip the film encoder sent in the playback before, each at the crf it chose and a
-// key frame where it sent one, read in real time as `ffmpeg -re` does), each --repeats
-// times (at least 5), alternating. Checks that the pictures were sent, received and
-// decoded at the encoder's size, that each transcode encoded as many, and that each side's
-// runs lie within 10 % of each other; exits 1 when a check fails or the goal (at most the
-// transcode's cost) is missed.
+// transcode of the same file streamed as `ffmpeg -re -i clip -c:v libx264 -f rtp
+// rtp://...` streams it (libavcodec decoding, the same x264 preset, the very pictures of
+// the clip the film encoder sent in the playback before, each at the crf it chose and a key
+// frame where it sent one, read in real time, each picture sent by libavformat's RTP muxer
+// over UDP to a receiver that stands for the far end, its thread taken off as the
+// viewer's are), each --repeats times (at least 5), alternating. Checks that the pictures
+// were sent, received and decoded at the encoder's size, that each transcode encoded as
+// many and its receiver heard the end of each, and that each side's runs lie within 10 %
+// of each other; exits 1 when a check fails or the goal (at most the transcode's cost) is
+// missed.
 // Built with everything, run by hand or by scripts/bench-all.sh.
 //   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
@@ -40,7 +43,15 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
@@ -91,12 +102,159 @@ class PictureTracker : public YUVFrameSource {
     std::atomic<int> m_last{-1};
 };
 
-// Decodes the whole clip and encodes the pictures the film encoder sent in its last
-// playback, each at the crf and key choice it was sent with.
+// The far end of the transcode's stream: a thread on the peer cores that takes the RTP
+// packets on one port and the sender's reports on the next, and counts the packets that
+// end a picture (the RTP marker bit).
+class RtpSink {
+  public:
+    RtpSink()
+    {
+        // An even port with its odd neighbour free, as RTP and its reports want.
+        for (int tries = 0; tries < 50 && m_rtp < 0; ++tries) {
+            const int rtp = bound(0);
+            const int port = rtp < 0 ? 0 : portOf(rtp);
+            const int rtcp = port > 0 && port % 2 == 0 ? bound(port + 1) : -1;
+            if (rtcp >= 0) {
+                m_rtp = rtp;
+                m_rtcp = rtcp;
+                m_port = port;
+            } else if (rtp >= 0) {
+                ::close(rtp);
+            }
+        }
+        m_stop = ::eventfd(0, EFD_CLOEXEC);
+        if (m_rtp >= 0 && m_stop >= 0)
+            m_thread = std::thread([this] { run(); });
+        waitUntil([&] { return m_tid.load() != 0 || !m_thread.joinable(); });
+    }
+    ~RtpSink()
+    {
+        if (m_thread.joinable()) {
+            const uint64_t one = 1;
+            (void)!::write(m_stop, &one, sizeof one);
+            m_thread.join();
+        }
+        for (int fd : {m_rtp, m_rtcp, m_stop})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool ok() const { return m_tid.load() != 0; }
+    int port() const { return m_port; }
+    int threadId() const { return m_tid.load(); }
+    int pictureEnds() const { return m_ends.load(); }
+
+  private:
+    static int bound(int port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    static int portOf(int fd)
+    {
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 ? ntohs(a.sin_port) : 0;
+    }
+    void run()
+    {
+        m_tid.store(int(::gettid()));
+        std::vector<uint8_t> packet(65536);
+        for (;;) {
+            pollfd fds[3] = {{m_rtp, POLLIN, 0}, {m_rtcp, POLLIN, 0}, {m_stop, POLLIN, 0}};
+            if (::poll(fds, 3, -1) < 0)
+                continue;
+            if (fds[2].revents)
+                return;
+            if (fds[0].revents) {
+                const ssize_t n = ::recv(m_rtp, packet.data(), packet.size(), 0);
+                if (n >= 12 && (packet[1] & 0x80))
+                    ++m_ends;
+            }
+            if (fds[1].revents)
+                (void)::recv(m_rtcp, packet.data(), packet.size(), 0);
+        }
+    }
+
+    int m_rtp = -1, m_rtcp = -1, m_stop = -1, m_port = 0;
+    std::atomic<int> m_tid{0}, m_ends{0};
+    std::thread m_thread;
+};
+
+// Sends encoded pictures as libavformat's RTP muxer does for `-f rtp rtp://...`.
+class RtpStream {
+  public:
+    RtpStream(int port, int width, int height, int fps) : m_fps(fps)
+    {
+        const std::string url = "rtp://127.0.0.1:" + std::to_string(port);
+        if (avformat_alloc_output_context2(&m_out, nullptr, "rtp", url.c_str()) < 0 || !m_out)
+            return;
+        AVStream* st = avformat_new_stream(m_out, nullptr);
+        if (!st)
+            return;
+        st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        st->codecpar->codec_id = AV_CODEC_ID_H264;
+        st->codecpar->width = width;
+        st->codecpar->height = height;
+        st->time_base = AVRational{1, fps};
+        if (avio_open(&m_out->pb, url.c_str(), AVIO_FLAG_WRITE) < 0)
+            return;
+        m_ok = avformat_write_header(m_out, nullptr) >= 0;
+        m_packet = av_packet_alloc();
+        m_ok = m_ok && m_packet;
+    }
+    ~RtpStream()
+    {
+        if (m_ok)
+            av_write_trailer(m_out);
+        av_packet_free(&m_packet);
+        if (m_out) {
+            avio_closep(&m_out->pb);
+            avformat_free_context(m_out);
+        }
+    }
+    bool ok() const { return m_ok; }
+    // One encoded picture of the clip, Annex B as the encoder gives it.
+    bool send(uint8_t* data, int size, int picture, bool key)
+    {
+        if (!m_ok)
+            return false;
+        AVStream* st = m_out->streams[0];
+        m_packet->data = data;
+        m_packet->size = size;
+        m_packet->pts = m_packet->dts = av_rescale_q(picture, AVRational{1, m_fps}, st->time_base);
+        m_packet->flags = key ? AV_PKT_FLAG_KEY : 0;
+        m_packet->stream_index = 0;
+        const bool sent = av_write_frame(m_out, m_packet) >= 0;
+        m_packet->data = nullptr;
+        m_packet->size = 0;
+        return sent;
+    }
+
+  private:
+    int m_fps;
+    AVFormatContext* m_out = nullptr;
+    AVPacket* m_packet = nullptr;
+    bool m_ok = false;
+};
+
+// Decodes the whole clip, encodes the pictures the film encoder sent in its last playback,
+// each at the crf and key choice it was sent with, and streams them to the sink; the
+// sink's thread is taken off the figure.
 double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
-                             const std::vector<SentChoice>& choices, int* encoded)
+                             const std::vector<SentChoice>& choices, RtpSink& sink, int* encoded, int* heard)
 {
     *encoded = 0;
+    *heard = 0;
+    const int endsBefore = sink.pictureEnds();
+    const double sinkBefore = bench::threadsCpuSeconds({sink.threadId()});
     const double start = bench::processCpuSeconds();
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
@@ -112,6 +270,7 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     void* enc = openEncH264(1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency", "high444");
     std::vector<uint8_t> yuv(size_t(getPicSize(0, 1280, 720)));
     std::vector<uint8_t> out(yuv.size() + 9);
+    auto stream = std::make_unique<RtpStream>(sink.port(), 1280, 720, fps);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     size_t next = 0;
@@ -126,7 +285,9 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
             }
             int type = next == 0 || choice.key ? 1 : 3;
             getDat(f, 0, yuv.data(), 1280, 720);
-            if (encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size())) > 0)
+            const int size =
+                encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
+            if (size > 0 && stream->send(out.data() + 9, size, choice.picture, type == 1))
                 ++*encoded;
         }
     };
@@ -146,12 +307,20 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
         }
         av_packet_unref(pkt);
     }
+    const bool streamed = stream->ok();
+    stream.reset();
     av_frame_free(&frame);
     av_packet_free(&pkt);
     closeEncH264(enc);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
-    return (bench::processCpuSeconds() - start) / seconds;
+    // Read together: the sink's thread is part of the process's figure.
+    const double cpu = bench::processCpuSeconds() - start;
+    const double sinkCpu = bench::threadsCpuSeconds({sink.threadId()}) - sinkBefore;
+    // What is still on its way reaches the sink.
+    waitUntil([&] { return sink.pictureEnds() - endsBefore >= *encoded; }, 2000);
+    *heard = sink.pictureEnds() - endsBefore;
+    return streamed ? (cpu - sinkCpu) / seconds : -1;
 }
 
 DLL::VideoStreamParam filmStream(int ioMode)
@@ -326,12 +495,24 @@ int main(int argc, char** argv)
         choices = choicesOfRun;
         return (bench::processCpuSeconds() - start - viewerCpu) / played;
     };
-    // How many pictures each transcode encoded of the playback's it repeated.
-    std::vector<std::pair<int, int>> transcoded;
+    // The transcode's far end, on the peer cores as the viewer is.
+    RtpSink sink;
+    if (!sink.ok()) {
+        std::fprintf(stderr, "media_bench: the transcode's receiver could not start\n");
+        return 1;
+    }
+    bench::moveToPeerCpus(sink.threadId(), false);
+    // How many pictures each transcode encoded of the playback's it repeated, and how many
+    // of them its receiver heard to their end.
+    struct Transcoded {
+        int encoded, wanted, heard;
+    };
+    std::vector<Transcoded> transcoded;
     const bench::Paired runs = bench::repeatPaired(repeats, share, [&] {
-        int encoded = 0;
-        const double cpu = transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, &encoded);
-        transcoded.emplace_back(encoded, int(choices.size()));
+        int encoded = 0, heard = 0;
+        const double cpu =
+            transcodeCpuPerSecond(clip, spec.fps, spec.seconds, choices, sink, &encoded, &heard);
+        transcoded.push_back({encoded, int(choices.size()), heard});
         return cpu;
     });
     // What is still on its way reaches the viewer.
@@ -349,7 +530,8 @@ int main(int argc, char** argv)
     std::printf(
         "sharer (file decoder, film encoder, transport), without the viewer's decoder and transport: %s\n",
         bench::describe(ours, "cpu-s/s").c_str());
-    std::printf("transcode alike: %s\n", bench::describe(theirs, "cpu-s/s").c_str());
+    std::printf("transcode alike, streamed over RTP, without its receiver: %s\n",
+                bench::describe(theirs, "cpu-s/s").c_str());
     std::string inTurn;
     for (size_t i = 0; i < runs.ours.size() || i < runs.theirs.size(); ++i) {
         char pair[64];
@@ -383,10 +565,14 @@ int main(int argc, char** argv)
     bench::Verdict verdict;
     verdict.check(!runs.failed, "every transcode ran");
     verdict.check(allClosed, "every playback came to its end");
-    for (const auto& [encoded, wanted] : transcoded)
-        verdict.check(encoded == wanted && wanted > 0, "a transcode encoded " + std::to_string(encoded) +
-                                                           " of the " + std::to_string(wanted) +
-                                                           " pictures sent");
+    for (const Transcoded& t : transcoded) {
+        verdict.check(t.encoded == t.wanted && t.wanted > 0, "a transcode encoded " +
+                                                                 std::to_string(t.encoded) + " of the " +
+                                                                 std::to_string(t.wanted) + " pictures sent");
+        verdict.check(t.heard >= t.encoded * 98 / 100, "a transcode's receiver heard " +
+                                                           std::to_string(t.heard) + " of its " +
+                                                           std::to_string(t.encoded) + " pictures");
+    }
     const int expectedPerRun = int(seconds * 16);
     for (size_t i = 0; i < sentPerRun.size(); ++i)
         verdict.check(sentPerRun[i] >= expectedPerRun * 9 / 10,
