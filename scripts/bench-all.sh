@@ -13,8 +13,9 @@
 # carries the machine's own work: on the guest of docs/benchmarks.md it encoded video
 # 34-47 % slower than each of the others), 0,1 on a smaller one. BENCH_PEER_CPUS are the
 # cores of the work that stands for other computers (a far end's viewer or receiver, the
-# media relay): by default the machine's last core outside BENCH_CPUS, none on a machine
-# without one (empty: the benchmarks' own cores). BENCH_TIMEOUT (default 1800) is the
+# media relay, the file servers): by default every core outside BENCH_CPUS but the first
+# (the first too when it is the only one), none on a machine without one (empty: the
+# benchmarks' own cores). BENCH_TIMEOUT (default 1800) is the
 # seconds one run may take. Before and after each run every core of BENCH_CPUS encodes
 # the same short video alone and the CPU seconds each took are printed with the table:
 # cores of one machine that differ (another guest's work on the same physical core) make
@@ -49,10 +50,12 @@ cores_of() {
   done
 }
 if [ -z "${BENCH_PEER_CPUS+set}" ]; then
-  BENCH_PEER_CPUS=
-  for c in $(seq $(($(nproc --all) - 1)) -1 0); do
-    if ! cores_of "$cpus" | grep -qx "$c"; then BENCH_PEER_CPUS=$c && break; fi
+  rest=()
+  for c in $(seq 0 $(($(nproc --all) - 1))); do
+    cores_of "$cpus" | grep -qx "$c" || rest+=("$c")
   done
+  if [ "${#rest[@]}" -gt 1 ] && [ "${rest[0]}" = 0 ]; then rest=("${rest[@]:1}"); fi
+  BENCH_PEER_CPUS=$(IFS=,; echo "${rest[*]}")
 fi
 export BENCH_PEER_CPUS
 

@@ -10,7 +10,9 @@
 // and the file servers; the tools' through wait4) as median and spread over the
 // repeats, and the ratio baseline time / engine time, median of the repeats' ratios.
 // A user waits for the elapsed time, so the goal is on it: >= 0.6 for the upload, >= 0.8
-// for the download. Run it pinned to two cores (taskset -c 0,1). The last lines are
+// for the download. Run it pinned to two cores (taskset -c 0,1); the test servers stand
+// for the operator's computers and move to the cores BENCH_PEER_CPUS names, when it names
+// any (their CPU still counts in the figures, shown apart). The last lines are
 // "bench <name> baseline=... ratio=... goal=... pass=yes|no"; the exit status is 1 when
 // an MD5 differs or a goal is missed.
 #include "tests/meeting/files/FileEngineHarness.h"
@@ -57,15 +59,15 @@ bool runUntilSettled(TransferRecorder& recorder)
     return recorder.finishes > 0;
 }
 
-// The file servers' processes, from the peers' pid list.
-std::vector<int> fileServerPids(const std::string& peersDir)
+// The test servers' processes from the peers' pid list: the file servers only, or all.
+std::vector<int> serverPids(const std::string& peersDir, bool fileServersOnly)
 {
     std::vector<int> pids;
     std::ifstream list(peersDir + "/pids");
     int pid = 0;
     std::string exe;
     while (list >> pid >> exe)
-        if (exe.find("fileserver") != std::string::npos)
+        if (!fileServersOnly || exe.find("fileserver") != std::string::npos)
             pids.push_back(pid);
     return pids;
 }
@@ -90,18 +92,35 @@ double processCpuSeconds(int pid)
 struct Sample {
     double elapsed = 0;
     double cpu = 0;
+    // Of cpu, the file servers' share.
+    double serversCpu = 0;
 };
 
-// CPU of this process and of the file servers between two points.
+// CPU of this process and of the file servers at a point.
+struct CpuReading {
+    double member = 0;
+    double servers = 0;
+};
+
 class CpuMeter {
   public:
     explicit CpuMeter(std::vector<int> servers) : m_servers(std::move(servers)) {}
-    double now() const
+    CpuReading now() const
     {
-        double total = bench::processCpuSeconds();
+        CpuReading r;
+        r.member = bench::processCpuSeconds();
         for (int pid : m_servers)
-            total += processCpuSeconds(pid);
-        return total;
+            r.servers += processCpuSeconds(pid);
+        return r;
+    }
+    // The sample of a leg from its wall seconds and the readings at its ends.
+    static Sample sample(double elapsed, const CpuReading& from, const CpuReading& to)
+    {
+        Sample s;
+        s.elapsed = elapsed;
+        s.serversCpu = to.servers - from.servers;
+        s.cpu = to.member - from.member + s.serversCpu;
+        return s;
     }
 
   private:
@@ -181,7 +200,7 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     const QString dst = dir + "got-" + name;
     QElapsedTimer t;
     t.start();
-    double cpu0 = cpu.now();
+    CpuReading cpu0 = cpu.now();
     TransferRecorder sent;
     sent.onProgress = [&] {
         if (run.uploadFirstPercent == 0)
@@ -190,13 +209,13 @@ EngineRun runEngine(const peers::PeerProcesses& peers, const Ice::CommunicatorPt
     up.engine().sendFile(&sent, TransFileID(7, name, 0, 0), source, 0);
     if (!runUntilSettled(sent))
         return run;
-    run.upload = {static_cast<double>(t.nsecsElapsed()) / 1e9, cpu.now() - cpu0};
+    run.upload = CpuMeter::sample(static_cast<double>(t.nsecsElapsed()) / 1e9, cpu0, cpu.now());
     t.restart();
     cpu0 = cpu.now();
     TransferRecorder got;
     down.engine().getFile(&got, TransFileID(7, name, 0, 1), dst, 0);
     const bool fetched = runUntilSettled(got);
-    run.download = {static_cast<double>(t.nsecsElapsed()) / 1e9, cpu.now() - cpu0};
+    run.download = CpuMeter::sample(static_cast<double>(t.nsecsElapsed()) / 1e9, cpu0, cpu.now());
     run.ok = fetched && md5OfFile(dst) == md5;
     QFile::remove(dst);
     // The stored copy goes, so that the repeats stay within the servers' quota.
@@ -239,7 +258,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the test servers did not start\n");
         return 1;
     }
-    const CpuMeter cpu(fileServerPids(peers.dir()));
+    // The servers stand for the operator's computers: on the cores named for other
+    // computers' work when there are such, so the member's cores carry only its own.
+    bool serversMoved = false;
+    for (int pid : serverPids(peers.dir(), false))
+        serversMoved = bench::moveToPeerCpus(pid, true) || serversMoved;
+    std::printf("test servers on %s\n", serversMoved ? "the cores of BENCH_PEER_CPUS" : "the member's cores");
+    const CpuMeter cpu(serverPids(peers.dir(), true));
     Ice::CommunicatorPtr ice = makeClientCommunicator();
 
     const QString source = dir + "source.bin";
@@ -265,10 +290,11 @@ int main(int argc, char** argv)
             checked = false;
             break;
         }
-        std::printf("repeat %d: cp+md5sum %.2f s; upload %.2f s (cpu %.2f s, first percent stored after %.2f "
-                    "s); download %.2f s (cpu %.2f s)\n",
-                    r + 1, base.elapsed, run.upload.elapsed, run.upload.cpu, run.uploadFirstPercent,
-                    run.download.elapsed, run.download.cpu);
+        std::printf(
+            "repeat %d: cp+md5sum %.2f s; upload %.2f s (cpu %.2f s, %.2f of it the file servers', first "
+            "percent stored after %.2f s); download %.2f s (cpu %.2f s, %.2f of it the file servers')\n",
+            r + 1, base.elapsed, run.upload.elapsed, run.upload.cpu, run.upload.serversCpu,
+            run.uploadFirstPercent, run.download.elapsed, run.download.cpu, run.download.serversCpu);
         std::fflush(stdout);
         baseElapsed.push_back(base.elapsed);
         baseCpu.push_back(base.cpu);
