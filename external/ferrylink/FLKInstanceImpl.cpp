@@ -364,8 +364,9 @@ std::optional<TimePoint> FLKInstance::Impl::nextTickDue(TimePoint now) const
         case LinkState::Up:
             by(after(m_lastKeepalive, keepalivePeriodMs(now)));
             by(after(m_lastHeard, kPathBreakMs + 1));
-            if (m_link && m_link->needsTimer())
-                by(after(now, kTickMs));
+            if (m_link)
+                if (const auto linkDue = m_link->timerDue(now, std::chrono::milliseconds(kTickMs)))
+                    by(*linkDue);
             break;
         }
         for (const auto& lt : m_lanThrough) {

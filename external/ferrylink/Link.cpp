@@ -210,12 +210,22 @@ void Link::flushAcks()
     }
 }
 
-bool Link::needsTimer() const
+std::optional<TimePoint> Link::timerDue(TimePoint now, std::chrono::milliseconds tick) const
 {
-    for (const SendChannel& ch : m_out)
-        if (!ch.pending.empty() || (!m_reliableCarrier && !ch.inflight.empty()))
-            return true;
-    return false;
+    std::optional<TimePoint> due;
+    for (const SendChannel& ch : m_out) {
+        std::optional<TimePoint> t;
+        if (!ch.pending.empty()) {
+            t = now + tick;
+        } else if (!m_reliableCarrier && !ch.inflight.empty()) {
+            // Packets leave in order, so none in flight was last sent before the oldest
+            // was first sent: no packet is due before this.
+            t = std::max(now + tick, ch.inflight.front().firstSent + std::chrono::milliseconds(rtoMs(ch)));
+        }
+        if (t && (!due || *t < *due))
+            due = t;
+    }
+    return due;
 }
 
 size_t Link::queuedBytes(Kind kind) const

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -57,9 +58,12 @@ class Link {
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
 
-    // True while packets wait for their turn or, without a reliable carrier, for an
-    // acknowledgement: the owner's timer must then keep calling onTimer.
-    bool needsTimer() const;
+    // When the owner's timer must next call onTimer, or none: a tick from now while packets
+    // wait for their turn; without a reliable carrier, while packets wait for an
+    // acknowledgement, when the oldest of them would be due again, and a tick from now
+    // once it is (an acknowledgement that comes in time moves the time on, so a link
+    // whose acknowledgements keep pace never wakes its owner for them).
+    std::optional<TimePoint> timerDue(TimePoint now, std::chrono::milliseconds tick) const;
     size_t queuedBytes(wire::Kind kind) const;
     size_t totalQueuedBytes() const;
     unsigned sendDelayMs(wire::Kind kind, TimePoint now) const;

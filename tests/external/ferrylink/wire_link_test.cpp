@@ -111,6 +111,55 @@ TEST_F(LinkPair, AudioIsNeverRetransmittedAndLossIsCounted)
     EXPECT_EQ(b.takeAudioLossPercent(), 0) << "the figure restarts after each reading";
 }
 
+// The owner's timer: due when a packet in flight could be overdue, not while its
+// acknowledgement is on time; a tick away while packets wait for their turn or are overdue.
+TEST_F(LinkPair, TimerIsDueOnlyWhenAPacketCouldBeLateOrWaitsItsTurn)
+{
+    using std::chrono::milliseconds;
+    const milliseconds tick(20);
+    EXPECT_FALSE(a.timerDue(now, tick)) << "nothing queued";
+
+    a.queueFrame(Kind::Film, 2, 1, wire::FrameKey, bytes(3000, 1).data(), 3000, now);
+    a.pump(now);
+    ASSERT_TRUE(a.timerDue(now, tick));
+    EXPECT_EQ(*a.timerDue(now, tick), now + milliseconds(300)) << "no round trip measured yet";
+    now += milliseconds(5);
+    ab.carry(b, asmB, atB, now);
+    ba.carry(a, asmA, atA, now);
+    EXPECT_FALSE(a.timerDue(now, tick)) << "acknowledged in time";
+    ASSERT_EQ(atB.size(), 1u);
+
+    // Lost: due when the packet is, then every tick until its acknowledgement comes.
+    a.queueFrame(Kind::Film, 2, 2, 0, bytes(3000, 2).data(), 3000, now);
+    a.pump(now);
+    const TimePoint sent = now;
+    ab.inFlight.clear();
+    const auto due = a.timerDue(now, tick);
+    ASSERT_TRUE(due);
+    EXPECT_GE(*due, sent + milliseconds(100));
+    now = *due;
+    a.onTimer(now);
+    EXPECT_FALSE(ab.inFlight.empty()) << "resent when due";
+    EXPECT_EQ(*a.timerDue(now, tick), now + tick);
+    ab.carry(b, asmB, atB, now);
+    ba.carry(a, asmA, atA, now);
+    EXPECT_FALSE(a.timerDue(now, tick));
+    EXPECT_EQ(atB.size(), 2u);
+
+    // Paced: what the rate leaves waiting needs the tick.
+    a.setRateLimit(Kind::Film, 1);
+    a.queueFrame(Kind::Film, 2, 3, 0, bytes(100000, 3).data(), 100000, now);
+    a.pump(now);
+    EXPECT_EQ(*a.timerDue(now, tick), now + tick);
+
+    // Over a carrier that never loses, nothing waits for its acknowledgement.
+    Link c([](const uint8_t*, size_t) {}, true);
+    c.queueFrame(Kind::Film, 2, 1, wire::FrameKey, bytes(3000, 4).data(), 3000, now);
+    c.pump(now);
+    EXPECT_GT(c.queuedBytes(Kind::Film), 0u);
+    EXPECT_FALSE(c.timerDue(now, tick));
+}
+
 TEST(Wire, DecodersRefuseShortOrInconsistentPackets)
 {
     wire::DataHeader h;
