@@ -2,30 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
-long minorFaults()
+long minorFaults(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return usage.ru_minflt;
 }
 
-// Faults taken by allocating, filling and freeing a block of `bytes`.
-long faultsOfOneUse(size_t bytes)
+// Faults taken by allocating, filling and freeing a block of `bytes` (the process's, or
+// with RUSAGE_THREAD the calling thread's).
+long faultsOfOneUse(size_t bytes, int who = RUSAGE_SELF)
 {
-    const long before = minorFaults();
+    const long before = minorFaults(who);
     auto* block = static_cast<char*>(std::malloc(bytes));
     std::memset(block, 1, bytes);
     // Read back so that the fill is not optimized away with the free.
     volatile char last = block[bytes - 1];
     (void)last;
     std::free(block);
-    return minorFaults() - before;
+    return minorFaults(who) - before;
 }
 
 // A buffer freed and asked for again, as a transfer's requests or a decoder's pictures
@@ -39,6 +43,49 @@ TEST(AllocatorTest, FreedBlocksAreReusedWithoutFaults)
         SCOPED_TRACE(round);
         EXPECT_LT(faultsOfOneUse(kBytes), 64); // of 1536 pages
     }
+}
+
+// A playback's decoder and encoder threads end and the next playback's start: the memory
+// the ended threads freed serves the new ones whichever ended last, as it does on one
+// thread. (With a heap per thread, the new encoder took the heap of the thread that
+// ended last, and a small one grew again page by page.) Faults of the new thread's use of
+// a block the ended threads had used.
+long faultsAfterThreadsEnded()
+{
+    constexpr size_t kBytes = 6 << 20;
+    // Two threads at once, the one that used little ending last.
+    std::promise<void> smallStarted, bigEnded;
+    std::thread small([&] {
+        void* held = std::malloc(64);
+        smallStarted.set_value();
+        bigEnded.get_future().wait();
+        faultsOfOneUse(64 << 10);
+        std::free(held);
+    });
+    smallStarted.get_future().wait();
+    std::thread big([] { faultsOfOneUse(kBytes); });
+    big.join();
+    bigEnded.set_value();
+    small.join();
+    long faults = -1;
+    std::thread next([&faults] { faults = faultsOfOneUse(kBytes, RUSAGE_THREAD); });
+    next.join();
+    return faults;
+}
+
+TEST(AllocatorTest, MemoryOfEndedThreadsServesNewOnes)
+{
+    // In a process of its own that calls keepFreedMemory() first, as a program does:
+    // threads of other tests have taken heaps of their own already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::keepFreedMemory();
+            const long faults = faultsAfterThreadsEnded();
+            std::fprintf(stderr, "faults: %ld of 1536 pages\n", faults);
+            std::_Exit(faults >= 0 && faults < 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "faults: ");
 }
 
 } // namespace
