@@ -162,28 +162,56 @@ bool hashRange(int fd, qint64 from, qint64 to, Md5Stream& md5, const std::atomic
 enum class KernelCopy { Done, Failed, Unsupported };
 
 // Copies src into out inside the kernel (copy_file_range: no pass through our memory)
-// and hashes each piece of the copy as it lands, read back on a second thread while the
-// next piece is copied: the bytes hashed are the bytes stored. Unsupported when the
-// kernel cannot copy between the two files, before anything was written.
+// and hashes each piece of the copy as it lands: the bytes hashed are the bytes stored.
+// This thread reads each piece back into a ring of small slices, which a second thread
+// hashes while the next piece is copied and read, so that the hash, the longest of the
+// three, does nothing but hash; the first piece is small, so that it starts at once.
+// Unsupported when the kernel cannot copy between the two files, before anything was
+// written.
 KernelCopy kernelCopyInto(QFile& src, QFile& out, QString& md5Hex, const std::atomic<bool>* stop)
 {
-    constexpr qint64 kCopyPieceBytes = 4 * qint64(ComThread::kPieceBytes);
+    constexpr qint64 kFirstPieceBytes = 512 * 1024;
+    constexpr qint64 kCopyPieceBytes = ComThread::kPieceBytes;
+    constexpr size_t kSliceBytes = 256 * 1024;
+    constexpr int kSlices = 16;
     const int inFd = src.handle(), outFd = out.handle();
     const qint64 expected = src.size();
     KernelCopy result = KernelCopy::Done;
     qint64 total = 0;
     {
+        std::unique_ptr<unsigned char[]> ring(new unsigned char[kSlices * kSliceBytes]);
+        long long slice = 0;
         Md5Behind md5;
-        for (;;) {
+        // Reads [from, to) of the copy back into the ring and hands it to the hash.
+        auto hashBack = [&](qint64 from, qint64 to) {
+            while (from < to) {
+                // A slice is read into again only once its hash is done.
+                if (slice >= kSlices)
+                    md5.waitFor(slice - kSlices);
+                unsigned char* into = ring.get() + (slice % kSlices) * kSliceBytes;
+                const ssize_t n =
+                    ::pread(outFd, into, static_cast<size_t>(std::min<qint64>(to - from, kSliceBytes)),
+                            static_cast<off_t>(from));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                md5.add(into, static_cast<size_t>(n));
+                ++slice;
+                from += n;
+            }
+            return true;
+        };
+        for (qint64 piece = kFirstPieceBytes;; piece = kCopyPieceBytes) {
             if (stopped(stop)) {
                 result = KernelCopy::Failed;
                 break;
             }
             qint64 copied = 0;
-            while (copied < kCopyPieceBytes) {
+            while (copied < piece) {
                 loff_t inOff = total + copied, outOff = total + copied;
-                const ssize_t n = ::copy_file_range(inFd, &inOff, outFd, &outOff,
-                                                    static_cast<size_t>(kCopyPieceBytes - copied), 0);
+                const ssize_t n =
+                    ::copy_file_range(inFd, &inOff, outFd, &outOff, static_cast<size_t>(piece - copied), 0);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0) {
@@ -199,11 +227,15 @@ KernelCopy kernelCopyInto(QFile& src, QFile& out, QString& md5Hex, const std::at
             }
             if (result != KernelCopy::Done || copied == 0)
                 break;
-            md5.addFromFile(outFd, total, static_cast<size_t>(copied));
+            if (!hashBack(total, total + copied)) {
+                result = KernelCopy::Failed;
+                break;
+            }
             total += copied;
-            if (copied < kCopyPieceBytes)
+            if (copied < piece)
                 break;
         }
+        // Waits for every slice queued: the ring goes with this block.
         md5Hex = md5.hexDigest();
     }
     if (result == KernelCopy::Done && (total != expected || md5Hex.isEmpty()))
@@ -240,6 +272,30 @@ void ComThread::stop()
 void ComThread::run()
 {
     exec();
+    removeGiven();
+}
+
+void ComThread::removeLater(const QString& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_removeMutex);
+        m_toRemove.append(path);
+    }
+    if (isRunning())
+        QMetaObject::invokeMethod(this, &ComThread::removeGiven, Qt::QueuedConnection);
+    else
+        removeGiven();
+}
+
+void ComThread::removeGiven()
+{
+    QStringList paths;
+    {
+        std::lock_guard<std::mutex> lock(m_removeMutex);
+        paths.swap(m_toRemove);
+    }
+    for (const QString& path : paths)
+        QFile::remove(path);
 }
 
 bool ComThread::isArchiveName(const QString& path)

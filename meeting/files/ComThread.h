@@ -8,11 +8,13 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class Md5Stream;
 
@@ -57,6 +59,10 @@ class ComThread : public QThread {
     void hashAhead(const HashAheadData& data) { emit s_fileHashAhead(data); }
     // Asks the job in progress to give up at its next piece and ends the thread.
     void stop();
+    // Deletes a file on the worker thread after the jobs posted before it, so that the
+    // caller does not wait while the kernel lets go of a large copy's pages; at once on
+    // the caller's thread when the worker has stopped.
+    void removeLater(const QString& path);
 
     // True for the suffixes that are copied without a look ("rar", "zip", "iso", "7z",
     // "cab", any case).
@@ -106,10 +112,14 @@ class ComThread : public QThread {
     void hashFurther(Ahead& ahead, const QString& file, qint64 upTo);
     // The size and MD5 check of a finished download, from its hash ahead when it has one.
     bool checkDownload(const UncmpressData& data);
+    // Deletes the files given to removeLater so far.
+    void removeGiven();
 
     std::atomic<bool> m_stop{false};
     // Worker thread only: the partial files being hashed ahead, by path.
     std::map<QString, Ahead> m_ahead;
+    std::mutex m_removeMutex;
+    QStringList m_toRemove;
 };
 
 Q_DECLARE_METATYPE(ComThread::CmpressData)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 struct Md5Stream::Ctx {
@@ -80,19 +79,7 @@ long long Md5Behind::add(const void* data, size_t size)
     long long number = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(Piece{data, -1, 0, size});
-        number = m_added++;
-    }
-    m_changed.notify_all();
-    return number;
-}
-
-long long Md5Behind::addFromFile(int fd, long long offset, size_t size)
-{
-    long long number = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(Piece{nullptr, fd, offset, size});
+        m_queue.push_back(Piece{data, size});
         number = m_added++;
     }
     m_changed.notify_all();
@@ -108,11 +95,7 @@ void Md5Behind::waitFor(long long piece)
 QString Md5Behind::hexDigest()
 {
     waitFor(m_added - 1);
-    QString digest = m_md5.hexDigest();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // Like the stream, the next digest starts afresh.
-    const bool failed = std::exchange(m_readFailed, false);
-    return failed ? QString() : digest;
+    return m_md5.hexDigest();
 }
 
 void Md5Behind::run()
@@ -127,14 +110,9 @@ void Md5Behind::run()
                 return;
             piece = m_queue.front();
         }
-        bool read = true;
-        if (piece.data)
-            m_md5.add(piece.data, piece.size);
-        else
-            read = m_md5.addFromFile(piece.fd, piece.offset, static_cast<long long>(piece.size));
+        m_md5.add(piece.data, piece.size);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_readFailed = m_readFailed || !read;
             m_queue.pop_front();
             ++m_hashed;
         }

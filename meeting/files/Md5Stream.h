@@ -31,9 +31,8 @@ class Md5Stream {
 };
 
 // An Md5Stream fed on a thread of its own, in the order the pieces are given, so that
-// the caller reads and writes the next piece while the last one is hashed. A piece in
-// memory must stay untouched, and a file's descriptor open, until waitFor(its number)
-// returns.
+// the caller reads and writes the next piece while the last one is hashed. A piece must
+// stay untouched until waitFor(its number) returns.
 class Md5Behind {
   public:
     Md5Behind();
@@ -43,21 +42,16 @@ class Md5Behind {
 
     // Queues a piece; returns its number (0, 1, ...).
     long long add(const void* data, size_t size);
-    // Queues size bytes of an open file from offset, read on the hashing thread.
-    long long addFromFile(int fd, long long offset, size_t size);
     // Waits until the piece of that number (and every one before it) is hashed.
     void waitFor(long long piece);
-    // The digest of every piece added, once all are hashed; empty when a file's piece
-    // could not be read whole.
+    // The digest of every piece added, once all are hashed; the next one starts afresh.
     QString hexDigest();
 
   private:
     void run();
 
     struct Piece {
-        const void* data = nullptr; // null: read from fd
-        int fd = -1;
-        long long offset = 0;
+        const void* data = nullptr;
         size_t size = 0;
     };
 
@@ -65,7 +59,6 @@ class Md5Behind {
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Piece> m_queue;
-    bool m_readFailed = false;
     long long m_added = 0;
     long long m_hashed = 0;
     bool m_stop = false;

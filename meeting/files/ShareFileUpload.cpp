@@ -49,7 +49,7 @@ void ShareFile::slot_compressSuccess(TransFileID fileID, QString dstFile, QStrin
 {
     UpTask* task = findUpTask(fileID).task;
     if (!task) {
-        QFile::remove(dstFile);
+        comThread.removeLater(dstFile);
         return;
     }
     task->md5 = md5.toStdString();
@@ -78,7 +78,7 @@ void ShareFile::removeUpTask(const TransFileID& fileID, bool deleteCopy)
         return;
     // Only the transfer copy is the engine's: the user's source is never deleted.
     if (deleteCopy && found.task->ownsCopy())
-        QFile::remove(found.task->srcFile);
+        comThread.removeLater(found.task->srcFile);
     found.queue->removeOne(found.task);
     delete found.task;
     if (upRequest.svrId != -1 && upRequest.fileID == fileID)

@@ -207,8 +207,8 @@ TEST_F(FileStoreTest, DataThatDoesNotMatchItsMd5IsDroppedAtTheEnd)
 
 TEST_F(FileStoreTest, RunsAreHashedAlikeHeldInMemoryOrReadBack)
 {
-    // No bytes held (every run read back from the file), a few runs held and the rest
-    // read back, and every run held.
+    // No bytes held (every run read back from the file), little room (each push waits
+    // for the hash to take what is held), and every run held.
     Bytes data(5000);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<Ice::Byte>(i * 7 + i / 251);

@@ -171,7 +171,20 @@ TEST_F(WorkerTest, JobsRunOnTheWorkerAndAnswerQueued)
     EXPECT_TRUE(copy.startsWith(m_dir.file("Tmp/Share/job.txt.")));
     EXPECT_TRUE(copy.endsWith(".cld"));
     EXPECT_EQ(done[0][2].toString(), ComThread::md5OfFile(copy));
+    // A copy given up is deleted on the worker in order with its jobs: the same job
+    // posted after the removal makes its copy again and keeps it.
+    worker.removeLater(copy);
+    worker.startCompress({id, m_dir.file("job.txt")});
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 2; }));
+    EXPECT_EQ(done[1][1].toString(), copy);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    worker.removeLater(copy);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
+    // Once the worker has stopped, at once.
     worker.stop();
+    const QString late = write("late.cld", "bytes");
+    worker.removeLater(late);
+    EXPECT_FALSE(QFileInfo::exists(late));
 }
 
 TEST_F(WorkerTest, HashBesideTheCallerEqualsTheStreamsHash)
@@ -193,29 +206,22 @@ TEST_F(WorkerTest, HashBesideTheCallerEqualsTheStreamsHash)
     }
 }
 
-TEST_F(WorkerTest, PiecesReadFromAFileHashAsTheBytesInMemory)
+TEST_F(WorkerTest, BytesReadFromAFileHashAsTheBytesInMemory)
 {
-    // Slices cross the read buffer's size; a piece may follow one held in memory.
+    // Slices cross the read buffer's size.
     const QByteArray bytes = randomBytes(3 * 256 * 1024 + 100);
     QFile file(write("pieces.bin", bytes));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Md5Stream whole;
     whole.add(bytes.constData(), static_cast<size_t>(bytes.size()));
     const QString expected = whole.hexDigest();
-    {
-        Md5Behind behind;
-        const qsizetype split = 256 * 1024 - 1;
-        behind.add(bytes.constData(), static_cast<size_t>(split));
-        behind.addFromFile(file.handle(), split, static_cast<size_t>(bytes.size() - split));
-        EXPECT_EQ(behind.hexDigest(), expected);
-    }
     Md5Stream direct;
-    ASSERT_TRUE(direct.addFromFile(file.handle(), 0, bytes.size()));
+    const qsizetype split = 256 * 1024 - 1;
+    direct.add(bytes.constData(), static_cast<size_t>(split));
+    ASSERT_TRUE(direct.addFromFile(file.handle(), split, bytes.size() - split));
     EXPECT_EQ(direct.hexDigest(), expected);
-    // Asking beyond the file's end is a failure, never the digest of what was there.
-    Md5Behind past;
-    past.addFromFile(file.handle(), 0, static_cast<size_t>(bytes.size() + 1));
-    EXPECT_TRUE(past.hexDigest().isEmpty());
+    // Asking beyond the file's end, or of no file, is a failure.
+    EXPECT_FALSE(direct.addFromFile(file.handle(), 0, bytes.size() + 1));
     EXPECT_FALSE(direct.addFromFile(-1, 0, 10));
 }
 

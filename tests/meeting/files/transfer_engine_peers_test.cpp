@@ -309,7 +309,8 @@ TEST_F(TransferEngineTest, CancelledUploadLeavesTheSourceAndNoCopy)
     EXPECT_TRUE(QFileInfo::exists(copy));
     alice->engine().cancelFile(&rec, id);
     EXPECT_TRUE(alice->engine().upQueue(1).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(copy));
+    // The worker deletes the copy.
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(copy); }));
     EXPECT_EQ(readAll(path), bytes);
 }
 

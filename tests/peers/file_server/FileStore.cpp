@@ -81,6 +81,7 @@ class UploadHasher {
             stop_ = true;
         }
         wake_.notify_all();
+        roomMade_.notify_all();
         thread_.join();
     }
     void post(const std::shared_ptr<RunningMd5>& md5, const std::string& path, long long offset,
@@ -120,6 +121,20 @@ class UploadHasher {
         }
         if (wake)
             wake_.notify_one();
+    }
+    // Waits while the bytes held for the hash leave less than room bytes below the most
+    // held: a push waits for the hash rather than have it read its bytes back later.
+    void waitForRoom(long long room)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto roomy = [&] { return stop_ || held_ == 0 || held_ + room <= mostHeld_; };
+        if (roomy())
+            return;
+        // The thread hashes what is held even when less than a wake-up's worth.
+        ++flushing_;
+        wake_.notify_one();
+        roomMade_.wait(lock, roomy);
+        --flushing_;
     }
     // The digest once every byte posted is hashed; empty when a read failed.
     std::string finish(RunningMd5& md5)
@@ -203,10 +218,13 @@ class UploadHasher {
             }
             job.md5->done.notify_all();
             if (!job.held.empty()) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                held_ -= job.len;
-                if (spare_.size() < kSpareBuffers)
-                    spare_.push_back(std::move(job.held));
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    held_ -= job.len;
+                    if (spare_.size() < kSpareBuffers)
+                        spare_.push_back(std::move(job.held));
+                }
+                roomMade_.notify_all();
             }
         }
     }
@@ -217,6 +235,7 @@ class UploadHasher {
     const long long mostHeld_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable roomMade_;
     std::deque<Job> jobs_;
     std::vector<std::vector<Ice::Byte>> spare_;
     std::vector<Ice::Byte> slice_; // the hashing thread's read-back buffer
@@ -450,6 +469,9 @@ FileStore::Record& FileStore::pushed(const FileCaller& caller, const std::string
 
 void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataRequest& request, bool more)
 {
+    // Room for the largest run a block can complete, so that it is hashed from memory.
+    constexpr size_t kMostGathered = 4 << 20;
+    hasher_->waitForRoom(static_cast<long long>(kMostGathered + request.data.size()));
     std::lock_guard<std::mutex> lock(mutex_);
     Key key;
     Record& r = pushed(caller, request.pushid, key);
@@ -459,7 +481,6 @@ void FileStore::pushData(const FileCaller& caller, const FileServer::PushDataReq
     if (static_cast<long long>(request.data.size()) > r.size - r.stored)
         throw fsError(FileServer::FS_BAD_SIZE, "more data than the announced size");
     // A run never comes near this; a caller that never ends its run is written out anyway.
-    constexpr size_t kMostGathered = 4 << 20;
     if (r.gathered.size() + request.data.size() > kMostGathered)
         writeGathered(key, r);
     r.stored += static_cast<long long>(request.data.size());

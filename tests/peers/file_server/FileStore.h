@@ -33,7 +33,9 @@ class FileStore {
     static constexpr long long kMaxPullBytes = 1 << 20;
 
     // The most pushed bytes held in memory for their hash while it lags behind the
-    // pushes; further runs are read back from the stored file.
+    // pushes: a push waits for room (the sender waits for its answer or, with blocks sent
+    // ahead, for the connection); a run that finds none all the same, with several uploads
+    // at once, is read back from the stored file.
     static constexpr long long kHashHeldBytes = 64LL << 20;
 
     // shared: other servers use the same folder (as real servers synchronise their
