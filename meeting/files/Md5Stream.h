@@ -1,4 +1,4 @@
-// Incremental MD5 (OpenSSL) giving the lower-case hexadecimal digest.
+// Incremental MD5 giving the lower-case hexadecimal digest.
 #pragma once
 
 #include <QString>

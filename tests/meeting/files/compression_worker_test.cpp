@@ -15,6 +15,9 @@
 
 #include <zlib.h>
 
+#include <cstring>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +188,43 @@ TEST_F(WorkerTest, JobsRunOnTheWorkerAndAnswerQueued)
     const QString late = write("late.cld", "bytes");
     worker.removeLater(late);
     EXPECT_FALSE(QFileInfo::exists(late));
+}
+
+TEST_F(WorkerTest, DigestIsMd5AtEveryLengthAndSplit)
+{
+    const std::pair<const char*, const char*> known[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    Md5Stream md5;
+    for (const auto& [text, digest] : known) {
+        md5.add(text, std::strlen(text));
+        EXPECT_EQ(md5.hexDigest(), QLatin1String(digest)) << text; // and starts again
+    }
+    // Every length around the block and padding edges, given whole and in two pieces
+    // split everywhere.
+    const QByteArray bytes = randomBytes(200);
+    for (int length = 0; length <= 200; ++length) {
+        const QByteArray part = bytes.left(length);
+        const QString expected =
+            QString::fromLatin1(QCryptographicHash::hash(part, QCryptographicHash::Md5).toHex());
+        for (int split = 0; split <= length; ++split) {
+            md5.add(part.constData(), static_cast<size_t>(split));
+            md5.add(part.constData() + split, static_cast<size_t>(length - split));
+            ASSERT_EQ(md5.hexDigest(), expected) << length << " split at " << split;
+        }
+    }
+    // A large input in uneven pieces.
+    const QByteArray large = randomBytes(3 * 1024 * 1024 + 13);
+    for (qsizetype at = 0, step = 1; at < large.size(); at += step, step = step * 3 + 1)
+        md5.add(large.constData() + at, static_cast<size_t>(std::min<qsizetype>(step, large.size() - at)));
+    EXPECT_EQ(md5.hexDigest(),
+              QString::fromLatin1(QCryptographicHash::hash(large, QCryptographicHash::Md5).toHex()));
 }
 
 TEST_F(WorkerTest, HashBesideTheCallerEqualsTheStreamsHash)
