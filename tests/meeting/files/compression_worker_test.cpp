@@ -203,6 +203,7 @@ TEST_F(WorkerTest, DigestIsMd5AtEveryLengthAndSplit)
     };
     Md5Stream md5;
     for (const auto& [text, digest] : known) {
+        md5.add(nullptr, 0); // nothing, from nowhere
         md5.add(text, std::strlen(text));
         EXPECT_EQ(md5.hexDigest(), QLatin1String(digest)) << text; // and starts again
     }
