@@ -508,8 +508,10 @@ int main(int argc, char** argv)
     if (receiverPort > 0)
         return runReceiver(argc, argv, static_cast<unsigned short>(receiverPort),
                            QString::fromStdString(png));
+    // Twenty seconds a run by default: ffmpeg's start-up, taken off its side, costs about
+    // as much as ten seconds of its decoding, and the start-up's noise went into the row.
     if (receiveStreams > 0)
-        return runReceiveBench(argc, argv, receiveStreams, secondsGiven && seconds > 0 ? seconds : 10,
+        return runReceiveBench(argc, argv, receiveStreams, secondsGiven && seconds > 0 ? seconds : 20,
                                std::max(bench::kRepeats, repeats));
     if (seconds <= 0 || fps <= 0 || fps > 30 || repeats < bench::kRepeats) {
         std::fprintf(stderr,
