@@ -229,7 +229,10 @@ class RtpStream {
         AVStream* st = m_out->streams[0];
         m_packet->data = data;
         m_packet->size = size;
-        m_packet->pts = m_packet->dts = av_rescale_q(picture, AVRational{1, m_fps}, st->time_base);
+        // The muxer takes only rising times: a picture told wrong under load (its number
+        // read from its brightness) still goes out, just after the one before.
+        m_lastPts = std::max(av_rescale_q(picture, AVRational{1, m_fps}, st->time_base), m_lastPts + 1);
+        m_packet->pts = m_packet->dts = m_lastPts;
         m_packet->flags = key ? AV_PKT_FLAG_KEY : 0;
         m_packet->stream_index = 0;
         const bool sent = av_write_frame(m_out, m_packet) >= 0;
@@ -242,6 +245,7 @@ class RtpStream {
     int m_fps;
     AVFormatContext* m_out = nullptr;
     AVPacket* m_packet = nullptr;
+    int64_t m_lastPts = -1;
     bool m_ok = false;
 };
 
