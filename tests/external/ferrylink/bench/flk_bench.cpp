@@ -12,7 +12,9 @@
 //
 // Fixed rate: both paths then carry the same number of frames per second, for the
 // one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB.
-// The relay runs in a process of its own and is not counted: it is a test server.
+// The relay runs in a process of its own and is not counted: it is a test server, and
+// it stands for the operator's computer, so it runs on the cores of other computers'
+// work (BENCH_PEER_CPUS) when there are any.
 //
 // The sender answers key-frame requests with its next frame, as an encoder would. The
 // run fails (exit status 1) when the relay path delivers under 0.7 of raw UDP's frames
@@ -259,6 +261,7 @@ bool measureRelay(double window, uint64_t maxFrames, double rate, Figures& out)
         std::fprintf(stderr, "flk_bench: the media relay did not start (%s)\n", MEDIA_RELAY_PATH);
         return false;
     }
+    bench::moveToPeerCpus(relay.pid(), true);
     DLL::FLKInstance a, b;
     Tally tally(rate > 0);
     Receiver receiver(tally);
