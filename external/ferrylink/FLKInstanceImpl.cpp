@@ -41,9 +41,15 @@ void FLKInstance::Impl::logAssert(const std::string& expression, const char* fil
 
 void FLKInstance::Impl::runDeferred(Deferred& deferred)
 {
-    for (auto& f : deferred)
-        f();
-    deferred.clear();
+    for (Deferred::Item& item : deferred.items) {
+        if (item.call) {
+            item.call();
+        } else {
+            handFrame(item.frame);
+            m_receivePool.giveBack(std::move(item.frame.data));
+        }
+    }
+    deferred.items.clear();
 }
 
 bool FLKInstance::Impl::init(bool bypassProxy)

@@ -54,7 +54,28 @@ class FLKInstance::Impl {
   public:
     using udp = boost::asio::ip::udp;
     using tcp = boost::asio::ip::tcp;
-    using Deferred = std::vector<std::function<void()>>;
+    // What a turn of the event loop leaves for after its lock is released, in order:
+    // call-backs, and received frames for their receivers. A frame waits as it is, not in
+    // a call-back of its own, which a burst of camera packets would pay for with two
+    // blocks from the heap each.
+    struct Deferred {
+        struct Item {
+            std::function<void()> call;
+            flk::Frame frame;
+        };
+        std::vector<Item> items;
+        void push_back(std::function<void()> call) { add(Item{std::move(call), {}}); }
+        void pushFrame(flk::Frame&& frame) { add(Item{nullptr, std::move(frame)}); }
+
+      private:
+        // A turn that defers anything reading a burst defers dozens: room for them at once.
+        void add(Item&& item)
+        {
+            if (items.capacity() == 0)
+                items.reserve(32);
+            items.push_back(std::move(item));
+        }
+    };
 
     Impl();
     ~Impl();
@@ -211,6 +232,8 @@ class FLKInstance::Impl {
     void onControl(const uint8_t* data, size_t size, Deferred& deferred);
     void deliver(int path, flk::Fragment&& fragment, const udp::endpoint* lanFrom, Deferred& deferred);
     void deliverFrame(flk::Frame&& frame, Deferred& deferred);
+    // Hands a received frame to the receiver of its kind; outside the lock.
+    void handFrame(const flk::Frame& frame);
     void requestKeyFrame(int16_t src, flk::wire::Kind kind, flk::TimePoint now);
     // Our bytes the access server still holds for our slowest receiver of `kind`, as far
     // as its last figures tell: they count in the queue the encoders pace on.
@@ -303,6 +326,8 @@ class FLKInstance::Impl {
     // fills), then go to the kernel in one call.
     flk::DatagramBatch m_udpOut;
     bool m_udpFlushPosted = false;
+    // Before m_link, which takes its received packets' buffers from it.
+    flk::BufferPool m_receivePool;
     std::unique_ptr<flk::Link> m_link;
     udp::endpoint m_remote;
     std::string m_publicIP;

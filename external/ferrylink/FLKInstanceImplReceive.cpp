@@ -47,6 +47,7 @@ void FLKInstance::Impl::onPacket(const uint8_t* data, size_t size, Deferred& def
         bool reliable = m_tcp != nullptr;
         m_link =
             std::make_unique<flk::Link>([this](const uint8_t* d, size_t n) { carrierSend(d, n); }, reliable);
+        m_link->setReceivePool(&m_receivePool);
         m_link->setRateLimit(Kind::Video, m_videoRate);
         if (m_helloTerm != m_selfTerm)
             sendHello();
@@ -221,30 +222,32 @@ void FLKInstance::Impl::deliverFrame(flk::Frame&& frame, Deferred& deferred)
         requestKeyFrame(frame.src, frame.kind, Clock::now());
     if (v != flk::DeliveryFilter::Verdict::Deliver)
         return;
-    auto f = std::make_shared<flk::Frame>(std::move(frame));
-    deferred.push_back([this, f] {
-        const unsigned char* d = f->data.data();
-        unsigned n = static_cast<unsigned>(f->data.size());
-        unsigned short src = static_cast<unsigned short>(f->src);
-        switch (f->kind) {
-        case Kind::Audio:
-            audioCb.call([&](FLKAudioCallback* cb) {
-                cb->onAudioFrame(reinterpret_cast<const char*>(d), static_cast<int>(n));
-            });
-            break;
-        case Kind::Video:
-            videoCb.call([&](FLKVideoCallback* cb) { cb->OnRecvData(src, d, n); });
-            break;
-        case Kind::Screen:
-            screenCb.call([&](MSScreenCallback* cb) { cb->OnRecvData(src, d, n); });
-            break;
-        case Kind::Film:
-            filmCb.call([&](FLKReceiveCallback* cb) { cb->OnRecvData(src, d, n); });
-            break;
-        default:
-            break;
-        }
-    });
+    deferred.pushFrame(std::move(frame));
+}
+
+void FLKInstance::Impl::handFrame(const flk::Frame& frame)
+{
+    const unsigned char* d = frame.data.data();
+    unsigned n = static_cast<unsigned>(frame.data.size());
+    unsigned short src = static_cast<unsigned short>(frame.src);
+    switch (frame.kind) {
+    case Kind::Audio:
+        audioCb.call([&](FLKAudioCallback* cb) {
+            cb->onAudioFrame(reinterpret_cast<const char*>(d), static_cast<int>(n));
+        });
+        break;
+    case Kind::Video:
+        videoCb.call([&](FLKVideoCallback* cb) { cb->OnRecvData(src, d, n); });
+        break;
+    case Kind::Screen:
+        screenCb.call([&](MSScreenCallback* cb) { cb->OnRecvData(src, d, n); });
+        break;
+    case Kind::Film:
+        filmCb.call([&](FLKReceiveCallback* cb) { cb->OnRecvData(src, d, n); });
+        break;
+    default:
+        break;
+    }
 }
 
 void FLKInstance::Impl::requestKeyFrame(int16_t src, Kind kind, TimePoint now)

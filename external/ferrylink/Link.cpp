@@ -11,6 +11,9 @@ namespace {
 constexpr size_t kWindowPackets = 1024;
 constexpr size_t kMaxEarlyPackets = 4096;
 constexpr size_t kMaxRetransmitsPerTick = 64;
+// Enough for the packets one acknowledgement frees at full speed; at most about 350 KiB.
+constexpr size_t kSparePackets = 256;
+constexpr size_t kPoolBuffers = 256;
 
 double msBetween(TimePoint a, TimePoint b)
 {
@@ -52,7 +55,12 @@ void Link::queueFragment(const wire::DataHeader& header, const uint8_t* payload,
     h.seq = ch.nextSeq++;
     Packet p;
     p.seq = h.seq;
-    p.bytes = wire::encode(h, payload, size);
+    wire::Bytes buffer;
+    if (!m_spare.empty()) {
+        buffer = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    p.bytes = wire::encode(h, payload, size, std::move(buffer));
     p.payloadSize = size;
     p.queued = now;
     ch.queuedBytes += size;
@@ -73,6 +81,40 @@ void Link::sendPacket(Packet& p, TimePoint now)
         p.firstSent = now;
     p.lastSent = now;
     m_send(p.bytes.data(), p.bytes.size());
+}
+
+std::vector<uint8_t> BufferPool::copyOf(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        if (!m_spare.empty()) {
+            out = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    out.assign(data, data + size);
+    return out;
+}
+
+void BufferPool::giveBack(std::vector<uint8_t>&& buffer)
+{
+    if (buffer.capacity() == 0 || buffer.capacity() > wire::kMaxDatagram)
+        return;
+    std::lock_guard<std::mutex> lock(m_mu);
+    if (m_spare.size() < kPoolBuffers)
+        m_spare.push_back(std::move(buffer));
+}
+
+std::vector<uint8_t> Link::copyOf(const uint8_t* data, size_t size)
+{
+    return m_pool ? m_pool->copyOf(data, size) : std::vector<uint8_t>(data, data + size);
+}
+
+void Link::recycle(Packet& p)
+{
+    if (m_spare.size() < kSparePackets)
+        m_spare.push_back(std::move(p.bytes));
 }
 
 void Link::pump(TimePoint now)
@@ -104,6 +146,7 @@ void Link::pump(TimePoint now)
                 ch.inflight.push_back(std::move(p));
             } else {
                 ch.queuedBytes -= p.payloadSize;
+                recycle(p);
             }
             ch.pending.pop_front();
         }
@@ -140,20 +183,21 @@ void Link::onTimer(TimePoint now)
 void Link::onAck(const wire::Ack& ack, TimePoint now)
 {
     SendChannel& ch = m_out[idx(ack.kind)];
-    const Packet* newest = nullptr;
-    Packet last;
     bool popped = false;
+    TimePoint newestSent;
+    bool newestRetransmitted = false;
     while (!ch.inflight.empty() && static_cast<int32_t>(ch.inflight.front().seq - ack.cumulative) < 0) {
-        last = std::move(ch.inflight.front());
+        Packet& p = ch.inflight.front();
+        ch.queuedBytes -= p.payloadSize;
+        newestSent = p.firstSent;
+        newestRetransmitted = p.retransmitted;
+        recycle(p);
         ch.inflight.pop_front();
-        ch.queuedBytes -= last.payloadSize;
         popped = true;
     }
-    if (popped)
-        newest = &last;
     // Karn: only first transmissions give a clean sample.
-    if (newest && !newest->retransmitted) {
-        double sample = msBetween(newest->firstSent, now);
+    if (popped && !newestRetransmitted) {
+        double sample = msBetween(newestSent, now);
         ch.srttMs = ch.srttMs <= 0 ? sample : (ch.srttMs * 7 + sample) / 8;
     }
     if (popped)
@@ -172,7 +216,7 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
         ch.lost += static_cast<uint32_t>(ahead);
         ch.received += 1;
         ch.expected = header.seq + 1;
-        out.push_back(Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+        out.push_back(Fragment{header, copyOf(payload, size)});
         return;
     }
     ch.ackOwed = true;
@@ -180,10 +224,10 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
         return; // a copy of something already delivered; the ack tells the sender
     if (ahead > 0) {
         if (ch.early.size() < kMaxEarlyPackets && static_cast<size_t>(ahead) < kMaxEarlyPackets * 2)
-            ch.early.emplace(header.seq, Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+            ch.early.emplace(header.seq, Fragment{header, copyOf(payload, size)});
         return;
     }
-    out.push_back(Fragment{header, std::vector<uint8_t>(payload, payload + size)});
+    out.push_back(Fragment{header, copyOf(payload, size)});
     ++ch.expected;
     for (auto it = ch.early.begin(); it != ch.early.end() && it->first == ch.expected;) {
         out.push_back(std::move(it->second));

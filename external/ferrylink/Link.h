@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -22,6 +23,20 @@ using TimePoint = Clock::time_point;
 struct Fragment {
     wire::DataHeader header;
     std::vector<uint8_t> payload;
+};
+
+// Buffers of received packets that were handed on, for the packets received next, so that
+// a burst of them takes nothing from the heap: the owner gives each delivered frame's
+// buffer back. Safe on any thread; it keeps at most a few hundred buffers of one packet's
+// size, a larger one (a frame joined from many packets) goes back to the heap.
+class BufferPool {
+  public:
+    std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
+    void giveBack(std::vector<uint8_t>&& buffer);
+
+  private:
+    std::mutex m_mu;
+    std::vector<std::vector<uint8_t>> m_spare;
 };
 
 struct Frame {
@@ -49,6 +64,8 @@ class Link {
 
     // Sends what the windows and the rate limit allow.
     void pump(TimePoint now);
+    // Where received packets' buffers come from; none: each from the heap.
+    void setReceivePool(BufferPool* pool) { m_pool = pool; }
     // Retransmits overdue packets, then pumps.
     void onTimer(TimePoint now);
     void onAck(const wire::Ack& ack, TimePoint now);
@@ -103,12 +120,20 @@ class Link {
 
     static bool reliable(wire::Kind kind) { return kind != wire::Kind::Audio; }
     void sendPacket(Packet& p, TimePoint now);
+    // A packet that left for good gives its buffer to the next one queued.
+    void recycle(Packet& p);
     unsigned rtoMs(const SendChannel& ch) const;
 
     SendFn m_send;
     bool m_reliableCarrier;
     std::array<SendChannel, wire::kKindCount> m_out;
     std::array<RecvChannel, wire::kKindCount> m_in;
+    // Buffers of packets acknowledged or sent unreliably, for the packets queued next: a
+    // link carrying a camera or a screen would otherwise take a buffer from the heap and
+    // give one back for every packet, on two threads (the sender's and the link's owner).
+    std::vector<wire::Bytes> m_spare;
+    BufferPool* m_pool = nullptr;
+    std::vector<uint8_t> copyOf(const uint8_t* data, size_t size);
 };
 
 // Rebuilds frames from in-order fragments, per source, kind and path. Memory follows

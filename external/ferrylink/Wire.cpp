@@ -9,8 +9,10 @@ namespace {
 
 class Writer {
   public:
-    explicit Writer(Type type, size_t reserve = 32)
+    explicit Writer(Type type, size_t reserve = 32) : Writer(type, reserve, Bytes()) {}
+    Writer(Type type, size_t reserve, Bytes&& reuse) : m_out(std::move(reuse))
     {
+        m_out.clear();
         m_out.reserve(reserve);
         u8(kMagic);
         u8(kVersion);
@@ -194,7 +196,12 @@ Bytes encodePing(Type type, const uint8_t* payload, size_t size)
 
 Bytes encode(const DataHeader& h, const uint8_t* payload, size_t size)
 {
-    Writer w(Type::Data, kDataHeaderSize + size);
+    return encode(h, payload, size, Bytes());
+}
+
+Bytes encode(const DataHeader& h, const uint8_t* payload, size_t size, Bytes&& reuse)
+{
+    Writer w(Type::Data, kDataHeaderSize + size, std::move(reuse));
     w.u8(static_cast<uint8_t>(h.kind));
     w.u8(h.flags);
     w.i16(h.srcTerm);

@@ -159,6 +159,9 @@ Bytes encode(const Keepalive&);
 Bytes encode(const KeepaliveAck&);
 Bytes encodePing(Type type, const uint8_t* payload, size_t size);
 Bytes encode(const DataHeader&, const uint8_t* payload, size_t size);
+// The same into `reuse`, whose memory is kept: a sender that recycles its packets'
+// buffers asks the heap for none per packet.
+Bytes encode(const DataHeader&, const uint8_t* payload, size_t size, Bytes&& reuse);
 Bytes encode(const Ack&);
 Bytes encode(const LanHello&, bool answer);
 Bytes encode(const LanIFrameRequest&);

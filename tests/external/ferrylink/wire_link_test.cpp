@@ -96,6 +96,42 @@ TEST_F(LinkPair, FramesSurviveLossAndReorderingWholeAndInOrder)
     EXPECT_EQ(a.sendDelayMs(Kind::Video, now), 0u);
 }
 
+// The sender's buffers come back once their packets are acknowledged, the receiver's once
+// their frames were handed on; each then carries another packet, of another size, while
+// packets are lost and sent again. Every frame must arrive as it was sent.
+TEST_F(LinkPair, RecycledBuffersCarryTheNextPacketsIntact)
+{
+    BufferPool pool;
+    b.setReceivePool(&pool);
+    ab.dropEvery = 7;
+    const std::vector<size_t> sizes = {wire::kMaxFragmentPayload,     1,   700, 0,
+                                       wire::kMaxFragmentPayload - 3, 3000};
+    uint32_t seq = 0;
+    std::vector<std::vector<uint8_t>> sent;
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            size_t size = sizes[(seq + static_cast<uint32_t>(round)) % sizes.size()];
+            sent.push_back(bytes(size, static_cast<uint8_t>(seq)));
+            ++seq;
+            a.queueFrame(Kind::Video, 3, seq, seq == 1 ? wire::FrameKey : 0, sent.back().data(), size, now);
+        }
+        size_t before = atB.size();
+        exchange(1);
+        for (size_t k = before; k < atB.size(); ++k) {
+            std::vector<uint8_t> copy = atB[k].data;
+            pool.giveBack(std::move(atB[k].data));
+            atB[k].data = std::move(copy);
+        }
+    }
+    exchange(40);
+    ASSERT_EQ(atB.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(atB[i].data, sent[i]) << "frame " << i;
+        EXPECT_EQ(atB[i].frameSeq, i + 1);
+    }
+    EXPECT_EQ(a.queuedBytes(Kind::Video), 0u);
+}
+
 TEST_F(LinkPair, AudioIsNeverRetransmittedAndLossIsCounted)
 {
     ab.dropEvery = 4;
