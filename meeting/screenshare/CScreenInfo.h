@@ -84,6 +84,13 @@ class CScreenInfo {
     // 0 on success, else an error number.
     int CatchScreenDIB();
     uint8_t* GetScreenDIB() { return m_bits.empty() ? nullptr : m_bits.data(); }
+    // Hands the last picture's pixels to `into` without copying them and takes the buffer
+    // `into` held, sized for the next picture.
+    void TakeScreenDIB(std::vector<uint8_t>& into)
+    {
+        into.resize(m_bits.size());
+        into.swap(m_bits);
+    }
     ScreenPoint GetImageSize() const { return m_imageSize; }
     // The pointer's position on the desktop; false without a display.
     bool CursorPos(ScreenPoint& desktop) const;

@@ -299,7 +299,8 @@ void MeetRecordImpl::slot_time2CatchScren()
         emit s_err(tr("Catch screen failed!"));
         return;
     }
-    m_canvas = QImage(bits, size.x, size.y, size.x * 4, QImage::Format_RGB32).copy();
+    m_grabber->TakeScreenDIB(m_canvasBits);
+    m_canvas = QImage(m_canvasBits.data(), size.x, size.y, size.x * 4, QImage::Format_RGB32);
     if (!writeCanvas())
         return;
     m_fileSize = m_muxer.outputSize();
@@ -329,6 +330,7 @@ void MeetRecordImpl::stopOnThread()
         zlog::MRecord.info("record stopping...");
         m_muxer.close();
         m_canvas = QImage();
+        m_canvasBits = {};
         setState(RS_IDLE);
         const QString from = m_param.path + ".recording";
         const QString to = m_param.path + ".mp4";
