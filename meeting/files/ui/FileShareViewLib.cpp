@@ -31,6 +31,17 @@
 
 namespace {
 
+// The first and last rows a table shows: a button scrolled out of its view lies where no
+// click reaches it. None for an empty table; every row for one not laid out yet.
+std::pair<int, int> rowsInView(const QTableWidget* table)
+{
+    const int first = table->rowAt(0);
+    if (first < 0)
+        return {0, table->viewport()->height() > 0 ? -1 : table->rowCount() - 1};
+    const int last = table->rowAt(table->viewport()->height() - 1);
+    return {first, last < 0 ? table->rowCount() - 1 : last};
+}
+
 QToolButton* barButton(QWidget* parent, const char* name, const QString& icon, const QString& text)
 {
     auto* button = new QToolButton(parent);
@@ -600,7 +611,8 @@ QList<QPair<QString, QWidget*>> FileShareViewLib::shownPlaces() const
 {
     QList<QPair<QString, QWidget*>> shown{
         {"uploadButton", m_uploadButton}, {"refreshButton", m_refreshButton}, {"localArea", m_localLabel}};
-    for (int row = 0; row < m_serverTable->rowCount(); ++row) {
+    const auto [firstServerRow, lastServerRow] = rowsInView(m_serverTable);
+    for (int row = firstServerRow; row <= lastServerRow; ++row) {
         const auto* item = dynamic_cast<const SvrFileNameItem*>(m_serverTable->item(row, 0));
         operItem* cell = m_serverTable->operCell(row);
         if (!item || !cell)
@@ -609,7 +621,8 @@ QList<QPair<QString, QWidget*>> FileShareViewLib::shownPlaces() const
         shown.append({"download " + tag, cell->downloadLabel()});
         shown.append({"delete " + tag, cell->deleteLabel()});
     }
-    for (int row = 0; row < m_clientTable->rowCount(); ++row) {
+    const auto [firstClientRow, lastClientRow] = rowsInView(m_clientTable);
+    for (int row = firstClientRow; row <= lastClientRow; ++row) {
         const QTableWidgetItem* item = m_clientTable->item(row, 0);
         const clientOperCell* cell = operCellOf(row);
         if (!item || !cell)

@@ -5,6 +5,7 @@
 #include "FileSharePageFixture.h"
 
 #include "meeting/widgets/ZTMsgBox.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -143,6 +144,28 @@ TEST_F(FileShareListTest, OneListingAddsRowsOnlyUpToTheCap)
     EXPECT_EQ(page->findServerRow(QString("f%1").arg(cap + 20), 7), -1);
     for (int row = 0; row < page->serverTable()->rowCount(); ++row)
         ASSERT_TRUE(page->serverTable()->operCell(row)) << row;
+}
+
+// A long list logs the places of the buttons in view; scrolled to its end, the last
+// rows' buttons are logged and the first rows' are not logged again.
+TEST_F(FileShareListTest, OnlyTheRowsInViewLogTheirButtons)
+{
+    LogCapture log(dir.path() + "/");
+    ASSERT_TRUE(log.isOpen());
+    FileServer::FileInfoSeq many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(record("f" + std::to_string(i), 1));
+    page->resize(700, 500);
+    page->show();
+    page->res_listFileUpdate({owner(7, many)});
+    ASSERT_TRUE(waitUntil([&] { return log.count("Net disk: \"download 7/f0\" at") == 1; }, 30000, 20));
+    EXPECT_EQ(log.count("Net disk: \"download 7/f299\" at"), 0);
+    EXPECT_LT(log.count("Net disk: \"download 7/"), 100);
+
+    page->serverTable()->scrollToBottom();
+    EXPECT_TRUE(waitUntil([&] { return log.count("Net disk: \"download 7/f299\" at") == 1; }, 30000, 20))
+        << qPrintable(log.lines().filter("download 7/f29").join('\n'));
+    EXPECT_EQ(log.count("Net disk: \"download 7/f0\" at"), 1);
 }
 
 TEST_F(FileShareListTest, NamesTheEngineRefusesAreNotListedAndBigFilesKeepTheirSize)
