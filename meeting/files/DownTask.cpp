@@ -213,7 +213,7 @@ DownBlock DownTask::nextBlock(qint64 maxLen)
     return block;
 }
 
-bool DownTask::writeBlock(const FileServer::DataSeq& data, qint64 startPos)
+bool DownTask::writeBlock(const unsigned char* data, qint64 n, qint64 startPos)
 {
     // A partial file removed meanwhile is made again, as a fresh open would.
     struct stat st {};
@@ -226,10 +226,9 @@ bool DownTask::writeBlock(const FileServer::DataSeq& data, qint64 startPos)
             return false;
         }
     }
-    const qint64 n = static_cast<qint64>(data.size());
     qint64 written = 0;
     while (written < n) {
-        const ssize_t w = ::pwrite(m_tdFd.get(), data.data() + written, static_cast<size_t>(n - written),
+        const ssize_t w = ::pwrite(m_tdFd.get(), data + written, static_cast<size_t>(n - written),
                                    static_cast<off_t>(startPos + written));
         if (w < 0 && errno == EINTR)
             continue;

@@ -61,7 +61,7 @@ class DownTask {
     void adoptFileInfo(qint64 fileSize, qint64 origSize, int kind, const QString& md5);
     // {0, -1} when nothing is left.
     DownBlock nextBlock(qint64 maxLen);
-    bool writeBlock(const FileServer::DataSeq& data, qint64 startPos);
+    bool writeBlock(const unsigned char* data, qint64 size, qint64 startPos);
     // Settles a requested range: done bytes count, the rest goes back before every
     // range not asked for yet. A range not in flight (settled already) changes nothing.
     void blockDone(const DownBlock& block, qint64 doneBytes);

@@ -67,15 +67,27 @@ void FileCallResponse::cancelPush(const FileCookiePtr& c)
 void FileCallResponse::pullCompleted(const Ice::AsyncResultPtr& result)
 {
     const FileCookiePtr c = FileCookiePtr::dynamicCast(result->getCookie());
-    auto data = std::make_shared<FileServer::DataSeq>();
+    std::pair<const Ice::Byte*, const Ice::Byte*> bytes;
     try {
-        // Moved out of the answer: the range is not copied again for the signal.
-        *data = FileServer::FSClientPrx::uncheckedCast(result->getProxy())->end_pullData(result);
+        // The steps of end_pullData, with the bytes taken where they lie in the answer
+        // rather than copied into a cleared vector.
+        Ice::AsyncResult::_check(result, result->getProxy().get(), "pullData");
+        if (!result->_waitForResponse()) {
+            try {
+                result->_throwUserException();
+            } catch (const FileServer::FSExcept&) {
+                throw;
+            } catch (const Ice::UserException& ex) {
+                throw Ice::UnknownUserException(__FILE__, __LINE__, ex.ice_id());
+            }
+        }
+        result->_startReadParams()->read(bytes);
+        result->_endReadParams();
     } catch (const Ice::Exception& ex) {
         pullExcb(ex, c);
         return;
     }
-    emit s_pullDataRsp(std::move(data), c);
+    emit s_pullDataRsp(PulledData(result, bytes.first, bytes.second), c);
 }
 
 void FileCallResponse::queryFileInfoMany(const FileServer::UserFileInfoSeq& fInfo, const FilesCookiePtr& c)

@@ -15,9 +15,24 @@
 #include <memory>
 #include <string>
 
-// The bytes of one pullData answer, handed to the GUI thread as they were read from the
-// connection: no copy of the range on its way.
-typedef std::shared_ptr<const FileServer::DataSeq> PulledData;
+// The bytes of one pullData answer, handed to the GUI thread where Ice read them from
+// the connection: held with the call's result, which owns them, so the range is neither
+// copied nor cleared on its way to the partial file.
+class PulledData {
+  public:
+    PulledData() = default;
+    PulledData(Ice::AsyncResultPtr owner, const Ice::Byte* begin, const Ice::Byte* end)
+        : m_owner(std::move(owner)), m_begin(begin), m_end(end)
+    {
+    }
+    const Ice::Byte* data() const { return m_begin; }
+    qint64 size() const { return static_cast<qint64>(m_end - m_begin); }
+
+  private:
+    Ice::AsyncResultPtr m_owner;
+    const Ice::Byte* m_begin = nullptr;
+    const Ice::Byte* m_end = nullptr;
+};
 
 Q_DECLARE_METATYPE(FileServer::FSClientPrx)
 Q_DECLARE_METATYPE(FileServer::ListResponse)

@@ -415,11 +415,10 @@ void ShareFile::pullFailed(const FileCookie& c, bool countFailure)
 
 void ShareFile::slot_pullDataRsp(PulledData data, FileCookiePtr c)
 {
-    const FileServer::DataSeq& DataS = *data;
     zlog::FileTran.detail("fs(%d), slot_pullDataRsp... startPos:%lld, len:%lld, fileID:%s", c->svrId,
                           static_cast<long long>(c->startPos), static_cast<long long>(c->len),
                           c->fileID.toString().constData());
-    const qint64 got = static_cast<qint64>(DataS.size());
+    const qint64 got = data.size();
     // An answer for a range given back meanwhile (its server was dropped) is not
     // written: the range may be another server's now, or the file with the worker.
     const bool ours = takeAnswered(*c, got);
@@ -441,7 +440,7 @@ void ShareFile::slot_pullDataRsp(PulledData data, FileCookiePtr c)
             task->hashSerial = DownTask::newHashSerial();
             task->hashPosted = 0;
         }
-        if (task->writeBlock(DataS, c->startPos)) {
+        if (task->writeBlock(data.data(), got, c->startPos)) {
             const int before = transferPercent(task->downSize, task->fileSize);
             // A short answer settles what came; the rest is fetched again.
             task->blockDone({c->startPos, c->len}, got);

@@ -175,6 +175,7 @@ class DownTaskTest : public ::testing::Test {
   protected:
     TempProgramDir m_dir;
     DownTask task{TransFileID(7, "report.docx", 0, 1), QStringLiteral("/in/report.docx")};
+    const std::vector<unsigned char> block = std::vector<unsigned char>(40960, 1);
     void writeState(const QByteArray& text)
     {
         QFile td(task.tdFile);
@@ -293,11 +294,11 @@ TEST_F(DownTaskTest, StateListsRangesApartOnlyAcrossAWrittenGap)
 {
     task.adoptFileInfo(200000, 200000, 2, "00112233445566778899aabbccddeeff");
     const DownBlock first = task.nextBlock(40960);
-    task.writeBlock(FileServer::DataSeq(40960, 1), 0);
+    task.writeBlock(block.data(), 40960, 0);
     task.blockDone(first, first.len);
     task.nextBlock(40960); // 40960 in flight
     const DownBlock third = task.nextBlock(40960);
-    task.writeBlock(FileServer::DataSeq(40960, 1), third.startPos);
+    task.writeBlock(block.data(), 40960, third.startPos);
     task.blockDone(third, third.len);
     task.nextBlock(40960); // 122880 in flight, joining the rest
     task.writeStateFile();
@@ -318,7 +319,7 @@ TEST_F(DownTaskTest, ResumeIsJudgedBySizeAndDigest)
     const QString md5 = "00112233445566778899aabbccddeeff";
     task.adoptFileInfo(100000, 300000, 1, md5);
     const DownBlock first = task.nextBlock(40960);
-    task.writeBlock(FileServer::DataSeq(40960, 1), 0);
+    task.writeBlock(block.data(), 40960, 0);
     task.blockDone(first, first.len);
     const DownBlock inFlight = task.nextBlock(40960);
     task.writeStateFile();
@@ -351,7 +352,7 @@ TEST_F(DownTaskTest, ResumeIsJudgedBySizeAndDigest)
         EXPECT_EQ(again.downSize, c.kept ? 40960 : 0);
         EXPECT_EQ(QFileInfo::exists(again.tdFile), c.kept);
         if (!c.kept) {
-            task.writeBlock(FileServer::DataSeq(40960, 1), 0); // put the state back for the next case
+            task.writeBlock(block.data(), 40960, 0); // put the state back for the next case
             task.writeStateFile();
         }
     }
