@@ -206,6 +206,35 @@ TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
     }
 }
 
+// A file of several pieces: the worker hashes each finished piece ahead while the
+// download goes on, also when short answers and refusals put ranges back inside a
+// piece; a piece hashed before all of it was written would fail the check at the end.
+TEST_F(TransferEngineTest, DownloadOfSeveralPiecesPassesItsCheckAfterFaults)
+{
+    auto alice = member(7);
+    const QByteArray bytes = uploaded(*alice, "pieces.bin", 5 * 1024 * 1024 + 12345, 12);
+    const struct {
+        const char* name;
+        const char* faults;
+    } cases[] = {
+        {"every answer whole", ""},
+        {"short answers in the first piece", "pullData short 1000 3\n"},
+        {"refusals in the first piece", "pullData error 19 2\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script(1, c.faults);
+        auto bob = member(8);
+        TransferRecorder down;
+        const QString dst = m_dir.file(QStringLiteral("pieces%1.bin").arg(n++));
+        ASSERT_TRUE(download(*bob, TransFileID(7, "pieces.bin", 0, 1), dst, down));
+        EXPECT_TRUE(down.failures.empty());
+        EXPECT_EQ(readAll(dst), bytes);
+        script(1, "");
+    }
+}
+
 // A server that falls silent while it holds a window of ranges: after the no-answer
 // time it is dropped, every range it held goes back to the task, and the other servers
 // fetch them; the file comes whole.
