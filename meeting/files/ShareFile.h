@@ -46,7 +46,7 @@ class ShareFile : public CFileTransfer {
     // The ranges a server is fetching, in the order they were asked for.
     struct ServerPulls {
         std::deque<BlockRequest> inFlight;
-        TransferWindow window;
+        TransferWindow window{TransferWindow::kPullSpareTimeUs};
     };
     struct UpRequest {
         int svrId = -1;

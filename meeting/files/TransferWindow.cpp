@@ -33,7 +33,7 @@ int TransferWindow::limit(qint64 blockBytes) const
     const double product = m_bytesPerUs * static_cast<double>(m_minRttUs);
     const qint64 fits = std::max<qint64>(kMinRequests, kMaxBytes / blockBytes);
     const double spareBytes =
-        std::max(static_cast<double>(kSpareBytes), m_bytesPerUs * static_cast<double>(kSpareTimeUs));
+        std::max(static_cast<double>(kSpareBytes), m_bytesPerUs * static_cast<double>(m_spareTimeUs));
     const qint64 spare = std::max<qint64>(
         kSpareRequests, static_cast<qint64>(std::ceil(spareBytes / static_cast<double>(blockBytes))));
     const qint64 wanted = static_cast<qint64>(std::ceil(product / static_cast<double>(blockBytes))) + spare;

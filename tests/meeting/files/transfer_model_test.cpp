@@ -110,12 +110,19 @@ TEST(TransferWindowTest, WindowCoversTheLinkWithinItsBounds)
         int64_t roundTripUs;
         qint64 blockBytes;
         int requests;
+        int64_t spareTimeUs = TransferWindow::kSpareTimeUs;
     } cases[] = {
         {"slow distant link, large ranges", 1e6, 50000, 40960, 2 + TransferWindow::kSpareRequests},
         {"slow distant link, small blocks: 64 KiB spare", 1e6, 50000, 5120, 10 + 13},
         {"fast local link, small blocks: the request bound", 5e8, 200, 5120, TransferWindow::kMaxRequests},
         {"fast local link, large ranges: 2 ms of answers spare", 5e8, 200, 40960, 3 + 25},
         {"gigabit link, large ranges: 2 ms of answers spare", 1.25e8, 300, 40960, 1 + 7},
+        {"download ranges, fast local link: the request bound", 5e8, 200, 40960, TransferWindow::kMaxRequests,
+         TransferWindow::kPullSpareTimeUs},
+        {"download ranges, local link: 4 ms of answers spare", 2.5e8, 200, 40960, 2 + 25,
+         TransferWindow::kPullSpareTimeUs},
+        {"download ranges, gigabit link: 4 ms of answers spare", 1.25e8, 300, 40960, 1 + 13,
+         TransferWindow::kPullSpareTimeUs},
         {"very fast link, small blocks", 4e9, 1000, 5120, TransferWindow::kMaxRequests},
         {"very fast link, large ranges: the byte bound", 4e9, 1000, 65536,
          int(TransferWindow::kMaxBytes / 65536)},
@@ -123,7 +130,7 @@ TEST(TransferWindowTest, WindowCoversTheLinkWithinItsBounds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
-        TransferWindow window;
+        TransferWindow window(c.spareTimeUs);
         EXPECT_EQ(window.limit(c.blockBytes), TransferWindow::kMinRequests) << "before any answer";
         const double gapUs = double(c.blockBytes) / c.bytesPerSecond * 1e6;
         double now = 1e6;
