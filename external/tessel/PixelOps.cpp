@@ -170,18 +170,34 @@ class BilinearDown {
 
     void run(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride)
     {
-        const int maxY = (m_sh - 1) << 16;
-        int y = std::min(m_y, maxY);
         for (int j = 0; j < m_dh; ++j) {
-            const uint8_t* line = src + static_cast<ptrdiff_t>(y >> 16) * srcStride;
-            libyuv::InterpolatePlane(line, srcStride, line + srcStride, srcStride, m_line.data(), m_sw, m_sw,
-                                     1, (y >> 8) & 255);
-            columns(dst + static_cast<ptrdiff_t>(j) * dstStride);
-            y = std::min(y + m_dy, maxY);
+            const uint8_t* line = src + static_cast<ptrdiff_t>(sourceLine(j)) * srcStride;
+            row(j, line, line + srcStride, dst + static_cast<ptrdiff_t>(j) * dstStride);
         }
     }
 
+    // The first of the two source lines that line j is blended from; the second is the
+    // next one, read only when the blend takes some of it.
+    int sourceLine(int j) const { return place(j) >> 16; }
+    // The last source line that line j reads.
+    int lastLine(int j) const { return std::min(sourceLine(j) + 1, m_sh - 1); }
+
+    // Line j from its two source lines, wherever they are.
+    void row(int j, const uint8_t* first, const uint8_t* second, uint8_t* dst)
+    {
+        const int y = place(j);
+        libyuv::InterpolatePlane(first, static_cast<int>(second - first), second, 0, m_line.data(), m_sw,
+                                 m_sw, 1, (y >> 8) & 255);
+        columns(dst);
+    }
+
   private:
+    // Line j's place in the source, 16.16, no further down than the last line.
+    int place(int j) const
+    {
+        return static_cast<int>(std::min<int64_t>(m_y + int64_t(j) * m_dy, int64_t(m_sh - 1) << 16));
+    }
+
     bool makePlan()
     {
         static const bool ssse3 = [] {
@@ -268,6 +284,51 @@ bool i420BilinearDown(const Planes& s, int sw, int sh, const Planes& d, int dw, 
     chroma.run(s.data[2], s.linesize[2], d.data[2], d.linesize[2]);
     return true;
 }
+
+// A camera's YUYV picture made I420 and scaled down by less than half in one pass, to the
+// same bytes as libyuv's conversion followed by the scaling above: two lines at a time
+// are converted into a few lines kept for the scaler, which takes its lines from them as
+// soon as they are there, so the whole-size I420 picture is never written and read back.
+bool yuyvToI420BilinearDown(const uint8_t* src, int sw, int sh, const Planes& d, int dw, int dh)
+{
+    thread_local BilinearDown luma, chroma;
+    const int csw = sw / 2, csh = sh / 2, cdw = (dw + 1) / 2, cdh = (dh + 1) / 2;
+    if ((sw | sh) & 1 || !luma.plan(sw, sh, dw, dh) || !chroma.plan(csw, csh, cdw, cdh))
+        return false;
+    // Lines 2k and 2k+1 and chroma line k of pair k; the scaler's two lines never lag more
+    // than a pair behind the last converted one.
+    constexpr int kLumaLines = 8, kChromaLines = 4;
+    thread_local std::vector<uint8_t> lines;
+    const size_t lumaBytes = static_cast<size_t>(sw) * kLumaLines,
+                 chromaBytes = static_cast<size_t>(csw) * kChromaLines;
+    lines.resize(lumaBytes + 2 * chromaBytes);
+    uint8_t* y = lines.data();
+    uint8_t* u = y + lumaBytes;
+    uint8_t* v = u + chromaBytes;
+    auto lumaAt = [&](int i) { return y + static_cast<size_t>(i % kLumaLines) * sw; };
+    auto chromaAt = [&](uint8_t* plane, int i) {
+        return plane + static_cast<size_t>(i % kChromaLines) * csw;
+    };
+    int j = 0, jc = 0;
+    for (int k = 0; k < csh; ++k) {
+        if (libyuv::YUY2ToI420(src + static_cast<size_t>(2 * k) * sw * 2, sw * 2, lumaAt(2 * k), sw,
+                               chromaAt(u, k), csw, chromaAt(v, k), csw, sw, 2) != 0)
+            return false;
+        for (; j < dh && luma.lastLine(j) <= 2 * k + 1; ++j) {
+            const int first = luma.sourceLine(j);
+            luma.row(j, lumaAt(first), lumaAt(luma.lastLine(j)),
+                     d.data[0] + static_cast<ptrdiff_t>(j) * d.linesize[0]);
+        }
+        for (; jc < cdh && chroma.lastLine(jc) <= k; ++jc) {
+            const int first = chroma.sourceLine(jc), last = chroma.lastLine(jc);
+            chroma.row(jc, chromaAt(u, first), chromaAt(u, last),
+                       d.data[1] + static_cast<ptrdiff_t>(jc) * d.linesize[1]);
+            chroma.row(jc, chromaAt(v, first), chromaAt(v, last),
+                       d.data[2] + static_cast<ptrdiff_t>(jc) * d.linesize[2]);
+        }
+    }
+    return j == dh && jc == cdh;
+}
 #endif
 
 bool yuvScale(AVPixelFormat f, const Planes& s, int sw, int sh, const Planes& d, int dw, int dh)
@@ -309,6 +370,19 @@ bool convertPlanes(AVPixelFormat sf, const Planes& s, int sw, int sh, AVPixelFor
             return true;
     } else if (sf == df && !flip) {
         if (yuvScale(sf, s, sw, sh, d, dw, dh))
+            return true;
+    } else if (sf == AV_PIX_FMT_YUYV422 && df == AV_PIX_FMT_YUV420P && !flip) {
+        // A camera's samples: the same bytes as converting and then scaling the I420 picture.
+#ifdef TESSEL_X86
+        if (s.linesize[0] == 2 * sw && yuyvToI420BilinearDown(s.data[0], sw, sh, d, dw, dh))
+            return true;
+#endif
+        thread_local std::vector<uint8_t> converted;
+        converted.resize(static_cast<size_t>(av_image_get_buffer_size(AV_PIX_FMT_YUV420P, sw, sh, 1)));
+        Planes mid;
+        if (av_image_fill_arrays(mid.data, mid.linesize, converted.data(), AV_PIX_FMT_YUV420P, sw, sh, 1) >=
+                0 &&
+            yuvConvert(sf, s, AV_PIX_FMT_YUV420P, mid, sw, sh, false) && yuvScale(df, mid, sw, sh, d, dw, dh))
             return true;
     }
     SwsPtr ctx(sws_getContext(sw, sh, sf, dw, dh, df, SWS_BILINEAR, nullptr, nullptr, nullptr));

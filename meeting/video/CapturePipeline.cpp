@@ -69,7 +69,24 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
     }
     int out = outputFormat();
     QByteArray work;
-    if (info.tableIndex == 2) {
+    const QSize net = sw.netSize;
+    auto scalesDown = [&net](int w, int h) {
+        return net.isValid() && !net.isEmpty() && net.width() <= w && net.height() <= h &&
+               net != QSize(w, h) && !(net.width() & 1) && !(net.height() & 1);
+    };
+    if (format == AV_PIX_FMT_YUYV422 && !sw.flip && !sw.deinterlace &&
+        targetSize(QSize(width, height), sw.scaleType) == QSize(width, height) && scalesDown(width, height)) {
+        // A camera's samples scaled down to the size sent: converted and scaled in one pass,
+        // the same bytes as the steps below, without the whole-size picture between them.
+        QByteArray& scaled = reusable(m_scaled, getPicSize(out, net.width(), net.height()));
+        if (!scaleCov(format, picture, width, height, out, reinterpret_cast<uint8_t*>(scaled.data()),
+                      net.width(), net.height()))
+            return 0;
+        work = scaled;
+        format = out;
+        width = net.width();
+        height = net.height();
+    } else if (info.tableIndex == 2) {
         // YV12: the chroma planes come in the other order; swapped in a copy.
         work = QByteArray(reinterpret_cast<const char*>(picture), getPicSize(format, width, height));
         exchange420UV(reinterpret_cast<uint8_t*>(work.data()), width, height);
@@ -107,9 +124,7 @@ int CapturePipeline::process(const FrameInfo& info, const uint8_t* raw, int rawB
         width = target.width();
         height = target.height();
     }
-    const QSize net = sw.netSize;
-    if (net.isValid() && !net.isEmpty() && net.width() <= width && net.height() <= height &&
-        net != QSize(width, height) && !(net.width() & 1) && !(net.height() & 1)) {
+    if (scalesDown(width, height)) {
         QByteArray& scaled = reusable(m_scaled, getPicSize(format, net.width(), net.height()));
         if (!scaleCov(format, reinterpret_cast<const uint8_t*>(work.constData()), width, height, format,
                       reinterpret_cast<uint8_t*>(scaled.data()), net.width(), net.height()))

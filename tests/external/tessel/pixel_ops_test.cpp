@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <libyuv/convert.h>
 #include <libyuv/scale.h>
 #include <random>
 #include <vector>
@@ -139,6 +140,41 @@ TEST(TesselPicture, ScalingI420IsLibyuvsBilinear)
         const uint8_t* s = src.data();
         uint8_t* d = theirs.data();
         ASSERT_EQ(libyuv::I420Scale(s, sw, s + sw * sh, csw, s + sw * sh + csw * csh, csw, sw, sh, d, dw,
+                                    d + dw * dh, cdw, d + dw * dh + cdw * cdh, cdw, dw, dh,
+                                    libyuv::kFilterBilinear),
+                  0);
+        EXPECT_EQ(ours, theirs);
+    }
+}
+
+// A camera's YUYV picture scaled down to I420 comes out exactly as libyuv's conversion
+// followed by its bilinear scaling makes it: by less than half in one pass (the camera's
+// 1280x720 sent at 1024x576, widths that are no multiple of 8, a plan kept or made anew),
+// and by half or more, by 3/4 or with a side kept through the whole-size picture.
+TEST(TesselPicture, ScalingYuyvIsLibyuvsConversionThenBilinear)
+{
+    const int cases[][4] = {{1280, 720, 1024, 576}, {1280, 720, 1024, 576}, {1920, 1080, 1280, 720},
+                            {102, 58, 78, 32},      {640, 480, 640, 360},   {1280, 720, 640, 360},
+                            {1280, 720, 960, 540},  {34, 22, 18, 12},       {1920, 1080, 1024, 576}};
+    std::mt19937 rng(7);
+    for (const auto& c : cases) {
+        const int sw = c[0], sh = c[1], dw = c[2], dh = c[3];
+        SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + " -> " + std::to_string(dw) + "x" +
+                     std::to_string(dh));
+        Bytes src = buffer(AV_PIX_FMT_YUYV422, sw, sh);
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = static_cast<uint8_t>(rng() % 5 == 0 ? rng() : i * 3 + i / static_cast<size_t>(2 * sw));
+        Bytes ours = buffer(AV_PIX_FMT_YUV420P, dw, dh), theirs = buffer(AV_PIX_FMT_YUV420P, dw, dh);
+        ASSERT_TRUE(
+            scaleCov(AV_PIX_FMT_YUYV422, src.data(), sw, sh, AV_PIX_FMT_YUV420P, ours.data(), dw, dh));
+        const int csw = sw / 2, csh = sh / 2, cdw = (dw + 1) / 2, cdh = (dh + 1) / 2;
+        Bytes mid = buffer(AV_PIX_FMT_YUV420P, sw, sh);
+        uint8_t* m = mid.data();
+        ASSERT_EQ(libyuv::YUY2ToI420(src.data(), 2 * sw, m, sw, m + sw * sh, csw, m + sw * sh + csw * csh,
+                                     csw, sw, sh),
+                  0);
+        uint8_t* d = theirs.data();
+        ASSERT_EQ(libyuv::I420Scale(m, sw, m + sw * sh, csw, m + sw * sh + csw * csh, csw, sw, sh, d, dw,
                                     d + dw * dh, cdw, d + dw * dh + cdw * cdh, cdw, dw, dh,
                                     libyuv::kFilterBilinear),
                   0);
