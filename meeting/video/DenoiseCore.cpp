@@ -232,7 +232,14 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
             }
             if (y0 == 0)
                 left[0] = static_cast<uint16_t>(a[0] = lowpass(a[0], a[0], spatial));
+            // The eight lines' state from the picture before, 16 bytes of it for each
+            // step: asked for now, while the chains keep the processor busy, it is at hand
+            // for the vertical and temporal passes instead of coming from memory then
+            // (30 pictures a second leave little of it in the caches).
+            const char* pastLines = reinterpret_cast<const char*>(past + static_cast<size_t>(y0) * w);
             for (int x = 1; x < w; ++x) {
+                if ((x & 3) == 0)
+                    __builtin_prefetch(pastLines + static_cast<size_t>(x >> 2) * 64, 1, 3);
 #pragma GCC unroll 8
                 for (int k = 0; k < kLines; ++k) {
                     a[k] = lowpass(a[k], load(r[static_cast<size_t>(k) * w + x]), spatial);
