@@ -331,12 +331,23 @@ int runSender(int argc, char** argv, double seconds, int fps, int repeats, const
     emit task.s_setLocOut(false);
     emit task.s_startCap();
     // Runs the event loop (sleeping between events) for up to `s` seconds or until `done`.
+    // Without `done` one timer ends it: the measured stretches count this process's CPU as
+    // ours, and a check every 20 ms would wake its main thread 50 times a second for
+    // nothing the camera path does.
     auto spin = [&](double s, const std::function<bool()>& done) {
         QEventLoop loop;
         QTimer check;
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
+        if (!done) {
+            check.setSingleShot(true);
+            check.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&check, &QTimer::timeout, &loop, &QEventLoop::quit);
+            check.start(static_cast<int>(s * 1000 + 0.5));
+            loop.exec();
+            return;
+        }
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (std::chrono::steady_clock::now() >= end || (done && done()))
+            if (std::chrono::steady_clock::now() >= end || done())
                 loop.quit();
         });
         check.start(20);
