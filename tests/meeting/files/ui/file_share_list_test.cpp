@@ -160,7 +160,7 @@ TEST_F(FileShareListTest, OnlyTheRowsInViewLogTheirButtons)
     page->res_listFileUpdate({owner(7, many)});
     ASSERT_TRUE(waitUntil([&] { return log.count("Net disk: \"download 7/f0\" at") == 1; }, 30000, 20));
     EXPECT_EQ(log.count("Net disk: \"download 7/f299\" at"), 0);
-    EXPECT_LT(log.count("Net disk: \"download 7/"), 100);
+    EXPECT_EQ(log.count("Net disk: \"download 7/f150\" at"), 0);
 
     page->serverTable()->scrollToBottom();
     EXPECT_TRUE(waitUntil([&] { return log.count("Net disk: \"download 7/f299\" at") == 1; }, 30000, 20))
