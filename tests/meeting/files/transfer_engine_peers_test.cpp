@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace transferenginepeers_test {
 
@@ -90,6 +91,31 @@ class TransferEngineTest : public FileServerPeersTest<3, true> {
         who.engine().getFile(&rec, id, dst, 0);
         return waitUntil([&] { return rec.finishes > 0 || !rec.failures.empty(); }, 60000) &&
                rec.finishes == 1;
+    }
+
+    struct FaultCase {
+        const char* name;
+        const char* faults;
+    };
+    // Member 8 downloads member 7's `name` once per case, the case's faults scripted on
+    // server 1, each time into a file of its own: the same bytes every time, and `check`
+    // looks at what the download told.
+    template <class Check>
+    void downloadThroughFaults(const QString& name, const QByteArray& bytes,
+                               std::initializer_list<FaultCase> cases, Check check)
+    {
+        int n = 0;
+        for (const FaultCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            script(1, c.faults);
+            auto bob = member(8);
+            TransferRecorder down;
+            const QString dst = m_dir.file(name + QStringLiteral(".case%1").arg(n++));
+            ASSERT_TRUE(download(*bob, TransFileID(7, name, 0, 1), dst, down));
+            EXPECT_EQ(readAll(dst), bytes);
+            check(down);
+            script(1, "");
+        }
     }
 
     static long long s_meetId;
@@ -182,28 +208,16 @@ TEST_F(TransferEngineTest, DownloadSurvivesFaultyAnswers)
     ASSERT_TRUE(
         upload(*alice, TransFileID(7, "faults.bin", 0, 0), writeFileIn(m_dir, "faults.bin", bytes), up));
 
-    const struct {
-        const char* name;
-        const char* faults;
-    } cases[] = {
-        {"short answers settle what came", "pullData short 1000 3\n"},
-        {"a longer answer is a server failure", "pullData long 0 2\n"},
-        {"a refusal puts the range back", "pullData error 19 2\n"},
-        {"a silent server is left", "pullData silence 0 1\n"},
-        {"a file not yet finished is asked again", "queryFileInfoMany unfinished 0 3\n"},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        script(1, c.faults);
-        auto bob = member(8);
-        TransferRecorder down;
-        const QString dst = m_dir.file(QStringLiteral("case%1.bin").arg(n++));
-        ASSERT_TRUE(download(*bob, TransFileID(7, "faults.bin", 0, 1), dst, down));
-        EXPECT_EQ(readAll(dst), bytes);
-        EXPECT_EQ(down.progress.back(), 100);
-        script(1, "");
-    }
+    downloadThroughFaults(
+        "faults.bin", bytes,
+        {
+            {"short answers settle what came", "pullData short 1000 3\n"},
+            {"a longer answer is a server failure", "pullData long 0 2\n"},
+            {"a refusal puts the range back", "pullData error 19 2\n"},
+            {"a silent server is left", "pullData silence 0 1\n"},
+            {"a file not yet finished is asked again", "queryFileInfoMany unfinished 0 3\n"},
+        },
+        [](const TransferRecorder& down) { EXPECT_EQ(down.progress.back(), 100); });
 }
 
 // A file of several pieces: the worker hashes each finished piece ahead while the
@@ -213,26 +227,13 @@ TEST_F(TransferEngineTest, DownloadOfSeveralPiecesPassesItsCheckAfterFaults)
 {
     auto alice = member(7);
     const QByteArray bytes = uploaded(*alice, "pieces.bin", 5 * 1024 * 1024 + 12345, 12);
-    const struct {
-        const char* name;
-        const char* faults;
-    } cases[] = {
-        {"every answer whole", ""},
-        {"short answers in the first piece", "pullData short 1000 3\n"},
-        {"refusals in the first piece", "pullData error 19 2\n"},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        script(1, c.faults);
-        auto bob = member(8);
-        TransferRecorder down;
-        const QString dst = m_dir.file(QStringLiteral("pieces%1.bin").arg(n++));
-        ASSERT_TRUE(download(*bob, TransFileID(7, "pieces.bin", 0, 1), dst, down));
-        EXPECT_TRUE(down.failures.empty());
-        EXPECT_EQ(readAll(dst), bytes);
-        script(1, "");
-    }
+    downloadThroughFaults("pieces.bin", bytes,
+                          {
+                              {"every answer whole", ""},
+                              {"short answers in the first piece", "pullData short 1000 3\n"},
+                              {"refusals in the first piece", "pullData error 19 2\n"},
+                          },
+                          [](const TransferRecorder& down) { EXPECT_TRUE(down.failures.empty()); });
 }
 
 // A server that falls silent while it holds a window of ranges: after the no-answer
