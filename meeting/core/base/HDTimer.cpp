@@ -13,9 +13,17 @@ QHDTimer::~QHDTimer()
 
 void QHDTimer::start()
 {
-    stop();
-    m_stopping = false;
-    m_thread = std::thread([this, interval = m_interval] { tickLoop(interval); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_period = m_interval;
+        m_startedAt = std::chrono::steady_clock::now();
+        m_restart = true;
+        m_stopping = false;
+    }
+    if (m_thread.joinable())
+        m_wake.notify_all();
+    else
+        m_thread = std::thread([this] { tickLoop(); });
 }
 
 void QHDTimer::start(int msec)
@@ -43,14 +51,22 @@ void QHDTimer::setInterval(int msec)
         start();
 }
 
-void QHDTimer::tickLoop(int intervalMs)
+void QHDTimer::tickLoop()
 {
-    const auto period = std::chrono::milliseconds(intervalMs > 0 ? intervalMs : 1);
-    auto next = std::chrono::steady_clock::now() + period;
+    std::chrono::milliseconds period{1};
+    std::chrono::steady_clock::time_point next;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (m_wake.wait_until(lock, next, [this] { return m_stopping; }))
-            return;
+        if (m_restart) {
+            period = std::chrono::milliseconds(m_period > 0 ? m_period : 1);
+            next = m_startedAt + period;
+            m_restart = false;
+        }
+        if (m_wake.wait_until(lock, next, [this] { return m_stopping || m_restart; })) {
+            if (m_stopping)
+                return;
+            continue;
+        }
         // Posted under the lock, so stop() returning means no further post.
         QCoreApplication::postEvent(this, new QTimerEvent(0), Qt::HighEventPriority);
         next += period;

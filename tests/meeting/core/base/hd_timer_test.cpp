@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <memory>
+#include <set>
+#include <string>
 
 TEST(HDTimer, TicksUntilStoppedAndRestartsWithNewInterval)
 {
@@ -39,4 +42,47 @@ TEST(HDTimer, DestroyedRunningTimerDeliversNothingAfterwards)
     const int atDestroy = ticks;
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atDestroy);
+}
+
+namespace {
+// The ids of the process's threads.
+std::set<std::string> threadsOfProcess()
+{
+    std::set<std::string> ids;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ids.insert(e->d_name);
+        closedir(d);
+    }
+    return ids;
+}
+} // namespace
+
+// A camera's encoder restarts its timer for nearly every picture (half a period when
+// none was ready, the whole period again after): each restart takes up the new period
+// on the timer's one thread instead of ending it and starting another.
+TEST(HDTimer, RestartsKeepOneThreadAndTakeUpTheNewPeriod)
+{
+    QHDTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QHDTimer::timeout, [&] { ++ticks; });
+    timer.start(60000);
+    const auto threads = threadsOfProcess();
+    for (int i = 0; i < 200; ++i)
+        timer.start(i % 2 ? 16 : 33);
+    EXPECT_EQ(threadsOfProcess(), threads);
+    timer.setInterval(5);
+    EXPECT_TRUE(timer.isActive());
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
+    // Back to a period far beyond the test: the ticks end, apart from one posted
+    // before the restart.
+    timer.start(60000);
+    QCoreApplication::processEvents();
+    const int afterRestart = ticks;
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(ticks, afterRestart);
+    timer.stop();
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(threadsOfProcess().size(), threads.size() - 1);
 }
