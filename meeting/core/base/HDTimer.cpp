@@ -1,8 +1,6 @@
 #include "meeting/core/base/HDTimer.h"
 
-#include <QCoreApplication>
 #include <QTimerEvent>
-#include <chrono>
 
 QHDTimer::QHDTimer(QObject* parent) : QObject(parent) {}
 
@@ -13,17 +11,8 @@ QHDTimer::~QHDTimer()
 
 void QHDTimer::start()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_period = m_interval;
-        m_startedAt = std::chrono::steady_clock::now();
-        m_restart = true;
-        m_stopping = false;
-    }
-    if (m_thread.joinable())
-        m_wake.notify_all();
-    else
-        m_thread = std::thread([this] { tickLoop(); });
+    // A precise timer keeps its deadlines a period apart; a coarse one may drift by 5 %.
+    m_timer.start(m_interval > 0 ? m_interval : 1, Qt::PreciseTimer, this);
 }
 
 void QHDTimer::start(int msec)
@@ -34,14 +23,8 @@ void QHDTimer::start(int msec)
 
 void QHDTimer::stop()
 {
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
+    if (m_timer.isActive())
+        m_timer.stop();
 }
 
 void QHDTimer::setInterval(int msec)
@@ -51,31 +34,9 @@ void QHDTimer::setInterval(int msec)
         start();
 }
 
-void QHDTimer::tickLoop()
-{
-    std::chrono::milliseconds period{1};
-    std::chrono::steady_clock::time_point next;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        if (m_restart) {
-            period = std::chrono::milliseconds(m_period > 0 ? m_period : 1);
-            next = m_startedAt + period;
-            m_restart = false;
-        }
-        if (m_wake.wait_until(lock, next, [this] { return m_stopping || m_restart; })) {
-            if (m_stopping)
-                return;
-            continue;
-        }
-        // Posted under the lock, so stop() returning means no further post.
-        QCoreApplication::postEvent(this, new QTimerEvent(0), Qt::HighEventPriority);
-        next += period;
-    }
-}
-
 void QHDTimer::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == 0)
+    if (event->timerId() == m_timer.timerId())
         emit timeout();
     else
         QObject::timerEvent(event);

@@ -1,14 +1,10 @@
-// A periodic timer whose ticks come from a dedicated thread on absolute deadlines,
-// so short periods keep their pace; ticks arrive as timeout() on the object's thread.
-// Restarting a running timer keeps its thread: the next tick is one new period after
-// the restart.
+// A periodic timer on absolute deadlines, so short periods keep their pace: each tick is
+// due one period after the one before, not after the tick was handled. Ticks arrive as
+// timeout() on the object's thread, from its event loop, with no thread of their own.
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 class QHDTimer : public QObject {
     Q_OBJECT
@@ -18,31 +14,23 @@ class QHDTimer : public QObject {
 
     void setInterval(int msec);
     int interval() const { return m_interval; }
-    bool isActive() const { return m_thread.joinable(); }
+    bool isActive() const { return m_timer.isActive(); }
 
   signals:
     void timeout();
 
   public slots:
+    // Starts, or restarts a running timer: the next tick is one period after this call.
+    // On the object's thread.
     void start();
     void start(int msec);
-    // No tick is posted after stop() returns; one posted just before may still arrive.
+    // No tick arrives after stop() returns.
     void stop();
 
   protected:
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    void tickLoop();
-
     int m_interval = 1000;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    // Under m_mutex: the period the thread is to take up anew from a start, and whether
-    // to end.
-    int m_period = 1000;
-    std::chrono::steady_clock::time_point m_startedAt;
-    bool m_restart = false;
-    bool m_stopping = false;
+    QBasicTimer m_timer;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <dirent.h>
 #include <memory>
 #include <set>
@@ -22,7 +24,6 @@ TEST(HDTimer, TicksUntilStoppedAndRestartsWithNewInterval)
     ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
     timer.stop();
     EXPECT_FALSE(timer.isActive());
-    QCoreApplication::processEvents(); // a tick posted before the stop may still come
     const int afterStop = ticks;
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, afterStop);
@@ -38,7 +39,7 @@ TEST(HDTimer, DestroyedRunningTimerDeliversNothingAfterwards)
     QObject::connect(timer.get(), &QHDTimer::timeout, [&] { ++ticks; });
     timer->start(5);
     ASSERT_TRUE(waitUntil([&] { return ticks >= 1; }));
-    timer.reset(); // pending events of a deleted object are dropped by Qt
+    timer.reset();
     const int atDestroy = ticks;
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atDestroy);
@@ -60,29 +61,32 @@ std::set<std::string> threadsOfProcess()
 } // namespace
 
 // A camera's encoder restarts its timer for nearly every picture (half a period when
-// none was ready, the whole period again after): each restart takes up the new period
-// on the timer's one thread instead of ending it and starting another.
-TEST(HDTimer, RestartsKeepOneThreadAndTakeUpTheNewPeriod)
+// none was ready, the whole period again after): no restart starts or ends a thread,
+// and the ticks take up the new period on the object's own thread.
+TEST(HDTimer, RestartsStartNoThreadAndTakeUpTheNewPeriod)
 {
     QHDTimer timer;
     int ticks = 0;
-    QObject::connect(&timer, &QHDTimer::timeout, [&] { ++ticks; });
-    timer.start(60000);
+    bool onOwnThread = true;
+    QObject::connect(&timer, &QHDTimer::timeout, [&] {
+        ++ticks;
+        onOwnThread = onOwnThread && QThread::currentThread() == timer.thread();
+    });
     const auto threads = threadsOfProcess();
+    timer.start(60000);
     for (int i = 0; i < 200; ++i)
         timer.start(i % 2 ? 16 : 33);
     EXPECT_EQ(threadsOfProcess(), threads);
     timer.setInterval(5);
     EXPECT_TRUE(timer.isActive());
     ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
-    // Back to a period far beyond the test: the ticks end, apart from one posted
-    // before the restart.
+    EXPECT_TRUE(onOwnThread);
+    // Back to a period far beyond the test: the ticks end.
     timer.start(60000);
-    QCoreApplication::processEvents();
     const int afterRestart = ticks;
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, afterRestart);
     timer.stop();
     EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(threadsOfProcess().size(), threads.size() - 1);
+    EXPECT_EQ(threadsOfProcess(), threads);
 }
