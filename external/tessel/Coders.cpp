@@ -287,6 +287,48 @@ uint8_t* encoderPictureH264(void* handle)
     return e->next ? e->next->data : nullptr;
 }
 
+} // extern "C"
+
+namespace {
+
+// Sends the encoder's frame (its planes set, their buffers referenced) with the demanded
+// type and copies the packet that comes back into out.
+int sendEncoderFrame(H264Encoder* e, int* frameType, uint8_t* out, int capacity)
+{
+    AVCodecContext* c = e->ctx.get();
+    AVFrame* f = e->frame.get();
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = c->width;
+    f->height = c->height;
+    f->pts = e->pts++;
+    f->pict_type = *frameType == 1 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    f->key_frame = *frameType == 1;
+    int rc = avcodec_send_frame(c, f);
+    av_frame_unref(f);
+    if (rc < 0)
+        return -1;
+    AVPacket* pkt = e->pkt.get();
+    rc = avcodec_receive_packet(c, pkt);
+    if (rc == AVERROR(EAGAIN))
+        return 0;
+    if (rc < 0)
+        return -1;
+    int n = pkt->size;
+    bool key = pkt->flags & AV_PKT_FLAG_KEY;
+    if (n > capacity) {
+        av_packet_unref(pkt);
+        return -2;
+    }
+    std::memcpy(out, pkt->data, static_cast<size_t>(n));
+    av_packet_unref(pkt);
+    *frameType = key ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+extern "C" {
+
 int encodeH264(void* handle, int format, const uint8_t* src, int width, int height, int* frameType,
                uint8_t* out, int capacity)
 {
@@ -317,37 +359,39 @@ int encodeH264(void* handle, int format, const uint8_t* src, int width, int heig
     Planes p;
     if (!fillPlanes(p, AV_PIX_FMT_YUV420P, buffer->data, width, height))
         return -1;
-    f->format = AV_PIX_FMT_YUV420P;
-    f->width = width;
-    f->height = height;
     for (int i = 0; i < 3; ++i) {
         f->data[i] = p.data[i];
         f->linesize[i] = p.linesize[i];
     }
     f->buf[0] = buffer.release();
-    f->pts = e->pts++;
-    f->pict_type = *frameType == 1 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-    f->key_frame = *frameType == 1;
-    int rc = avcodec_send_frame(c, f);
-    av_frame_unref(f);
-    if (rc < 0)
+    return sendEncoderFrame(e, frameType, out, capacity);
+}
+
+int encodeFrameH264(void* handle, const void* avFrame, int* frameType, uint8_t* out, int capacity)
+{
+    auto* e = static_cast<H264Encoder*>(handle);
+    const auto* src = static_cast<const AVFrame*>(avFrame);
+    if (!e || !src || !out || !frameType || e->flushing)
         return -1;
-    AVPacket* pkt = e->pkt.get();
-    rc = avcodec_receive_packet(c, pkt);
-    if (rc == AVERROR(EAGAIN))
-        return 0;
-    if (rc < 0)
+    AVCodecContext* c = e->ctx.get();
+    if (src->format != AV_PIX_FMT_YUV420P || src->width != c->width || src->height != c->height ||
+        !src->data[0] || !src->data[1] || !src->data[2])
         return -1;
-    int n = pkt->size;
-    bool key = pkt->flags & AV_PKT_FLAG_KEY;
-    if (n > capacity) {
-        av_packet_unref(pkt);
-        return -2;
+    // Only the planes and their buffers: the decoder's other properties (times, colour
+    // description) stay out of the film.
+    AVFrame* f = e->frame.get();
+    for (int i = 0; i < 3; ++i) {
+        f->data[i] = src->data[i];
+        f->linesize[i] = src->linesize[i];
     }
-    std::memcpy(out, pkt->data, static_cast<size_t>(n));
-    av_packet_unref(pkt);
-    *frameType = key ? 1 : 0;
-    return n;
+    for (int i = 0; i < AV_NUM_DATA_POINTERS && src->buf[i]; ++i) {
+        f->buf[i] = av_buffer_ref(src->buf[i]);
+        if (!f->buf[i]) {
+            av_frame_unref(f);
+            return -1;
+        }
+    }
+    return sendEncoderFrame(e, frameType, out, capacity);
 }
 
 int encodeFlushH264(void* handle, int* done, int* size)

@@ -85,6 +85,11 @@ TESSEL_API bool reconfigEncH264(void* handle, int width, int height, int threads
 // A YUV420P picture is read in place during the call, others are converted first.
 TESSEL_API int encodeH264(void* handle, int format, const uint8_t* src, int width, int height, int* frameType,
                           uint8_t* out, int capacity);
+// Encodes a decoded libavcodec picture (an AVFrame in YUV420P of the encoder's size, its
+// lines at any stride) where it is: its buffers are referenced, not copied, until libx264
+// has taken the picture within this call. Returns and fills as encodeH264; -1 for a frame
+// of another format or size.
+TESSEL_API int encodeFrameH264(void* handle, const void* avFrame, int* frameType, uint8_t* out, int capacity);
 // The encoder's next input picture, for a caller that scales or converts into it: a buffer
 // of the encoder's size in YUV420P (planes packed tight, as getPicSize counts them). Passed
 // back to encodeH264 as src (format YUV420P) it is encoded without a copy. Valid until

@@ -192,6 +192,55 @@ TEST_F(TesselCoders, HigherCrfShrinksFrames)
         reconfigEncH264(enc.get(), w, h, 1, 30, 0, 25, 16000, "superfast", "zerolatency", "high444"));
 }
 
+// A decoded picture, its lines at a stride wider than the picture, is encoded where it is
+// into the same film as its contiguous copy, and its buffers are let go within the call;
+// a frame of another size or format is refused.
+TEST_F(TesselCoders, DecodedFrameEncodesInPlaceAsItsCopy)
+{
+    const int w = 320, h = 180;
+    EncoderPtr fromCopy = openEncoder(w, h, 26);
+    EncoderPtr inPlace = openEncoder(w, h, 26);
+    ASSERT_TRUE(fromCopy && inPlace);
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = w + 40; // lines wider than the picture
+    frame->height = h;
+    ASSERT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    frame->width = w;
+    ASSERT_GT(frame->linesize[0], w);
+    for (int i = 0; i < 6; ++i) {
+        const Bytes pic = i420Of(pictest::bgraPicture(w, h, i), w, h);
+        const uint8_t* plane = pic.data();
+        for (int p = 0; p < 3; ++p) {
+            const int pw = p ? w / 2 : w, ph = p ? h / 2 : h;
+            av_image_copy_plane(frame->data[p], frame->linesize[p], plane, pw, pw, ph);
+            plane += pw * ph;
+        }
+        const bool demand = i == 0 || i == 4;
+        const Encoded copied = encode(fromCopy.get(), pic, AV_PIX_FMT_YUV420P, w, h, demand);
+        int type = demand ? 1 : 3;
+        Bytes out(pic.size());
+        const int n =
+            encodeFrameH264(inPlace.get(), frame.get(), &type, out.data(), static_cast<int>(out.size()));
+        ASSERT_GT(n, 0) << i;
+        out.resize(static_cast<size_t>(n));
+        EXPECT_EQ(out, copied.data) << i;
+        EXPECT_EQ(type == 1, copied.key) << i;
+        EXPECT_EQ(av_buffer_get_ref_count(frame->buf[0]), 1) << i;
+    }
+    Bytes out(100000);
+    int type = 3;
+    EXPECT_EQ(encodeFrameH264(inPlace.get(), frame.get(), &type, out.data(), 4), -2);
+    frame->width = w - 16;
+    EXPECT_EQ(encodeFrameH264(inPlace.get(), frame.get(), &type, out.data(), 100000), -1);
+    frame->width = w;
+    frame->format = AV_PIX_FMT_YUV444P;
+    EXPECT_EQ(encodeFrameH264(inPlace.get(), frame.get(), &type, out.data(), 100000), -1);
+    frame->format = AV_PIX_FMT_YUV420P;
+    EXPECT_EQ(encodeFrameH264(inPlace.get(), nullptr, &type, out.data(), 100000), -1);
+}
+
 TEST_F(TesselCoders, GarbageAndMisuseFailCleanly)
 {
     EXPECT_EQ(openEncH264(321, 180, 1, 28, 0, 15, 16000, "superfast", "zerolatency", "high444"), nullptr);

@@ -3,11 +3,12 @@
 // second transport instance whose film decoder shows it, in CPU seconds per second of
 // playback (the viewer's decoder and transport threads taken off), beside a plain
 // transcode of the same file streamed as `ffmpeg -re -i clip -c:v libx264 -f rtp
-// rtp://...` streams it (libavcodec decoding, the same x264 preset, the very pictures of
-// the clip the film encoder sent in the playback before, each at the crf it chose and a key
-// frame where it sent one, read in real time, each picture sent by libavformat's RTP muxer
-// over UDP to a receiver that stands for the far end, its thread taken off as the
-// viewer's are), each --repeats times (at least 5), alternating. Checks that the pictures
+// rtp://...` streams it (libavcodec decoding, each decoded picture handed to x264 as it
+// is, the same x264 preset, the very pictures of the clip the film encoder sent in the
+// playback before, each at the crf it chose and a key frame where it sent one, read in
+// real time, each picture sent by libavformat's RTP muxer over UDP to a receiver that
+// stands for the far end, its thread taken off as the viewer's are), each --repeats times
+// (at least 5), alternating. Checks that the pictures
 // were sent, received and decoded at the encoder's size, that each transcode encoded as
 // many and its receiver heard the end of each, and that each side's runs lie within 10 %
 // of each other; exits 1 when a check fails or the goal (at most the transcode's cost) is
@@ -272,8 +273,7 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
     avcodec_open2(dec, codec, nullptr);
     int crf = choices.empty() ? 28 : choices.front().crf;
     void* enc = openEncH264(1280, 720, 1, float(crf), 0, 16, 16000, "fast", "zerolatency", "high444");
-    std::vector<uint8_t> yuv(size_t(getPicSize(0, 1280, 720)));
-    std::vector<uint8_t> out(yuv.size() + 9);
+    std::vector<uint8_t> out(size_t(getPicSize(0, 1280, 720)) + 9);
     auto stream = std::make_unique<RtpStream>(sink.port(), 1280, 720, fps);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -288,9 +288,8 @@ double transcodeCpuPerSecond(const QString& path, int fps, double seconds,
                                 "high444");
             }
             int type = next == 0 || choice.key ? 1 : 3;
-            getDat(f, 0, yuv.data(), 1280, 720);
-            const int size =
-                encodeH264(enc, 0, yuv.data(), 1280, 720, &type, out.data() + 9, int(yuv.size()));
+            // The decoded picture goes to x264 where it is, as ffmpeg hands it on.
+            const int size = encodeFrameH264(enc, f, &type, out.data() + 9, int(out.size()) - 9);
             if (size > 0 && stream->send(out.data() + 9, size, choice.picture, type == 1))
                 ++*encoded;
         }
