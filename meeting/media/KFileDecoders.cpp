@@ -522,11 +522,32 @@ bool KFileDecoders::getRGBFrame(MediaFrame& out)
 
 bool KFileDecoders::getYUVFrame(MediaFrame& out)
 {
+    return takeYuv(out, nullptr);
+}
+
+bool KFileDecoders::getYUVPicture(MediaFrame& out, std::shared_ptr<const AVFrame>& decoded)
+{
+    return takeYuv(out, &decoded);
+}
+
+bool KFileDecoders::takeYuv(MediaFrame& out, std::shared_ptr<const AVFrame>* byReference)
+{
     QueuedFrame taken;
     if (!takeFrame(m_yuvFrames, m_yuvMutex, taken, m_lastYuvPts, "getYUVFrame"))
         return false;
+    if (byReference)
+        byReference->reset();
     out = taken.frame;
-    return !taken.decoded || yuvOf(taken, out);
+    const AVFrame* f = taken.decoded.get();
+    if (!f)
+        return true;
+    if (byReference && f->format == AV_PIX_FMT_YUV420P && f->width == int(out.width) &&
+        f->height == int(out.height)) {
+        out.format = 0;
+        *byReference = std::move(taken.decoded);
+        return true;
+    }
+    return yuvOf(taken, out);
 }
 
 bool KFileDecoders::yuvOf(const QueuedFrame& taken, MediaFrame& out)

@@ -1,6 +1,7 @@
 // Plays a local media file on the sharer's machine, on a thread of its own: reads it with
 // FFmpeg, decodes the chosen video stream into pictures (BGRA for the own player, YUV for
-// the film encoder, each made from the decoded picture when taken) and the chosen audio
+// the film encoder, each made from the decoded picture when taken, or for the encoder the
+// decoded picture itself when it is already YUV 4:2:0) and the chosen audio
 // stream into 16 kHz mono PCM for the voice engine, and paces both by the play clock: the
 // time of the audio last pulled, or the wall clock for a file without sound. A file
 // without pictures shows a fixed sound picture.
@@ -55,6 +56,8 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     void initMediaFileInfo(const QString& file);
     bool getRGBFrame(MediaFrame& out);
     bool getYUVFrame(MediaFrame& out) override;
+    // A decoded picture of the queued size in YUV420P is handed as the decoder made it.
+    bool getYUVPicture(MediaFrame& out, std::shared_ptr<const AVFrame>& decoded) override;
     int GetAudioData(char* buf, int len) override;
 
     Conference::MEDIA_STATE playState() const { return Conference::MEDIA_STATE(m_state.load()); }
@@ -108,6 +111,9 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     void insertFrame(FrameQueue& queue, std::mutex& mutex, const QueuedFrame& frame);
     // Keeps only the newest due picture of a queue (its lock held); returns the size left.
     size_t pruneDue(FrameQueue& queue);
+    // The due picture for the encoder; by reference when asked and it is already in the
+    // encoder's format at the queued size.
+    bool takeYuv(MediaFrame& out, std::shared_ptr<const AVFrame>* byReference);
     // The picture in the encoder's format (YUV 4:2:0) made from a decoded one.
     static bool yuvOf(const QueuedFrame& taken, MediaFrame& out);
     bool takeFrame(FrameQueue& queue, std::mutex& mutex, QueuedFrame& out, std::atomic<int64_t>& lastPts,

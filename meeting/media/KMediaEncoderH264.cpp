@@ -187,12 +187,13 @@ int KMediaEncoderH264::time2Encode()
     if (!checkSendBuffer())
         return nextTickIn(due, period / 2);
     MediaFrame frame;
-    if (!m_source || !m_source->getYUVFrame(frame) || frame.data.isEmpty()) {
+    std::shared_ptr<const AVFrame> decoded;
+    if (!m_source || !m_source->getYUVPicture(frame, decoded) || (!decoded && frame.data.isEmpty())) {
         if (m_verbose)
             zlog::Media.detail("no pic in buf, encode after %dms!", period / 2);
         return nextTickIn(due, period / 2);
     }
-    encodeAndSend(frame);
+    encodeAndSend(frame, decoded.get());
     return nextTickIn(due, period);
 }
 
@@ -229,12 +230,12 @@ bool KMediaEncoderH264::checkSendBuffer()
     return ready;
 }
 
-void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame)
+void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame, const AVFrame* decoded)
 {
     const int picWidth = int(frame.width);
     const int picHeight = int(frame.height);
     if (picWidth <= 0 || picHeight <= 0 ||
-        frame.data.size() < getPicSize(AV_PIX_FMT_YUV420P, picWidth, picHeight))
+        (!decoded && frame.data.size() < getPicSize(AV_PIX_FMT_YUV420P, picWidth, picHeight)))
         return;
     int width = picWidth;
     int height = picHeight;
@@ -251,11 +252,15 @@ void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame)
     const auto* picture = reinterpret_cast<const uint8_t*>(frame.data.constData());
     const int picBytes = getPicSize(AV_PIX_FMT_YUV420P, width, height);
     if (picWidth != width || picHeight != height) {
+        // Scaled straight from the decoded picture when there is one.
         m_scaled.resize(picBytes);
-        if (!scaleCov(AV_PIX_FMT_YUV420P, picture, picWidth, picHeight, AV_PIX_FMT_YUV420P,
-                      reinterpret_cast<uint8_t*>(m_scaled.data()), width, height))
+        auto* scaled = reinterpret_cast<uint8_t*>(m_scaled.data());
+        if (decoded ? !getDat(decoded, AV_PIX_FMT_YUV420P, scaled, width, height)
+                    : !scaleCov(AV_PIX_FMT_YUV420P, picture, picWidth, picHeight, AV_PIX_FMT_YUV420P, scaled,
+                                width, height))
             return;
-        picture = reinterpret_cast<const uint8_t*>(m_scaled.constData());
+        picture = scaled;
+        decoded = nullptr;
     }
     const uint32_t tick = now();
     if (uint32_t(tick - m_lastKeyTick) > uint32_t(kKeyFrameEveryMs)) {
@@ -266,8 +271,11 @@ void KMediaEncoderH264::encodeAndSend(const MediaFrame& frame)
 
     m_packet.resize(picBytes + FilmHeader::kBytes);
     auto* out = reinterpret_cast<uint8_t*>(m_packet.data());
-    const int result = encodeH264(m_handle, AV_PIX_FMT_YUV420P, picture, width, height, &m_frameType,
-                                  out + FilmHeader::kBytes, picBytes);
+    // A decoded picture is read where the decoder made it, without a copy of its own.
+    const int result =
+        decoded ? encodeFrameH264(m_handle, decoded, &m_frameType, out + FilmHeader::kBytes, picBytes)
+                : encodeH264(m_handle, AV_PIX_FMT_YUV420P, picture, width, height, &m_frameType,
+                             out + FilmHeader::kBytes, picBytes);
     if (result <= 0) {
         zlog::Media.info("encode video failed, rslt:%d", result);
         return;

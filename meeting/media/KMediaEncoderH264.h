@@ -15,16 +15,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CAppDataSaveFile;
 class QTimer;
+struct AVFrame;
 
 // Where the encoder takes its pictures from (the file decoder).
 class YUVFrameSource {
   public:
     virtual ~YUVFrameSource() = default;
     virtual bool getYUVFrame(MediaFrame& out) = 0;
+    // The due picture by reference to a decoded YUV420P AVFrame of out's size, out without
+    // data, when the source keeps its pictures so; otherwise decoded is empty and out is
+    // filled as getYUVFrame fills it.
+    virtual bool getYUVPicture(MediaFrame& out, std::shared_ptr<const AVFrame>& decoded)
+    {
+        decoded.reset();
+        return getYUVFrame(out);
+    }
 };
 
 // The media transport's film channel as the encoder uses it.
@@ -97,7 +107,8 @@ class KMediaEncoderH264 : public QObject {
   private:
     int nextTickIn(uint32_t due, int stepMs);
     bool checkSendBuffer();
-    void encodeAndSend(const MediaFrame& frame);
+    // decoded: the picture by reference (frame then has its size, no data), or null.
+    void encodeAndSend(const MediaFrame& frame, const AVFrame* decoded);
     bool openEncode(const MediaLevelInfo& row);
     void closeEncode();
     void adjustCrf(uint32_t now);

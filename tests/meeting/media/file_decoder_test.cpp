@@ -16,6 +16,10 @@
 #include <mutex>
 #include <thread>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 using namespace mediatest;
 
 namespace {
@@ -119,6 +123,13 @@ class FileDecoderTest : public ProgramDirTest {
         const int x = 40 * int(f.width) / 160;
         const int y = int(f.height) / 2;
         return uchar(f.data.at(y * int(f.width) + x));
+    }
+    // The same spot of a picture handed by reference.
+    static int lumaOf(const MediaFrame& f, const AVFrame& decoded)
+    {
+        const int x = 40 * int(f.width) / 160;
+        const int y = int(f.height) / 2;
+        return decoded.data[0][y * decoded.linesize[0] + x];
     }
 
     bool waitClosed(int limitMs = 20000)
@@ -305,7 +316,8 @@ TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
 
 // The encoder and the player take their pictures on threads of their own, made from the
 // decoded pictures as they take them, while the decoder's thread decodes, seeks and at the
-// end closes the file under them.
+// end closes the file under them. The encoder takes in turn a copy and the decoded
+// picture by reference.
 TEST_F(FileDecoderTest, PicturesTakenWhileThePlaybackMovesOnAreWhole)
 {
     ClipSpec spec;
@@ -316,19 +328,24 @@ TEST_F(FileDecoderTest, PicturesTakenWhileThePlaybackMovesOnAreWhole)
     d->initMediaFileInfo(path);
     ASSERT_TRUE(waitUntil([&] { return ticks->load() > 0; }));
     std::atomic<bool> done{false};
-    std::atomic<int> yuvTaken{0}, rgbTaken{0}, bad{0};
+    std::atomic<int> yuvTaken{0}, referencesTaken{0}, rgbTaken{0}, bad{0};
     const uint32_t w = uint32_t(spec.width), h = uint32_t(spec.height);
     // Each taker comes back every 2 ms, as often as a fast player would.
     std::thread encoder([&] {
-        while (!done.load()) {
+        for (int take = 0; !done.load(); ++take) {
             MediaFrame f;
-            if (d->getYUVFrame(f)) {
-                const bool whole =
-                    f.width == w && f.height == h && f.format == 0 && f.data.size() == int(w * h * 3 / 2);
+            std::shared_ptr<const AVFrame> decoded;
+            const bool byReference = take % 2 == 1;
+            if (byReference ? d->getYUVPicture(f, decoded) : d->getYUVFrame(f)) {
+                const bool whole = f.width == w && f.height == h && f.format == 0 &&
+                                   (decoded ? f.data.isEmpty() && decoded->format == AV_PIX_FMT_YUV420P &&
+                                                  decoded->width == int(w) && decoded->height == int(h)
+                                            : f.data.size() == int(w * h * 3 / 2));
+                const int luma = !whole ? -1 : decoded ? lumaOf(f, *decoded) : lumaOf(f);
                 // A picture of the clip: its brightness is one of the clip's.
-                if (!whole || std::abs(frameLuma(frameOfLuma(lumaOf(f))) - lumaOf(f)) > 3)
+                if (!whole || std::abs(frameLuma(frameOfLuma(luma)) - luma) > 3)
                     ++bad;
-                ++yuvTaken;
+                ++(decoded ? referencesTaken : yuvTaken);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -365,6 +382,7 @@ TEST_F(FileDecoderTest, PicturesTakenWhileThePlaybackMovesOnAreWhole)
     EXPECT_TRUE(ended);
     EXPECT_EQ(bad.load(), 0);
     EXPECT_GT(yuvTaken.load(), 0);
+    EXPECT_GT(referencesTaken.load(), 0);
     EXPECT_GT(rgbTaken.load(), 0);
 }
 

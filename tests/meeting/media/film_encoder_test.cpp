@@ -13,6 +13,11 @@
 #include <memory>
 #include <set>
 
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+}
+
 using namespace mediatest;
 
 namespace {
@@ -26,7 +31,20 @@ struct ScriptedSource : YUVFrameSource {
         ++taken;
         return true;
     }
+    bool getYUVPicture(MediaFrame& out, std::shared_ptr<const AVFrame>& picture) override
+    {
+        if (!decoded)
+            return YUVFrameSource::getYUVPicture(out, picture);
+        if (!available)
+            return false;
+        out = frame;
+        out.data.clear();
+        picture = decoded;
+        ++taken;
+        return true;
+    }
     MediaFrame frame;
+    std::shared_ptr<const AVFrame> decoded; // when set, handed by reference instead of frame
     bool available = true;
     int taken = 0;
 };
@@ -36,6 +54,32 @@ struct SentFilm {
     bool key;
     FilmHeader header;
 };
+
+// A decoded picture as the file decoder hands it by reference: YUV420P in a frame whose
+// lines are wider than the picture.
+std::shared_ptr<const AVFrame> decodedFrameOf(const MediaFrame& picture)
+{
+    const int w = int(picture.width), h = int(picture.height);
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = w + 40;
+    f->height = h;
+    if (av_frame_get_buffer(f, 0) < 0) {
+        av_frame_free(&f);
+        return nullptr;
+    }
+    f->width = w;
+    const auto* plane = reinterpret_cast<const uint8_t*>(picture.data.constData());
+    for (int p = 0; p < 3; ++p) {
+        const int pw = p ? (w + 1) / 2 : w, ph = p ? (h + 1) / 2 : h;
+        av_image_copy_plane(f->data[p], f->linesize[p], plane, pw, pw, ph);
+        plane += pw * ph;
+    }
+    return std::shared_ptr<const AVFrame>(f, [](const AVFrame* p) {
+        AVFrame* owned = const_cast<AVFrame*>(p);
+        av_frame_free(&owned);
+    });
+}
 
 class FilmEncoderTest : public ProgramDirTest {
   protected:
@@ -124,17 +168,28 @@ TEST_F(FilmEncoderTest, PicturesAreEncodedAtTheLevelsWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " level " + std::to_string(c.level));
-        sent.clear();
-        source.frame = yuvFrame(c.w, c.h);
-        auto e = encoder(c.level);
-        e->time2Encode();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(QSize(e->encodedWidth(), e->encodedHeight()), c.expected);
-        EXPECT_EQ(decodedSize(sent[0]), c.expected);
-        EXPECT_TRUE(sent[0].key);
-        EXPECT_EQ(sent[0].header.sn, 0);
-        EXPECT_EQ(sent[0].header.crf, 28);
+        // The picture as a copy, then by reference to a decoded frame with wider lines
+        // (scaled from it where the level asks): the same film both ways.
+        QByteArray film;
+        for (bool byReference : {false, true}) {
+            SCOPED_TRACE(byReference ? "by reference" : "copied");
+            sent.clear();
+            source.frame = yuvFrame(c.w, c.h);
+            source.decoded = byReference ? decodedFrameOf(source.frame) : nullptr;
+            auto e = encoder(c.level);
+            e->time2Encode();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(QSize(e->encodedWidth(), e->encodedHeight()), c.expected);
+            EXPECT_EQ(decodedSize(sent[0]), c.expected);
+            EXPECT_TRUE(sent[0].key);
+            EXPECT_EQ(sent[0].header.sn, 0);
+            EXPECT_EQ(sent[0].header.crf, 28);
+            if (byReference)
+                EXPECT_EQ(sent[0].bytes, film);
+            film = sent[0].bytes;
+        }
     }
+    source.decoded = nullptr;
 }
 
 TEST_F(FilmEncoderTest, TheFilmBufferPacesEncoding)

@@ -73,12 +73,13 @@ struct SentChoice {
 // The clip's frame number of a picture the file decoder handed out at play position
 // clockMs: its brightness tells the number modulo 25, the newest such frame not after the
 // clock the rest.
-int pictureOf(const MediaFrame& frame, int fps)
+int pictureOf(const MediaFrame& frame, const AVFrame* decoded, int fps)
 {
     const int w = int(frame.width), h = int(frame.height);
-    if (w <= 8 || h <= 0 || frame.data.size() < w * h)
+    if (w <= 8 || h <= 0 || (!decoded && frame.data.size() < w * h))
         return -1;
-    const int luma = uint8_t(frame.data[(h / 2) * w + w / 2]);
+    const int luma = decoded ? decoded->data[0][(h / 2) * decoded->linesize[0] + w / 2]
+                             : uint8_t(frame.data[(h / 2) * w + w / 2]);
     const int residue = mediatest::frameOfLuma(luma);
     const int newest = int(int64_t(frame.pts) * fps / 1000);
     return newest - ((newest - residue) % 25 + 25) % 25;
@@ -92,7 +93,14 @@ class PictureTracker : public YUVFrameSource {
     {
         if (!m_source->getYUVFrame(out))
             return false;
-        m_last.store(pictureOf(out, m_fps));
+        m_last.store(pictureOf(out, nullptr, m_fps));
+        return true;
+    }
+    bool getYUVPicture(MediaFrame& out, std::shared_ptr<const AVFrame>& decoded) override
+    {
+        if (!m_source->getYUVPicture(out, decoded))
+            return false;
+        m_last.store(pictureOf(out, decoded.get(), m_fps));
         return true;
     }
     int lastPicture() const { return m_last.load(); }
