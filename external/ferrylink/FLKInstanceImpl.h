@@ -314,6 +314,9 @@ class FLKInstance::Impl {
     std::vector<uint8_t> m_tcpIn;
     std::array<uint8_t, 4096> m_tcpReadBuf{};
     flk::DatagramReader m_udpIn;
+    // The read handler's list of deferred work, kept from turn to turn (the loop's thread
+    // only, with or without m_mu).
+    std::vector<Deferred::Item> m_readItems;
     // While the link is up over UDP, the answers to keepalives and pings come to a socket
     // of their own on the link's port that nobody waits on: they are read when the next
     // ping or keepalive leaves or the loop wakes for something else, with the time the

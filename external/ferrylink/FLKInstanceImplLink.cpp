@@ -374,6 +374,9 @@ void FLKInstance::Impl::startUdpRead()
         if (gen != m_generation || !m_udp)
             return;
         Deferred deferred;
+        // The list of the turn before, emptied, with its room: a burst's frames wait in it
+        // without taking anything from the heap.
+        deferred.items.swap(m_readItems);
         // Nobody listens for UDP there: with the automatic choice, TCP is next; otherwise
         // the link reads on (an ICMP answer may be stale).
         auto refused = [&] {
@@ -427,6 +430,7 @@ void FLKInstance::Impl::startUdpRead()
         refreshTick();
         lock.unlock();
         runDeferred(deferred);
+        m_readItems.swap(deferred.items);
     });
 }
 

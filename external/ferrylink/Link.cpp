@@ -11,9 +11,13 @@ namespace {
 constexpr size_t kWindowPackets = 1024;
 constexpr size_t kMaxEarlyPackets = 4096;
 constexpr size_t kMaxRetransmitsPerTick = 64;
-// Enough for the packets one acknowledgement frees at full speed; at most about 350 KiB.
-constexpr size_t kSparePackets = 256;
-constexpr size_t kPoolBuffers = 256;
+// A full window's worth: at full speed the queue holds close to a window, and a smaller
+// store sent the buffers of every acknowledgement beyond it back to the heap, to be taken
+// again by the packets queued next; at most about 1.4 MiB, the memory a full window
+// holds anyway.
+constexpr size_t kSparePackets = kWindowPackets;
+// Likewise for the receiving side: one turn may read (and hand on) a thousand packets.
+constexpr size_t kPoolBuffers = 1024;
 
 double msBetween(TimePoint a, TimePoint b)
 {

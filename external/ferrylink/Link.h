@@ -27,7 +27,7 @@ struct Fragment {
 
 // Buffers of received packets that were handed on, for the packets received next, so that
 // a burst of them takes nothing from the heap: the owner gives each delivered frame's
-// buffer back. Safe on any thread; it keeps at most a few hundred buffers of one packet's
+// buffer back. Safe on any thread; it keeps up to a thousand buffers of one packet's
 // size, a larger one (a frame joined from many packets) goes back to the heap.
 class BufferPool {
   public:
