@@ -206,6 +206,16 @@ DatagramBatch::DatagramBatch()
 
 DatagramBatch::~DatagramBatch() = default;
 
+void DatagramBatch::swap(DatagramBatch& other) noexcept
+{
+    m_data.swap(other.m_data);
+    m_to.swap(other.m_to);
+    m_toLen.swap(other.m_toLen);
+    m_size.swap(other.m_size);
+    std::swap(m_count, other.m_count);
+    std::swap(m_noSegments, other.m_noSegments);
+}
+
 bool DatagramBatch::add(const uint8_t* data, size_t size, const sockaddr* to, socklen_t toLen)
 {
     if (full() || size == 0 || size > kDatagramSlot || toLen > sizeof(sockaddr_storage))

@@ -71,6 +71,7 @@ class DatagramBatch {
 
     bool empty() const { return m_count == 0; }
     bool full() const { return m_count == kDatagramBatch; }
+    size_t room() const { return kDatagramBatch - m_count; }
     // Copies one datagram in; `to` may be null on a connected socket. False when it does
     // not fit a slot or the batch is full (flush first).
     bool add(const uint8_t* data, size_t size, const sockaddr* to = nullptr, socklen_t toLen = 0);
@@ -78,6 +79,8 @@ class DatagramBatch {
     // dropped like any lost packet; the link's retransmission covers it.
     void flush(int fd);
     void clear() { m_count = 0; }
+    // Trades contents with `other`, so that one batch can be sent while the next fills.
+    void swap(DatagramBatch& other) noexcept;
 
   private:
     // Whether datagram j may follow datagram `first` in one segmented send.

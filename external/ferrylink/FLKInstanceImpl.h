@@ -216,6 +216,9 @@ class FLKInstance::Impl {
     void dropLink(bool pathBreak, Deferred& deferred);
     void carrierSend(const uint8_t* data, size_t size);
     void flushUdp();
+    // flushUdp from a handler of its own, which lets `lock` (on m_mu) go before the
+    // kernel takes the datagrams; `lock` is released on return.
+    void flushUdpUnlocked(std::unique_lock<std::mutex>& lock);
     void sendHello();
     void onPacket(const uint8_t* data, size_t size, Deferred& deferred);
     // `arrived`: when the kernel took the packet, for one that waited to be read.
@@ -329,6 +332,13 @@ class FLKInstance::Impl {
     // fills), then go to the kernel in one call.
     flk::DatagramBatch m_udpOut;
     bool m_udpFlushPosted = false;
+    // The loop's flushes (the posted one, the pump's) hand the kernel their batch without
+    // m_mu held (a send on loopback carries the receiver's work too), from m_udpSending
+    // under m_sendMu, which they take before letting m_mu go: batches leave in the order
+    // they were taken, and closeUdp, which takes it too, never closes the socket under a
+    // send. Taken after m_mu, never before.
+    std::mutex m_sendMu;
+    flk::DatagramBatch m_udpSending;
     // Before m_link, which takes its received packets' buffers from it.
     flk::BufferPool m_receivePool;
     std::unique_ptr<flk::Link> m_link;

@@ -95,7 +95,11 @@ void FLKInstance::Impl::connectLink(Deferred& deferred)
 void FLKInstance::Impl::connectUdp()
 {
     boost::system::error_code ec;
-    m_udp = std::make_unique<udp::socket>(m_io);
+    {
+        // Whatever socket this replaces is not closed under a send.
+        std::lock_guard<std::mutex> send(m_sendMu);
+        m_udp = std::make_unique<udp::socket>(m_io);
+    }
     // A socket that can share its port with the answers' socket once the link is up; it
     // is never connected, so it names the access server on each send and checks the
     // sender of each datagram. Where the kernel offers no such socket, a connected one.
@@ -265,9 +269,9 @@ void FLKInstance::Impl::carrierSend(const uint8_t* data, size_t size)
         if (!m_udpFlushPosted) {
             m_udpFlushPosted = true;
             boost::asio::post(m_io, [this] {
-                std::lock_guard<std::mutex> lock(m_mu);
+                std::unique_lock<std::mutex> lock(m_mu);
                 m_udpFlushPosted = false;
-                flushUdp();
+                flushUdpUnlocked(lock);
             });
         }
         return;
@@ -310,6 +314,7 @@ void FLKInstance::Impl::closeUdp()
     m_udpOut.clear();
     m_answers.close();
     boost::system::error_code ec;
+    std::lock_guard<std::mutex> send(m_sendMu);
     if (m_udp)
         m_udp->close(ec);
     m_udp.reset();
@@ -340,10 +345,25 @@ void FLKInstance::Impl::drainAnswers(Deferred& deferred)
 void FLKInstance::Impl::flushUdp()
 {
     // A full socket buffer is a lost packet like any other: retransmission covers it.
+    std::lock_guard<std::mutex> send(m_sendMu);
     if (m_udp)
         m_udpOut.flush(m_udp->native_handle());
     else
         m_udpOut.clear();
+}
+
+void FLKInstance::Impl::flushUdpUnlocked(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_udp || m_udpOut.empty()) {
+        m_udpOut.clear();
+        lock.unlock();
+        return;
+    }
+    std::lock_guard<std::mutex> send(m_sendMu);
+    m_udpSending.swap(m_udpOut);
+    const int fd = m_udp->native_handle();
+    lock.unlock();
+    m_udpSending.flush(fd);
 }
 
 void FLKInstance::Impl::sendHello()

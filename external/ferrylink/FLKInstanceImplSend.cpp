@@ -21,8 +21,21 @@ void FLKInstance::Impl::schedulePump()
     if (!m_inited || m_pumpScheduled.exchange(true))
         return;
     boost::asio::post(m_io, [this] {
-        std::lock_guard<std::mutex> lock(m_mu);
+        std::unique_lock<std::mutex> lock(m_mu);
         m_pumpScheduled = false;
+        // Over UDP, a batch's worth at a time, each sent without the lock, so that the
+        // sender queues its next frames while the kernel takes these; carrierSend posts
+        // no flush of its own for them.
+        while (m_link && m_udp) {
+            const bool flushPosted = m_udpFlushPosted;
+            m_udpFlushPosted = true;
+            const bool more = m_link->pump(Clock::now(), m_udpOut.room());
+            m_udpFlushPosted = flushPosted;
+            flushUdpUnlocked(lock);
+            lock.lock();
+            if (!more)
+                break;
+        }
         if (m_link)
             m_link->pump(Clock::now());
         refreshTick();

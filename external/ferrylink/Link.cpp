@@ -121,8 +121,9 @@ void Link::recycle(Packet& p)
         m_spare.push_back(std::move(p.bytes));
 }
 
-void Link::pump(TimePoint now)
+bool Link::pump(TimePoint now, size_t maxPackets)
 {
+    size_t sent = 0;
     // Lower kinds first: audio, then video, screen, film; control is tiny and urgent.
     static const Kind order[] = {Kind::Control, Kind::Audio, Kind::Screen, Kind::Video, Kind::Film};
     for (Kind k : order) {
@@ -137,6 +138,8 @@ void Link::pump(TimePoint now)
             ch.lastRefill = now;
         }
         while (!ch.pending.empty()) {
+            if (sent == maxPackets)
+                return true;
             if (reliable(k) && ch.inflight.size() >= kWindowPackets)
                 break;
             Packet& p = ch.pending.front();
@@ -146,6 +149,7 @@ void Link::pump(TimePoint now)
                 ch.tokens -= static_cast<double>(p.payloadSize);
             }
             sendPacket(p, now);
+            ++sent;
             if (reliable(k)) {
                 ch.inflight.push_back(std::move(p));
             } else {
@@ -155,6 +159,7 @@ void Link::pump(TimePoint now)
             ch.pending.pop_front();
         }
     }
+    return false;
 }
 
 unsigned Link::rtoMs(const SendChannel& ch) const

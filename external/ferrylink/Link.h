@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -62,8 +63,10 @@ class Link {
     void queueFragment(const wire::DataHeader& header, const uint8_t* payload, size_t size, TimePoint now);
     void queueControl(const wire::Bytes& message, TimePoint now);
 
-    // Sends what the windows and the rate limit allow.
-    void pump(TimePoint now);
+    // Sends what the windows and the rate limit allow, at most `maxPackets` of it; true
+    // when it stopped there with packets left (the next call starts again with the most
+    // urgent kind).
+    bool pump(TimePoint now, size_t maxPackets = SIZE_MAX);
     // Where received packets' buffers come from; none: each from the heap.
     void setReceivePool(BufferPool* pool) { m_pool = pool; }
     // Retransmits overdue packets, then pumps.

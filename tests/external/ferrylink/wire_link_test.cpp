@@ -132,6 +132,61 @@ TEST_F(LinkPair, RecycledBuffersCarryTheNextPacketsIntact)
     EXPECT_EQ(a.queuedBytes(Kind::Video), 0u);
 }
 
+// The owner pumps a batch's worth at a time (and sends each batch before the next):
+// every call sends at most its limit, the most urgent kind first, tells whether packets
+// were left, and the frames still arrive whole and in order.
+TEST_F(LinkPair, PumpInBatchesSendsUpToTheLimitMostUrgentFirst)
+{
+    auto kinds = [&] {
+        std::vector<Kind> out;
+        for (const wire::Bytes& p : ab.inFlight) {
+            wire::DataHeader h;
+            const uint8_t* payload;
+            size_t n;
+            EXPECT_TRUE(wire::decode(p.data(), p.size(), h, payload, n));
+            out.push_back(h.kind);
+        }
+        return out;
+    };
+    for (uint32_t i = 0; i < 10; ++i)
+        a.queueFrame(Kind::Video, 3, i + 1, i == 0 ? wire::FrameKey : 0,
+                     bytes(900, static_cast<uint8_t>(i)).data(), 900, now);
+    struct Step {
+        size_t limit;
+        bool controlFirst;
+        std::vector<Kind> sent;
+        bool left;
+    };
+    const std::vector<Step> steps = {
+        {4, false, {Kind::Video, Kind::Video, Kind::Video, Kind::Video}, true},
+        {4, true, {Kind::Control, Kind::Video, Kind::Video, Kind::Video}, true},
+        {3, false, {Kind::Video, Kind::Video, Kind::Video}, false},
+        {5, false, {}, false},
+    };
+    std::vector<wire::Bytes> carried;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].controlFirst)
+            a.queueControl(bytes(40, 9), now);
+        EXPECT_EQ(a.pump(now, steps[i].limit), steps[i].left) << "step " << i;
+        EXPECT_EQ(kinds(), steps[i].sent) << "step " << i;
+        for (wire::Bytes& p : ab.inFlight)
+            carried.push_back(std::move(p));
+        ab.inFlight.clear();
+    }
+    ab.inFlight = std::move(carried);
+    ab.carry(b, asmB, atB, now);
+    ASSERT_EQ(atB.size(), 11u) << "ten frames and the control message";
+    uint32_t expected = 1;
+    for (const Frame& f : atB) {
+        if (f.kind == Kind::Control)
+            continue;
+        EXPECT_EQ(f.frameSeq, expected);
+        EXPECT_EQ(f.data, bytes(900, static_cast<uint8_t>(expected - 1)));
+        ++expected;
+    }
+    EXPECT_EQ(expected, 11u);
+}
+
 TEST_F(LinkPair, AudioIsNeverRetransmittedAndLossIsCounted)
 {
     ab.dropEvery = 4;
