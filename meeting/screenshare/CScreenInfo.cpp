@@ -122,6 +122,7 @@ void CScreenInfo::ReleaseImage()
     if (m_x)
         m_x->releaseImage();
     m_bits.clear();
+    m_view = nullptr;
     m_imageSize.Set(0, 0);
 }
 
@@ -226,6 +227,7 @@ bool CScreenInfo::GrabRoot(int width, int height)
     Window root = RootWindow(dpy, screen);
     ScreenRect mon = m_monitor.MonitorRect();
     platform::lastGrabError() = 0;
+    m_view = nullptr;
     if (x.useShm && !x.image) {
         x.image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)),
                                   ZPixmap, nullptr, &x.shmInfo, unsigned(width), unsigned(height));
@@ -267,6 +269,14 @@ bool CScreenInfo::GrabRoot(int width, int height)
     }
     QRegion clip;
     bool whole = IsWholeScreen();
+    if (whole && m_inPlace && !owned && grabbed->bits_per_pixel == 32 &&
+        grabbed->bytes_per_line == width * 4) {
+        m_view = reinterpret_cast<uint8_t*>(grabbed->data);
+        return true;
+    }
+    const size_t bytes = size_t(width) * height * 4;
+    if (m_bits.size() != bytes)
+        m_bits.assign(bytes, 0);
     if (!whole) {
         clip = ShareRegion(width, height);
         PaintBackground(width, height);
@@ -322,7 +332,7 @@ void CScreenInfo::PaintBackground(int width, int height)
 
 void CScreenInfo::DrawCursor()
 {
-    if (!m_x || !m_x->hasFixes)
+    if (!m_x || !m_x->hasFixes || !GetScreenDIB())
         return;
     XFixesCursorImage* cursor = XFixesGetCursorImage(m_x->dpy);
     if (!cursor)
@@ -330,7 +340,7 @@ void CScreenInfo::DrawCursor()
     ScreenRect mon = m_monitor.MonitorRect();
     int left = cursor->x - cursor->xhot - mon.left, top = cursor->y - cursor->yhot - mon.top;
     int w = m_imageSize.x, h = m_imageSize.y;
-    uint32_t* px = reinterpret_cast<uint32_t*>(m_bits.data());
+    uint32_t* px = reinterpret_cast<uint32_t*>(GetScreenDIB());
     for (int cy = 0; cy < cursor->height; ++cy) {
         int y = top + cy;
         if (y < 0 || y >= h)
@@ -368,7 +378,6 @@ int CScreenInfo::CatchScreenDIB()
         return NoImage;
     if (width != m_imageSize.x || height != m_imageSize.y) {
         ReleaseImage();
-        m_bits.assign(size_t(width) * height * 4, 0);
         m_imageSize.Set(width, height);
     }
     if (!GrabRoot(width, height)) {

@@ -83,14 +83,12 @@ class CScreenInfo {
 
     // 0 on success, else an error number.
     int CatchScreenDIB();
-    uint8_t* GetScreenDIB() { return m_bits.empty() ? nullptr : m_bits.data(); }
-    // Hands the last picture's pixels to `into` without copying them and takes the buffer
-    // `into` held, sized for the next picture.
-    void TakeScreenDIB(std::vector<uint8_t>& into)
-    {
-        into.resize(m_bits.size());
-        into.swap(m_bits);
-    }
+    // The last picture, width * 4 bytes a line; valid until the next grab.
+    uint8_t* GetScreenDIB() { return m_view ? m_view : m_bits.empty() ? nullptr : m_bits.data(); }
+    // A whole screen grabbed through shared memory is then left where the display server
+    // put it, in this object's shared image, instead of being copied into a buffer: for a
+    // caller that reads each picture once before the next grab.
+    void SetGrabInPlace(bool inPlace) { m_inPlace = inPlace; }
     ScreenPoint GetImageSize() const { return m_imageSize; }
     // The pointer's position on the desktop; false without a display.
     bool CursorPos(ScreenPoint& desktop) const;
@@ -113,6 +111,9 @@ class CScreenInfo {
     ScreenPoint m_maxSize;
     ScreenPoint m_imageSize;
     std::vector<uint8_t> m_bits;
+    // The shared image's pixels when the last picture was left there.
+    uint8_t* m_view = nullptr;
+    bool m_inPlace = false;
     QImage m_background;
     std::vector<ScreenRect> m_shareRects;
     std::set<int64_t> m_shareProcesses;

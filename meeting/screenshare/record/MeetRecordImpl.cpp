@@ -85,6 +85,8 @@ bool MeetRecordImpl::initRecord(const MeetRecordParam& param)
         m_grabber = std::make_unique<CScreenInfo>();
         m_grabber->SelectMonitor(param.screenIndex);
         m_grabber->SetDrawCursor(true);
+        // Each picture is scaled into the canvas straight from where it was grabbed.
+        m_grabber->SetGrabInPlace(true);
     }
     m_param = param;
     retarget();
@@ -280,17 +282,18 @@ void MeetRecordImpl::slot_time2CatchScren()
 {
     if (getRecordState() != RS_RECORDING || !m_grabber)
         return;
+    if (m_muxer.audioTime() + m_frameDuration < m_muxer.videoTime())
+        return;
+    // The sound ran ahead: the picture before, again, before the grab replaces it.
+    while (m_muxer.audioTime() - m_frameDuration > m_muxer.videoTime()) {
+        if (!writeCanvas())
+            return;
+    }
     const int err = m_grabber->CatchScreenDIB();
     if (err != 0) {
         zlog::MRecord.error("Catch screen failed! (err:%d)", err);
         emit s_err(tr("Recording failed! (Catch screen err:%1)").arg(err));
         return;
-    }
-    if (m_muxer.audioTime() + m_frameDuration < m_muxer.videoTime())
-        return;
-    while (m_muxer.audioTime() - m_frameDuration > m_muxer.videoTime()) {
-        if (!writeCanvas())
-            return;
     }
     const ScreenPoint size = m_grabber->GetImageSize();
     uint8_t* bits = m_grabber->GetScreenDIB();
@@ -299,8 +302,10 @@ void MeetRecordImpl::slot_time2CatchScren()
         emit s_err(tr("Catch screen failed!"));
         return;
     }
-    m_grabber->TakeScreenDIB(m_canvasBits);
-    m_canvas = QImage(m_canvasBits.data(), size.x, size.y, size.x * 4, QImage::Format_RGB32);
+    if (!m_muxer.fitPicture(bits, size.x, size.y, size.x * 4, m_canvas)) {
+        writeFailed();
+        return;
+    }
     if (!writeCanvas())
         return;
     m_fileSize = m_muxer.outputSize();
@@ -330,7 +335,6 @@ void MeetRecordImpl::stopOnThread()
         zlog::MRecord.info("record stopping...");
         m_muxer.close();
         m_canvas = QImage();
-        m_canvasBits = {};
         setState(RS_IDLE);
         const QString from = m_param.path + ".recording";
         const QString to = m_param.path + ".mp4";

@@ -78,9 +78,6 @@ class MeetRecordImpl : public MeetRecord {
     std::unique_ptr<CScreenInfo> m_grabber;
     double m_frameDuration = 0;
     QImage m_canvas;
-    // The grabbed picture that m_canvas shows, when it shows one: the grabber's buffer
-    // traded for this one's at every picture, so that no picture is copied.
-    std::vector<uint8_t> m_canvasBits;
     RecordAudioMixer m_mixer;
     QTimer m_captureTimer;
     QThread m_thread;

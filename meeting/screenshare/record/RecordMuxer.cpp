@@ -238,6 +238,20 @@ bool RecordMuxer::writeImage(const QImage& image)
     return true;
 }
 
+bool RecordMuxer::fitPicture(const uint8_t* bits, int width, int height, int stride, QImage& canvas) const
+{
+    if (!m_video)
+        return true;
+    if (!bits || width <= 0 || height <= 0 || stride < width * 4)
+        return false;
+    const int w = m_video->width, h = m_video->height;
+    if (canvas.width() != w || canvas.height() != h || canvas.format() != QImage::Format_RGB32)
+        canvas = QImage(w, h, QImage::Format_RGB32);
+    uint8_t* into = canvas.bits();
+    return into && libyuv::ARGBScale(bits, stride, width, height, into, int(canvas.bytesPerLine()), w, h,
+                                     libyuv::kFilterBilinear) == 0;
+}
+
 bool RecordMuxer::writeAudio(const short* samples)
 {
     if (!m_audio)

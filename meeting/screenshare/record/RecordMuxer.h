@@ -31,6 +31,9 @@ class RecordMuxer {
     bool isOpen() const { return m_oc != nullptr; }
     // 32-bit pictures (bytes blue, green, red, alpha); scaled to the video size.
     bool writeImage(const QImage& image);
+    // Puts a picture of those pixels, `stride` bytes a line, into `canvas` at the video
+    // size, scaled as writeImage scales, so that the canvas keeps it once `bits` are gone.
+    bool fitPicture(const uint8_t* bits, int width, int height, int stride, QImage& canvas) const;
     // One audio frame of audioFrameBytes() bytes of 16-bit mono samples.
     bool writeAudio(const short* samples);
     // Repeats the last picture until the video reaches the audio, drains the encoders

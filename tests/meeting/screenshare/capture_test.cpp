@@ -134,14 +134,24 @@ TEST_F(CaptureTest, ShareTargetsShowOnlyTheirPartsAndCutCoveringWindowsOut)
         EXPECT_EQ(pixel(grab, 50, 50), kBackground) << c.name;
         EXPECT_EQ(pixel(grab, 450, 350), kBackground) << c.name << ": the share frame is left out";
     }
-    CScreenInfo area;
-    area.SetShareRects({ScreenRect(320, 160, 340, 180)});
-    ASSERT_EQ(area.CatchScreenDIB(), 0);
-    EXPECT_EQ(pixel(area, 330, 170), 0x4040F0u) << "an area shows whatever lies there";
-    EXPECT_EQ(pixel(area, 340, 170), kBackground);
-    area.ClearShareTargets();
-    ASSERT_EQ(area.CatchScreenDIB(), 0);
-    EXPECT_EQ(pixel(area, 150, 150), 0x20A040u);
+    // Left in the shared image or copied out of it, the pictures are the same; a grab in
+    // place that shares a part paints the rest as a copying one does.
+    for (bool inPlace : {false, true}) {
+        CScreenInfo area;
+        area.SetGrabInPlace(inPlace);
+        area.SetShareRects({ScreenRect(320, 160, 340, 180)});
+        ASSERT_EQ(area.CatchScreenDIB(), 0);
+        EXPECT_EQ(pixel(area, 330, 170), 0x4040F0u) << "an area shows whatever lies there";
+        EXPECT_EQ(pixel(area, 340, 170), kBackground) << inPlace;
+        area.ClearShareTargets();
+        ASSERT_EQ(area.CatchScreenDIB(), 0);
+        EXPECT_EQ(pixel(area, 150, 150), 0x20A040u) << inPlace;
+        EXPECT_EQ(pixel(area, 350, 200), 0x4040F0u) << inPlace;
+        EXPECT_EQ(pixel(area, 50, 50), 0u) << inPlace;
+        area.SetShareRects({ScreenRect(320, 160, 340, 180)});
+        ASSERT_EQ(area.CatchScreenDIB(), 0);
+        EXPECT_EQ(pixel(area, 150, 150), kBackground) << inPlace << ": back to a part";
+    }
 }
 
 TEST_F(CaptureTest, CursorIsBlendedAtItsHotSpot)
@@ -163,18 +173,22 @@ TEST_F(CaptureTest, CursorIsBlendedAtItsHotSpot)
     int w = cursor->width, h = cursor->height;
     XFree(cursor);
     ASSERT_GT(changedExpected, 0) << "the server's cursor has dark pixels";
-    grab.SetDrawCursor(true);
-    ASSERT_EQ(grab.CatchScreenDIB(), 0);
-    int changed = 0;
-    for (int y = top; y < top + h; ++y)
-        for (int x = left; x < left + w; ++x)
-            if (pixel(grab, x, y) != 0xFFFFFF)
-                ++changed;
-    EXPECT_EQ(changed, changedExpected);
-    EXPECT_EQ(pixel(grab, left + w + 2, top), 0xFFFFFFu);
-    grab.SetDrawCursor(false);
-    ASSERT_EQ(grab.CatchScreenDIB(), 0);
-    EXPECT_EQ(pixel(grab, 500, 500), 0xFFFFFFu);
+    for (bool inPlace : {false, true}) {
+        grab.SetGrabInPlace(inPlace);
+        grab.SetDrawCursor(true);
+        ASSERT_EQ(grab.CatchScreenDIB(), 0);
+        int changed = 0;
+        for (int y = top; y < top + h; ++y)
+            for (int x = left; x < left + w; ++x)
+                if (pixel(grab, x, y) != 0xFFFFFF)
+                    ++changed;
+        EXPECT_EQ(changed, changedExpected) << inPlace;
+        EXPECT_EQ(pixel(grab, left + w + 2, top), 0xFFFFFFu) << inPlace;
+        // The next grab in place writes over the cursor drawn into the shared image.
+        grab.SetDrawCursor(false);
+        ASSERT_EQ(grab.CatchScreenDIB(), 0);
+        EXPECT_EQ(pixel(grab, 500, 500), 0xFFFFFFu) << inPlace;
+    }
 }
 
 TEST(CatchThreadCursorTest, PositionIsHeldWithinTheMonitor)
