@@ -19,8 +19,7 @@ constexpr int kShift = 8 - kLutBits;
 DenoiseCore::Table makeTable(double dist25)
 {
     DenoiseCore::Table t;
-    // Two entries past the end: the vector pass reads 32 bits around an entry.
-    t.values.assign((512 << kLutBits) + 2, 0);
+    t.values.assign(512 << kLutBits, 0);
     const double gamma = std::log(0.25) / std::log(1.0 - std::min(dist25, 252.0) / 255.0 - 0.00001);
     for (int i = -kHalf; i < kHalf; ++i) {
         const double f = ((i * (1 << (9 - kLutBits))) + (1 << (8 - kLutBits)) - 1) / 512.0;
@@ -34,6 +33,7 @@ DenoiseCore::Table makeTable(double dist25)
            t.values[static_cast<size_t>(kHalf - reach)] == 0)
         --reach;
     t.reach = std::min(reach + 1, kHalf - 1);
+    t.wide.assign(t.values.begin() + (kHalf - t.reach), t.values.begin() + (kHalf + t.reach + 1));
     return t;
 }
 
@@ -65,11 +65,12 @@ void verticalAndTemporal(uint8_t* out, const uint16_t* left, uint16_t* above, ui
 }
 
 #ifdef DENOISE_X86
-// The same, eight pixels at a time. Differences are clamped to the tables' reach (the
-// values beyond are 0), which keeps the gathers within a few cache lines.
+// The same, eight pixels at a time, from the tables' 32-bit values. Differences are
+// clamped to the tables' reach (the values beyond are 0), which keeps the gathers within
+// a few cache lines.
 struct VectorTables {
-    const int16_t* spatial;
-    const int16_t* temporal;
+    const int* spatial;
+    const int* temporal;
     __m256i spatialReach, spatialLow, temporalReach, temporalLow;
 };
 
@@ -83,8 +84,7 @@ verticalStep(const VectorTables& t, const uint16_t* left, const uint16_t* above,
     const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
     __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, h), kShift);
     d = _mm256_max_epi32(_mm256_min_epi32(d, t.spatialReach), t.spatialLow);
-    const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.spatial), d, 2);
-    return _mm256_add_epi32(h, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
+    return _mm256_add_epi32(h, _mm256_i32gather_epi32(t.spatial, d, 4));
 }
 
 // The temporal step of those eight pixels, and the stores of both states and the picture.
@@ -94,8 +94,7 @@ temporalStep(const VectorTables& t, __m256i v, uint8_t* out, uint16_t* above, ui
     const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(previous)));
     __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(p, v), kShift);
     d = _mm256_max_epi32(_mm256_min_epi32(d, t.temporalReach), t.temporalLow);
-    const __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.temporal), d, 2);
-    const __m256i r = _mm256_add_epi32(v, _mm256_srai_epi32(_mm256_slli_epi32(c, 16), 16));
+    const __m256i r = _mm256_add_epi32(v, _mm256_i32gather_epi32(t.temporal, d, 4));
     // Both fit 16 bits unsigned: v's eight then r's eight.
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, r), 0xD8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(above), _mm256_castsi256_si128(packed));
@@ -111,12 +110,9 @@ __attribute__((target("avx2"))) void verticalAndTemporalAvx2(uint8_t* out, const
                                                              const DenoiseCore::Table& spatial,
                                                              const DenoiseCore::Table& temporal, bool first)
 {
-    const VectorTables t{spatial.middle(),
-                         temporal.middle(),
-                         _mm256_set1_epi32(spatial.reach),
-                         _mm256_set1_epi32(-spatial.reach),
-                         _mm256_set1_epi32(temporal.reach),
-                         _mm256_set1_epi32(-temporal.reach)};
+    const VectorTables t{spatial.wide.data() + spatial.reach, temporal.wide.data() + temporal.reach,
+                         _mm256_set1_epi32(spatial.reach),    _mm256_set1_epi32(-spatial.reach),
+                         _mm256_set1_epi32(temporal.reach),   _mm256_set1_epi32(-temporal.reach)};
     int x = 0;
     for (; x + 16 <= w; x += 16) {
         const __m256i v0 = verticalStep(t, left + x, above + x, first);
@@ -126,7 +122,177 @@ __attribute__((target("avx2"))) void verticalAndTemporalAvx2(uint8_t* out, const
     }
     for (; x + 8 <= w; x += 8)
         temporalStep(t, verticalStep(t, left + x, above + x, first), out + x, above + x, previous + x);
-    verticalAndTemporal(out + x, left + x, above + x, previous + x, w - x, t.spatial, t.temporal, first);
+    verticalAndTemporal(out + x, left + x, above + x, previous + x, w - x, spatial.middle(),
+                        temporal.middle(), first);
+}
+
+// The horizontal pass of 32 lines at once: four vectors of eight lines' chains, each
+// step a gather from the table, with the lines turned to column order on the way in and
+// back on the way out.
+constexpr int kVectorLines = 32;
+
+constexpr int reverse4(int i)
+{
+    return ((i & 1) << 3) | ((i & 2) << 1) | ((i & 4) >> 1) | ((i & 8) >> 3);
+}
+
+constexpr int reverse3(int i)
+{
+    return ((i & 1) << 2) | (i & 2) | ((i & 4) >> 2);
+}
+
+// Sixteen lines of sixteen bytes from `in` (lines `stride` apart) to sixteen columns at
+// `out` (columns `outStride` apart). Interleaving the rows taken in bit-reversed order
+// four times leaves each register one column.
+__attribute__((target("avx2"), always_inline)) inline void transposeBytes(const uint8_t* in, size_t stride,
+                                                                          uint8_t* out, size_t outStride)
+{
+    __m128i v[16], u[16];
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + reverse4(i) * stride));
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        u[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
+        u[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        v[2 * i] = _mm_unpacklo_epi16(u[i], u[i + 8]);
+        v[2 * i + 1] = _mm_unpackhi_epi16(u[i], u[i + 8]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        u[2 * i] = _mm_unpacklo_epi32(v[i], v[i + 8]);
+        u[2 * i + 1] = _mm_unpackhi_epi32(v[i], v[i + 8]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        v[2 * i] = _mm_unpacklo_epi64(u[i], u[i + 8]);
+        v[2 * i + 1] = _mm_unpackhi_epi64(u[i], u[i + 8]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), v[i]);
+}
+
+// The same for eight by eight 16-bit values.
+__attribute__((target("avx2"), always_inline)) inline void transposeWords(const uint16_t* in, size_t stride,
+                                                                          uint16_t* out, size_t outStride)
+{
+    __m128i v[8], u[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i)
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + reverse3(i) * stride));
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        u[2 * i] = _mm_unpacklo_epi16(v[i], v[i + 4]);
+        u[2 * i + 1] = _mm_unpackhi_epi16(v[i], v[i + 4]);
+    }
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        v[2 * i] = _mm_unpacklo_epi32(u[i], u[i + 4]);
+        v[2 * i + 1] = _mm_unpackhi_epi32(u[i], u[i + 4]);
+    }
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        u[2 * i] = _mm_unpacklo_epi64(v[i], v[i + 4]);
+        u[2 * i + 1] = _mm_unpackhi_epi64(v[i], v[i + 4]);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), u[i]);
+}
+
+// Eight lines' pixels of one column, as the filter's 16-bit values.
+__attribute__((target("avx2"), always_inline)) inline __m256i loadColumn(const uint8_t* c, __m256i half)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+    return _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(bytes), 8), half);
+}
+
+// The 32 lines' states of one column, 16 bits each.
+__attribute__((target("avx2"), always_inline)) inline void storeColumn(uint16_t* out, __m256i a0, __m256i a1,
+                                                                       __m256i a2, __m256i a3)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(a0, a1), 0xD8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(a2, a3), 0xD8));
+}
+
+// One step of eight lines' chains: the state `a` moved towards the column's pixels `c`.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+horizontalStep(__m256i a, const uint8_t* c, const int* table, __m256i reach, __m256i low, __m256i half)
+{
+    const __m256i v = loadColumn(c, half);
+    __m256i d = _mm256_srai_epi32(_mm256_sub_epi32(a, v), kShift);
+    d = _mm256_max_epi32(_mm256_min_epi32(d, reach), low);
+    return _mm256_add_epi32(v, _mm256_i32gather_epi32(table, d, 4));
+}
+
+// The horizontal pass of the 32 lines from `r` (w pixels each, contiguous) into `left`
+// (the same layout, 16-bit), sixteen columns at a time through small buffers in column
+// order that stay in the first-level cache. `top`: the band starts the picture. `past`:
+// the band's state from the picture before, asked for while the chains run.
+__attribute__((target("avx2"))) void horizontalAvx2(const uint8_t* r, int w, uint16_t* left,
+                                                    const DenoiseCore::Table& spatial, bool top,
+                                                    const uint16_t* past)
+{
+    constexpr int n = kVectorLines, kColumns = 16;
+    alignas(32) uint8_t columns[kColumns * n];
+    alignas(32) uint16_t states[kColumns * n];
+    const size_t stride = static_cast<size_t>(w);
+    const int* table = spatial.wide.data() + spatial.reach;
+    const __m256i reach = _mm256_set1_epi32(spatial.reach), low = _mm256_set1_epi32(-spatial.reach);
+    const __m256i half = _mm256_set1_epi32(127);
+    const char* pastBytes = reinterpret_cast<const char*>(past);
+    __m256i a0 = _mm256_setzero_si256(), a1 = a0, a2 = a0, a3 = a0;
+    for (int x0 = 0; x0 < w; x0 += kColumns) {
+        const int count = std::min(kColumns, w - x0);
+        if (count == kColumns) {
+            transposeBytes(r + x0, stride, columns, n);
+            transposeBytes(r + 16 * stride + x0, stride, columns + 16, n);
+        } else {
+            for (int j = 0; j < count; ++j)
+                for (int k = 0; k < n; ++k)
+                    columns[j * n + k] = r[k * stride + x0 + j];
+        }
+        int j = 0;
+        if (x0 == 0) {
+            a0 = loadColumn(columns, half);
+            a1 = loadColumn(columns + 8, half);
+            a2 = loadColumn(columns + 16, half);
+            a3 = loadColumn(columns + 24, half);
+            if (top) {
+                // The top line starts from its first pixel filtered with itself.
+                const int first = _mm256_cvtsi256_si32(a0) + table[0];
+                a0 = _mm256_blend_epi32(a0, _mm256_set1_epi32(first), 1);
+            }
+            storeColumn(states, a0, a1, a2, a3);
+            j = 1;
+        }
+        for (; j < count; ++j) {
+            // The band's past state is 64 bytes a step.
+            __builtin_prefetch(pastBytes + static_cast<size_t>(x0 + j) * 64, 1, 3);
+            const uint8_t* c = columns + j * n;
+            a0 = horizontalStep(a0, c, table, reach, low, half);
+            a1 = horizontalStep(a1, c + 8, table, reach, low, half);
+            a2 = horizontalStep(a2, c + 16, table, reach, low, half);
+            a3 = horizontalStep(a3, c + 24, table, reach, low, half);
+            storeColumn(states + j * n, a0, a1, a2, a3);
+        }
+        if (count == kColumns) {
+            for (int k = 0; k < n; k += 8) {
+                transposeWords(states + k, n, left + k * stride + x0, stride);
+                transposeWords(states + 8 * n + k, n, left + k * stride + x0 + 8, stride);
+            }
+        } else {
+            for (j = 0; j < count; ++j)
+                for (int k = 0; k < n; ++k)
+                    left[k * stride + x0 + j] = states[j * n + k];
+        }
+    }
 }
 
 bool haveAvx2()
@@ -216,14 +382,30 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
     }
     constexpr int kLines = 8;
     m_line.resize(static_cast<size_t>(w));
-    m_rows.resize(static_cast<size_t>(w) * kLines);
     uint16_t* above = m_line.data();
-    for (int y0 = 0; y0 < h; y0 += kLines) {
-        const int lines = std::min(kLines, h - y0);
+#ifdef DENOISE_X86
+    const int band = m_vector ? kVectorLines : kLines;
+#else
+    const int band = kLines;
+#endif
+    m_rows.resize(static_cast<size_t>(w) * band);
+    for (int y0 = 0, lines = 0; y0 < h; y0 += lines) {
         uint16_t* left = m_rows.data();
-        // The horizontal pass: each line's chain from its left edge. The top line starts
-        // from its first pixel filtered with itself, the others from the pixel as it is.
-        if (lines == kLines) {
+#ifdef DENOISE_X86
+        const bool wide = m_vector && h - y0 >= kVectorLines;
+#else
+        const bool wide = false;
+#endif
+        if (wide) {
+#ifdef DENOISE_X86
+            lines = kVectorLines;
+            horizontalAvx2(p + static_cast<size_t>(y0) * w, w, left, spatialTable, y0 == 0,
+                           past + static_cast<size_t>(y0) * w);
+#endif
+        } else if (h - y0 >= kLines) {
+            lines = kLines;
+            // The horizontal pass: each line's chain from its left edge. The top line starts
+            // from its first pixel filtered with itself, the others from the pixel as it is.
             const uint8_t* r = p + static_cast<size_t>(y0) * w;
             unsigned a[kLines];
             for (int k = 0; k < kLines; ++k) {
@@ -247,6 +429,7 @@ void DenoiseCore::plane(uint8_t* p, int w, int h, const Table& spatialTable, con
                 }
             }
         } else {
+            lines = h - y0;
             for (int k = 0; k < lines; ++k) {
                 const uint8_t* r = p + static_cast<size_t>(y0 + k) * w;
                 uint16_t* hk = left + static_cast<size_t>(k) * w;

@@ -2,8 +2,9 @@
 // same look-up tables, the same order of the spatial (left, then above) and temporal
 // passes, the same 16-bit state kept from picture to picture, so that a picture comes
 // out exactly as libavfilter's filter makes it. The horizontal pass runs eight lines at
-// once, so their chains overlap, and the vertical and temporal passes take sixteen
-// pixels a turn (two sets of eight) where the processor has AVX2.
+// once, so their chains overlap; where the processor has AVX2 it runs 32 lines at once in
+// four vectors, a gather from the table a step, and the vertical and temporal passes take
+// sixteen pixels a turn (two sets of eight).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class DenoiseCore {
         // Beyond +-reach from the middle every value is 0.
         int reach = 0;
         const int16_t* middle() const;
+        // The values from -reach to +reach, 32 bits each, for the vector passes' gathers.
+        std::vector<int32_t> wide;
     };
 
   private:

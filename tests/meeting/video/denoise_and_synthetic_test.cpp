@@ -170,16 +170,24 @@ TEST_F(DenoiseTest, ScaledDownToTheSizeSentBeforeDenoising)
 
 // The denoiser on our own planes makes every picture of a run exactly as libavfilter's
 // "hqdn3d" graph does, on both of its paths, for the default and other settings, sizes
-// with odd sides and lines shorter than its vector width; so does the pipeline (16:9).
+// with odd sides, lines shorter than its vector width and planes whose lines do not fill
+// its bands of 32 and 8 lines; so does the pipeline (16:9).
 TEST_F(DenoiseTest, SameAsTheFilterGraph)
 {
     const struct {
         const char* args;
         int w, h;
     } cases[] = {
-        {"", kW, kH},         {"8:6:12:9", kW, kH}, {"2:7:100:252", 37, 23},
-        {"1.5", 7, 5},        {"", 2, 2},           {"luma_tmp=0.5:chroma_spatial=20", 66, 9},
+        {"", kW, kH},
+        {"8:6:12:9", kW, kH},
+        {"2:7:100:252", 37, 23},
+        {"1.5", 7, 5},
+        {"", 2, 2},
+        {"luma_tmp=0.5:chroma_spatial=20", 66, 9},
         {"8:6:12:9", 90, 14},
+        {"8:6:12:9", 101, 75},
+        {"2:7:100:252", 9, 70},
+        {"", 1283, 66},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
