@@ -220,11 +220,10 @@ bool RecordMuxer::writeImage(const QImage& image)
     const uint8_t* argb = source.constBits();
     int stride = int(source.bytesPerLine());
     if (source.width() != w || source.height() != h) {
-        m_scaled.resize(size_t(w) * size_t(h) * 4);
-        libyuv::ARGBScale(source.constBits(), int(source.bytesPerLine()), source.width(), source.height(),
-                          m_scaled.data(), w * 4, w, h, libyuv::kFilterBilinear);
-        argb = m_scaled.data();
-        stride = w * 4;
+        if (!fitPicture(source.constBits(), source.width(), source.height(), stride, m_scaled))
+            return false;
+        argb = m_scaled.constBits();
+        stride = int(m_scaled.bytesPerLine());
     }
     if (av_frame_make_writable(m_picture) < 0)
         return false;

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <stdint.h>
-#include <vector>
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -58,7 +57,7 @@ class RecordMuxer {
     AVFrame* m_samples = nullptr;
     AVPacket* m_packet = nullptr;
     SwrContext* m_swr = nullptr;
-    std::vector<uint8_t> m_scaled;
+    QImage m_scaled;
     int64_t m_pictureCount = 0;
     int64_t m_sampleCount = 0;
     int m_frameRate = 0;
