@@ -336,8 +336,9 @@ meeting_run_box() {
   pid=$(cat "$1/run.pid")
   for _ in $(seq 1 $((${2:-60} * 10))); do
     for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^WIDTH=')"
-      [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
+      WIDTH=
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^WIDTH=')"
+      [ -n "$WIDTH" ] && [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -416,7 +417,13 @@ meeting_run_click_in() {
   pid=$(cat "$1/run.pid")
   for _ in $(seq 1 50); do
     w=$(meeting_run_window "$1") || return 1
-    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y)=')"
+    # The window found may be gone already (a dialog replaced by the next): look again.
+    X= Y=
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y)=')"
+    if [ -z "$X" ] || [ -z "$Y" ]; then
+      sleep 0.1
+      continue
+    fi
     meeting_run_pointer_to $((X + $2)) $((Y + $3)) || return 1
     under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
     owner=$(xdotool getwindowpid "$under" 2>/dev/null)
