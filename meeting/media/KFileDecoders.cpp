@@ -150,6 +150,13 @@ void KFileDecoders::slot_initMediaFileInfo(QString szName)
     m_started = false;
     m_state.store(Conference::MEDIA_PLAYING);
     m_packetCount = m_audioPacketCount = m_videoPacketCount = 0;
+    m_endOfFile = m_videoDrained = m_audioDrained = false;
+    m_videoEndMs = 0;
+    if (m_videoIndex >= 0) {
+        const AVRational rate = m_format->streams[m_videoIndex]->avg_frame_rate;
+        if (rate.num > 0 && rate.den > 0)
+            m_frameMs = std::max<int64_t>(1, av_rescale(1000, rate.den, rate.num));
+    }
     m_totalMs = m_format->duration == AV_NOPTS_VALUE ? 0 : m_format->duration / 1000;
     QSize picSize;
     if (m_videoIndex >= 0)
@@ -272,8 +279,10 @@ int KFileDecoders::readPkgFromFile(bool video)
     if (!packet)
         return -1;
     const int rslt = av_read_frame(m_format, packet.get());
-    if (rslt < 0)
+    if (rslt < 0) {
+        m_endOfFile = true;
         return rslt;
+    }
     ++m_packetCount;
     int result = 0;
     const int index = packet->stream_index;
@@ -325,6 +334,8 @@ int KFileDecoders::decodeVideo(AVPacket* packet)
         picture.frame.width = uint32_t((f->width + 3) / 4 * 4);
         picture.frame.height = uint32_t((f->height + 1) / 2 * 2);
         picture.frame.pts = int32_t(toMs(stamp, m_videoIndex));
+        const int64_t lasts = f->pkt_duration > 0 ? toMs(f->pkt_duration, m_videoIndex) : 0;
+        m_videoEndMs = std::max(m_videoEndMs, int64_t(picture.frame.pts) + (lasts > 0 ? lasts : m_frameMs));
         // The decoder's picture is kept as it is, by reference: the copies for the film
         // encoder and for the own player are made when they take it, only for the pictures
         // taken (the encoder sends 16 a second of a 30 fps file).
@@ -380,7 +391,8 @@ int KFileDecoders::decodeAudio(AVPacket* packet)
         auto* outPtr = reinterpret_cast<uint8_t*>(m_resampled.data());
         const int converted = swr_convert(m_swr, &outPtr, outSamples,
                                           const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
-        const int64_t pts = toMs(f->pts != AV_NOPTS_VALUE ? f->pts : packet->pts, m_audioIndex);
+        const int64_t pts =
+            toMs(f->pts != AV_NOPTS_VALUE ? f->pts : (packet ? packet->pts : f->pkt_dts), m_audioIndex);
         av_frame_unref(f);
         if (converted <= 0) {
             zlog::Media.warning("audio resample failed! rslt:%d", converted);
@@ -393,7 +405,7 @@ int KFileDecoders::decodeAudio(AVPacket* packet)
         m_audioBytes += converted * 2;
         ++stored;
     }
-    return stored > 0 ? std::max(1, packet->size) : 0;
+    return stored > 0 ? std::max(1, packet ? packet->size : 0) : 0;
 }
 
 int KFileDecoders::fillAudio(int ms)
@@ -407,9 +419,21 @@ int KFileDecoders::fillAudio(int ms)
         return ms;
     int decodedBytes = 0;
     while (queued + decodedBytes < kAudioAheadBytes) {
-        while (m_audioPackets.empty()) {
-            if (readPkgFromFile(false) < 0)
-                return -1;
+        while (m_audioPackets.empty() && !m_endOfFile)
+            readPkgFromFile(false);
+        if (m_audioPackets.empty()) {
+            // The end of the file: the decoder gives up what it still holds, once, and
+            // the playback ends when the voice engine has taken the last of the sound.
+            if (!m_audioDrained) {
+                m_audioDrained = true;
+                if (decodeAudio(nullptr) < 0) {
+                    stopDecoderData(MediaMgr::STOP_ERROR,
+                                    tr("An exception is encountered when decoding files!"));
+                    return -2;
+                }
+            }
+            std::lock_guard<std::mutex> lock(m_audioMutex);
+            return m_audioBlocks.empty() ? -1 : ms;
         }
         const int rslt = decodeOnePacket(m_audioPackets);
         if (rslt < 0) {
@@ -434,14 +458,24 @@ int KFileDecoders::fillVideo(int packets, int pictures)
         std::lock_guard<std::mutex> lock(m_yuvMutex);
         pruneDue(m_yuvFrames);
     }
-    if (int(rgbCount) >= pictures && int(m_videoPackets.size()) >= packets)
+    if (int(rgbCount) >= pictures && (int(m_videoPackets.size()) >= packets || m_endOfFile))
         return pictures;
     int counted = int(rgbCount);
     while (counted < pictures) {
         const size_t want = m_cover ? 1 : size_t(packets);
-        while (m_videoPackets.size() < want) {
-            if (readPkgFromFile(true) < 0)
+        while (m_videoPackets.size() < want && !m_endOfFile)
+            readPkgFromFile(true);
+        if (m_videoPackets.empty()) {
+            // The end of the file: the decoder gives up the pictures it still holds, once,
+            // and the playback ends when the clock has passed the last of them.
+            if (m_cover)
                 return -1;
+            if (!m_videoDrained) {
+                m_videoDrained = true;
+                counted += decodeVideo(nullptr);
+                continue;
+            }
+            return m_clock.load() >= m_videoEndMs ? -1 : pictures;
         }
         const int rslt = decodeOnePacket(m_videoPackets);
         if (rslt < 0) {
@@ -679,6 +713,8 @@ void KFileDecoders::slot_setPlayPos(int seconds)
     }
     m_videoPackets.clear();
     m_audioPackets.clear();
+    m_endOfFile = m_videoDrained = m_audioDrained = false;
+    m_videoEndMs = 0;
     if (m_videoCodec)
         avcodec_flush_buffers(m_videoCodec);
     if (m_audioCodec)

@@ -161,6 +161,13 @@ class KFileDecoders : public QObject, public MediaStream, public YUVFrameSource 
     int m_packetCount = 0;
     int m_audioPacketCount = 0;
     int m_videoPacketCount = 0;
+    // The file has been read to its end (or a read failed): what is queued still plays.
+    bool m_endOfFile = false;
+    bool m_videoDrained = false;
+    bool m_audioDrained = false;
+    // Where the last decoded picture's time ends (its pts plus its duration), in ms.
+    int64_t m_videoEndMs = 0;
+    int64_t m_frameMs = 40;
 
     std::mutex m_rgbMutex;
     FrameQueue m_rgbFrames;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <thread>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 }
 
@@ -312,6 +315,102 @@ TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
     wallMs.store(60000);
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+}
+
+// The times (ms) of the pictures a plain decode of the file gives, as a player shows them.
+std::vector<int64_t> pictureTimes(const QString& path)
+{
+    std::vector<int64_t> times;
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return times;
+    avformat_find_stream_info(fmt, nullptr);
+    const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = vi >= 0 ? avcodec_find_decoder(fmt->streams[vi]->codecpar->codec_id) : nullptr;
+    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (dec && avcodec_parameters_to_context(dec, fmt->streams[vi]->codecpar) >= 0 &&
+        avcodec_open2(dec, codec, nullptr) >= 0) {
+        AVPacket* pkt = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        auto receive = [&] {
+            while (avcodec_receive_frame(dec, frame) >= 0) {
+                times.push_back(av_rescale_q(frame->pts, fmt->streams[vi]->time_base, AVRational{1, 1000}));
+                av_frame_unref(frame);
+            }
+        };
+        while (av_read_frame(fmt, pkt) >= 0) {
+            if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0)
+                receive();
+            av_packet_unref(pkt);
+        }
+        avcodec_send_packet(dec, nullptr);
+        receive();
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+    }
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return times;
+}
+
+// A film plays to its end: the pictures the decoder still held when the file was read to
+// its end are shown, and the sound is played out, before the playback finishes. A clip
+// shorter than the pictures read ahead plays too.
+TEST_F(FileDecoderTest, AFilePlaysToItsLastPictureAndItsLastSound)
+{
+    struct Case {
+        const char* name;
+        double seconds;
+    } cases[] = {{"short.mp4", 0.3}, {"two.mp4", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipSpec spec;
+        spec.tonesHz.clear();
+        spec.seconds = c.seconds;
+        const QString path = clip(c.name, spec);
+        const std::vector<int64_t> times = pictureTimes(path);
+        ASSERT_GE(times.size(), 2u);
+        wallMs.store(0);
+        auto d = decoder();
+        d->initMediaFileInfo(path);
+        ASSERT_TRUE(waitUntil([&] { return ticks->load() > 0 || !closed->isEmpty(); }));
+        std::vector<bool> seen(times.size(), false);
+        int closedAt = -1;
+        for (int ms = 0; ms <= int(times.back()) + 300 && closedAt < 0; ms += 20) {
+            wallMs.store(ms);
+            waitUntil([&] { return d->clockMs() >= ms || !closed->isEmpty(); });
+            // The picture due now is taken: decoding catches up within a few ticks.
+            const size_t due = size_t(std::upper_bound(times.begin(), times.end(), int64_t(ms)) - times.begin()) - 1;
+            const int frame = int(times[due] * spec.fps / 1000) % 25;
+            MediaFrame f;
+            waitUntil([&] { return !closed->isEmpty() || (d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == frame); });
+            if (!closed->isEmpty())
+                closedAt = ms;
+            else
+                seen[due] = true;
+        }
+        ASSERT_TRUE(waitClosed());
+        EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+        EXPECT_GT(closedAt, int(times.back())) << "ended before the last picture had its time";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
+        d.reset();
+        opened.reset();
+        closed.reset();
+    }
+
+    ClipSpec spec;
+    spec.seconds = 2;
+    const QString path = clip("sound.mp4", spec);
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return attached.load() == d.get(); }));
+    std::vector<short> pcm;
+    for (int i = 0; i < 400 && closed->isEmpty(); ++i)
+        pull(*d, 10, &pcm);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
+    // All of the sound, but for the encoder's padding of a frame or two (1024 samples each).
+    EXPECT_GE(double(pcm.size()), spec.seconds * 16000 - 2 * 1024 * 16000.0 / spec.sampleRate);
 }
 
 // The encoder and the player take their pictures on threads of their own, made from the

@@ -184,8 +184,9 @@ TEST_F(FilmEncoderTest, PicturesAreEncodedAtTheLevelsWidth)
             EXPECT_TRUE(sent[0].key);
             EXPECT_EQ(sent[0].header.sn, 0);
             EXPECT_EQ(sent[0].header.crf, 28);
-            if (byReference)
+            if (byReference) {
                 EXPECT_EQ(sent[0].bytes, film);
+            }
             film = sent[0].bytes;
         }
     }
