@@ -1,7 +1,8 @@
 // The sharer's cost: a generated 1280x720 30 fps clip played by the file decoder and sent
 // by the film encoder at level 3 through the program's transport and the media relay to a
 // second transport instance whose film decoder shows it, in CPU seconds per second of
-// playback (the viewer's decoder and transport threads taken off), beside a plain
+// the clip (the viewer's decoder and transport threads taken off; both sides decode the
+// whole clip and encode the same pictures, and both are divided by its length), beside a plain
 // transcode of the same file streamed as `ffmpeg -re -i clip -c:v libx264 -f rtp
 // rtp://...` streams it (libavcodec decoding, each decoded picture handed to x264 as it
 // is, the same x264 preset, the very pictures of the clip the film encoder sent in the
@@ -454,6 +455,7 @@ int main(int argc, char** argv)
     };
     int encodedW = 0, encodedH = 0;
     std::vector<int> sentPerRun;
+    std::vector<double> playedSpans;
     bool allClosed = true;
     // One playback of the clip; CPU seconds per playback second, the viewer's decoder off.
     auto share = [&]() -> double {
@@ -500,11 +502,13 @@ int main(int argc, char** argv)
             file.workerThread()->wait();
             pictures = nullptr;
         }
-        const double played = bench::wallSeconds() - wallStart;
+        playedSpans.push_back(bench::wallSeconds() - wallStart);
         const double viewerCpu = viewerCpuNow() - viewerBefore;
         sentPerRun.push_back(sent - sentBefore);
         choices = choicesOfRun;
-        return (bench::processCpuSeconds() - start - viewerCpu) / played;
+        // Per second of the clip, as the transcode's: a playback that took longer than the
+        // clip (its opening, its end) does not make its work look cheaper.
+        return (bench::processCpuSeconds() - start - viewerCpu) / seconds;
     };
     // The transcode's far end, on the peer cores as the viewer is.
     RtpSink sink;
@@ -570,6 +574,10 @@ int main(int argc, char** argv)
     std::printf("the film encoder's choices in the last playback, which the transcode repeats: %s; %d key "
                 "frames; the clip's pictures sent, steps between them: %s\n",
                 crfs.c_str(), keys, stepText.c_str());
+    if (!playedSpans.empty())
+        std::printf("playbacks took %.2f-%.2f s of wall time for the %.0f s clip\n",
+                    *std::min_element(playedSpans.begin(), playedSpans.end()),
+                    *std::max_element(playedSpans.begin(), playedSpans.end()), seconds);
     std::printf("pictures: %d sent, %d decoded by the viewer (last %dx%d)\n", sent.load(),
                 viewerPictures.load(), viewerSize.load() / 10000, viewerSize.load() % 10000);
 
