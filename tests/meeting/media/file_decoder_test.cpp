@@ -380,10 +380,12 @@ TEST_F(FileDecoderTest, AFilePlaysToItsLastPictureAndItsLastSound)
             wallMs.store(ms);
             waitUntil([&] { return d->clockMs() >= ms || !closed->isEmpty(); });
             // The picture due now is taken: decoding catches up within a few ticks.
-            const size_t due = size_t(std::upper_bound(times.begin(), times.end(), int64_t(ms)) - times.begin()) - 1;
+            const size_t due =
+                size_t(std::upper_bound(times.begin(), times.end(), int64_t(ms)) - times.begin()) - 1;
             const int frame = int(times[due] * spec.fps / 1000) % 25;
             MediaFrame f;
-            waitUntil([&] { return !closed->isEmpty() || (d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == frame); });
+            waitUntil(
+                [&] { return !closed->isEmpty() || (d->getYUVFrame(f) && frameOfLuma(lumaOf(f)) == frame); });
             if (!closed->isEmpty())
                 closedAt = ms;
             else
