@@ -3,6 +3,7 @@
 // stops: every picture taken has the size its format says, every audio pull fits its
 // buffer, and the playback ends with one of its three reasons.
 #include "fuzz/FuzzQtApp.h"
+#include "fuzz/FuzzScratch.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/media/KFileDecoders.h"
 
@@ -29,12 +30,7 @@ namespace {
 
 QString mediaScratchFile()
 {
-    static const QString path = [] {
-        char folder[] = "/tmp/zt-fuzz-mediafile-XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        return QString::fromUtf8(folder) + "/clip.mp4";
-    }();
+    static const QString path = QString::fromStdString(makeFuzzScratchFolder("mediafile") + "clip.mp4");
     return path;
 }
 

@@ -2,6 +2,7 @@
 // written it. Input: the file's bytes. The entries read are never empty, never longer
 // than a value may be and never more than the file has lines; written again and read
 // back they come out the same.
+#include "fuzz/FuzzScratch.h"
 #include "meeting/media/MediaListFile.h"
 
 #include <QString>
@@ -16,12 +17,7 @@ namespace {
 
 QString scratchFile()
 {
-    static const QString path = [] {
-        char folder[] = "/tmp/zt-fuzz-medialist-XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        return QString::fromUtf8(folder) + "/MediaList.ini";
-    }();
+    static const QString path = QString::fromStdString(makeFuzzScratchFolder("medialist") + "MediaList.ini");
     return path;
 }
 

@@ -2,6 +2,7 @@
 // lines (section, key, value) and then the file's bytes. Every reader runs over the
 // file; then the key is written, and whatever the file held, a write that succeeds must
 // read back as written and leave the file's other sections readable.
+#include "fuzz/FuzzScratch.h"
 #include "platform/IniFile.h"
 
 #include <cstdint>
@@ -14,12 +15,7 @@ namespace {
 
 std::string scratchFile()
 {
-    static const std::string path = [] {
-        char folder[] = "/tmp/zt-fuzz-ini-XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        return std::string(folder) + "/fuzz.ini";
-    }();
+    static const std::string path = makeFuzzScratchFolder("ini") + "fuzz.ini";
     return path;
 }
 

@@ -1,5 +1,6 @@
 // A print job's document as the backend renders it: any bytes must end in pages or
 // a refusal, never in a crash.
+#include "fuzz/FuzzScratch.h"
 #include "printer/backend/PageRenderer.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zt-fuzz-pages-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/";
-    }();
+    static const std::string folder = makeFuzzScratchFolder("pages");
     const std::vector<char> pdf(reinterpret_cast<const char*>(data),
                                 reinterpret_cast<const char*>(data) + size);
     std::string error;

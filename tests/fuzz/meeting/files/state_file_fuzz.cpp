@@ -1,6 +1,7 @@
 // A download's state file is read back from disk, where anything may have been left:
 // whatever it holds, the reader either refuses it or hands back ranges that lie inside
 // the file and add up with the downloaded size to the file's size.
+#include "fuzz/FuzzScratch.h"
 #include "meeting/files/DownTask.h"
 
 #include <QByteArray>
@@ -15,11 +16,7 @@ namespace {
 
 const QString& statePath()
 {
-    static const QString path = [] {
-        char pattern[] = "/tmp/zt-fuzz-state-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        return QString::fromLocal8Bit(dir ? dir : "/tmp") + QStringLiteral("/x.td.cfg");
-    }();
+    static const QString path = QString::fromStdString(makeFuzzScratchFolder("state") + "x.td.cfg");
     return path;
 }
 
