@@ -475,7 +475,10 @@ int KFileDecoders::fillVideo(int packets, int pictures)
                 counted += decodeVideo(nullptr);
                 continue;
             }
-            return m_clock.load() >= m_videoEndMs ? -1 : pictures;
+            // A picture stamped far past the file's own length (a damaged file) does not
+            // hold the playback open: it ends at that length at the latest.
+            const int64_t end = m_totalMs > 0 ? std::min(m_videoEndMs, m_totalMs + m_frameMs) : m_videoEndMs;
+            return m_clock.load() >= end ? -1 : pictures;
         }
         const int rslt = decodeOnePacket(m_videoPackets);
         if (rslt < 0) {
