@@ -66,8 +66,10 @@ NUMBER_X=305 NAME_X=111 FIELD_Y=119 ACTION_X=411 BOOK_X=493
 SMS_TAB_X=190 BRIDGE_TAB_X=492 TAB_Y=74 HANGUP_X=432 ROW0_Y=175 ROW_H=30 BRIDGE_LINK_X=491
 
 scenario_waited bob-in 90 || fail "Bob did not come in"
-# The panel's "Invite" in the main window (maximised on the 1600x900 screen).
-meeting_run_click_until "$ann" 1329 296 'res_getInviteMembers ok' || fail "\"Invite\" opened no dialog"
+# The panel's "Invite" where the log last placed it (the main window is maximised on the
+# 1600x900 screen once it is up; on a busy machine that comes after the first places).
+meeting_run_click_place_until "$ann" "Member buttons" Invite 'res_getInviteMembers ok' answer true ||
+  fail "\"Invite\" opened no dialog"
 shot open
 
 # A typed number: the page calls it at once.
