@@ -186,17 +186,45 @@ C::AnsQuesCtrlPrx AnswerQuestionLib::prepare(Request request, const C::QuesInf& 
     return nullptr;
 }
 
+bool AnswerQuestionLib::SinceAsked::keep(const Change& change)
+{
+    if (asked)
+        changes.push_back(change);
+    return asked;
+}
+
+void AnswerQuestionLib::SinceAsked::replay(QuestionTable& table)
+{
+    for (const Change& change : changes)
+        change(table);
+    changes.clear();
+    asked = false;
+}
+
+bool AnswerQuestionLib::change(Change change)
+{
+    sinceListAsked.keep(change);
+    return change(questions);
+}
+
 bool AnswerQuestionLib::reInit(const C::LoginResponse&)
 {
     const C::QuesInf none = questionOf(0);
-    if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesType, none))
+    // What a login before was told is in the lists this one asks for.
+    sinceTypesAsked = SinceAsked();
+    sinceListAsked = SinceAsked();
+    if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesType, none)) {
+        sinceTypesAsked.asked = true;
         prx->begin_getQuesType(C::newCallback_AnsQuesCtrl_getQuesType(response, &AnsQueResp::getQuesTypeResp,
                                                                       &AnsQueResp::getQuesTypeExcb),
                                cookie(Request::getQuesType, none));
-    if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesList, none))
+    }
+    if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesList, none)) {
+        sinceListAsked.asked = true;
         prx->begin_getQuesList(C::newCallback_AnsQuesCtrl_getQuesList(response, &AnsQueResp::getQuesListResp,
                                                                       &AnsQueResp::getQuesListExcb),
                                cookie(Request::getQuesList, none));
+    }
     return true;
 }
 
@@ -346,11 +374,13 @@ void AnswerQuestionLib::slot_getQuesListFinished(C::QuesList QuesList)
     if (const size_t left = questions.setQuestions(QuesList))
         zlog::AnsQues.warning("question list: %zu records left out, %zu questions held", left,
                               questions.table().size());
+    sinceListAsked.replay(questions);
     emit s_receiveQuesList(true);
 }
 
 void AnswerQuestionLib::slot_getQuesListEx()
 {
+    sinceListAsked = SinceAsked();
     emit s_receiveQuesList(false);
 }
 
@@ -359,20 +389,23 @@ void AnswerQuestionLib::slot_getQuesTypeFinished(C::QuesTypeList typeList)
     if (!questions.setTypes(typeList)) {
         zlog::AnsQues.warning("type list of %zu types refused: more than %zu", typeList.size(),
                               QuestionTable::kMaxTypes);
+        sinceTypesAsked = SinceAsked();
         emit s_receiveTypeList(false);
         return;
     }
+    sinceTypesAsked.replay(questions);
     emit s_receiveTypeList(true);
 }
 
 void AnswerQuestionLib::slot_getQuesTypeEx()
 {
+    sinceTypesAsked = SinceAsked();
     emit s_receiveTypeList(false);
 }
 
 void AnswerQuestionLib::slot_askQuesNotify(int id, C::QuesAsk asQue)
 {
-    if (!questions.addAsked(id, asQue)) {
+    if (!change([id, asQue](QuestionTable& t) { return t.addAsked(id, asQue); })) {
         if (questions.find(id))
             zlog::AnsQues.error("askQuesNotify id %d already exists.", id);
         else
@@ -385,7 +418,7 @@ void AnswerQuestionLib::slot_askQuesNotify(int id, C::QuesAsk asQue)
 
 void AnswerQuestionLib::slot_lockQuesNotify(int id, C::QuesDeal queDeal)
 {
-    if (!questions.setDeal(id, queDeal)) {
+    if (!change([id, queDeal](QuestionTable& t) { return t.setDeal(id, queDeal); })) {
         zlog::AnsQues.error("lockQuesNotify id %d not find.", id);
         return;
     }
@@ -394,7 +427,7 @@ void AnswerQuestionLib::slot_lockQuesNotify(int id, C::QuesDeal queDeal)
 
 void AnswerQuestionLib::slot_replyQuesNotify(int id, C::QuesDeal queDeal)
 {
-    if (!questions.setDeal(id, queDeal)) {
+    if (!change([id, queDeal](QuestionTable& t) { return t.setDeal(id, queDeal); })) {
         zlog::AnsQues.error("replyQuesNotify id %d not find.", id);
         return;
     }
@@ -403,7 +436,7 @@ void AnswerQuestionLib::slot_replyQuesNotify(int id, C::QuesDeal queDeal)
 
 void AnswerQuestionLib::slot_modifyQuesNotify(int id, C::QuesDeal queModify)
 {
-    if (!questions.setDeal(id, queModify)) {
+    if (!change([id, queModify](QuestionTable& t) { return t.setDeal(id, queModify); })) {
         zlog::AnsQues.error("modifyQuesNotify id %d not find.", id);
         return;
     }
@@ -412,7 +445,8 @@ void AnswerQuestionLib::slot_modifyQuesNotify(int id, C::QuesDeal queModify)
 
 void AnswerQuestionLib::slot_delQuesNotify(int id, short termId)
 {
-    if (!questions.markDeleted(id, termId, serverTime())) {
+    const int at = serverTime();
+    if (!change([id, termId, at](QuestionTable& t) { return t.markDeleted(id, termId, at); })) {
         zlog::AnsQues.error("delQuesNotify id %d not find.", id);
         return;
     }
@@ -421,13 +455,19 @@ void AnswerQuestionLib::slot_delQuesNotify(int id, short termId)
 
 void AnswerQuestionLib::slot_delAllQuesNotify(short)
 {
-    questions.clear();
+    change([](QuestionTable& t) {
+        t.clear();
+        return true;
+    });
     emit s_delAllQuesNotify();
 }
 
 void AnswerQuestionLib::slot_publicQuesNotify(int id, bool bPublic, short termId)
 {
-    if (!questions.setPublished(id, bPublic, termId, serverTime())) {
+    const int at = serverTime();
+    if (!change([id, bPublic, termId, at](QuestionTable& t) {
+            return t.setPublished(id, bPublic, termId, at);
+        })) {
         zlog::AnsQues.error("publicQuesNotify id %d not find.", id);
         return;
     }
@@ -436,7 +476,7 @@ void AnswerQuestionLib::slot_publicQuesNotify(int id, bool bPublic, short termId
 
 void AnswerQuestionLib::slot_quesTypeChangeNotify(int id, std::string typeID)
 {
-    if (!questions.setType(id, typeID)) {
+    if (!change([id, typeID](QuestionTable& t) { return t.setType(id, typeID); })) {
         zlog::AnsQues.error("quesTypeChangeNotify id %d not find.", id);
         return;
     }
@@ -445,6 +485,10 @@ void AnswerQuestionLib::slot_quesTypeChangeNotify(int id, std::string typeID)
 
 void AnswerQuestionLib::slot_modifyQuesTypeNotify(short, C::QuesTypeList quesType)
 {
+    sinceTypesAsked.keep([quesType](QuestionTable& t) {
+        t.replaceTypes(quesType);
+        return true;
+    });
     const QuestionTable::TypeDiff diff = questions.replaceTypes(quesType);
     if (diff.refused)
         zlog::AnsQues.warning("type list of %zu types refused: more than %zu", quesType.size(),

@@ -1,7 +1,9 @@
 // The questions module (module 18 "NRTCOMM"): the only caller of the AnsQuesCtrl interface
 // and host of the AnsQueCallback servant. It fetches the types and questions after every
 // login and keeps its copy in step with the server's notifications; a request changes the
-// copy only through the notification that follows it.
+// copy only through the notification that follows it. A list's answer can come after
+// notifications the server sent later (they travel apart): the changes told since the list
+// was asked for are made again on the list that replaces the copy.
 #pragma once
 
 #include "meeting/core/modules/CNRCMgr.h"
@@ -11,6 +13,7 @@
 #include <Ice/Proxy.h>
 
 #include <functional>
+#include <vector>
 
 // What the module takes from other modules; the registry's unless a test hands its own.
 struct QaPeers {
@@ -80,9 +83,22 @@ class AnswerQuestionLib : public CNRCMgr {
                                        const char* word = "");
     AnsQueCookiePtr cookie(Request request, const Conference::QuesInf& ques) const;
     int serverTime() const { return peers.serverTime ? peers.serverTime() : 0; }
+    // Makes a notification's change on the table; while a list is on its way the change is
+    // kept, to be made again on that list. The result is the change's own.
+    using Change = std::function<bool(QuestionTable&)>;
+    bool change(Change change);
+    // The changes told since the question list (or the type list) was asked for.
+    struct SinceAsked {
+        bool asked = false;
+        std::vector<Change> changes;
+        bool keep(const Change& change);
+        void replay(QuestionTable& table);
+    };
 
     QaPeers peers;
     AnsQueRespPtr response;
     AnsQueCallbackI servant;
     QuestionTable questions;
+    SinceAsked sinceListAsked;
+    SinceAsked sinceTypesAsked;
 };

@@ -1,9 +1,10 @@
 // The questions module against the test control server through the router: the log and
 // failure of every request without a proxy, the list requests after a login, a question
-// entering the table only with the server's notification, the handling notifications, and
-// a refused lock arriving with its text.
+// entering the table only with the server's notification, the handling notifications, a
+// refused lock arriving with its text, and notifications that overtake the lists' answers.
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/invite/AliceMemberPeersTest.h"
+#include "meeting/qa/AnsQueResp.h"
 #include "meeting/qa/AnswerQuestionLib.h"
 
 #include <QSignalSpy>
@@ -221,6 +222,46 @@ TEST_F(QaPeers_, NotificationsForUnknownIdsChangeNothing)
     EXPECT_EQ(qa_->getQuesInf(id)->deal.deleter, alice_->termID());
     EXPECT_EQ(qa_->getQuesInf(id + 100), nullptr);
     EXPECT_TRUE(logged(QString("getQuesInf id %1 not find.").arg(id + 100)));
+}
+
+// The lists' answers and the notifications travel apart: a question asked, taken and typed,
+// and a new type list, all told before the answers to the login's requests (taken by the
+// server before any of it) came back, are still there once the answers replaced the copy.
+TEST_F(QaPeers_, NotificationsBeforeTheListsAnswersAreKept)
+{
+    makeModule();
+    C::ModuleDict extra;
+    extra["AnsQueCallback"] = alice_->publish(qa_->getCallbackServant(), "AnsQueCallback");
+    alice_->login(kMeeting, extra);
+    QSignalSpy lists(qa_.get(), &CNRCMgr::s_receiveQuesList), types(qa_.get(), &CNRCMgr::s_receiveTypeList);
+    EXPECT_TRUE(qa_->reInit(alice_->response()));
+    // Told on this thread before the answers, which come queued, are taken.
+    auto* told = dynamic_cast<AnsQueCallbackI*>(qa_->getCallbackServant().get());
+    ASSERT_NE(told, nullptr);
+    C::QuesDeal taken{};
+    taken.state = C::QS_REPLYING;
+    taken.dealer = 9;
+    told->askQuesNotify(77, C::QuesAsk{"", 0, 9, "Early?"}, Ice::Current());
+    told->lockQuesNotify(77, taken, Ice::Current());
+    told->quesTypeChangeNotify(77, "k1", Ice::Current());
+    told->modifyQuesTypeNotify(9, C::QuesTypeList{C::QuesType{"k1", "Sound", false}}, Ice::Current());
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 1 && types.count() == 1; }, 30000));
+    EXPECT_TRUE(lists.at(0).at(0).toBool());
+    const C::QuesInf* q = qa_->getQuesInf(77);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->ask.content, "Early?");
+    EXPECT_EQ(q->deal.state, C::QS_REPLYING);
+    EXPECT_EQ(q->ask.typeID, "k1");
+    ASSERT_EQ(qa_->getQuesTypes().size(), 1u);
+    EXPECT_EQ(qa_->getQuesTypes().front().typeName, "Sound");
+
+    // After the answers a notification changes the copy as before; the next login's list
+    // replaces it whole, with nothing of this one made again.
+    told->delQuesNotify(77, 9, Ice::Current());
+    EXPECT_EQ(qa_->getQuesInf(77)->deal.state, C::QS_DELETED);
+    EXPECT_TRUE(qa_->reInit(alice_->response()));
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 2; }, 30000));
+    EXPECT_TRUE(qa_->getQuesTable().empty());
 }
 
 } // namespace qamodulepeers_test
