@@ -104,6 +104,8 @@ void IMLib::getForbidList_syn()
         zlog::IM.req(LogDetail, "getForbidList_syn failed, no proxy!");
         return;
     }
+    forbidListAsked = true;
+    forbidSinceAsked.clear();
     prx->begin_getIMForbidList(
         C::newCallback_IMSession_getIMForbidList(response, &IMResp::getIMForbidListResp, &IMResp::reportExcb),
         new IMCookie(myTermID(), "getIMForbidList", C::InIMMsgInfo()));
@@ -151,6 +153,8 @@ void IMLib::receiveMsgSyncSlot(C::OutIMMsgInfo info)
 
 void IMLib::notifyIMForbidStatusSlot(short oprID, short dstID, bool bForbid)
 {
+    if (forbidListAsked)
+        forbidSinceAsked.append({dstID, bForbid});
     if (bForbid)
         forbidSet.insert(dstID);
     else
@@ -176,5 +180,13 @@ void IMLib::getForbidList_synSlot(C::termIDList idList)
     forbidSet.clear();
     for (short id : idList)
         forbidSet.insert(id);
+    for (const auto& told : std::as_const(forbidSinceAsked)) {
+        if (told.second)
+            forbidSet.insert(told.first);
+        else
+            forbidSet.remove(told.first);
+    }
+    forbidSinceAsked.clear();
+    forbidListAsked = false;
     emit s_ForbidListInit();
 }

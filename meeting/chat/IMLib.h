@@ -7,6 +7,8 @@
 #include "meeting/core/modules/CIMMgr.h"
 
 #include <Ice/Proxy.h>
+#include <QPair>
+#include <QVector>
 
 #include <functional>
 
@@ -58,4 +60,8 @@ class IMLib : public CIMMgr {
     IMCallBackI servant;
     bool historyReady = false;
     QSet<short> forbidSet;
+    // The forbid list's answer and the notices travel apart: the notices told since the
+    // list was asked for are made again on the list that replaces the set.
+    bool forbidListAsked = false;
+    QVector<QPair<short, bool>> forbidSinceAsked;
 };

@@ -175,6 +175,29 @@ TEST_F(ChatPeers_, ForbidSetFollowsOnlyTheServersNotices)
     EXPECT_EQ(chat_->forbidList(), QSet<short>({bob_->termID()}));
 }
 
+// The forbid list's answer and the notices travel apart: notices told before the answer to
+// the login's request (the server's list taken before them) still hold once it came.
+TEST_F(ChatPeers_, ForbidNoticesBeforeTheListsAnswerAreKept)
+{
+    bobLogsIn();
+    aliceLogsIn();
+    QSignalSpy listInit(chat_.get(), &CIMMgr::s_ForbidListInit);
+    ASSERT_TRUE(waitUntil([&] { return listInit.count() == 1; }, 30000));
+    chat_->setIMForbidStatus(bob_->termID(), true);
+    ASSERT_TRUE(waitUntil([&] { return chat_->isIMForbidden(bob_->termID()); }, 30000));
+
+    // The next login's list holds Bob; the notices on this thread come before its answer,
+    // which comes queued: Bob allowed again, member 7 forbidden.
+    aliceLogsIn();
+    QSignalSpy again(chat_.get(), &CIMMgr::s_ForbidListInit);
+    auto* told = dynamic_cast<IMCallBackI*>(chat_->getCallbackServant().get());
+    ASSERT_NE(told, nullptr);
+    told->notifyIMForbidStatus(1, bob_->termID(), false, Ice::Current());
+    told->notifyIMForbidStatus(1, 7, true, Ice::Current());
+    ASSERT_TRUE(waitUntil([&] { return again.count() == 1; }, 30000));
+    EXPECT_EQ(chat_->forbidList(), QSet<short>({7}));
+}
+
 TEST_F(ChatPeers_, FailedSendsComeBackAfterTheCall)
 {
     bobLogsIn();
