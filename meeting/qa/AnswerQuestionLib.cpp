@@ -186,11 +186,10 @@ C::AnsQuesCtrlPrx AnswerQuestionLib::prepare(Request request, const C::QuesInf& 
     return nullptr;
 }
 
-bool AnswerQuestionLib::SinceAsked::keep(const Change& change)
+void AnswerQuestionLib::SinceAsked::keep(const Change& change)
 {
     if (asked)
         changes.push_back(change);
-    return asked;
 }
 
 void AnswerQuestionLib::SinceAsked::replay(QuestionTable& table)

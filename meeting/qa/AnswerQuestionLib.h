@@ -91,7 +91,7 @@ class AnswerQuestionLib : public CNRCMgr {
     struct SinceAsked {
         bool asked = false;
         std::vector<Change> changes;
-        bool keep(const Change& change);
+        void keep(const Change& change);
         void replay(QuestionTable& table);
     };
 
