@@ -26,7 +26,7 @@ NoticeLib::NoticeLib(const NoticePeers& peers)
 {
     qRegisterMetaType<C::NoticeInfo>("Conference::NoticeInfo");
     NoticeRsp* rsp = response.get();
-    connect(rsp, &NoticeRsp::s_noticeReceived, this, &NoticeLib::slot_noticeReceived);
+    connect(rsp, &NoticeRsp::s_noticeReceived, this, &NoticeLib::slot_noticeAnswered);
     connect(rsp, &NoticeRsp::s_startFailed, this, &NoticeLib::slot_startFailed);
     connect(rsp, &NoticeRsp::s_stopFailed, this, &NoticeLib::slot_stopFailed);
     connect(&servant, &NoticeCallbackI::s_noticeReceived, this, &NoticeLib::slot_noticeReceived);
@@ -63,6 +63,7 @@ void NoticeLib::getNoticeMsg()
         zlog::Notice.detail("getNoticeMsg failed, no proxy!");
         return;
     }
+    sinceAsked.asked();
     prx->begin_getNoticeMsg(C::newCallback_NoticeSession_getNoticeMsg(response, &NoticeRsp::onGetNoticeMsg,
                                                                       &NoticeRsp::onException));
 }
@@ -99,14 +100,33 @@ void NoticeLib::slot_noticeReceived(const C::NoticeInfo& noticeInfo)
     if (!loggedIn() || noticeInfo.index == 0)
         return;
     current = noticeInfo;
+    sinceAsked.keep([noticeInfo](C::NoticeInfo& notice) { notice = noticeInfo; });
     emit s_noticeReceived();
+}
+
+void NoticeLib::slot_noticeAnswered(const C::NoticeInfo& noticeInfo)
+{
+    if (!loggedIn())
+        return;
+    C::NoticeInfo answered = noticeInfo.index == 0 ? current : noticeInfo;
+    // What was told since the request reached the listeners already; the older notice of
+    // the answer must not come back over it.
+    if (const size_t told = sinceAsked.replayOn(answered)) {
+        zlog::Notice.detail("getNoticeMsg answered after %zu notifications, made again on it", told);
+        current = answered;
+        return;
+    }
+    slot_noticeReceived(noticeInfo);
 }
 
 void NoticeLib::slot_noticeStoped()
 {
-    // The withdrawn notice stays current, so the editor offers it again.
-    if (loggedIn())
-        emit s_noticeStoped();
+    // The withdrawn notice stays current, so the editor offers it again; the withdrawal
+    // still counts as told, so an answer taken before it shows nothing.
+    if (!loggedIn())
+        return;
+    sinceAsked.keep([](C::NoticeInfo&) {});
+    emit s_noticeStoped();
 }
 
 void NoticeLib::slot_startFailed(QString errInfo)

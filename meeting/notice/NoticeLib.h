@@ -1,9 +1,12 @@
 // The notice module (module 15): the only caller of the NoticeSession interface and host
 // of the NoticeCallback servant. It keeps the meeting's current notice, fetched after
-// every login, and tells its listeners through argument-less signals.
+// every login, and tells its listeners through argument-less signals. The fetched notice
+// can come after notifications the server sent later (they travel apart): those made since
+// it was asked for are made again on it and it tells the listeners nothing more.
 #pragma once
 
 #include "meeting/core/modules/CNoticeMgr.h"
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/notice/NoticeRsp.h"
 
 #include <Ice/Proxy.h>
@@ -39,6 +42,7 @@ class NoticeLib : public CNoticeMgr {
 
   protected slots:
     void slot_noticeReceived(const Conference::NoticeInfo& noticeInfo);
+    void slot_noticeAnswered(const Conference::NoticeInfo& noticeInfo);
     void slot_noticeStoped();
     void slot_startFailed(QString errInfo);
     void slot_stopFailed(QString errInfo);
@@ -49,6 +53,7 @@ class NoticeLib : public CNoticeMgr {
 
     NoticePeers peers;
     Conference::NoticeInfo current;
+    ChangesSinceAsked<Conference::NoticeInfo> sinceAsked;
     // The current notice before the last broadcast, put back when the broadcast fails.
     Conference::NoticeInfo beforeBroadcast;
     Conference::NoticeInfo lastBroadcast;

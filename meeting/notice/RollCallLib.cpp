@@ -72,6 +72,7 @@ void RollCallLib::getRollCallInfo()
         zlog::RollCall.req(LogDetail, "getRollCallInfo failed, no proxy!");
         return;
     }
+    sinceAsked.asked();
     prx->begin_getRollCallInfo(C::newCallback_RollCallSession_getRollCallInfo(
         response, &RollCallRsp::onGetRollCallInfo, &RollCallRsp::onException));
 }
@@ -116,6 +117,14 @@ void RollCallLib::confirmRollCall()
 
 void RollCallLib::slot_getRollCallInfo(C::RollCallInfo info)
 {
+    // A start or stop told since the request reached the listeners already; a roll call
+    // the answer saw running must not start again after its stop.
+    short caller = info.bRollcall ? info.rollcaller : short(0);
+    if (const size_t told = sinceAsked.replayOn(caller)) {
+        zlog::RollCall.detail("getRollCallInfo answered after %zu call-backs, made again on it", told);
+        rollCaller = caller;
+        return;
+    }
     if (!info.bRollcall)
         return;
     rollCaller = info.rollcaller;
@@ -127,6 +136,7 @@ void RollCallLib::slot_rollCallStart(short operID)
     if (!loggedIn())
         return;
     rollCaller = operID;
+    sinceAsked.keep([operID](short& caller) { caller = operID; });
     emit s_rollCallStart(operID, 0);
 }
 
@@ -135,6 +145,7 @@ void RollCallLib::slot_rollCallStop(short operID)
     if (!loggedIn())
         return;
     rollCaller = 0;
+    sinceAsked.keep([](short& caller) { caller = 0; });
     emit s_rollCallStop(operID);
 }
 

@@ -1,9 +1,12 @@
 // The roll-call module (module 16): the only caller of the RollCallSession interface and
 // host of the RollCallCallback servant. It keeps the leader of the running roll call,
-// learned only from the server's answers and call-backs, and shows nothing.
+// learned only from the server's answers and call-backs, and shows nothing. The login's
+// answer can come after call-backs the server sent later (they travel apart): those made
+// since it was asked for are made again on it and it tells the listeners nothing more.
 #pragma once
 
 #include "meeting/core/modules/CRollCallMgr.h"
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/notice/RollCallRsp.h"
 
 #include <Ice/Proxy.h>
@@ -52,6 +55,7 @@ class RollCallLib : public CRollCallMgr {
 
     RollCallPeers peers;
     short rollCaller = 0;
+    ChangesSinceAsked<short> sinceAsked;
     RollCallRspPtr response;
     RollCallCallbackI servant;
 };

@@ -1,6 +1,7 @@
 // The notice module against a recording NoticeSession on loopback: which notices and
 // withdrawals reach the listeners, the notice a login fetches, a broadcast stored as it
-// leaves, and a failed broadcast or withdrawal told and undone; the text a banner shows.
+// leaves, a failed broadcast or withdrawal told and undone, and notifications that overtake
+// the login's answer; the text a banner shows.
 #include "NoticeTestSupport.h"
 
 #include "meeting/notice/NoticeText.h"
@@ -125,6 +126,45 @@ TEST(NoticeModule, AFailedBroadcastIsToldAndPutsThePreviousNoticeBack)
     ASSERT_TRUE(waitUntil([&] { return failed.count() == 3; }));
     EXPECT_EQ(failed.at(2).at(0).toString(), "Failed to stop the notice: Network exception");
     EXPECT_EQ(rig.module->getNoticeInfo().content, "newer");
+}
+
+// The answer to the login's request and the server's notifications travel apart: a
+// notice published or withdrawn before the answer (which the server took before either)
+// arrived still holds once it came, and the answer shows nothing of its own.
+TEST_F(NoticeLog, NotificationsBeforeTheLoginsAnswerAreKept)
+{
+    const struct {
+        const char* name;
+        bool published;
+        bool withdrawn;
+        const char* current;
+    } cases[] = {{"published", true, false, "Newer"},
+                 {"withdrawn", false, true, "Older"},
+                 {"published, then withdrawn", true, true, "Newer"}};
+    LogCapture log(programDir.path());
+    const QString replayed = "getNoticeMsg answered after";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int replays = log.count(replayed);
+        NoticeRig rig;
+        rig.server->notice = notice(4, "Older");
+        QSignalSpy received(rig.module.get(), &CNoticeMgr::s_noticeReceived);
+        QSignalSpy stopped(rig.module.get(), &CNoticeMgr::s_noticeStoped);
+        EXPECT_TRUE(rig.module->reInit(C::LoginResponse()));
+        // Told on this thread before the answer, which comes queued, is taken.
+        auto* servant = dynamic_cast<C::NoticeCallback*>(rig.module->getCallbackServant().get());
+        ASSERT_TRUE(servant);
+        if (c.published)
+            servant->noticeReceived(notice(5, "Newer"), Ice::Current());
+        if (c.withdrawn)
+            servant->noticeStoped(Ice::Current());
+        const int told = c.published ? 1 : 0;
+        ASSERT_TRUE(waitUntil([&] { return log.count(replayed) > replays || received.count() > told; }));
+        EXPECT_EQ(received.count(), told) << "the older answer was shown";
+        EXPECT_EQ(stopped.count(), c.withdrawn ? 1 : 0);
+        // A withdrawn notice stays current, so the editor offers it again.
+        EXPECT_EQ(rig.module->getNoticeInfo().content, c.current);
+    }
 }
 
 TEST(NoticeText, ALongTextIsCutToWhatTheBannerRenders)

@@ -1,5 +1,6 @@
 // The roll-call module against a recording RollCallSession on loopback: the state a
-// login learns, the leader the call-backs set, and the texts of a refused start.
+// login learns, the leader the call-backs set, call-backs that overtake the login's answer,
+// and the texts of a refused start.
 #include "NoticeTestSupport.h"
 
 #include "support/LogCapture.h"
@@ -7,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace C = Conference;
 
@@ -75,6 +77,44 @@ TEST(RollCallModule, CallBacksSetTheLeaderOnlyWhileLoggedIn)
     EXPECT_EQ(rig.module->getRollCallState(), 0);
     ASSERT_EQ(stopped.count(), 1);
     EXPECT_EQ(stopped.at(0).at(0).value<short>(), 9);
+}
+
+// The answer to the login's request and the call-backs travel apart: a stop (and a new
+// start) told before the answer, which the server took while the roll call ran, still
+// hold once it came, and the answer starts nothing of its own.
+TEST_F(RollCallLog, CallBacksBeforeTheLoginsAnswerAreKept)
+{
+    struct Told {
+        bool start;
+        short operID;
+    };
+    const struct {
+        const char* name;
+        std::vector<Told> told;
+        short leader;
+        int starts;
+    } cases[] = {{"stopped", {{false, 7}}, 0, 0},
+                 {"stopped, then started by another", {{false, 7}, {true, 5}}, 5, 1}};
+    LogCapture log(programDir.path());
+    const QString replayed = "getRollCallInfo answered after";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int replays = log.count(replayed);
+        RollCallRig rig;
+        rig.server->info = C::RollCallInfo{true, 7, 30};
+        QSignalSpy started(rig.module.get(), &CRollCallMgr::s_rollCallStart);
+        EXPECT_TRUE(rig.module->reInit(C::LoginResponse()));
+        // Told on this thread before the answer, which comes queued, is taken.
+        for (const Told& t : c.told) {
+            if (t.start)
+                servantOf(rig)->rollCallStarted(t.operID, Ice::Current());
+            else
+                servantOf(rig)->rollCallStoped(t.operID, Ice::Current());
+        }
+        ASSERT_TRUE(waitUntil([&] { return log.count(replayed) > replays || started.count() > c.starts; }));
+        EXPECT_EQ(started.count(), c.starts) << "the roll call the answer saw started again";
+        EXPECT_EQ(rig.module->getRollCallState(), c.leader);
+    }
 }
 
 TEST_F(RollCallLog, RollCallWithoutAProxyOnlyTheStartReportsBeforeItReturns)
