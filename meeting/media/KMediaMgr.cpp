@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kMediaSessionType = 5; // "MediaCtrl" among the login's session proxies
 
+Conference::MediaInfo idleInfo()
+{
+    return Conference::MediaInfo{0, Conference::MEDIA_IDLE, ""};
+}
+
 } // namespace
 
 MediaPeers MediaPeers::program()
@@ -101,10 +106,7 @@ std::string KMediaMgr::baseName(const std::string& path)
 
 void KMediaMgr::resetInfo()
 {
-    Conference::MediaInfo idle;
-    idle.operID = 0;
-    idle.state = Conference::MEDIA_IDLE;
-    setInfo(idle);
+    setInfo(idleInfo());
 }
 
 void KMediaMgr::setInfo(const Conference::MediaInfo& info)
@@ -132,11 +134,14 @@ Conference::MediaCtrlPrx KMediaMgr::proxy(const char* request)
 void KMediaMgr::getMediaInfoSync()
 {
     zlog::Media.info("getMediaInfoSync...");
-    if (Conference::MediaCtrlPrx prx = proxy("getMediaInfoSync"))
-        prx->begin_getMediaInfo(Conference::newCallback_MediaCtrl_getMediaInfo(
-                                    KMediaCallbackRspPtr(&m_rsp), &KMediaCallbackRsp::getMediaInfoResp,
-                                    &KMediaCallbackRsp::exceptionResp),
-                                new KMediaCookie("getMediaInfo", -1));
+    Conference::MediaCtrlPrx prx = proxy("getMediaInfoSync");
+    if (!prx)
+        return;
+    m_sinceAsked.asked();
+    prx->begin_getMediaInfo(Conference::newCallback_MediaCtrl_getMediaInfo(
+                                KMediaCallbackRspPtr(&m_rsp), &KMediaCallbackRsp::getMediaInfoResp,
+                                &KMediaCallbackRsp::exceptionResp),
+                            new KMediaCookie("getMediaInfo", -1));
 }
 
 void KMediaMgr::setSubscribeMedia(bool bSub)
@@ -431,8 +436,18 @@ void KMediaMgr::slot_needDownVLevel(MediaMgr::VDefinition_TYPE) {}
 void KMediaMgr::slot_getMediaInfo(Conference::MediaInfo info)
 {
     // The answer was asked for at login; a playback of our own started since is newer.
-    if (info.operID == myId() || m_fileDecoder)
+    if (info.operID == myId() || m_fileDecoder) {
+        m_sinceAsked.forget();
         return;
+    }
+    // The starts, stops and pauses told since the request are made again on the answer;
+    // what they told the listeners already is not told again.
+    if (const size_t told = m_sinceAsked.replayOn(info)) {
+        zlog::Media.info("getMediaInfo answered after %zu notifications, made again on it", told);
+        if (info.operID == m_info.operID && info.state == m_info.state &&
+            baseName(info.mediaName) == m_info.mediaName)
+            return;
+    }
     setInfo(info);
     if (info.state == Conference::MEDIA_IDLE)
         return;
@@ -445,6 +460,7 @@ void KMediaMgr::slot_startPlayMedia(Conference::MediaInfo mInfo)
 {
     if (mInfo.operID == myId())
         return;
+    m_sinceAsked.keep([mInfo](Conference::MediaInfo& info) { info = mInfo; });
     setInfo(mInfo);
     setSubscribeMedia(true);
     emit s_mediaStart(mInfo.operID);
@@ -454,6 +470,7 @@ void KMediaMgr::slot_stopPlayMedia(short termId)
 {
     if (termId == myId())
         return;
+    m_sinceAsked.keep([](Conference::MediaInfo& info) { info = idleInfo(); });
     if (m_info.operID == myId() && m_info.state != Conference::MEDIA_IDLE) {
         stopMediaFileDecode(termId, STOP_NORMAL, QStringLiteral("MEDIA_CLOSE"));
         return;
@@ -464,7 +481,14 @@ void KMediaMgr::slot_stopPlayMedia(short termId)
 
 void KMediaMgr::slot_pausePlayMedia(short termId, bool bPause)
 {
-    if (termId == myId() || m_info.state == Conference::MEDIA_IDLE)
+    if (termId == myId())
+        return;
+    // Kept even while nothing plays here: the answer may hold the playback it pauses.
+    m_sinceAsked.keep([bPause](Conference::MediaInfo& info) {
+        if (info.state != Conference::MEDIA_IDLE)
+            info.state = bPause ? Conference::MEDIA_PAUSED : Conference::MEDIA_PLAYING;
+    });
+    if (m_info.state == Conference::MEDIA_IDLE)
         return;
     m_info.state = bPause ? Conference::MEDIA_PAUSED : Conference::MEDIA_PLAYING;
     emit s_mediaPause(termId, bPause);

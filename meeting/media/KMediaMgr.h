@@ -1,8 +1,11 @@
 // The media sharing module (module 9): keeps the meeting's playback record, talks to the
 // control server's media protocol, runs the file decoder and film encoder of the own
 // playback and, for the whole run, the film receiver and decoder of everybody else's.
+// The login's playback answer can come after notifications the server sent later (they
+// travel apart): those told since it was asked for are made again on it.
 #pragma once
 
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/core/modules/MediaMgr.h"
 #include "meeting/media/KFLKMediaCallbackImpl.h"
 #include "meeting/media/KFileDecoders.h"
@@ -98,6 +101,7 @@ class KMediaMgr : public MediaMgr {
 
     MediaPeers m_peers;
     Conference::MediaInfo m_info;
+    ChangesSinceAsked<Conference::MediaInfo> m_sinceAsked;
     int m_level = 1;
     bool m_subscribed = false;
     KFileDecoders* m_fileDecoder = nullptr;

@@ -1,12 +1,14 @@
 // The media module against the test control server through the router: Bob's and Carol's
 // modules, Alice a host with a recording member. Playback start, film wanted, pause,
-// refused and granted stops, a login into a paused playback, the end of the file and
-// the line going off, as each module's record and signals show them.
+// refused and granted stops, a login into a paused playback, notifications that overtake
+// the login's answer, the end of the file and the line going off, as each module's record
+// and signals show them.
 #include "ClipWriter.h"
 
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/media/KMediaMgr.h"
 #include "support/LocalPeersSuite.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/RecordingMember.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -187,6 +190,55 @@ TEST_F(MediaModulePeers, APlaybackFromStartToAHostsStop)
     EXPECT_EQ(bob->state(), Conference::MEDIA_IDLE);
     EXPECT_EQ(carol->state(), Conference::MEDIA_IDLE);
     EXPECT_EQ(carol->stops->at(0).at(0).value<short>(), 1);
+}
+
+// The answer to the login's request and the notifications travel apart: a stop, a pause
+// or another member's start told before the answer (which the server took while Bob
+// played) arrived still hold once it came, and the answer tells nothing they did not.
+TEST_F(MediaModulePeers, NotificationsBeforeTheLoginsAnswerAreKept)
+{
+    LogCapture log(programDir.path());
+    bob->module->startPlayMedia(clip);
+    ASSERT_TRUE(waitUntil([&] { return carol->starts->count() == 1; }));
+    const Conference::MediaInfo carols{3, Conference::MEDIA_PLAYING, "other.mp4"};
+    const struct {
+        const char* name;
+        std::function<void(MediaCallbackI&)> tell;
+        int toldStarts;
+        Conference::MEDIA_STATE state;
+        short sharer;
+        int starts, pauses;
+    } cases[] = {
+        {"stopped", [](MediaCallbackI& s) { s.notifyStopPlayMedia(2, Ice::Current()); }, 0,
+         Conference::MEDIA_IDLE, 0, 0, 0},
+        // Told while nothing played here: it pauses the playback the answer brings.
+        {"paused", [](MediaCallbackI& s) { s.notifyPausePlayMedia(2, true, Ice::Current()); }, 0,
+         Conference::MEDIA_PAUSED, 2, 1, 1},
+        {"stopped, then another started",
+         [&](MediaCallbackI& s) {
+             s.notifyStopPlayMedia(2, Ice::Current());
+             s.notifyStartPlayMedia(carols, Ice::Current());
+         },
+         1, Conference::MEDIA_PLAYING, 3, 1, 0},
+    };
+    const QString replayed = "getMediaInfo answered after";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int replays = log.count(replayed);
+        Client dave(peers_->value("ROUTER_PROXY"), 14, "Dave", &settings);
+        dave.login();
+        // Told on this thread before the answer, which comes queued, is taken.
+        auto* servant = dynamic_cast<MediaCallbackI*>(dave.module->getCallbackServant().get());
+        ASSERT_NE(servant, nullptr);
+        c.tell(*servant);
+        ASSERT_TRUE(
+            waitUntil([&] { return log.count(replayed) > replays || dave.starts->count() > c.toldStarts; }));
+        EXPECT_EQ(dave.state(), c.state);
+        EXPECT_EQ(dave.sharer(), c.sharer);
+        EXPECT_EQ(dave.starts->count(), c.starts);
+        EXPECT_EQ(dave.pauses->count(), c.pauses);
+    }
+    bob->module->closeMedia();
 }
 
 TEST_F(MediaModulePeers, EndOfFileAndLineOffEndThePlaybackForEverybody)
