@@ -119,8 +119,7 @@ void MeetingBridgeLib::getBridgeInfo_sync()
         zlog::Member.req(LogDetail, "getBridgeInfo_sync failed, no proxy!");
         return;
     }
-    m_statusPending = true;
-    m_changedWhilePending.clear();
+    m_sinceAsked.asked();
     prx->begin_getBridgeStatus(
         C::newCallback_MeetBridge_getBridgeStatus(m_rsp, &MeetingBridgeRsp::getBridgeStatusResp,
                                                   &MeetingBridgeRsp::reportExcb),
@@ -257,9 +256,10 @@ void MeetingBridgeLib::slot_getInvitedBridges(Ice::IntSeq bridges)
 void MeetingBridgeLib::slot_getBridgeStatus(C::BridgeInfoMap bridges)
 {
     // The answer may be older than entries, departures and notifications seen meanwhile:
-    // it sets what it names of the present members, except entries changed since it was
-    // asked for, and a visible bridge member it lacks keeps its entry (or gets one
-    // showing the meeting).
+    // the entries and changes told since it was asked for are made again on it; it sets
+    // what it then names of the present members, and a visible bridge member it lacks
+    // keeps its entry (or gets one showing the meeting).
+    m_sinceAsked.replayOn(bridges);
     C::BridgeInfoMap table;
     for (const auto& [id, info] : bridges)
         if (m_peers.members && m_peers.members->memberExists(id))
@@ -267,23 +267,12 @@ void MeetingBridgeLib::slot_getBridgeStatus(C::BridgeInfoMap bridges)
     if (m_peers.members)
         for (MemberInfo* m : m_peers.members->getMembers(true)) {
             const short id = m->member.termID;
-            if (!memberIsBridge(m->member))
+            if (!memberIsBridge(m->member) || table.count(id))
                 continue;
             auto kept = m_bridges.find(id);
-            const bool changed = kept != m_bridges.end() && m_changedWhilePending.count(id);
-            if (table.count(id) && !changed)
-                continue;
             table[id] = kept != m_bridges.end() ? kept->second : showingTheMeeting();
         }
     m_bridges.swap(table);
-    m_statusPending = false;
-    m_changedWhilePending.clear();
-}
-
-void MeetingBridgeLib::noteChangeWhilePending(short termID)
-{
-    if (m_statusPending)
-        m_changedWhilePending.insert(termID);
 }
 
 void MeetingBridgeLib::slot_InviteRslt(int bridgeID, bool bSuccess, QString errInfo)
@@ -324,7 +313,7 @@ void MeetingBridgeLib::slot_entered(short termID, bool)
         return;
     MemberInfo* m = m_peers.members->getMemberInfo(termID);
     m_bridges[termID] = showingTheMeeting();
-    noteChangeWhilePending(termID);
+    m_sinceAsked.keep([termID](C::BridgeInfoMap& bridges) { bridges[termID] = showingTheMeeting(); });
     zlog::Member.detail("Bridge(termID:%d, name:%s, bridgeID:%d) entered!", termID,
                         m->member.nickname.c_str(), m->member.contactId.id);
     emit s_bridgeEntered(m->member.contactId.id);
@@ -342,20 +331,28 @@ void MeetingBridgeLib::slot_left(short, C::Member member, std::string)
 
 void MeetingBridgeLib::slot_notifySetOutPutType(short termId, int brigeOutType, short operId)
 {
+    m_sinceAsked.keep([termId, brigeOutType](C::BridgeInfoMap& bridges) {
+        auto it = bridges.find(termId);
+        if (it != bridges.end())
+            it->second.outType = brigeOutType;
+    });
     auto it = m_bridges.find(termId);
     if (it == m_bridges.end())
         return;
     it->second.outType = brigeOutType;
-    noteChangeWhilePending(termId);
     emit s_notifyBridgeOutType(termId, brigeOutType, operId);
 }
 
 void MeetingBridgeLib::slot_notifyHideFloatMainVideo(short termId, bool bHide, short operId)
 {
+    m_sinceAsked.keep([termId, bHide](C::BridgeInfoMap& bridges) {
+        auto it = bridges.find(termId);
+        if (it != bridges.end())
+            it->second.bHide = bHide;
+    });
     auto it = m_bridges.find(termId);
     if (it == m_bridges.end())
         return;
     it->second.bHide = bHide;
-    noteChangeWhilePending(termId);
     emit s_notifyHideFloatMainVideo(termId, bHide, operId);
 }

@@ -4,6 +4,7 @@
 // It reaches the members through module 1 and the view mode through module 5.
 #pragma once
 
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/core/modules/VMeetingBridge.h"
 #include "meeting/invite/MeetingBridgeRsp.h"
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 class CMemberMgr;
 
@@ -68,7 +68,6 @@ class MeetingBridgeLib : public VMeetingBridge {
     void getBridgeInfo_sync();
     void setBridgeOutType_Impl(short termID, int type);
     bool isBridgeMember(short termID) const;
-    void noteChangeWhilePending(short termID);
     short myTermID() const;
 
     BridgePeers m_peers;
@@ -76,10 +75,9 @@ class MeetingBridgeLib : public VMeetingBridge {
     MeetBridgeCallback m_servant;
     QSet<int> m_invited;
     Conference::BridgeInfoMap m_bridges;
-    // While the table's answer is pending: the bridges whose entry changed meanwhile
-    // (entered, output type, hidden), which keep what they hold over the older answer.
-    bool m_statusPending = false;
-    std::set<short> m_changedWhilePending;
+    // The entries, output types and hiding told while the table's answer is on its way,
+    // made again on that older answer.
+    ChangesSinceAsked<Conference::BridgeInfoMap> m_sinceAsked;
     std::vector<std::unique_ptr<OnlineBridgeRecord>> m_records;
     OnlineBridgeList m_online;
     std::map<int, OnlineBridgeRecord*> m_onlineIndex;

@@ -198,6 +198,25 @@ TEST_F(BridgePeers_, ChangesNotifiedWhileTheAnswerIsPendingStay)
     EXPECT_TRUE(hasEntry(room.termID(), 2, true)) << "the older answer undid the notified changes";
 }
 
+// Only what was notified changes over the older answer: a bridge's hiding, which only the
+// answer brings, stays beside the output type notified while the answer was on its way.
+TEST_F(BridgePeers_, AnEntryKeepsWhatTheAnswerSaysBesideANotifiedChange)
+{
+    RecordingMember& hal = other(29, "Hal");
+    RecordingMember& room = other(35, "Room P", "2");
+    RecordingMember& marker = other(36, "Room Q", "2");
+    bridgesOf(hal)->hideFloatMainVideo(room.termID(), true);
+    bridgesOf(hal)->setOutPutType(marker.termID(), 4);
+    script_->configure({{"Op.MeetBridge.getBridgeStatus.DelayMs", "1500"}});
+    aliceLogsIn();
+    QSignalSpy outTypes(bridge_.get(), &VMeetingBridge::s_notifyBridgeOutType);
+    bridge_->setBridgeOutType(room.termID(), 2);
+    ASSERT_TRUE(waitUntil([&] { return outTypes.count() >= 1; }));
+    // The other bridge's output type comes only with the answer.
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(marker.termID(), 4, false); }));
+    EXPECT_TRUE(hasEntry(room.termID(), 2, true)) << "the notified change took the answer's hiding away";
+}
+
 TEST_F(BridgePeers_, NotificationsForUnknownTerminalsAreIgnoredAndTheServantHandsOver)
 {
     aliceLogsIn();
