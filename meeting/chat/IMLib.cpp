@@ -104,8 +104,7 @@ void IMLib::getForbidList_syn()
         zlog::IM.req(LogDetail, "getForbidList_syn failed, no proxy!");
         return;
     }
-    forbidListAsked = true;
-    forbidSinceAsked.clear();
+    forbidSinceAsked.asked();
     prx->begin_getIMForbidList(
         C::newCallback_IMSession_getIMForbidList(response, &IMResp::getIMForbidListResp, &IMResp::reportExcb),
         new IMCookie(myTermID(), "getIMForbidList", C::InIMMsgInfo()));
@@ -153,12 +152,14 @@ void IMLib::receiveMsgSyncSlot(C::OutIMMsgInfo info)
 
 void IMLib::notifyIMForbidStatusSlot(short oprID, short dstID, bool bForbid)
 {
-    if (forbidListAsked)
-        forbidSinceAsked.append({dstID, bForbid});
-    if (bForbid)
-        forbidSet.insert(dstID);
-    else
-        forbidSet.remove(dstID);
+    const auto told = [dstID, bForbid](QSet<short>& forbidden) {
+        if (bForbid)
+            forbidden.insert(dstID);
+        else
+            forbidden.remove(dstID);
+    };
+    forbidSinceAsked.keep(told);
+    told(forbidSet);
     emit s_notifyIMForbidStatus(oprID, dstID, bForbid);
 }
 
@@ -180,13 +181,6 @@ void IMLib::getForbidList_synSlot(C::termIDList idList)
     forbidSet.clear();
     for (short id : idList)
         forbidSet.insert(id);
-    for (const auto& told : std::as_const(forbidSinceAsked)) {
-        if (told.second)
-            forbidSet.insert(told.first);
-        else
-            forbidSet.remove(told.first);
-    }
-    forbidSinceAsked.clear();
-    forbidListAsked = false;
+    forbidSinceAsked.replayOn(forbidSet);
     emit s_ForbidListInit();
 }

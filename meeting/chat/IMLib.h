@@ -5,10 +5,9 @@
 
 #include "meeting/chat/IMResp.h"
 #include "meeting/core/modules/CIMMgr.h"
+#include "meeting/core/modules/ChangesSinceAsked.h"
 
 #include <Ice/Proxy.h>
-#include <QPair>
-#include <QVector>
 
 #include <functional>
 
@@ -62,6 +61,5 @@ class IMLib : public CIMMgr {
     QSet<short> forbidSet;
     // The forbid list's answer and the notices travel apart: the notices told since the
     // list was asked for are made again on the list that replaces the set.
-    bool forbidListAsked = false;
-    QVector<QPair<short, bool>> forbidSinceAsked;
+    ChangesSinceAsked<QSet<short>> forbidSinceAsked;
 };

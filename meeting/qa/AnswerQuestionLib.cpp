@@ -186,20 +186,6 @@ C::AnsQuesCtrlPrx AnswerQuestionLib::prepare(Request request, const C::QuesInf& 
     return nullptr;
 }
 
-void AnswerQuestionLib::SinceAsked::keep(const Change& change)
-{
-    if (asked)
-        changes.push_back(change);
-}
-
-void AnswerQuestionLib::SinceAsked::replay(QuestionTable& table)
-{
-    for (const Change& change : changes)
-        change(table);
-    changes.clear();
-    asked = false;
-}
-
 bool AnswerQuestionLib::change(Change change)
 {
     sinceListAsked.keep(change);
@@ -210,16 +196,16 @@ bool AnswerQuestionLib::reInit(const C::LoginResponse&)
 {
     const C::QuesInf none = questionOf(0);
     // What a login before was told is in the lists this one asks for.
-    sinceTypesAsked = SinceAsked();
-    sinceListAsked = SinceAsked();
+    sinceTypesAsked.forget();
+    sinceListAsked.forget();
     if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesType, none)) {
-        sinceTypesAsked.asked = true;
+        sinceTypesAsked.asked();
         prx->begin_getQuesType(C::newCallback_AnsQuesCtrl_getQuesType(response, &AnsQueResp::getQuesTypeResp,
                                                                       &AnsQueResp::getQuesTypeExcb),
                                cookie(Request::getQuesType, none));
     }
     if (C::AnsQuesCtrlPrx prx = prepare(Request::getQuesList, none)) {
-        sinceListAsked.asked = true;
+        sinceListAsked.asked();
         prx->begin_getQuesList(C::newCallback_AnsQuesCtrl_getQuesList(response, &AnsQueResp::getQuesListResp,
                                                                       &AnsQueResp::getQuesListExcb),
                                cookie(Request::getQuesList, none));
@@ -373,13 +359,13 @@ void AnswerQuestionLib::slot_getQuesListFinished(C::QuesList QuesList)
     if (const size_t left = questions.setQuestions(QuesList))
         zlog::AnsQues.warning("question list: %zu records left out, %zu questions held", left,
                               questions.table().size());
-    sinceListAsked.replay(questions);
+    sinceListAsked.replayOn(questions);
     emit s_receiveQuesList(true);
 }
 
 void AnswerQuestionLib::slot_getQuesListEx()
 {
-    sinceListAsked = SinceAsked();
+    sinceListAsked.forget();
     emit s_receiveQuesList(false);
 }
 
@@ -388,17 +374,17 @@ void AnswerQuestionLib::slot_getQuesTypeFinished(C::QuesTypeList typeList)
     if (!questions.setTypes(typeList)) {
         zlog::AnsQues.warning("type list of %zu types refused: more than %zu", typeList.size(),
                               QuestionTable::kMaxTypes);
-        sinceTypesAsked = SinceAsked();
+        sinceTypesAsked.forget();
         emit s_receiveTypeList(false);
         return;
     }
-    sinceTypesAsked.replay(questions);
+    sinceTypesAsked.replayOn(questions);
     emit s_receiveTypeList(true);
 }
 
 void AnswerQuestionLib::slot_getQuesTypeEx()
 {
-    sinceTypesAsked = SinceAsked();
+    sinceTypesAsked.forget();
     emit s_receiveTypeList(false);
 }
 

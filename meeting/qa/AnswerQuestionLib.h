@@ -7,13 +7,13 @@
 #pragma once
 
 #include "meeting/core/modules/CNRCMgr.h"
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/qa/AnsQueResp.h"
 #include "meeting/qa/QuestionTable.h"
 
 #include <Ice/Proxy.h>
 
 #include <functional>
-#include <vector>
 
 // What the module takes from other modules; the registry's unless a test hands its own.
 struct QaPeers {
@@ -87,18 +87,12 @@ class AnswerQuestionLib : public CNRCMgr {
     // kept, to be made again on that list. The result is the change's own.
     using Change = std::function<bool(QuestionTable&)>;
     bool change(Change change);
-    // The changes told since the question list (or the type list) was asked for.
-    struct SinceAsked {
-        bool asked = false;
-        std::vector<Change> changes;
-        void keep(const Change& change);
-        void replay(QuestionTable& table);
-    };
 
     QaPeers peers;
     AnsQueRespPtr response;
     AnsQueCallbackI servant;
     QuestionTable questions;
-    SinceAsked sinceListAsked;
-    SinceAsked sinceTypesAsked;
+    // The changes told since the question list (or the type list) was asked for.
+    ChangesSinceAsked<QuestionTable> sinceListAsked;
+    ChangesSinceAsked<QuestionTable> sinceTypesAsked;
 };
