@@ -245,12 +245,14 @@ bool MemberLib::reInit(const Conference::LoginResponse& response)
 
     zlog::Member.req(LogDetail, "getHistoryMemberNames.");
     if (Conference::ConferenceSessionPrx session = sessionProxy()) {
+        m_historySinceAsked.asked();
         session->begin_getHistoryMemberNames(
             Conference::newCallback_ConferenceSession_getHistoryMemberNames(
                 m_rsp, &MemberRsp::getHistoryMemberNamesRsp, &MemberRsp::commonExcb),
             new MemberCookie(getMyTermID(), "getHistoryMemberNames", 0));
     } else {
         zlog::Member.req(LogDetail, "getHistoryMemberNames failed, no proxy!");
+        m_historySinceAsked.forget();
     }
     UIBusinessMgr::instance().setSelfFlags(m_self->member.actor);
     return true;
@@ -267,6 +269,10 @@ void MemberLib::slot_afterLoginSuccess()
 
 void MemberLib::slot_getHistoryMemberNames(Conference::HistoryMemberNames hisnames)
 {
+    // The server took the names when the request came: a member who left since is named
+    // again on them.
+    if (const size_t told = m_historySinceAsked.replayOn(hisnames))
+        zlog::Member.detail("getHistoryMemberNames answered after %zu departures, made again on it", told);
     m_historyNames = hisnames;
 }
 

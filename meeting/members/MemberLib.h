@@ -6,6 +6,7 @@
 
 #include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/members/ConferenceCallbackI.h"
 #include "meeting/members/MemberRsp.h"
@@ -212,6 +213,9 @@ class MemberLib : public CMemberMgr, public LoginMemberView {
     Conference::StringStringMap m_meetingProperties;
     std::map<short, QString> m_termPhoneNumbers;
     Conference::HistoryMemberNames m_historyNames;
+    // The departures told while the login's request for those names is on its way, made
+    // again on that older answer.
+    ChangesSinceAsked<Conference::HistoryMemberNames> m_historySinceAsked;
     QTimer m_netReportTimer;
     int m_lastNetLevel = 10;
     struct EarlyCallback {

@@ -142,7 +142,9 @@ void MemberLib::leftSyncSlot(short operatorID, short id, std::string callbackCat
         zlog::Member.info("Receive host exit msg.");
     emit s_left(operatorID, record->member, reason);
     hideLeaving(record);
-    m_historyNames[id] = record->member.nickname;
+    const std::string nickname = record->member.nickname;
+    m_historyNames[id] = nickname;
+    m_historySinceAsked.keep([id, nickname](Conference::HistoryMemberNames& names) { names[id] = nickname; });
     m_members.remove(id);
     delete record;
     if (m_peers.updateTermNum)

@@ -450,6 +450,24 @@ TEST_F(MemberPeers_, OwnLeaveByReasonAndCategory)
     EXPECT_EQ(lib_->getNickname(2), "");
 }
 
+// The answer to the login's request for the names of those who left, and the departures
+// told meanwhile, travel apart: a member removed after the server took the answer (and
+// before it arrived) can still be named once it came.
+TEST_F(MemberPeers_, AMemberWhoLeavesBeforeTheLoginsAnswerCanStillBeNamed)
+{
+    loginAtServer({{"Op.getHistoryMemberNames.DelayMs", "2000"}});
+    ASSERT_TRUE(requested("getHistoryMemberNames"));
+    lib_->kickout(2);
+    ASSERT_TRUE(waitUntil([&] { return !lib_->memberExists(2); }));
+    ASSERT_EQ(logCount("Rsp: getHistoryMemberNamesResp."), 0) << "the answer came before the departure";
+    EXPECT_EQ(lib_->getNicknameWithHistory(2), "Bob");
+    ASSERT_TRUE(waitUntil([&] {
+        return logCount("getHistoryMemberNames answered after") > 0 ||
+               lib_->getNicknameWithHistory(2).isEmpty();
+    }));
+    EXPECT_EQ(lib_->getNicknameWithHistory(2), "Bob") << "the older answer forgot who left";
+}
+
 TEST_F(MemberPeers_, RoleMovesFromItsHolder)
 {
     serverLogin();
