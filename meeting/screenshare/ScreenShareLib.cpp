@@ -157,11 +157,19 @@ QImage ScreenShareLib::getScreenImage()
 
 void ScreenShareLib::slot_getScreenShareInfo(Conference::ScreenShareInfo info)
 {
+    // The starts and stops told since the request are newer than the answer: made again
+    // on it, and what they told the views already is not told again.
+    const size_t told = m_sinceAsked.replayOn(info);
+    if (told)
+        zlog::ScreenShr.info("getScreenShareInfo answered after %zu notifications, made again on it", told);
     if (info.ctrlReqState != m_info.ctrlReqState) {
         m_info.ctrlReqState = info.ctrlReqState;
         emit s_notifyCtrlReqState(info.ctrlReqState);
     }
-    if (info.state & Conference::SSST_SHARING) {
+    const bool sharing = (info.state & Conference::SSST_SHARING) != 0;
+    if (told && sharing == isSharing() && (!sharing || info.sharer == m_info.sharer))
+        return;
+    if (sharing) {
         if (m_locCatch.state() != ScreenShareLocCatch::Stopped) {
             zlog::ScreenShr.info("Already started screen share!(sharer:%d)", m_info.sharer);
             return;
@@ -189,6 +197,7 @@ void ScreenShareLib::slot_callRspEx(uint32_t cmd, QString strErr)
 
 void ScreenShareLib::slot_notifyStartScreenShare(Conference::ScreenShareInfo info)
 {
+    m_sinceAsked.keep([info](Conference::ScreenShareInfo& answered) { answered = info; });
     if (isSharing()) {
         zlog::ScreenShr.warning("notifyStartScreenShare(sharer:%d, state:%d): already started, stop it!",
                                 info.sharer, info.state);
@@ -208,6 +217,12 @@ void ScreenShareLib::slot_notifyStartScreenShare(Conference::ScreenShareInfo inf
 
 void ScreenShareLib::slot_notifyStopScreenShare(short operID)
 {
+    // Kept even while nothing is shown here: the answer may hold the share it ends.
+    m_sinceAsked.keep([](Conference::ScreenShareInfo& answered) {
+        answered.state = 0;
+        answered.sharer = 0;
+        answered.otherMarkEnabled = false;
+    });
     if (!isSharing())
         return;
     m_wasSharingAtLineOff = false;

@@ -2,9 +2,12 @@
 // reports it, sends the share, remote-control and marking commands, starts and stops the
 // local capture on the sharer and the reception elsewhere, decodes every received frame
 // into the process-wide decoder and publishes all of it as signals. Runs on the GUI
-// thread and holds no lock.
+// thread and holds no lock. The login's share answer can come after notifications the
+// server sent later (they travel apart): the starts and stops told since it was asked for
+// are made again on it.
 #pragma once
 
+#include "meeting/core/modules/ChangesSinceAsked.h"
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/screenshare/ScreenShareCallRsp.h"
 #include "meeting/screenshare/ScreenShareCallbackI.h"
@@ -134,6 +137,7 @@ class ScreenShareLib : public VScreenShare {
     ScreenShareCallRspPtr m_rsp;
     ScreenShareMsCallBack m_receiver;
     Conference::ScreenShareInfo m_info{"", "", false, 0, 0, 0, false};
+    ChangesSinceAsked<Conference::ScreenShareInfo> m_sinceAsked;
     bool m_wasSharingAtLineOff = false;
     std::deque<std::pair<Ice::ByteSeq, int>> m_ctrlQueue;
     bool m_ctrlInFlight = false;

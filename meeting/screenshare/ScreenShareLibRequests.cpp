@@ -297,6 +297,7 @@ void ScreenShareLib::reInitRequest()
 {
     send(0, myTermId(), "GetScreenInfo", nullptr,
          [&](const ScreenShareCtrlPrx& p, const BaseCallBackCookiePtr& c) {
+             m_sinceAsked.asked();
              p->begin_getScreenShareInfo(newCallback_ScreenShareCtrl_getScreenShareInfo(
                                              m_rsp, &ScreenShareCallRsp::getScreenShareInfoRsp,
                                              &ScreenShareCallRsp::getScreenShareInfoException),

@@ -253,6 +253,46 @@ TEST_F(ScreenShareModulePeers, TheSharersLineOffEndsTheShareAndAReInitRestoresMa
     EXPECT_GE(logCount("getScreenShareInfoRsp, state:3"), 1);
 }
 
+// The answer to a login's request and the server's notifications travel apart: a start
+// or a stop told before the answer came (the server took the answer before either) still
+// holds once it has come, and the answer tells the views nothing of its own.
+TEST_F(ScreenShareModulePeers, StartsAndStopsBeforeTheLoginsAnswerAreKept)
+{
+    const short a = a_->session.termID();
+    auto* servant = dynamic_cast<Conference::ScreenShareClient*>(b_->module->getCallbackServant().get());
+    ASSERT_TRUE(servant);
+    const QString replayed = "getScreenShareInfo answered after 1 notifications";
+    Seen seenB(b_->module.get());
+
+    // Nobody shares at the server; told on this thread before the answer, which comes
+    // queued, is taken.
+    b_->module->reInit(b_->session.response());
+    servant->notifyStartScreenShare(
+        Conference::ScreenShareInfo{"", "", false, Conference::SSST_SHARING, a, 0, false}, Ice::Current());
+    ASSERT_TRUE(seenB.waitFor(QString("start %1").arg(a)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return logCount(replayed) == 1 || seenB.lines.contains(QString("stop %1").arg(a)); }));
+    EXPECT_TRUE(b_->module->isSharing()) << "the older answer ended the share";
+    EXPECT_EQ(b_->module->getSharerID(), a);
+    EXPECT_EQ(seenB.lines.filter("start ").size(), 1);
+    b_->module->lineOff(0);
+    EXPECT_FALSE(b_->module->isSharing());
+
+    // A shares at the server: a stop told before the answer keeps the share ended.
+    a_->module->startScreenShare();
+    ASSERT_TRUE(seenB.waitFor(QString("start %1").arg(a)));
+    ASSERT_TRUE(waitUntil([&] { return seenB.lines.filter("start ").size() == 2; }));
+    b_->module->lineOff(0);
+    seenB.lines.clear();
+    b_->module->reInit(b_->session.response());
+    servant->notifyStopScreenShare(a, Ice::Current());
+    ASSERT_TRUE(
+        waitUntil([&] { return logCount(replayed) == 2 || !seenB.lines.filter("start ").isEmpty(); }));
+    EXPECT_FALSE(b_->module->isSharing()) << "the older answer started the ended share again";
+    EXPECT_TRUE(seenB.lines.filter("start ").isEmpty());
+    a_->module->stopScreenShare();
+}
+
 TEST_F(ScreenShareModulePeers, AStartRefusedByTheServerReachesTheViewsWithItsText)
 {
     // C's call-backs go to a recording servant: its module does not know of A's share.
