@@ -160,8 +160,10 @@ TEST_F(MediaStreamsPeers, CameraScreenAndFilmReachTheOtherMemberOnlyWhileWanted)
             flkA_.SendVideo(frame.data(), static_cast<unsigned>(frame.size()), true, false);
     };
 
-    // Camera: nothing before Bob watches.
+    // Camera: nothing before Bob watches. The relay has taken these frames once it has
+    // acknowledged them; until then they could still reach it after Bob's stream is up.
     sendVideo(3);
+    ASSERT_TRUE(waitUntil([&] { return flkA_.GetVideoSendingSize() == 0; })) << flkA_.GetVideoSendingSize();
     bob_->video()->batchSubscribeVideo({1}, true);
     ASSERT_TRUE(alice_->log().waitForLine("VideoCallback.enableUpload true"));
     ASSERT_TRUE(waitUntil([&] { return streams(2) == "OK 1" && streams(1) == "OK 1"; })) << streams(2);
