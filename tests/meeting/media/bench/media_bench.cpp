@@ -13,7 +13,8 @@
 // were sent, received and decoded at the encoder's size, that each transcode encoded as
 // many and its receiver heard the end of each, and that each side's runs lie within 10 %
 // of each other; exits 1 when a check fails or the goal (at most the transcode's cost) is
-// missed.
+// missed. The clip lasts 30 s unless --seconds says otherwise: over shorter playbacks the
+// host's own swings from one stretch to the next outgrow the 10 %.
 // Built with everything, run by hand or by scripts/bench-all.sh.
 //   media_bench [--seconds S] [--repeats N]
 #include "../ClipWriter.h"
@@ -349,7 +350,7 @@ DLL::VideoStreamParam filmStream(int ioMode)
 int main(int argc, char** argv)
 {
     platform::keepFreedMemory(); // as the launcher does at the program's start
-    double seconds = 8;
+    double seconds = 30;
     int repeats = bench::kRepeats;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
