@@ -22,6 +22,7 @@
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,14 +87,17 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
     KVideoDecoders decoders(env);
     for (int s = 0; s < streams; ++s)
         decoders.setSender(static_cast<short>(s + 1), QStringLiteral("bench"));
-    std::atomic<int> decoded{0};
+    int decoded = 0;
+    int wanted = 0;
+    QEventLoop shown;
     // Connected as the windows' controller is: on the GUI thread, called where the
     // decoders' signal arrives.
     QObject::connect(&decoders, &KVideoDecoders::s_decoded, &decoders, [&](short termId, qint8 camId) {
         VideoFrameData frame;
         if (decoders.getVideoFrame(termId, camId, frame) && frame.width == kWidth && frame.height == kHeight)
             ++pictures;
-        ++decoded;
+        if (++decoded == wanted)
+            shown.quit();
     });
     const double start = processCpuSeconds();
     const Pace pace;
@@ -106,9 +110,12 @@ double routedRun(CAppDataSaveFile& settings, const Packets& packets, int streams
                                 static_cast<unsigned>(p.size()));
         }
         // The pictures are shown before the next ones are due; the wait sleeps until the
-        // decoders' signals arrive.
-        while (decoded.load() < (i + 1) * streams)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // decoders' signals arrive. An event loop that the last one ends, not a loop of
+        // processEvents(WaitForMoreEvents): with Qt's plain dispatcher that call hands out
+        // the posted signals first and then waits for more, which never come.
+        wanted = (i + 1) * streams;
+        if (decoded < wanted)
+            shown.exec();
     }
     const double used = processCpuSeconds() - start;
     decoders.DeleteAllDecoder();
