@@ -17,12 +17,18 @@ PlaceLogger::PlaceLogger(QWidget* owner, QString what, Shown shown)
     // is watched as well.
     m_points = [this, shown = std::move(shown)] {
         QList<QPair<QString, QPoint>> points;
+        m_namesOf.clear();
         for (const auto& [name, widget] : shown()) {
             if (widget && widget != m_owner && !m_watched.contains(widget)) {
                 m_watched.insert(widget);
                 widget->installEventFilter(this);
-                connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
+                connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+                    m_watched.remove(gone);
+                    m_namesOf.remove(gone);
+                });
             }
+            if (widget && widget != m_owner)
+                m_namesOf[widget].append(name);
             if (widget && widget->isVisible())
                 points.append({name, widget->mapToGlobal(widget->rect().center())});
         }
@@ -76,8 +82,12 @@ bool PlaceLogger::eventFilter(QObject* watched, QEvent* event)
     // A hidden owner's next show logs its places again, also where they did not move.
     if (watched == m_owner && event->type() == QEvent::Hide)
         m_logged.clear();
+    // A hidden button is logged again when it shows, also where it was. Its names are those
+    // the owner gave last: the owner is not asked now, as a hide also comes from the owner's
+    // own end (a window closes as its base class deletes it), after its members are gone.
     if (m_watched.contains(watched) && event->type() == QEvent::Hide)
-        forgetHidden(m_points());
+        for (const QString& name : m_namesOf.value(watched))
+            forgetPlacesOf(name);
     if ((watched == m_owner || watched == m_window || m_watched.contains(watched)) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
         update();
@@ -97,6 +107,14 @@ void PlaceLogger::forgetHidden(const QList<QPair<QString, QPoint>>& shown)
                    m_logged.end());
 }
 
+void PlaceLogger::forgetPlacesOf(const QString& name)
+{
+    const QString prefix = name + ' ';
+    m_logged.erase(std::remove_if(m_logged.begin(), m_logged.end(),
+                                  [&prefix](const QString& p) { return p.startsWith(prefix); }),
+                   m_logged.end());
+}
+
 void PlaceLogger::logPlaces()
 {
     const QList<QPair<QString, QPoint>> points = m_points();
@@ -105,11 +123,7 @@ void PlaceLogger::logPlaces()
         const QString place = QString("%1 %2,%3").arg(name).arg(centre.x()).arg(centre.y());
         if (m_logged.contains(place))
             continue;
-        // The prefix is named first: clang 14 cannot capture a structured binding.
-        const QString prefix = name + ' ';
-        m_logged.erase(std::remove_if(m_logged.begin(), m_logged.end(),
-                                      [&prefix](const QString& p) { return p.startsWith(prefix); }),
-                       m_logged.end());
+        forgetPlacesOf(name);
         m_logged << place;
         zlog::Main.detail("%s: \"%s\" at (%d, %d)", qPrintable(m_what), qPrintable(name), centre.x(),
                           centre.y());

@@ -6,6 +6,7 @@
 // Entries that are no widgets (a menu's actions) are logged from their desktop points.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -44,6 +45,8 @@ class PlaceLogger : public QObject {
     void logPlaces();
     // Drops the logged places of the entries not among those shown.
     void forgetHidden(const QList<QPair<QString, QPoint>>& shown);
+    // Drops the logged place of one entry.
+    void forgetPlacesOf(const QString& name);
 
     QWidget* m_owner;
     QString m_what;
@@ -51,5 +54,7 @@ class PlaceLogger : public QObject {
     QPointer<QWidget> m_window;
     QStringList m_logged;
     QSet<QObject*> m_watched;
+    // The names the owner gave each watched widget when it was last asked.
+    QHash<QObject*, QStringList> m_namesOf;
     bool m_pending = false;
 };
