@@ -410,6 +410,9 @@ void ScreenMarkDlg::reject()
 
 bool ScreenMarkDlg::event(QEvent* e)
 {
+    // The base class ends the layer on a deferred delete: nothing of it is read after that.
+    if (e->type() == QEvent::DeferredDelete)
+        return QDialog::event(e);
     const bool handled = QDialog::event(e);
     if (m_sharerSide && (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate))
         QTimer::singleShot(0, this, &ScreenMarkDlg::raiseBars);

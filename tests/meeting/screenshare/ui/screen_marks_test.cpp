@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -238,6 +239,20 @@ TEST_F(MarkViewTest, EscapeStopsTheSharersMarkingAndLeavesTheDialogOpen)
         dlg->close();
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(world.share.calls, sharerSide ? QStringList({"stopMark", "stopMark"}) : QStringList());
+    }
+}
+
+// The bars end a shown layer with a deferred delete; it ends whole on either side (under
+// the address sanitizer, a read of the layer after the delete is a report).
+TEST_F(MarkViewTest, AShownLayerEndsByADeferredDelete)
+{
+    for (const bool sharerSide : {true, false}) {
+        SCOPED_TRACE(sharerSide ? "sharer" : "viewer");
+        open(sharerSide);
+        const QPointer<ScreenMarkDlg> layer = dlg.release();
+        layer->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(layer.isNull());
     }
 }
 
