@@ -11,6 +11,14 @@
 
 namespace {
 
+// The address sanitizer serves every block itself: the C library's allocator, which
+// keepFreedMemory() sets, is not the one in use.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER() GTEST_SKIP() << "the address sanitizer's own allocator serves memory"
+#else
+#define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
+#endif
+
 long minorFaults(int who = RUSAGE_SELF)
 {
     rusage usage{};
@@ -36,6 +44,7 @@ long faultsOfOneUse(size_t bytes, int who = RUSAGE_SELF)
 // are, is served from memory the process kept: no page is faulted in anew.
 TEST(AllocatorTest, FreedBlocksAreReusedWithoutFaults)
 {
+    SKIP_UNDER_ADDRESS_SANITIZER();
     platform::keepFreedMemory();
     constexpr size_t kBytes = 6 << 20; // above glibc's first thresholds, below ours
     faultsOfOneUse(kBytes);            // the heap grows once
@@ -75,6 +84,7 @@ long faultsAfterThreadsEnded()
 
 TEST(AllocatorTest, MemoryOfEndedThreadsServesNewOnes)
 {
+    SKIP_UNDER_ADDRESS_SANITIZER();
     // In a process of its own that calls keepFreedMemory() first, as a program does:
     // threads of other tests have taken heaps of their own already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
