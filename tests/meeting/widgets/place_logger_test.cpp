@@ -85,7 +85,7 @@ namespace {
 // closes the window and hides the buttons.
 class EndingPanel : public QWidget {
   public:
-    explicit EndingPanel(std::shared_ptr<int> askedAfterEnd) : m_askedAfterEnd(askedAfterEnd)
+    explicit EndingPanel(std::shared_ptr<int> askedAfterEnd)
     {
         m_button = new QPushButton("Stop", this);
         m_button->setGeometry(10, 10, 80, 30);
@@ -103,7 +103,6 @@ class EndingPanel : public QWidget {
 
   private:
     std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
-    std::shared_ptr<int> m_askedAfterEnd;
     QPushButton* m_button = nullptr;
 };
 
