@@ -373,11 +373,15 @@ TEST(RelayTransport, AnEchoReadLateCarriesItsAge)
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answered)
             .count();
-    std::lock_guard<std::mutex> l(rec.mu);
-    ASSERT_EQ(rec.pings.size(), 1u) << "the echo is handed over by the collection";
-    EXPECT_EQ(rec.pings[0], ping);
-    EXPECT_GE(rec.pingAges[0] + 2, 400u);
-    EXPECT_LE(rec.pingAges[0], static_cast<unsigned>(waited) + 2);
+    {
+        // Not held while detaching: a callback running meanwhile waits for this lock
+        // while detaching waits for the callback.
+        std::lock_guard<std::mutex> l(rec.mu);
+        ASSERT_EQ(rec.pings.size(), 1u) << "the echo is handed over by the collection";
+        EXPECT_EQ(rec.pings[0], ping);
+        EXPECT_GE(rec.pingAges[0] + 2, 400u);
+        EXPECT_LE(rec.pingAges[0], static_cast<unsigned>(waited) + 2);
+    }
     detach(a);
     a.Clean();
 }
@@ -480,10 +484,12 @@ TEST(RelayTransport, FallsBackToTcpWhenUdpIsRefused)
     auto big = pattern(200000, 77);
     ASSERT_TRUE(a.SendVideo(big.data(), 200000, true, false));
     ASSERT_TRUE(waitUntil([&] { return recB.count(recB.audio) == 20 && recB.count(recB.video) == 1; }));
-    std::lock_guard<std::mutex> l(recB.mu);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(recB.audio[i].data, pattern(40 + i, static_cast<unsigned>(i)));
-    EXPECT_EQ(recB.video[0].data, big);
+    {
+        std::lock_guard<std::mutex> l(recB.mu);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(recB.audio[i].data, pattern(40 + i, static_cast<unsigned>(i)));
+        EXPECT_EQ(recB.video[0].data, big);
+    }
     detach(a);
     detach(b);
 }
