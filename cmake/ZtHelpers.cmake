@@ -277,7 +277,9 @@ endfunction()
 
 # zt_register_test(<test name> <executable target> LABEL <folder> [ARGS ...] [EXTRA_LABELS ...]
 #                  [OWN_DISPLAY] [OWN_SOUND_SERVER] [TIMEOUT <s>]) - a CTest test running the
-# executable with the arguments.
+# executable with the arguments. Every test gets an instance block of its own (the one
+# the meeting runs, their "-stop" and the updater claim their slots in), so that no test
+# ends or unlists a meeting run of the user's, nor one of another test running beside it.
 function(zt_register_test name exe)
   cmake_parse_arguments(ARG "OWN_DISPLAY;OWN_SOUND_SERVER" "LABEL;TIMEOUT" "ARGS;EXTRA_LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -294,7 +296,7 @@ function(zt_register_test name exe)
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABEL};${ARG_EXTRA_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTOR_INSTANCE_BLOCK=zt-ctest-${name}")
 endfunction()
 
 # zt_folder_tests(<folder> [LABEL <label>] [LIBS ...] [OWN_DISPLAY <base> ...]
@@ -776,7 +778,8 @@ endfunction()
 # - a CTest test running a scenario script (bash <script> <build folder>) that starts the
 # programs as users do: the launcher and its runs, the test servers, scenario clients. It
 # runs on an X server of its own (scripts/with-own-display.sh), so the suite's other tests
-# run beside it without a window or pointer of theirs landing in its screen. The launched
+# run beside it without a window or pointer of theirs landing in its screen, and with an
+# instance block of its own (see zt_register_test). The launched
 # runs still go one at a time (the resource "launched_run"), and each counts as two of
 # ctest's jobs: at most two other tests share the machine with one. They start before the
 # other tests (a cost above any test's seconds), so that their chain, the suite's longest,
@@ -790,7 +793,6 @@ function(zt_launched_run name script)
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-own-display.sh bash ${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
     RESOURCE_LOCK launched_run PROCESSORS 2 COST 10000)
-  if(ARG_ENVIRONMENT)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
+  set(environment "ZENTOR_INSTANCE_BLOCK=zt-ctest-${name}" ${ARG_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -5,6 +5,10 @@
 set -uo pipefail
 work=$(mktemp -d /tmp/zt-testenv-XXXXXX)
 export XDG_RUNTIME_DIR=$work/xdg
+# The instance block the meeting runs, their "-stop" and the updater claim their slots in:
+# the suite's own, so that no test ends or unlists a meeting run of the user's (the tests'
+# registrations give most tests one of their own).
+export ZENTOR_INSTANCE_BLOCK=zt-suite-$$
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 cleanup() {

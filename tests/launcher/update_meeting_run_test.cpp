@@ -70,6 +70,9 @@ class UpdateMeetingRun : public ::testing::Test {
     {
         const QString program = prog + "ZENTORMeeting";
         QProcess stop;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZENTOR_INSTANCE_BLOCK", instanceBlock());
+        stop.setProcessEnvironment(env);
         stop.setWorkingDirectory(prog);
         stop.start(program, {"-ldtype=Parley.dll", "-stop"});
         stop.waitForFinished(30000);
@@ -80,6 +83,9 @@ class UpdateMeetingRun : public ::testing::Test {
             ic->destroy();
         peers.stop();
     }
+
+    // The block the runs of this test claim their slots in, their "-stop" too.
+    static QString instanceBlock() { return QString("zt-update-meeting-%1").arg(::getpid()); }
 
     // The program files of the build: the launcher and every library beside the
     // meeting library.
@@ -145,7 +151,7 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     QProcess launcher;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("ZENTOR_PROGRAM_DIR");
-    env.insert("ZENTOR_INSTANCE_BLOCK", QString("zt-update-meeting-%1").arg(::getpid()));
+    env.insert("ZENTOR_INSTANCE_BLOCK", instanceBlock());
     env.insert("XDG_DATA_HOME", dir.path() + "/xdg/data");
     env.insert("XDG_CONFIG_HOME", dir.path() + "/xdg/config");
     launcher.setProcessEnvironment(env);

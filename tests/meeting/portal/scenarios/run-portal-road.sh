@@ -27,7 +27,8 @@ cleanup() {
   local run
   run=$(pgrep -f -- "^$prog/ZENTORMeeting -ldtype=Parley.dll -start" | head -1)
   if [ -n "$run" ]; then
-    (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ./ZENTORMeeting -ldtype=Parley.dll -stop) >/dev/null 2>&1
+    (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ ./ZENTORMeeting -ldtype=Parley.dll -stop) \
+      >/dev/null 2>&1
     for _ in $(seq 1 100); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$run" 2>/dev/null
   fi
