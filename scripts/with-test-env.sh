@@ -14,6 +14,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$work"
+  rm -f "/dev/shm/${ZENTOR_INSTANCE_BLOCK}_$(id -u)" "/dev/shm/${ZENTOR_INSTANCE_BLOCK}Mut_$(id -u)"
 }
 trap cleanup EXIT
 

@@ -663,6 +663,12 @@ meeting_run_stop() {
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
   fi
   rm -f "$prog/run.pid"
+  # The run's instance block and its mutex outlive every process that had them open.
+  local block
+  block=$(cat "$prog/run.block" 2>/dev/null) || block=
+  if [ -n "$block" ]; then
+    rm -f "/dev/shm/${block}_$(id -u)" "/dev/shm/${block}Mut_$(id -u)"
+  fi
 }
 
 # Sound on the peers' sound server (PULSE_SERVER of peers.env).

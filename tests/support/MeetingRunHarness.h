@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 class MeetingRunHarness {
@@ -35,6 +36,10 @@ class MeetingRunHarness {
             }
             delete p;
         }
+        // The block and its mutex outlive every process that had them open.
+        block.close();
+        shm_unlink(platform::userObjectName(blockName.toStdString()).c_str());
+        shm_unlink(platform::userObjectName(blockName.toStdString() + "Mut").c_str());
     }
     MeetingRunHarness(const MeetingRunHarness&) = delete;
     MeetingRunHarness& operator=(const MeetingRunHarness&) = delete;

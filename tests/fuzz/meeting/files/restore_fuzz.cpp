@@ -11,10 +11,19 @@
 #include <QFileInfo>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
+
+// The folder's name outlives the QString below, which is gone before the exit handlers run.
+char g_madeDir[64];
+
+void removeWorkDir()
+{
+    QDir(QString::fromLocal8Bit(g_madeDir)).removeRecursively();
+}
 
 const QString& workDir()
 {
@@ -25,7 +34,12 @@ const QString& workDir()
         const char* made = ::mkdtemp(shm);
         if (!made)
             made = ::mkdtemp(tmp);
-        return QString::fromLocal8Bit(made ? made : "/tmp") + QLatin1Char('/');
+        if (!made)
+            return QStringLiteral("/tmp/");
+        // Gone with the process: a folder left in /dev/shm holds its last copy in memory.
+        std::snprintf(g_madeDir, sizeof g_madeDir, "%s", made);
+        std::atexit(removeWorkDir);
+        return QString::fromLocal8Bit(made) + QLatin1Char('/');
     }();
     return dir;
 }
