@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ inline QString sharedProgramDir()
     static QTemporaryDir* dir = [] {
         auto* made = new QTemporaryDir();
         qputenv("ZENTOR_PROGRAM_DIR", made->path().toUtf8());
+        // Removed at the exit, after the settings store (made later, so ended first)
+        // wrote its last.
+        std::atexit([] { delete dir; });
         return made;
     }();
     return dir->path() + "/";
