@@ -6,6 +6,7 @@
 #include "launcher/HaulerApp.h"
 #include "launcher/LauncherLog.h"
 #include "launcher/ui/LangText.h"
+#include "support/InstanceBlock.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -41,6 +42,7 @@ class HaulerAppTest : public ProgramDirTest {
     {
         StopTrace();
         installExceptionFilter(nullptr);
+        testsupport::removeInstanceBlock(blockName);
     }
 
     // What was logged since the last look.

@@ -1,5 +1,6 @@
 // Runs the built launcher in a fresh program directory, as a user or a shortcut would,
 // with stand-in meeting libraries and a recording URL opener.
+#include "support/InstanceBlock.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -53,9 +54,14 @@ class LauncherRun : public ProgramDirTest {
             QDir(programDir.path()).mkpath(sub);
         env.insert("XDG_DATA_HOME", programDir.path() + "data");
         env.insert("XDG_CONFIG_HOME", programDir.path() + "config");
-        env.insert("ZENTOR_INSTANCE_BLOCK",
-                   QString("zt-launcher-run-%1").arg(QCoreApplication::applicationPid()));
+        env.insert("ZENTOR_INSTANCE_BLOCK", QString::fromStdString(instanceBlock()));
         return env;
+    }
+    void TearDown() override { testsupport::removeInstanceBlock(instanceBlock()); }
+
+    static std::string instanceBlock()
+    {
+        return "zt-launcher-run-" + std::to_string(QCoreApplication::applicationPid());
     }
 
     // A stand-in library copied into the program directory; its absolute path there.

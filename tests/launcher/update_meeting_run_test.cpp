@@ -3,6 +3,7 @@
 // plain files, a deletion, a new sub-folder, the meeting library), writes "meetinfo",
 // starts the meeting run, and the run logs in at the test control server.
 #include "launcher/CmdParamList.h"
+#include "support/InstanceBlock.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
 #include "tests/peers/ScriptConnection.h"
@@ -82,6 +83,7 @@ class UpdateMeetingRun : public ::testing::Test {
         if (ic)
             ic->destroy();
         peers.stop();
+        testsupport::removeInstanceBlock(instanceBlock().toStdString());
     }
 
     // The block the runs of this test claim their slots in, their "-stop" too.

@@ -4,6 +4,7 @@
 // registration every such run keeps.
 #include "UpdateRunFixture.h"
 #include "platform/UrlScheme.h"
+#include "support/InstanceBlock.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -36,8 +37,14 @@ class UpdateProgramTest : public UpdateRunFixture {
         for (const char* name :
              {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "ZENTOR_PROGRAM_DIR"})
             unsetenv(name);
-        setenv("ZENTOR_INSTANCE_BLOCK",
-               ("zt-update-program-" + std::to_string(QCoreApplication::applicationPid())).c_str(), 1);
+        setenv("ZENTOR_INSTANCE_BLOCK", instanceBlock().c_str(), 1);
+    }
+    void TearDown() override { testsupport::removeInstanceBlock(instanceBlock()); }
+
+    // The block the test's runs claim their slots in.
+    static std::string instanceBlock()
+    {
+        return "zt-update-program-" + std::to_string(QCoreApplication::applicationPid());
     }
 
     // Starts the launcher of the installation (or another copy) with one argument.

@@ -16,7 +16,10 @@
 #       PROG's "meetinfo" (mode 0600) and "TestCfg.ini" for the local test servers
 #   meeting_run_copy_files BIN PROG           the catalogues and sounds of BIN into PROG
 #   meeting_run_wait_login PROG [seconds]    0 once the log holds "login success!"
-#   meeting_run_stop PROG                     "-stop", then a kill when it does not end
+#   meeting_run_stop PROG                     "-stop", then a kill when it does not end;
+#       removes the run's single-instance block
+#   instance_block_remove NAME                removes the single-instance block NAME and
+#       its mutex, which outlive every process that had them open
 #   meeting_run_log PROG                      the run's log file
 #   meeting_run_wait_log PROG PATTERN [seconds]  0 once the log has a line matching the
 #       extended regular expression PATTERN
@@ -663,13 +666,12 @@ meeting_run_stop() {
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
   fi
   rm -f "$prog/run.pid"
-  # The run's instance block and its mutex outlive every process that had them open.
   local block
   block=$(cat "$prog/run.block" 2>/dev/null) || block=
-  if [ -n "$block" ]; then
-    rm -f "/dev/shm/${block}_$(id -u)" "/dev/shm/${block}Mut_$(id -u)"
-  fi
+  [ -z "$block" ] || instance_block_remove "$block"
 }
+
+instance_block_remove() { rm -f "/dev/shm/${1}_$(id -u)" "/dev/shm/${1}Mut_$(id -u)"; }
 
 # Sound on the peers' sound server (PULSE_SERVER of peers.env).
 #   sound_measure SERVER SOURCE SECONDS FILE

@@ -10,10 +10,11 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd) || exit 1
+. "$repo/tests/peers/meeting-run.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-demo-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 export ZT_DEMO_BIN=$build/bin ZT_DEMO_DIR=$work/demo ZT_DEMO_SECONDS=35
 export ZENTOR_INSTANCE_BLOCK=zt-demo-$$
+trap 'rm -rf "$work"; instance_block_remove "$ZENTOR_INSTANCE_BLOCK"' EXIT
 # The test servers end with this script, however it ends.
 export ZT_PEERS_WATCH_PID=$$
 bash "$repo/scripts/with-own-sound-server.sh" bash "$repo/scripts/run-demo.sh" --inside >"$work/out" 2>&1

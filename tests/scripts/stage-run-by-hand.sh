@@ -10,6 +10,7 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$repo/build/ci}" && pwd) || exit 1
+. "$repo/tests/peers/meeting-run.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zt-by-hand-XXXXXX")
 export ZT_PEERS_BIN=$build/bin ZT_STAGE_BIN=$build/bin ZT_PEERS_WATCH_PID=$$
 export ZENTOR_INSTANCE_BLOCK=zt-by-hand-$$
@@ -18,6 +19,7 @@ cleanup() {
   [ -n "$run_pid" ] && kill -KILL "$run_pid" 2>/dev/null
   "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
   rm -rf "$work"
+  instance_block_remove "$ZENTOR_INSTANCE_BLOCK"
 }
 trap cleanup EXIT
 fail() {

@@ -6,6 +6,7 @@
 
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
+#include "support/InstanceBlock.h"
 
 #include <QFile>
 #include <QList>
@@ -16,7 +17,6 @@
 #include <atomic>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 class MeetingRunHarness {
@@ -36,10 +36,8 @@ class MeetingRunHarness {
             }
             delete p;
         }
-        // The block and its mutex outlive every process that had them open.
         block.close();
-        shm_unlink(platform::userObjectName(blockName.toStdString()).c_str());
-        shm_unlink(platform::userObjectName(blockName.toStdString() + "Mut").c_str());
+        testsupport::removeInstanceBlock(blockName.toStdString());
     }
     MeetingRunHarness(const MeetingRunHarness&) = delete;
     MeetingRunHarness& operator=(const MeetingRunHarness&) = delete;
@@ -71,8 +69,9 @@ class MeetingRunHarness {
     {
         // A run may have ended already, seen while the caller waited on something else:
         // waitForFinished then answers false at once.
-        if (process->state() != QProcess::NotRunning)
+        if (process->state() != QProcess::NotRunning) {
             EXPECT_TRUE(process->waitForFinished(60000));
+        }
         if (process->state() != QProcess::NotRunning || process->error() == QProcess::FailedToStart)
             return -1000;
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1000;

@@ -8,6 +8,7 @@
 #include "platform/InstanceMessage.h"
 #include "platform/MeetingBlob.h"
 #include "platform/Process.h"
+#include "support/InstanceBlock.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
@@ -227,7 +228,11 @@ class InstanceSlot : public ProgramDirTest {
         ASSERT_EQ(app.openBlock(), 0);
         ASSERT_EQ(other.open(name.constData(), MeetingApp::kBlockSize), 0);
     }
-    void TearDown() override { qunsetenv("ZENTOR_INSTANCE_BLOCK"); }
+    void TearDown() override
+    {
+        qunsetenv("ZENTOR_INSTANCE_BLOCK");
+        testsupport::removeInstanceBlock(name.toStdString());
+    }
 
     // A process id that no longer names a process.
     static uint32_t endedPid()

@@ -35,6 +35,7 @@ cleanup() {
   [ -f "$prog/run.pid" ] && kill "$(cat "$prog/run.pid")" 2>/dev/null
   [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  instance_block_remove "zt-road-$$"
 }
 
 shot() { import -window root "$work/shots/$1.png" 2>/dev/null; }
