@@ -27,7 +27,11 @@ run_one() {
   mkdir -p "$corpus" "$findings"
   local seedArgs=()
   [ "$seeds" != "-" ] && seedArgs=("$seeds")
-  if (cd "$findings" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # A temporary folder of the run's own: a harness that ends on a finding or a time-out
+  # leaves its files there, and the folder goes when the run ends.
+  local scratch
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/zt-fuzz-run-XXXXXX")
+  if (cd "$findings" && TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
       LSAN_OPTIONS="suppressions=$top/tests/fuzz/lsan.supp" \
       "$top/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
@@ -38,6 +42,7 @@ run_one() {
     grep -m3 -E "ERROR: |runtime error|SUMMARY" "$findings/log.txt" | sed 's/^/   /' || true
     touch "$findings/FAILED"
   fi
+  rm -rf "$scratch"
 }
 
 top=$PWD

@@ -293,5 +293,7 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     if (env().cups)
         env().cups->stop();
+    // The print service's folders and the scratch folder go with it.
+    delete &env();
     return rc;
 }

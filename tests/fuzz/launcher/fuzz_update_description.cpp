@@ -1,5 +1,6 @@
 // Update descriptions from the update servers: every section tree they describe loads
 // or fails without crashing, and no name it yields leaves the program directory.
+#include "fuzz/FuzzScratch.h"
 #include "launcher/update/FingerFile.h"
 #include "launcher/update/ZTUpdateIni.h"
 
@@ -8,11 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/zt-fuzz-description-" + std::to_string(::getpid()) + ".ini";
+    static const std::string path = makeFuzzScratchFolder("description") + "update.ini";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     CZTUpdateIni ini(path);

@@ -5,42 +5,21 @@
 #include "meeting/files/ComThread.h"
 
 #include "fuzz/FuzzQtApp.h"
+#include "fuzz/FuzzScratch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
-// The folder's name outlives the QString below, which is gone before the exit handlers run.
-char g_madeDir[64];
-
-void removeWorkDir()
-{
-    QDir(QString::fromLocal8Bit(g_madeDir)).removeRecursively();
-}
-
 const QString& workDir()
 {
-    static const QString dir = [] {
-        // In memory where the machine offers it: each run writes and syncs its files.
-        char shm[] = "/dev/shm/zt-fuzz-restore-XXXXXX";
-        char tmp[] = "/tmp/zt-fuzz-restore-XXXXXX";
-        const char* made = ::mkdtemp(shm);
-        if (!made)
-            made = ::mkdtemp(tmp);
-        if (!made)
-            return QStringLiteral("/tmp/");
-        // Gone with the process: a folder left in /dev/shm holds its last copy in memory.
-        std::snprintf(g_madeDir, sizeof g_madeDir, "%s", made);
-        std::atexit(removeWorkDir);
-        return QString::fromLocal8Bit(made) + QLatin1Char('/');
-    }();
+    // In memory where the machine offers it: each run writes and syncs its files.
+    static const QString dir = QString::fromStdString(makeFuzzScratchFolder("restore", "/dev/shm"));
     return dir;
 }
 

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,9 +60,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    QTemporaryDir ownFolder;
+    // Made only when none is given: a sandbox ended by a signal leaves its folder behind.
+    std::optional<QTemporaryDir> ownFolder;
     if (folder.isEmpty())
-        folder = ownFolder.path();
+        folder = ownFolder.emplace().path();
     QDir().mkpath(folder);
 
     SandboxBoard board(folder, QSize(640, 480), echo, picture);
