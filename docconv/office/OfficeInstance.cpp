@@ -120,38 +120,10 @@ void removeSocket(const QString& path)
     ::unlink(local.constData());
 }
 
-// The paths of the unix sockets that pid listens on.
-QStringList listeningSockets(pid_t pid)
-{
-    QSet<QByteArray> inodes;
-    const QString fdFolder = QString("/proc/%1/fd").arg(pid);
-    for (const QString& fd :
-         QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[64] = {};
-        const QByteArray link = QFile::encodeName(fdFolder + "/" + fd);
-        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
-        const QByteArray text(target, n > 0 ? int(n) : 0);
-        if (text.startsWith("socket:[") && text.endsWith("]"))
-            inodes.insert(text.mid(8, text.size() - 9));
-    }
-    QStringList paths;
-    QFile table("/proc/net/unix");
-    if (inodes.isEmpty() || !table.open(QIODevice::ReadOnly))
-        return paths;
-    // Num RefCount Protocol Flags Type St Inode [Path]
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 8 && inodes.contains(fields.at(6)) && fields.at(7).startsWith('/'))
-            paths.append(QFile::decodeName(fields.at(7)));
-    }
-    return paths;
-}
-
 // Removes a profile folder with the sockets it names.
 void removeProfileFolder(const QString& folder, const QStringList& sockets)
 {
-    for (const QString& socket : sockets)
-        removeSocket(socket);
+    OfficeInstance::removePipeSockets(sockets);
     QDir(folder).removeRecursively();
 }
 
@@ -194,6 +166,38 @@ bool waitChild(pid_t pid, int timeoutMs, int* status)
 }
 
 } // namespace
+
+QStringList OfficeInstance::listeningSockets(pid_t pid)
+{
+    QSet<QByteArray> inodes;
+    const QString fdFolder = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd :
+         QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fdFolder + "/" + fd);
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray text(target, n > 0 ? int(n) : 0);
+        if (text.startsWith("socket:[") && text.endsWith("]"))
+            inodes.insert(text.mid(8, text.size() - 9));
+    }
+    QStringList paths;
+    QFile table("/proc/net/unix");
+    if (inodes.isEmpty() || !table.open(QIODevice::ReadOnly))
+        return paths;
+    // Num RefCount Protocol Flags Type St Inode [Path]
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && inodes.contains(fields.at(6)) && fields.at(7).startsWith('/'))
+            paths.append(QFile::decodeName(fields.at(7)));
+    }
+    return paths;
+}
+
+void OfficeInstance::removePipeSockets(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        removeSocket(path);
+}
 
 OfficeInstance& OfficeInstance::instance()
 {

@@ -50,6 +50,12 @@ class OfficeInstance {
     static int sweepOrphanProfiles();
     // The prefix of profile folder names in the temporary folder.
     static constexpr const char* kProfilePrefix = "pagemill-office-";
+    // The paths of the unix sockets that pid listens on. An office that ends on a signal
+    // leaves its pipe sockets in the temporary folder.
+    static QStringList listeningSockets(pid_t pid);
+    // Removes those of the paths that are the suite's pipe sockets and this user's;
+    // anything else at them stays.
+    static void removePipeSockets(const QStringList& paths);
 
   private:
     OfficeInstance() = default;

@@ -281,7 +281,10 @@ class Listener {
         file.write(kUnoClient);
         file.close();
         m_client.start("/usr/bin/python3", {script, pipe});
-        return m_client.waitForStarted() && readLine(120000) == "ready";
+        if (!m_client.waitForStarted() || readLine(120000) != "ready")
+            return false;
+        m_sockets = OfficeInstance::listeningSockets(officePid());
+        return true;
     }
     ~Listener()
     {
@@ -292,6 +295,8 @@ class Listener {
         if (!m_office.waitForFinished(5000))
             m_office.kill();
         m_office.waitForFinished(5000);
+        // Its pipe sockets outlive an office ended by a signal.
+        OfficeInstance::removePipeSockets(m_sockets);
     }
     pid_t officePid() const { return pid_t(m_office.processId()); }
     pid_t clientPid() const { return pid_t(m_client.processId()); }
@@ -313,6 +318,7 @@ class Listener {
     }
     QProcess m_office;
     QProcess m_client;
+    QStringList m_sockets;
 };
 
 Sample warmBaseline(Listener& listener, const QString& deck, const QString& work)
