@@ -264,11 +264,18 @@ class Listener {
     bool start(const QString& folder)
     {
         const QString profile = QUrl::fromLocalFile(folder + "/profile").toString();
+        // Its temporary files in the folder: a listener ended by a signal leaves them.
+        const QString tmp = folder + "/tmp";
+        QDir().mkpath(tmp);
         // A new profile makes the listener ask for a restart: the wrapper settles it once.
         if (!runTool({OfficeInstance::programFolder() + "/soffice", "-env:UserInstallation=" + profile,
-                      "--headless", "--terminate_after_init"})
+                      "--headless", "--terminate_after_init"},
+                     {"TMPDIR=" + tmp})
                  .ok())
             return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp);
+        m_office.setProcessEnvironment(env);
         const QString pipe = QString("docconv_bench_%1").arg(getpid());
         m_office.start(OfficeInstance::programFolder() + "/soffice.bin",
                        {"-env:UserInstallation=" + profile, "--headless", "--invisible", "--nologo",
@@ -453,8 +460,9 @@ int main(int argc, char** argv)
     }
 
     Comparison warm;
-    Listener listener;
+    // The folder outlives the listener, which ends first.
     QTemporaryDir listenerFolder(data.path() + "/listener-XXXXXX");
+    Listener listener;
     if (ok)
         ok = verdict.check(listener.start(listenerFolder.path()), "the soffice listener started");
     // One conversion each first: the instances load their import and export code.
