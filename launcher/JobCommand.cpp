@@ -123,30 +123,29 @@ int runJobCommand(const std::string& programDir, const std::string& command, con
     for (const std::string& arg : args)
         argv << QString::fromStdString(arg);
     // "WAIT_<name>": the program's end or its named event, whichever comes first. The
-    // event exists before the program starts, so an early signal is not lost.
+    // event exists before the program starts, so an early signal is not lost; when it
+    // cannot be made, the command is not waited for.
     CNamedEvent event;
-    const bool waitEvent = waitMode.compare(0, 5, "WAIT_") == 0 && waitMode.size() > 5;
-    if (waitEvent)
+    const bool waitEvent =
+        waitMode.compare(0, 5, "WAIT_") == 0 && waitMode.size() > 5 &&
         event.create(QString::fromStdString(waitMode.substr(5)).toStdWString().c_str(), true, false);
     platform::ProcessHandle process;
     const uint32_t started = platform::spawnProcess(argv, &process, newSession);
     if (started != 0)
         return static_cast<int>(started);
-    if (waitEvent && event.isValid()) {
+    if (waitEvent) {
         for (;;) {
+            if (event.wait(100))
+                break;
+            // Ended without the event (unless it came at the end): the wait was cut off.
             uint32_t code = 0;
-            if (platform::waitProcess(process, 0, &code)) {
-                if (exitCode)
-                    *exitCode = code;
-                return 0;
-            }
-            if (event.wait(100)) {
-                platform::closeProcessHandle(process);
-                return 0;
-            }
+            if (platform::waitProcess(process, 0, &code))
+                return event.wait(0) ? 0 : ECANCELED;
         }
+        platform::closeProcessHandle(process);
+        return 0;
     }
-    if (waitMode == "WAITEXIT" || waitEvent) {
+    if (waitMode == "WAITEXIT") {
         uint32_t code = 0;
         platform::waitProcess(process, 0xFFFFFFFFu, &code);
         if (exitCode)

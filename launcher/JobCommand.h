@@ -19,8 +19,9 @@ bool splitCommand(const std::string& command, std::string& program, std::vector<
 
 // Runs a command of the program directory. The program must be a regular executable
 // file inside programDir reached without a symbolic link; it is started by argument
-// vector (no shell, no PATH). 0 on start, else an errno (EPERM for a refused program).
-// exitCode: the program's exit code for "WAITEXIT" and "WAIT_<event>", 0 otherwise.
+// vector (no shell, no PATH). 0 on start, else an errno (EPERM for a refused program);
+// for "WAIT_<event>", ECANCELED when the program ended without setting the event.
+// exitCode: the program's exit code for "WAITEXIT", 0 otherwise.
 // newSession: the program leads its own session (a meeting outlives the updater).
 int runJobCommand(const std::string& programDir, const std::string& command, const std::string& waitMode,
                   uint32_t* exitCode, bool newSession = false);

@@ -133,6 +133,110 @@ struct SharedEventSegment {
     pthread_cond_t cond;
 };
 
+namespace {
+
+// A named event lives while a handle of it is open, as the system's named objects do:
+// an event that every handle has let go of starts over, not signalled, at its next
+// create. Each handle keeps its segment's descriptor with a shared lock on byte 1
+// (open-file-description locks, let go when the descriptor closes, also when its
+// process dies), taken before anything else. The last handle to close, the one that can
+// turn its lock exclusive, removes the name; a create that opened the segment before
+// that finds the name gone and opens again. Byte 0 is held exclusively while a handle
+// is made: the maker that can turn its lock exclusive is the only handle, so it
+// initialises the event afresh (a handle that died left nothing behind but its state).
+enum : off_t { kMakeByte = 0, kHandleByte = 1 };
+
+int lockByte(int fd, off_t byte, short type, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    int rc;
+    do
+        rc = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+// True when the name still leads to the object open on fd: a last handle may have
+// removed the name after fd was opened, and a later create made another.
+bool nameLeadsTo(const std::string& objectName, int fd)
+{
+    struct stat mine {
+    }, named{};
+    const int other = shm_open(objectName.c_str(), O_RDONLY | O_CLOEXEC, 0600);
+    if (other < 0)
+        return false;
+    const bool same = fstat(fd, &mine) == 0 && fstat(other, &named) == 0 && mine.st_dev == named.st_dev &&
+                      mine.st_ino == named.st_ino;
+    ::close(other);
+    return same;
+}
+
+SharedEventSegment* openEventSegment(const std::string& objectName, bool manualReset, bool initialState,
+                                     int& fdOut, int& error)
+{
+    // Another try only when a last handle removed the name in between.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = errno;
+            return nullptr;
+        }
+        // Waits only while a last handle removes the name.
+        error = lockByte(fd, kHandleByte, F_RDLCK, true);
+        if (error != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (!nameLeadsTo(objectName, fd)) {
+            ::close(fd);
+            continue;
+        }
+        error = lockByte(fd, kMakeByte, F_WRLCK, true);
+        struct stat st {};
+        if (error == 0 &&
+            (fstat(fd, &st) != 0 || (static_cast<size_t>(st.st_size) < sizeof(SharedEventSegment) &&
+                                     ftruncate(fd, sizeof(SharedEventSegment)) != 0)))
+            error = errno;
+        void* view =
+            error == 0 ? mmap(nullptr, sizeof(SharedEventSegment), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
+        if (error == 0 && view == MAP_FAILED)
+            error = errno;
+        if (error != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        auto* segment = static_cast<SharedEventSegment*>(view);
+        const bool alone = lockByte(fd, kHandleByte, F_WRLCK, false) == 0;
+        if (alone || segment->magic != kSegmentMagic) {
+            __atomic_store_n(&segment->magic, 0u, __ATOMIC_RELEASE);
+            segment->manualReset = manualReset ? 1 : 0;
+            segment->signalled = initialState ? 1 : 0;
+            initRobustMutex(&segment->mutex, false);
+            pthread_condattr_t attr;
+            pthread_condattr_init(&attr);
+            pthread_condattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+            pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
+            pthread_cond_init(&segment->cond, &attr);
+            pthread_condattr_destroy(&attr);
+            __atomic_store_n(&segment->magic, kSegmentMagic, __ATOMIC_RELEASE);
+        }
+        if (alone)
+            lockByte(fd, kHandleByte, F_RDLCK, false); // back to shared, in one step
+        lockByte(fd, kMakeByte, F_UNLCK, false);
+        fdOut = fd;
+        return segment;
+    }
+    error = EAGAIN;
+    return nullptr;
+}
+
+} // namespace
+
 CShareMemory::~CShareMemory()
 {
     close();
@@ -247,18 +351,8 @@ bool CNamedEvent::create(const wchar_t* name, bool manualReset, bool initialStat
     const std::string eventName = platform::wideToUtf8(name);
     if (!validName(eventName, error))
         return false;
-    m_event = openSyncSegment<SharedEventSegment>(
-        platform::userObjectName(eventName + "Evt"), error, [&](SharedEventSegment* s) {
-            s->manualReset = manualReset ? 1 : 0;
-            s->signalled = initialState ? 1 : 0;
-            initRobustMutex(&s->mutex, false);
-            pthread_condattr_t attr;
-            pthread_condattr_init(&attr);
-            pthread_condattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
-            pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-            pthread_cond_init(&s->cond, &attr);
-            pthread_condattr_destroy(&attr);
-        });
+    m_name = platform::userObjectName(eventName + "Evt");
+    m_event = openEventSegment(m_name, manualReset, initialState, m_fd, error);
     return m_event != nullptr;
 }
 
@@ -315,8 +409,14 @@ bool CNamedEvent::wait(uint32_t timeoutMs)
 
 void CNamedEvent::close()
 {
-    if (m_event) {
-        munmap(m_event, sizeof(SharedEventSegment));
-        m_event = nullptr;
-    }
+    if (!m_event)
+        return;
+    munmap(m_event, sizeof(SharedEventSegment));
+    m_event = nullptr;
+    // The last handle: no other holds byte 1, and none can take it while this one holds
+    // it exclusively, so the name goes before anyone else opens the event again.
+    if (lockByte(m_fd, kHandleByte, F_WRLCK, false) == 0)
+        shm_unlink(m_name.c_str());
+    ::close(m_fd);
+    m_fd = -1;
 }

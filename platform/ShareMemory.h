@@ -111,7 +111,9 @@ class CCriticalSectionLocker {
 struct SharedEventSegment;
 
 // A named event in shared memory. Manual-reset events stay signalled until reset;
-// auto-reset events release one waiter.
+// auto-reset events release one waiter. The event lives while a handle of it is open,
+// in any process: once the last is closed (or its process ended), the next create
+// makes it anew with the reset mode and state it asks for.
 class CNamedEvent {
   public:
     CNamedEvent() = default;
@@ -119,8 +121,8 @@ class CNamedEvent {
     CNamedEvent(const CNamedEvent&) = delete;
     CNamedEvent& operator=(const CNamedEvent&) = delete;
 
-    // True when the event was obtained, also when it already existed (its reset mode
-    // and state are then the existing ones).
+    // True when the event was obtained, also when another handle of it is open (its
+    // reset mode and state are then the existing ones).
     bool create(const wchar_t* name, bool manualReset, bool initialState);
     // Non-zero on success.
     int set();
@@ -132,4 +134,6 @@ class CNamedEvent {
 
   private:
     SharedEventSegment* m_event = nullptr;
+    int m_fd = -1; // holds the handle's lock
+    std::string m_name;
 };

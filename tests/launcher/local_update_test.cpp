@@ -337,12 +337,17 @@ TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
     const std::string release = root + "release";
     writeFile(prog + "cmd.ini", "[S]\nEnd=bin/record 6 end /WAIT_ztTestNeverSet\nEvent=bin/waiter " +
                                     release + " /WAIT_ztTestUpdateReady\n");
-    CNamedEvent leftOver; // a signalled event of an earlier run would answer at once
-    ASSERT_TRUE(leftOver.create(L"ztTestUpdateReady", true, false));
-    leftOver.reset();
+    {
+        // Set by an earlier run that let it go: the event is made anew, not set.
+        CNamedEvent earlier;
+        ASSERT_TRUE(earlier.create(L"ztTestUpdateReady", true, false));
+        earlier.set();
+    }
     CUpdateThread thread(prog);
     CZTUpdateIni ini(prog + "cmd.ini");
-    EXPECT_EQ(thread.runCmd(ini, "S", "End", false), 6); // ended before any event: its code
+    // Ended before its event: the wait was cut off, whatever the program's own code.
+    EXPECT_EQ(thread.runCmd(ini, "S", "End", false), ECANCELED);
+    EXPECT_NE(record().find("6 end"), std::string::npos);
     // The event comes first: the command is left running.
     std::thread signaller([] {
         CNamedEvent event;

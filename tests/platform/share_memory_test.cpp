@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -219,6 +221,115 @@ TEST_F(ShareMemoryTest, NamedEventSignalsAnotherProcess)
     EXPECT_FALSE(event.wait(0));
     event.close();
     EXPECT_EQ(event.set(), 0);
+}
+
+TEST_F(ShareMemoryTest, NamedEventLivesWhileAHandleIsOpen)
+{
+    const std::wstring eventName(name.begin(), name.end());
+    const std::string objectName = platform::userObjectName(name + "Evt");
+    auto named = [&] {
+        const int fd = shm_open(objectName.c_str(), O_RDONLY, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    };
+    {
+        CNamedEvent first;
+        ASSERT_TRUE(first.create(eventName.c_str(), true, false));
+        first.set();
+    }
+    EXPECT_FALSE(named()); // the last handle took the name with it
+    CNamedEvent event;
+    ASSERT_TRUE(event.create(eventName.c_str(), true, false));
+    EXPECT_FALSE(event.wait(0)); // made anew, not set
+
+    // A handle of another process that dies without closing leaves the name, but while
+    // this one is open its set is kept ...
+    EXPECT_EQ(inChild([&] {
+                  CNamedEvent other;
+                  if (!other.create(eventName.c_str(), true, false) || other.set() == 0)
+                      return false;
+                  raise(SIGKILL);
+                  return true;
+              }),
+              100 + SIGKILL);
+    CNamedEvent again;
+    ASSERT_TRUE(again.create(eventName.c_str(), false, false));
+    EXPECT_TRUE(again.wait(0));
+    event.close();
+    again.close();
+    EXPECT_FALSE(named());
+
+    // ... and once every handle is gone, the dead one's state is not.
+    EXPECT_EQ(inChild([&] {
+                  CNamedEvent other;
+                  if (!other.create(eventName.c_str(), true, false) || other.set() == 0)
+                      return false;
+                  raise(SIGKILL);
+                  return true;
+              }),
+              100 + SIGKILL);
+    EXPECT_TRUE(named());
+    ASSERT_TRUE(event.create(eventName.c_str(), false, false));
+    EXPECT_FALSE(event.wait(0));
+}
+
+TEST_F(ShareMemoryTest, NamedEventHandlesMadeAndClosedAtOnceShareOneEvent)
+{
+    const std::wstring eventName(name.begin(), name.end());
+    // Processes that make and close handles all the time, while this one holds the
+    // event set: none may close the event under it, none may make it anew.
+    CNamedEvent held;
+    ASSERT_TRUE(held.create(eventName.c_str(), true, false));
+    held.set();
+    std::vector<pid_t> children;
+    for (int c = 0; c < 4; ++c) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < 300; ++i) {
+                CNamedEvent other;
+                if (!other.create(eventName.c_str(), true, false) || !other.wait(0))
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    held.close();
+
+    // Without a holder: every handle made while others close theirs still works, and
+    // the name goes with the last.
+    children.clear();
+    for (int c = 0; c < 4; ++c) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < 300; ++i) {
+                CNamedEvent other;
+                if (!other.create(eventName.c_str(), true, false))
+                    _exit(1);
+                if (other.set() == 0)
+                    _exit(2);
+                if (!other.wait(0))
+                    _exit(3);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const int fd = shm_open(platform::userObjectName(name + "Evt").c_str(), O_RDONLY, 0600);
+    EXPECT_LT(fd, 0);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 TEST(CriticalSectionLocker, RelocksAndUnlocksOnce)
