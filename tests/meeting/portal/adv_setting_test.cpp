@@ -153,8 +153,9 @@ TEST_F(AdvancedSettings, DeclinedServerOrIncompleteProxyKeepsTheDialogOpen)
         EXPECT_EQ(answer.parent, &dialog);
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with what was typed";
         EXPECT_EQ(net.count(), 0);
-        if (*c.server)
+        if (*c.server) {
             EXPECT_EQ(dialog.serverBox()->currentText(), c.server);
+        }
         EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showMgrInSysTray, 0), 0) << "nothing was stored";
         EXPECT_EQ(trustedServers(), trustedBefore);
     }

@@ -258,8 +258,9 @@ TEST_F(ConsoleContactPage, RowsFilledAfterTheBeginHaveNoAddButton)
     pstnCtrl().began = true;
     deliverStub();
     for (const SelButtonInfor::RowButtons& row : SelButtonInfor::instance()->rows())
-        if (row.tree == tree(0) || row.tree == tree(1))
+        if (row.tree == tree(0) || row.tree == tree(1)) {
             EXPECT_FALSE(row.addButton) << row.key.toStdString();
+        }
     book.deliverHistory({{"Kick-off", "2026-12-08 10:30:00", {{0, 2}}, {}}});
     // After the history the call buttons show; a number already added says so.
     for (const SelButtonInfor::RowButtons& row : SelButtonInfor::instance()->rows()) {

@@ -442,8 +442,9 @@ TEST_F(ConsoleInvitePage, NicknamesOfThirtyCharactersAreSentThirtyOneRefused)
         action.setData("008613900000002");
         QObject::connect(&action, &QAction::triggered, page, &InvitePage::setNicknameSlot);
         action.trigger();
-        if (name.size() > 30)
+        if (name.size() > 30) {
             EXPECT_EQ(refusal, "Nicknames cannot exceed 30 characters in length.");
+        }
     }
     ASSERT_EQ(invites().renames.size(), 1u);
     EXPECT_EQ(QString::fromStdString(invites().renames[0].name), thirty);
