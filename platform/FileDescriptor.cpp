@@ -54,4 +54,19 @@ bool replaceFile(const std::string& path, const std::string& data)
     return ok;
 }
 
+int lockFileByte(int fd, off_t byte, short type, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    for (;;) {
+        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 } // namespace platform

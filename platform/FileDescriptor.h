@@ -1,9 +1,10 @@
-// One owner of a file descriptor, the write loop every writer of a descriptor uses, and
-// the whole-file replacement built on it.
+// One owner of a file descriptor, the write loop every writer of a descriptor uses, the
+// whole-file replacement built on it, and one-byte locks of an open file.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 
 namespace platform {
@@ -44,5 +45,12 @@ bool writeAll(int fd, const void* data, size_t size);
 // then given the old file's mode when there was one), flushed to disk, renamed over the
 // file. Readers see the old content or the new, never a part.
 bool replaceFile(const std::string& path, const std::string& data);
+
+// Locks one byte of the file for its open file description (F_OFD_SETLK, or
+// F_OFD_SETLKW when asked to wait, retried after signals): type F_RDLCK, F_WRLCK or
+// F_UNLCK. The lock is let go when the description's last descriptor closes, also when
+// its process dies; taking another type on the same byte replaces it in one step.
+// 0 or the errno (EAGAIN: held elsewhere).
+int lockFileByte(int fd, off_t byte, short type, bool wait);
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/ShareMemory.h"
+#include "platform/FileDescriptor.h"
 #include "platform/WideText.h"
 
 #include <cerrno>
@@ -146,20 +147,6 @@ namespace {
 // initialises the event afresh (a handle that died left nothing behind but its state).
 enum : off_t { kMakeByte = 0, kHandleByte = 1 };
 
-int lockByte(int fd, off_t byte, short type, bool wait)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    int rc;
-    do
-        rc = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
-}
-
 // True when the name still leads to the object open on fd: a last handle may have
 // removed the name after fd was opened, and a later create made another.
 bool nameLeadsTo(const std::string& objectName, int fd)
@@ -186,7 +173,7 @@ SharedEventSegment* openEventSegment(const std::string& objectName, bool manualR
             return nullptr;
         }
         // Waits only while a last handle removes the name.
-        error = lockByte(fd, kHandleByte, F_RDLCK, true);
+        error = platform::lockFileByte(fd, kHandleByte, F_RDLCK, true);
         if (error != 0) {
             ::close(fd);
             return nullptr;
@@ -195,7 +182,7 @@ SharedEventSegment* openEventSegment(const std::string& objectName, bool manualR
             ::close(fd);
             continue;
         }
-        error = lockByte(fd, kMakeByte, F_WRLCK, true);
+        error = platform::lockFileByte(fd, kMakeByte, F_WRLCK, true);
         struct stat st {};
         if (error == 0 &&
             (fstat(fd, &st) != 0 || (static_cast<size_t>(st.st_size) < sizeof(SharedEventSegment) &&
@@ -211,7 +198,7 @@ SharedEventSegment* openEventSegment(const std::string& objectName, bool manualR
             return nullptr;
         }
         auto* segment = static_cast<SharedEventSegment*>(view);
-        const bool alone = lockByte(fd, kHandleByte, F_WRLCK, false) == 0;
+        const bool alone = platform::lockFileByte(fd, kHandleByte, F_WRLCK, false) == 0;
         if (alone || segment->magic != kSegmentMagic) {
             __atomic_store_n(&segment->magic, 0u, __ATOMIC_RELEASE);
             segment->manualReset = manualReset ? 1 : 0;
@@ -226,8 +213,8 @@ SharedEventSegment* openEventSegment(const std::string& objectName, bool manualR
             __atomic_store_n(&segment->magic, kSegmentMagic, __ATOMIC_RELEASE);
         }
         if (alone)
-            lockByte(fd, kHandleByte, F_RDLCK, false); // back to shared, in one step
-        lockByte(fd, kMakeByte, F_UNLCK, false);
+            platform::lockFileByte(fd, kHandleByte, F_RDLCK, false); // back to shared, in one step
+        platform::lockFileByte(fd, kMakeByte, F_UNLCK, false);
         fdOut = fd;
         return segment;
     }
@@ -415,7 +402,7 @@ void CNamedEvent::close()
     m_event = nullptr;
     // The last handle: no other holds byte 1, and none can take it while this one holds
     // it exclusively, so the name goes before anyone else opens the event again.
-    if (lockByte(m_fd, kHandleByte, F_WRLCK, false) == 0)
+    if (platform::lockFileByte(m_fd, kHandleByte, F_WRLCK, false) == 0)
         shm_unlink(m_name.c_str());
     ::close(m_fd);
     m_fd = -1;

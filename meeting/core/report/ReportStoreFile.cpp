@@ -1,6 +1,7 @@
 #include "meeting/core/report/ReportStoreFile.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileDescriptor.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -18,21 +19,6 @@ constexpr qint64 kDaySecs = 86400;
 // Lock bytes lie far beyond any store size, so they never cover data.
 constexpr off_t kWriteLockByte = 0x7FFFFFF0;
 constexpr off_t kSenderLockByte = 0x7FFFFFF1;
-
-bool ofdLock(int fd, off_t byte, short type, bool wait)
-{
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    for (;;) {
-        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
-}
 
 void putBE(char* at, int32_t value)
 {
@@ -83,13 +69,13 @@ qint64 ReportStoreFile::fileSize() const
 void ReportStoreFile::lock()
 {
     if (m_lockDepth++ == 0 && m_file.isOpen())
-        ofdLock(m_file.handle(), kWriteLockByte, F_WRLCK, true);
+        platform::lockFileByte(m_file.handle(), kWriteLockByte, F_WRLCK, true);
 }
 
 void ReportStoreFile::unlock()
 {
     if (m_lockDepth > 0 && --m_lockDepth == 0 && m_file.isOpen())
-        ofdLock(m_file.handle(), kWriteLockByte, F_UNLCK, false);
+        platform::lockFileByte(m_file.handle(), kWriteLockByte, F_UNLCK, false);
 }
 
 bool ReportStoreFile::tryAcquireSender()
@@ -98,14 +84,14 @@ bool ReportStoreFile::tryAcquireSender()
         return true;
     if (!m_file.isOpen())
         return false;
-    m_sender = ofdLock(m_file.handle(), kSenderLockByte, F_WRLCK, false);
+    m_sender = platform::lockFileByte(m_file.handle(), kSenderLockByte, F_WRLCK, false) == 0;
     return m_sender;
 }
 
 void ReportStoreFile::releaseSender()
 {
     if (m_sender && m_file.isOpen())
-        ofdLock(m_file.handle(), kSenderLockByte, F_UNLCK, false);
+        platform::lockFileByte(m_file.handle(), kSenderLockByte, F_UNLCK, false);
     m_sender = false;
 }
 
