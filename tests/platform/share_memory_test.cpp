@@ -233,6 +233,16 @@ TEST_F(ShareMemoryTest, NamedEventLivesWhileAHandleIsOpen)
             ::close(fd);
         return fd >= 0;
     };
+    // Another process sets the event and is killed without closing its handle.
+    auto setAndDie = [&] {
+        return inChild([&] {
+            CNamedEvent other;
+            if (!other.create(eventName.c_str(), true, false) || other.set() == 0)
+                return false;
+            raise(SIGKILL);
+            return true;
+        });
+    };
     {
         CNamedEvent first;
         ASSERT_TRUE(first.create(eventName.c_str(), true, false));
@@ -245,14 +255,7 @@ TEST_F(ShareMemoryTest, NamedEventLivesWhileAHandleIsOpen)
 
     // A handle of another process that dies without closing leaves the name, but while
     // this one is open its set is kept ...
-    EXPECT_EQ(inChild([&] {
-                  CNamedEvent other;
-                  if (!other.create(eventName.c_str(), true, false) || other.set() == 0)
-                      return false;
-                  raise(SIGKILL);
-                  return true;
-              }),
-              100 + SIGKILL);
+    EXPECT_EQ(setAndDie(), 100 + SIGKILL);
     CNamedEvent again;
     ASSERT_TRUE(again.create(eventName.c_str(), false, false));
     EXPECT_TRUE(again.wait(0));
@@ -261,14 +264,7 @@ TEST_F(ShareMemoryTest, NamedEventLivesWhileAHandleIsOpen)
     EXPECT_FALSE(named());
 
     // ... and once every handle is gone, the dead one's state is not.
-    EXPECT_EQ(inChild([&] {
-                  CNamedEvent other;
-                  if (!other.create(eventName.c_str(), true, false) || other.set() == 0)
-                      return false;
-                  raise(SIGKILL);
-                  return true;
-              }),
-              100 + SIGKILL);
+    EXPECT_EQ(setAndDie(), 100 + SIGKILL);
     EXPECT_TRUE(named());
     ASSERT_TRUE(event.create(eventName.c_str(), false, false));
     EXPECT_FALSE(event.wait(0));
@@ -282,50 +278,41 @@ TEST_F(ShareMemoryTest, NamedEventHandlesMadeAndClosedAtOnceShareOneEvent)
     CNamedEvent held;
     ASSERT_TRUE(held.create(eventName.c_str(), true, false));
     held.set();
-    std::vector<pid_t> children;
-    for (int c = 0; c < 4; ++c) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (int i = 0; i < 300; ++i) {
-                CNamedEvent other;
-                if (!other.create(eventName.c_str(), true, false) || !other.wait(0))
-                    _exit(1);
+    // Each of four processes makes, uses and closes a handle 300 times, all at once; the
+    // exit codes of the processes, 0 when every round went well.
+    auto rounds = [&](auto use) {
+        std::vector<pid_t> children;
+        for (int c = 0; c < 4; ++c) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (int i = 0; i < 300; ++i) {
+                    CNamedEvent other;
+                    if (!other.create(eventName.c_str(), true, false))
+                        _exit(1);
+                    if (const int failed = use(other))
+                        _exit(failed);
+                }
+                _exit(0);
             }
-            _exit(0);
+            children.push_back(pid);
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        std::vector<int> codes;
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
+        }
+        return codes;
+    };
+    EXPECT_EQ(rounds([](CNamedEvent& other) { return other.wait(0) ? 0 : 2; }), std::vector<int>(4, 0));
     held.close();
 
     // Without a holder: every handle made while others close theirs still works, and
     // the name goes with the last.
-    children.clear();
-    for (int c = 0; c < 4; ++c) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (int i = 0; i < 300; ++i) {
-                CNamedEvent other;
-                if (!other.create(eventName.c_str(), true, false))
-                    _exit(1);
-                if (other.set() == 0)
-                    _exit(2);
-                if (!other.wait(0))
-                    _exit(3);
-            }
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
+    EXPECT_EQ(rounds([](CNamedEvent& other) { return other.set() == 0 ? 2
+                                                     : other.wait(0)  ? 0
+                                                                      : 3; }),
+              std::vector<int>(4, 0));
     const int fd = shm_open(platform::userObjectName(name + "Evt").c_str(), O_RDONLY, 0600);
     EXPECT_LT(fd, 0);
     if (fd >= 0)
