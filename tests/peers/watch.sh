@@ -8,10 +8,13 @@ set -u
 pid=$1
 shift
 fifo=$(mktemp -u "${TMPDIR:-/tmp}/zt-watch-XXXXXX")
+# Ended (the peers' stop ends it too) before the FIFO is open and gone, it leaves none.
+trap 'rm -f "$fifo"; exit 143' TERM INT HUP
 if mkfifo -m 600 "$fifo" 2>/dev/null; then
   exec 3<>"$fifo"
   rm -f "$fifo"
 fi
+trap - TERM INT HUP
 while kill -0 "$pid" 2>/dev/null; do
   read -r -t 0.2 -u 3 _ 2>/dev/null || [ $? -gt 128 ] || sleep 0.2
 done
