@@ -151,8 +151,8 @@ enum : off_t { kMakeByte = 0, kHandleByte = 1 };
 // removed the name after fd was opened, and a later create made another.
 bool nameLeadsTo(const std::string& objectName, int fd)
 {
-    struct stat mine {
-    }, named{};
+    struct stat mine {};
+    struct stat named {};
     const int other = shm_open(objectName.c_str(), O_RDONLY | O_CLOEXEC, 0600);
     if (other < 0)
         return false;
@@ -200,7 +200,6 @@ SharedEventSegment* openEventSegment(const std::string& objectName, bool manualR
         auto* segment = static_cast<SharedEventSegment*>(view);
         const bool alone = platform::lockFileByte(fd, kHandleByte, F_WRLCK, false) == 0;
         if (alone || segment->magic != kSegmentMagic) {
-            __atomic_store_n(&segment->magic, 0u, __ATOMIC_RELEASE);
             segment->manualReset = manualReset ? 1 : 0;
             segment->signalled = initialState ? 1 : 0;
             initRobustMutex(&segment->mutex, false);
