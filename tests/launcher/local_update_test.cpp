@@ -7,6 +7,7 @@
 #include "platform/ShareMemory.h"
 #include "support/WaitUntil.h"
 
+#include <atomic>
 #include <thread>
 
 #include <QTemporaryDir>
@@ -329,10 +330,11 @@ TEST_F(LocalUpdateTest, CommandsRunOnlyProgramsOfTheProgramDirectory)
 
 TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
 {
-    // Runs until released (or its folder goes), and says so before it ends.
+    // Runs until released (or its folder goes, or a minute has passed), and says so before
+    // it ends.
     writeFile(prog + "bin/waiter",
-              "#!/bin/sh\nwhile [ ! -e \"$1\" ] && [ -d \"$(dirname \"$1\")\" ]; do sleep 0.05; done\n"
-              "echo > \"$1.done\"\nexit 7\n",
+              "#!/bin/sh\nn=0\nwhile [ ! -e \"$1\" ] && [ -d \"$(dirname \"$1\")\" ] && [ $n -lt 1200 ]; do\n"
+              "  sleep 0.05; n=$((n+1))\ndone\necho > \"$1.done\"\nexit 7\n",
               0755);
     const std::string release = root + "release";
     writeFile(prog + "cmd.ini", "[S]\nEnd=bin/record 6 end /WAIT_ztTestNeverSet\nEvent=bin/waiter " +
@@ -348,13 +350,19 @@ TEST_F(LocalUpdateTest, WaitForANamedEventOrTheEnd)
     // Ended before its event: the wait was cut off, whatever the program's own code.
     EXPECT_EQ(thread.runCmd(ini, "S", "End", false), ECANCELED);
     EXPECT_NE(record().find("6 end"), std::string::npos);
-    // The event comes first: the command is left running.
-    std::thread signaller([] {
+    // The event comes first: the command is left running. The setter keeps its handle
+    // until the command has returned, as the program the command starts does: an event
+    // goes with its last handle, so one set and let go before the command opened it
+    // would be gone.
+    std::atomic<bool> returned{false};
+    std::thread signaller([&returned] {
         CNamedEvent event;
         event.create(L"ztTestUpdateReady", true, false);
         waitUntil([&] { return event.set() != 0; });
+        waitUntil([&] { return returned.load(); }, 90000);
     });
     EXPECT_EQ(thread.runCmd(ini, "S", "Event", false), 0);
+    returned = true;
     signaller.join();
     EXPECT_FALSE(exists(release + ".done"));
     writeFile(release, "");
