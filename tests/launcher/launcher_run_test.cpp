@@ -141,6 +141,9 @@ TEST_F(LauncherRun, StartTypeChoosesManagerRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startType + (" " + c.args.join(' ')).toStdString());
+        // Each case reads its own run's log: an earlier case's entrance line would have
+        // this one wait for an opener it never starts.
+        QFile::remove(programDir.file("log/ZTMeeting.log"));
         QFile::remove(programDir.file("init_args.txt"));
         QFile::remove(programDir.file("opened.txt"));
         QFile::remove(programDir.file("libParley.so"));
