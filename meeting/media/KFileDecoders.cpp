@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kOutRate = 16000;
 constexpr int kBytesPerMs = kOutRate * 2 / 1000; // 32
+// The highest sound rate in use (768 kHz). A file may claim any rate, and the resampler's
+// filter grows with the ratio to 16 kHz: a claimed 234,881,058 Hz took its set-up ten
+// seconds and a gigabyte before it failed. A higher rate is a resampling error.
+constexpr int kMaxInRate = 768000;
 constexpr int kAudioAheadBytes = 3200;
 constexpr const char* kSoundPicture = ":/Res/bk_sound.png";
 
@@ -376,7 +380,7 @@ int KFileDecoders::decodeAudio(AVPacket* packet)
             av_opt_set_sample_fmt(m_swr, "out_sample_fmt", AV_SAMPLE_FMT_S16, 0);
             av_opt_set_int(m_swr, "out_sample_rate", kOutRate, 0);
             av_channel_layout_uninit(&in);
-            if (swr_init(m_swr) < 0) {
+            if (f->sample_rate > kMaxInRate || swr_init(m_swr) < 0) {
                 zlog::Media.warning("audio resample failed! rslt:%d", -1);
                 av_frame_unref(f);
                 return -1;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 extern "C" {
@@ -190,6 +191,77 @@ TEST_F(FileDecoderTest, FilesThatCannotPlayEndWithTheirUserText)
             EXPECT_FALSE(closedText().isEmpty());
         EXPECT_TRUE(opened->isEmpty());
         EXPECT_EQ(d->playState(), Conference::MEDIA_IDLE);
+        EXPECT_TRUE(d->workerThread()->wait(10000));
+    }
+}
+
+// A WAV file of 16-bit samples at the rate its header claims, whatever that is.
+QByteArray wavFile(uint32_t rate, uint16_t channels, uint32_t dataBytes)
+{
+    QByteArray out;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    out.append("RIFF");
+    put32(36 + dataBytes);
+    out.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(channels);
+    put32(rate);
+    put32(uint32_t(uint64_t(rate) * channels * 2));
+    put16(uint16_t(channels * 2));
+    put16(16);
+    out.append("data");
+    put32(dataBytes);
+    for (uint32_t i = 0; i < dataBytes / 2; ++i)
+        put16(uint16_t((i * 997) & 0xFFFF));
+    return out;
+}
+
+// The highest rate in use plays. A file may claim a rate no sound has: its playback ends
+// with the decoding error at once, where the resampler had built a filter of about a
+// gigabyte over ten seconds before it failed.
+TEST_F(FileDecoderTest, SoundAtAnUnheardOfRateEndsThePlaybackAsAnError)
+{
+    struct Case {
+        uint32_t rate;
+        uint16_t channels;
+        bool plays;
+    } cases[] = {
+        {768000, 1, true},
+        {234881058, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const QString path = programDir.file(QStringLiteral("rate-%1.wav").arg(c.rate));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(wavFile(c.rate, c.channels, 1536000));
+        out.close();
+        struct rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        auto d = decoder();
+        d->initMediaFileInfo(path);
+        if (c.plays) {
+            ASSERT_TRUE(waitUntil([&] { return !opened->isEmpty() || !closed->isEmpty(); }, 20000));
+            ASSERT_TRUE(closed->isEmpty()) << closedText().toStdString();
+            EXPECT_GT(pull(*d, 200), 0);
+            EXPECT_TRUE(closed->isEmpty());
+        } else {
+            ASSERT_TRUE(waitClosed());
+            EXPECT_EQ(closedReason(), MediaMgr::STOP_ERROR);
+            EXPECT_EQ(closedText(), "An exception is encountered when decoding files!");
+        }
+        struct rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB at the peak";
+        emit d->s_stopMedia();
         EXPECT_TRUE(d->workerThread()->wait(10000));
     }
 }
