@@ -54,8 +54,12 @@ void calcArrowLines(const QPointF& from, const QPointF& to, QLineF* left, QLineF
 {
     float dx = float(from.x() - to.x());
     float dy = float(from.y() - to.y());
-    if (dx == 0.0f && dy == 0.0f)
+    // A shaft too short to have a direction (a peer's arrow of 1e-33 units: its squared
+    // length is 0 in floats, and the strokes came out infinite) is one of no length.
+    if (std::fabs(dx) < 1e-6f && std::fabs(dy) < 1e-6f) {
         dx = -1.0f;
+        dy = 0.0f;
+    }
     const float c = std::cos(kArrowAngle);
     const float s = std::sin(kArrowAngle);
     const auto scaled = [length](float x, float y) {

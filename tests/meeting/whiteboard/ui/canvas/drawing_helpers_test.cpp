@@ -30,6 +30,17 @@ TEST(DrawingHelpers, ArrowHeadsOpenBackwardsAlongTheShaft)
     EXPECT_LT(left.p2().x(), 5);
     EXPECT_LT(right.p2().x(), 5);
     EXPECT_LT(left.p2().y() * right.p2().y() - 5 * (left.p2().y() + right.p2().y()) + 25, 0);
+
+    // A shaft too short to have a direction is one of no length: the strokes stay strokes.
+    for (const double shaft : {2.5e-33, 1e-9}) {
+        SCOPED_TRACE(shaft);
+        calcArrowLines(QPointF(shaft, 5), QPointF(0, 5), &left, &right, 10);
+        for (const QLineF& stroke : {left, right}) {
+            EXPECT_TRUE(std::isfinite(stroke.p2().x()) && std::isfinite(stroke.p2().y()));
+            EXPECT_NEAR(stroke.length(), 10, 1e-3);
+            EXPECT_LT(stroke.p2().x(), 0);
+        }
+    }
 }
 
 TEST(DrawingHelpers, ShapesRectanglesAndPens)
