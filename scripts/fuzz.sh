@@ -37,6 +37,14 @@ run_one() {
       "$top/$build/bin/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 "$top/$corpus" "${seedArgs[@]}" >"$top/$findings/log.txt" 2>&1); then
     echo "== $harness: ${seconds} s, $(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$findings/log.txt" | grep -oE '[0-9]+$') runs"
+    # libFuzzer keeps an input that took 10 s or more as slow-unit-*: no fault by itself
+    # under the sanitizers, but worth a look.
+    local slow
+    slow=$(find "$findings" -maxdepth 1 -name 'slow-unit-*' | wc -l)
+    if [ "$slow" -gt 0 ]; then
+      echo "== $harness: $slow input(s) took 10 s or more: $findings/slow-unit-*"
+      touch "$findings/SLOW"
+    fi
   else
     echo "== $harness: FINDING: see $findings/log.txt and the crash-* / leak-* / timeout-* / oom-* files beside it"
     grep -m3 -E "ERROR: |runtime error|SUMMARY" "$findings/log.txt" | sed 's/^/   /' || true
@@ -57,7 +65,7 @@ while read -r harness seeds; do
     echo "== $harness: left out of this run (FUZZ_SKIP)"
     continue
   fi
-  rm -f "$build/findings/$harness/FAILED"
+  rm -f "$build/findings/$harness/FAILED" "$build/findings/$harness/SLOW" "$build/findings/$harness"/slow-unit-*
   ran+=("$harness")
   # Several harnesses at a time, each on its own core: the wall time is what CI pays.
   run_one "$harness" "$seeds" &
@@ -70,9 +78,14 @@ done < "$build/fuzzers.txt"
 wait
 
 failed=()
+slow=()
 for harness in "${ran[@]}"; do
   [ -e "$build/findings/$harness/FAILED" ] && failed+=("$harness")
+  [ -e "$build/findings/$harness/SLOW" ] && slow+=("$harness")
 done
+if [ ${#slow[@]} -gt 0 ]; then
+  echo "inputs of 10 s or more (kept, not failing the run) in: ${slow[*]}"
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]}"
