@@ -6,6 +6,7 @@
 #include "ReceiveMixer.h"
 #include "SignalChecks.h"
 #include "WavFile.h"
+#include "support/WavBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,27 +46,7 @@ bool push(ReceiveMixer& mixer, const std::vector<uint8_t>& frame)
     return mixer.push(frame.data(), frame.size());
 }
 
-std::string le16(uint16_t v)
-{
-    return std::string{char(v & 0xff), char(v >> 8)};
-}
-std::string le32(uint32_t v)
-{
-    return le16(uint16_t(v)) + le16(uint16_t(v >> 16));
-}
-std::string chunk(const std::string& id, const std::string& body)
-{
-    return id + le32(uint32_t(body.size())) + body;
-}
-std::string fmtChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits)
-{
-    return chunk("fmt ", le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) +
-                             le16(uint16_t(channels * bits / 8)) + le16(bits));
-}
-std::string riff(const std::string& chunks)
-{
-    return "RIFF" + le32(uint32_t(4 + chunks.size())) + "WAVE" + chunks;
-}
+using namespace wavbytes;
 
 double mixLevel(ReceiveMixer& mixer, bool* played = nullptr)
 {

@@ -6,6 +6,7 @@
 #include "meeting/media/KFileDecoders.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
+#include "support/WavBytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -195,35 +196,6 @@ TEST_F(FileDecoderTest, FilesThatCannotPlayEndWithTheirUserText)
     }
 }
 
-// A WAV file of 16-bit samples at the rate its header claims, whatever that is.
-QByteArray wavFile(uint32_t rate, uint16_t channels, uint32_t dataBytes)
-{
-    QByteArray out;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.append(char((v >> (8 * i)) & 0xFF));
-    };
-    auto put16 = [&](uint16_t v) {
-        out.append(char(v & 0xFF));
-        out.append(char(v >> 8));
-    };
-    out.append("RIFF");
-    put32(36 + dataBytes);
-    out.append("WAVEfmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(channels);
-    put32(rate);
-    put32(uint32_t(uint64_t(rate) * channels * 2));
-    put16(uint16_t(channels * 2));
-    put16(16);
-    out.append("data");
-    put32(dataBytes);
-    for (uint32_t i = 0; i < dataBytes / 2; ++i)
-        put16(uint16_t((i * 997) & 0xFFFF));
-    return out;
-}
-
 // The highest rate in use plays. A file may claim a rate no sound has: its playback ends
 // with the decoding error at once, where the resampler had built a filter of about a
 // gigabyte over ten seconds before it failed.
@@ -242,7 +214,7 @@ TEST_F(FileDecoderTest, SoundAtAnUnheardOfRateEndsThePlaybackAsAnError)
         const QString path = programDir.file(QStringLiteral("rate-%1.wav").arg(c.rate));
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(wavFile(c.rate, c.channels, 1536000));
+        out.write(QByteArray::fromStdString(wavbytes::pcm16File(c.rate, c.channels, 1536000)));
         out.close();
         struct rusage before {};
         getrusage(RUSAGE_SELF, &before);
