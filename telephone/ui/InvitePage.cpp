@@ -329,6 +329,11 @@ void InvitePage::restoreInviteeOfMember(const Conference::Member& member)
 void InvitePage::initFinishSlot()
 {
     setEnabled(true);
+    // Whatever the host's call did while the console was away, the page begins idle:
+    // the invitees fetched next put it back to calling when the server still calls the
+    // chosen host.
+    setStartCalling(false);
+    m_host->setEnabled(true);
     m_table->clearRows();
     m_table->resizeColumns();
     m_host->clear();

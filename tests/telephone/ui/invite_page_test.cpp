@@ -1,9 +1,10 @@
 // The console's invite list: typed numbers checked before they are invited (refused,
 // already invited, already in the meeting, the address book's name winning), the host
 // choice and the begin (no invitee, the current host, an unanswered invitation,
-// setting 1003), the failures (only the host's own failure ends the begin), the table's
-// buttons by state and host row, the host mark moving once and first, "Call all" once
-// per idle row, "Remove all", and the nickname limit.
+// setting 1003, the host's call as the login after a drop reports it), the failures
+// (only the host's own failure ends the begin), the table's buttons by state and host
+// row, the host mark moving once and first, "Call all" once per idle row, "Remove all",
+// and the nickname limit.
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
@@ -286,6 +287,39 @@ TEST_F(ConsoleInvitePage, TheHostChoiceAndTheBegin)
     EXPECT_EQ(page->startButton()->text(), "Begin to call");
     EXPECT_TRUE(page->hostBox()->isEnabled());
     EXPECT_EQ(main.messages.last(), "To start the call fails!(reason:Network exception)");
+}
+
+TEST_F(ConsoleInvitePage, ALoginAfterADropShowsTheHostsCallAsTheServerReportsIt)
+{
+    type("13900000002", "Host");
+    invites().findInvitee("008613900000002")->contact.id = 1002;
+    emit invites().s_rspInviteID(Conference::INV_TYPE_PSTN, {contact("008613900000002", "Host", 1002)});
+    page->hostBox()->setCurrentIndex(page->hostBox()->findData("008613900000002"));
+    const struct {
+        int state; // the host's call as the server reports it at the new login
+        bool calling;
+    } cases[] = {{5, false}, {4, false}, {2, true}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state);
+        if (!page->isStartCalling()) {
+            page->startButton()->click();
+            ASSERT_FALSE(page->hostBox()->isEnabled());
+        }
+        ASSERT_EQ(page->startButton()->text(), "stop calling");
+
+        // The host's call changes while the console is away; the login reports it, in
+        // the order the modules do.
+        emit login().s_systemDropped();
+        invites().findInvitee("008613900000002")->state = c.state;
+        emit pstnCtrl().s_pstnMeetData(false, 0);
+        emit login().s_loginSuccess();
+        emit invites().s_getInviteMembers(true);
+        EXPECT_EQ(page->hostBox()->currentData().toString(), "008613900000002");
+        EXPECT_EQ(page->isStartCalling(), c.calling);
+        EXPECT_EQ(page->startButton()->text(), c.calling ? "stop calling" : "Begin to call");
+        EXPECT_TRUE(page->startButton()->isEnabled());
+        EXPECT_TRUE(page->hostBox()->isEnabled());
+    }
 }
 
 TEST_F(ConsoleInvitePage, TheHostRequestGoesOnlyForANewHostWithAnId)
