@@ -112,6 +112,10 @@ void ConfInfo::slot_getRecordState(bool bRecording)
     if (!bRecording) {
         pushButton_REC->setText(tr("Start record"));
         setRecordIcon(false);
+        // A recording that ended while the console was away leaves no clock behind: its
+        // ticks would turn the button back into "Stop", and the next start counts from 0.
+        m_recordTimer->stop();
+        m_recordSeconds = 0;
         return;
     }
     pushButton_REC->setText(tr("Stop record"));

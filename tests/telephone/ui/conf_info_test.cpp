@@ -296,6 +296,32 @@ TEST_F(ConsoleConfInfo, RecordingCountsAndStopShowsTheDownloadLink)
     EXPECT_EQ(audio().recordStarts, 1);
 }
 
+TEST_F(ConsoleConfInfo, ALoginThatFindsNothingRecordingStopsTheClock)
+{
+    login().svrTime = 1000;
+    audio().recording = true;
+    emit audio().s_recordStateChange(true);
+    run("slot_updateRecTime");
+    run("slot_updateRecTime");
+    ASSERT_EQ(panel->recordButton()->text(), "Stop(00:00:02)");
+    ASSERT_TRUE(panel->recordTimer()->isActive());
+
+    // The recording ended on the server while the console was away.
+    emit login().s_systemDropped();
+    audio().recording = false;
+    emit login().s_loginSuccess();
+    emit audio().s_getRecordSuccess(false);
+    EXPECT_EQ(panel->recordButton()->text(), "Start record");
+    EXPECT_FALSE(panel->recordTimer()->isActive()) << "no tick turns the button back into \"Stop\"";
+    EXPECT_EQ(panel->recordSeconds(), 0);
+
+    // A new recording counts from 0.
+    audio().recording = true;
+    emit audio().s_recordStateChange(true);
+    EXPECT_EQ(panel->recordButton()->text(), "Stop(00:00:00)");
+    EXPECT_TRUE(panel->recordTimer()->isActive());
+}
+
 TEST(ConsoleRecordLink, PortalSchemeKeptAndQueryEncoded)
 {
     struct Case {
