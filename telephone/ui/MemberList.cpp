@@ -357,10 +357,13 @@ void MemberList::setNicknameFailSlot(short termID)
 
 void MemberList::kickoutFailSlot(short termId)
 {
-    if (Conference::Member* member = memberRecord(termId))
+    // The member was not invited out: leaving later by themselves, they come back onto
+    // the invite list, and the address book shows the number "Added" again.
+    takePendingKickout(termId);
+    if (Conference::Member* member = memberRecord(termId)) {
+        SelButtonInfor::instance()->setCallState(QString::fromStdString(member->phoneNumber), false);
         showFailure(tr("Failed to invite user %1 out.").arg(QString::fromStdString(member->nickname)));
-    else
-        takePendingKickout(termId);
+    }
 }
 
 void MemberList::slost_inputEnergyUpdate(short id, int, int newLevel)

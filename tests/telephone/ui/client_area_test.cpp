@@ -1,23 +1,27 @@
 // The console's client area keeps its lists consistent: a telephone number that joins
 // leaves the invite list, one that hangs up comes back (not one the console invited
-// out, not a computer), contacts from the address book unfold the invite pane, and the
-// tenth telephone row switches the entrance tone off once per meeting (setting 25, help
-// pop-up 10), never again after that, also in a later run.
+// out, unless the server refused that, not a computer), contacts from the address book
+// unfold the invite pane, and the tenth telephone row switches the entrance tone off
+// once per meeting (setting 25, help pop-up 10), never again after that, also in a
+// later run.
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
+#include "support/AnswerNextBox.h"
 #include "telephone/ui/ClientWidget.h"
 #include "telephone/ui/HelpItemTable.h"
 #include "telephone/ui/InvitePage.h"
 #include "telephone/ui/InviteTableWidget.h"
 #include "telephone/ui/MemberList.h"
 #include "telephone/ui/RightBar.h"
+#include "telephone/ui/SelButtonInfor.h"
 
 #include "ConsoleUiFixture.h"
 
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace clientarea_test {
 
@@ -97,6 +101,33 @@ TEST_F(ConsoleClientArea, ContactsUnfoldTheInvitePaneAndJoinersLeaveIt)
     emit members().s_entered(23, false);
     emit members().s_left(0, members().table[23].member, "exit");
     EXPECT_EQ(invitePage()->inviteeCount(), 1);
+}
+
+TEST_F(ConsoleClientArea, ARefusedInviteOutLeavesTheParticipantToComeBack)
+{
+    members().seat(24, "n24", 3, 2, "008613900000024");
+    emit members().s_entered(24, false);
+    // The address book's row of the number, with its call button.
+    QTreeWidget tree;
+    QToolButton call;
+    telcon::SelButtonInfor::instance()->registerRow({"008613900000024", nullptr, &call, &tree});
+    telcon::SelButtonInfor::instance()->setCallState("008613900000024", false);
+
+    area->memberList()->action(telcon::MemberList::ActInviteOut)->setData(24);
+    area->memberList()->action(telcon::MemberList::ActInviteOut)->trigger();
+    EXPECT_TRUE(call.isEnabled()) << "offered for a new call while the invite-out runs";
+    QString box;
+    answerNextBox(ZTMsgBox::Ok, &box);
+    emit members().s_kickoutFail(24);
+    EXPECT_EQ(box, "Failed to invite user n24 out.");
+    EXPECT_FALSE(call.isEnabled()) << "the participant is still in the meeting";
+    EXPECT_EQ(call.text(), "Added");
+
+    // Later the participant hangs up by themselves: back on the invite list.
+    emit members().s_left(0, members().table[24].member, "hangup");
+    EXPECT_GE(invitePage()->table()->findRowByPhone("008613900000024"), 0);
+    EXPECT_TRUE(invites().isInvitee("008613900000024"));
+    telcon::SelButtonInfor::instance()->unregisterTree(&tree);
 }
 
 TEST_F(ConsoleClientArea, TheTenthRowSwitchesTheToneOffOncePerMeeting)
