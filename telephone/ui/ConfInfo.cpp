@@ -410,6 +410,7 @@ void ConfInfo::initFinishSlot()
     checkBox_entranceTone->setEnabled(true);
     refreshOptionBoxes();
     updateEnableState();
+    m_dropped = false;
     updateCountdownText();
     getInfoSlot();
     AudioMgr* audio = panelAudio();
@@ -438,6 +439,7 @@ void ConfInfo::getInfoSlot()
 void ConfInfo::systemDroppedSlot()
 {
     setControlsEnabled(false);
+    m_dropped = true;
     label_countdown->setText(tr("Disconnected, please relogin in..."));
 }
 

@@ -144,6 +144,10 @@ class ConfInfo : public QFrame {
 
     QTimer m_countdownTimer;
     int m_countdown = 0;
+    // A cancel of the countdown sent and not yet answered: "Canceling..." stays.
+    bool m_cancelPending = false;
+    // Disconnected until the next login: the disconnection text stays.
+    bool m_dropped = false;
     int m_recordSeconds = 0;
     QTimer* m_recordTimer = nullptr;
     PlaceLogger* m_places = nullptr;

@@ -38,19 +38,23 @@ void ConfInfo::updateCountdownText()
 void ConfInfo::showCountdownText()
 {
     VPstnCtrol* pstn = telcon::pstn();
+    QString text;
     if (pstn && pstn->isConferenceBegan()) {
-        label_countdown->setText(tr("The meeting is processing..."));
+        text = tr("The meeting is processing...");
         label_close_countdown->hide();
     } else if (m_countdown <= 0) {
-        label_countdown->setText(tr("Waiting the host to join"));
+        text = tr("Waiting the host to join");
         label_close_countdown->hide();
     } else {
-        label_countdown->setText(countdownTimeText(m_countdown) + QLatin1Char(' ') +
-                                 tr(" later start to call automatically"));
+        text = countdownTimeText(m_countdown) + QLatin1Char(' ') + tr(" later start to call automatically");
         label_close_countdown->setText(
-            QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
+            m_cancelPending ? tr("Canceling...")
+                            : QStringLiteral("<a href='0'>%1</a>").arg(tr("Cancel the automatic call")));
         label_close_countdown->show();
     }
+    // The ticks go on while the console is disconnected; its text stays until the login.
+    if (!m_dropped)
+        label_countdown->setText(text);
 }
 
 void ConfInfo::pstnMeetDataSlot(bool bBegan, int countdown)
@@ -90,9 +94,11 @@ void ConfInfo::conferenceBeganSlot()
 void ConfInfo::clickedLinkSlot(const QString&)
 {
     zlog::Main.info("ConfInfo: cancel the automatic call");
+    // First: without a connection the refusal comes back from within the request.
+    m_cancelPending = true;
+    label_close_countdown->setText(tr("Canceling..."));
     if (VPstnCtrol* pstn = telcon::pstn())
         pstn->cancelCountdownSync();
-    label_close_countdown->setText(tr("Canceling..."));
 }
 
 void ConfInfo::slot_cancelCountdown()
@@ -104,6 +110,7 @@ void ConfInfo::slot_cancelCountdown()
 void ConfInfo::cancelCountdownSlot(bool bSucess)
 {
     zlog::Main.info("ConfInfo: countdown cancelled: %d", bSucess ? 1 : 0);
+    m_cancelPending = false;
     if (bSucess) {
         m_countdownTimer.stop();
         m_countdown = 0;

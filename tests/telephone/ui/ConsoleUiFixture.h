@@ -178,7 +178,13 @@ class ConsolePstn : public VPstnCtrol {
     void setPSTNHostSync(const Conference::Contact& contact) override { hostRequests.push_back(contact); }
     QString getPSTNHostPhone() override { return host; }
     void getBalanceSync() override {}
-    void cancelCountdownSync() override { ++cancels; }
+    void cancelCountdownSync() override
+    {
+        ++cancels;
+        // As the module does without a connection to the server.
+        if (noProxy)
+            emit s_cancelCountdown(false);
+    }
 
     // The host changes as the module reports it.
     void changeHost(const QString& number)
@@ -194,9 +200,11 @@ class ConsolePstn : public VPstnCtrol {
         begins.clear();
         hostRequests.clear();
         cancels = 0;
+        noProxy = false;
     }
 
     bool began = false;
+    bool noProxy = false;
     QString host;
     std::vector<Conference::Contact> begins;
     std::vector<Conference::Contact> hostRequests;

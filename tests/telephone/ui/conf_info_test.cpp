@@ -1,7 +1,9 @@
-// The meeting information panel: the countdown and its cancel, the option boxes against
-// the option word, the lock, the information table (server texts shown literally), the
-// server recording with its clock and download pop-up, refused entries, the memo file
-// and the instructions at every login until the user ticks them off.
+// The meeting information panel: the countdown and its cancel (texts that the ticks keep:
+// "Canceling..." until the answer, the disconnection until the login), the option boxes
+// against the option word, the lock, the information table (server texts shown
+// literally), the server recording with its clock (stopped by a login that finds nothing
+// recording) and download pop-up, refused entries, the memo file and the instructions at
+// every login until the user ticks them off.
 #include "meeting/core/settings/AppDataIds.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/PopupInfoControl.h"
@@ -110,6 +112,19 @@ TEST_F(ConsoleConfInfo, CountdownTextsTicksAndStops)
     EXPECT_EQ(panel->countdownLabel()->text(), "Waiting the host to join");
     EXPECT_FALSE(panel->countdownTimer().isActive());
     EXPECT_FALSE(panel->recordButton()->isEnabled());
+
+    // Dropped: the count goes on behind the disconnection text until the next login.
+    emit pstn().s_pstnMeetData(false, 10);
+    emit login().s_systemDropped();
+    run("slot_countTimeout");
+    EXPECT_EQ(panel->countdownLabel()->text(), "Disconnected, please relogin in...");
+    EXPECT_EQ(panel->countdown(), 9);
+    emit pstn().s_pstnMeetData(false, 8); // during the login, before its success
+    EXPECT_EQ(panel->countdownLabel()->text(), "Disconnected, please relogin in...");
+    emit login().s_loginSuccess();
+    EXPECT_EQ(panel->countdownLabel()->text(), "00:00:08  later start to call automatically");
+    run("slot_countTimeout");
+    EXPECT_EQ(panel->countdownLabel()->text(), "00:00:07  later start to call automatically");
 }
 
 TEST_F(ConsoleConfInfo, CancelTheAutomaticCall)
@@ -122,6 +137,12 @@ TEST_F(ConsoleConfInfo, CancelTheAutomaticCall)
     emit panel->cancelLink()->linkActivated("0");
     EXPECT_EQ(pstn().cancels, 1);
     EXPECT_EQ(panel->cancelLink()->text(), "Canceling...");
+    // The count goes on, with no link to send a second cancel until the answer.
+    run("slot_countTimeout");
+    run("slot_countTimeout");
+    EXPECT_EQ(panel->countdownLabel()->text(), "00:04:58  later start to call automatically");
+    EXPECT_EQ(panel->cancelLink()->text(), "Canceling...");
+    EXPECT_TRUE(panel->cancelLink()->isVisible());
 
     QString box;
     answerNextBox(ZTMsgBox::Ok, &box);
@@ -130,10 +151,24 @@ TEST_F(ConsoleConfInfo, CancelTheAutomaticCall)
     EXPECT_EQ(main.messages, QStringList{"Cancel the countdown failure."});
     EXPECT_TRUE(panel->cancelLink()->text().contains("Cancel the automatic call"));
     EXPECT_TRUE(panel->countdownTimer().isActive());
-    EXPECT_EQ(panel->countdown(), 300);
+    EXPECT_EQ(panel->countdown(), 298);
+    run("slot_countTimeout");
+    EXPECT_TRUE(panel->cancelLink()->text().contains("Cancel the automatic call"));
+
+    // Without a connection the refusal comes at once: the link is back.
+    pstn().noProxy = true;
+    box.clear();
+    answerNextBox(ZTMsgBox::Ok, &box);
+    emit panel->cancelLink()->linkActivated("0");
+    EXPECT_EQ(pstn().cancels, 2);
+    EXPECT_EQ(box, "Cancel the countdown failure.");
+    EXPECT_TRUE(panel->cancelLink()->text().contains("Cancel the automatic call"));
+    run("slot_countTimeout");
+    EXPECT_TRUE(panel->cancelLink()->text().contains("Cancel the automatic call"));
+    pstn().noProxy = false;
 
     emit pstn().s_cancelCountdown();
-    EXPECT_EQ(pstn().cancels, 2);
+    EXPECT_EQ(pstn().cancels, 3);
     emit pstn().s_cancelCountdown(true);
     EXPECT_EQ(panel->countdown(), 0);
     EXPECT_FALSE(panel->countdownTimer().isActive());
