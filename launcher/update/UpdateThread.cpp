@@ -143,6 +143,9 @@ UpdateRunState& CUpdateThread::runState()
     if (!m_runRead) {
         m_runRead = true;
         m_run.kind = CCmdParamList::instance().getUpdateType();
+        // "-SLIC" 0 is a run with its window; a version run decides again once it has
+        // compared the installation.
+        m_run.silent = CCmdParamList::instance().getIntValue("-SLIC") != 0;
     }
     return m_run;
 }

@@ -53,8 +53,10 @@ class CDecodeNetFileThead;
 class CTransferFile;
 
 // What one update run works on, read once from the start command: the program's version
-// (kind 0) or a module (kind 1; other kinds are refused). A run that has started the meeting
-// and goes on updating behind it is silent (no window, one transfer at a time).
+// (kind 0) or a module (kind 1; other kinds are refused), and whether it is silent (no
+// window, one transfer at a time, downloads staged and not installed). A module run is
+// silent when its command says so; a version run is silent once it has started the
+// meeting and goes on updating behind it.
 enum UpdateKind { UpdateVersion = 0, UpdateModule = 1 };
 struct UpdateRunState {
     int kind = UpdateVersion;

@@ -619,4 +619,73 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
         EXPECT_EQ(path.find("ZENTORMeeting"), std::string::npos) << path;
 }
 
+// Stops the meeting before its files are replaced, and records it.
+constexpr const char* kStopScript = "#!/bin/sh\necho stopped >> \"$(dirname \"$0\")/../stopped.txt\"\n";
+
+TEST_F(UpdateDriverTest, SilentRunOnlyStagesTheFilesAndAVisibleOneInstallsThem)
+{
+    // The installation has the release's version with two files of an older build; the
+    // description stops the meeting before it replaces them.
+    stub = std::make_unique<UpdateStub>(srv, 2, 1000000);
+    ASSERT_TRUE(stub->isRunning());
+    std::map<std::string, std::string> files = newFiles();
+    files["bin/stopmeet"] = kStopScript;
+    publish("2.0.0.0", files, {"--start", kStart});
+    const std::string descriptionPath = srv + "Update/2.0.0.0/Win32/UpdateInfo.ini.2.0.0.0";
+    std::string description = descriptionOf("2.0.0.0");
+    const size_t section = description.find("[Meet_V2]\n");
+    ASSERT_NE(section, std::string::npos) << description;
+    description.insert(section + 10, "StopCmd=bin/stopmeet\n");
+    writeFileText(descriptionPath, description);
+    std::map<std::string, std::string> older = files;
+    older["libParley.so"] = std::string(300000, 'p') + "meeting library 1";
+    older["app.dat"] = "application data 1\n";
+
+    const struct {
+        const char* what;
+        const char* link;
+        std::vector<int> shows;
+        bool installed;
+        bool ranged; // a file was asked for in blocks, by more than one connection
+        bool startsMeeting;
+    } cases[] = {
+        {"silent module run", "-UPTP=1\n-SLIC=1\n", {0}, false, false, false},
+        {"module run", "-UPTP=1\n-SLIC=0\n", {1}, true, true, false},
+        // A version run judges the installation itself: files to replace show the window,
+        // and once they are in place the meeting starts.
+        {"version run", "-UPTP=0\n-SLIC=1\n", {1, 0}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"UpdateModule", "UpdateVer"})
+            QDir(QString::fromStdString(prog + folder)).removeRecursively();
+        for (const char* name : {"stopped.txt", "started.txt", "ModuleState.ini"})
+            ::unlink((prog + name).c_str());
+        install("2.0.0.0", older);
+        scriptReply("2.0.0.0");
+        CCmdParamList::instance().clear();
+        handle.shows.clear();
+        ASSERT_EQ(runUpdate(linkText(std::string("-MEETTYPE=Meet\n") + c.link)), URC_NO_ERR) << log();
+        EXPECT_EQ(handle.shows, c.shows);
+        bool ranged = false;
+        for (const QJsonValue& r : requests())
+            ranged = ranged || r.toObject().value("headers").toObject().contains("range");
+        EXPECT_EQ(ranged, c.ranged);
+        const std::map<std::string, std::string>& inProgram = c.installed ? files : older;
+        for (const char* name : {"libParley.so", "app.dat"})
+            EXPECT_TRUE(readFileText(prog + name) == inProgram.at(name)) << name;
+        EXPECT_EQ(readFileText(prog + "stopped.txt"), c.installed ? "stopped\n" : "");
+        if (!c.installed) {
+            // Staged for a later install, the program folder's description untouched.
+            for (const char* name : {"libParley.so", "app.dat"})
+                EXPECT_TRUE(readFileText(prog + "UpdateModule/" + name) == files.at(name)) << name;
+            EXPECT_EQ(GetState(GetStateFilePath(prog, UpdateModule), "Meet"), StateDownloaded);
+            EXPECT_EQ(readFileText(prog + "UpdateInfo.ini"), description);
+        }
+        if (c.startsMeeting) {
+            EXPECT_EQ(started(), "started \n");
+        }
+    }
+}
+
 } // namespace updatedriver_test
