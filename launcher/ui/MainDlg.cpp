@@ -394,8 +394,8 @@ void CMainDlg::OnUpdateFinishMsg(int code)
     m_finished = true;
     if (code == URC_NO_ERR) {
         logDownLoadInfo("Update successful finished! (exitCode:%d)", code);
-    } else if (code > URC_END) {
-        logDownLoadInfo("start a new update to continue! (pid:%d)", code);
+    } else if (code == URC_NEW_UPDATER) {
+        logDownLoadInfo("start a new update to continue! (pid:%d)", m_newUpdaterPid.load());
     } else {
         logDownLoadInfo("Update failed! (exitCode:%d)", code);
         if (m_showState.load() >= 1)
@@ -409,11 +409,8 @@ void CMainDlg::ExitUpdate(int code)
     logDownLoadInfo("Update Process exit(%d)!", code);
     CHaulerApp::instance().Stop();
     StopTrace();
-    // An exit status has eight bits: a newer updater's process id does not fit, so a
-    // hand-over ends with 15 (its id is in the log).
-    const int status = code > URC_END ? URC_END + 1 : code;
     if (exitProcess)
-        exitProcess(status);
+        exitProcess(code);
 }
 
 void CMainDlg::OnUpdateProgressMsg(int percent)
@@ -453,6 +450,11 @@ void CMainDlg::SetStatusText(const std::string& text)
     const QString copy = fromUtf8(text);
     QMetaObject::invokeMethod(
         this, [this, copy] { OnUpdateStatusMsg(copy); }, Qt::QueuedConnection);
+}
+
+void CMainDlg::OnNewUpdater(int pid)
+{
+    m_newUpdaterPid = pid;
 }
 
 void CMainDlg::SetErrorText(const std::string& text)

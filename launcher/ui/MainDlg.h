@@ -62,6 +62,7 @@ class CMainDlg : public QDialog, public CLayerDraw, public CUpdateHandle {
     static char GetSpinChar(int counter);
 
     void OnUpdateFinish(int code) override;
+    void OnNewUpdater(int pid) override;
     void OnUpdateProgress(int percent) override;
     void ShowUI(int showCommand) override;
     void SetStatusText(const std::string& text) override;
@@ -91,6 +92,7 @@ class CMainDlg : public QDialog, public CLayerDraw, public CUpdateHandle {
 
     std::string m_programDir;
     std::atomic<int> m_showState{1};
+    std::atomic<int> m_newUpdaterPid{0};
     std::unique_ptr<CUpdateThread> m_thread;
     mutable std::mutex m_errorLock;
     QString m_errorText;

@@ -213,8 +213,8 @@ int CUpdateThread::LocalVerUpdate()
         for (SFingerItem* item : m_updateList) {
             if (item->kind == ItemDownload && !updater.empty() && sameNameNoCase(item->name, updater)) {
                 logDownLoadError("LocalVerUpdate, But running in main dir!");
-                const int pid = RunNewUpdate();
-                return pid != 0 ? pid : URC_RUNNING_IN_MAIN_DIR;
+                const int r = RunNewUpdate();
+                return r != 0 ? r : URC_RUNNING_IN_MAIN_DIR;
             }
         }
     }

@@ -8,6 +8,9 @@ class CUpdateHandle {
   public:
     virtual ~CUpdateHandle() = default;
     virtual void OnUpdateFinish(int code) = 0;
+    // A newer updater with this process id took over: OnUpdateFinish (URC_NEW_UPDATER)
+    // follows.
+    virtual void OnNewUpdater(int pid) = 0;
     virtual void OnUpdateProgress(int percent) = 0;
     virtual void ShowUI(int showCommand) = 0;
     virtual void SetStatusText(const std::string& text) = 0;

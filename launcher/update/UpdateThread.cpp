@@ -70,7 +70,7 @@ const char* GetUrcName(int code)
 
 bool IsUpdateFailure(int code)
 {
-    return code < 15 && code != URC_NO_ERR && code != URC_SVR_MEET_STOPPED;
+    return code < URC_NEW_UPDATER && code != URC_NO_ERR && code != URC_SVR_MEET_STOPPED;
 }
 
 CUpdateThread::CUpdateThread(std::string programDir)
@@ -170,6 +170,8 @@ int CUpdateThread::RunUpdate()
             m_handle->SetErrorText(why.userText());
         ReportErrLog();
     }
+    if (result == URC_NEW_UPDATER && m_handle)
+        m_handle->OnNewUpdater(m_newUpdaterPid);
     if (m_handle)
         m_handle->OnUpdateFinish(result);
     return result;
@@ -461,10 +463,10 @@ int CUpdateThread::RunNewUpdate()
         logDownLoadError("run new update failed! (errCode:%d, cmd:%s)", static_cast<int>(err), path.c_str());
         return 0;
     }
-    const int pid = static_cast<int>(process.pid);
+    setNewUpdaterPid(static_cast<int>(process.pid));
     platform::closeProcessHandle(process);
     logDownLoadInfo("run new update success! (%s)", path.c_str());
-    return pid;
+    return URC_NEW_UPDATER;
 }
 
 bool CUpdateThread::DownloadItems(const std::list<SFingerItem*>& items, const std::string& remoteBase,

@@ -19,7 +19,7 @@
 #include <mutex>
 #include <string>
 
-// Result codes of an update run; a value above URC_END is a newer updater's process id.
+// Result codes of an update run.
 enum UpdateResultCode {
     URC_NO_ERR = 0,
     URC_UNKNOW_ERR = 1,
@@ -36,6 +36,8 @@ enum UpdateResultCode {
     URC_LOCAL_FILE_COPY_ERR = 12,
     URC_SVR_MEET_STOPPED = 13,
     URC_END = 14,
+    // A newer updater took over; its process id is reported apart (CUpdateHandle::OnNewUpdater).
+    URC_NEW_UPDATER = 15,
     // Names the local update has used for the same codes.
     URC_SUCCESS = URC_NO_ERR,
     URC_STATE_ERROR = URC_LOCAL_STATE_ERR,
@@ -110,7 +112,9 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     int LocalVerUpdate();
     void DeleteSectionFiles(const std::string& folder, SFingerSection* section);
 
-    // Hands over to the updater copy in the update folder; its process id, or 0.
+    // Hands over to the updater copy in the update folder: URC_NEW_UPDATER once it runs
+    // (its process id kept with setNewUpdaterPid), URC_UNKNOW_ERR when there is none, 0
+    // when it did not start.
     virtual int RunNewUpdate();
 
     const std::string& programDir() const { return m_programDir; }
@@ -133,10 +137,12 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
 
   protected:
     int Run(void* param) override;
+    void setNewUpdaterPid(int pid) { m_newUpdaterPid = pid; }
 
   private:
     UpdateRunState m_run;
     bool m_runRead = false;
+    int m_newUpdaterPid = 0;
 
     void InitUpdatePaths();
     int GetLocalState();

@@ -64,6 +64,11 @@ class RecordingHandle : public CUpdateHandle {
         std::lock_guard<std::mutex> lock(m_lock);
         finished = code;
     }
+    void OnNewUpdater(int pid) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        newUpdater = pid;
+    }
     void OnUpdateProgress(int percent) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -87,6 +92,7 @@ class RecordingHandle : public CUpdateHandle {
 
     std::mutex m_lock;
     int finished = -1000;
+    int newUpdater = 0;
     std::vector<int> progress;
     std::vector<int> shows;
     std::vector<std::string> statuses;

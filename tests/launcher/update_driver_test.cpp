@@ -4,6 +4,7 @@
 // error-log upload.
 #include "LauncherTrace.h"
 #include "UpdateRunFixture.h"
+#include "launcher/ui/MainDlg.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
 #include "support/WaitUntil.h"
@@ -27,8 +28,9 @@ class UpdateDriverTest : public UpdateRunFixture {
     }
     void TearDown() override { StopTrace(); }
 
-    // The run on this thread with the link's parameters; its result.
-    int runUpdate(const std::string& link, CUpdateThread* custom = nullptr)
+    // The run on this thread with the link's parameters, reporting to the recording
+    // handle or to another; its result.
+    int runUpdate(const std::string& link, CUpdateThread* custom = nullptr, CUpdateHandle* reportTo = nullptr)
     {
         CCmdParamList::instance().load(link);
         std::unique_ptr<CUpdateThread> owned;
@@ -37,7 +39,7 @@ class UpdateDriverTest : public UpdateRunFixture {
             owned = std::make_unique<CUpdateThread>(prog);
             thread = owned.get();
         }
-        thread->setHandle(&handle);
+        thread->setHandle(reportTo ? reportTo : &handle);
         thread->setTrustedServers(CTrustedServers::forProgram(prog));
         return thread->RunUpdate();
     }
@@ -576,16 +578,24 @@ TEST_F(UpdateDriverTest, FailedRunUploadsTheErrorLogTail)
     EXPECT_EQ(GetIniString("CFG", "UsrID", "", 64, prog + "UserCfg.ini"), usrId);
 }
 
-// An update thread whose hand-over to a new updater is recorded, not carried out.
+// An update thread whose hand-over to a new updater is recorded, not carried out: the
+// new updater "runs" with the given process id.
 class HandOverThread : public CUpdateThread {
   public:
-    using CUpdateThread::CUpdateThread;
+    explicit HandOverThread(const std::string& programDir, int pid = 4242)
+        : CUpdateThread(programDir), m_pid(pid)
+    {
+    }
     int RunNewUpdate() override
     {
         ++handOvers;
-        return 4242;
+        setNewUpdaterPid(m_pid);
+        return URC_NEW_UPDATER;
     }
     int handOvers = 0;
+
+  private:
+    int m_pid;
 };
 
 TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
@@ -596,8 +606,10 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
     install("1.0.0.0", {{"bin/startmeet", kStartScript}});
     scriptReply("2.0.0.0");
     HandOverThread first(prog);
-    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n"), &first), 4242);
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n"), &first), URC_NEW_UPDATER);
     EXPECT_EQ(first.handOvers, 1);
+    EXPECT_EQ(handle.newUpdater, 4242);
+    EXPECT_EQ(handle.finished, URC_NEW_UPDATER);
     EXPECT_EQ(readFileText(prog + "UpdateVer/ZENTORMeeting"), files["ZENTORMeeting"]);
     EXPECT_FALSE(pathExists(prog + "started.txt"));
 
@@ -617,6 +629,44 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
     // The updater was not fetched a second time.
     for (const std::string& path : requestedPaths())
         EXPECT_EQ(path.find("ZENTORMeeting"), std::string::npos) << path;
+}
+
+TEST_F(UpdateDriverTest, HandOverToAnUpdaterWithASmallProcessIdEndsWithFifteen)
+{
+    // In a process-id namespace (a container, a sandbox) the new updater's id may be one
+    // that reads as a result code.
+    std::map<std::string, std::string> files = newFiles();
+    files["ZENTORMeeting"] = "#!/bin/sh\necho new updater\n";
+    publish("2.0.0.0", files, {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    const std::string logCfg = "-LOGCFG=1;127.0.0.1:4061:" + std::to_string(stub->ports().at(1)) + "\n";
+    for (const int pid : {1, 8, 13}) {
+        SCOPED_TRACE(pid);
+        scriptReply("2.0.0.0", logCfg);
+        CCmdParamList::instance().clear();
+        CMainDlg window(prog);
+        std::vector<QString> shown;
+        window.messageBox = [&](CMainDlg::MessageKind, const QString&, const QString& text) {
+            shown.push_back(text);
+            return false;
+        };
+        int exitCode = -1000;
+        window.exitProcess = [&](int code) { exitCode = code; };
+        HandOverThread thread(prog, pid);
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n"), &thread, &window), URC_NEW_UPDATER);
+        ASSERT_TRUE(waitUntil([&] { return exitCode != -1000; }));
+        EXPECT_EQ(thread.handOvers, 1);
+        EXPECT_EQ(exitCode, 15);
+        EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+        const std::string text = log();
+        EXPECT_NE(text.find("start a new update to continue! (pid:" + std::to_string(pid) + ")"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("update failed!"), std::string::npos) << text;
+        for (const std::string& path : requestedPaths())
+            EXPECT_NE(path, "/logsvr/reporterr");
+        EXPECT_FALSE(pathExists(prog + "started.txt"));
+    }
 }
 
 // Stops the meeting before its files are replaced, and records it.
