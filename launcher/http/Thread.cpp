@@ -31,6 +31,8 @@ bool CThread::StartThread(void* param, bool suspended)
     bool ready = false;
     try {
         m_thread = std::thread([this, param, &ready] {
+            // What the thread sets up first (a message queue) is there once StartThread returns.
+            OnThreadStart();
             {
                 std::lock_guard<std::mutex> guard(m_lock);
                 ready = true;
@@ -49,7 +51,6 @@ bool CThread::StartThread(void* param, bool suspended)
 
 void CThread::body(void* param)
 {
-    OnThreadStart();
     waitWhileSuspended();
     OnThreadExit(Run(param));
 }
@@ -196,13 +197,19 @@ void CMsgThread::StopTimer(int timerId)
     m_timers.erase(timerId);
 }
 
+void CMsgThread::OnThreadStart()
+{
+    // Messages posted from now on wait in the queue for the loop.
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_loopRunning = true;
+    m_quit = false;
+}
+
 int CMsgThread::Run(void* param)
 {
     (void)param;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        m_loopRunning = true;
-        m_quit = false;
         // A stop requested before the loop ran still ends it.
         if (isStopRequested()) {
             m_quit = true;

@@ -21,8 +21,8 @@ class CThread {
     // Waits for a thread still running; derived classes stop theirs before.
     virtual ~CThread();
 
-    // False when not idle. Returns once the new thread runs; a suspended start holds the
-    // body before Run until Resume.
+    // False when not idle. Returns once the new thread runs and has done OnThreadStart; a
+    // suspended start holds the body before Run until Resume.
     bool StartThread(void* param, bool suspended = false);
     virtual void StopThread(int exitCode);
     // True once the thread has ended (at once when idle); false on time-out.
@@ -38,6 +38,7 @@ class CThread {
     int state() const;
 
   protected:
+    // On the new thread, before StartThread returns.
     virtual void OnThreadStart() {}
     virtual int Run(void* param) = 0;
     virtual void OnThreadExit(int result);
@@ -77,7 +78,8 @@ class CMsgThread : public CThread {
     ~CMsgThread() override;
     // CThread's stop, then a quit message with the exit code ending the loop.
     void StopThread(int exitCode) override;
-    // Takes the message; false (message deleted) when the loop is not running.
+    // Takes the message; false (message deleted) before the thread started or after its
+    // loop ended. A message posted before the loop runs (a suspended start) waits for it.
     bool PostUsrMsg(CMsg* msg);
     bool PostUsrMsg(std::unique_ptr<CMsg> msg) { return PostUsrMsg(msg.release()); }
     // A periodic timer whose ticks arrive through OnTimer on this thread; returns its id.
@@ -86,6 +88,7 @@ class CMsgThread : public CThread {
     bool isLoopRunning() const;
 
   protected:
+    void OnThreadStart() override;
     int Run(void* param) override;
     virtual int MsgLoop();
     virtual void InitMsgLoop() {}

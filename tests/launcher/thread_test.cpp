@@ -97,6 +97,29 @@ TEST(WorkerThread, MessagesAreDeliveredAndFreedTimersTick)
     ASSERT_TRUE(thread.WaitThread(30000));
 }
 
+TEST(WorkerThread, AMessagePostedAsSoonAsTheThreadStartedIsDelivered)
+{
+    // No wait for the loop: the decoding thread gets its first file as soon as that
+    // file's transfer ends, which may be right after the thread's start.
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended);
+        for (int i = 0; i < 200; ++i) {
+            RecordingThread thread;
+            ASSERT_TRUE(thread.StartThread(nullptr, suspended));
+            ASSERT_TRUE(thread.PostUsrMsg(new CountedMsg(i))) << i;
+            if (suspended) {
+                // Held until resumed, then delivered.
+                EXPECT_EQ(thread.handled, 0);
+                ASSERT_TRUE(thread.Resume());
+            }
+            ASSERT_TRUE(waitUntil([&] { return thread.handled == 1; }));
+            thread.StopThread(0);
+            ASSERT_TRUE(thread.WaitThread(30000));
+        }
+    }
+    EXPECT_EQ(g_liveMsgs, 0);
+}
+
 TEST(WorkerThread, SuspendIsCooperativeAndStopEndsASuspendedThread)
 {
     CountingThread thread;
