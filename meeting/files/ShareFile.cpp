@@ -166,10 +166,8 @@ void ShareFile::slot_disconnected(int id)
     if (upRequest.svrId == id) {
         // The blocks in flight may or may not have been stored: the upload opens again
         // and the server says where its copy ends.
-        if (UpTask* task = findUpTask(upRequest.fileID).task) {
-            dropPushWindow(*task);
-            task->pushId.clear();
-        }
+        if (UpTask* task = findUpTask(upRequest.fileID).task)
+            reopenUpload(*task);
         upRequest.clear();
     }
     std::deque<BlockRequest> lost;

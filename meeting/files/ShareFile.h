@@ -153,6 +153,9 @@ class ShareFile : public CFileTransfer {
     void pushBlocks(UpTask& task, FSConnInfo& info);
     // Drops the blocks of the upload's window: their answers no longer count.
     void dropPushWindow(UpTask& task);
+    // Gives up the upload's push session (its window, its push id and an endPush on its
+    // way): the monitor opens the upload again with beginPush.
+    void reopenUpload(UpTask& task);
     void OnUploadFailed(const TransFileID& fileID, const QString& errInfo);
     void onUploadFinished(const TransFileID& fileID);
     void removeUpTask(const TransFileID& fileID, bool deleteCopy);

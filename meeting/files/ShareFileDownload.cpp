@@ -220,8 +220,13 @@ void ShareFile::slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCo
 void ShareFile::slot_queryFileInfoExcb(FilesCookiePtr c)
 {
     if (!c->fileIDs.isEmpty() && c->fileIDs.first().direction == 0) {
-        if (upRequest.fileID == c->fileIDs.first())
+        // The check of a stored copy failed: the upload opens again, and the server
+        // says once more what it holds.
+        if (upRequest.fileID == c->fileIDs.first()) {
+            if (UpTask* task = findUpTask(upRequest.fileID).task)
+                reopenUpload(*task);
             upRequest.clear();
+        }
         return;
     }
     QueryFileFailed(c->fileIDs, c->svrId);

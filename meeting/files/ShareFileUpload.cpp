@@ -305,6 +305,15 @@ void ShareFile::dropPushWindow(UpTask& task)
     task.sentPos = task.pushPos;
 }
 
+void ShareFile::reopenUpload(UpTask& task)
+{
+    // An endPush that was sent is no longer awaited: the upload is closing again, and the
+    // beginPush answer says where the server's copy ends.
+    task.pushPos = std::min(task.pushPos, task.fileSize);
+    dropPushWindow(task);
+    task.pushId.clear();
+}
+
 int ShareFile::uploadBlocksInFlight() const
 {
     int count = 0;
@@ -392,7 +401,7 @@ void ShareFile::slot_pushGenericExcb(FileServer::FSExcept fsE, FileCookiePtr c)
     // A refusal is the server's answer, not a broken connection: the upload opens again
     // at the next monitor run and resumes where the server's copy ends.
     if (UpTask* again = findUpTask(c->fileID).task)
-        again->pushId.clear();
+        reopenUpload(*again);
     if (upRequest.fileID == c->fileID)
         upRequest.clear();
 }
@@ -417,6 +426,8 @@ void ShareFile::verifyStoredUpload(UpTask& task, int svrId)
 {
     FSConnInfo* info = connMgr.getConn(svrId);
     if (!info || !info->clientPrx) {
+        // Unchecked, the upload opens again; the server says once more what it holds.
+        reopenUpload(task);
         upRequest.clear();
         return;
     }
@@ -466,7 +477,7 @@ void ShareFile::settleStoredUpload(const FileServer::UserFileInfoSeq& fInfo, con
     zlog::FileTran.info("fs(%d), stored file differs, replacing it, fileID:%s", c.svrId,
                         fileID.toString().constData());
     task->replacedStored = true;
-    task->pushId.clear();
+    reopenUpload(*task);
     if (FSConnInfo* info = connMgr.getConn(c.svrId); info && info->clientPrx) {
         FileServer::DelRequest request{fileID.ownerId, static_cast<FileServer::FileType>(fileID.fileType()),
                                        name};

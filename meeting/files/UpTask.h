@@ -29,7 +29,8 @@ struct UpTask {
     qint64 origSize = 0;
     qint64 fileSize = 0;
     std::string pushId;
-    qint64 pushPos = 0; // bytes the server has taken; fileSize + 1 once endPush is sent
+    // Bytes the server has taken; fileSize + 1 while an endPush of the session is awaited.
+    qint64 pushPos = 0;
     // The window of blocks sent and not answered yet (in rising order), where the next
     // block starts, and which window the answers must belong to.
     std::deque<PushBlock> pushesInFlight;

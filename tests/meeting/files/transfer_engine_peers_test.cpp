@@ -294,6 +294,49 @@ TEST_F(TransferEngineTest, UploadRefusalsAreRetriedThenFail)
     }
 }
 
+// An upload whose closing the server does not take (a refusal, no answer, or "already
+// stored" for a stored file that turns out not to be this one) is opened again and
+// ends stored, told once.
+TEST_F(TransferEngineTest, UploadWhoseCloseIsNotTakenOpensAgainAndEndsStored)
+{
+    const struct {
+        const char* name;
+        const char* faults; // on every server, once each
+        const char* logged; // the engine's line that shows the fault was met
+    } cases[] = {
+        {"endPush refused", "endPush error 23 1\n", "OnUploadFailed: fileID:"},
+        {"endPush unanswered", "endPush silence 0 1\n", "TaskMonitor, too long no send"},
+        {"endPush says stored, the stored file is another", "endPush error 10 1\n",
+         "stored file differs, replacing it"},
+    };
+    auto alice = member(7);
+    auto bob = member(8);
+    quint32 seed = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log(m_dir.path());
+        for (int n = 1; n <= 3; ++n)
+            script(n, c.faults);
+        const QString name = QStringLiteral("close%1.bin").arg(seed);
+        const QByteArray bytes = randomBytes(300000, ++seed);
+        const size_t told = alice->notifier().finished.size();
+        TransferRecorder up;
+        const bool stored = upload(*alice, TransFileID(7, name, 0, 0), writeFileIn(m_dir, name, bytes), up);
+        for (int n = 1; n <= 3; ++n)
+            script(n, "");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(up.finishMd5, md5OfBytes(bytes));
+        EXPECT_TRUE(up.failures.empty());
+        EXPECT_EQ(alice->notifier().finished.size(), told + 1);
+        EXPECT_TRUE(alice->engine().upQueue(0).isEmpty());
+        EXPECT_FALSE(log.lines().filter(c.logged).filter(name).isEmpty());
+        TransferRecorder down;
+        const QString dst = m_dir.file("got-" + name);
+        ASSERT_TRUE(download(*bob, TransFileID(7, name, 0, 1), dst, down));
+        EXPECT_EQ(readAll(dst), bytes);
+    }
+}
+
 TEST_F(TransferEngineTest, StoredFileOfTheSameNameIsCheckedBeforeItCounts)
 {
     auto alice = member(7);
