@@ -510,24 +510,24 @@ bool ComThread::restoreTransferCopy(int kind, const QString& src, const QString&
 void ComThread::slot_fileCmpress(ComThread::CmpressData data)
 {
     zlog::FileTran.detail("start compress, fileID:%s", data.fileID.toString().constData());
-    const QString dst = transferCopyPath(data.fileID, data.srcFile);
+    const QString dst = transferCopyPath(data.fileID, data.srcFile, data.job);
     // The copy is hashed as it is written: the bytes hashed are the bytes pushed.
     QString md5;
     if (!makeTransferCopy(data.srcFile, dst, &m_stop, &md5)) {
         zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 0,
                              data.fileID.toString().constData());
         QFile::remove(dst);
-        emit s_compressFailed(data.fileID);
+        emit s_compressFailed(data.fileID, data.job);
         return;
     }
     if (md5.isEmpty()) {
         zlog::FileTran.error("openFile to get md5failed! (err:%d, fileID:%s)", 1,
                              data.fileID.toString().constData());
         QFile::remove(dst);
-        emit s_compressFailed(data.fileID);
+        emit s_compressFailed(data.fileID, data.job);
         return;
     }
-    emit s_compressSuccess(data.fileID, dst, md5);
+    emit s_compressSuccess(data.fileID, dst, md5, data.job);
 }
 
 void ComThread::hashFurther(Ahead& ahead, const QString& file, qint64 upTo)

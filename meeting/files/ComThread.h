@@ -24,6 +24,9 @@ class ComThread : public QThread {
     struct CmpressData {
         TransFileID fileID;
         QString srcFile;
+        // Which of the requester's copy jobs this is: each job writes a copy of its own
+        // name, and its result carries the number back.
+        quint64 job = 0;
     };
     struct UncmpressData {
         TransFileID fileID;
@@ -85,8 +88,8 @@ class ComThread : public QThread {
                                  const std::atomic<bool>* stop = nullptr, QString* md5Hex = nullptr);
 
   signals:
-    void s_compressSuccess(TransFileID file, QString dstFile, QString md5);
-    void s_compressFailed(TransFileID file);
+    void s_compressSuccess(TransFileID file, QString dstFile, QString md5, quint64 job);
+    void s_compressFailed(TransFileID file, quint64 job);
     void s_uncompressSuccess(TransFileID fileID);
     void s_uncompressFailed(TransFileID fileID);
     void s_fileCmpress(ComThread::CmpressData data);

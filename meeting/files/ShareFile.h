@@ -102,8 +102,8 @@ class ShareFile : public CFileTransfer {
     void slot_connErr(int id);
     void slot_connected(int id);
     void slot_disconnected(int id);
-    void slot_compressSuccess(TransFileID fileID, QString dstFile, QString md5);
-    void slot_compressFailed(TransFileID fileID);
+    void slot_compressSuccess(TransFileID fileID, QString dstFile, QString md5, quint64 job);
+    void slot_compressFailed(TransFileID fileID, quint64 job);
     void slot_uncompressSuccess(TransFileID fileID);
     void slot_uncompressFailed(TransFileID fileID);
     void slot_requsetFileInfo();
@@ -200,6 +200,8 @@ class ShareFile : public CFileTransfer {
     FileServer::DataSeq pushBytes;
     std::map<int, FileServer::ListResponse> listings;
     UpRequest upRequest;
+    // The number of the last copy job asked of the worker.
+    quint64 lastCopyJob = 0;
     QList<TransFileID> pendingDeletes;
     bool hasUpWork() const;
     bool hasDownWork() const;

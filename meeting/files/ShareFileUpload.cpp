@@ -42,13 +42,15 @@ void ShareFile::sendFile(QObject* receiver, const TransFileID& fileID, const QSt
     level = std::clamp(level, 0, 2);
     upQueues[static_cast<size_t>(level)].append(task);
     wakeUpMonitor();
-    comThread.startCompress({fileID, task->srcFile});
+    task->copyJob = ++lastCopyJob;
+    comThread.startCompress({fileID, task->srcFile, task->copyJob});
 }
 
-void ShareFile::slot_compressSuccess(TransFileID fileID, QString dstFile, QString md5)
+void ShareFile::slot_compressSuccess(TransFileID fileID, QString dstFile, QString md5, quint64 job)
 {
     UpTask* task = findUpTask(fileID).task;
-    if (!task) {
+    // The copy of an upload cancelled meanwhile, also when the same id was sent again.
+    if (!task || task->copyJob != job) {
         comThread.removeLater(dstFile);
         return;
     }
@@ -61,11 +63,11 @@ void ShareFile::slot_compressSuccess(TransFileID fileID, QString dstFile, QStrin
     slot_UpTaskMonitor();
 }
 
-void ShareFile::slot_compressFailed(TransFileID fileID)
+void ShareFile::slot_compressFailed(TransFileID fileID, quint64 job)
 {
     zlog::FileTran.error("compress failed, fileID::%s", fileID.toString().constData());
     UpTask* task = findUpTask(fileID).task;
-    if (!task)
+    if (!task || task->copyJob != job)
         return;
     postToAll<QFileFailEvent>(task->receivers, fileID, tr("Failed to compress the file"));
     removeUpTask(fileID, false);

@@ -38,6 +38,9 @@ struct UpTask {
     int pushSerial = 0;
     // The copy stays open while its blocks go out.
     platform::FileDescriptor copyFd;
+    // The worker's job that makes this upload's copy: a result of another job (of an
+    // upload of the same id given up before) is not this upload's.
+    quint64 copyJob = 0;
     bool ready = false;
     bool paused = false;
     int svrId = -1;

@@ -1,8 +1,11 @@
 // The worker's copies and restores: which sources are compressed, that a stream is kept
-// only when smaller, exact inflation, and that a failed restore leaves nothing behind.
+// only when smaller, exact inflation, that a failed restore leaves nothing behind, and
+// that an upload takes only the copy of the job it asked for last.
 #include "meeting/files/ComThread.h"
 #include "meeting/files/Md5Stream.h"
+#include "meeting/files/ShareFile.h"
 
+#include "FileEngineHarness.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/WaitUntil.h"
 
@@ -188,6 +191,53 @@ TEST_F(WorkerTest, JobsRunOnTheWorkerAndAnswerQueued)
     const QString late = write("late.cld", "bytes");
     worker.removeLater(late);
     EXPECT_FALSE(QFileInfo::exists(late));
+}
+
+// An upload given up while the worker makes its copy and sent again under the same id:
+// the new upload is ready only from its own job's result, with a whole copy that no
+// job rewrites afterwards; the job given up leaves no copy behind and fails nothing.
+TEST_F(WorkerTest, UploadSentAgainTakesOnlyItsOwnCopyJob)
+{
+    // Large enough that its job still runs when the small one's result arrives.
+    const QByteArray sent = randomBytes(6 * 1024 * 1024);
+    const QString source = write("sent.bin", sent);
+    const QString expectedMd5 =
+        QString::fromLatin1(QCryptographicHash::hash(sent, QCryptographicHash::Md5).toHex());
+    const struct {
+        const char* name;
+        QString givenUp; // the source of the upload given up
+    } cases[] = {
+        {"the same source again", source},
+        {"another source first", write("small.bin", randomBytes(20000))},
+        {"the first copy fails", m_dir.file("missing.bin")},
+    };
+    const auto copies = [&] { return QDir(m_dir.file("Tmp/Share")).entryList(QDir::Files); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dir.file("Tmp/Share")).removeRecursively();
+        TransferRecorder rec;
+        ShareFile engine{FilePeers{}};
+        const TransFileID id(5, "up.bin", 0, 0);
+        engine.sendFile(&rec, id, c.givenUp, 0);
+        engine.cancelFile(&rec, id);
+        engine.sendFile(&rec, id, source, 0);
+        const UpTask* task = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            task = engine.upQueue(0).value(0);
+            return !task || task->ready;
+        }));
+        ASSERT_NE(task, nullptr);
+        // Ready means the copy is made: whole and hashed.
+        EXPECT_EQ(task->md5, expectedMd5.toStdString());
+        EXPECT_EQ(task->fileSize, sent.size());
+        EXPECT_EQ(ComThread::md5OfFile(task->srcFile).toStdString(), task->md5);
+        const QString copy = task->srcFile;
+        EXPECT_TRUE(waitUntil([&] { return copies() == QStringList{QFileInfo(copy).fileName()}; }))
+            << copies().join(' ').toStdString();
+        EXPECT_TRUE(read(copy) == sent);
+        EXPECT_EQ(engine.upQueue(0).value(0), task);
+        EXPECT_TRUE(rec.failures.empty());
+    }
 }
 
 TEST_F(WorkerTest, DigestIsMd5AtEveryLengthAndSplit)
