@@ -171,8 +171,9 @@ void ZTMsgBox::setStandardButtons(int mask)
     }
 }
 
-void ZTMsgBox::setText(const QString& title, const QString& text)
+void ZTMsgBox::setText(const QString& title, const QString& text, Qt::TextFormat format)
 {
+    m_label->setTextFormat(format);
     m_label->setText(text);
     if (auto* bar = qobject_cast<StandardTitleBar*>(titleBar()))
         bar->setTitle(title);
@@ -375,12 +376,12 @@ void ZTMsgBox::showEvent(QShowEvent* e)
 }
 
 int ZTMsgBox::showMessageBox(QWidget* parent, int icon, const QString& title, const QString& text,
-                             int buttons, int defaultButton, int seconds)
+                             int buttons, int defaultButton, int seconds, Qt::TextFormat format)
 {
     ZTMsgBox box(parent, false);
     box.setIcon(icon);
     box.setStandardButtons(buttons);
-    box.setText(title, text);
+    box.setText(title, text, format);
     box.setDefaultButton(defaultButton, seconds);
     return box.exec();
 }

@@ -2,6 +2,9 @@
 // optional check box and standard buttons (1 Ok, 2 Yes, 4 No, 8 Close, 16 Cancel). The
 // default button may count down and click itself. A run ends with the code of the
 // button that ended it, or 0 when the window was closed with no button to click.
+// The message is read as rich text when it looks like markup (Qt::AutoText, the
+// default); Qt::PlainText shows it as it stands, for a message that carries names,
+// paths or other words of users, which must neither show entities nor be read as markup.
 #pragma once
 
 #include "meeting/widgets/QNoNCDialog.h"
@@ -25,7 +28,7 @@ class ZTMsgBox : public QNoNCDialog {
     void setIcon(int kind);
     void addButton(int code);
     void setStandardButtons(int mask);
-    void setText(const QString& title, const QString& text);
+    void setText(const QString& title, const QString& text, Qt::TextFormat format = Qt::AutoText);
     void setDefaultButton(int code, int seconds);
     void setDefaultButtonEx(QAbstractButton* button, int seconds);
     QAbstractButton* button(int code) const;
@@ -48,7 +51,8 @@ class ZTMsgBox : public QNoNCDialog {
     static int question(QWidget* parent, const QString& title, const QString& text, int buttons = Yes | No,
                         int defaultButton = 0, int seconds = -1);
     static int showMessageBox(QWidget* parent, int icon, const QString& title, const QString& text,
-                              int buttons, int defaultButton, int seconds);
+                              int buttons, int defaultButton, int seconds,
+                              Qt::TextFormat format = Qt::AutoText);
 
     // The caption suffix rule of the countdown: " (n)" for n above 0, none at 0.
     static void updateCountdownText(QAbstractButton* button, int seconds);

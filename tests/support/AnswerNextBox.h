@@ -8,22 +8,39 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
 
+// What a label shows of its text: markup rendered, as the label reads it, or the text
+// as it stands.
+inline QString labelShows(const QLabel* label)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (!rich)
+        return text;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return doc.toPlainText();
+}
+
 // Answers the next message box with the button `code` once it is on screen; records its
-// text.
-inline void answerNextBox(int code, QString* text = nullptr)
+// text, and what its message label shows of it.
+inline void answerNextBox(int code, QString* text = nullptr, QString* shown = nullptr)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, code, text] {
+    QObject::connect(timer, &QTimer::timeout, [timer, code, text, shown] {
         auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         if (text)
             *text = box->messageLabel()->text();
+        if (shown)
+            *shown = labelShows(box->messageLabel());
         timer->stop();
         timer->deleteLater();
         if (QAbstractButton* b = box->button(code))

@@ -114,7 +114,7 @@ FileShareServices FileShareServices::program()
     };
     s.messageBox = [](QWidget* parent, int icon, const QString& title, const QString& text, int buttons,
                       int defaultButton) {
-        return ZTMsgBox::showMessageBox(parent, icon, title, text, buttons, defaultButton, -1);
+        return ZTMsgBox::showMessageBox(parent, icon, title, text, buttons, defaultButton, -1, Qt::PlainText);
     };
     s.openFile = [](const QString& path) { return openWithShell(path); };
     s.showInFolder = [](const QString& path) { return showFileInExplorer(path); };

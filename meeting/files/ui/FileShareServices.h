@@ -51,8 +51,8 @@ struct FileShareServices {
     std::function<QStringList(QWidget* parent, const QString& caption, const QString& dir)> chooseOpenFiles;
     // The save dialog: the chosen path, empty when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& proposed)> chooseSaveFile;
-    // A message box (ZTMsgBox icon kinds and button codes): the code of the button that
-    // closed it.
+    // A message box (ZTMsgBox icon kinds and button codes) that shows its text as it
+    // stands, never as markup: the code of the button that closed it.
     std::function<int(QWidget* parent, int icon, const QString& title, const QString& text, int buttons,
                       int defaultButton)>
         messageBox;

@@ -7,7 +7,6 @@
 #include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/ZTMsgBox.h"
-#include "platform/TextHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,8 +133,8 @@ void FileShareViewLib::addUploadFiles(const QStringList& paths)
     for (const QString& path : paths) {
         const QFileInfo file(path);
         if (!file.isFile()) {
-            messageBox(this, ZTMsgBox::Critical, tr("Error"),
-                       tr("%1 is not a valid file!").arg(escapeRichText(path)), ZTMsgBox::Ok);
+            messageBox(this, ZTMsgBox::Critical, tr("Error"), tr("%1 is not a valid file!").arg(path),
+                       ZTMsgBox::Ok);
             continue;
         }
         const QString name = file.fileName();
@@ -145,17 +144,16 @@ void FileShareViewLib::addUploadFiles(const QStringList& paths)
         if (size > remaining) {
             zlog::FileTran.warning("net-disk upload refused: %lld bytes, %lld left",
                                    static_cast<long long>(size), static_cast<long long>(remaining));
-            messageBox(this, ZTMsgBox::Critical, tr("Error"),
-                       tr("Not enough space Add File:%1!").arg(escapeRichText(path)), ZTMsgBox::Ok);
+            messageBox(this, ZTMsgBox::Critical, tr("Error"), tr("Not enough space Add File:%1!").arg(path),
+                       ZTMsgBox::Ok);
             return;
         }
         remaining -= size;
         if (findServerRow(name, me) >= 0) {
-            const int answer =
-                messageBox(boxParent(), ZTMsgBox::Question, tr("Duplicate  file"),
-                           tr("The file \"%1\" you wanna upload is alread exit, you wanna overwrite it?")
-                               .arg(escapeRichText(name)),
-                           ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::No);
+            const int answer = messageBox(
+                boxParent(), ZTMsgBox::Question, tr("Duplicate  file"),
+                tr("The file \"%1\" you wanna upload is alread exit, you wanna overwrite it?").arg(name),
+                ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::No);
             if (answer == ZTMsgBox::No)
                 continue;
         }
@@ -201,8 +199,8 @@ void FileShareViewLib::res_beginDownLoad(const TransFileID& fileID)
         removeClientRow(fileID.fileName, fileID.ownerId);
     }
     if (findServerRow(fileID.fileName, fileID.ownerId) < 0) {
-        messageBox(this, ZTMsgBox::Warning, tr("err"),
-                   tr("The file \"%1\" has been deleted!").arg(escapeRichText(chosen)), ZTMsgBox::Ok);
+        messageBox(this, ZTMsgBox::Warning, tr("err"), tr("The file \"%1\" has been deleted!").arg(chosen),
+                   ZTMsgBox::Ok);
         return;
     }
     QString localName = chosenName;
@@ -214,10 +212,9 @@ void FileShareViewLib::res_beginDownLoad(const TransFileID& fileID)
     const QString localPath = m_downloadDir + localName;
     // The save dialog asked about the path the user chose; a renamed path was never shown.
     if (localName != chosenName && QFileInfo::exists(localPath)) {
-        const int answer =
-            messageBox(this, ZTMsgBox::Question, tr("Save to:"),
-                       tr("\"%1\" already exists. Do you want to replace it?").arg(escapeRichText(localPath)),
-                       ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::No);
+        const int answer = messageBox(this, ZTMsgBox::Question, tr("Save to:"),
+                                      tr("\"%1\" already exists. Do you want to replace it?").arg(localPath),
+                                      ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::No);
         if (answer != ZTMsgBox::Yes)
             return;
     }

@@ -511,10 +511,9 @@ void FileShareViewLib::res_delServFile(const TransFileID& fileID)
                    tr("Sorry, you do not have permission to delete"), ZTMsgBox::Ok);
         return;
     }
-    const int answer =
-        messageBox(boxParent(), ZTMsgBox::Question, tr("Delete file"),
-                   tr("You sure you want to delete '%1'?").arg(escapeRichText(fileID.fileName)),
-                   ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes);
+    const int answer = messageBox(boxParent(), ZTMsgBox::Question, tr("Delete file"),
+                                  tr("You sure you want to delete '%1'?").arg(fileID.fileName),
+                                  ZTMsgBox::Yes | ZTMsgBox::No, ZTMsgBox::Yes);
     if (answer == ZTMsgBox::No)
         return;
     if (CFileTransfer* transfer = m_services.transfer ? m_services.transfer() : nullptr)

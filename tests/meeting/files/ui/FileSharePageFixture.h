@@ -108,7 +108,10 @@ class FileSharePageTest : public ::testing::Test {
             proposals << proposed;
             return saveAnswer(proposed);
         };
-        s.messageBox = [this](QWidget*, int icon, const QString& title, const QString& text, int, int def) {
+        s.messageBox = [this](QWidget* parent, int icon, const QString& title, const QString& text,
+                              int buttons, int def) {
+            if (realBoxes)
+                return FileShareServices::program().messageBox(parent, icon, title, text, buttons, def);
             boxes.push_back({icon, title, text});
             if (answers.empty())
                 return def;
@@ -195,6 +198,8 @@ class FileSharePageTest : public ::testing::Test {
     std::function<QString(const QString&)> saveAnswer = [](const QString& proposed) { return proposed; };
     std::vector<Box> boxes;
     std::deque<int> answers;
+    // The program's own boxes in place of the recorded ones (answered by the test).
+    bool realBoxes = false;
     int openResult = 33;
     std::unique_ptr<FileShareViewLib> page;
 };

@@ -5,6 +5,7 @@
 #include "FileSharePageFixture.h"
 
 #include "meeting/widgets/ZTMsgBox.h"
+#include "support/AnswerNextBox.h"
 #include "support/LogCapture.h"
 
 #include <QApplication>
@@ -296,15 +297,41 @@ TEST_F(FileShareListTest, LinksAnswerLeftClicksOnActiveLinksOnly)
     EXPECT_EQ(deletions.count(), 1);
 }
 
-TEST_F(FileShareListTest, NamesInBoxesAndChatLinesAreEscaped)
+// A name in a box shows as it stands, also through the program's own box: no entities
+// on screen, and a name that looks like markup is not read as markup. The chat line,
+// rich text, carries the names escaped.
+TEST_F(FileShareListTest, NamesInBoxesShowAsTheyStandAndChatLinesAreEscaped)
 {
     const std::string name = "<a href='x'>y</a>.txt";
     page->res_listFileUpdate({owner(5, {record(name, 1)})});
     answers = {ZTMsgBox::No};
     page->res_delServFile(TransFileID(5, QString::fromStdString(name), 0, 1));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(boxes[0].text.contains("<a")) << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[0].text.contains("&lt;a href=&#39;x&#39;&gt;")) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].text, "You sure you want to delete '<a href='x'>y</a>.txt'?");
+
+    realBoxes = true;
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        QString text;
+    } cases[] = {
+        {"a quote, an ampersand and double quotes",
+         [&] { page->res_delServFile(TransFileID(5, "Bob's & \"notes\".txt", 0, 1)); },
+         "You sure you want to delete 'Bob's & \"notes\".txt'?"},
+        {"a name like markup", [&] { page->res_delServFile(TransFileID(5, "<b>x</b>", 0, 1)); },
+         "You sure you want to delete '<b>x</b>'?"},
+        {"a path that is no file", [&] { page->addUploadFiles({dir.path() + "/R&D/it's <i>.doc"}); },
+         dir.path() + "/R&D/it's <i>.doc is not a valid file!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->res_listFileUpdate({owner(5, {record("Bob's & \"notes\".txt", 1), record("<b>x</b>", 1)})});
+        QString shown;
+        answerNextBox(ZTMsgBox::No, nullptr, &shown);
+        c.show();
+        EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+    }
+    EXPECT_EQ(boxes.size(), 1u);
 
     names[7] = "<b>Bob</b>";
     page->res_fileTransferFinished(7, "<i>f</i>.txt", FileServer::FT_SHARE_FILE);
