@@ -43,7 +43,10 @@ void LogReportRsp::onFailure(const Ice::Exception& ex, const LogReportCookiePtr&
 
 logReportImpl::logReportImpl(Ice::CommunicatorPtr communicator) : m_communicator(communicator)
 {
-    connect(&m_rsp, &LogReportRsp::s_reportRslt, this, &logReportImpl::slot_reportRslt);
+    // The answer is handed on from the Ice thread it arrives on, not through the thread
+    // this uploader belongs to: that thread may be the one waiting for it (a run's last
+    // report). The store takes it queued on its own thread.
+    connect(&m_rsp, &LogReportRsp::s_reportRslt, this, &logReportImpl::slot_reportRslt, Qt::DirectConnection);
 }
 
 logReportImpl::~logReportImpl()

@@ -1,6 +1,7 @@
 // What the report store needs of the uploader: start one upload per record and answer
-// each started upload with exactly one s_reportRslt. The operations copy what they need
-// before returning, so the records may go away at once.
+// each started upload with exactly one s_reportRslt, from any thread (the store takes it
+// on its own). The operations copy what they need before returning, so the records may go
+// away at once.
 #pragma once
 
 #include "meeting/core/report/LogRsp.h"

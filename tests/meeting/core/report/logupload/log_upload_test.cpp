@@ -5,6 +5,7 @@
 #include "support/TempProgramDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -130,6 +131,31 @@ TEST_F(LogUploadTest, EveryRecordArrivesOnceInFileOrder)
     EXPECT_TRUE(got[2].startsWith("3 usrReport version= meetId=0 termId=0 pics=1"));
     EXPECT_TRUE(got[3].startsWith("4 logFatal meetVer=6.1 meetId=7 memberId=0 dumpTime=2026-12-14"));
     EXPECT_EQ(QFileInfo(programDir.file("log/ZTMeeting.rpt")).size(), 20);
+}
+
+TEST_F(LogUploadTest, TheLastReportIsAnsweredWhileTheThreadThatBuiltTheStoreWaits)
+{
+    const quint16 port = freePort();
+    LogServer server;
+    ASSERT_TRUE(server.start(programDir.path(), port));
+    // As a run builds it: on this thread, with a thread and an uploader of its own.
+    logRWTF::Hooks h = hooks(nullptr);
+    h.ownThread = true;
+    errText = "last words\n";
+    {
+        logRWTF store(h);
+        store.setLogServer(QByteArray("127.0.0.1:") + QByteArray::number(port));
+        // The answer arrives while this thread waits in the call: the wait ends with it.
+        EXPECT_TRUE(store.sendLastReport(3000));
+        EXPECT_EQ(server.received().size(), 1) << server.received().join("\n").toStdString();
+    }
+    // The delivered segment is off the store: the next run does not send it again.
+    EXPECT_EQ(QFileInfo(programDir.file("log/ZTMeeting.rpt")).size(), 20);
+    logRWTF next(hooks(nullptr));
+    next.setLogServer(QByteArray("127.0.0.1:") + QByteArray::number(port));
+    next.slot_runReport();
+    EXPECT_FALSE(next.isSending());
+    EXPECT_EQ(server.received().size(), 1);
 }
 
 TEST_F(LogUploadTest, ServerDownIsRetriedWithBackOff)
