@@ -142,6 +142,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     bool killPreInstance(int type, int waitMs, bool answered = false);
     int getInstancePid(int type);
     void setInstanceInfo(int type, int pid, uint32_t window);
+    // Whether the recorded instance of the type runs: any live process of this user. A
+    // process that is gone, or another user's, is cleared from the block.
     bool isInstanceRunning(int type);
     bool isMeetingAppRunning(int* meetId);
     void saveCurrentMeeting(int meetId);

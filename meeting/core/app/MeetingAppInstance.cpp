@@ -10,11 +10,32 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The shared instance words: which run owns the meeting or manager slot, and the
 // meeting it holds.
+
+namespace {
+
+// 0 when pid names a live process of this user; else why not: ESRCH (gone) or EPERM
+// (another user's).
+int liveProcessOfThisUser(pid_t pid)
+{
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return ESRCH;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d", static_cast<int>(pid));
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return ESRCH;
+    return st.st_uid == getuid() ? 0 : EPERM;
+}
+
+} // namespace
 
 int MeetingApp::makeOneInstance(int type)
 {
@@ -97,9 +118,11 @@ bool MeetingApp::isInstanceRunning(int type)
     const auto pid = static_cast<pid_t>(m_block.word(pidWord(type)));
     if (pid == 0)
         return false;
-    if (platform::isOurProgram(pid))
+    // Any live process of this user counts, from whichever program folder it runs: the
+    // installations of one user share the block. Only ending one asks for our own folder.
+    const int err = liveProcessOfThisUser(pid);
+    if (err == 0)
         return true;
-    const int err = errno;
     m_block.setWord(pidWord(type), 0);
     zlog::Main.detail("check meeting app running failed(0x%x), set _loginProcessID=0", err);
     return false;

@@ -325,6 +325,41 @@ TEST_F(InstanceSlot, StopClearsBothSlotsAndRunningCheckForgetsEndedProcesses)
     EXPECT_EQ(other.word(3), 4321u);
 }
 
+TEST_F(InstanceSlot, RunningCheckKeepsALiveRunOfAnotherInstallationAndForgetsAGoneOne)
+{
+    // A live process of this user outside the program folder, as the meeting run of
+    // another installation of the same user is.
+    platform::ProcessHandle otherInstallation;
+    ASSERT_EQ(platform::spawnProcess({"sleep", "60"}, &otherInstallation), 0u);
+    ASSERT_FALSE(platform::isOurProgram(otherInstallation.pid));
+    const auto live = static_cast<uint32_t>(otherInstallation.pid);
+    const struct {
+        const char* name;
+        uint32_t pid;
+        bool running;
+    } cases[] = {
+        {"live, another folder", live, true},
+        {"gone", endedPid(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.setInstanceInfo(RunTypeMeeting, static_cast<int>(c.pid), 9);
+        app.saveCurrentMeeting(4321);
+        int meetId = 0;
+        EXPECT_EQ(app.isMeetingAppRunning(&meetId), c.running);
+        EXPECT_EQ(meetId, c.running ? 4321 : 0);
+        CShareMemLocker lock(other);
+        EXPECT_EQ(other.word(1), c.running ? c.pid : 0u);
+    }
+    // Ending a recorded run still asks for our own folder: the other installation's goes on.
+    app.setInstanceInfo(RunTypeMeeting, static_cast<int>(live), 0);
+    app.killPreInstance(RunTypeMeeting, 0);
+    EXPECT_EQ(::kill(otherInstallation.pid, 0), 0);
+    ::kill(otherInstallation.pid, SIGKILL);
+    uint32_t code = 0;
+    EXPECT_TRUE(platform::waitProcess(otherInstallation, 10000, &code));
+}
+
 TEST(ExitWatchdog, CancelledInTimeDoesNotEndTheProcess)
 {
     QMonitorExitThread* monitor = QMonitorExitThread::instance();
