@@ -520,6 +520,9 @@ int MeetingApp::initMeeting()
         runVoiceEngineInit(static_cast<int>(reinterpret_cast<intptr_t>(m_lib)));
     }
     CreateAllModels();
+    // A crash report names the member and terminal the server gave at the last login.
+    if (CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
+        connect(login, &CLoginMgr::s_loginSuccess, this, [this] { prepareDumpReport(); });
     bool logReport = false;
     const QStringList logCfg = runFacts().getLogCfg(logReport);
     if (!logCfg.isEmpty())

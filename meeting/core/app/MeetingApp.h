@@ -164,7 +164,8 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     void GetDumpAppendInfo(QByteArray& text) override;
     void OnDumpFinished(const wchar_t* path) override;
     // Rebuilds the parts of the crash report that are known before a crash; called at
-    // start-up and whenever the meeting identity changes (after a login).
+    // start-up and after each successful login of the meeting run (the member and
+    // terminal ids, the local address).
     void prepareDumpReport();
     // The dump's file name and the program paths, needed before anything else.
     void prepareDumpPaths();

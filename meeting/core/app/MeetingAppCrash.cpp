@@ -39,7 +39,9 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -198,9 +200,14 @@ void MeetingApp::prepareDumpReport()
     getMacAddr(ip, mac);
     *tail += QByteArray("IP:") + ip + "\n";
     *tail += QByteArray("Client:") + mac + "\n";
-    // The previous texts stay allocated: a fault handler may be reading them.
-    g_dump.reportHead.store(head);
-    g_dump.reportTail.store(tail);
+    zlog::Main.detail("dump report: meeting %d, member %d, terminal %d", last.meetId, last.memberId,
+                      static_cast<int>(last.termId));
+    // The previous texts stay allocated (and reachable): a fault handler on another thread
+    // may be reading them.
+    static std::vector<std::unique_ptr<QByteArray>> retired;
+    for (QByteArray* old : {g_dump.reportHead.exchange(head), g_dump.reportTail.exchange(tail)})
+        if (old)
+            retired.emplace_back(old);
 }
 
 void MeetingApp::GetDumpFileName(wchar_t* path)

@@ -1,12 +1,14 @@
-// A meeting run that crashes leaves a dump in log/; the next meeting run imports it and
-// sends its report to the log server named by "-LOGCFG". Runs the built launcher and
-// meeting library in a fresh program directory against the local test servers.
+// A meeting run that crashes leaves a dump in log/, its report naming the identity of the
+// last login; the next meeting run imports it and sends its report to the log server named
+// by "-LOGCFG". Runs the built launcher and meeting library in a fresh program directory
+// against the local test servers.
 #include "meeting/core/settings/MeetParamList.h"
 #include "platform/ShareMemory.h"
 #include "support/MeetingRunHarness.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/ScriptConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,7 +98,12 @@ class DumpReport : public ProgramDirTest, public MeetingRunHarness {
         standIn.close();
         standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override { peers.stop(); }
+    void TearDown() override
+    {
+        if (ic)
+            ic->destroy();
+        peers.stop();
+    }
 
     QStringList dumpsNamed(const QString& pattern) const
     {
@@ -114,6 +122,7 @@ class DumpReport : public ProgramDirTest, public MeetingRunHarness {
     peers::PeerProcesses peers;
     QByteArray logPort;
     QString logDir;
+    Ice::CommunicatorPtr ic;
 };
 
 TEST_F(DumpReport, TheNextRunSendsTheDumpOfACrashedRunOnce)
@@ -158,6 +167,29 @@ TEST_F(DumpReport, TheNextRunSendsTheDumpOfACrashedRunOnce)
     peers.stop();
     for (const auto& [peerPid, exe] : started)
         EXPECT_FALSE(stillRuns(peerPid, exe)) << exe << " " << peerPid << " still runs";
+}
+
+TEST_F(DumpReport, ACrashAfterALoginNamesTheMemberAndTerminalTheServerGave)
+{
+    ZtPeers::ScriptPrx script = peers::openScript(peers, ic);
+    ASSERT_TRUE(script);
+    // The start parameters say member 77; the server gives member 91 at terminal 5.
+    script->configure({{"Login.MemberID", "91"}, {"Login.TermID", "5"}});
+    ASSERT_TRUE(writeMeetingFiles(peers.value("ACSSVR"), "Ann"));
+    QProcess* run = start({"-start"});
+    ASSERT_TRUE(waitUntil([&] { return log().contains("dump report: meeting 4321, member 91, terminal 5"); },
+                          60000, 100))
+        << log().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run->processId()), SIGSEGV), 0);
+    EXPECT_EQ(finish(run), kFailed) << "the fault handler ends the run";
+    ASSERT_TRUE(waitUntil([&] { return log().contains("after-dump work done"); }, 30000, 100))
+        << log().toStdString();
+    const QStringList dumps = dumpsNamed("DuzAzuderi_*.dmp");
+    ASSERT_EQ(dumps.size(), 1);
+    const QByteArray dump = readAll(programDir.file("log/" + dumps[0]));
+    EXPECT_EQ(fieldOf(dump, "MeetID"), "4321");
+    EXPECT_EQ(fieldOf(dump, "MemberID"), "91");
+    EXPECT_EQ(fieldOf(dump, "TermID"), "5");
 }
 
 } // namespace
