@@ -62,6 +62,22 @@ const wchar_t kMainIdleEvent[] = L"ZTMAINIDEL";
 // The longest a run's end waits for its last log report to leave.
 constexpr int kManagerLastReportMs = 2000;
 constexpr int kMeetingLastReportMs = 3000;
+constexpr int kLogServerPort = 12005;
+
+// The manager run's log server, host and port joined by a colon: "logServer" of [CFG] in
+// "TestCfg.ini" ("host" or "host:port"), else the edition's web host (string resource
+// 1002); the port is 12005 unless given. Empty when neither names a host.
+QByteArray managerLogServer()
+{
+    QString server;
+    readIniString("CFG", "logServer", server, getExeDir() + "TestCfg.ini");
+    server = server.trimmed();
+    if (server.isEmpty())
+        server = OemInfo::instance().webHost();
+    if (!server.isEmpty() && !server.contains(':'))
+        server += ':' + QString::number(kLogServerPort);
+    return server.toUtf8();
+}
 
 QString autostartFolder()
 {
@@ -397,6 +413,11 @@ int MeetingApp::initLoginUi()
     prepareDumpReport();
     zlog::Main.info("%s", getClientInfoText().toUtf8().constData());
     startReportStore();
+    // What the manager run collects goes to the operator's log server.
+    const QByteArray logServer = managerLogServer();
+    zlog::Main.detail("log server: %s", logServer.constData());
+    if (!logServer.isEmpty())
+        logRWTF::instance()->setLogServer(logServer);
     zlog::Main.detail("ZTMeetingMgr ui show!");
     return 0;
 }

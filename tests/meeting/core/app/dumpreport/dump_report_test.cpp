@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <QtEndian>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -190,6 +191,48 @@ TEST_F(DumpReport, ACrashAfterALoginNamesTheMemberAndTerminalTheServerGave)
     EXPECT_EQ(fieldOf(dump, "MeetID"), "4321");
     EXPECT_EQ(fieldOf(dump, "MemberID"), "91");
     EXPECT_EQ(fieldOf(dump, "TermID"), "5");
+}
+
+TEST_F(DumpReport, TheManagerRunSendsWhatItCollectedToTheLogServerOfItsSetting)
+{
+    // The dump of an earlier crash, with the report text the crash handler appends.
+    ASSERT_TRUE(QDir().mkpath(programDir.file("log")));
+    const QByteArray text = "\nMeetVer:6.1\nMeetID:0\nDumpTime:2026-12-14 10:00:00\n";
+    QByteArray trailer(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(text.size() + 4), trailer.data());
+    QFile dump(programDir.file("log/earlier.dmp"));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+    dump.write("minidump" + text + trailer);
+    dump.close();
+
+    // Without the setting the run names the edition's host, which this test does not reach.
+    QProcess* manager = start({"-loginui", "-showType=0"});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return log().contains("log server: portal.zentor.example:12005") &&
+                   QFile::exists(programDir.file("log/earlier.dmp.bak"));
+        },
+        30000, 100))
+        << log().toStdString();
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(manager->waitForFinished(10000));
+    EXPECT_TRUE(fatalReports().isEmpty());
+
+    // With it, the next manager run sends what the first kept in the store.
+    QFile cfg(programDir.file("TestCfg.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CFG]\nlogServer=127.0.0.1:" + logPort + "\n");
+    cfg.close();
+    manager = start({"-loginui", "-showType=0"});
+    ASSERT_TRUE(waitUntil([&] { return !fatalReports().isEmpty(); }, 30000, 100))
+        << readAll(logDir + "/received.log").toStdString() << "\n"
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("log server: 127.0.0.1:" + logPort));
+    const QList<QByteArray> reports = fatalReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(" meetVer=6.1 ")) << reports[0].toStdString();
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(manager->waitForFinished(10000));
 }
 
 } // namespace
