@@ -51,7 +51,10 @@ void AccessConnectionRsp::locateRsp(Ice::Int no, const BaseCallBackCookiePtr& co
 
 void AccessConnectionRsp::locateExcb(const Ice::Exception& e, const BaseCallBackCookiePtr& cookie)
 {
-    IceExceptionDeal::dealExceptionNotify(e, MODULE_LOGIN, "AccessMlocate");
+    // Logged only: the resource manager is not the meeting's connection. A failed locate
+    // is answered below, and only a login in progress gives up on it; a meeting that runs
+    // keeps its access server.
+    IceExceptionDeal::dealExceptionQuiet(e, MODULE_LOGIN, "AccessMlocate");
     emit s_AccessMLocateRsp(-1, LoginCallRsp::exceptionName(e), cookie ? cookie->value : 0);
 }
 

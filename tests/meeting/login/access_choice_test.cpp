@@ -1,5 +1,6 @@
 // Access-server choice without servers: quality levels, candidate order, the last
 // failed access and the user names and router texts of the connectors.
+#include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/AccessConnection.h"
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <Ice/LocalException.h>
 #include <QCoreApplication>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace accesschoice_test {
 
@@ -63,6 +67,32 @@ TEST(AccessConnector, UserNamesAndRouterText)
     EXPECT_EQ(AccessConnector::userName(AccessConnProbe, 1234), "T1234");
     TempProgramDir dir;
     EXPECT_EQ(loginenv::routerIdentityText(3), "s3/Access");
+}
+
+// A failed locate is answered as such and is never the loss of the meeting's connection,
+// whatever failed on the way to the resource manager; a failed router refresh is.
+TEST(AccessConnectionRsp, OnlyTheRefreshFailureIsTheConnectionsLoss)
+{
+    QSignalSpy network(&IceExceptionDeal::instance(), &IceExceptionDeal::s_iceNetworkException);
+    AccessConnectionRsp rsp;
+    QSignalSpy located(&rsp, &AccessConnectionRsp::s_AccessMLocateRsp);
+    const std::shared_ptr<Ice::Exception> failures[] = {
+        std::make_shared<Ice::UnknownLocalException>(
+            __FILE__, __LINE__, "Network.cpp:2714: ::Ice::ConnectionRefusedException: connection refused"),
+        std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__),
+        std::make_shared<Ice::ConnectionLostException>(__FILE__, __LINE__),
+    };
+    for (const auto& failure : failures) {
+        located.clear();
+        rsp.locateExcb(*failure, new BaseCallBackCookie(0, "AccessMLocate", 7));
+        ASSERT_EQ(located.size(), 1) << failure->ice_id();
+        EXPECT_EQ(located.value(0).value(0).toInt(), -1);
+        EXPECT_EQ(located.value(0).value(1).toString().toStdString(), failure->ice_id().substr(2));
+        EXPECT_EQ(located.value(0).value(2).toInt(), 7);
+        EXPECT_EQ(network.size(), 0) << failure->ice_id();
+    }
+    rsp.refreshSessionExcb(Ice::ConnectionLostException(__FILE__, __LINE__));
+    EXPECT_EQ(network.size(), 1);
 }
 
 // The store and the start parameters are process-wide: one program folder for the suite.

@@ -8,9 +8,11 @@
 #include "meeting/login/LoginLib.h"
 #include "platform/FileHelpers.h"
 
+#include "support/LogCapture.h"
 #include "support/LoginPeersSupport.h"
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
+#include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
 
 #include <gtest/gtest.h>
@@ -85,11 +87,11 @@ class LoginPeers : public ::testing::Test {
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
+        log_ = new LogCapture(dir_->path());
         peers_ = new peers::PeerProcesses();
         ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
             << "the local peers did not start";
-        loginpeers::setMeetingParams(QByteArray("1:127.0.0.1:0:") + peers_->value("ROUTER_PORT").c_str(),
-                                     "Zo\xc3\xab");
+        useAccessServers("1:127.0.0.1");
 
         ModuleRegistry& registry = ModuleRegistry::instance();
         registry.addFactory(MODULE_LOGIN, &LoginLib::instance);
@@ -109,6 +111,7 @@ class LoginPeers : public ::testing::Test {
         }
         loginpeers::stopSeams();
         delete peers_;
+        delete log_;
         delete dir_;
     }
 
@@ -125,7 +128,16 @@ class LoginPeers : public ::testing::Test {
     void TearDown() override
     {
         login().logout();
+        useAccessServers("1:127.0.0.1");
         ASSERT_EQ(login().getLoginState(), 0);
+    }
+
+    // The start parameters with the access servers of servers ("<id>:<host>;..."), every
+    // one reached through the local router.
+    static void useAccessServers(const QByteArray& servers)
+    {
+        const QByteArray port = QByteArray(":0:") + peers_->value("ROUTER_PORT").c_str();
+        loginpeers::setMeetingParams(servers.split(';').join(port + ';') + port, "Zo\xc3\xab");
     }
 
     static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
@@ -148,12 +160,14 @@ class LoginPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
+    static LogCapture* log_;
     static peers::PeerProcesses* peers_;
     static FakeTransport* transport_;
     static QProcess* router_;
     ZtPeers::ScriptPrx script_;
 };
 TempProgramDir* LoginPeers::dir_ = nullptr;
+LogCapture* LoginPeers::log_ = nullptr;
 peers::PeerProcesses* LoginPeers::peers_ = nullptr;
 FakeTransport* LoginPeers::transport_ = nullptr;
 QProcess* LoginPeers::router_ = nullptr;
@@ -250,6 +264,32 @@ TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
     EXPECT_EQ(seen.memberType, 6);
     EXPECT_TRUE(login().isMemberTypeChanged());
     login().sharedRunFacts().setLogin(77, 1, "acc");
+}
+
+// While the meeting runs, the resource manager is asked again when the access server in
+// use has become far worse than another. Its failure changes nothing: the meeting's own
+// connection is fine.
+TEST_F(LoginPeers, FailedLocateWhileLoggedInKeepsTheMeeting)
+{
+    loginOk();
+    useAccessServers("1:127.0.0.1;2:127.0.0.2");
+    // The resource manager answers later than the request waits.
+    loginenv::timings().proxyTimeoutMs = 300;
+    script_->configure({{"Locate.DelayMs", "1500"}});
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    AccessDetectRsltMap refresh;
+    refresh["127.0.0.1"] = {40, 10, 1, "127.0.0.1"}; // level 5
+    refresh["127.0.0.2"] = {1, 10, 1, "127.0.0.1"};  // level 0
+    emit transport_->s_DetectReFresh(refresh, false, "127.0.0.1");
+    const QString failed = "AccessMLocateRsp, no access server avalible! (Ice::InvocationTimeoutException)";
+    // A drop, had the failure caused one, is handled before the failed answer.
+    ASSERT_TRUE(waitUntil([&] { return log_->count(failed) > 0 || !dropped.isEmpty(); }, 15000, 20));
+    EXPECT_TRUE(dropped.isEmpty());
+    EXPECT_EQ(log_->count(failed), 1);
+    EXPECT_EQ(count("locate"), 2);
+    EXPECT_EQ(login().getLoginState(), 2);
+    EXPECT_TRUE(member().lineOffs.empty());
+    EXPECT_TRUE(login().getModuleProxy(0));
 }
 
 TEST_F(LoginPeers, MismatchedVersionAsksForUpdateThenFails)
