@@ -340,8 +340,11 @@ void AccessConnection::slot_AccessMLocateRsp(int no, const QString& errName, int
         return;
     }
     zlog::Login.info("selected access(%d/%d)", no, domain);
-    auto found = std::find_if(m_candidates.begin(), m_candidates.end(),
-                              [no](const AccessDetectRslt& c) { return c.id == no; });
+    // Only a positive id names a server: slot_connectSuccess tells the meeting connection
+    // from the probe by it, and a server 0 would be probed again and again.
+    auto found = no > 0 ? std::find_if(m_candidates.begin(), m_candidates.end(),
+                                       [no](const AccessDetectRslt& c) { return c.id == no; })
+                        : m_candidates.end();
     if (found == m_candidates.end()) {
         zlog::Login.error("selected access(%d) not exist!", no);
         if (state == CLoginMgr::LoggingIn)

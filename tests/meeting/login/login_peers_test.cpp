@@ -266,6 +266,22 @@ TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
     login().sharedRunFacts().setLogin(77, 1, "acc");
 }
 
+// The resource manager names server 0: no server of that id can carry the meeting, so
+// the login ends at the first answer instead of probing again and again.
+TEST_F(LoginPeers, AccessServerZeroEndsTheLoginAtOnce)
+{
+    useAccessServers("0:127.0.0.1");
+    script_->configure({{"Locate.Result", "0"}});
+    const size_t initsBefore = transport_->initIds.size();
+    const auto [errInfo, errName] = loginFails();
+    EXPECT_EQ(errInfo, "No server avalible");
+    EXPECT_EQ(errName, "");
+    EXPECT_EQ(count("locate"), 1);
+    EXPECT_EQ(transport_->initIds.size(), initsBefore) << "no meeting connection";
+    EXPECT_EQ(script_->loginCount(), 0);
+    EXPECT_EQ(login().getLoginState(), 0);
+}
+
 // While the meeting runs, the resource manager is asked again when the access server in
 // use has become far worse than another. Its failure changes nothing: the meeting's own
 // connection is fine.
