@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "platform/TextHelpers.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void LoginCallRsp::loginExcb(const Ice::Exception& e, const BaseCallBackCookiePt
     }
     if (auto* visitor = dynamic_cast<const Conference::MemberAlreadyInCanTryVisitor*>(&e)) {
         const QString auth = QString::fromStdString(visitor->description);
-        zlog::Login.info("ChangeMemberType to CT_CLIENT(%s)", auth.toUtf8().constData());
+        // The authorisation text becomes the run's account, the access key: a secret.
+        zlog::Login.info("ChangeMemberType to CT_CLIENT(%s)", redactSecret(auth.toUtf8()).constData());
         emit s_changeMemberType(0, 6, auth, generation);
         return;
     }

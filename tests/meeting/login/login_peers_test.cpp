@@ -250,7 +250,7 @@ TEST_F(LoginPeers, ServiceNotReadyTwelveTimesFails)
 TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
 {
     script_->configure({{"Login.Exception", "Conference::MemberAlreadyInCanTryVisitor"},
-                        {"Login.Description", "visitor-acc"},
+                        {"Login.Description", "visitor-secret"},
                         {"Login.DelayMs", "500"}});
     QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
     login().startLogin();
@@ -263,6 +263,10 @@ TEST_F(LoginPeers, VisitorRetryResendsAsMemberZeroTypeSix)
     EXPECT_EQ(seen.memberID, 0);
     EXPECT_EQ(seen.memberType, 6);
     EXPECT_TRUE(login().isMemberTypeChanged());
+    // The authorisation text becomes the run's account, the access key: never in the log.
+    EXPECT_EQ(login().runFacts().getAccount(), "visitor-secret");
+    EXPECT_EQ(log_->count("ChangeMemberType to CT_CLIENT(<redacted 14 bytes>)"), 1);
+    EXPECT_EQ(log_->count("visitor-secret"), 0);
     login().sharedRunFacts().setLogin(77, 1, "acc");
 }
 
