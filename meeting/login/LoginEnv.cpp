@@ -77,8 +77,6 @@ class FlkIncTransport : public AccessTransport {
 
 AccessTransport* g_transport = nullptr;
 
-std::atomic<bool> g_meetInfoOverride{false};
-
 } // namespace
 
 void IceSeam::applyClientProperties(const Ice::PropertiesPtr& properties)
@@ -221,15 +219,8 @@ std::string getMacAddr(const std::string& ip)
     return ::getMacAddr(ip.c_str(), buf) ? std::string(buf) : std::string();
 }
 
-void setMeetInfoOverrideEnabled(bool enabled)
-{
-    g_meetInfoOverride = enabled;
-}
-
 void applyMeetInfoOverride(Conference::LoginResponse& rsp)
 {
-    if (!g_meetInfoOverride)
-        return;
     const QString text = getAppDataSaveFile()->getString(AppData::meetInfoList);
     for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
         const QStringList pair = part.split('=');

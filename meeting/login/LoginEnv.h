@@ -99,9 +99,8 @@ std::string getMacAddr(const std::string& ip);
 // "s<id>" (default "Access"), with "/" it is the whole identity.
 std::string routerIdentityText(int accessId);
 
-// The meeting properties of setting "meetInfoList" ("key=value;..."), laid over a login
-// response before any module sees it: a test aid, applied only once a test enabled it.
-void setMeetInfoOverrideEnabled(bool enabled);
+// The meeting properties of setting "meetInfoList" ("key=value;...", in "TestCfg.ini"),
+// laid over a login response before any module sees it; an empty setting changes nothing.
 void applyMeetInfoOverride(Conference::LoginResponse& rsp);
 
 } // namespace loginenv

@@ -51,11 +51,6 @@ LoginLib::LoginLib()
 
 LoginLib::~LoginLib() = default;
 
-void LoginLib::setMeetInfoOverrideEnabled(bool enabled)
-{
-    loginenv::setMeetInfoOverrideEnabled(enabled);
-}
-
 void LoginLib::connectAccess()
 {
     connect(&m_accessConnection, &AccessConnection::s_ChangeAccess, this, &LoginLib::slot_ChangeAccess,

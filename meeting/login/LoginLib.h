@@ -22,8 +22,6 @@ class LoginLib : public LoginCore {
     bool isWifi() override { return m_accessConnection.isWifi(); }
 
     AccessConnection& accessConnection() { return m_accessConnection; }
-    // The meeting properties override of setting 2036 is applied only with this on.
-    static void setMeetInfoOverrideEnabled(bool enabled);
 
   public slots:
     // The selector's answer: the chosen web server, or ok false when none answered.

@@ -282,7 +282,9 @@ Conference::LoginResponse response()
     return rsp;
 }
 
-TEST_F(LoginLibTest, MeetingPropertiesOverrideOnlyInTestMode)
+// "TestCfg.ini" may lay meeting properties over the server's: whenever the setting holds
+// any, every module sees them; without it the server's properties stand.
+TEST_F(LoginLibTest, MeetingPropertiesOverriddenBySetting)
 {
     ModuleRegistry::instance().addFactory(MODULE_MEMBER, &Observer::create);
     ModuleRegistry::instance().createAll();
@@ -290,14 +292,13 @@ TEST_F(LoginLibTest, MeetingPropertiesOverrideOnlyInTestMode)
     {
         LoginLib login;
         login.OnLoginSuccess(response());
-        EXPECT_EQ(Observer::instance()->properties, (Conference::StringStringMap{{"a", "server"}}));
+        EXPECT_EQ(Observer::instance()->properties, (Conference::StringStringMap{{"a", "1"}, {"b", "2"}}));
+        EXPECT_EQ(login.getLoginState(), 2);
     }
-    LoginLib::setMeetInfoOverrideEnabled(true);
+    getAppDataSaveFile()->setString(AppData::meetInfoList, QString());
     LoginLib login;
     login.OnLoginSuccess(response());
-    LoginLib::setMeetInfoOverrideEnabled(false);
-    EXPECT_EQ(Observer::instance()->properties, (Conference::StringStringMap{{"a", "1"}, {"b", "2"}}));
-    EXPECT_EQ(login.getLoginState(), 2);
+    EXPECT_EQ(Observer::instance()->properties, (Conference::StringStringMap{{"a", "server"}}));
 }
 
 TEST_F(LoginLibTest, ServerTimeFollowsTheTickAcrossItsWrap)
