@@ -1,7 +1,6 @@
 #include "printer/Spoolhand.h"
 
 #include "platform/ProgramDir.h"
-#include "printer/CallerIdentity.h"
 #include "printer/JobFiles.h"
 #include "printer/PrintFinNotice.h"
 #include "printer/PrinterSetup.h"
@@ -49,14 +48,6 @@ std::string commandLine(int argc, char** argv)
     return line;
 }
 
-void openLogAsCaller()
-{
-    // The log lies in the caller's program folder: an elevated run must not leave
-    // root's files there.
-    ActAsCaller as(currentCaller());
-    openSpoolhandLog();
-}
-
 int run(Command command, int argc, char** argv)
 {
     switch (command) {
@@ -83,7 +74,7 @@ int spoolhandMain(int argc, char** argv)
 {
     const std::string dir = platform::programDir();
     const bool inProgramDir = chdir(dir.c_str()) == 0;
-    openLogAsCaller();
+    openSpoolhandLog();
     if (!inProgramDir)
         sphdWarn("cannot enter the program folder %s", dir.c_str());
     sphdInfo("param: %s", commandLine(argc, argv).c_str());

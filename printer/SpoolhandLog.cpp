@@ -1,5 +1,6 @@
 #include "printer/SpoolhandLog.h"
 
+#include "printer/CallerIdentity.h"
 #include "ztlog.h"
 
 #include <cstdarg>
@@ -22,8 +23,14 @@ template <typename Fn> Fn ordinal(int number)
     return reinterpret_cast<Fn>(ztLogByOrdinal(number));
 }
 
+// The log lies in the caller's program folder, and a write may replace the file (the
+// size trim) or open it again: an elevated run writes with the caller's ids, so it
+// leaves no file of root's there. A line that cannot be written so is lost.
 void writeLine(int level, const char* format, va_list args)
 {
+    const ActAsCaller as(currentCaller());
+    if (!as.ok())
+        return;
     if (auto write = ordinal<WriteVFn>(6))
         write(level, kTag, format, args);
 }
@@ -31,6 +38,9 @@ void writeLine(int level, const char* format, va_list args)
 
 void openSpoolhandLog()
 {
+    const ActAsCaller as(currentCaller());
+    if (!as.ok())
+        return;
     ZtLogOpenRecord record{};
     std::snprintf(record.mainLogPath, sizeof record.mainLogPath, "./%s%s", "log/", "ZTMeeting.log");
     std::snprintf(record.errorLogPath, sizeof record.errorLogPath, "./%s%s", "log/", "errlogs");

@@ -11,7 +11,8 @@
 namespace printer {
 
 // Opens "./log/ZTMeeting.log" and "./log/errlogs" below the current directory with
-// the size limits of the program; a log that cannot be opened loses its lines.
+// the size limits of the program; a log that cannot be opened loses its lines. An
+// elevated run (printer/CallerIdentity.h) opens and writes them with the caller's ids.
 void openSpoolhandLog();
 void closeSpoolhandLog();
 

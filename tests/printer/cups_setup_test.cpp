@@ -345,12 +345,37 @@ TEST_F(CupsSetup, ElevatedSetupActsInTheCallersFoldersWithTheCallersIds)
     for (const std::string& path : {spool, spool + "mine", spool + "mine/old.txt"})
         giveToJobUser(path);
     env["PKEXEC_UID"] = std::to_string(jobUid());
+    // The caller's logs, each a few bytes short of its size limit (10 MiB, 20,480
+    // bytes): the run's first line, and its first error line, make the log trim them,
+    // which replaces the file.
+    const std::string mainLog = programDir + "log/ZTMeeting.log";
+    const std::string errorLog = programDir + "log/errlogs";
+    makeDirs(programDir + "log", 0700);
+    auto linesOf = [](size_t bytes) {
+        std::string text;
+        while (bytes - text.size() >= 200)
+            text += std::string(99, 'x') + "\n";
+        return text + std::string(bytes - text.size() - 1, 'y') + "\n";
+    };
+    ASSERT_TRUE(writeFile(mainLog, linesOf(10485760 - 10), 0600));
+    ASSERT_TRUE(writeFile(errorLog, linesOf(20480 - 10), 0600));
+    for (const std::string& path : {programDir + "log", mainLog, errorLog})
+        giveToJobUser(path);
+    // Still the caller's file, which the caller's own programs may write.
+    auto isTheCallers = [&](const std::string& path) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
+            return testing::AssertionFailure() << path << " is gone";
+        if (st.st_uid != jobUid() || st.st_gid != jobGid() || (st.st_mode & 07777) != 0600)
+            return testing::AssertionFailure() << path << " is " << st.st_uid << ":" << st.st_gid << " mode "
+                                               << std::oct << (st.st_mode & 07777);
+        return testing::AssertionSuccess();
+    };
 
     ASSERT_EQ(spoolhand("-setup"), 0);
     EXPECT_FALSE(exists(spool));
-    struct stat st {};
-    ASSERT_EQ(stat((programDir + "log/ZTMeeting.log").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, jobUid());
+    EXPECT_TRUE(isTheCallers(mainLog));
+    EXPECT_LT(readFile(mainLog).size(), 10485760u / 2 + 4096) << "the main log was not trimmed";
 
     // What the caller may not delete stays, and the setup says so.
     makeDirs(spool + "roots", 0755);
@@ -359,6 +384,24 @@ TEST_F(CupsSetup, ElevatedSetupActsInTheCallersFoldersWithTheCallersIds)
     EXPECT_EQ(spoolhand("-setup"), 12);
     EXPECT_EQ(readFile(spool + "roots/file"), "root's");
     EXPECT_TRUE(hasLine(log(), "Set Printer spool Dir failed!"));
+    EXPECT_TRUE(isTheCallers(mainLog));
+    EXPECT_TRUE(isTheCallers(errorLog));
+    const std::string errors = readFile(errorLog);
+    EXPECT_LT(errors.size(), 20400u) << "the error log was not trimmed";
+    EXPECT_NE(errors.find("[Sphd] Set Printer spool Dir failed!"), std::string::npos);
+
+    // A later run of the caller's own opens both logs and writes its lines.
+    env.erase("PKEXEC_UID");
+    const std::string caller = std::to_string(jobUid());
+    const RunResult own = run("setpriv",
+                              {"--reuid=" + caller, "--regid=" + std::to_string(jobGid()), "--clear-groups",
+                               spoolhandPath(), "-isprt"},
+                              env);
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    const std::vector<std::string> lines = log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "param: -isprt");
+    EXPECT_EQ(lines.back(), "ret: 0");
 }
 
 } // namespace
