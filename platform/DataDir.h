@@ -7,9 +7,10 @@
 // - zentorDataDir(uid) is a user's folder seen from outside their session (the print
 //   backend under CUPS, an elevated printer manager), which has someone else's
 //   environment: the home from the password database + ".local/share/Zentor/".
-// The two agree for every user who keeps the default data home. ZENTOR_DATA_DIR, when
-// set, names the folder for both (tests; a print service that keeps it elsewhere
-// passes it to its backends).
+// The two agree for every user who keeps the default data home; the print-job handshake
+// takes the folder seen from outside on both sides. ZENTOR_DATA_DIR, when set, names the
+// folder for both (tests; a print service that keeps it elsewhere passes it to its
+// backends).
 #pragma once
 
 #include <string>

@@ -77,7 +77,10 @@ int CovDoc2EmfThread::preparePrintJob(const std::string& dataDir, std::string& t
 int CovDoc2EmfThread::doPrint(CovRslt& rslt)
 {
     zlog::VPrnt.info("do print...");
-    const std::string dataDir = platform::zentorDataDir();
+    // The printer side runs outside the user's session and finds the user's folder
+    // through the password database, whatever the session's data home: the job's files
+    // go, and its pages come, where it looks.
+    const std::string dataDir = platform::zentorDataDir(geteuid());
     if (dataDir.empty()) {
         zlog::VPrnt.error("CreatOutPutPath failed!");
         return PagemillRslt::ERR_PRINT_FOLDER;

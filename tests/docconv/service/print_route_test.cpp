@@ -2,9 +2,11 @@
 // printer installed: PostScript and TIFF documents come back as pages; a document of no
 // known type, a job that never progresses, a cancelled request and a missing queue end
 // with their codes. The backend converts no job of root's: started as root, the program
-// runs as "nobody".
+// runs as "nobody", whose home is then a scratch folder, and the session keeps its data
+// elsewhere, as a session with its own XDG_DATA_HOME does.
 #include "docconv/service/CovDoc2EmfThread.h"
 #include "docconv/service/PagemillCtrl.h"
+#include "platform/DataDir.h"
 #include "printer/PrinterTestSupport.h"
 #include "support/WaitUntil.h"
 
@@ -12,9 +14,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace printertest;
@@ -24,8 +30,13 @@ namespace {
 struct PrintEnv {
     ScratchDir scratch;
     std::string programDir;
+    // The data folder the printer side finds, and the session's own.
     std::string dataDir;
+    std::string sessionDataDir;
     std::string inputDir;
+    // The home of the program's user in the program's own view of the password
+    // database; "" when it has none (not started as root).
+    std::string home;
     std::unique_ptr<PrivateCups> cups;
     bool ready = false;
 };
@@ -38,11 +49,14 @@ PrintEnv& env()
 
 // The program folder holds the printer manager, as an installation does; the printer
 // driver's files lie in a driver folder of their own.
-bool setUpPrinter()
+bool setUpPrinter(const std::string& home)
 {
     PrintEnv& e = env();
+    e.home = home;
     e.programDir = e.scratch.path() + "program/";
-    e.dataDir = e.scratch.path() + "data/Zentor/";
+    e.sessionDataDir = e.scratch.path() + "data/Zentor/";
+    // Without a home of the test's own, the override names one folder for both sides.
+    e.dataDir = home.empty() ? e.sessionDataDir : home + "/.local/share/Zentor/";
     e.inputDir = e.scratch.path() + "input/";
     const std::string systemDir = e.scratch.path() + "system/";
     makeDirs(e.programDir, 0755);
@@ -56,8 +70,11 @@ bool setUpPrinter()
         return false;
     qputenv("ZENTOR_PROGRAM_DIR", QByteArray::fromStdString(e.programDir));
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(e.scratch.path() + "data"));
-    qputenv("ZENTOR_DATA_DIR", QByteArray::fromStdString(e.dataDir));
-    e.cups = std::make_unique<PrivateCups>(e.dataDir, e.programDir);
+    if (home.empty())
+        qputenv("ZENTOR_DATA_DIR", QByteArray::fromStdString(e.dataDir));
+    else
+        qunsetenv("ZENTOR_DATA_DIR");
+    e.cups = std::make_unique<PrivateCups>(home.empty() ? e.dataDir : std::string(), e.programDir);
     if (!e.cups->started())
         return false;
     Env setup = e.cups->env();
@@ -208,6 +225,26 @@ TEST_F(PrintRoute, PostScriptAndTiffComeBackAsPages)
     EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));
 }
 
+TEST_F(PrintRoute, PrinterSideFindsTheJobWhereverTheSessionKeepsItsData)
+{
+    const PrintEnv& e = env();
+    if (e.home.empty())
+        GTEST_SKIP() << "needs root, to give the program's user a home of the test's own";
+    // The printer side finds the user's folder in the password database, never in the
+    // session's environment.
+    ASSERT_EQ(platform::zentorDataDir(), e.sessionDataDir);
+    const Outcome ps = convert(input("elsewhere.ps", kTwoPagePostScript));
+    ASSERT_EQ(ps.rslt.err, PagemillRslt::ERR_OK) << PagemillErrToStr(ps.rslt.err).toStdString();
+    ASSERT_EQ(ps.rslt.pageFiles.size(), 2);
+    GetPagemillCtrl()->deleteResult(ps.rslt.pageFiles.first());
+    EXPECT_TRUE(exists(e.dataDir + "ZTSpl/printer.cfg"));
+    // The job file and the pages went with the job, the working copy too.
+    EXPECT_TRUE(listDir(e.dataDir + "Tmp/Prt/").empty());
+    for (const std::string& name : listDir(e.sessionDataDir + "Tmp/Prt/"))
+        EXPECT_EQ(name, ".pagemill.lock");
+    EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));
+}
+
 TEST_F(PrintRoute, DocumentOfNoKnownTypeHasNoProgram)
 {
     QByteArray noise(4096, '\0');
@@ -265,6 +302,46 @@ TEST_F(PrintRoute, MissingQueueIsReported)
     EXPECT_EQ(outcome.rslt.err, PagemillRslt::ERR_DEFAULT_PRINTER);
 }
 
+// Started as root, the program gets a view of the password database of its own (a
+// private mount namespace, with a copy of /etc/passwd bound over it) in which "nobody",
+// whom it becomes, has a home in a scratch folder: the folder the printer side looks in.
+// The print service, started later by the program, shares the view. The home, or "" when
+// that cannot be arranged.
+std::string giveNobodyAHome(ScratchDir& scratch)
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody || scratch.path().empty())
+        return {};
+    const std::string home = scratch.path() + "home";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    std::ifstream in("/etc/passwd");
+    std::string view;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream parts(line);
+        for (std::string field; std::getline(parts, field, ':');)
+            fields.push_back(field);
+        if (fields.size() == 7 && fields[0] == "nobody") {
+            fields[5] = home;
+            line.clear();
+            for (const std::string& field : fields)
+                line += (line.empty() ? "" : ":") + field;
+        }
+        view += line + "\n";
+    }
+    const std::string copy = scratch.path() + "passwd";
+    if (!makeDirs(home, 0700) || chown(scratch.path().c_str(), uid, gid) != 0 ||
+        chown(home.c_str(), uid, gid) != 0 || !writeFile(copy, view, 0644))
+        return {};
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(copy.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+        return {};
+    const passwd* seen = getpwnam("nobody");
+    return seen && seen->pw_dir == home ? home : std::string();
+}
+
 // The backend takes on the job owner's ids and refuses root: as root, become "nobody".
 bool dropRoot()
 {
@@ -283,17 +360,21 @@ bool dropRoot()
 
 int main(int argc, char** argv)
 {
+    // Made as root, removed as "nobody", whose it then is.
+    auto* homeScratch = new ScratchDir;
+    const std::string home = giveNobodyAHome(*homeScratch);
     if (!dropRoot())
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    env().ready = setUpPrinter();
+    env().ready = setUpPrinter(home);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     if (env().cups)
         env().cups->stop();
-    // The print service's folders and the scratch folder go with it.
+    // The print service's folders and the scratch folders go with it.
     delete &env();
+    delete homeScratch;
     return rc;
 }
