@@ -1,5 +1,7 @@
 #include "platform/NamedSemaphore.h"
 
+#include "platform/ShareMemory.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -8,10 +10,14 @@
 namespace platform {
 
 namespace {
+// The system allows 251 bytes after the "/" ("sem." goes before it in /dev/shm), and
+// the user id takes up to 11 of them.
+constexpr size_t kMaxNameLength = 240;
+
 bool validName(const std::string& name)
 {
-    return !name.empty() && name.size() <= 250 && name.find('/') == std::string::npos && name != "." &&
-           name != "..";
+    return !name.empty() && name.size() <= kMaxNameLength && name.find('/') == std::string::npos &&
+           name != "." && name != "..";
 }
 } // namespace
 
@@ -42,7 +48,7 @@ int NamedSemaphore::create(const std::string& name, unsigned initialCount, unsig
     close();
     if (!validName(name))
         return EINVAL;
-    const std::string objectName = "/" + name;
+    const std::string objectName = userObjectName(name);
     sem_t* sem = sem_open(objectName.c_str(), O_CREAT | O_EXCL, static_cast<mode_t>(mode), initialCount);
     if (sem == SEM_FAILED)
         return errno;
@@ -57,7 +63,7 @@ int NamedSemaphore::open(const std::string& name)
     close();
     if (!validName(name))
         return EINVAL;
-    const std::string objectName = "/" + name;
+    const std::string objectName = userObjectName(name);
     sem_t* sem = sem_open(objectName.c_str(), 0);
     if (sem == SEM_FAILED)
         return errno;

@@ -1,7 +1,9 @@
 // A named counting semaphore shared between processes of one user: the POSIX
-// semaphore "/" + name. The print-job handshake creates one per job (mode 0600, so
-// only its user may release it) and the printer side releases it when the pages are
-// written. Names are single path components: no "/" and at most 250 bytes.
+// semaphore "/" + name + "_" + the user id, as the other named objects
+// (platform/ShareMemory.h), so that two users' names never meet. The print-job
+// handshake creates one per job (mode 0600, so only its user may release it) and the
+// printer side releases it when the pages are written. Names are single path
+// components: no "/" and at most 240 bytes.
 #pragma once
 
 #include <cstdint>

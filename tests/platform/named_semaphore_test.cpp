@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -24,7 +25,7 @@ TEST(NamedSemaphore, ReleaseWakesAWaiterThroughAnotherHandle)
     platform::NamedSemaphore created;
     ASSERT_EQ(created.create(name, 0), 0);
     struct stat st {};
-    ASSERT_EQ(stat(("/dev/shm/sem." + name).c_str(), &st), 0);
+    ASSERT_EQ(stat(("/dev/shm/sem." + name + "_" + std::to_string(getuid())).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(created.wait(0));
 
@@ -41,12 +42,39 @@ TEST(NamedSemaphore, ReleaseWakesAWaiterThroughAnotherHandle)
     EXPECT_EQ(again.open(name), ENOENT);
 }
 
+// Another user's semaphore of the same name (or one named without a user id, as another
+// program might leave it) takes nothing from this user.
+TEST(NamedSemaphore, NamesOfOtherUsersDoNotCollide)
+{
+    const std::string name = uniqueName("theirs");
+    for (const std::string& taken : {"/" + name, "/" + name + "_" + std::to_string(getuid() + 1)}) {
+        SCOPED_TRACE(taken);
+        sem_t* theirs = sem_open(taken.c_str(), O_CREAT | O_EXCL, 0600, 0);
+        ASSERT_NE(theirs, SEM_FAILED) << errno;
+        platform::NamedSemaphore mine;
+        EXPECT_EQ(mine.create(name, 0), 0);
+        platform::NamedSemaphore opened;
+        ASSERT_EQ(opened.open(name), 0);
+        EXPECT_EQ(opened.release(), 0);
+        EXPECT_TRUE(mine.wait(0));
+        // Theirs was not the one released.
+        EXPECT_NE(sem_trywait(theirs), 0);
+        sem_close(theirs);
+        sem_unlink(taken.c_str());
+    }
+}
+
 TEST(NamedSemaphore, NamesThatAreNoSingleComponentAreRefused)
 {
     platform::NamedSemaphore semaphore;
     for (const std::string name : {"", "a/b", "/a", "..", "."})
         EXPECT_EQ(semaphore.open(name), EINVAL) << name;
-    EXPECT_EQ(semaphore.create(std::string(251, 'a'), 0), EINVAL);
+    // The longest name still leaves room for the user id.
+    std::string longest = uniqueName("long");
+    longest.resize(240, 'a');
+    EXPECT_EQ(semaphore.create(longest, 0), 0);
+    semaphore.close();
+    EXPECT_EQ(semaphore.create(longest + "a", 0), EINVAL);
     EXPECT_EQ(semaphore.release(), EBADF);
 }
 

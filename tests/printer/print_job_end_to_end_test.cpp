@@ -2,16 +2,57 @@
 // of the document conversion: it prepares the job, prints under the job's name and
 // waits on the job's semaphore, as the conversion does.
 #include "platform/IniFile.h"
-#include "platform/NamedSemaphore.h"
 #include "printer/PrinterTestSupport.h"
 #include "support/WaitUntil.h"
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <semaphore.h>
 #include <unistd.h>
 
 using namespace printertest;
 
 namespace {
+
+// The job's semaphore as the conversion of the job's user makes it: the name bears that
+// user's id (the test, as root, makes it for "nobody").
+class JobSemaphore {
+  public:
+    explicit JobSemaphore(const std::string& name) : m_name("/" + name + "_" + std::to_string(jobUid()))
+    {
+        m_sem = sem_open(m_name.c_str(), O_CREAT | O_EXCL, 0600, 0);
+        giveToJobUser("/dev/shm/sem." + m_name.substr(1));
+    }
+    ~JobSemaphore()
+    {
+        if (m_sem != SEM_FAILED) {
+            sem_close(m_sem);
+            sem_unlink(m_name.c_str());
+        }
+    }
+    bool made() const { return m_sem != SEM_FAILED; }
+    bool wait(int timeoutMs)
+    {
+        timespec deadline{};
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_sec += timeoutMs / 1000;
+        deadline.tv_nsec += (timeoutMs % 1000) * 1000000L;
+        if (deadline.tv_nsec >= 1000000000L) {
+            deadline.tv_sec += 1;
+            deadline.tv_nsec -= 1000000000L;
+        }
+        int rc;
+        while ((rc = sem_timedwait(m_sem, &deadline)) != 0 && errno == EINTR) {
+        }
+        return rc == 0;
+    }
+
+  private:
+    std::string m_name;
+    sem_t* m_sem = SEM_FAILED;
+};
 
 TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
 {
@@ -44,9 +85,8 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     char name[64];
     std::snprintf(name, sizeof name, "{%x-1}", static_cast<unsigned>(getpid()));
     const PendingJob job = preparePendingJob(dataDir, name, spoolhandPath());
-    platform::NamedSemaphore finished;
-    ASSERT_EQ(finished.create(name, 0), 0);
-    giveToJobUser(std::string("/dev/shm/sem.") + name);
+    JobSemaphore finished(name);
+    ASSERT_TRUE(finished.made());
 
     const std::string pdf = scratch.path() + "three-pages.pdf";
     writeFile(pdf, makePdf(3, 288, 144));
