@@ -291,10 +291,11 @@ int CovDoc2EmfThread::CovPic(CovRslt& rslt)
 int CovDoc2EmfThread::CovPDF(CovRslt& rslt)
 {
     zlog::VPrnt.info("CovPDF...");
-    return renderPdfPages(m_copyPath, rslt, PagemillRslt::ERR_OPEN_DOC);
+    return renderPdfPages(m_copyPath, rslt, PagemillRslt::ERR_OPEN_DOC, SizeFrom::LastPage);
 }
 
-int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode)
+int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode,
+                                     SizeFrom sizeFrom)
 {
     CPdfCtrl pdf;
     if (!pdf.open(pdfPath)) {
@@ -309,7 +310,10 @@ int CovDoc2EmfThread::renderPdfPages(const QString& pdfPath, CovRslt& rslt, int 
             return PagemillRslt::ERR_CANCELED;
         }
         const QString path = pagePath(page, "jpg");
-        const bool rendered = pdf.renderPage(page, path, &rslt.pageSize);
+        QSize size;
+        const bool rendered = pdf.renderPage(page, path, &size);
+        if (page == 1 || sizeFrom == SizeFrom::LastPage)
+            rslt.pageSize = size;
         PrintFolder::makePrivate(path);
         if (!rendered) {
             QFile::remove(path);
@@ -482,7 +486,9 @@ int CovDoc2EmfThread::CovDOC(CovRslt& rslt, bool otherOffice)
         code = exportUnderWatch(watch, kWordTexts, word, pdfPath);
     }
     officeUsed();
-    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK
+               ? code
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
 }
 
 int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
@@ -511,7 +517,9 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     ensurePrintFolder();
     code = exportUnderWatch(watch, kExcelTexts, excel, pdfPath);
     officeUsed();
-    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK
+               ? code
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
 }
 
 int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
@@ -529,7 +537,9 @@ int CovDoc2EmfThread::CovPPTNoAinm(CovRslt& rslt)
         code = exportUnderWatch(watch, kPptTexts, ppt, pdfPath);
     }
     officeUsed();
-    return code != PagemillRslt::ERR_OK ? code : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT);
+    return code != PagemillRslt::ERR_OK
+               ? code
+               : renderPdfPages(pdfPath, rslt, PagemillRslt::ERR_CONVERT, SizeFrom::FirstPage);
 }
 
 int CovDoc2EmfThread::CovPPTWithAinm(CovRslt& rslt)

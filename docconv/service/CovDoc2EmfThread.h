@@ -88,8 +88,11 @@ class CovDoc2EmfThread : public QThread {
     int CovExcel(CovRslt& rslt);
     int CovPPTNoAinm(CovRslt& rslt);
     int CovPPTWithAinm(CovRslt& rslt);
+    // Which rendered page gives the result its page size: a PDF document's last page, an
+    // Office document's first.
+    enum class SizeFrom { FirstPage, LastPage };
     // Renders the pages of a PDF as picture pages; openFailCode when it cannot be opened.
-    int renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode);
+    int renderPdfPages(const QString& pdfPath, CovRslt& rslt, int openFailCode, SizeFrom sizeFrom);
     // The office instance is ended once it has been idle this long.
     void officeUsed();
     int CovText(CovRslt& rslt);

@@ -117,6 +117,39 @@ TEST_F(OfficeRoutesTest, TextDocumentsBecomeOnePicturePerPage)
     EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }));
 }
 
+// Two portrait pages and a landscape appendix: the pages keep their own shapes, and the
+// document's page size is its first page's.
+TEST_F(OfficeRoutesTest, TheFirstPageGivesTheDocumentItsPageSize)
+{
+    const QString xml = QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document%1 office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+ <style:page-layout style:name="LP"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait"/></style:page-layout>
+ <style:page-layout style:name="LL"><style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape"/></style:page-layout>
+ <style:style style:name="P" style:family="paragraph" style:master-page-name="Upright"/>
+ <style:style style:name="PB" style:family="paragraph"><style:paragraph-properties fo:break-before="page"/></style:style>
+ <style:style style:name="PL" style:family="paragraph" style:master-page-name="Wide"/>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Upright" style:page-layout-name="LP"/>
+ <style:master-page style:name="Wide" style:page-layout-name="LL"/>
+</office:master-styles>
+<office:body><office:text><text:p text:style-name="P">one</text:p><text:p text:style-name="PB">two</text:p><text:p text:style-name="PL">appendix</text:p></office:text></office:body></office:document>)")
+                            .arg(officedocs::namespaces());
+    QString error;
+    ASSERT_TRUE(officedocs::store(xml, "fodt", input("appendix.docx"), "MS Word 2007 XML", QString(), &error))
+        << error.toStdString();
+    ASSERT_EQ(run(input("appendix.docx")), 0);
+    ASSERT_EQ(lastRslt.pageFiles.size(), 3);
+    const QImage first = page(0);
+    const QImage last = page(2);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(last.isNull());
+    EXPECT_GT(first.height(), first.width());
+    EXPECT_GT(last.width(), last.height()) << "the appendix is not landscape";
+    EXPECT_EQ(lastRslt.pageSize, first.size());
+}
+
 TEST_F(OfficeRoutesTest, EverySheetGetsTheSamePortraitLayoutAndAnEmptySheetAPage)
 {
     QString error;
