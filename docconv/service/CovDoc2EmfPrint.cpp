@@ -212,7 +212,8 @@ bool CovDoc2EmfThread::GetPrintResult(const std::string& dataDir, int jobId, QSt
     std::vector<std::string> pages;
     std::string why;
     if (!printer::collectJobPages(dataDir, jobName, jobId, kMaxPages, pages, &why)) {
-        zlog::VPrnt.error("get prtjob files failed! (file:%s, %s)", job.constData(), why.c_str());
+        zlog::VPrnt.error("get prtjob files failed! (file:%s)", job.constData());
+        zlog::VPrnt.error("reason: %s", why.c_str());
         return false;
     }
     for (const std::string& page : pages) {

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -379,11 +380,13 @@ struct RouteTexts {
     const char* openStep;
     const char* workStep;
     const char* quitStep;
-    // Log lines; each gets the controller's last error.
+    // Log lines of the failures: one with "%s" takes the controller's last error, one
+    // without it stands as it is and the last error follows on a line of its own.
     const char* startFailed;
     const char* openFailed;
     const char* exportFailed;
-    // Logged with the process id and version.
+    // Logged with the process id and the version; one without "%d" takes only the
+    // version, and the process id follows on a line of its own.
     const char* started;
 };
 
@@ -393,8 +396,8 @@ const RouteTexts kWordTexts{"winword.exe",
                             "MSWordPrint",
                             "stopMSWord",
                             "word start failed! (%s)",
-                            "word open file failed! (%s)",
-                            "word print failed! (%s)",
+                            "word open file failed!",
+                            "word print failed!",
                             "msword pid=%d, ver=%s"};
 const RouteTexts kPptTexts{"powerpnt.exe",
                            "startMSPPT",
@@ -405,19 +408,37 @@ const RouteTexts kPptTexts{"powerpnt.exe",
                            "ppt open file failed! (%s)",
                            "export pages failed! (%s)",
                            "PPT pid=%d, ver=%s"};
-const RouteTexts kExcelTexts{"excel.exe",
-                             "startMSExcel",
-                             "MSExcelOpenfile",
-                             "MSExcelPrint",
-                             "StopMSExcel",
-                             "start excel failed! (%s)",
-                             "excel open file failed! (%s)",
-                             "excel print failed! (%s)",
-                             "Excel pid=%d, ver: %s"};
+const RouteTexts kExcelTexts{
+    "excel.exe",    "startMSExcel",        "MSExcelOpenfile",         "MSExcelPrint",
+    "StopMSExcel",  "start excel failed!", "excel open file failed!", "excel print failed! (%s)",
+    "Excel ver: %s"};
 
 QByteArray lastErrorOf(const CBaseCtrl& ctrl)
 {
     return ctrl.lastError().toLocal8Bit();
+}
+
+void logFailure(const char* text, const CBaseCtrl& ctrl)
+{
+    const QByteArray error = lastErrorOf(ctrl);
+    if (std::strstr(text, "%s")) {
+        zlog::VPrnt.warning(text, error.constData());
+        return;
+    }
+    zlog::VPrnt.warning("%s", text);
+    zlog::VPrnt.warning("reason: %s", error.constData());
+}
+
+void logStarted(const char* text, const CBaseCtrl& ctrl)
+{
+    const QByteArray version = ctrl.version().toLocal8Bit();
+    const int pid = int(ctrl.processId());
+    if (std::strstr(text, "%d")) {
+        zlog::VPrnt.detail(text, pid, version.constData());
+        return;
+    }
+    zlog::VPrnt.detail(text, version.constData());
+    zlog::VPrnt.detail("pid=%d", pid);
 }
 
 // Starts the application (strict mode guards the start too) and opens path under the open
@@ -429,7 +450,7 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
         watch.arm(texts.startStep);
     }
     if (!ctrl.startApp()) {
-        zlog::VPrnt.warning(texts.startFailed, lastErrorOf(ctrl).constData());
+        logFailure(texts.startFailed, ctrl);
         // An instance that never answered timed out as surely as one the watchdog ended.
         if (OfficeInstance::instance().startTimedOut()) {
             zlog::VPrnt.error("step %s timed out, the office instance did not answer", texts.startStep);
@@ -437,12 +458,12 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
         }
         return watch.failure(texts.startStep, PagemillRslt::ERR_OFFICE_START);
     }
-    zlog::VPrnt.detail(texts.started, int(ctrl.processId()), ctrl.version().toLocal8Bit().constData());
+    logStarted(texts.started, ctrl);
     if (!watch.strict())
         watch.guard(&CMonitorThread::killJobProcess, QString::number(ctrl.processId()));
     watch.arm(texts.openStep);
     if (!ctrl.openDoc(path)) {
-        zlog::VPrnt.warning(texts.openFailed, lastErrorOf(ctrl).constData());
+        logFailure(texts.openFailed, ctrl);
         return watch.failure(texts.openStep, PagemillRslt::ERR_OPEN_DOC);
     }
     watch.disarm();
@@ -460,7 +481,7 @@ int exportUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl
         zlog::VPrnt.detail("export page:%d to pdf", page);
     };
     if (!ctrl.exportPdf(pdfPath, CovDoc2EmfThread::kMaxPages, pageDone)) {
-        zlog::VPrnt.warning(texts.exportFailed, lastErrorOf(ctrl).constData());
+        logFailure(texts.exportFailed, ctrl);
         return watch.failure(texts.workStep, PagemillRslt::ERR_CONVERT);
     }
     PrintFolder::makePrivate(pdfPath);
@@ -511,7 +532,8 @@ int CovDoc2EmfThread::CovExcel(CovRslt& rslt)
     }
     watch.arm(kExcelTexts.workStep, std::min(count, kMaxPages));
     if (!excel.setupSheets()) {
-        zlog::VPrnt.warning("excel print(%d) failed! (%s)", count, lastErrorOf(excel).constData());
+        zlog::VPrnt.warning("excel print(%d) failed!", count);
+        zlog::VPrnt.warning("reason: %s", lastErrorOf(excel).constData());
         return watch.failure(kExcelTexts.workStep, PagemillRslt::ERR_CONVERT);
     }
     ensurePrintFolder();

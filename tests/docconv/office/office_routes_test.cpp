@@ -331,6 +331,18 @@ class NewLogLines {
     {
         return m_log.lines().mid(m_skip).filter(text).mid(-12).join("\n");
     }
+    // The texts of the conversion's lines, without time, thread, level and tag.
+    QStringList texts() const
+    {
+        QStringList found;
+        const QString tag = QStringLiteral("[VPrnt] ");
+        for (const QString& line : m_log.lines().mid(m_skip)) {
+            const int at = line.indexOf(tag);
+            if (at >= 0)
+                found << line.mid(at + tag.size());
+        }
+        return found;
+    }
 
   private:
     const LogCapture& m_log;
@@ -606,6 +618,84 @@ TEST_F(OfficeRoutesTest, NoSuiteOrAStartThatHangsEndsWithOfficeNotStarted)
     EXPECT_EQ(OfficeInstance::instance().processId(), 0);
     // With the suite back, the next request starts a new instance.
     EXPECT_EQ(run(input("nosuite.docx")), 0);
+}
+
+// The failures' lines as they stand, the controller's last error on the next line of its
+// own (the texts of the start failure of the Word route and of the export failure of
+// the Excel route carry it in brackets), and the Excel route's version line.
+TEST_F(OfficeRoutesTest, RouteFailuresLogTheirTextsAsTheyStandAndTheReasonAfter)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("texts.docx"), "MS Word 2007 XML"));
+    ASSERT_TRUE(
+        officedocs::store(officedocs::workbookXml(), "fods", input("texts.xlsx"), "Calc MS Excel 2007 XML"));
+    for (const char* name : {"texts-empty.docx", "texts-empty.xlsx"}) {
+        QFile empty(input(name));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    LogCapture log(ConversionEnv::programPath());
+    // Whether the text is logged as a line, a reason line following it.
+    auto loggedWithReason = [](const QStringList& texts, const QString& text) {
+        const int at = texts.indexOf(text);
+        return at >= 0 && at + 1 < texts.size() && texts.at(at + 1).startsWith("reason: ");
+    };
+
+    {
+        const NewLogLines lines(log);
+        ASSERT_EQ(run(input("texts.xlsx")), 0);
+        const QStringList texts = lines.texts();
+        const QStringList version = texts.filter(QRegularExpression("^Excel ver: \\S"));
+        ASSERT_EQ(version.size(), 1) << texts.join("\n").toStdString();
+        const int at = texts.indexOf(version.first());
+        ASSERT_LT(at + 1, texts.size());
+        EXPECT_TRUE(texts.at(at + 1).contains(QRegularExpression("^pid=[1-9][0-9]*$")))
+            << texts.at(at + 1).toStdString();
+    }
+    const struct {
+        const char* name;
+        int code;
+        const char* text;
+    } openFailures[] = {
+        {"texts-empty.docx", PagemillRslt::ERR_OPEN_DOC, "word open file failed!"},
+        {"texts-empty.xlsx", PagemillRslt::ERR_OPEN_DOC, "excel open file failed!"},
+    };
+    for (const auto& c : openFailures) {
+        SCOPED_TRACE(c.name);
+        const NewLogLines lines(log);
+        EXPECT_EQ(run(input(c.name)), c.code);
+        EXPECT_TRUE(loggedWithReason(lines.texts(), c.text)) << lines.texts().join("\n").toStdString();
+    }
+
+    // An export that cannot write its PDF: a folder stands where the next job's goes.
+    ASSERT_EQ(run(input("texts.docx")), 0);
+    const QRegularExpressionMatch match =
+        QRegularExpression("\\{([0-9a-f]+)-([0-9a-f]+)\\}").match(lastRslt.pageFiles.value(0));
+    ASSERT_TRUE(match.hasMatch());
+    const QString nextJob =
+        QString("{%1-%2}").arg(match.captured(1)).arg(match.captured(2).toUInt(nullptr, 16) + 1, 0, 16);
+    const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
+    ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+    {
+        const NewLogLines lines(log);
+        EXPECT_EQ(run(input("texts.docx")), PagemillRslt::ERR_CONVERT);
+        EXPECT_TRUE(loggedWithReason(lines.texts(), "word print failed!"))
+            << lines.texts().join("\n").toStdString();
+    }
+    QDir(blocker).removeRecursively();
+
+    stopInstanceOn(worker);
+    {
+        ScopedEnv env("PAGEMILL_OFFICE_PROGRAM", QFile::encodeName(input("no-such-folder")));
+        const NewLogLines lines(log);
+        EXPECT_EQ(run(input("texts.docx")), PagemillRslt::ERR_OFFICE_START);
+        EXPECT_EQ(run(input("texts.xlsx")), PagemillRslt::ERR_OFFICE_START);
+        const QStringList texts = lines.texts();
+        EXPECT_EQ(texts.filter(QRegularExpression("^word start failed! \\(.+\\)$")).size(), 1)
+            << texts.join("\n").toStdString();
+        EXPECT_TRUE(loggedWithReason(texts, "start excel failed!")) << texts.join("\n").toStdString();
+    }
+    // The suite is back for the tests after this one.
+    EXPECT_EQ(run(input("texts.docx")), 0);
 }
 
 } // namespace
