@@ -34,6 +34,35 @@ bool overrun(const char* name, int remaining, int needed)
     logScreenShrError("%s, mem overflow! (buf:%d,deal:%d)", name, remaining, needed);
     return true;
 }
+
+// The palette indices of one record that lie past its colours: the first is logged where
+// it lies, the others only counted into one line, so that a record cannot write a line
+// for each of its pixels.
+class BadIndexLog {
+  public:
+    BadIndexLog(const char* record, int colors, const ScreenRect& rect)
+        : m_record(record), m_colors(colors), m_rect(rect)
+    {
+    }
+    void note(int index, int x, int y)
+    {
+        if (m_count++ == 0)
+            logScreenShrError("%s, index out! (index:%d,max:%d,rect:%d,%d,%d,%d,pos:%d,%d)", m_record, index,
+                              m_colors, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, x, y);
+    }
+    void logRest() const
+    {
+        if (m_count > 1)
+            logScreenShrError("%s, %d more indices out! (max:%d,rect:%d,%d,%d,%d)", m_record, m_count - 1,
+                              m_colors, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+    }
+
+  private:
+    const char* m_record;
+    int m_colors;
+    ScreenRect m_rect;
+    int m_count = 0;
+};
 } // namespace
 
 RecordDecoder::RecordDecoder() = default;
@@ -163,20 +192,19 @@ int RecordDecoder::DealBitColor(const uint8_t* p, int remaining)
         palette[i] = toPicture(p + 8 + i * m_bytesPerPixel);
     const uint8_t* bits = p + 8 + n * m_bytesPerPixel;
     PixelView v = m_picture->view();
+    BadIndexLog bad("Decode_BitColorData", n, r);
     size_t bit = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = v.row(y);
         for (int x = r.left; x < r.right; ++x, bit += size_t(k)) {
             int index = (bits[bit / 8] >> (8 - k - int(bit % 8))) & ((1 << k) - 1);
-            if (index < n) {
+            if (index < n)
                 row[x] = palette[index];
-            } else {
-                logScreenShrError(
-                    "Decode_BitColorData, index out! (index:%d,max:%d,rect:%d,%d,%d,%d,pos:%d,%d)", index, n,
-                    r.left, r.top, r.right, r.bottom, x, y);
-            }
+            else
+                bad.note(index, x, y);
         }
     }
+    bad.logRest();
     return length;
 }
 
@@ -206,18 +234,17 @@ int RecordDecoder::DealColorIndex(const uint8_t* p, int remaining)
         palette[i] = toPicture(p + 8 + i * m_bytesPerPixel);
     const uint8_t* idx = p + 8 + n * m_bytesPerPixel;
     PixelView v = m_picture->view();
+    BadIndexLog bad("Decode_indexColorData", n, r);
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = v.row(y);
         for (int x = r.left; x < r.right; ++x, ++idx) {
-            if (*idx < n) {
+            if (*idx < n)
                 row[x] = palette[*idx];
-            } else {
-                logScreenShrError(
-                    "Decode_indexColorData, index out! (index:%d,max:%d,rect:%d,%d,%d,%d,pos:%d,%d)", *idx, n,
-                    r.left, r.top, r.right, r.bottom, x, y);
-            }
+            else
+                bad.note(*idx, x, y);
         }
     }
+    bad.logRest();
     return length;
 }
 

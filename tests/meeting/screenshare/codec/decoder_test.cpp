@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "FrameBuilder.h"
 #include "meeting/screenshare/codec/StandardJpeg.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
+#include "support/LogCapture.h"
 
 namespace {
 constexpr uint32_t kFill = 0xFEFEFEFE;
@@ -103,6 +106,50 @@ TEST_F(DecoderTest, SixteenBitRecordsAndIndexWithBadIndex)
     EXPECT_EQ(pixelAt(dec, 1, 1), 0xFFF80000u);
     EXPECT_EQ(pixelAt(dec, 2, 1), kFill);
     EXPECT_EQ(pixelAt(dec, 0, 2), 0xFFF8FCF8u);
+}
+
+// Indices past a record's colours write no pixel. The log gets the first one of each
+// record, with its place, and one line that counts the others: a record of a few bytes
+// on the wire must not write a line for each of its million pixels.
+TEST_F(DecoderTest, BadPaletteIndicesAreLoggedOncePerRecordAndCounted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LogCapture log(dir.path() + "/");
+    ASSERT_TRUE(log.isOpen());
+    const int w = 1000, h = 1000;
+    auto index = FrameBuilder::rectHeader(screenframe::Index, 0, 0, w, h, 1);
+    FrameBuilder::pixel32(index, 0xFF102030);
+    index.resize(index.size() + size_t(w) * h, 0xFF);
+    index[8 + 4 + 5] = 0; // (5, 0) is in range
+    auto bits = FrameBuilder::rectHeader(screenframe::BitColor, 0, 0, w, 2, 3);
+    for (uint32_t c : {0xFF000001u, 0xFF000002u, 0xFF000003u})
+        FrameBuilder::pixel32(bits, c);
+    bits.resize(bits.size() + size_t(w) * 2 * 2 / 8, 0xFF); // index 3 of three colours
+    auto single = FrameBuilder::rectHeader(screenframe::Index, 0, h - 1, 2, 1, 1);
+    FrameBuilder::pixel32(single, 0xFF405060);
+    single.insert(single.end(), {0, 7});
+    const int before = log.lines().size();
+    ASSERT_EQ(decode(dec, FrameBuilder(1, w, h).raw(FrameBuilder::zlib(index)).raw(bits).raw(single).build()),
+              VDecode::Decoded);
+    EXPECT_EQ(pixelAt(dec, 5, 0), 0xFF102030u);
+    EXPECT_EQ(pixelAt(dec, 5, 500), kFill);
+    EXPECT_EQ(pixelAt(dec, 0, h - 1), 0xFF405060u);
+    EXPECT_EQ(pixelAt(dec, 1, h - 1), kFill);
+    const QStringList lines = log.lines().mid(before);
+    EXPECT_EQ(lines.size(), 5) << lines.join("\n").toStdString();
+    EXPECT_EQ(
+        lines.filter("Decode_indexColorData, index out! (index:255,max:1,rect:0,0,1000,1000,pos:0,0)").size(),
+        1);
+    EXPECT_EQ(
+        lines.filter("Decode_indexColorData, 999998 more indices out! (max:1,rect:0,0,1000,1000)").size(), 1);
+    EXPECT_EQ(lines.filter("Decode_BitColorData, index out! (index:3,max:3,rect:0,0,1000,2,pos:0,0)").size(),
+              1);
+    EXPECT_EQ(lines.filter("Decode_BitColorData, 1999 more indices out!").size(), 1);
+    EXPECT_EQ(
+        lines.filter("Decode_indexColorData, index out! (index:7,max:1,rect:0,999,2,1000,pos:1,999)").size(),
+        1)
+        << "a record with one bad index has no count";
 }
 
 TEST_F(DecoderTest, PictureSizeAndMouseChanges)
