@@ -176,6 +176,16 @@ void CScreenInfo::SetShareWindows(const std::set<unsigned long>& w)
 {
     m_shareWindows.insert(w.begin(), w.end());
 }
+void CScreenInfo::SetShareCfg(const VScreenShare::SSCFG& cfg)
+{
+    ClearShareTargets();
+    for (const QRect& r : cfg.areaRects)
+        m_shareRects.emplace_back(r.left(), r.top(), r.right(), r.bottom());
+    for (auto it = cfg.shareProcesses.cbegin(); it != cfg.shareProcesses.cend(); ++it)
+        m_shareProcesses.insert(it.key());
+    m_shareWindows.insert(cfg.shareWindows.cbegin(), cfg.shareWindows.cend());
+}
+
 void CScreenInfo::SetBackgroundBitmap(const QImage& tile)
 {
     m_background = tile.isNull() ? QImage() : tile.convertToFormat(QImage::Format_RGB32);
@@ -217,6 +227,16 @@ QRegion CScreenInfo::ShareRegion(int width, int height) const
     ScreenRect mon = m_monitor.MonitorRect();
     region.translate(-mon.left, -mon.top);
     return region & QRegion(0, 0, width, height);
+}
+
+QRegion CScreenInfo::SharedPart() const
+{
+    if (!m_x || !m_monitor.IsValid())
+        return QRegion();
+    const ScreenRect mon = m_monitor.MonitorRect();
+    if (IsWholeScreen())
+        return QRegion(mon.left, mon.top, mon.Width(), mon.Height());
+    return ShareRegion(mon.Width(), mon.Height()).translated(mon.left, mon.top);
 }
 
 bool CScreenInfo::GrabRoot(int width, int height)

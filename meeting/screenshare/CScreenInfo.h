@@ -13,6 +13,7 @@
 #include <stdint.h>
 #include <vector>
 
+#include "meeting/core/modules/VScreenShare.h"
 #include "meeting/screenshare/codec/ScreenPrimitives.h"
 
 struct _XDisplay;
@@ -76,6 +77,9 @@ class CScreenInfo {
     void SetShareProcesses(const std::set<int64_t>& processIds);
     void SetShareProcess(int64_t processId);
     void SetShareWindows(const std::set<unsigned long>& windows);
+    // Replaces the targets by a share configuration's: its areas, the processes of its
+    // programs and its windows (the monitor and the image mode are the caller's).
+    void SetShareCfg(const VScreenShare::SSCFG& cfg);
     void SetDrawCursor(bool draw) { m_drawCursor = draw; }
     void SetCaptureMode(int mode) { m_captureMode = mode; }
     // A tile for the parts outside the shared region; a null image gives a solid colour.
@@ -92,6 +96,9 @@ class CScreenInfo {
     ScreenPoint GetImageSize() const { return m_imageSize; }
     // The pointer's position on the desktop; false without a display.
     bool CursorPos(ScreenPoint& desktop) const;
+    // The part of the monitor a grab now shows, in desktop coordinates: the whole monitor
+    // without targets, else what the targets cut out with the windows stacked as they are.
+    QRegion SharedPart() const;
 
   private:
     struct XState;

@@ -123,15 +123,7 @@ void CatchThread::slot_CatchCfg(short sharer, VScreenShare::SSCFG cfg)
     m_grabber->SelectMonitor(cfg.monitorIndex);
     m_grabber->SetBackgroundBitmap(m_background);
     m_grabber->SetCaptureMode(2);
-    std::vector<ScreenRect> rects;
-    for (const QRect& r : cfg.areaRects)
-        rects.emplace_back(r.left(), r.top(), r.right(), r.bottom());
-    m_grabber->SetShareRects(rects);
-    std::set<int64_t> processes;
-    for (auto it = cfg.shareProcesses.begin(); it != cfg.shareProcesses.end(); ++it)
-        processes.insert(it.key());
-    m_grabber->SetShareProcesses(processes);
-    m_grabber->SetShareWindows(std::set<unsigned long>(cfg.shareWindows.begin(), cfg.shareWindows.end()));
+    m_grabber->SetShareCfg(cfg);
 }
 
 void CatchThread::slot_Docatch(SCDoCatch job)

@@ -17,6 +17,24 @@ constexpr int kCheckMs = 100;
 constexpr int kMoveThresholdPx = 8;
 constexpr int64_t kResumeMs = 2000;
 
+// The capture's own cut of the share, over a grabber kept for the executor's run.
+class CaptureShareRegion {
+  public:
+    QRegion operator()(int monitorIndex, const VScreenShare::SSCFG& cfg)
+    {
+        if (monitorIndex != m_monitorIndex) {
+            m_grabber->SelectMonitor(monitorIndex);
+            m_monitorIndex = monitorIndex;
+        }
+        m_grabber->SetShareCfg(cfg);
+        return m_grabber->SharedPart();
+    }
+
+  private:
+    std::shared_ptr<CScreenInfo> m_grabber = std::make_shared<CScreenInfo>();
+    int m_monitorIndex = -1; // the grabber starts on the primary monitor
+};
+
 } // namespace
 
 ScreenCtrlPorts ScreenCtrlPorts::system()
@@ -30,6 +48,7 @@ ScreenCtrlPorts ScreenCtrlPorts::system()
         const ScreenRect r = grabber.MonitorRect();
         return QRect(r.left, r.top, r.Width(), r.Height());
     };
+    ports.makeShareRegion = [] { return ScreenCtrlPorts::ShareRegionOf(CaptureShareRegion()); };
     ports.tickMs = [] { return platform::steadyClockMs(); };
     ports.doubleClickMs = [] {
         auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -87,10 +106,12 @@ void ScreenShareLocCtrl::run()
         zlog::ScreenShr.error("ScreenShareLocCtrl: no input display!");
         m_injector.reset();
     }
+    m_shareRegionOf = m_ports.makeShareRegion ? m_ports.makeShareRegion() : nullptr;
     readMonitor();
     exec();
     m_mouseTimer.stop();
     m_controller = 0;
+    m_shareRegionOf = nullptr;
     m_injector.reset();
 }
 
@@ -142,24 +163,9 @@ void ScreenShareLocCtrl::slot_HandCtlMsg(short operID, QByteArray msg)
 
 QRegion ScreenShareLocCtrl::shareRegion()
 {
-    const QRect monitor = m_monitor;
-    if (monitor.isEmpty())
+    if (m_monitor.isEmpty() || !m_shareRegionOf)
         return QRegion();
-    QRegion parts;
-    for (const QRect& area : m_cfg.areaRects)
-        parts += area;
-    QSet<VScreenShare::WindowHandle> windows = m_cfg.shareWindows;
-    for (auto it = m_cfg.shareProcesses.cbegin(); it != m_cfg.shareProcesses.cend(); ++it)
-        windows.insert(it.value());
-    if (m_injector) {
-        for (VScreenShare::WindowHandle window : windows) {
-            QRect rect;
-            if (m_injector->windowRect(window, rect))
-                parts += rect;
-        }
-    }
-    const bool whole = m_cfg.areaRects.isEmpty() && windows.isEmpty();
-    return whole ? QRegion(monitor) : parts.intersected(monitor);
+    return m_shareRegionOf(m_monitorIndex, m_cfg).intersected(m_monitor);
 }
 
 void ScreenShareLocCtrl::logDropOnce(bool& logged, const char* text)

@@ -1,8 +1,9 @@
 // The sharer's remote-control executor: replays the controller's mouse and key messages
 // as system input on a thread of its own, and pauses remote control while the sharer moves
 // the local mouse. Input runs only for the controller this sharer granted, only inside
-// the part of the screen the capture shares, and keys only while the focused window lies
-// in it. One process-wide object; tests build their own on a recording injector.
+// the part of the screen the capture shares (worked out anew for each message, as the
+// windows' stacking changes), and keys only while the focused window lies in it. One
+// process-wide object; tests build their own on a recording injector.
 #pragma once
 
 #include "meeting/core/modules/VScreenShare.h"
@@ -20,9 +21,16 @@
 #include <stdint.h>
 
 struct ScreenCtrlPorts {
+    // The part of the desktop a configuration shares on a monitor, in root pixels.
+    using ShareRegionOf = std::function<QRegion(int monitorIndex, const VScreenShare::SSCFG& cfg)>;
+
     std::function<std::unique_ptr<InputInjector>()> makeInjector;
     // The monitor of an index in the grabber's order, in root pixels.
     std::function<QRect(int monitorIndex)> monitorRect;
+    // Made on the executor's thread when it starts and dropped when it stops; the system's
+    // cuts the region out as the capture does, over a display connection of its own.
+    // Without it nothing is shared.
+    std::function<ShareRegionOf()> makeShareRegion;
     std::function<int64_t()> tickMs;
     std::function<int()> doubleClickMs;
 
@@ -70,6 +78,7 @@ class ScreenShareLocCtrl : public QThread {
 
     ScreenCtrlPorts m_ports;
     std::unique_ptr<InputInjector> m_injector;
+    ScreenCtrlPorts::ShareRegionOf m_shareRegionOf;
     QTimer m_mouseTimer;
     int m_monitorIndex = -1;
     short m_controller = 0;

@@ -27,6 +27,21 @@ class Executor : public ::testing::Test {
         ScreenCtrlPorts ports;
         ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(shared); };
         ports.monitorRect = [](int) { return kMonitor; };
+        // The capture's cut stands in as its areas and, for windows and programs, the part
+        // the test says they show.
+        ports.makeShareRegion = [this] {
+            return [this](int, const VScreenShare::SSCFG& cfg) {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                QRegion region;
+                for (const QRect& area : cfg.areaRects)
+                    region += area;
+                if (!cfg.shareProcesses.isEmpty() || !cfg.shareWindows.isEmpty())
+                    region += windowsShow;
+                const bool whole =
+                    cfg.areaRects.isEmpty() && cfg.shareProcesses.isEmpty() && cfg.shareWindows.isEmpty();
+                return whole ? QRegion(kMonitor) : region;
+            };
+        };
         ports.tickMs = [this] { return now.load(); };
         ports.doubleClickMs = [] { return 400; };
         executor = std::make_unique<ScreenShareLocCtrl>(ports);
@@ -35,6 +50,16 @@ class Executor : public ::testing::Test {
     }
     ~Executor() override { executor->stop(); }
 
+    void showWindows(const QRegion& region)
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        windowsShow = region;
+    }
+    void setFocus(const QRect& rect)
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->focus = rect;
+    }
     QStringList events()
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
@@ -59,6 +84,7 @@ class Executor : public ::testing::Test {
     }
 
     std::shared_ptr<RecordingInjector::Shared> shared;
+    QRegion windowsShow;
     std::atomic<int64_t> now{100000};
     std::unique_ptr<ScreenShareLocCtrl> executor;
 };
@@ -146,6 +172,51 @@ TEST_F(Executor, InputOutsideTheSharedPartIsRefused)
     EXPECT_EQ(replay(ScreenCtrlMsg::key(false, 'A', false)), QStringList());
 }
 
+// A shared program shows all of its windows, less the windows of other programs stacked
+// over them, as the capture cuts them out at the moment: the controller reaches what the
+// viewers see of it and nothing else.
+TEST_F(Executor, InputReachesWhatTheCaptureShowsOfASharedProgram)
+{
+    // The main window (200,100 300x200) lies half under another program's window, its
+    // dialog apart; the marker's corner is shown too.
+    const QRegion dialog(600, 400, 100, 100), marker(890, 640, 10, 10);
+    const QRegion mainWindow(200, 100, 300, 200), cover(350, 100, 150, 200);
+    showWindows(mainWindow.subtracted(cover) + dialog + marker);
+    VScreenShare::SSCFG cfg;
+    cfg.shareProcesses[4242] = 1;
+    emit executor->s_SetShareCfg(cfg);
+    auto click = [&](const QPoint& at) {
+        const QPoint sent = at - kMonitor.topLeft();
+        QStringList replayed = replay(ScreenCtrlMsg::mouse(1, 1, sent.x(), sent.y()));
+        return replayed + replay(ScreenCtrlMsg::mouse(2, 1, sent.x(), sent.y()));
+    };
+    auto clicked = [](const QPoint& at) {
+        const QString move = QString("move %1,%2").arg(at.x()).arg(at.y());
+        return QStringList{move, "button 1 down", move, "button 1 up"};
+    };
+    struct Case {
+        const char* name;
+        QPoint at;
+        bool replays;
+    } cases[] = {
+        {"the main window's open part", {250, 150}, true},
+        {"the part another program covers", {400, 150}, false},
+        {"a second window of the program", {650, 450}, true},
+        {"between the windows", {550, 450}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(click(c.at), c.replays ? clicked(c.at) : QStringList()) << c.name;
+    setFocus(QRect(350, 100, 100, 100)); // the covering window
+    EXPECT_EQ(replay(ScreenCtrlMsg::key(false, 'A', false)), QStringList()) << "typing into the cover";
+    setFocus(QRect(200, 100, 100, 100));
+    EXPECT_EQ(replay(ScreenCtrlMsg::key(false, 'A', false)),
+              QStringList{QString("key 0x%1 down").arg(XK_a, 0, 16)});
+
+    // The other program's window goes away: its place is the shared window's again.
+    showWindows(mainWindow + dialog + marker);
+    EXPECT_EQ(click({400, 150}), clicked({400, 150}));
+}
+
 TEST_F(Executor, MovingTheLocalMouseByNinePixelsPausesRemoteControlForTwoSeconds)
 {
     QSignalSpy pauses(executor.get(), &ScreenShareLocCtrl::s_pauseRemote);
@@ -186,6 +257,9 @@ TEST(ShareSize, ControlInputOnAScaledPictureLandsOnTheMonitorScaledBack)
     ScreenCtrlPorts ports;
     ports.makeInjector = [shared] { return std::make_unique<RecordingInjector>(shared); };
     ports.monitorRect = [monitor](int) { return monitor; };
+    ports.makeShareRegion = [monitor] {
+        return [monitor](int, const VScreenShare::SSCFG&) { return QRegion(monitor); };
+    };
     ports.tickMs = [] { return int64_t(100000); };
     ports.doubleClickMs = [] { return 400; };
     ScreenShareLocCtrl executor(ports);

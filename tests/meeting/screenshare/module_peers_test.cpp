@@ -28,6 +28,9 @@ struct Member {
         ScreenCtrlPorts ports;
         ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(input); };
         ports.monitorRect = [](int) { return QRect(0, 0, 1024, 768); };
+        ports.makeShareRegion = [] {
+            return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, 1024, 768); };
+        };
         ports.tickMs = [] { return int64_t(1000000); };
         ports.doubleClickMs = [] { return 400; };
         executor = std::make_unique<ScreenShareLocCtrl>(ports);

@@ -52,6 +52,9 @@ struct Side {
         ScreenCtrlPorts ports;
         ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(input); };
         ports.monitorRect = [](int) { return QRect(0, 0, 1024, 768); };
+        ports.makeShareRegion = [] {
+            return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, 1024, 768); };
+        };
         ports.tickMs = [] { return platform::steadyClockMs(); };
         ports.doubleClickMs = [] { return 400; };
         executor = std::make_unique<ScreenShareLocCtrl>(ports);

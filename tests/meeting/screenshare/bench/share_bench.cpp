@@ -205,6 +205,9 @@ int shareBench(int seconds, int repeats)
     auto shared = std::make_shared<RecordingInjector::Shared>();
     ports.makeInjector = [shared] { return std::make_unique<RecordingInjector>(shared); };
     ports.monitorRect = [](int) { return QRect(0, 0, kWidth, kHeight); };
+    ports.makeShareRegion = [] {
+        return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, kWidth, kHeight); };
+    };
     ports.tickMs = [] { return platform::steadyClockMs(); };
     ports.doubleClickMs = [] { return 400; };
     ScreenShareLocCtrl executor(ports);
