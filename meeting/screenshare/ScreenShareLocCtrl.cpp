@@ -17,6 +17,27 @@ constexpr int kCheckMs = 100;
 constexpr int kMoveThresholdPx = 8;
 constexpr int64_t kResumeMs = 2000;
 
+// The injector's button of a mouse message; 0 for none, -1 for one it does not know.
+int injectorButton(const ScreenCtrlMsg::Message& m)
+{
+    switch (m.button) {
+    case ScreenCtrlMsg::NoButton:
+        return 0;
+    case ScreenCtrlMsg::LeftButton:
+        return InputInjector::Left;
+    case ScreenCtrlMsg::MiddleButton:
+        return InputInjector::Middle;
+    case ScreenCtrlMsg::RightButton:
+        return InputInjector::Right;
+    case ScreenCtrlMsg::Wheel:
+        return m.action == ScreenCtrlMsg::Up ? InputInjector::WheelDown : InputInjector::WheelUp;
+    case ScreenCtrlMsg::ExtraButton:
+        return InputInjector::Extra;
+    default:
+        return -1;
+    }
+}
+
 // The capture's own cut of the share, over a grabber kept for the executor's run.
 class CaptureShareRegion {
   public:
@@ -110,6 +131,7 @@ void ScreenShareLocCtrl::run()
     readMonitor();
     exec();
     m_mouseTimer.stop();
+    releaseHeld("the executor stops");
     m_controller = 0;
     m_shareRegionOf = nullptr;
     m_injector.reset();
@@ -117,6 +139,13 @@ void ScreenShareLocCtrl::run()
 
 void ScreenShareLocCtrl::slot_SetController(short controller)
 {
+    changeController(controller);
+}
+
+void ScreenShareLocCtrl::changeController(short controller)
+{
+    if (controller != m_controller)
+        releaseHeld("control changes");
     m_controller = controller;
     m_lastMoveTime = 0;
     m_paused = false;
@@ -168,6 +197,22 @@ QRegion ScreenShareLocCtrl::shareRegion()
     return m_shareRegionOf(m_monitorIndex, m_cfg).intersected(m_monitor);
 }
 
+void ScreenShareLocCtrl::releaseHeld(const char* why)
+{
+    if (m_heldButtons.empty() && m_heldKeys.empty())
+        return;
+    zlog::ScreenShr.info("ScreenShareLocCtrl: %s, releasing %d buttons and %d keys", why,
+                         int(m_heldButtons.size()), int(m_heldKeys.size()));
+    if (m_injector) {
+        for (int button : m_heldButtons)
+            m_injector->button(button, false);
+        for (unsigned long keysym : m_heldKeys)
+            m_injector->key(keysym, false);
+    }
+    m_heldButtons.clear();
+    m_heldKeys.clear();
+}
+
 void ScreenShareLocCtrl::logDropOnce(bool& logged, const char* text)
 {
     if (logged)
@@ -184,15 +229,25 @@ void ScreenShareLocCtrl::DoKeyEvent(const QByteArray& msg)
         return;
     }
     const char* upDown = m.up ? "UP" : "DOWN";
+    const unsigned long keysym = ScreenCtrlMsg::keysymOf(m.virtualKey, m.extended);
     QRect focus;
     if (!m_injector || !m_injector->focusRect(focus) || !shareRegion().contains(focus.center())) {
+        // A key pressed here is let go wherever the focus has gone meanwhile.
+        if (m_injector && m.up && m_heldKeys.erase(keysym)) {
+            m_injector->key(keysym, false);
+            return;
+        }
         logDropOnce(m_keyDropLogged, "DoKeyEvent: the focus lies outside the share, keys dropped");
         return;
     }
-    const unsigned long keysym = ScreenCtrlMsg::keysymOf(m.virtualKey, m.extended);
-    if (keysym == 0 || !m_injector->key(keysym, !m.up))
+    const bool ok = keysym != 0 && m_injector->key(keysym, !m.up);
+    if (!ok)
         zlog::ScreenShr.error("DoKeyEvent: (%d, %s) failed! (err:0x%x)", m.virtualKey, upDown,
                               keysym == 0 ? 1 : 0);
+    if (m.up)
+        m_heldKeys.erase(keysym);
+    else if (ok)
+        m_heldKeys.insert(keysym);
 }
 
 void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
@@ -204,40 +259,25 @@ void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
     }
     // The viewers see a monitor larger than a share sends scaled down.
     const QPoint target = m_monitor.topLeft() + sharesize::toSource(QPoint(m.x, m.y), m_monitor.size());
+    const int button = injectorButton(m);
     if (!m_injector || !shareRegion().contains(target)) {
+        // A button pressed inside is let go where the pointer was left, never pressed here.
+        if (m_injector && m.action == ScreenCtrlMsg::Up && m_heldButtons.erase(button)) {
+            m_injector->button(button, false);
+            return;
+        }
         logDropOnce(m_pointerDropLogged, "DoMouseEvent: the pointer lies outside the share, input dropped");
         return;
     }
-    int button = 0;
-    switch (m.button) {
-    case ScreenCtrlMsg::NoButton:
-        break;
-    case ScreenCtrlMsg::LeftButton:
-        button = InputInjector::Left;
-        break;
-    case ScreenCtrlMsg::MiddleButton:
-        button = InputInjector::Middle;
-        break;
-    case ScreenCtrlMsg::RightButton:
-        button = InputInjector::Right;
-        break;
-    case ScreenCtrlMsg::Wheel:
-        button = m.action == ScreenCtrlMsg::Up ? InputInjector::WheelDown : InputInjector::WheelUp;
-        break;
-    case ScreenCtrlMsg::ExtraButton:
-        button = InputInjector::Extra;
-        break;
-    default:
+    if (button < 0)
         zlog::ScreenShr.error("DoMouseEvent: Err mouse key: %d", m.button);
-        break;
-    }
     zlog::ScreenShr.info("DoMouseEvent: %s(x:%d,y:%d)",
                          ScreenCtrlMsg::mouseText(m.action, m.button).toUtf8().constData(), m.x, m.y);
     const int64_t now = m_ports.tickMs();
     const bool wheel = button == InputInjector::WheelUp || button == InputInjector::WheelDown;
     const bool press = m.action != ScreenCtrlMsg::Up;
     bool ok = m_injector->moveTo(target.x(), target.y());
-    if (ok && button && !wheel && m.action == ScreenCtrlMsg::DoubleClick) {
+    if (ok && button > 0 && !wheel && m.action == ScreenCtrlMsg::DoubleClick) {
         const int64_t past = now - m_lastDownTime;
         if (past > m_doubleClickMs) {
             zlog::ScreenShr.info("DoMouseEvent: create a clickMsg! (sysDBClickTime:%d, clickPastTime:%d)",
@@ -247,10 +287,15 @@ void ScreenShareLocCtrl::DoMouseEvent(const QByteArray& msg)
     }
     if (m.action == ScreenCtrlMsg::Down)
         m_lastDownTime = now;
-    if (ok && button) {
+    if (ok && button > 0) {
         // A wheel notch is a press and a release of its button.
+        const bool pressOrRelease = !wheel && m.action != ScreenCtrlMsg::Move;
         ok = wheel ? m_injector->button(button, true) && m_injector->button(button, false)
-                   : (m.action == ScreenCtrlMsg::Move || m_injector->button(button, press));
+                   : (!pressOrRelease || m_injector->button(button, press));
+        if (pressOrRelease && !press)
+            m_heldButtons.erase(button);
+        else if (pressOrRelease && ok)
+            m_heldButtons.insert(button);
     }
     if (ok)
         m_lastPos = target;
@@ -274,6 +319,7 @@ void ScreenShareLocCtrl::slot_CheckLocalMouseMove()
             zlog::ScreenShr.info("pause remoteCtrl, lastPos:%d-%d, curPos:%d-%d", m_lastPos.x(),
                                  m_lastPos.y(), pos.x(), pos.y());
             m_paused = true;
+            releaseHeld("the sharer moves the mouse");
             emit s_pauseRemote(true);
         }
     } else if (m_paused && now - m_lastMoveTime > kResumeMs) {

@@ -2,8 +2,10 @@
 // as system input on a thread of its own, and pauses remote control while the sharer moves
 // the local mouse. Input runs only for the controller this sharer granted, only inside
 // the part of the screen the capture shares (worked out anew for each message, as the
-// windows' stacking changes), and keys only while the focused window lies in it. One
-// process-wide object; tests build their own on a recording injector.
+// windows' stacking changes), and keys only while the focused window lies in it. What it
+// pressed it releases when control ends, a pause starts or it stops, and a release that
+// falls outside the share still runs. One process-wide object; tests build their own on a
+// recording injector.
 #pragma once
 
 #include "meeting/core/modules/VScreenShare.h"
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdint.h>
 
 struct ScreenCtrlPorts {
@@ -69,7 +72,10 @@ class ScreenShareLocCtrl : public QThread {
   private:
     void DoKeyEvent(const QByteArray& msg);
     void DoMouseEvent(const QByteArray& msg);
+    void changeController(short controller);
     QRegion shareRegion();
+    // Releases every button and key this executor pressed and has not released.
+    void releaseHeld(const char* why);
     // The shared monitor, read when the thread starts and when the configuration changes:
     // looking it up costs a display connection.
     void readMonitor();
@@ -82,6 +88,8 @@ class ScreenShareLocCtrl : public QThread {
     QTimer m_mouseTimer;
     int m_monitorIndex = -1;
     short m_controller = 0;
+    std::set<int> m_heldButtons;
+    std::set<unsigned long> m_heldKeys;
     bool m_paused = false;
     QPoint m_lastPos{-1, -1};
     int64_t m_lastMoveTime = 0;

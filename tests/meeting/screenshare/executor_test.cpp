@@ -1,5 +1,6 @@
 // The remote-control executor on a recording injector: what each message replays, who
-// may send them, where they may land, and the pause while the sharer moves the mouse.
+// may send them, where they may land, what it lets go of, and the pause while the sharer
+// moves the mouse.
 #include "meeting/screenshare/ScreenCtrlMsg.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/ShareSize.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -81,6 +83,14 @@ class Executor : public ::testing::Test {
         QStringList got = events();
         got.removeAll("move 899,649");
         return got;
+    }
+
+    // The executor of a new share, controlled by kController.
+    void restart()
+    {
+        executor->stop();
+        executor->start(0);
+        emit executor->s_SetController(kController);
     }
 
     std::shared_ptr<RecordingInjector::Shared> shared;
@@ -215,6 +225,68 @@ TEST_F(Executor, InputReachesWhatTheCaptureShowsOfASharedProgram)
     // The other program's window goes away: its place is the shared window's again.
     showWindows(mainWindow + dialog + marker);
     EXPECT_EQ(click({400, 150}), clicked({400, 150}));
+}
+
+// What the executor pressed it lets go of when the release cannot run as sent or nobody is
+// left to send it: else the button or key stays down on the sharer's display.
+TEST_F(Executor, WhatWasPressedIsReleasedWhenItsReleaseIsDroppedOrControlEnds)
+{
+    VScreenShare::SSCFG cfg;
+    cfg.areaRects << QRect(100, 50, 300, 200) << QRect(890, 640, 10, 10);
+    const QByteArray press = ScreenCtrlMsg::mouse(1, 1, 10, 20);
+    const QByteArray keyDown = ScreenCtrlMsg::key(false, 'A', false);
+    const QString keyUp = QString("key 0x%1 up").arg(XK_a, 0, 16);
+    struct Case {
+        const char* name;
+        QByteArray pressed;
+        std::function<void()> then;
+        QString want;
+    } cases[] = {
+        {"a release outside the share", press,
+         [&] { emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(2, 1, 400, 300)); },
+         "button 1 up"},
+        {"control given to another member", press, [&] { emit executor->s_SetController(8); }, "button 1 up"},
+        {"a pause", press,
+         [&] {
+             std::lock_guard<std::mutex> lock(shared->mutex);
+             shared->x += 9;
+         },
+         "button 1 up"},
+        {"the executor stops", press, [&] { executor->stop(); }, "button 1 up"},
+        {"a key's release while the focus lies outside", keyDown,
+         [&] {
+             setFocus(QRect(600, 400, 200, 100));
+             emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::key(true, 'A', false));
+         },
+         keyUp},
+        {"a key held when control ends", keyDown, [&] { emit executor->s_SetController(0); }, keyUp},
+        {"a key held when the executor stops", keyDown, [&] { executor->stop(); }, keyUp},
+    };
+    for (const Case& c : cases) {
+        restart();
+        emit executor->s_SetShareCfg(cfg);
+        setFocus(QRect(150, 100, 100, 100));
+        ASSERT_EQ(replay(c.pressed).size(), c.pressed == press ? 2 : 1) << c.name;
+        clear();
+        c.then();
+        EXPECT_TRUE(waitUntil([&] { return events().contains(c.want); })) << c.name;
+        EXPECT_EQ(events(), QStringList{c.want}) << c.name << ": the release alone, where the pointer was";
+    }
+}
+
+TEST_F(Executor, OutsideTheShareOnlyTheReleaseOfWhatWasPressedRuns)
+{
+    VScreenShare::SSCFG cfg;
+    cfg.areaRects << QRect(100, 50, 300, 200) << QRect(890, 640, 10, 10);
+    emit executor->s_SetShareCfg(cfg);
+    replay(ScreenCtrlMsg::mouse(1, 3, 10, 20));
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(2, 1, 400, 300)), QStringList())
+        << "the left button was not pressed";
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(2, 3, 400, 300)), QStringList{"button 3 up"});
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(2, 3, 400, 300)), QStringList()) << "released already";
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 3, 400, 300)), QStringList()) << "never a press outside";
+    setFocus(QRect(600, 400, 200, 100));
+    EXPECT_EQ(replay(ScreenCtrlMsg::key(true, 'A', false)), QStringList()) << "a key that was not pressed";
 }
 
 TEST_F(Executor, MovingTheLocalMouseByNinePixelsPausesRemoteControlForTwoSeconds)
