@@ -54,12 +54,18 @@ void ScreenShareCallbackI::notifyRejectCtrlReq(Ice::Short operID, Ice::Short tar
 void ScreenShareCallbackI::notifyGiveCtrlRight(Ice::Short operID, Ice::Short target, const Ice::Current&)
 {
     zlog::ScreenShr.detail("recv notifyGiveCtrlRight, operID:%d, targetID:%d", operID, target);
+    // Straight from here, as the messages are: the module's copy comes after the messages
+    // that the server relayed after this change.
+    if (m_executor)
+        emit m_executor->s_ControlNotified(operID, target);
     emit s_notifyGiveCtrlRight(operID, target);
 }
 
 void ScreenShareCallbackI::notifyReleaseCtrlRight(Ice::Short operID, const Ice::Current&)
 {
     zlog::ScreenShr.detail("recv notifyReleaseCtrlRight, operID:%d", operID);
+    if (m_executor)
+        emit m_executor->s_ControlNotified(operID, 0);
     emit s_notifyReleaseCtrlRight(operID);
 }
 

@@ -1,6 +1,8 @@
 // The servant of the server's screen-share call-backs. It runs on Ice server threads: it
 // logs each call and re-emits it as a signal that reaches the module queued on the GUI
-// thread; a control message goes straight to the executor's thread instead.
+// thread; a control message goes straight to the executor's thread instead, and so do
+// grants and releases of control besides their signals, so that the executor takes them
+// in the order the server sent them among the messages.
 #pragma once
 
 #include "meeting/core/modules/VScreenShare.h"

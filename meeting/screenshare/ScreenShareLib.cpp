@@ -282,10 +282,9 @@ void ScreenShareLib::slot_notifyGiveCtrlRight(short operID, short target)
         slot_notifyReleaseCtrlRight(operID);
     // Input is replayed only for a controller this sharer granted itself.
     if (me == m_info.sharer && m_executor) {
-        if (operID == me)
-            emit m_executor->s_SetController(target);
-        else
-            zlog::ScreenShr.warning("giveCtrlRight by %d, not by the sharer: remote input stays off", operID);
+        if (operID != me)
+            zlog::ScreenShr.warning("giveCtrlRight by %d, not by the sharer: remote input off", operID);
+        emit m_executor->s_SetController(operID == me ? target : 0);
     }
     m_info.controller = target;
     emit s_notifyGiveCtrlRight(operID, target);

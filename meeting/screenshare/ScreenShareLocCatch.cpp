@@ -69,7 +69,7 @@ void ScreenShareLocCatch::start()
     m_catchTimer.start(kFirstAskMs);
     m_lastAskTime = 0;
     if (m_executor) {
-        m_executor->start(m_catchCfg.monitorIndex);
+        m_executor->start(m_catchCfg.monitorIndex, m_ownTermId ? m_ownTermId() : 0);
         emit m_executor->s_SetShareCfg(m_catchCfg);
         emit m_executor->s_SetController(0);
     }

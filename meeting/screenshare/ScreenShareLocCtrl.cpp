@@ -98,17 +98,23 @@ ScreenShareLocCtrl& ScreenShareLocCtrl::instance()
     return executor;
 }
 
-void ScreenShareLocCtrl::start(int monitorIndex)
+void ScreenShareLocCtrl::start(int monitorIndex, short sharer)
 {
     if (isRunning())
         return;
+    // The call-back tells every member of grants and releases; a stopped executor keeps
+    // them queued, and they belong to a share that is over.
+    QCoreApplication::removePostedEvents(this);
     const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
     connect(&m_mouseTimer, &QTimer::timeout, this, &ScreenShareLocCtrl::slot_CheckLocalMouseMove, unique);
     connect(this, &ScreenShareLocCtrl::s_SetController, this, &ScreenShareLocCtrl::slot_SetController,
             unique);
+    connect(this, &ScreenShareLocCtrl::s_ControlNotified, this, &ScreenShareLocCtrl::slot_ControlNotified,
+            unique);
     connect(this, &ScreenShareLocCtrl::s_HandCtlMsg, this, &ScreenShareLocCtrl::slot_HandCtlMsg, unique);
     connect(this, &ScreenShareLocCtrl::s_SetShareCfg, this, &ScreenShareLocCtrl::slot_SetShareCfg, unique);
     m_monitorIndex = monitorIndex;
+    m_sharer = sharer;
     m_doubleClickMs = m_ports.doubleClickMs ? m_ports.doubleClickMs() : 400;
     QThread::start(QThread::InheritPriority);
 }
@@ -133,13 +139,23 @@ void ScreenShareLocCtrl::run()
     m_mouseTimer.stop();
     releaseHeld("the executor stops");
     m_controller = 0;
+    m_toldByCallback = false;
     m_shareRegionOf = nullptr;
     m_injector.reset();
 }
 
 void ScreenShareLocCtrl::slot_SetController(short controller)
 {
+    if (m_toldByCallback)
+        return;
     changeController(controller);
+}
+
+void ScreenShareLocCtrl::slot_ControlNotified(short operID, short target)
+{
+    m_toldByCallback = true;
+    const bool bySharer = m_sharer != 0 && operID == m_sharer;
+    changeController(bySharer ? target : 0);
 }
 
 void ScreenShareLocCtrl::changeController(short controller)

@@ -48,13 +48,20 @@ class ScreenShareLocCtrl : public QThread {
 
     static ScreenShareLocCtrl& instance();
 
-    // Nothing when the thread runs already (the index stays).
-    void start(int monitorIndex);
+    // Nothing when the thread runs already (the index stays). sharer is the local terminal
+    // that shares: only its grants give control (0: none do). What was sent to the executor
+    // while it was stopped is thrown away.
+    void start(int monitorIndex, short sharer = 0);
     // Waits for the thread without a limit.
     void stop();
 
   signals:
+    // The module's word on who controls (0: nobody). Once the call-back has told a change
+    // since the start, the module's word is an older copy of what it told and is ignored.
     void s_SetController(short controller);
+    // A grant (target) or a release (target 0) as the server's call-back receives it, in
+    // the order of the messages around it: a grant by anyone but the sharer ends control.
+    void s_ControlNotified(short operID, short target);
     void s_HandCtlMsg(short operID, QByteArray msg);
     // The part of the screen the capture shares.
     void s_SetShareCfg(VScreenShare::SSCFG cfg);
@@ -62,6 +69,7 @@ class ScreenShareLocCtrl : public QThread {
 
   public slots:
     void slot_SetController(short controller);
+    void slot_ControlNotified(short operID, short target);
     void slot_HandCtlMsg(short operID, QByteArray msg);
     void slot_SetShareCfg(VScreenShare::SSCFG cfg);
     void slot_CheckLocalMouseMove();
@@ -88,6 +96,8 @@ class ScreenShareLocCtrl : public QThread {
     QTimer m_mouseTimer;
     int m_monitorIndex = -1;
     short m_controller = 0;
+    short m_sharer = 0;
+    bool m_toldByCallback = false;
     std::set<int> m_heldButtons;
     std::set<unsigned long> m_heldKeys;
     bool m_paused = false;

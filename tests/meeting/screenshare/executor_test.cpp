@@ -17,6 +17,7 @@
 namespace {
 
 const QRect kMonitor(100, 50, 800, 600);
+constexpr short kSharingTerminal = 3;
 constexpr short kController = 7;
 
 class Executor : public ::testing::Test {
@@ -47,7 +48,7 @@ class Executor : public ::testing::Test {
         ports.tickMs = [this] { return now.load(); };
         ports.doubleClickMs = [] { return 400; };
         executor = std::make_unique<ScreenShareLocCtrl>(ports);
-        executor->start(0);
+        executor->start(0, kSharingTerminal);
         emit executor->s_SetController(kController);
     }
     ~Executor() override { executor->stop(); }
@@ -72,13 +73,14 @@ class Executor : public ::testing::Test {
         std::lock_guard<std::mutex> lock(shared->mutex);
         shared->events.clear();
     }
-    // Sends msg, then a marker that is always replayed: once the marker shows, msg has
-    // been handled; returns what msg replayed.
-    QStringList replay(const QByteArray& msg, short from = kController)
+    // Sends msg, then a marker that is always replayed (from the controller, at the far
+    // corner of the monitor): once the marker shows, msg has been handled; returns what
+    // msg replayed.
+    QStringList replay(const QByteArray& msg, short from = kController, short marker = kController)
     {
         clear();
         emit executor->s_HandCtlMsg(from, msg);
-        emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(0, 0, 799, 599));
+        emit executor->s_HandCtlMsg(marker, ScreenCtrlMsg::mouse(0, 0, 799, 599));
         EXPECT_TRUE(waitUntil([&] { return events().contains("move 899,649"); }));
         QStringList got = events();
         got.removeAll("move 899,649");
@@ -89,7 +91,7 @@ class Executor : public ::testing::Test {
     void restart()
     {
         executor->stop();
-        executor->start(0);
+        executor->start(0, kSharingTerminal);
         emit executor->s_SetController(kController);
     }
 
@@ -246,6 +248,7 @@ TEST_F(Executor, WhatWasPressedIsReleasedWhenItsReleaseIsDroppedOrControlEnds)
          [&] { emit executor->s_HandCtlMsg(kController, ScreenCtrlMsg::mouse(2, 1, 400, 300)); },
          "button 1 up"},
         {"control given to another member", press, [&] { emit executor->s_SetController(8); }, "button 1 up"},
+        {"control released", press, [&] { emit executor->s_ControlNotified(kController, 0); }, "button 1 up"},
         {"a pause", press,
          [&] {
              std::lock_guard<std::mutex> lock(shared->mutex);
@@ -287,6 +290,45 @@ TEST_F(Executor, OutsideTheShareOnlyTheReleaseOfWhatWasPressedRuns)
     EXPECT_EQ(replay(ScreenCtrlMsg::mouse(1, 3, 400, 300)), QStringList()) << "never a press outside";
     setFocus(QRect(600, 400, 200, 100));
     EXPECT_EQ(replay(ScreenCtrlMsg::key(true, 'A', false)), QStringList()) << "a key that was not pressed";
+}
+
+// The call-back tells grants and releases in the order the server sent them among the
+// messages; only the sharer's own grants give control, and the module's copies of the
+// same changes, which come later, change nothing.
+TEST_F(Executor, GrantsAndReleasesFromTheCallBackGateTheMessagesAfterThem)
+{
+    constexpr short kHost = 5, kOther = 9;
+    auto moveFrom = [&](short from, int x) {
+        emit executor->s_HandCtlMsg(from, ScreenCtrlMsg::mouse(0, 0, x, 10));
+    };
+    auto moved = [](int x) { return QString("move %1,60").arg(100 + x); };
+
+    emit executor->s_ControlNotified(kSharingTerminal, kOther);
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(0, 0, 1, 10), kOther, kOther), QStringList{moved(1)});
+
+    clear();
+    emit executor->s_ControlNotified(kOther, 0);
+    emit executor->s_SetController(kOther); // the module's copy of the grant
+    moveFrom(kOther, 2);
+    emit executor->s_ControlNotified(kHost, kOther); // a grant by a host, not the sharer
+    moveFrom(kOther, 3);
+    moveFrom(kController, 4);
+    emit executor->s_SetController(kController);
+    moveFrom(kController, 5);
+    emit executor->s_ControlNotified(kSharingTerminal, kController);
+    moveFrom(kController, 6);
+    ASSERT_TRUE(waitUntil([&] { return events().contains(moved(6)); }));
+    EXPECT_EQ(events(), QStringList{moved(6)});
+
+    // Told to every member, grants reach a stopped executor too: the next share starts
+    // without them.
+    executor->stop();
+    emit executor->s_ControlNotified(kSharingTerminal, kOther);
+    moveFrom(kOther, 7);
+    executor->start(0, kSharingTerminal);
+    emit executor->s_SetController(kController);
+    EXPECT_EQ(replay(ScreenCtrlMsg::mouse(0, 0, 8, 10)), QStringList{moved(8)});
+    EXPECT_FALSE(events().contains(moved(7)));
 }
 
 TEST_F(Executor, MovingTheLocalMouseByNinePixelsPausesRemoteControlForTwoSeconds)
