@@ -226,8 +226,9 @@ void ansTableWidget::removeQuestion(int id, bool remove)
     if (row < 0)
         return;
     markDeleted(row);
+    // Marking re-sorts the table: a sort by state may have moved the row.
     if (remove)
-        removeRow(row);
+        removeRow(rowOfQuestion(id));
 }
 
 void ansTableWidget::markDeleted(int row)

@@ -1,7 +1,7 @@
 // The answerers' question table offscreen: the links each state offers, "Publish" at once
 // and "Unpublish" only after Yes, one operation dialog at a time, sorting by the shown
-// time of day (stable, kept when a fixed column is clicked), the column widths, and
-// members' texts shown as text.
+// time of day (stable, kept when a fixed column is clicked), a removed question taking
+// only its own row, the column widths, and members' texts shown as text.
 #include "QaUiFixture.h"
 
 #include "meeting/qa/ui/ansTableWidget.h"
@@ -159,6 +159,33 @@ TEST_F(Table, SortsByTimeOfDayStably)
     EXPECT_EQ(table.item(table.rowOfQuestion(1), ansTableWidget::COL_STATE)->text(), "Replying...");
     table.horizontalHeader()->setSortIndicator(ansTableWidget::COL_STATE, Qt::DescendingOrder);
     EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Table, ARemovedQuestionTakesOnlyItsOwnRowWhateverTheSort)
+{
+    // Sorted by state, the row marked "Deleted" moves before it goes: to the top in
+    // ascending order, from the top to the end in descending order.
+    for (Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(sortOrder);
+        const int k = sortOrder == Qt::AscendingOrder ? 0 : 10;
+        table.clearRows();
+        add(question(k + 1, C::QS_NOT_REPLIED, kMe, "first"));
+        add(question(k + 2, C::QS_NOT_REPLIED, kOther, "second"));
+        add(question(k + 3, C::QS_NOT_REPLIED, kMe, "locked"));
+        table.setLocked(k + 3, true);
+        table.horizontalHeader()->setSortIndicator(ansTableWidget::COL_STATE, sortOrder);
+        EXPECT_EQ(order(), sortOrder == Qt::AscendingOrder ? (std::vector<int>{k + 1, k + 2, k + 3})
+                                                           : (std::vector<int>{k + 3, k + 1, k + 2}));
+        table.removeQuestion(k + 3, true);
+        EXPECT_EQ(order(), (std::vector<int>{k + 1, k + 2}));
+        // A question marked but kept stays, marked, in its own row.
+        table.removeQuestion(k + 2, false);
+        ASSERT_EQ(table.rowCount(), 2);
+        EXPECT_EQ(table.item(table.rowOfQuestion(k + 2), ansTableWidget::COL_STATE)->text(), "Deleted");
+        EXPECT_EQ(table.item(table.rowOfQuestion(k + 1), ansTableWidget::COL_STATE)->text(), "Not replay");
+        EXPECT_EQ(shownLinks(table.operCell(table.rowOfQuestion(k + 2))),
+                  std::vector<int>{answerOperCell::LABEL_DETAIL});
+    }
 }
 
 TEST_F(Table, ColumnsFitTheWidth)
