@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/core/modules/ModuleRegistry.h"
+#include "platform/TextHelpers.h"
 
 RollCallRsp::RollCallRsp(std::function<QString(short)> nickname) : nickname(std::move(nickname))
 {
@@ -40,7 +41,8 @@ void RollCallRsp::onStartRollCallException(const Ice::Exception& e)
 
 void RollCallRsp::slot_alreadyStartRollCall(short rollCaller)
 {
-    const QString nick = nickname ? nickname(rollCaller) : QString();
+    // The text goes to a box that shows rich text: the name goes in escaped.
+    const QString nick = nickname ? escapeRichText(nickname(rollCaller)) : QString();
     emit s_startRollCallFail(tr("\"%1\"It is roll calling now!").arg(nick));
 }
 

@@ -154,6 +154,9 @@ TEST(RollCallModule, ARefusedStartNamesTheRunningLeaderOrTellsTheError)
          "\"Ann\"It is roll calling now!"},
         {"leader unknown", std::make_unique<C::AlreadyRollCallError>(409, "running", 9),
          "\"\"It is roll calling now!"},
+        // The text goes to a box that shows rich text: the name shows as typed.
+        {"leader named with markup", std::make_unique<C::AlreadyRollCallError>(409, "running", 8),
+         "\"&lt;a href=&#39;http://x&#39;&gt;Mal&lt;/a&gt; &amp; co\"It is roll calling now!"},
         {"other server error", std::make_unique<Common::ConferenceError>(500, "broken"),
          "Unkonwn error(Common::ConferenceError)"},
     };
@@ -161,6 +164,7 @@ TEST(RollCallModule, ARefusedStartNamesTheRunningLeaderOrTellsTheError)
         SCOPED_TRACE(c.name);
         RollCallRig rig;
         rig.nicknames[7] = "Ann";
+        rig.nicknames[8] = "<a href='http://x'>Mal</a> & co";
         rig.server->refuse("startRollCall", *c.refusal);
         QSignalSpy failed(rig.module.get(), &CRollCallMgr::s_startRollCallFail);
         rig.module->startRollCall();
