@@ -12,6 +12,7 @@
 #include "meeting/widgets/ObjectGuard.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDat.h"
+#include "platform/TextHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -128,7 +129,8 @@ void IMUI::slot_notifyIMForbidStatus(short, short dstId, bool bForbid)
 
 void IMUI::slot_setIMForbidRslt(short dstId, bool bForbid, QString reason)
 {
-    const QString name = peers.members ? peers.members->getNickname(dstId) : QString();
+    // The tip shows rich text: the name goes in escaped.
+    const QString name = peers.members ? escapeRichText(peers.members->getNickname(dstId)) : QString();
     QString text;
     if (bForbid)
         text = reason.isEmpty() ? tr("Forbid \"%1\" chat success!").arg(name)

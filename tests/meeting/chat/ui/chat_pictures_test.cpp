@@ -1,6 +1,7 @@
 // The chat page's pictures, bans and applause offscreen: uploads only after every check,
 // the waiting picture replaced by the finish event, hostile marker names shown as text,
-// forbidden members' lines removed, the applause limit on an injected clock.
+// forbidden members' lines removed, ban results naming the member as text, the applause
+// limit on an injected clock.
 #include "ChatPageFixture.h"
 
 #include "meeting/core/modules/ActionSource.h"
@@ -175,6 +176,19 @@ TEST_F(ChatPictures, ForbiddenMembersLinesVanishFromViewAndHistoryAndStayGone)
     page->slot_setIMForbidRslt(7, false, "Network exception");
     EXPECT_EQ(notices.mid(1), QStringList({"2 Forbid \"Bob\" chat success!",
                                            "2 Allow \"Bob\" to chat failed! (Network exception)"}));
+}
+
+TEST_F(ChatPictures, BanResultsShowTheMembersNameAsText)
+{
+    // The notice renders rich text: a name made of markup shows as typed and carries no link.
+    open({member(9, "<a href='http://x'>Mal</a> & co")});
+    page->slot_setIMForbidRslt(9, true, QString());
+    page->slot_setIMForbidRslt(9, false, QString());
+    page->slot_setIMForbidRslt(9, true, "Network exception");
+    const QString name = "&lt;a href=&#39;http://x&#39;&gt;Mal&lt;/a&gt; &amp; co";
+    EXPECT_EQ(notices, QStringList({QString("2 Forbid \"%1\" chat success!").arg(name),
+                                    QString("2 Allow \"%1\" to chat success!").arg(name),
+                                    QString("2 Forbid \"%1\" chat failed! (Network exception)").arg(name)}));
 }
 
 // The run's shared actions: member actions carry their id and the terminal they were
