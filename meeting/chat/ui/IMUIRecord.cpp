@@ -95,7 +95,8 @@ void IMUI::sendMsgFailSlot(short, C::InIMMsgInfo msgInfo)
 
 void IMUI::slot_AddSysMsg2IM(QString str)
 {
-    appendToRecord(0, chattext::systemLineHtml(str.toHtmlEscaped(), QTime::currentTime()));
+    // The line is HTML: its sender escapes the names in it.
+    appendToRecord(0, chattext::systemLineHtml(str, QTime::currentTime()));
 }
 
 bool IMUI::lastEntryIsSystem() const

@@ -25,7 +25,8 @@ class CIMMgr : public CModelBase {
     virtual bool isIMForbidden(short termID) = 0;
     // The set changes only when the server's notification comes back.
     virtual void setIMForbidStatus(short termID, bool bForbid) = 0;
-    // Shows str as a system line on the chat page.
+    // Shows str as a system line on the chat page. str is HTML: the caller escapes the
+    // names and other texts it puts in (escapeRichText).
     virtual void addSysMsg2IM(const QString& str) = 0;
 
   signals:

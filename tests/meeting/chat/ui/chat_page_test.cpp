@@ -1,7 +1,8 @@
 // The chat page offscreen, with a member module filled from a login answer and a chat
 // module that records what it is asked: the send keys of both modes and the refusals,
 // the member box's order, the record's limits, the catch-up of a login, received texts
-// that must stay text, and the history export.
+// that must stay text, system lines taken as the HTML their sender built, and the
+// history export.
 #include "meeting/chat/ChatText.h"
 #include "meeting/chat/IMHistoryFile.h"
 #include "meeting/chat/ui/IMUI.h"
@@ -10,6 +11,7 @@
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/RemindItemInfo.h"
 #include "meeting/widgets/RemindItemMgr.h"
+#include "platform/TextHelpers.h"
 
 #include "ChatPageFixture.h"
 #include "meeting/members/MemberTestData.h"
@@ -134,11 +136,11 @@ TEST_F(ChatPage, TheHundredAndFirstEntryTrimsTheOldestTwenty)
     EXPECT_EQ(history.msgCount(), 101);
     EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::imIndex, 0), 101);
 
-    // System lines bring their separators; removing a member's entries keeps the rest.
+    // System lines (HTML) bring their separators; removing a member's entries keeps the rest.
     page->slot_AddSysMsg2IM("<b>note</b>");
     page->receiveIMMsgSlot(from(8, 102, "other"));
     EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
-    EXPECT_TRUE(record()->toPlainText().contains("<b>note</b>"));
+    EXPECT_TRUE(record()->toPlainText().contains("note"));
     page->removeRecordsOf({7});
     EXPECT_EQ(page->records().size(), 2);
     EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
@@ -204,6 +206,18 @@ TEST_F(ChatPage, ReceivedMarkupAndNamesShowAsText)
     // A message before the first login is dropped; a failure line shows the text sent.
     page->sendMsgFailSlot(32767, C::InIMMsgInfo{32767, "All", {0, 9}, "lost&nbsp;one", 1});
     EXPECT_TRUE(record()->toPlainText().contains("Failed to send message:lost one"));
+}
+
+TEST_F(ChatPage, ASystemLineIsHtmlWhoseSenderEscapedTheNames)
+{
+    open({member(7, "Bob")});
+    // The upload line as the file-share page builds it, through the chat module.
+    chat.addSysMsg2IM(QStringLiteral("\"%1\" uploaded file:%2")
+                          .arg(escapeRichText("O'Brien <i>&</i>"), escapeRichText("Q&A.pdf")));
+    const QString text = record()->toPlainText();
+    EXPECT_TRUE(text.contains("\"O'Brien <i>&</i>\" uploaded file:Q&A.pdf")) << qPrintable(text);
+    EXPECT_FALSE(text.contains("&amp;") || text.contains("&#39;") || text.contains("&lt;"))
+        << qPrintable(text);
 }
 
 TEST_F(ChatPage, MessagesBeforeTheFirstLoginAreDropped)
