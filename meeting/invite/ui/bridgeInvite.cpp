@@ -89,6 +89,10 @@ void bridgeInvite::slot_getOnlineBridgeRslt(bool bSuccess, QString errInfo)
         return;
     }
     m_message->hide();
+    // Each answer holds the whole list: it replaces the rows an earlier one showed (two
+    // loads may be under way, from the dialog's start and from showing the page).
+    m_table->clearContents();
+    m_table->setRowCount(0);
     VMeetingBridge* bridge = invitedlg::bridge();
     if (!bridge)
         return;

@@ -445,6 +445,27 @@ TEST_F(BridgePage, ListsOnlineBridgesAndInvitesAnIdleOne)
     EXPECT_EQ(page.table()->item(0, 1)->text(), "Have been invited, please wait to enter");
 }
 
+TEST_F(BridgePage, EachAnswerReplacesTheListShownBefore)
+{
+    // The dialog's start and the page's showing both load the list: two answers come.
+    online(1, "Room 1");
+    online(2, "Room 2");
+    bridgeInvite page(nullptr);
+    page.show();
+    EXPECT_EQ(bridges.onlineRequests, 2);
+    emit bridges.s_getOnlineBridgeRslt(true, "");
+    emit bridges.s_getOnlineBridgeRslt(true, "");
+    ASSERT_EQ(page.table()->rowCount(), 2);
+    EXPECT_EQ(page.table()->item(0, 0)->text(), "Room 1");
+    EXPECT_EQ(page.table()->item(1, 0)->text(), "Room 2");
+    // A later list without a bridge drops its row.
+    delete bridges.online.front();
+    bridges.online.erase(bridges.online.begin());
+    emit bridges.s_getOnlineBridgeRslt(true, "");
+    ASSERT_EQ(page.table()->rowCount(), 1);
+    EXPECT_EQ(page.table()->item(0, 0)->text(), "Room 2");
+}
+
 TEST_F(InvitePages, LinkPageCopiesTheShownText)
 {
     login(1, {membertest::member(1, "Ann", Conference::HOST_AT)},
