@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kExcerptBytes = 100;
 
-// The reply as an object with "errCode" 0; false otherwise.
+// The reply as an object whose "errCode" is no error: -1 and codes above 0 are errors,
+// 0 and the other negative codes go on. False otherwise.
 bool openReply(const QByteArray& reply, QVariantMap& object)
 {
     const QVariant json = CoverStringToJson(reply);
@@ -26,7 +27,7 @@ bool openReply(const QByteArray& reply, QVariantMap& object)
     }
     bool number = false;
     const int errCode = code->toInt(&number);
-    return number && errCode == 0;
+    return number && errCode != -1 && errCode <= 0;
 }
 
 QString text(const QVariantMap& object, const char* key)

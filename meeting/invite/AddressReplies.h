@@ -1,5 +1,6 @@
 // Decoding of the address-book server's JSON replies. A reply counts only when it is a
-// JSON object whose "errCode" is 0; anything else fails the decoder and yields nothing.
+// JSON object whose "errCode" is no error (0, or negative but -1); anything else fails
+// the decoder and yields nothing.
 #pragma once
 
 #include "meeting/core/modules/VAddressBook.h"

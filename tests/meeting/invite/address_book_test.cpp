@@ -161,7 +161,7 @@ TEST_F(AddressBookTest, OddRepliesOfTheBook)
          R"({"errCode":0,"data":[{"tType":0,"mems":[{"memId":5,"name":"A"},{"memId":5,"name":"B"}]}]})", true,
          1},
         {"errCode -1", 200, R"({"errCode":-1,"data":[]})", false, 0},
-        {"errCode -2", 200, R"({"errCode":-2,"data":[]})", false, 0},
+        {"errCode -2 goes on like 0", 200, R"({"errCode":-2,"data":[]})", true, 0},
         {"errCode 1", 200, R"({"errCode":1,"data":[]})", false, 0},
         {"no errCode", 200, R"({"data":[]})", false, 0},
         {"no data", 200, R"({"errCode":0})", false, 0},
@@ -190,12 +190,12 @@ TEST_F(AddressBookTest, OddRepliesOfTheBook)
     }
 }
 
-TEST_F(AddressBookTest, HistoryAndAddRepliesCountOnlyWithStatus200AndErrCode0)
+TEST_F(AddressBookTest, HistoryAndAddRepliesCountOnlyWithStatus200AndNoErrorCode)
 {
     stub.script("/his", 200, R"({"errCode":0,"meetList":[]})", 1);
     book->getHistory();
     ASSERT_TRUE(answered("/his", 1));
-    stub.addressBookAnswer(200, -2);
+    stub.addressBookAnswer(200, -1);
     book->getHistory();
     ASSERT_TRUE(logged("decodeHistory fail."));
     stub.addressBookAnswer(500, 0);
@@ -208,6 +208,12 @@ TEST_F(AddressBookTest, HistoryAndAddRepliesCountOnlyWithStatus200AndErrCode0)
     stub.addressBookAnswer(200, 0);
     book->getHistory();
     ASSERT_TRUE(waitUntil([&] { return results->histories == 1; }));
+    // A negative code other than -1 goes on like 0.
+    stub.addressBookAnswer(200, -2);
+    book->getHistory();
+    ASSERT_TRUE(waitUntil([&] { return results->histories == 2; }));
+    EXPECT_EQ(results->history.size(), 1);
+    EXPECT_EQ(log.count("decodeHistory fail."), 2);
 }
 
 TEST_F(AddressBookTest, ResultsBeforeTheLoginAreDropped)

@@ -1,5 +1,6 @@
 // The address-book server's reply to "/add" is outside bytes. Input: a reply body.
-// Only a reply with "errCode" 0 fills the contact.
+// A reply that fails the decoder ("errCode" -1 or above 0, or no JSON object) leaves the
+// contact unchanged.
 #include "meeting/invite/AddressReplies.h"
 
 #include "fuzz/FuzzQtApp.h"
