@@ -5,7 +5,6 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
-#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/MediaMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
@@ -16,7 +15,6 @@
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/core/modules/VideoMgr.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
-#include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/OptionCfgDlg.h"
@@ -302,11 +300,7 @@ void MemberUI::onTriggered(QAction* action)
         }
         if (r->member.termType != Conference::TERM_PHONE)
             break;
-        if (ZTMsgBox::information(this, tr("Tip"), tr("Are you sure hang up the phone?"),
-                                  ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
-            break;
-        if (CInvite* invite = memberdlg::invite())
-            invite->cancelCall(r->member.contactId);
+        memberui::confirmHangUp(this, tr("Tip"), tr("Are you sure hang up the phone?"), t);
         break;
     }
     case 25:
@@ -373,13 +367,9 @@ void MemberUI::onPhoneAction(short termID)
         dlg->show();
         return;
     }
-    if (ZTMsgBox::information(
-            this, tr("Tip"),
-            tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
-            ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
-        return;
-    if (CInvite* invite = memberdlg::invite())
-        invite->cancelCall(info->member.contactId);
+    memberui::confirmHangUp(
+        this, tr("Tip"), tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
+        termID);
 }
 
 void MemberUI::audioBtnClick(short termID, MemberList::BTN_JOBDEF job)

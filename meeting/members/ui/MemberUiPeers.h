@@ -22,4 +22,10 @@ void setAudioForTest(AudioMgr* audio);
 // arrow. Nothing without an anchor.
 void showShortTip(CToolTip& tip, QWidget* anchor, const QString& text);
 
+// Asks `question` (Yes/No) before hanging up the telephone call of the member on termID
+// and hangs it up on Yes. The box runs its own event loop, in which the member may leave
+// or the table be rebuilt: nothing is sent when the terminal is gone by the answer or now
+// belongs to another contact.
+void confirmHangUp(QWidget* parent, const QString& title, const QString& question, short termID);
+
 } // namespace memberui

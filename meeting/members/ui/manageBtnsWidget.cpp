@@ -3,17 +3,14 @@
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/AudioMgr.h"
-#include "meeting/core/modules/CInvite.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/InviteDialogs.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
-#include "meeting/members/ui/MemberDlgPeers.h"
 #include "meeting/members/ui/MemberUiPeers.h"
 #include "meeting/members/ui/pstnCallDlg.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
-#include "meeting/widgets/ZTMsgBox.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -155,13 +152,10 @@ void manageBtnsWidget::pstnCtrlClicked()
         dlg->show();
         return;
     }
-    if (ZTMsgBox::information(
-            nullptr, tr("Tip"),
-            tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
-            ZTMsgBox::Yes | ZTMsgBox::No) == ZTMsgBox::No)
-        return;
-    if (CInvite* invite = memberdlg::invite())
-        invite->cancelCall(own->member.contactId);
+    memberui::confirmHangUp(
+        nullptr, tr("Tip"),
+        tr("After hanging up the phone, voice will switch to computer headsets. Continue? "),
+        own->member.termID);
 }
 
 void manageBtnsWidget::slot_aboutToShowHostMenu()

@@ -11,6 +11,7 @@
 #include "meeting/core/modules/VScreenShare.h"
 #include "meeting/members/ui/MemberUI.h"
 #include "meeting/members/ui/QFindDlg.h"
+#include "meeting/members/ui/manageBtnsWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/QFindEdit.h"
@@ -26,6 +27,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 using membertest::member;
 
@@ -236,8 +240,10 @@ class MemberFlows : public ProgramDirTest {
     }
 
     // Runs action while each modal box it opens is answered with the next code (0 closes
-    // the window); returns every box as "title|message".
-    template <typename F> static QStringList answerBoxes(std::vector<int> codes, F action)
+    // the window); returns every box as "title|message". whileOpen runs once inside the
+    // first box's event loop, before that box is answered.
+    template <typename F>
+    static QStringList answerBoxes(std::vector<int> codes, F action, std::function<void()> whileOpen = {})
     {
         QStringList seen;
         size_t next = 0;
@@ -248,6 +254,8 @@ class MemberFlows : public ProgramDirTest {
             if (!box || box == answered.data())
                 return;
             answered = box;
+            if (whileOpen)
+                std::exchange(whileOpen, nullptr)();
             auto* title = box->findChild<QLabel*>("titleText");
             seen << (title ? title->text() : QString()) + "|" + box->messageLabel()->text();
             const int code = next < codes.size() ? codes[next] : 0;
@@ -391,6 +399,98 @@ TEST_F(MemberFlows, QuestionsActOnYesOrOnAllButNo)
     }
     // Hanging up a member that is no telephone asks nothing.
     EXPECT_TRUE(answerBoxes({}, [&] { trigger(panel, 22, 2); }).isEmpty());
+}
+
+// The hang-up questions run their own event loop: the member may leave, or the table be
+// rebuilt by a new login, before the answer. Yes then hangs up only a member still there
+// with the same contact.
+TEST_F(MemberFlows, HangUpAfterTheMemberWentWhileAskedSendsNothing)
+{
+    const char* hangUp = "Tip|Are you sure hang up the phone?";
+    const char* headsets =
+        "Tip|After hanging up the phone, voice will switch to computer headsets. Continue? ";
+    const Conference::Member self = member(1, "Me", Conference::HOST_AT);
+    Conference::Member pc = member(2, "Amy");
+    pc.bindID = 5;
+    Conference::Member bound = member(5, "Amy phone", 0, Conference::TERM_PHONE);
+    bound.bindID = 2;
+    const Conference::Member phone = member(6, "Pat phone", 0, Conference::TERM_PHONE);
+    Conference::Member stranger = member(6, "Stranger phone", 0, Conference::TERM_PHONE);
+    stranger.contactId.id = 99;
+    const Conference::MemberSeq everybody{self, pc, bound, phone};
+    // The own computer bound to a telephone; a new login gives it another terminal.
+    Conference::Member me = self;
+    me.bindID = 7;
+    Conference::Member myPhone = member(7, "My phone", 0, Conference::TERM_PHONE);
+    myPhone.bindID = 1;
+    const Conference::MemberSeq ownPhone{me, myPhone};
+
+    const std::function<void()> stays = [] {};
+    const std::function<void()> telephoneLeaves = [&] { lib.leftSyncSlot(0, 6, "cat", ""); };
+    const std::function<void()> computerLeaves = [&] { lib.leftSyncSlot(0, 2, "cat", ""); };
+    const std::function<void()> boundPhoneLeaves = [&] { lib.leftSyncSlot(0, 5, "cat", ""); };
+    const std::function<void()> rebuiltAlike = [&] { login(1, everybody); };
+    const std::function<void()> rebuiltWithoutThem = [&] { login(1, {self}); };
+    const std::function<void()> terminalTakenOver = [&] {
+        lib.leftSyncSlot(0, 6, "cat", "");
+        lib.enteredSyncSlot(stranger);
+    };
+    const std::function<void()> loggedInAgain = [&] {
+        login(8, {member(8, "Me", Conference::HOST_AT), myPhone});
+    };
+    enum Via { MemberAction, RowHeadsetsButton, OwnTelephoneButton };
+    struct Case {
+        const char* what;
+        Via via;
+        int action;
+        short term;
+        const Conference::MemberSeq& table;
+        const std::function<void()>& whileOpen;
+        const char* box;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"telephone stays", MemberAction, 22, 6, everybody, stays, hangUp, "cancelCall 60"},
+        {"telephone left", MemberAction, 22, 6, everybody, telephoneLeaves, hangUp, ""},
+        {"table rebuilt with the telephone", MemberAction, 22, 6, everybody, rebuiltAlike, hangUp,
+         "cancelCall 60"},
+        {"table rebuilt without the telephone", MemberAction, 22, 6, everybody, rebuiltWithoutThem, hangUp,
+         ""},
+        {"terminal now another contact's", MemberAction, 22, 6, everybody, terminalTakenOver, hangUp, ""},
+        {"bound computer stays", MemberAction, 21, 2, everybody, stays, headsets, "cancelCall 20"},
+        {"bound computer left", MemberAction, 21, 2, everybody, computerLeaves, headsets, ""},
+        {"table rebuilt without the computer", MemberAction, 20, 2, everybody, rebuiltWithoutThem, headsets,
+         ""},
+        {"row's headsets, telephone stays", RowHeadsetsButton, 0, 2, everybody, stays, headsets,
+         "cancelCall 50"},
+        {"row's headsets, telephone left", RowHeadsetsButton, 0, 2, everybody, boundPhoneLeaves, headsets,
+         ""},
+        {"own computer stays", OwnTelephoneButton, 0, 1, ownPhone, stays, headsets, "cancelCall 10"},
+        {"own terminal gone with a new login", OwnTelephoneButton, 0, 1, ownPhone, loggedInAgain, headsets,
+         ""},
+    };
+    MemberUI panel;
+    manageBtnsWidget buttons;
+    for (const Case& c : cases) {
+        login(1, c.table);
+        invite.cancels.clear();
+        const QStringList boxes = answerBoxes(
+            {ZTMsgBox::Yes},
+            [&] {
+                if (c.via == MemberAction)
+                    trigger(panel, c.action, c.term);
+                else if (c.via == RowHeadsetsButton)
+                    panel.audioBtnClick(c.term, MemberList::JOB_USE_HEADSET);
+                else
+                    buttons.button("pstn_control_btn")->click();
+            },
+            c.whileOpen);
+        EXPECT_EQ(boxes.join("\n").toStdString(), c.box) << c.what;
+        QStringList sent;
+        for (const Conference::ContactIdType& id : invite.cancels)
+            sent << QString("cancelCall %1").arg(id.id);
+        EXPECT_EQ(sent.join("\n").toStdString(), c.sent) << c.what;
+    }
 }
 
 TEST_F(MemberFlows, RollCallStart)
