@@ -233,7 +233,8 @@ bool KFileDecoders::openFile(const QString& path)
         m_cover = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) && stream->attached_pic.size > 0;
         if (!openCodec(m_videoIndex, m_videoCodec, m_videoFrame,
                        "find video decoder failed! (codecid:%d, file:%s)",
-                       "open video decoder is failed! (rslt:%d, file:%s)", "Open the video decoder failed!"))
+                       "open video decoder is failed! (rslt:%d, file:%s)",
+                       QT_TRANSLATE_NOOP("KFileDecoders", "Open the video decoder failed!")))
             return false;
         if (m_videoCodec->width <= 0 || m_videoCodec->height <= 0) {
             zlog::Media.error("video size unknown! (file:%s)", local.constData());
@@ -245,7 +246,8 @@ bool KFileDecoders::openFile(const QString& path)
         zlog::Media.info("audio stream m_audioindex %d", m_audioIndex);
         if (!openCodec(m_audioIndex, m_audioCodec, m_audioFrame,
                        "find audio decoder failed! (codecid:%d, file:%s)",
-                       "Open audio decoder is failed! (rslt:%d, file:%s)", "Open the audio decoder failed!"))
+                       "Open audio decoder is failed! (rslt:%d, file:%s)",
+                       QT_TRANSLATE_NOOP("KFileDecoders", "Open the audio decoder failed!")))
             return false;
     }
     return true;

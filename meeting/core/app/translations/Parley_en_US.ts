@@ -2435,6 +2435,14 @@ p, li { white-space: pre-wrap; }
         <source>Unsupported file formats!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Open the video decoder failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the audio decoder failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KFloatBar</name>

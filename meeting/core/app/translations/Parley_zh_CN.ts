@@ -2442,6 +2442,14 @@ p, li { white-space: pre-wrap; }
         <source>Unsupported file formats!</source>
         <translation>不支持的文件格式！</translation>
     </message>
+    <message>
+        <source>Open the video decoder failed!</source>
+        <translation>打开视频解码器失败！</translation>
+    </message>
+    <message>
+        <source>Open the audio decoder failed!</source>
+        <translation>打开音频解码器失败！</translation>
+    </message>
 </context>
 <context>
     <name>KFloatBar</name>

@@ -50,7 +50,8 @@ TEST(Catalogues, ChineseTurnsTheRunsWindowsChinese)
 }
 
 // The pages users met half in English: chat, questions, notices, roll call, invitations,
-// the net disk and the whiteboard, and sentences that carry a role word inside.
+// the net disk and the whiteboard, sentences that carry a role word inside, and every
+// reason the shared film gives when a file cannot be played.
 TEST(Catalogues, ChineseCoversThePagesWholeSentencesIncluded)
 {
     MeetingApp app;
@@ -76,6 +77,12 @@ TEST(Catalogues, ChineseCoversThePagesWholeSentencesIncluded)
         {"MediaShareUI", "Only the %1 can start media", "只有%1可以开始媒体共享"},
         {"QObject", "You can click here to close or open the microphone!",
          "您可以点击这里打开或关闭麦克风！"},
+        {"KFileDecoders", "Open the file failed!", "打开文件失败！"},
+        {"KFileDecoders", "File format is incorrect!", "文件格式不正确！"},
+        {"KFileDecoders", "Unsupported file formats!", "不支持的文件格式！"},
+        {"KFileDecoders", "Open the video decoder failed!", "打开视频解码器失败！"},
+        {"KFileDecoders", "Open the audio decoder failed!", "打开音频解码器失败！"},
+        {"KFileDecoders", "An exception is encountered when decoding files!", "解码文件时遇到异常！"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tr(c.context, c.source), QString::fromUtf8(c.chinese)) << c.context << " " << c.source;
