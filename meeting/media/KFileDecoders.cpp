@@ -733,11 +733,18 @@ void KFileDecoders::slot_setPlayPos(int seconds)
     if (index < 0)
         return;
     const int64_t target = av_rescale_q(targetMs, AVRational{1, 1000}, m_format->streams[index]->time_base);
+    // The target is a time stamp: AVSEEK_FLAG_FRAME would declare it a frame number, and
+    // where a demuxer ignores that flag the seek lands on the first key frame at or after
+    // the target, so the film would resume past the chosen time and skip what lies between
+    // (without sound, no picture at all until the clock reached that key frame). Seeking
+    // backward starts decoding at the key frame at or before the target: without sound the
+    // clock is the target and the pictures before it are passed over, so the film resumes
+    // at the chosen time; with sound it resumes at that key frame, never after the target.
     const int rslt = av_seek_frame(m_format, index, target, AVSEEK_FLAG_BACKWARD);
     if (rslt < 0)
-        zlog::Media.info(index == m_audioIndex ? "av_seek_frame m_audioindex failed! %d"
-                                               : "av_seek_frame m_videoindex failed! %d",
-                         rslt);
+        zlog::Media.detail(index == m_audioIndex ? "av_seek_frame m_audioindex failed! %d"
+                                                 : "av_seek_frame m_videoindex failed! %d",
+                           rslt);
     if (index == m_videoIndex && m_audioIndex < 0) {
         m_clock.store(targetMs);
         m_lastTick = wallNow();

@@ -361,6 +361,60 @@ TEST_F(FileDecoderTest, WithoutSoundTheWallClockPacesAndTheVideoEnds)
     EXPECT_EQ(closedReason(), MediaMgr::STOP_FINISHED);
 }
 
+// The times (ms) of the key frames of the file's video stream, as its demuxer reads them.
+std::vector<int64_t> keyFrameTimes(const QString& path)
+{
+    std::vector<int64_t> times;
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return times;
+    avformat_find_stream_info(fmt, nullptr);
+    const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVPacket* pkt = av_packet_alloc();
+    while (vi >= 0 && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == vi && (pkt->flags & AV_PKT_FLAG_KEY))
+            times.push_back(av_rescale_q(pkt->pts, fmt->streams[vi]->time_base, AVRational{1, 1000}));
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&fmt);
+    return times;
+}
+
+// A seek to a second between two key frames resumes the film at that second: decoding
+// starts at the key frame before it, not at the one after it, which would leave the
+// pictures in between out (and, without sound, the screen without a picture until the
+// clock reached it).
+TEST_F(FileDecoderTest, ASeekBetweenKeyFramesResumesAtTheChosenSecond)
+{
+    ClipSpec spec;
+    spec.tonesHz.clear();
+    spec.seconds = 6;
+    const QString path = clip("keys.mp4", spec);
+    const std::vector<int64_t> keys = keyFrameTimes(path);
+    ASSERT_TRUE(std::find(keys.begin(), keys.end(), 3000) == keys.end() &&
+                std::any_of(keys.begin(), keys.end(), [](int64_t t) { return t < 3000; }) &&
+                std::any_of(keys.begin(), keys.end(), [](int64_t t) { return t > 3000; }))
+        << "3 s lies between two key frames of the clip";
+    auto d = decoder();
+    d->initMediaFileInfo(path);
+    ASSERT_TRUE(waitUntil([&] { return ticks->load() > 0; }));
+    emit d->s_setPlayPos(3);
+    // The wall clock stands still from here on: the play clock stays at the target.
+    ASSERT_TRUE(waitUntil([&] { return d->clockMs() == 3000; }));
+    MediaFrame f;
+    int frame = -1;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (d->getYUVFrame(f))
+                frame = frameOfLuma(lumaOf(f));
+            return frame == 30 % 25;
+        },
+        10000))
+        << "the picture of 3 s; the last one taken was frame " << frame << " (-1: none)";
+    EXPECT_EQ(d->clockMs(), 3000);
+}
+
 // The times (ms) of the pictures a plain decode of the file gives, as a player shows them.
 std::vector<int64_t> pictureTimes(const QString& path)
 {
