@@ -77,9 +77,11 @@ bool KBoard::writeBoardFile(const QString& path)
             zlog::WhiteBoard.error("not exists bk file: %s", qPrintable(t.file));
         content.pictures.append(picture);
     }
+    // Each step lets events run: the board may be closed and gone when it returns.
+    const QPointer<KBoard> alive(this);
     for (int page = 0; page < m_desc.pageCount; ++page) {
         emit saveProgressForward();
-        if (saveCancelled())
+        if (!alive || saveCancelled())
             return false;
         KPaintBoardScene* scene = m_container->pageScene(page);
         QList<QByteArray> elements;
@@ -125,9 +127,10 @@ bool KBoard::exportPictures(const QString& path)
     if (m_desc.rotate == C::WBR_90 || m_desc.rotate == C::WBR_270)
         size.transpose();
     QImage picture(size, QImage::Format_RGB32);
+    const QPointer<KBoard> alive(this);
     for (int page = 0; page < m_desc.pageCount; ++page) {
         emit saveProgressForward();
-        if (saveCancelled())
+        if (!alive || saveCancelled())
             return false;
         picture.fill(Qt::white);
         {
@@ -272,10 +275,15 @@ bool KBoard::saveWithCompanion(const QString& chosen)
     m_saveProgress->show();
     const QMetaObject::Connection step =
         connect(this, &KBoard::saveProgressForward, this, &KBoard::ss_saveProgressForward);
+    // A board closed by another member during the save is gone when its writer returns;
+    // the progress step has then told the user.
+    const QPointer<KBoard> alive(this);
     bool saved = saveToFile(chosen);
-    if (saved && !saveCancelled() && !companion.isEmpty())
+    if (alive && saved && !saveCancelled() && !companion.isEmpty())
         saved = saveToFile(companion);
     disconnect(step);
+    if (!alive)
+        return false;
     delete m_saveProgress;
     m_saveProgress = nullptr;
     if (saveCancelled())
@@ -295,20 +303,27 @@ void KBoard::ss_saveProgressForward()
 {
     if (!m_saveProgress)
         return;
-    m_saveProgress->setValue(m_saveProgress->value() + 1);
+    // The window-modal dialog lets events run: another member may close the board
+    // meanwhile, and the board may be gone when the dialog returns.
+    const QPointer<KBoard> alive(this);
+    const QPointer<QProgressDialog> progress = m_saveProgress;
+    progress->setValue(progress->value() + 1);
     fullMeetUi* ui = getFullMeetUi();
-    if (m_controller && m_controller->hasBoardWidget(this)) {
-        if (m_saveProgress->wasCanceled()) {
-            m_saveProgress->deleteLater();
+    if (alive && m_controller && m_controller->hasBoardWidget(this)) {
+        if (progress && progress->wasCanceled()) {
+            progress->deleteLater();
             m_saveProgress = nullptr;
             if (ui)
                 ui->setSaveCanceled(true);
         }
         return;
     }
-    m_saveProgress->hide();
-    m_saveProgress->deleteLater();
-    m_saveProgress = nullptr;
+    if (alive)
+        m_saveProgress = nullptr;
+    if (progress) {
+        progress->hide();
+        progress->deleteLater();
+    }
     if (ui)
         ui->setSaveCanceled(true);
     ZTMsgBox::critical(mainWidget(), tr("Error"), tr("already be closed, can not save"));

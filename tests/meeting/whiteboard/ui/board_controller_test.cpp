@@ -2,13 +2,15 @@
 // boards, the server's echoes of this member's own requests, the board list of a second
 // login reconciled with the boards held, the presenter's hotspot relay, the question
 // that offers the presenter follow mode, the save question when a board with unsaved
-// changes is closed, and text style changes as undoable edits that reach the others.
+// changes is closed, a board closed by another member while it is being saved, and text
+// style changes as undoable edits that reach the others.
 #include "BoardMeeting.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/BoardServices.h"
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
+#include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
@@ -20,8 +22,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -397,6 +402,75 @@ TEST_F(BoardControllerTest, ClosingABoardWithUnsavedChangesAsksToSaveItFirst)
     EXPECT_EQ(yes.shown, QStringList({"Sign|Are you sure, you want to close the document?",
                                       "Docs presentation|Save\"report\"?"}));
     EXPECT_TRUE(QFileInfo(dir.filePath("report.cdd")).isFile());
+}
+
+// A board that goes while this member saves it: Bob closes it, or the board list of a new
+// login no longer holds it. The news arrives while a save's progress dialog lets events
+// run (the board's own dialog once it shows, or the main window's while all boards are
+// saved), and the save stops with no file written; the board's own save says that the
+// board was closed.
+TEST_F(BoardControllerTest, ABoardThatGoesDuringItsSaveStopsTheSave)
+{
+    meeting.members.rights << 7; // saving the boards of others
+    short index = 0;
+    for (const bool all : {false, true})
+        for (const bool relogin : {false, true}) {
+            const QString what = QString("all %1, relogin %2").arg(all).arg(relogin);
+            const C::TabID tid{2, ++index};
+            meeting.board.s_create(describe(2, index, "plan", 0, 3), 2);
+            QPointer<KBoard> board = boards->board(tid);
+            ASSERT_TRUE(board);
+            int steps = 0;
+            QObject::connect(board, &KBoard::saveProgressForward, board, [&] {
+                // The board's dialog shows once the save has run longer than a moment.
+                if (++steps == 1 && !all)
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (qobject_cast<QProgressDialog*>(w))
+                            QMetaObject::invokeMethod(w, "forceShow");
+                // The news is a notification: the next event processing delivers it.
+                if (steps == 2)
+                    QMetaObject::invokeMethod(
+                        &meeting.board,
+                        [&] {
+                            if (relogin)
+                                meeting.board.s_initAllBoardList({});
+                            else
+                                meeting.board.s_close(tid, 2);
+                        },
+                        Qt::QueuedConnection);
+                if (all)
+                    QCoreApplication::processEvents();
+            });
+            const QString out = dir.filePath(what);
+            ASSERT_TRUE(QDir().mkpath(out));
+            AnswerBoxesInTurn boxes(QList<AnswerBoxesInTurn::Answer>{{ZTMsgBox::Ok, {}}});
+            if (all) {
+                boards->saveAllBoards(out);
+            } else {
+                // The member presses the board's Save button and keeps the name "plan.cbb".
+                setSaveFileAnswer([&](QWidget*, const QString&, const QString&, const QString&) {
+                    return QDir(out).filePath("plan.cbb");
+                });
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, [&] {
+                    board->editToolBar()->form.wb_save->click();
+                    loop.quit();
+                });
+                loop.exec();
+            }
+            EXPECT_FALSE(boards->hasBoard(tid)) << qPrintable(what);
+            // Bob's close frees the board with the next turn of events once the save went
+            // on; a new login's list frees it at once.
+            EXPECT_EQ(steps, all && !relogin ? 3 : 2) << qPrintable(what);
+            EXPECT_EQ(boxes.shown,
+                      all ? QStringList() : QStringList({"Error|already be closed, can not save"}))
+                << qPrintable(what);
+            QDirIterator written(out, QDir::Files, QDirIterator::Subdirectories);
+            EXPECT_FALSE(written.hasNext()) << qPrintable(what) << " " << qPrintable(written.next());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(board) << qPrintable(what);
+            fullMeetUi::instance()->setSaveCanceled(false);
+        }
 }
 
 // The text style controls change the selected text as one undoable edit each, and the
