@@ -197,6 +197,10 @@ void KBoard::ss_addElement(C::TabID wbId, int iPage, C::ElementData e, short opI
                 item = m_stack->command(i)->findItem(e.id);
         if (item)
             item->setZValue(e.zValue);
+    } else if (scene->findItem(e.id)) {
+        // Already on the page: the board's query answer brought it, or the news came twice.
+        zlog::WhiteBoard.detail("board %d-%d page %d holds element %d-%d already", int(wbId.ownerID),
+                                int(wbId.index), iPage, int(e.id.termId), int(e.id.serial));
     } else if (scene->addElementItem(e)) {
         zlog::WhiteBoard.detail("board %d-%d page %d shows element %d-%d of %d", int(wbId.ownerID),
                                 int(wbId.index), iPage, int(e.id.termId), int(e.id.serial), int(opId));

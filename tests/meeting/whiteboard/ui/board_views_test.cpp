@@ -2,7 +2,8 @@
 // corner "Page down" button and the menu's page entries of a document board, the
 // page-turn bar offered at the ends of a page, the page painted again at each animation
 // step, the whiteboard home page's import button, a board closed while several of its
-// elements are selected, and the help pop-up on the presenter's marker.
+// elements are selected, Bob's element shown once however often it reaches the page, and
+// the help pop-up on the presenter's marker.
 #include "BoardMeeting.h"
 #include "docconv/pages/DocDisplayMgr.h"
 #include "meeting/core/app/ActionMgr.h"
@@ -266,6 +267,42 @@ TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull());
     }
+}
+
+// Bob's element reaches the page in the board's query answer and again in the news of
+// its adding (or that news comes twice): the page shows it once, and Bob's delete takes
+// it off.
+TEST_F(BoardViewsTest, BobsElementIsShownOnceHoweverOftenItArrives)
+{
+    C::WhiteBoardDescribe d = viewedDocument(30, 1);
+    d.type = C::WBBOARD_TYPE(0);
+    const C::TabID tid = d.tid;
+    meeting.board.s_create(d, 2);
+    KBoard* board = boards->board(tid);
+    ASSERT_NE(board, nullptr);
+    KPaintBoardScene* page = board->pageScene(0);
+    const C::ElementData rect = bobsRectangle(12, 100);
+    const auto copies = [&] {
+        int n = 0;
+        for (QGraphicsItem* item : page->items())
+            n += !item->parentItem() && item->data(WB_DATA_TERMID).toInt() == 2 &&
+                         item->data(WB_DATA_SERIAL).toInt() == 12
+                     ? 1
+                     : 0;
+        return n;
+    };
+    C::PageData data{};
+    data.iPage = 0;
+    data.bakImgType = C::WB_BAKIMG_NONE;
+    data.esData.push_back(rect);
+    meeting.board.s_queryElementByIDs(tid, C::PageToDatas{{0, data}});
+    EXPECT_EQ(copies(), 1);
+    meeting.board.s_addElement(tid, 0, rect, 2);
+    EXPECT_EQ(copies(), 1);
+    meeting.board.s_addElement(tid, 0, rect, 2);
+    EXPECT_EQ(copies(), 1);
+    meeting.board.s_delElement(tid, 0, C::ElementIDSeq{rect.id}, 2);
+    EXPECT_EQ(copies(), 0);
 }
 
 TEST_F(BoardViewsTest, ThePresentersMarkerComesWithItsHelpForTheOthersOnly)
