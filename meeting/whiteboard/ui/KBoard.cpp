@@ -356,7 +356,18 @@ void KBoard::updatePaintTools()
     m_editBar->form.tb_eraseAll->setEnabled(allowed);
     m_paintBar->setVisible(allowed);
     KPaintBoardView* view = m_container->view();
+    const bool wasAllowed = view->isInteractive();
     view->setInteractive(allowed);
+    if (!allowed && wasAllowed && isVisible()) {
+        // What this member was drawing or changing here takes the server's version again;
+        // an unfinished stroke is dropped unannounced.
+        KPaintBoardScene* scene = m_container->currentScene();
+        const QList<C::ElementID> edited = scene ? scene->takeSelectionForRefresh() : QList<C::ElementID>();
+        WhiteBoardMgr* wb = module();
+        if (wb && !edited.isEmpty())
+            wb->queryPageElementByIDs(m_desc.tid, scene->pageIndex(),
+                                      C::ElementIDSeq(edited.begin(), edited.end()));
+    }
     if (!allowed) {
         resetToSelectTool();
         m_stack->clear();

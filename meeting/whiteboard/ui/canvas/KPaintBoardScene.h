@@ -84,6 +84,10 @@ class KPaintBoardScene : public QGraphicsScene {
     // The new item, or null when the element describes none (also logged for a bad picture name).
     QGraphicsItem* addElementItem(const Conference::ElementData& e);
     void applyElementData(const Conference::ElementData& e);
+    // Marking was taken away: the selected items that are still being drawn go unannounced;
+    // the others lose their focus and selection, and their ids are returned for the
+    // server's version to replace the local one.
+    QList<Conference::ElementID> takeSelectionForRefresh();
     void itemPaintInfo(QGraphicsItem* item, QByteArray& out) const;
     // A new item off the page from one item paint record; all null for none.
     void itemFromPaintInfo(const QByteArray& bytes, QGraphicsItem** item, QObject** object,

@@ -328,6 +328,30 @@ void KPaintBoardScene::applyElementData(const Conference::ElementData& e)
     fitNameText(item);
 }
 
+QList<Conference::ElementID> KPaintBoardScene::takeSelectionForRefresh()
+{
+    QList<Conference::ElementID> ids;
+    for (QGraphicsItem* item : selectedItems()) {
+        if (item->parentItem() || !item->data(WB_DATA_TERMID).isValid())
+            continue;
+        if (item->data(WB_DATA_DRAWING).toBool()) {
+            m_moveStart.remove(item);
+            removeItem(item);
+            delete item;
+            continue;
+        }
+        // The text being typed, in the element itself or in its label.
+        if (QGraphicsItem* focus = focusItem(); focus && (focus == item || item->isAncestorOf(focus)))
+            focus->clearFocus();
+        item->setSelected(false);
+        Conference::ElementID id;
+        id.termId = short(item->data(WB_DATA_TERMID).toInt());
+        id.serial = short(item->data(WB_DATA_SERIAL).toInt());
+        ids << id;
+    }
+    return ids;
+}
+
 void KPaintBoardScene::itemPaintInfo(QGraphicsItem* item, QByteArray& out) const
 {
     out.clear();

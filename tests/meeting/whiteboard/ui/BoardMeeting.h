@@ -102,9 +102,14 @@ class RecordingWhiteBoard : public WhiteBoardMgr {
     {
         requests << QString("queryElementByIDs %1 %2").arg(id(t)).arg(pages.size());
     }
-    void queryPageElementByIDs(const Conference::TabID& t, int page, const Conference::ElementIDSeq&) override
+    // With the ids asked for: "queryPageElementByIDs 2-1 0 2-12 1-3".
+    void queryPageElementByIDs(const Conference::TabID& t, int page,
+                               const Conference::ElementIDSeq& ids) override
     {
-        requests << QString("queryPageElementByIDs %1 %2").arg(id(t)).arg(page);
+        QString text = QString("queryPageElementByIDs %1 %2").arg(id(t)).arg(page);
+        for (const Conference::ElementID& e : ids)
+            text += QString(" %1-%2").arg(e.termId).arg(e.serial);
+        requests << text;
     }
     short newElementId() override { return ++serial; }
     Conference::WhiteBoardDescribeSeq lastBoardList() const override { return {}; }

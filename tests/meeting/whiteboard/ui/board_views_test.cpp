@@ -2,9 +2,11 @@
 // corner "Page down" button and the menu's page entries of a document board, the
 // page-turn bar offered at the ends of a page, the page painted again at each animation
 // step, the whiteboard home page's import button, a board closed while several of its
-// elements are selected, Bob's element shown once however often it reaches the page, and
-// the help pop-up on the presenter's marker.
+// elements are selected, Bob's element shown once however often it reaches the page,
+// marking taken away while this member draws or moves an element, and the help pop-up on
+// the presenter's marker.
 #include "BoardMeeting.h"
+#include "canvas/CanvasTestSupport.h"
 #include "docconv/pages/DocDisplayMgr.h"
 #include "meeting/core/app/ActionMgr.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
@@ -12,6 +14,7 @@
 #include "meeting/whiteboard/ui/KBoard.h"
 #include "meeting/whiteboard/ui/KBoardController.h"
 #include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KHotspotItem.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KPaintContainter.h"
@@ -303,6 +306,56 @@ TEST_F(BoardViewsTest, BobsElementIsShownOnceHoweverOftenItArrives)
     EXPECT_EQ(copies(), 1);
     meeting.board.s_delElement(tid, 0, C::ElementIDSeq{rect.id}, 2);
     EXPECT_EQ(copies(), 0);
+}
+
+// Bob forbids marking on his whiteboard while this member, an attendee, is at work on it:
+// a stroke still being drawn goes without ever reaching the others, and an element being
+// moved is asked of the server again, whose version puts it back.
+TEST_F(BoardViewsTest, MarkingTakenAwayMidWorkDropsTheStrokeAndRestoresTheElement)
+{
+    meeting.reset(0, {}, C::SYNC_MODE_SYNC);
+    C::WhiteBoardDescribe d = viewedDocument(31, 1);
+    d.type = C::WBBOARD_TYPE(0);
+    const C::TabID tid = d.tid;
+    KBoard* board = shownDocument(d);
+    ASSERT_NE(board, nullptr);
+    KPaintBoardScene* page = board->pageScene(0);
+    meeting.board.s_addElement(tid, 0, bobsRectangle(12, 100), 2);
+    QGraphicsItem* rect = page->findItem(bobsRectangle(12, 100).id);
+    ASSERT_NE(rect, nullptr);
+    const auto strokes = [&] {
+        int n = 0;
+        for (QGraphicsItem* item : page->items())
+            n += item->data(WB_DATA_KIND).toInt() == WB_EK_PENCIL ? 1 : 0;
+        return n;
+    };
+
+    // Pressed and moved with the pencil, not released.
+    board->paintToolBar()->form.tb_handPen->click();
+    canvastest::sendMouse(*page, QEvent::GraphicsSceneMousePress, QPointF(400, 300), QPointF(400, 300));
+    canvastest::sendMouse(*page, QEvent::GraphicsSceneMouseMove, QPointF(450, 320), QPointF(400, 300));
+    ASSERT_EQ(strokes(), 1);
+    meeting.board.s_setMarkTerms(tid, false, {});
+    EXPECT_EQ(strokes(), 0);
+    EXPECT_TRUE(meeting.board.sent("addElement").isEmpty());
+    EXPECT_TRUE(meeting.board.sent("queryPageElementByIDs").isEmpty());
+    EXPECT_NE(page->findItem(bobsRectangle(12, 100).id), nullptr);
+
+    // Bob's rectangle selected and moved here, the move not yet sent.
+    meeting.board.s_setMarkTerms(tid, true, {});
+    rect->setSelected(true);
+    rect->setPos(300, 50);
+    meeting.board.s_setMarkTerms(tid, false, {});
+    EXPECT_EQ(meeting.board.sent("queryPageElementByIDs"),
+              QStringList({"queryPageElementByIDs 2-31 0 2-12"}));
+    EXPECT_FALSE(rect->isSelected());
+    meeting.board.s_queryPageElementByIDs(tid, 0, {bobsRectangle(12, 100)});
+    EXPECT_EQ(rect->pos(), QPointF(100, 50));
+    EXPECT_TRUE(meeting.board.sent("moveElement").isEmpty());
+
+    // Forbidding again, with nothing in hand, asks nothing.
+    meeting.board.s_setMarkTerms(tid, false, {});
+    EXPECT_EQ(meeting.board.sent("queryPageElementByIDs").size(), 1);
 }
 
 TEST_F(BoardViewsTest, ThePresentersMarkerComesWithItsHelpForTheOthersOnly)
