@@ -43,6 +43,13 @@ QString endingOf(const QString& path)
     return path.right(3).toLower();
 }
 
+// Whether saving to the path writes anything: a board file or the pages as pictures.
+bool writesFile(const QString& path)
+{
+    const QString ending = endingOf(path);
+    return ending == "cbb" || ending == "cdd" || ending == "jpg";
+}
+
 } // namespace
 
 bool KBoard::saveToFile(const QString& path)
@@ -262,6 +269,14 @@ QString KBoard::companionPath(const QString& chosen, bool document)
 
 bool KBoard::saveWithCompanion(const QString& chosen)
 {
+    // A name without a known ending would write nothing: the board stays unsaved.
+    if (!writesFile(chosen)) {
+        zlog::WhiteBoard.warning("board %d-%d not saved: %s names no board file or picture",
+                                 int(m_desc.tid.ownerID), int(m_desc.tid.index),
+                                 qPrintable(QFileInfo(chosen).fileName()));
+        ZTMsgBox::critical(mainWidget(), tr("Error"), tr("The board could not be saved to %1").arg(chosen));
+        return false;
+    }
     fullMeetUi* ui = getFullMeetUi();
     const QString companion = companionPath(chosen, isDocument());
     if (ui)

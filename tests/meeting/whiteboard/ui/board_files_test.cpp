@@ -218,6 +218,16 @@ TEST_F(BoardFiles, AFailedSaveKeepsTheOldFileAndTheBoardModified)
     EXPECT_TRUE(board.isModified());
     EXPECT_TRUE(QFileInfo(path("taken.cbb")).isDir());
 
+    // A name without a board file's or a picture's ending writes nothing and says so.
+    for (const char* name : {"plan", "plan.pdf", "plan.txt"}) {
+        said.clear();
+        closeNextBox(&said);
+        EXPECT_FALSE(board.saveWithCompanion(path(name))) << name;
+        EXPECT_TRUE(said.contains("could not be saved")) << name << ": " << said.toStdString();
+        EXPECT_TRUE(board.isModified()) << name;
+        EXPECT_FALSE(QFileInfo::exists(path(name))) << name;
+    }
+
     // An existing file is replaced only by a whole new one.
     QFile old(path("plan.cbb"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
