@@ -252,6 +252,7 @@ void KBoard::ss_delElement(C::TabID wbId, int iPage, C::ElementIDSeq eIds, short
     KPaintBoardScene* scene = m_container->pageScene(iPage);
     for (const C::ElementID& id : eIds)
         if (QGraphicsItem* item = scene->findItem(id)) {
+            scene->cancelPictureDownload(item);
             scene->removeItem(item);
             // An item still held by an undo command goes with the last command that holds it.
             if (undoItemRefCount(item) == 0)

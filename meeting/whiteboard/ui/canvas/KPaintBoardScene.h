@@ -123,6 +123,8 @@ class KPaintBoardScene : public QGraphicsScene {
     static const char* boardCopyFormat() { return "application/x-zentor-board-copy"; }
     // Stops this page's picture transfers.
     void cancelTransfers();
+    // A picture element leaving the page: its download, when one still runs, is cancelled.
+    void cancelPictureDownload(QGraphicsItem* item);
 
   signals:
     void itemDeleted(QList<QGraphicsItem*>& items);

@@ -433,6 +433,19 @@ void KPaintBoardScene::pictureArrived(const QString& name)
     pending.item->show();
 }
 
+void KPaintBoardScene::cancelPictureDownload(QGraphicsItem* item)
+{
+    if (item->data(WB_DATA_KIND).toInt() != WB_EK_PICTURE)
+        return;
+    const QString name = item->data(WB_DATA_PICTURE).toString();
+    const auto it = m_pendingPictures.find(name);
+    if (it == m_pendingPictures.end() || it.value().item.data() != dynamic_cast<KImageItem*>(item))
+        return;
+    if (CFileTransfer* transfer = m_board ? m_board->fileTransfer() : nullptr)
+        transfer->cancelFile(this, TransFileID(it.value().owner, name, 1, 1));
+    m_pendingPictures.erase(it);
+}
+
 void KPaintBoardScene::cancelTransfers()
 {
     CFileTransfer* transfer = m_board ? m_board->fileTransfer() : nullptr;

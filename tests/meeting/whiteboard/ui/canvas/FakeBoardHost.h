@@ -24,7 +24,7 @@ class FakeBoardHost : public KBoardCanvasHost {
     KUndoStack* undoStack() const override { return const_cast<KUndoStack*>(&stack); }
     DocDisplayMgr* displayMgr() const override { return display; }
     KPaintBoardView* boardView() const override { return view; }
-    CFileTransfer* fileTransfer() const override { return nullptr; }
+    CFileTransfer* fileTransfer() const override { return transfer; }
     short myTermId() const override { return 7; }
     short newElementId() override { return ++serial; }
     bool isPresenter() const override { return false; }
@@ -68,6 +68,7 @@ class FakeBoardHost : public KBoardCanvasHost {
     KUndoStack stack;
     DocDisplayMgr* display = nullptr;
     KPaintBoardView* view = nullptr;
+    CFileTransfer* transfer = nullptr;
     QString folder;
     short serial = 0;
     bool markAllowed = true;

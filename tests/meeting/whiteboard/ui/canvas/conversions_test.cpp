@@ -1,8 +1,10 @@
 // Items to element records and back: every kind survives the wire and the board clipboard
 // on another page, positions travel whole on the wire and with fractions in the item
-// record, and hostile records make no unbounded item and no file outside the board folder.
+// record, hostile records make no unbounded item and no file outside the board folder, and
+// a peer's picture that leaves the page while it downloads stops its download.
 #include "FakeBoardHost.h"
 
+#include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/core/modules/FileTransferEvents.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KHandPenItem.h"
@@ -270,6 +272,73 @@ TEST_F(ConversionsTest, APictureNameFromAPeerStaysABareNameInTheBoardFolder)
     EXPECT_TRUE(waiting->isVisible());
     EXPECT_EQ(static_cast<KImageItem*>(waiting)->picture().size(), QSize(8, 8));
     EXPECT_TRUE(to.pendingPictureNames().isEmpty());
+}
+
+// The page's downloads and their cancellations, as "get|cancel owner name kind direction".
+class RecordingTransfers : public CFileTransfer {
+  public:
+    QStringList calls;
+    static QString text(const char* what, const TransFileID& id)
+    {
+        return QString("%1 %2 %3 %4 %5")
+            .arg(what)
+            .arg(id.ownerId)
+            .arg(id.fileName)
+            .arg(id.kind)
+            .arg(id.direction);
+    }
+    int getModuleId() override { return 11; }
+    bool reInit(const Conference::LoginResponse&) override { return true; }
+    void lineOff(int) override {}
+    void unInit() override {}
+    bool hasTasks() override { return false; }
+    void sendFile(QObject*, const TransFileID& id, const QString&, int) override
+    {
+        calls << text("send", id);
+    }
+    void getFile(QObject*, const TransFileID& id, const QString&, int) override { calls << text("get", id); }
+    void cancelFile(QObject*, const TransFileID& id) override { calls << text("cancel", id); }
+    void delFile(const TransFileID&) override {}
+    void setFileTranPause(const TransFileID&, bool) override {}
+    void listFile() override {}
+    void statFileServer() override {}
+    void setFileLevel(const TransFileID&, int) override {}
+    FileConnectMgr* connectMgr() override { return nullptr; }
+};
+
+TEST_F(ConversionsTest, APictureThatLeavesThePageWhileItDownloadsStopsTheDownload)
+{
+    RecordingTransfers transfers;
+    host.transfer = &transfers;
+    const auto picture = [](short serial, const char* name, int kind = WB_EK_PICTURE) {
+        WbElementPaintInfo info;
+        info.kind = quint8(kind);
+        info.pictureName = name;
+        info.rect = QRectF(0, 0, 10, 10);
+        Conference::ElementData e{};
+        e.id.termId = 3;
+        e.id.serial = serial;
+        writeElementPaintInfo(info, e.paintInfo);
+        return e;
+    };
+    QGraphicsItem* waiting = to.addElementItem(picture(4, "later.jpg"));
+    ASSERT_NE(waiting, nullptr);
+    QImage pixels(8, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::blue);
+    ASSERT_TRUE(pixels.save(QDir(dir.path()).filePath("here.jpg"), "JPG"));
+    QGraphicsItem* shown = to.addElementItem(picture(5, "here.jpg"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(transfers.calls, QStringList{"get 3 later.jpg 1 1"});
+
+    // A shown picture and an element of another kind have no download to stop.
+    to.cancelPictureDownload(shown);
+    to.cancelPictureDownload(to.addElementItem(picture(6, "", WB_EK_HOLLOW_RECT)));
+    EXPECT_EQ(transfers.calls, QStringList{"get 3 later.jpg 1 1"});
+
+    to.cancelPictureDownload(waiting);
+    EXPECT_EQ(transfers.calls, QStringList({"get 3 later.jpg 1 1", "cancel 3 later.jpg 1 1"}));
+    EXPECT_TRUE(to.pendingPictureNames().isEmpty());
+    host.transfer = nullptr;
 }
 
 TEST_F(ConversionsTest, ValuesThatBecomePixelsAreClampedBeforeAnItemIsBuilt)
