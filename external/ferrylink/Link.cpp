@@ -484,7 +484,10 @@ DeliveryFilter::Verdict DeliveryFilter::check(const Frame& frame, bool& gap)
         s.needKey = false;
         return Verdict::Deliver;
     }
-    if (s.seen && static_cast<int32_t>(frame.frameSeq - s.last) <= 0)
+    int32_t ahead = static_cast<int32_t>(frame.frameSeq - s.last);
+    if (s.seen && !coded && ahead <= -kAudioRestartBehind)
+        s = State();
+    if (s.seen && ahead <= 0)
         return Verdict::Duplicate;
     gap = s.seen && frame.frameSeq != s.last + 1;
     s.seen = true;

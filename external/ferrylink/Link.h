@@ -195,10 +195,15 @@ class FrameAssembler {
 
 // Decides which assembled frames reach the receiver: drops copies that arrive twice
 // (relay and LAN paths), keeps each source in order, and holds back coded video until
-// a key frame after a start or a gap.
+// a key frame after a start or a gap. An audio source that numbers from far back again is
+// a sender that started anew.
 class DeliveryFilter {
   public:
     enum class Verdict { Deliver, Duplicate, WaitKey };
+    // An audio frame this many frames or more behind the last one of its source comes from
+    // a new run of that sender (a member who rejoined numbers from 1 again), not late: 250
+    // frames are 5 s of 20 ms audio, far longer than the relay lags behind the LAN.
+    static constexpr int32_t kAudioRestartBehind = 250;
     // `gap` tells whether frames went missing before this one.
     Verdict check(const Frame& frame, bool& gap);
     void reset(int16_t src, wire::Kind kind);

@@ -95,6 +95,50 @@ TEST_F(RelayExchange, EveryKindArrivesInOrderAndQueuesDrain)
     }));
 }
 
+TEST_F(RelayExchange, AMemberWhoJoinsAgainIsHeardAtOnce)
+{
+    ASSERT_TRUE(join(a, relay.port(), kMeet, 1));
+    ASSERT_TRUE(join(b, relay.port(), kMeet, 2));
+    DLL::AudioStreamParam audio;
+    audio.ioMode = DLL::FLK_IO_SENDRECV;
+    ASSERT_GT(a.GetStreamService()->AudioAllocRaw(audio, true), 0);
+    ASSERT_GT(b.GetStreamService()->AudioAllocRaw(audio, true), 0);
+    ASSERT_TRUE(waitUntil([&] { return relay.command("STREAMS 77 2") == "OK 1"; }));
+    ASSERT_TRUE(waitUntil([&] { return relay.command("STREAMS 77 1") == "OK 1"; }));
+
+    // Terminal 1 talks for a while, in bursts the loopback carries without loss.
+    const size_t talked = 400;
+    for (size_t sent = 0; sent < talked;) {
+        for (int i = 0; i < 40; ++i, ++sent) {
+            auto frame = pattern(80, static_cast<unsigned>(sent));
+            a.SendAudio(frame.data(), static_cast<int>(frame.size()));
+        }
+        ASSERT_TRUE(waitUntil([&] { return recB.count(recB.audio) == sent; })) << recB.count(recB.audio);
+    }
+
+    // Its program ends and starts again: the same terminal id, its frames numbered anew.
+    detach(a);
+    a.Clean();
+    Recorder recAgain;
+    DLL::FLKInstance again;
+    attach(again, recAgain);
+    ASSERT_TRUE(join(again, relay.port(), kMeet, 1));
+    ASSERT_GT(again.GetStreamService()->AudioAllocRaw(audio, true), 0);
+    const int n = 10;
+    for (int i = 0; i < n; ++i) {
+        auto frame = pattern(90, 1000 + i);
+        again.SendAudio(frame.data(), static_cast<int>(frame.size()));
+    }
+    EXPECT_TRUE(waitUntil([&] { return recB.count(recB.audio) == talked + n; })) << recB.count(recB.audio);
+    {
+        std::lock_guard<std::mutex> l(recB.mu);
+        for (int i = 0; i < n && talked + i < recB.audio.size(); ++i)
+            EXPECT_EQ(recB.audio[talked + i].data, pattern(90, 1000 + i)) << i;
+    }
+    detach(again);
+    again.Clean();
+}
+
 TEST_F(RelayExchange, LargeFramesAreCutAndRebuiltWhole)
 {
     ASSERT_TRUE(join(a, relay.port(), kMeet, 1));

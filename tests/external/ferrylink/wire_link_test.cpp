@@ -489,6 +489,18 @@ TEST(DeliveryFilterTest, DuplicatesDroppedAndVideoWaitsForKeyAfterGap)
         {Kind::Audio, 1, 0, DeliveryFilter::Verdict::Deliver, false},
         {Kind::Audio, 4, 0, DeliveryFilter::Verdict::Deliver, true},
         {Kind::Audio, 2, 0, DeliveryFilter::Verdict::Duplicate, false},
+        // A sender that started anew numbers from 1 again: far behind is a new run, while
+        // copies and late frames within the window are still dropped.
+        {Kind::Audio, 1000, 0, DeliveryFilter::Verdict::Deliver, true},
+        {Kind::Audio, 999, 0, DeliveryFilter::Verdict::Duplicate, false},
+        {Kind::Audio, 1000 - DeliveryFilter::kAudioRestartBehind + 1, 0, DeliveryFilter::Verdict::Duplicate,
+         false},
+        {Kind::Audio, 1, 0, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Audio, 2, 0, DeliveryFilter::Verdict::Deliver, false},
+        {Kind::Audio, 1, 0, DeliveryFilter::Verdict::Duplicate, false},
+        // Coded kinds start afresh only when their source is announced again.
+        {Kind::Video, 1000, wire::FrameKey, DeliveryFilter::Verdict::Deliver, true},
+        {Kind::Video, 1, wire::FrameKey, DeliveryFilter::Verdict::Duplicate, false},
     };
     for (const Step& s : steps) {
         Frame f;
