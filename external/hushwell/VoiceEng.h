@@ -63,11 +63,14 @@ class HUSHWELL_API CVoiceEng {
     virtual bool init(int moduleHandle, const std::map<std::string, std::string>& storedData) = 0;
     // Reads the device lists again.
     virtual void refresh() = 0;
+    // The devices there are now: each call asks the sound server afresh, so a device
+    // plugged in or removed during the run shows at the next call.
     virtual void getCaptureDevices(QStringList& names) = 0;
     virtual void getPlaybackDevices(QStringList& names) = 0;
     // Indexes into the lists above, -1 for the default device. A running engine
     // reopens its streams on the new devices.
     virtual void setDevices(int micIndex, int spkIndex) = 0;
+    // Whether there is such a device now (asked afresh like the lists).
     virtual bool hasCaptureDevice() = 0;
     virtual bool hasPlaybackDevice() = 0;
     virtual int getCaptureDevice() = 0;

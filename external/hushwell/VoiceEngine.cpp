@@ -129,6 +129,11 @@ void VoiceEngine::mapWantedDevices()
 
 void VoiceEngine::refresh()
 {
+    readDevices(true, true);
+}
+
+void VoiceEngine::readDevices(bool capture, bool playback)
+{
     std::shared_ptr<AudioBackend> backend;
     {
         std::lock_guard<std::mutex> lock(m_mu);
@@ -136,16 +141,19 @@ void VoiceEngine::refresh()
     }
     if (!backend)
         return;
-    std::vector<AudioDevice> mics = backend->captureDevices();
-    std::vector<AudioDevice> spks = backend->playbackDevices();
+    std::vector<AudioDevice> mics = capture ? backend->captureDevices() : std::vector<AudioDevice>();
+    std::vector<AudioDevice> spks = playback ? backend->playbackDevices() : std::vector<AudioDevice>();
     std::lock_guard<std::mutex> lock(m_mu);
-    m_mics.swap(mics);
-    m_spks.swap(spks);
+    if (capture)
+        m_mics.swap(mics);
+    if (playback)
+        m_spks.swap(spks);
     mapWantedDevices();
 }
 
 void VoiceEngine::getCaptureDevices(QStringList& names)
 {
+    readDevices(true, false);
     std::lock_guard<std::mutex> lock(m_mu);
     names.clear();
     for (const AudioDevice& device : m_mics)
@@ -154,6 +162,7 @@ void VoiceEngine::getCaptureDevices(QStringList& names)
 
 void VoiceEngine::getPlaybackDevices(QStringList& names)
 {
+    readDevices(false, true);
     std::lock_guard<std::mutex> lock(m_mu);
     names.clear();
     for (const AudioDevice& device : m_spks)
@@ -182,12 +191,14 @@ void VoiceEngine::setDevices(int micIndex, int spkIndex)
 
 bool VoiceEngine::hasCaptureDevice()
 {
+    readDevices(true, false);
     std::lock_guard<std::mutex> lock(m_mu);
     return !m_mics.empty();
 }
 
 bool VoiceEngine::hasPlaybackDevice()
 {
+    readDevices(false, true);
     std::lock_guard<std::mutex> lock(m_mu);
     return !m_spks.empty();
 }

@@ -120,6 +120,9 @@ class VoiceEngine : public CVoiceEng {
     void stopLocked();
     bool startLocked();
     void mapWantedDevices();
+    // Reads the backend's capture and/or playback list again, so that a device plugged in
+    // or removed since shows at once.
+    void readDevices(bool capture, bool playback);
 
     // Devices and backend.
     std::mutex m_mu;
