@@ -77,6 +77,8 @@ class HUSHWELL_API CVoiceEng {
     virtual int getPlaybackDevice() = 0;
     virtual void setPlayVolume(int volume) = 0;
     virtual int getPlayVolume() = 0;
+    // Muted, no sound of the microphone reaches onEncodedFrame, from the moment this
+    // returns; unmuted, it is coded whatever the microphone switch says.
     virtual void setMicMute(bool mute) = 0;
     virtual bool getMicMute() = 0;
     virtual int getInputEnergy() = 0;
@@ -120,7 +122,8 @@ class HUSHWELL_API CVoiceEng {
     virtual bool isHowling() = 0;
     virtual bool isNoisy() = 0;
     virtual bool checkProblem() = 0;
-    // The microphone switch: frames are sent only while it is on and not muted.
+    // The microphone switch: while it is on (or the engine unmuted) the microphone is
+    // captured.
     virtual void setMicState(bool on) = 0;
     // What the engine writes to the standard error: 0 nothing, 1 errors (the default),
     // 2 also warnings, 3 everything.

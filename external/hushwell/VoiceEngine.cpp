@@ -225,7 +225,11 @@ int VoiceEngine::getPlayVolume()
 }
 void VoiceEngine::setMicMute(bool mute)
 {
-    m_micMute.store(mute);
+    {
+        // A frame of the microphone coded before is not handed out once this returns.
+        std::lock_guard<std::mutex> lock(m_callbackMu);
+        m_micMute.store(mute);
+    }
     wakeThreads();
 }
 bool VoiceEngine::getMicMute()
@@ -663,9 +667,11 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     if (!m_playoutActive.load() && playoutWanted())
         wakeThreads();
     m_inputEnergy.store(energyLevel(frame, kFrameSamples));
-    // A played file reaches the others also while the microphone is closed; then
-    // without the microphone's sound.
-    const bool micOpen = m_micOn.load() && !m_micMute.load();
+    // Unmuted, the microphone's sound is coded also while its switch is off: the
+    // microphone test takes it, and the module keeps the engine muted whenever the
+    // microphone is closed otherwise. A played file reaches the others also while the
+    // microphone is muted; then without the microphone's sound.
+    const bool micOpen = !m_micMute.load();
     int packetBytes = 0;
     if (micOpen || mediaPlaying) {
         encoder.setDtx(m_dtx.load());
@@ -679,7 +685,7 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     std::lock_guard<std::mutex> lock(m_callbackMu);
     if (m_callback) {
         m_callback->onCapturePcm(frame, kFrameSamples);
-        if (packetBytes > 0) {
+        if (packetBytes > 0 && !(micOpen && m_micMute.load())) {
             m_callback->onEncodedFrame(reinterpret_cast<const char*>(m_encodedOut.data()),
                                        static_cast<int>(m_encodedOut.size()));
             ++m_encodedFrames;

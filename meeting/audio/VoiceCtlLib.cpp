@@ -325,10 +325,15 @@ void VoiceCtlLib::SetMicState(bool on)
         startOnSeconds(m_micEnergyTimer, kEnergyPollMs);
 }
 
+bool VoiceCtlLib::microphoneOpen() const
+{
+    return m_flags.micOn.load() && (!m_flags.f2Mode.load() || m_flags.f2Pressed.load());
+}
+
 void VoiceCtlLib::updateMicMute()
 {
     bool mute = true;
-    if (m_flags.micOn.load() && (!m_flags.f2Mode.load() || m_flags.f2Pressed.load()))
+    if (microphoneOpen())
         mute = false;
     if (m_processor.getMicTestState() != 0)
         mute = false;
@@ -359,6 +364,11 @@ void VoiceCtlLib::setF2Press(bool pressed)
 void VoiceCtlLib::setMicTestState(int state)
 {
     zlog::Audio.detail("setMicTestState: %d", state);
+    // The test takes the microphone also while it is closed. Ending it then, the engine
+    // is muted before the bridge sends again, so nothing said during the test reaches the
+    // meeting.
+    if (state == 0 && m_processor.getMicTestState() != 0 && !microphoneOpen())
+        m_engine->setMicMute(true);
     m_processor.setMicTestState(state);
     updateMicMute();
 }

@@ -121,6 +121,8 @@ class VoiceCtlLib : public AudioMgr {
     void statusUpdate(short operId, short id, int status);
     void SetMicState(bool on);
     void updateMicMute();
+    // The microphone is open and, in push-to-talk, its key held.
+    bool microphoneOpen() const;
     int updateMemberEnergy(short termId, int level);
     void startVoiceEng(bool start);
     void askForMic(short termId, int state);

@@ -148,23 +148,30 @@ TEST(FileEngine, DelayForThisRunIsUsedButNotHandedOutToKeep)
     EXPECT_EQ(rig.callback.saved["echoDelayMs"], "120") << "the next start takes the kept value";
 }
 
-TEST(FileEngine, FramesFlowOnlyWhileTheMicrophoneIsOnAndNotMuted)
+// Muting decides: the microphone test takes frames while the switch is off.
+TEST(FileEngine, FramesFlowOnlyWhileNotMutedWhateverTheMicrophoneSwitch)
 {
     EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 440));
+    rig.engine.setMicMute(true);
+    rig.engine.setMicState(true);
     ASSERT_TRUE(rig.engine.start());
     EXPECT_TRUE(rig.engine.start()) << "start again while started";
     ASSERT_TRUE(rig.runFor(0.5));
-    EXPECT_EQ(rig.callback.frameCount(), 0u) << "microphone switched off";
+    EXPECT_EQ(rig.callback.frameCount(), 0u) << "muted";
     EXPECT_GT(rig.engine.getInputEnergy(), 2) << "the level is measured all the same";
 
-    rig.engine.setMicState(true);
+    rig.engine.setMicMute(false);
     ASSERT_TRUE(waitUntil([&] { return rig.callback.frameCount() >= 25; }));
+    rig.engine.setMicState(false);
+    const size_t switchedOff = rig.callback.frameCount();
+    EXPECT_TRUE(waitUntil([&] { return rig.callback.frameCount() >= switchedOff + 25; }))
+        << "unmuted with the switch off, as in the microphone test";
 
+    rig.engine.setMicState(true);
     rig.engine.setMicMute(true);
-    ASSERT_TRUE(rig.runFor(0.1)); // frames in flight when muting have passed
     const size_t muted = rig.callback.frameCount();
     ASSERT_TRUE(rig.runFor(0.5));
-    EXPECT_EQ(rig.callback.frameCount(), muted) << "nothing while muted";
+    EXPECT_EQ(rig.callback.frameCount(), muted) << "nothing once muting returned";
 
     // The frames carry the tone: decode them as a receiver does.
     ReceiveMixer receiver;
@@ -264,6 +271,7 @@ TEST(FileEngine, MediaSourceIsSentWithoutTheClosedMicrophone)
     rig.engine.setEcMode(false, -1);
     rig.engine.setNsMode(false, -1);
     rig.engine.setAgcMode(false, -1);
+    rig.engine.setMicMute(true); // closed, as the audio module closes it
     ToneSource source;
     rig.engine.setMediaSource(&source);
     ASSERT_TRUE(rig.engine.start());

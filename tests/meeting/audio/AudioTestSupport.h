@@ -295,7 +295,7 @@ struct ModuleRig {
             sent.emplace_back(data, data + len);
         };
         transport.setReceiver = [this](FLKAudioCallback* cb) { receiver = cb; };
-        module = std::make_unique<VoiceCtlLib>(&engine, peers, transport);
+        module = std::make_unique<VoiceCtlLib>(realEngine ? realEngine : &engine, peers, transport);
     }
     // Waits until the server saw count requests in all.
     bool requestsSeen(size_t count)
@@ -304,6 +304,7 @@ struct ModuleRig {
     }
 
     FakeEngine engine;
+    CVoiceEng* realEngine = nullptr; // built over it in place of the fake when set
     FakeMembers members;
     int loginState = 2;
     bool withProxy = true;

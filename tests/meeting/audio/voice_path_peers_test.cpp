@@ -79,10 +79,67 @@ TEST(VoicePath, ToneInOneMicrophoneIsHeardAtTheOtherSpeakerUntilTheMicrophoneClo
     EXPECT_GT(a.bridge->sendCount(), 0);
     EXPECT_GT(b.bridge->recvCount(), 0);
 
+    // Closed as the audio module closes it: switched off and muted.
     a.engine->setMicState(false);
+    a.engine->setMicMute(true);
     a.flags.micOn = false;
     EXPECT_TRUE(waitUntil([&] { return rmsDbfs(b.lastHeard(300)) < -60; }, 20000))
         << "B still hears " << rmsDbfs(b.lastHeard(300)) << " dBFS";
+}
+
+// The microphone test of the audio settings while the server keeps the microphone closed:
+// what is said is recorded and replayed on the own speaker, and nothing of it reaches the
+// meeting, neither during the test nor as it ends.
+TEST(VoicePath, MicrophoneTestRecordsAndReplaysWhileTheMicrophoneIsClosed)
+{
+    hushwell::FileBackend::Options options;
+    options.mic = hushwell::FileBackend::MicSignal::Tone;
+    options.toneHz = 1000;
+    options.amplitude = 0.3;
+    options.keepRecording = true;
+    auto backend = std::make_shared<hushwell::FileBackend>(options);
+    hushwell::VoiceEngine engine(backend);
+    engine.init(0, {});
+    engine.setNsMode(false, -1);
+    engine.setEcMode(false, -1);
+    ModuleRig rig;
+    // The engine's threads call into the module's bridge: stopped before the module goes.
+    struct StopFirst {
+        hushwell::VoiceEngine& engine;
+        ~StopFirst()
+        {
+            engine.stop();
+            engine.setCallBack(nullptr);
+        }
+    } stopFirst{engine};
+    rig.realEngine = &engine;
+    rig.build();
+    rig.module->reInit(Conference::LoginResponse());
+    ASSERT_TRUE(waitUntil([&] { return engine.isStarted(); }));
+    ASSERT_FALSE(rig.module->getMicState()) << "the server has not opened the microphone";
+    auto sentCount = [&] {
+        std::lock_guard<std::mutex> lock(rig.sentMu);
+        return rig.sent.size();
+    };
+    auto heardTone = [&] {
+        std::vector<int16_t> all = backend->recorded();
+        const size_t n = std::min(all.size(), size_t(kRate) * 3 / 10);
+        const std::vector<int16_t> last(all.end() - n, all.end());
+        return rmsDbfs(last) > -30 && std::abs(toneFrequency(last) - 1000.0) < 20.0;
+    };
+
+    rig.module->setMicTestState(1);
+    const int64_t from = backend->position();
+    ASSERT_TRUE(waitUntil([&] { return backend->position() >= from + kRate; }, 20000)) << "a second recorded";
+    EXPECT_FALSE(heardTone()) << "nothing played while recording";
+    rig.module->setMicTestState(2);
+    EXPECT_TRUE(waitUntil(heardTone, 20000)) << "the recording is played back";
+
+    rig.module->setMicTestState(0);
+    EXPECT_TRUE(engine.getMicMute());
+    const int64_t ended = backend->position();
+    ASSERT_TRUE(waitUntil([&] { return backend->position() >= ended + kRate / 2; }, 20000));
+    EXPECT_EQ(sentCount(), 0u) << "the test's sound stays on this terminal";
 }
 
 } // namespace voicepathpeers_test

@@ -93,7 +93,9 @@ TEST(VoicePathOnSoundServer, ToneInAsMicrophoneIsMeasuredAtOneKilohertzOnBsSpeak
     }
     EXPECT_TRUE(heard) << "B's speaker: " << rmsDbfs(block) << " dBFS at " << toneFrequency(block) << " Hz";
 
+    // Closed as the audio module closes it: switched off and muted.
     a.engine->setMicState(false);
+    a.engine->setMicMute(true);
     a.flags.micOn = false;
     bool silent = false;
     for (int attempt = 0; attempt < 100 && !silent; ++attempt) {
