@@ -70,7 +70,8 @@ class HUSHWELL_API CVoiceEng {
     // Indexes into the lists above, -1 for the default device. A running engine
     // reopens its streams on the new devices.
     virtual void setDevices(int micIndex, int spkIndex) = 0;
-    // Whether there is such a device now (asked afresh like the lists).
+    // Whether the lists last read (by the calls above or refresh) hold such a device: the
+    // device check lists the devices first, and each listing costs a sound-server session.
     virtual bool hasCaptureDevice() = 0;
     virtual bool hasPlaybackDevice() = 0;
     virtual int getCaptureDevice() = 0;

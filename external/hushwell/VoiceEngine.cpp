@@ -191,14 +191,12 @@ void VoiceEngine::setDevices(int micIndex, int spkIndex)
 
 bool VoiceEngine::hasCaptureDevice()
 {
-    readDevices(true, false);
     std::lock_guard<std::mutex> lock(m_mu);
     return !m_mics.empty();
 }
 
 bool VoiceEngine::hasPlaybackDevice()
 {
-    readDevices(false, true);
     std::lock_guard<std::mutex> lock(m_mu);
     return !m_spks.empty();
 }

@@ -102,14 +102,16 @@ TEST_F(PulseDevices, ListsAndPresenceFollowDevicesPluggedInAndRemoved)
     const std::string micModule = pactl("list short modules | grep -w source_name=mic | cut -f1");
     ASSERT_FALSE(micModule.empty()) << "the server's own microphone";
     pactl("unload-module " + micModule);
-    EXPECT_TRUE(waitUntil([&] { return !engine->hasCaptureDevice(); }, 5000))
+    // Presence follows the lists last read, as the device check reads them first.
+    EXPECT_TRUE(waitUntil([&] { return mics().isEmpty() && !engine->hasCaptureDevice(); }, 5000))
         << mics().join(", ").toStdString();
     EXPECT_TRUE(mics().isEmpty());
     Plugged again("module-remap-source master=mic_feed.monitor source_name=plugged_mic "
                   "source_properties=device.description=PluggedMic");
     ASSERT_TRUE(again.ok());
-    EXPECT_TRUE(waitUntil([&] { return engine->hasCaptureDevice(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !mics().isEmpty() && engine->hasCaptureDevice(); }, 5000));
     EXPECT_EQ(mics(), QStringList{"PluggedMic"});
+    EXPECT_FALSE(spks().isEmpty());
     EXPECT_TRUE(engine->hasPlaybackDevice());
 }
 
