@@ -72,6 +72,20 @@ class OfficeRoutesTest : public ::testing::Test {
 
     static QImage page(int i) { return QImage(lastRslt.pageFiles.value(i)); }
 
+    // After a conversion that gave pages: a folder where the next job's PDF goes, so that
+    // its export cannot write it. Empty when the last job's name cannot be read.
+    static QString blockTheNextJobsPdf()
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression("\\{([0-9a-f]+)-([0-9a-f]+)\\}").match(lastRslt.pageFiles.value(0));
+        if (!match.hasMatch())
+            return QString();
+        const QString nextJob =
+            QString("{%1-%2}").arg(match.captured(1)).arg(match.captured(2).toUInt(nullptr, 16) + 1, 0, 16);
+        const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
+        return QDir().mkpath(blocker + "/inside") ? blocker : QString();
+    }
+
     static QObject* receiver;
     static CovDoc2EmfThread* worker;
     static int ends;
@@ -546,14 +560,9 @@ TEST_F(OfficeRoutesTest, FailedExportEndsWithConversionFailureAndTheInstanceServ
     ASSERT_TRUE(
         officedocs::store(officedocs::textXml({"one"}), "fodt", input("export.docx"), "MS Word 2007 XML"));
     ASSERT_EQ(run(input("export.docx")), 0);
-    const QRegularExpressionMatch match =
-        QRegularExpression("\\{([0-9a-f]+)-([0-9a-f]+)\\}").match(lastRslt.pageFiles.value(0));
-    ASSERT_TRUE(match.hasMatch());
     // The next job's PDF cannot be written: a folder stands in its place.
-    const QString nextJob =
-        QString("{%1-%2}").arg(match.captured(1)).arg(match.captured(2).toUInt(nullptr, 16) + 1, 0, 16);
-    const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
-    ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+    const QString blocker = blockTheNextJobsPdf();
+    ASSERT_FALSE(blocker.isEmpty());
     EXPECT_EQ(run(input("export.docx")), PagemillRslt::ERR_CONVERT);
     QDir(blocker).removeRecursively();
     EXPECT_EQ(run(input("export.docx")), 0);
@@ -668,13 +677,8 @@ TEST_F(OfficeRoutesTest, RouteFailuresLogTheirTextsAsTheyStandAndTheReasonAfter)
 
     // An export that cannot write its PDF: a folder stands where the next job's goes.
     ASSERT_EQ(run(input("texts.docx")), 0);
-    const QRegularExpressionMatch match =
-        QRegularExpression("\\{([0-9a-f]+)-([0-9a-f]+)\\}").match(lastRslt.pageFiles.value(0));
-    ASSERT_TRUE(match.hasMatch());
-    const QString nextJob =
-        QString("{%1-%2}").arg(match.captured(1)).arg(match.captured(2).toUInt(nullptr, 16) + 1, 0, 16);
-    const QString blocker = ConversionEnv::printFolder() + nextJob + "_0.pdf";
-    ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+    const QString blocker = blockTheNextJobsPdf();
+    ASSERT_FALSE(blocker.isEmpty());
     {
         const NewLogLines lines(log);
         EXPECT_EQ(run(input("texts.docx")), PagemillRslt::ERR_CONVERT);

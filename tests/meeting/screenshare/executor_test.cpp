@@ -1,6 +1,7 @@
 // The remote-control executor on a recording injector: what each message replays, who
 // may send them, where they may land, what it lets go of, and the pause while the sharer
 // moves the mouse.
+#include "RecordingCtrlPorts.h"
 #include "meeting/screenshare/ScreenCtrlMsg.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "meeting/screenshare/ShareSize.h"
@@ -368,15 +369,7 @@ TEST(ShareSize, ControlInputOnAScaledPictureLandsOnTheMonitorScaledBack)
 {
     auto shared = std::make_shared<RecordingInjector::Shared>();
     const QRect monitor(100, 0, 2560, 1440);
-    ScreenCtrlPorts ports;
-    ports.makeInjector = [shared] { return std::make_unique<RecordingInjector>(shared); };
-    ports.monitorRect = [monitor](int) { return monitor; };
-    ports.makeShareRegion = [monitor] {
-        return [monitor](int, const VScreenShare::SSCFG&) { return QRegion(monitor); };
-    };
-    ports.tickMs = [] { return int64_t(100000); };
-    ports.doubleClickMs = [] { return 400; };
-    ScreenShareLocCtrl executor(ports);
+    ScreenShareLocCtrl executor(recordingCtrlPorts(shared, monitor, [] { return int64_t(100000); }));
     executor.start(0);
     emit executor.s_SetController(kController);
     struct Case {

@@ -1,5 +1,6 @@
 // The screen-share module against the router and the test control server: two members'
 // modules share, stop, hand over control and mark as the server reports it.
+#include "RecordingCtrlPorts.h"
 #include "ScreenTestSupport.h"
 #include "meeting/screenshare/ScreenCtrlMsg.h"
 #include "meeting/screenshare/ScreenShareLib.h"
@@ -25,15 +26,8 @@ struct Member {
     Member(const std::string& router, int memberId, const char* name, bool ownServant)
         : session(router, memberId, name), input(std::make_shared<RecordingInjector::Shared>())
     {
-        ScreenCtrlPorts ports;
-        ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(input); };
-        ports.monitorRect = [](int) { return QRect(0, 0, 1024, 768); };
-        ports.makeShareRegion = [] {
-            return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, 1024, 768); };
-        };
-        ports.tickMs = [] { return int64_t(1000000); };
-        ports.doubleClickMs = [] { return 400; };
-        executor = std::make_unique<ScreenShareLocCtrl>(ports);
+        executor = std::make_unique<ScreenShareLocCtrl>(
+            recordingCtrlPorts(input, QRect(0, 0, 1024, 768), [] { return int64_t(1000000); }));
         module = makeModule();
         Conference::ModuleDict servants;
         if (ownServant)

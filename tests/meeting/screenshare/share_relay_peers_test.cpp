@@ -1,6 +1,7 @@
 // A share between two terminals through the media relay, as the modules wire it: A's
 // capture of the test X server is paced onto its transport, B's module decodes what
 // arrives, and B's picture shows what A's screen shows.
+#include "RecordingCtrlPorts.h"
 #include "RelayShareSupport.h"
 #include "meeting/screenshare/ScreenShareLib.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
@@ -49,15 +50,8 @@ struct Side {
     explicit Side(short termId, ScreenTransport transport)
         : input(std::make_shared<RecordingInjector::Shared>())
     {
-        ScreenCtrlPorts ports;
-        ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(input); };
-        ports.monitorRect = [](int) { return QRect(0, 0, 1024, 768); };
-        ports.makeShareRegion = [] {
-            return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, 1024, 768); };
-        };
-        ports.tickMs = [] { return platform::steadyClockMs(); };
-        ports.doubleClickMs = [] { return 400; };
-        executor = std::make_unique<ScreenShareLocCtrl>(ports);
+        executor = std::make_unique<ScreenShareLocCtrl>(
+            recordingCtrlPorts(input, QRect(0, 0, 1024, 768), [] { return platform::steadyClockMs(); }));
         ScreenSharePeers peers;
         peers.ownTermId = [termId] { return termId; };
         peers.isHost = [] { return false; };

@@ -1,6 +1,7 @@
 // Control handed over on the sharer as the server tells it, without a server: the
 // call-back's grants and releases gate the controller's messages in the order they came,
 // straight from the call-back's thread, and only the sharer's own grants give control.
+#include "RecordingCtrlPorts.h"
 #include "ScreenTestSupport.h"
 #include "meeting/screenshare/ScreenCtrlMsg.h"
 #include "meeting/screenshare/ScreenShareLib.h"
@@ -22,15 +23,8 @@ class SharerControl : public ::testing::Test {
   protected:
     SharerControl() : input(std::make_shared<RecordingInjector::Shared>())
     {
-        ScreenCtrlPorts ports;
-        ports.makeInjector = [this] { return std::make_unique<RecordingInjector>(input); };
-        ports.monitorRect = [](int) { return QRect(0, 0, 1024, 768); };
-        ports.makeShareRegion = [] {
-            return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, 1024, 768); };
-        };
-        ports.tickMs = [] { return int64_t(1000000); };
-        ports.doubleClickMs = [] { return 400; };
-        executor = std::make_unique<ScreenShareLocCtrl>(ports);
+        executor = std::make_unique<ScreenShareLocCtrl>(
+            recordingCtrlPorts(input, QRect(0, 0, 1024, 768), [] { return int64_t(1000000); }));
         ScreenSharePeers peers;
         peers.ownTermId = [] { return kSharer; };
         peers.isHost = [] { return false; };

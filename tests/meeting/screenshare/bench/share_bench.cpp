@@ -10,6 +10,7 @@
 // (goals: ratios at most 1.0, latency p50 under 150 ms). B's picture is checked against the
 // screen by PSNR once the text stops; the recording by ffprobe. Exit status 1 when a goal
 // is missed or a check fails.
+#include "RecordingCtrlPorts.h"
 #include "RelayShareSupport.h"
 #include "meeting/screenshare/ScreenShareLib.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
@@ -201,16 +202,9 @@ int shareBench(int seconds, int repeats)
         return 1;
     }
     ScrollingText text;
-    ScreenCtrlPorts ports;
     auto shared = std::make_shared<RecordingInjector::Shared>();
-    ports.makeInjector = [shared] { return std::make_unique<RecordingInjector>(shared); };
-    ports.monitorRect = [](int) { return QRect(0, 0, kWidth, kHeight); };
-    ports.makeShareRegion = [] {
-        return [](int, const VScreenShare::SSCFG&) { return QRegion(0, 0, kWidth, kHeight); };
-    };
-    ports.tickMs = [] { return platform::steadyClockMs(); };
-    ports.doubleClickMs = [] { return 400; };
-    ScreenShareLocCtrl executor(ports);
+    ScreenShareLocCtrl executor(
+        recordingCtrlPorts(shared, QRect(0, 0, kWidth, kHeight), [] { return platform::steadyClockMs(); }));
     auto a = module(1, instanceTransport(linkA), &executor);
     auto b = module(2, instanceTransport(linkB), nullptr);
     VScreenShare::SSCFG cfg;
