@@ -22,6 +22,10 @@ void ScreenShareCallbackI::notifyStartScreenShare(const Conference::ScreenShareI
 void ScreenShareCallbackI::notifyStopScreenShare(Ice::Short operID, const Ice::Current&)
 {
     zlog::ScreenShr.detail("recv notifyStopScreenShare, operID:%d", operID);
+    // Straight from here too: the module stops the executor on the GUI thread, later than
+    // the messages the server relays after the stop reach it.
+    if (m_executor)
+        emit m_executor->s_ShareStopped();
     emit s_notifyStopScreenShare(operID);
 }
 

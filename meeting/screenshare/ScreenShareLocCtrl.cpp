@@ -111,6 +111,7 @@ void ScreenShareLocCtrl::start(int monitorIndex, short sharer)
             unique);
     connect(this, &ScreenShareLocCtrl::s_ControlNotified, this, &ScreenShareLocCtrl::slot_ControlNotified,
             unique);
+    connect(this, &ScreenShareLocCtrl::s_ShareStopped, this, &ScreenShareLocCtrl::slot_ShareStopped, unique);
     connect(this, &ScreenShareLocCtrl::s_HandCtlMsg, this, &ScreenShareLocCtrl::slot_HandCtlMsg, unique);
     connect(this, &ScreenShareLocCtrl::s_SetShareCfg, this, &ScreenShareLocCtrl::slot_SetShareCfg, unique);
     m_monitorIndex = monitorIndex;
@@ -156,6 +157,13 @@ void ScreenShareLocCtrl::slot_ControlNotified(short operID, short target)
     m_toldByCallback = true;
     const bool bySharer = m_sharer != 0 && operID == m_sharer;
     changeController(bySharer ? target : 0);
+}
+
+void ScreenShareLocCtrl::slot_ShareStopped()
+{
+    m_toldByCallback = true;
+    m_sharer = 0;
+    changeController(0);
 }
 
 void ScreenShareLocCtrl::changeController(short controller)

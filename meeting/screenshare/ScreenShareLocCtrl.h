@@ -62,6 +62,9 @@ class ScreenShareLocCtrl : public QThread {
     // A grant (target) or a release (target 0) as the server's call-back receives it, in
     // the order of the messages around it: a grant by anyone but the sharer ends control.
     void s_ControlNotified(short operID, short target);
+    // The call-back's word that the share is over: what it relays after this runs no
+    // more, whoever grants control, until the next start.
+    void s_ShareStopped();
     void s_HandCtlMsg(short operID, QByteArray msg);
     // The part of the screen the capture shares.
     void s_SetShareCfg(VScreenShare::SSCFG cfg);
@@ -70,6 +73,7 @@ class ScreenShareLocCtrl : public QThread {
   public slots:
     void slot_SetController(short controller);
     void slot_ControlNotified(short operID, short target);
+    void slot_ShareStopped();
     void slot_HandCtlMsg(short operID, QByteArray msg);
     void slot_SetShareCfg(VScreenShare::SSCFG cfg);
     void slot_CheckLocalMouseMove();

@@ -93,6 +93,34 @@ TEST_F(SharerControl, TheCallBacksGrantsAndReleasesGateTheMessagesWithoutTheGuiT
     EXPECT_EQ(injected(), (QStringList{moved(1), moved(5), moved(7)}));
 }
 
+// The server tells the share's end and still relays what the controller sent: before the
+// GUI thread stops the executor, nothing of it runs, not even after a late grant, and what
+// the controller held down comes up.
+TEST_F(SharerControl, NothingTheServerRelaysAfterTheShareEndsRunsBeforeTheExecutorStops)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LogCapture log(dir.path() + "/");
+    Conference::ScreenShareClient* client = servant();
+    ASSERT_TRUE(client);
+    const QByteArray press = ScreenCtrlMsg::mouse(1, 1, 10, 10);
+    const QString dropped = QString("ScreenShareLocCtrl operid:%1, controller:0!").arg(kA);
+    bool handled = false;
+    std::thread server([&] {
+        const Ice::Current current{};
+        client->notifyGiveCtrlRight(kSharer, kA, current);
+        client->notifyCtrlMsg(kA, Conference::ByteList(press.begin(), press.end()), current);
+        client->notifyStopScreenShare(kSharer, current);
+        client->notifyCtrlMsg(kA, moveTo(2), current);
+        client->notifyGiveCtrlRight(kSharer, kA, current);
+        client->notifyCtrlMsg(kA, moveTo(3), current);
+        handled = waitUntil([&] { return log.count(dropped) == 2; });
+    });
+    server.join();
+    ASSERT_TRUE(handled) << log.count(dropped);
+    EXPECT_EQ(injected(), (QStringList{"move 10,10", "button 1 down", "button 1 up"}));
+}
+
 TEST_F(SharerControl, AGrantTheSharerDidNotMakeTurnsRemoteInputOff)
 {
     QTemporaryDir dir;
