@@ -60,7 +60,13 @@ RecordPage::Sources RecordPage::runSources()
     };
     s.recordQuality = [] { return getAppDataSaveFile()->getInt(AppData::recordQuality, 0); };
     s.recordRegion = [] { return getAppDataSaveFile()->getInt(AppData::recordRegion, 0); };
-    s.recordFolder = [] { return fullMeetUi::getLastSavePath(); };
+    // The meeting's "Recording" folder, made by the main window; the save root only while
+    // no main window gives one.
+    s.recordFolder = [] {
+        fullMeetUi* ui = getFullMeetUi();
+        const QString folder = ui ? ui->getSavePath(0) : QString();
+        return folder.isEmpty() ? fullMeetUi::getLastSavePath() : folder;
+    };
     s.cpuIsEnough = [] {
         CCpuUsage* cpu = CCpuUsage::instance();
         return getCpuCount() >= 2 && (!cpu || cpu->sysCpuUsage() <= 60);

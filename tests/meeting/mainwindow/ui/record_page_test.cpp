@@ -1,3 +1,4 @@
+#include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/StatusBar/RecordDescPage.h"
 #include "meeting/mainwindow/ui/StatusBar/RecordPage.h"
@@ -273,6 +274,65 @@ TEST(RecordPage, OpenDirTargetsAndInfo)
     s.recorder.fileSize = 0;
     s.page->descPage()->updateInfo();
     EXPECT_EQ(s.page->descPage()->statusLabel()->text(), "Un-recording");
+}
+
+// The main window as the strip asks it for the meeting's folders.
+class FolderWindow : public fullMeetUi {
+  public:
+    explicit FolderWindow(QString folder) : m_folder(std::move(folder)) { fullMeetUi::setInstance(this); }
+    ~FolderWindow() override { fullMeetUi::setInstance(nullptr); }
+    QWidget* getMainWidget() override { return nullptr; }
+    void showSysMsg(const QString&, uint16_t) override {}
+    void stopMeeting() override {}
+    void leaveMeeting() override {}
+    QString getSavePath(int kind) override
+    {
+        kinds.push_back(kind);
+        return m_folder;
+    }
+    std::vector<int> kinds;
+
+  private:
+    QString m_folder;
+};
+
+TEST(RecordPage, RecordsIntoTheMeetingsRecordingFolder)
+{
+    struct Case {
+        const char* what;
+        bool window;
+        QString folder;
+        QString expected;
+    } cases[] = {
+        {"the main window's recording folder", true, "/tmp/x/20240506_Plan/Recording/",
+         "/tmp/x/20240506_Plan/Recording/"},
+        {"a window that gives no folder: the save root", true, "", fullMeetUi::getLastSavePath()},
+        {"no main window: the save root", false, "", fullMeetUi::getLastSavePath()},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<FolderWindow> window;
+        if (c.window)
+            window = std::make_unique<FolderWindow>(c.folder);
+        ScriptedRecorder recorder;
+        QStringList opened;
+        RecordPage::Sources s = RecordPage::runSources();
+        s.recorder = &recorder;
+        s.hasRecordRight = [] { return true; };
+        s.cpuIsEnough = [] { return true; };
+        s.messageBox = [](int, const QString&, const QString&, int) { return 1; };
+        s.showInExplorer = [&opened](const QString& path) { opened << path; };
+        RecordPage page(nullptr, Qt::WindowFlags(), s);
+
+        page.slot_OpenVideoFile();
+        EXPECT_EQ(opened, QStringList(c.expected + ".mp4")) << c.what << ": \"Open dir\" before a recording";
+        page.slot_Start();
+        EXPECT_TRUE(recorder.param.path.startsWith(c.expected))
+            << c.what << ": " << qPrintable(recorder.param.path);
+        EXPECT_EQ(recorder.param.path.size(), c.expected.size() + 19) << "folder and yyyy-MM-dd_hh-mm-ss";
+        if (window) {
+            EXPECT_EQ(window->kinds, std::vector<int>({0, 0})) << "the recordings' kind of folder";
+        }
+    }
 }
 
 TEST(RecordPage, QuitWaitsForTheRecorderAtMostFiveSeconds)
