@@ -8,11 +8,14 @@
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/ProcessInstance.h"
 #include "meeting/core/settings/OemInfo.h"
+#include "meeting/mainwindow/ui/ChatAnswerUi.h"
 #include "meeting/mainwindow/ui/StatusBar/RecordPage.h"
 #include "meeting/mainwindow/ui/StatusBar/UPingStatePage.h"
 #include "meeting/mainwindow/ui/settings/systemSettingDlg.h"
 #include "meeting/mainwindow/ui/takePicUI.h"
 #include "meeting/widgets/ObjectGuard.h"
+#include "meeting/widgets/RemindItemInfo.h"
+#include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
 
 #include <QAction>
@@ -160,6 +163,9 @@ void StatusBar_Teach1V1::init()
     slot_videoBtnStateChanged(ownTermId());
 
     m_netPage = new UPingStatePage(m_signal);
+    // The chat page's unread count, on the chat button; the badge leaves the registry with
+    // the button.
+    RemindItemMgr::instance().addItem(new RemindItemInfo(ChatAnswerUi::kChatBadge, m_chat));
     m_elapsedSeconds = 0;
     m_clockTimer.start(1000);
     auto* flk = dynamic_cast<FlkInc*>(ModuleRegistry::instance().model(MODULE_FERRYLINK));

@@ -3,6 +3,8 @@
 #include "meeting/mainwindow/ui/StatusBar/StatusBar_Normal.h"
 #include "meeting/mainwindow/ui/StatusBar/StatusBar_Teach1V1.h"
 #include "meeting/widgets/PopupInfoDat.h"
+#include "meeting/widgets/RemindItemInfo.h"
+#include "meeting/widgets/RemindItemMgr.h"
 #include "meeting/widgets/StatusBar/SysInfoHistoryWighet.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
 #include "tests/meeting/widgets/WidgetTestSupport.h"
@@ -109,6 +111,39 @@ TEST(StatusBar, ClassClock)
     for (int i = 0; i < 65; ++i)
         bar.updateTime();
     EXPECT_EQ(bar.clockLabel()->text(), "00:01");
+}
+
+TEST(StatusBar, ClassBarChatButtonCarriesTheChatUnreadBadge)
+{
+    setBusiness(1, 0);
+    StatusBar bar;
+    bar.slot_BusinessChanged();
+    ASSERT_EQ(bar.kind(), StatusBar::KindTeach1V1);
+    auto* chat = bar.bar()->findChild<QToolButton*>("ST1v1_chat");
+    ASSERT_NE(chat, nullptr);
+    RemindItemInfo* badge = RemindItemMgr::instance().find(4);
+    ASSERT_NE(badge, nullptr) << "the chat page counts unread messages on badge 4";
+    EXPECT_EQ(badge->parentWidget(), chat);
+
+    RemindItemMgr::instance().setRemindCount(4, 3);
+    EXPECT_EQ(badge->count(), 3);
+    EXPECT_TRUE(badge->isVisibleTo(chat));
+    RemindItemMgr::instance().setRemindCount(4, 0);
+    EXPECT_FALSE(badge->isVisibleTo(chat));
+
+    // A teacher's bar replaces the class bar, and its badge goes with it.
+    QPointer<RemindItemInfo> gone = badge;
+    setBusiness(1, 2);
+    bar.slot_BusinessChanged();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        },
+        10000));
+    EXPECT_EQ(RemindItemMgr::instance().find(4), nullptr);
+    RemindItemMgr::instance().setRemindCount(4, 2); // nobody left to count
+    setBusiness(0, 0);
 }
 
 TEST(StatusBar, KnockMessages)
