@@ -234,8 +234,11 @@ void KVideoWallBar::setCheckedLayout(int layout)
 
 void KVideoWallBar::triggerLayout(int layout)
 {
+    // Chosen as if by the participant, also while the choices are disabled for them (a
+    // disabled action ignores trigger()): an input bridge presenter's wall changes to one
+    // video although its layout buttons are off.
     if (QAction* a = m_layoutActions.value(layout))
-        a->trigger();
+        onClickedLayoutAction(a);
 }
 
 void KVideoWallBar::refreshForLogin()

@@ -1,7 +1,8 @@
 // The video windows' surroundings for their tests: a member table with the video fields,
 // a video module that hands out the pictures the test gives it and records requests, a
-// login module that can be a bridge terminal, a main window that keeps its system
-// messages, and helpers that answer the next message box and make pictures.
+// login module that can be a bridge terminal, a bridge module with the bridges' output
+// types, a main window that keeps its system messages, and helpers that answer the next
+// message box and make pictures.
 #pragma once
 
 #include "support/AnswerNextBox.h"
@@ -14,6 +15,7 @@
 #include "meeting/video/ui/kvideoui.h"
 #include "meeting/widgets/ZTMsgBox.h"
 #include "support/FakeLoginMgr.h"
+#include "support/FakeMeetingBridge.h"
 #include "support/ModuleFakes.h"
 #include "support/WaitUntil.h"
 #include "tests/meeting/mainwindow/ui/settings/SettingsFakes.h"
@@ -102,7 +104,15 @@ class Members : public FakeMemberTable {
         auto it = table.find(termId);
         return it == table.end() ? 0 : char(it->second.member.actor);
     }
-    short findTermIDByActor(char) override { return 0; }
+    short findTermIDByActor(char actor) override
+    {
+        if (myActor & actor)
+            return myTermId;
+        for (auto& [id, info] : table)
+            if (id != myTermId && (info.member.actor & actor))
+                return id;
+        return 0;
+    }
     bool isMemberVisible(short termId, bool) override { return table.count(termId) > 0; }
     Conference::VSTATUS getVideoStatus(short termId) override
     {
@@ -273,6 +283,7 @@ struct Rig {
     Video* video = nullptr;
     Login* login = nullptr;
     Flk* flk = nullptr;
+    FakeMeetingBridge* bridge = nullptr;
     MainUi ui;
 
     static Rig& get()
@@ -289,6 +300,8 @@ struct Rig {
                                                   []() -> CModelBase* { return self->login = new Login; });
             ModuleRegistry::instance().addFactory(MODULE_FERRYLINK,
                                                   []() -> CModelBase* { return self->flk = new Flk; });
+            ModuleRegistry::instance().addFactory(
+                MODULE_BRIDGE, []() -> CModelBase* { return self->bridge = new FakeMeetingBridge; });
             ModuleRegistry::instance().createAll();
             fullMeetUi::setInstance(&r->ui);
             return r;
@@ -302,6 +315,8 @@ struct Rig {
         login->bridge = false;
         login->wifi = false;
         flk->delays.clear();
+        bridge->table.clear();
+        bridge->calls.clear();
         ui.messages.clear();
     }
 };

@@ -297,24 +297,43 @@ TEST_F(WallReactions, HdQuestionTurnsHdOffOnlyWhenAccepted)
 
 TEST_F(WallReactions, InputBridgeNeedsThePresenter)
 {
+    // This client is a bridge terminal; the bridge module keeps the new output type before
+    // it tells. An input bridge presenter's wall goes to one video, which nobody may change.
     const struct {
         unsigned char actor;
         short termId;
         int type;
         QStringList sent;
+        int layout;
+        bool layoutsEnabled;
     } cases[] = {
-        {0, 1, 4, {}},
-        {Conference::DEMO_AT, 7, 4, {}},
-        {Conference::DEMO_AT, 1, 2, {}},
-        {Conference::DEMO_AT, 1, 4, {"setVideoLayout 1", "allowVideoWall 1", "setFocusWindow 2 0"}},
+        {0, 1, 4, {}, Conference::VLO_9, false},
+        {Conference::DEMO_AT, 7, 4, {}, Conference::VLO_9, true},
+        {Conference::DEMO_AT, 1, 2, {}, Conference::VLO_9, true},
+        {Conference::DEMO_AT,
+         1,
+         4,
+         {"setVideoLayout 1", "allowVideoWall 1", "setFocusWindow 2 0"},
+         Conference::VLO_1,
+         false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.actor) << " " << c.termId << " " << c.type);
         ControllerScope fresh;
         KVideoWall* wall = fresh.controller.videoWall();
         rig.members->myActor = c.actor;
+        rig.video->layout = Conference::VLO_9;
+        wall->ss_setVLayoutModeFromNet(Conference::VLO_9);
         rig.video->requests.clear();
+        rig.bridge->table.clear();
+        rig.bridge->table[c.termId].outType = c.type;
         wall->slot_notifyBridgeOutType(c.termId, c.type, 5);
-        EXPECT_EQ(rig.video->requests, c.sent) << int(c.actor) << " " << c.termId << " " << c.type;
+        EXPECT_EQ(rig.video->requests, c.sent);
+        EXPECT_EQ(wall->layoutMode(), c.layout);
+        EXPECT_EQ(wall->tiles().size(), c.layout == Conference::VLO_1 ? 1 : 9);
+        EXPECT_TRUE(wall->bar()->layoutAction(c.layout)->isChecked());
+        for (int layout = Conference::VLO_1; layout <= Conference::VLO_16; ++layout)
+            EXPECT_EQ(wall->bar()->layoutAction(layout)->isEnabled(), c.layoutsEnabled) << layout;
     }
 }
 
