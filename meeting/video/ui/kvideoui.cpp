@@ -1,6 +1,7 @@
 #include "meeting/video/ui/kvideoui.h"
 
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MemberMenu.h"
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/fullMeetUi.h"
@@ -582,6 +583,10 @@ QMenu* KVideoUI::buildContextMenu()
             a->setChecked(mode == m.mode);
             connect(a, &QAction::triggered, this, &KVideoUI::onLocalVideoModeChange);
         }
+    }
+    if (m_kind == KVideoUiControl::ThumbnailTile) {
+        menu->addSeparator();
+        buildMemberMenu(menu, m_termId);
     }
     return menu;
 }

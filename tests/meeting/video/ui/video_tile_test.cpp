@@ -1,6 +1,9 @@
 // The video tile: when it takes pictures, the wait page, its menus by kind, the photo file
 // for a document board, drops between tiles and the size of its hover bar.
 #include "VideoUiTestSupport.h"
+#include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MemberMenu.h"
+#include "meeting/core/app/ModuleActionContext.h"
 #include "meeting/video/ui/KMainVideo.h"
 #include "meeting/video/ui/videoUiBar.h"
 #include "meeting/widgets/FakeMemberPanel.h"
@@ -114,7 +117,8 @@ TEST_F(VideoTile, MenusFollowTheKind)
     } cases[] = {
         {KVideoUiControl::WallTile, 5, {"Switch video", "", "", "Take a photo"}},
         {KVideoUiControl::MonitorTile, 5, {"Switch video", "", "", "Take a photo"}},
-        {KVideoUiControl::ThumbnailTile, 5, {"Switch video", "Take a photo"}},
+        // No member actions are built in this program yet: only their separator.
+        {KVideoUiControl::ThumbnailTile, 5, {"Switch video", "Take a photo", "-"}},
         {KVideoUiControl::OwnMainTile, 1, {"", "", "Take a photo", "Local video"}},
     };
     for (const Case& c : cases) {
@@ -141,6 +145,47 @@ TEST_F(VideoTile, MenusFollowTheKind)
     delete menu;
     area->secondTile()->closeButton()->click();
     EXPECT_EQ(area->showMode(), KMainVideo::FocusOnly);
+}
+
+TEST_F(VideoTile, ThumbnailMenuEndsWithTheMembersActions)
+{
+    static ModuleActionContext context;
+    ActionMgr::instance().initActions();
+    ActionMgr::instance().setContext(&context);
+    struct ContextReset {
+        ~ContextReset() { ActionMgr::instance().setContext(nullptr); }
+    } reset;
+    rig.members->myActor = Conference::HOST_AT;
+    // A menu's actions in order, a null for each separator.
+    auto entries = [](const QList<QAction*>& actions) {
+        QList<QAction*> out;
+        for (QAction* a : actions)
+            out << (a->isSeparator() ? nullptr : a);
+        return out;
+    };
+    // Bob's actions, as the member list shows them, aimed at Bob; a terminal without a
+    // member has none. The shared actions outlive each menu.
+    for (short termId : {5, 77}) {
+        SCOPED_TRACE(termId);
+        KVideoUI tile(KVideoUiControl::ThumbnailTile, nullptr);
+        tile.setTermCam(termId, 1);
+        QMenu* menu = tile.buildContextMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menuTexts(menu).mid(0, 3), QStringList({"Switch video", "Take a photo", "-"}));
+        const QList<QAction*> tail = entries(menu->actions().mid(3));
+        delete menu;
+        for (QAction* a : tail) {
+            if (a) {
+                EXPECT_EQ(a->property("extLstTermID").toInt(), termId) << a->text().toStdString();
+            }
+        }
+        QMenu expected;
+        buildMemberMenu(&expected, termId);
+        EXPECT_EQ(tail, entries(expected.actions()));
+        const bool canSetPresenter =
+            tail.contains(ActionMgr::instance().getMemberAction(ACT_SET_PRESENTER, termId));
+        EXPECT_EQ(canSetPresenter, termId == 5) << "a host may make Bob the presenter";
+    }
 }
 
 TEST_F(VideoTile, DocumentPhotoStaysInTheTmpFolder)
