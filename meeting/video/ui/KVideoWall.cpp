@@ -413,8 +413,13 @@ void KVideoWall::ss_loginSuccess()
         v->setVideoLayout(Conference::VLO_2);
     }
     m_bar->refreshForLogin();
-    // A member who joins a running wall gets its layout here; no start notice comes.
-    if (v && v->isVideoWallAllowed()) {
+    // The login answer carries the wall's state without a start or stop notice: a member
+    // who joins a running wall starts it here, network check included, and a wall closed
+    // while this client was away stops. A wall that ran and still runs keeps its videos.
+    const bool allowed = v && v->isVideoWallAllowed();
+    if (allowed != m_netScoreTimer->isActive()) {
+        ss_notifyVideoWallStarted(allowed);
+    } else if (allowed) {
         m_bar->setWallStarted(true);
         m_bar->updateForActor(m ? char(m->getMyActor()) : 0);
         ss_setVLayoutModeFromNet(v->getVideoLayout());

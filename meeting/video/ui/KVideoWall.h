@@ -40,6 +40,8 @@ class KVideoWall : public KVideoWallBase {
     KVideoWallBar* bar() const { return m_bar; }
     bool isPaused() const { return m_paused; }
     VideoPollingSetDlg* pollingDialog() const { return m_pollingDialog; }
+    // The one-second network check; it runs while the wall runs.
+    const QTimer& netScoreTimer() const { return *m_netScoreTimer; }
     // Puts a watch list on the tiles after the focus tile; the tiles left over empty.
     void applyWatchIds(const QStringList& ids);
     // How many of the newest ping results, newest first, were lost or slower than 800 ms

@@ -235,6 +235,42 @@ TEST_F(WallReactions, FourBadPingsInARowPauseTheWirelessWall)
     }
 }
 
+TEST_F(WallReactions, LoginBringsTheWallsStateWithItsNetworkCheck)
+{
+    // The login answer tells the wall's state; no start or stop notice comes with it.
+    KVideoTabWidget* tabs = scope.controller.tabWidget();
+    KVideoWall* wall = tabs->videoWall();
+    tabs->show();
+    rig.video->wallAllowed = true;
+    rig.video->layout = Conference::VLO_4;
+    emit rig.login->s_loginSuccess();
+    EXPECT_EQ(tileIds(wall), QStringList({"11.1", "12.1", "13.1", "14.1"}));
+    EXPECT_TRUE(wall->netScoreTimer().isActive()) << "joining a running wall";
+    EXPECT_EQ(wall->netScoreTimer().interval(), 1000);
+    // Its check pauses the wall a minute after the join, as for those who saw it start.
+    ASSERT_TRUE(tabs->isVideoTabCurrent());
+    now += 60000;
+    rig.login->wifi = true;
+    rig.flk->setDelays({-1, -1, -1, -1});
+    EXPECT_TRUE(waitUntil([wall] { return wall->isPaused(); }));
+    delete wall->networkBadTip();
+
+    // Logging in again to the same wall keeps its videos and its pause.
+    wall->tiles()[0]->setVideoId("16.1");
+    emit rig.login->s_loginSuccess();
+    EXPECT_EQ(tileIds(wall), QStringList({"16.1", "12.1", "13.1", "14.1"}));
+    EXPECT_TRUE(wall->isPaused());
+    EXPECT_TRUE(wall->netScoreTimer().isActive());
+
+    // The wall closed while this client was away: its tiles and its check stop.
+    rig.video->wallAllowed = false;
+    emit rig.login->s_loginSuccess();
+    EXPECT_TRUE(wall->tiles().isEmpty());
+    EXPECT_EQ(wall->layoutMode(), 0);
+    EXPECT_FALSE(wall->isPaused());
+    EXPECT_FALSE(wall->netScoreTimer().isActive());
+}
+
 TEST_F(WallReactions, PausesAreSixtySecondsApartAndShowOneBox)
 {
     rig.members->add(1, "Me", Conference::VS_OPENED);
