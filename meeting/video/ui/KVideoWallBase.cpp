@@ -131,7 +131,11 @@ QStringList KVideoWallBase::placeTiles()
     auto* inner = new QGridLayout;
     inner->setSpacing(kMargin);
     const int n = m_tiles.size();
-    auto tile = [this](int i) -> QWidget* { return m_tiles.at(i); };
+    QList<KVideoUI*> placed;
+    auto tile = [this, &placed](int i) -> QWidget* {
+        placed << m_tiles.at(i);
+        return m_tiles.at(i);
+    };
     switch (m_layoutMode) {
     case Conference::VLO_1:
         if (n >= 1)
@@ -198,8 +202,9 @@ QStringList KVideoWallBase::placeTiles()
     }
     if (!inner->parent())
         delete inner;
+    // A mode the wall does not offer places no tile: its tiles stay hidden and take no video.
     QStringList ids;
-    for (KVideoUI* t : m_tiles) {
+    for (KVideoUI* t : placed) {
         t->show();
         ids << t->videoId();
     }

@@ -58,7 +58,8 @@ class KVideoWallBase : public QWidget {
     // among them, then empty tiles.
     void replaceTiles(QStringList ids, const QStringList& candidates, int count, int kind);
     void clearTiles();
-    // Puts the tiles in a new grid of the layout on the page and shows them; their ids.
+    // Puts the tiles in a new grid of the layout on the page and shows them; the ids of the
+    // tiles placed. A mode without a layout places and shows none.
     QStringList placeTiles();
     void resizeTiles();
     KVideoUI* findTile(short termId, int camId, bool includeFocus) const;

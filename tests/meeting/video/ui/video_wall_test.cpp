@@ -126,6 +126,37 @@ TEST_F(VideoWallPage, TileSizesOfTheLayoutsOnAFullHdPage)
     EXPECT_EQ(QSize(w, h), QSize(486, 273));
 }
 
+TEST_F(VideoWallPage, ALayoutTheWallDoesNotOfferShowsNoTileAndTakesNoVideo)
+{
+    rig.members->add(6, "Cy");
+    rig.members->add(7, "Dee");
+    KVideoTabWidget* tabs = scope.controller.tabWidget();
+    KVideoWall* wall = tabs->videoWall();
+    rig.video->wallAllowed = true;
+    rig.video->layout = Conference::VLO_4;
+    emit rig.video->s_allowVideoWall(true, 5);
+    tabs->show();
+    ASSERT_EQ(tabs->currentWidget(), wall);
+    const std::set<short> all{1, 5, 6, 7};
+    auto subscribed = [this](const std::set<short>& ids) {
+        return waitUntil(
+            [&] { return !rig.video->subscriptions.empty() && rig.video->subscriptions.back() == ids; });
+    };
+    EXPECT_TRUE(subscribed(all));
+    // The meeting's 25-video value, which another kind of client may set.
+    wall->ss_setVLayoutModeFromNet(static_cast<VIDEOLAYOUTMODE>(9));
+    EXPECT_EQ(wall->layoutMode(), 9);
+    EXPECT_EQ(wall->tiles().size(), 25);
+    for (KVideoUI* t : wall->tiles())
+        EXPECT_FALSE(t->isVisible()) << t->videoId().toStdString();
+    EXPECT_TRUE(subscribed({}));
+    // A layout the wall offers shows the videos again.
+    wall->ss_setVLayoutModeFromNet(Conference::VLO_4);
+    for (KVideoUI* t : wall->tiles())
+        EXPECT_TRUE(t->isVisible()) << t->videoId().toStdString();
+    EXPECT_TRUE(subscribed(all));
+}
+
 TEST_F(VideoWallPage, SixteenToFourKeepsTheFocusAndTheFirstVideos)
 {
     for (short t = 2; t <= 17; ++t)
