@@ -7,6 +7,7 @@
 #include "meeting/widgets/ui_AutoExitMeetConfirmDlg.h"
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -66,6 +67,16 @@ QString countdownTimeText(int seconds)
     if (m > 0)
         text = QObject::tr("%1 minutes").arg(m);
     return text + QObject::tr("%2 seconds").arg(s);
+}
+
+void closeCountdowns()
+{
+    // An automatic exit that ran out stays as it is, hidden.
+    if (AutoStopMeetConfirmDlg* autoEnd = AutoStopMeetConfirmDlg::current(); autoEnd && autoEnd->isVisible())
+        autoEnd->close();
+    if (AutoExitMeetConfirmDlg* autoExit = AutoExitMeetConfirmDlg::current();
+        autoExit && autoExit->isVisible())
+        autoExit->close();
 }
 
 AutoStopMeetConfirmDlg* AutoStopMeetConfirmDlg::current()
@@ -161,6 +172,14 @@ void AutoStopMeetConfirmDlg::showEvent(QShowEvent* event)
     fitText();
 }
 
+void AutoStopMeetConfirmDlg::closeEvent(QCloseEvent* event)
+{
+    // A closed countdown counts no further: its modal run, and the object, last until the
+    // exit dialog that "End" or "Leave" opened returns.
+    m_timer.stop();
+    QNoNCDialog::closeEvent(event);
+}
+
 void AutoStopMeetConfirmDlg::fitText()
 {
     // Only a laid-out label knows the width its text wraps at.
@@ -225,6 +244,14 @@ void AutoExitMeetConfirmDlg::OnKnowBtnClicked()
 {
     close();
     runExitDialog(0);
+}
+
+void AutoExitMeetConfirmDlg::closeEvent(QCloseEvent* event)
+{
+    // A closed countdown counts no further: its modal run, and the object, last until the
+    // exit dialog that "Leave immediately" opened returns, and it must not log out behind it.
+    m_timer.stop();
+    QNoNCDialog::closeEvent(event);
 }
 
 void AutoExitMeetConfirmDlg::OnCoutDown()

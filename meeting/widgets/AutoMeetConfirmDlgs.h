@@ -15,6 +15,11 @@ class Ui_AutoExitMeetConfirmDlg;
 // "2 minutes5 seconds": the minutes only when there are any, no separator.
 QString countdownTimeText(int seconds);
 
+// Closes the countdowns on screen at once. The main window calls it before the exit dialog
+// of the meeting's end or of the member's removal: its slots run before the countdowns'
+// own, and that dialog would keep them open (and counting) until it returns.
+void closeCountdowns();
+
 class AutoStopMeetConfirmDlg : public QNoNCDialog {
     Q_OBJECT
   public:
@@ -37,6 +42,7 @@ class AutoStopMeetConfirmDlg : public QNoNCDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The width stays; the dialog grows to show the whole text (the attendee's second
@@ -64,6 +70,9 @@ class AutoExitMeetConfirmDlg : public QNoNCDialog {
     void OnCancelBtnClicked();
     void OnKnowBtnClicked();
     void OnCoutDown();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     Ui_AutoExitMeetConfirmDlg* m_ui;

@@ -19,6 +19,7 @@
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
 #include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/mainwindow/ui/settings/saveFileDlg.h"
+#include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "platform/Process.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ void meetingMainDlg::ss_loginOnOtherPC()
 void meetingMainDlg::exitMeeting(int type)
 {
     zlog::Main.detail("exitMeeting(%d)", type);
+    closeCountdowns();
     if (!m_loggedInOnce) {
         stopApp(false);
         return;

@@ -36,7 +36,8 @@ class Members : public FakeMemberBase {
     bool isHost() override { return myActor & 2; }
 };
 
-// The main window as the countdowns reach it: the exit dialogs it was asked for.
+// The main window as the countdowns reach it: the exit dialogs it was asked for, each
+// modal for as long as whileShown runs its events.
 class MainUi : public fullMeetUi {
   public:
     MainUi() : dialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) { fullMeetUi::setInstance(this); }
@@ -49,9 +50,12 @@ class MainUi : public fullMeetUi {
     {
         exits.append(type);
         EXPECT_TRUE(message.isEmpty());
+        if (whileShown)
+            whileShown();
     }
     QNoNCDialog dialog;
     QList<int> exits;
+    std::function<void()> whileShown;
     int stops = 0;
     int leaves = 0;
 };
@@ -210,6 +214,29 @@ TEST_F(Countdowns, AutomaticExitRunsOutIntoTheExitDialog)
     AutoExitMeetConfirmDlg::showDialog();
     EXPECT_FALSE(AutoExitMeetConfirmDlg::current()->isVisible());
     EXPECT_EQ(main.exits, QList<int>({7}));
+}
+
+TEST_F(Countdowns, LeavingImmediatelyEndsTheCountUnderTheExitDialog)
+{
+    const int logouts = FakeLogin::instance().logouts;
+    bool loggedOutBehind = false;
+    // The user takes longer over the exit dialog than the second the count had left.
+    main.whileShown = [&] {
+        loggedOutBehind = waitUntil([&] { return FakeLogin::instance().logouts != logouts; }, 2500);
+    };
+    QTimer::singleShot(0, [&] {
+        AutoExitMeetConfirmDlg* dlg = AutoExitMeetConfirmDlg::current();
+        ASSERT_NE(dlg, nullptr);
+        while (dlg->remaining() > 0)
+            dlg->OnCoutDown();
+        dlg->form()->okBtn->click();
+    });
+    AutoExitMeetConfirmDlg::showDialog();
+    main.whileShown = nullptr;
+    EXPECT_FALSE(loggedOutBehind);
+    EXPECT_EQ(FakeLogin::instance().logouts, logouts);
+    EXPECT_EQ(main.exits, QList<int>({0})) << "no exit dialog of the run-out count over the user's";
+    EXPECT_EQ(AutoExitMeetConfirmDlg::current(), nullptr) << "closed, so the next idle time counts again";
 }
 
 } // namespace countdowndialogs_test

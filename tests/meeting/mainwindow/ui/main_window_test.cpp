@@ -22,6 +22,8 @@
 #include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+#include "meeting/widgets/AutoMeetConfirmDlgs.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "meeting/widgets/catchScreen/CCatchDialog.h"
 #include "meeting/widgets/ui_autoStopMeetConfirm.h"
 #include "tests/meeting/widgets/FakeMemberPanel.h"
@@ -597,6 +599,69 @@ TEST_F(MainWindowTest, ExitDialogOfTheCountdowns)
     window->runExitDlg(7, QString());
     EXPECT_EQ(exitTitle, "Leave the Meeting");
     EXPECT_TRUE(exitText.startsWith("As long time with no operation")) << exitText.toStdString();
+}
+
+// The window hears of the meeting's end or of the member's removal before the countdowns
+// do: the exit dialog it opens finds them closed.
+TEST_F(MainWindowTest, TheMeetingsEndClosesTheCountdownsBeforeItsExitDialog)
+{
+    build();
+    window->ss_loginSuccess();
+    WidgetPeers peers;
+    peers.mainWidget = [this] { return static_cast<QWidget*>(window); };
+    peers.loginState = [] { return 2; };
+    peers.ownActor = [] { return static_cast<unsigned char>(2); };
+    setWidgetPeers(peers);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"meeting stopped", [this] { window->ss_meetStoped(); }},
+        {"member removed", [this] { window->ss_beenKickout(1, "kick"); }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> current;
+    } countdowns[] = {
+        {"automatic end", [] { AutoStopMeetConfirmDlg::showCountdown(30); },
+         []() -> QWidget* { return AutoStopMeetConfirmDlg::current(); }},
+        {"automatic exit", [] { AutoExitMeetConfirmDlg::showDialog(); },
+         []() -> QWidget* { return AutoExitMeetConfirmDlg::current(); }},
+    };
+    for (const auto& end : ends) {
+        for (const auto& countdown : countdowns) {
+            SCOPED_TRACE(testing::Message() << end.name << ", " << countdown.name);
+            bool exitShown = false;
+            bool countdownShown = false;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* dialog = activeModal<ExitDlg>();
+                if (!dialog)
+                    return;
+                exitShown = true;
+                watch.stop();
+                QWidget* open = countdown.current();
+                countdownShown = open && open->isVisible();
+                if (countdownShown)
+                    open->close();
+                dialog->done(QDialog::Rejected);
+            });
+            QTimer::singleShot(0, [&] {
+                if (!countdown.current())
+                    return;
+                watch.start();
+                end.end();
+            });
+            countdown.open();
+            watch.stop();
+            EXPECT_TRUE(exitShown);
+            EXPECT_FALSE(countdownShown);
+            EXPECT_TRUE(waitUntil([&] { return countdown.current() == nullptr; }));
+        }
+    }
+    setWidgetPeers(WidgetPeers());
 }
 
 class FakeNotices : public CNoticeMgr {
