@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -32,11 +31,19 @@ HelpErrReportDlag* g_helpErrReportDlag = nullptr;
 
 constexpr int kPictureZlibLevel = 6;
 
-// The local file a picture of the description names, empty for anything else.
+// The file a picture of the description names, canonical, when it is a regular file
+// directly in the text box's Tmp folder, where screenshots and pasted pictures are saved;
+// empty for anything else: a picture named by pasted text could point anywhere on the disk.
 QString pictureFile(const QString& name)
 {
     const QUrl url(name);
-    return url.isLocalFile() ? QFileInfo(url.toLocalFile()).absoluteFilePath() : QString();
+    if (!url.isLocalFile())
+        return QString();
+    const QFileInfo file(QFileInfo(url.toLocalFile()).canonicalFilePath());
+    const QString tmp = QFileInfo(IMTexthEdit::getTmpDir()).canonicalFilePath();
+    if (file.filePath().isEmpty() || tmp.isEmpty() || !file.isFile() || file.absolutePath() != tmp)
+        return QString();
+    return file.filePath();
 }
 
 } // namespace
@@ -156,10 +163,9 @@ void HelpErrReportDlag::catchScreenBtnClicked()
     box->replaceImg(url);
     box->insertPlainText("\n");
     box->setFocus();
-    m_pictures.append(QFileInfo(path).absoluteFilePath());
 }
 
-QString HelpErrReportDlag::reportText(QStringList& names) const
+QString HelpErrReportDlag::reportText(QStringList& files) const
 {
     QString text;
     const QTextDocument* doc = m_ui->inputInformation->document();
@@ -173,14 +179,12 @@ QString HelpErrReportDlag::reportText(QStringList& names) const
                 text += fragment.text() + QLatin1Char('\n');
                 continue;
             }
-            // Only the dialog's own screenshots: a picture named by pasted text could
-            // point anywhere on the disk.
             const QString file = pictureFile(format.toImageFormat().name());
-            if (file.isEmpty() || !m_pictures.contains(file))
+            if (file.isEmpty())
                 continue;
-            const QString name = QFileInfo(file).fileName();
-            names.append(name);
-            text += QChar(0x01) + QStringLiteral("JPG;") + name + QChar(0x01) + QLatin1Char('\n');
+            files.append(file);
+            text += QChar(0x01) + QStringLiteral("JPG;") + QFileInfo(file).fileName() + QChar(0x01) +
+                    QLatin1Char('\n');
         }
     }
     return text;
@@ -205,9 +209,9 @@ void HelpErrReportDlag::subMitSlot()
     else
         zlog::Main.warning("feedback not sent to the server: member module unavailable");
 
-    QStringList names;
+    QStringList pictures;
     auto* report = new logRsp::userReport;
-    report->description = reportText(names);
+    report->description = reportText(pictures);
     report->version = getClientVersion();
     report->meetId = m_services.meetId();
     report->termId = members ? members->getMyTermID() : 0;
@@ -219,21 +223,21 @@ void HelpErrReportDlag::subMitSlot()
     report->time = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
     report->contact = contact;
     QSet<QString> added;
-    for (const QString& name : std::as_const(names)) {
-        if (added.contains(name))
+    for (const QString& picture : std::as_const(pictures)) {
+        if (added.contains(picture))
             continue;
-        QFile file(QDir::current().absoluteFilePath("Tmp/" + name));
+        QFile file(picture);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         logRsp::reportPic pic;
-        pic.name = name;
+        pic.name = QFileInfo(picture).fileName();
         pic.format = QStringLiteral("JPG");
         const int rc = zlibCompress(file.readAll(), pic.data, kPictureZlibLevel);
         if (rc != 0) {
             zlog::Main.error("compress userreport pic dat failled! err:%d", rc);
             continue;
         }
-        added.insert(name);
+        added.insert(picture);
         report->pics.append(pic);
     }
     m_services.submit(report);

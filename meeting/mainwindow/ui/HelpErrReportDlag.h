@@ -1,6 +1,6 @@
-// The problem report: the user describes a problem, may add screenshots and gives a
-// contact; the description goes to the control server and, with the pictures, to the
-// log-report store that uploads it. One at a time; deleted when closed.
+// The problem report: the user describes a problem, may add screenshots or paste
+// pictures, and gives a contact; the description goes to the control server and, with
+// the pictures, to the log-report store that uploads it. One at a time; deleted when closed.
 #pragma once
 
 #include "meeting/core/report/LogRsp.h"
@@ -38,8 +38,9 @@ class HelpErrReportDlag : public QNoNCDialog {
 
     static QString hintText();
     // The description as sent to the log server: text lines and one marker line per
-    // picture this dialog saved; the names of those pictures, in order, go to names.
-    QString reportText(QStringList& names) const;
+    // picture saved in the text box's Tmp folder (screenshots, pasted pictures); the files
+    // of those pictures, in order, go to files.
+    QString reportText(QStringList& files) const;
 
   public slots:
     void catchScreenBtnClicked();
@@ -53,6 +54,4 @@ class HelpErrReportDlag : public QNoNCDialog {
   private:
     std::unique_ptr<Ui_HelpErrForm> m_ui;
     Services m_services;
-    // Full paths of the pictures this dialog saved; only these are read and uploaded.
-    QStringList m_pictures;
 };

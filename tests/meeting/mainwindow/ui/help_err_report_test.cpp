@@ -1,5 +1,6 @@
 // The problem report: the hint in the description box, the checks before sending, and
-// the report with its marker lines and compressed screenshots.
+// the report with its marker lines and compressed screenshots and pasted pictures; no
+// other file is read.
 #include "PageTestSupport.h"
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 #include "meeting/widgets/IMTexthEdit.h"
@@ -7,8 +8,11 @@
 #include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -59,6 +63,32 @@ class HelpErrReportTest : public ::testing::Test {
 
     IMTexthEdit* box() { return dialog->findChild<IMTexthEdit*>("inputInformation"); }
     QLineEdit* contact() { return dialog->findChild<QLineEdit*>("lineEdit"); }
+    void paste(QMimeData* data)
+    {
+        QApplication::clipboard()->setMimeData(data);
+        box()->paste();
+    }
+    void submit()
+    {
+        contact()->setText("alice@example.com");
+        dialog->subMitSlot();
+    }
+    QStringList markers() const { return report->description.split('\n').filter(QChar(0x01)); }
+    // Each picture of the report is its marker's file in Tmp, compressed.
+    void expectPicturesOfTmp()
+    {
+        const QStringList lines = markers();
+        ASSERT_EQ(report->pics.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            const logRsp::reportPic& pic = report->pics.at(i);
+            EXPECT_EQ(lines[i], QString(QChar(0x01)) + "JPG;" + pic.name + QChar(0x01));
+            EXPECT_EQ(pic.format, "JPG");
+            QFile file("Tmp/" + pic.name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(inflate(pic.data), file.readAll());
+        }
+    }
 
     FeedbackMembers members;
     QPointer<HelpErrReportDlag> dialog;
@@ -106,20 +136,12 @@ TEST_F(HelpErrReportTest, TwoScreenshotsGiveTwoMarkerLinesAndTwoPictures)
     ASSERT_EQ(members.feedback.size(), 1);
     EXPECT_EQ(members.feedback.first().second, "alice@example.com");
     const QStringList lines = report->description.split('\n');
-    QStringList markers = lines.filter(QChar(0x01));
-    ASSERT_EQ(markers.size(), 2) << report->description.toStdString();
+    const QStringList marks = markers();
+    ASSERT_EQ(marks.size(), 2) << report->description.toStdString();
+    EXPECT_LT(lines.indexOf("No sound"), lines.indexOf(marks[0]));
+    EXPECT_LT(lines.indexOf(marks[0]), lines.indexOf("after the first"));
+    expectPicturesOfTmp();
     ASSERT_EQ(report->pics.size(), 2);
-    EXPECT_LT(lines.indexOf("No sound"), lines.indexOf(markers[0]));
-    EXPECT_LT(lines.indexOf(markers[0]), lines.indexOf("after the first"));
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        const logRsp::reportPic& pic = report->pics.at(i);
-        EXPECT_EQ(markers[i], QString(QChar(0x01)) + "JPG;" + pic.name + QChar(0x01));
-        EXPECT_EQ(pic.format, "JPG");
-        QFile file("Tmp/" + pic.name);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(inflate(pic.data), file.readAll());
-    }
     EXPECT_NE(report->pics[0].name, report->pics[1].name);
     EXPECT_EQ(report->meetId, 8123);
     EXPECT_EQ(report->termId, 1);
@@ -132,6 +154,60 @@ TEST_F(HelpErrReportTest, TwoScreenshotsGiveTwoMarkerLinesAndTwoPictures)
         return dialog.isNull();
     }));
     EXPECT_EQ(confirmations, 1);
+}
+
+TEST_F(HelpErrReportTest, PastedPicturesGoWithTheReport)
+{
+    box()->setFocus();
+    box()->insertPlainText("The picture freezes");
+    // A picture copied from another program, then a picture file copied in the file manager:
+    // the text box saves both in Tmp.
+    auto* image = new QMimeData;
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    image->setImageData(picture);
+    paste(image);
+    const QString outside = QDir::current().absoluteFilePath("outside.png");
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(outside));
+    auto* file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(outside)});
+    paste(file);
+    submit();
+
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(markers().size(), 2) << report->description.toStdString();
+    expectPicturesOfTmp();
+    EXPECT_TRUE(report->description.startsWith("The picture freezes"));
+}
+
+TEST_F(HelpErrReportTest, NoFileOutsideTmpIsRead)
+{
+    const QString tmp = IMTexthEdit::getTmpDir();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString outside = QDir::current().absoluteFilePath("secret.jpg");
+    ASSERT_TRUE(picture.save(outside));
+    ASSERT_TRUE(QDir(tmp).mkpath("deeper"));
+    ASSERT_TRUE(picture.save(tmp + "/deeper/nested.jpg"));
+    ASSERT_TRUE(QFile::link(outside, tmp + "/link.jpg"));
+    ASSERT_TRUE(QDir(tmp).mkpath("folder.jpg"));
+    const QString refused[] = {
+        outside,           tmp + "/../secret.jpg", tmp + "/deeper/nested.jpg",
+        tmp + "/link.jpg", tmp + "/folder.jpg",    tmp + "/missing.jpg",
+    };
+    box()->setFocus();
+    box()->insertPlainText("Pictures from elsewhere");
+    for (const QString& path : refused)
+        box()->insertHtml(QStringLiteral("<img src=\"%1\"/>").arg(QUrl::fromLocalFile(path).toString()));
+    dialog->findChild<QToolButton*>("getPicButton")->click();
+    submit();
+
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(markers().size(), 1) << "only the screenshot: " << report->description.toStdString();
+    expectPicturesOfTmp();
+    for (const char* name : {"secret", "nested", "link", "folder", "missing"})
+        EXPECT_FALSE(report->description.contains(name)) << name;
 }
 
 } // namespace
