@@ -130,6 +130,7 @@ MainWindowEnv MainWindowEnv::modules()
         return screen && screen->isSharing();
     };
     env.idleMs = [] { return systemIdleMs(); };
+    env.runningProcesses = &bandwidth::runningProcesses;
     return env;
 }
 

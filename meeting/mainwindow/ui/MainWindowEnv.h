@@ -3,6 +3,8 @@
 // An absent module reads as outside a meeting and its requests do nothing.
 #pragma once
 
+#include "meeting/core/app/BandwidthPrograms.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,8 @@ struct MainWindowEnv {
     std::function<bool()> isSharingScreen;
     // Milliseconds since the user's last input (keyboard, mouse).
     std::function<qint64()> idleMs;
+    // The running processes, among which bandwidth-heavy programs are looked for.
+    std::function<QList<RunningProcess>()> runningProcesses;
 
     static MainWindowEnv modules();
     static MainWindowEnv& current();

@@ -84,7 +84,8 @@ class meetingMainDlg : public QNoNCDialog,
 
     // The first successful login shows the window; the login progress dialog calls it.
     void showMainWindow();
-    // Before the first login: warns about a weak machine, then logs in.
+    // Before the first login: warns about a weak machine, offers to end bandwidth-heavy
+    // programs, warns about little free memory, then logs in.
     void checkMachineAndLogin();
     // After the first login: points out a speaker the system has muted; true when it did.
     bool checkSpeakerMuted();

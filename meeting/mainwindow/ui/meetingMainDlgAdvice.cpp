@@ -16,6 +16,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/UIBusinessMgr.h"
 #include "meeting/mainwindow/ui/MainWindowEnv.h"
+#include "meeting/mainwindow/ui/processDUI.h"
 #include "meeting/mainwindow/ui/settings/systemSettingDlg.h"
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "meeting/widgets/PopupInfoControl.h"
@@ -74,7 +75,10 @@ void meetingMainDlg::checkMachineAndLogin()
             tr("Your machine performance is too low, it will affect the normal use of video, audio, "
                "recording and other functions.\n(Minimum requirements: dual-core 1.6GHz cpu, 1GB RAM)"),
             ZTMsgBox::Ok);
-    // Bandwidth-heavy programs are looked for by the core's program check when it joins.
+    // Programs that would take the meeting's bandwidth are offered to be ended before the
+    // login; with none running nothing shows.
+    checkBandwidthPrograms(mainEnv().runningProcesses ? mainEnv().runningProcesses()
+                                                      : QList<RunningProcess>());
     bool lowMemory = false;
     for (int i = 0; i < 3 && !lowMemory; ++i) {
         std::unique_ptr<char[]> block(new (std::nothrow) char[kLowMemoryBlockBytes]);

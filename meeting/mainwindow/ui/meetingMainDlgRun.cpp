@@ -19,7 +19,6 @@
 #include "meeting/mainwindow/ui/RightBar.h"
 #include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
-#include "meeting/mainwindow/ui/processDUI.h"
 #include "meeting/widgets/KFloatBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
@@ -107,7 +106,6 @@ void meetingMainDlg::ss_loginSuccess()
         DualDisplayMgr_impl* dual = DualDisplayMgr_impl::instance();
         if (const int item = dual->getCurrentItem())
             dual->startDualDisplay(item);
-        QTimer::singleShot(0, this, [] { checkBandwidthPrograms(); });
     }
 }
 

@@ -103,9 +103,9 @@ void processDUI::slot_process_exit()
                                            failed);
 }
 
-void checkBandwidthPrograms()
+void checkBandwidthPrograms(const QList<RunningProcess>& processes)
 {
-    const QList<BandwidthProgram> found = bandwidth::findPrograms(bandwidth::runningProcesses());
+    const QList<BandwidthProgram> found = bandwidth::findPrograms(processes);
     if (found.isEmpty())
         return;
     processDUI::instance(found, nullptr)->exec();

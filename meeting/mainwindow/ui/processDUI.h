@@ -35,5 +35,6 @@ class processDUI : public QNoNCDialog {
 
 Q_DECLARE_METATYPE(BandwidthProgram)
 
-// Looks for the programs and, when any runs, offers to end them in a modal dialog.
-void checkBandwidthPrograms();
+// Looks for the programs among the processes and, when any runs, offers to end them in a
+// modal dialog.
+void checkBandwidthPrograms(const QList<RunningProcess>& processes);

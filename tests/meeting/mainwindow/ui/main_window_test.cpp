@@ -22,6 +22,7 @@
 #include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/mainwindow/ui/meetingMainDlg.h"
+#include "meeting/mainwindow/ui/processDUI.h"
 #include "meeting/widgets/AutoMeetConfirmDlgs.h"
 #include "meeting/widgets/WidgetPeers.h"
 #include "meeting/widgets/catchScreen/CCatchDialog.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -790,6 +792,46 @@ TEST(MachineCheck, WeakMachines)
     EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(1, 4096));
     EXPECT_TRUE(meetingMainDlg::isMachineTooWeak(2, 799));
     EXPECT_FALSE(meetingMainDlg::isMachineTooWeak(2, 1024));
+}
+
+// The start of the run offers to end bandwidth-heavy programs before it logs in; with none
+// running it logs in at once.
+TEST_F(MainWindowTest, BandwidthHeavyProgramsAreOfferedBeforeTheLogin)
+{
+    const struct {
+        const char* name;
+        QList<RunningProcess> processes;
+        QStringList steps;
+    } cases[] = {
+        {"one running", {{4100, {"bash"}}, {4101, {"qqdownload.exe"}}}, {"offer", "login"}},
+        {"none running", {{4100, {"bash"}}}, {"login"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList steps;
+        MainWindowEnv env = mainEnv();
+        env.runningProcesses = [&c] { return c.processes; };
+        env.startLogin = [&steps] { steps << "login"; };
+        MainWindowEnv::set(env);
+        delete window;
+        build();
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            processDUI* offer = processDUI::current();
+            if (!offer || !offer->isVisible())
+                return;
+            watch.stop();
+            steps << "offer";
+            offer->findChild<QPushButton*>("push_cancel")->click();
+        });
+        watch.start();
+        window->startRun();
+        EXPECT_TRUE(waitUntil([&] { return steps.contains("login"); }));
+        watch.stop();
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_FALSE(window->isVisible()) << "the window shows only after the first login";
+    }
 }
 
 TEST_F(MainWindowTest, RightBarItemsAndTheMusicButtonReachTheirPanels)
