@@ -43,6 +43,37 @@ bool CNamedMutex::Wait(int ms)
 {
     if (!m_fd.valid())
         return false;
+    const std::thread::id self = std::this_thread::get_id();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    {
+        std::unique_lock<std::mutex> lock(m_ownerLock);
+        if (m_depth > 0 && m_owner == self) {
+            ++m_depth;
+            return true;
+        }
+        const auto freed = [this] { return m_depth == 0; };
+        if (ms < 0)
+            m_ownerFreed.wait(lock, freed);
+        else if (!m_ownerFreed.wait_until(lock, deadline, freed))
+            return false;
+        // Claimed before the file lock is taken, so that the other threads keep waiting
+        // here while this one waits for the other processes.
+        m_owner = self;
+        m_depth = 1;
+    }
+    if (lockFile(ms, deadline))
+        return true;
+    {
+        std::lock_guard<std::mutex> lock(m_ownerLock);
+        m_owner = std::thread::id();
+        m_depth = 0;
+    }
+    m_ownerFreed.notify_one();
+    return false;
+}
+
+bool CNamedMutex::lockFile(int ms, std::chrono::steady_clock::time_point deadline)
+{
     if (ms < 0) {
         int rc;
         do {
@@ -50,7 +81,6 @@ bool CNamedMutex::Wait(int ms)
         } while (rc != 0 && errno == EINTR);
         return rc == 0;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         if (flock(m_fd.get(), LOCK_EX | LOCK_NB) == 0)
             return true;
@@ -64,12 +94,29 @@ bool CNamedMutex::Wait(int ms)
 
 bool CNamedMutex::Release()
 {
-    return m_fd.valid() && flock(m_fd.get(), LOCK_UN) == 0;
+    bool released;
+    {
+        std::lock_guard<std::mutex> lock(m_ownerLock);
+        if (!m_fd.valid() || m_depth == 0 || m_owner != std::this_thread::get_id())
+            return false;
+        if (--m_depth > 0)
+            return true;
+        released = flock(m_fd.get(), LOCK_UN) == 0;
+        m_owner = std::thread::id();
+    }
+    m_ownerFreed.notify_one();
+    return released;
 }
 
 void CNamedMutex::Close()
 {
-    m_fd.close();
+    {
+        std::lock_guard<std::mutex> lock(m_ownerLock);
+        m_fd.close();
+        m_owner = std::thread::id();
+        m_depth = 0;
+    }
+    m_ownerFreed.notify_all();
 }
 
 void CMutexLocker::Lock(CNamedMutex* mutex)
