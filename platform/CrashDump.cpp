@@ -7,6 +7,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -23,6 +24,25 @@ std::atomic<FaultHandler> g_handler{nullptr};
 std::atomic<pid_t> g_faultingThread{0};
 std::atomic<bool> g_guardArmed{false};
 sigjmp_buf g_guard;
+
+// The alternate stack of a thread other than the installer's, unmapped as the thread ends.
+struct ThreadFaultStack {
+    ThreadFaultStack() = default;
+    ThreadFaultStack(const ThreadFaultStack&) = delete;
+    ThreadFaultStack& operator=(const ThreadFaultStack&) = delete;
+    ~ThreadFaultStack()
+    {
+        if (!mapping)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        munmap(mapping, mappingSize);
+    }
+    void* mapping = nullptr;
+    size_t mappingSize = 0;
+};
+thread_local ThreadFaultStack t_faultStack;
 
 pid_t currentThreadId()
 {
@@ -161,6 +181,33 @@ bool installFaultHandler(FaultHandler handler)
         if (sigaction(s, &action, nullptr) != 0)
             return false;
     }
+    return true;
+}
+
+bool prepareThreadFaultStack()
+{
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0)
+        return false;
+    if (!(current.ss_flags & SS_DISABLE))
+        return true;
+    // Pages are only taken when a handler runs; the guard page below turns an overflow
+    // of the handler itself into a fault instead of a write into the next mapping.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t size = kAltStackSize + page;
+    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (mapping == MAP_FAILED)
+        return false;
+    stack_t stack{};
+    stack.ss_sp = static_cast<char*>(mapping) + page;
+    stack.ss_size = kAltStackSize;
+    if (mprotect(mapping, page, PROT_NONE) != 0 || sigaltstack(&stack, nullptr) != 0) {
+        munmap(mapping, size);
+        return false;
+    }
+    t_faultStack.mapping = mapping;
+    t_faultStack.mappingSize = size;
     return true;
 }
 

@@ -1,6 +1,9 @@
 // Catching processor faults and writing the dump body. The handler runs on an
-// alternate stack (a stack overflow still reaches it); everything it needs is set
-// up by installFaultHandler, and the body writer uses only async-signal-safe calls.
+// alternate stack, so a stack overflow still reaches it: installFaultHandler gives the
+// calling thread one, and the other threads have one of their own through
+// prepareThreadFaultStack (a program gives each new thread one by linking
+// platform_thread_start_hook). Everything the handler needs is set up by
+// installFaultHandler, and the body writer uses only async-signal-safe calls.
 #pragma once
 
 #include "platform/FileDescriptor.h"
@@ -28,6 +31,11 @@ using FaultHandler = void (*)(const FaultInfo& fault);
 // actions. A fault inside the handler itself ends the process (or returns to a
 // guard set by runGuarded).
 bool installFaultHandler(FaultHandler handler);
+
+// Gives the calling thread an alternate signal stack of its own unless it has one
+// already (a thread does not inherit its creator's); freed when the thread ends.
+// False when none could be set up.
+bool prepareThreadFaultStack();
 
 // Runs fn(arg) inside the fault handler so that a second fault within it returns
 // here (false) instead of ending the dump half-written.

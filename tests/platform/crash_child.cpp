@@ -1,6 +1,7 @@
 // Crashes on request with the dump filter installed.
-//   zt_crash_child <dump path> <call log> -testdump|-abort|-nocontrol
+//   zt_crash_child <dump path> <call log> -testdump|-abort|-nocontrol|-threadoverflow
 // The call log receives one line per control operation, in call order.
+// -threadoverflow runs a recursion without end on a second thread.
 #include "platform/ExceptionFilter.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,18 @@ class Control : public CMiniDumpMakeCtrl {
     int m_log = -1;
 };
 
+volatile bool g_recurse = true;
+
+// Large frames reach the end of the thread's stack after a few thousand calls.
+int recurseWithoutEnd(int depth)
+{
+    if (!g_recurse)
+        return 0;
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    return recurseWithoutEnd(depth + 1) + frame[0];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,5 +73,9 @@ int main(int argc, char** argv)
         installExceptionFilter(nullptr);
     if (std::strcmp(argv[3], "-abort") == 0)
         std::abort();
+    if (std::strcmp(argv[3], "-threadoverflow") == 0) {
+        std::thread([] { recurseWithoutEnd(0); }).join();
+        return 3;
+    }
     platform::raiseProcessorFault();
 }

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <future>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +87,17 @@ TEST_F(CrashTest, TestSwitchFaultWritesBodyTextBlockAndTrailer)
     EXPECT_TRUE(r.dump.left(r.dump.size() - 4).endsWith(text));
 }
 
+TEST_F(CrashTest, StackOverflowOnASecondThreadStillWritesTheDump)
+{
+    const ChildResult r = runChild("-threadoverflow");
+    EXPECT_EQ(r.signal, SIGSEGV);
+    EXPECT_EQ(r.calls, QByteArray("GetDumpFileName\nGetDumpAppendInfo\nOnDumpFinished complete\n"));
+    EXPECT_TRUE(r.dump.startsWith("ZTDUMP 1\nSignal: 11"));
+    const QByteArray text = textBlockOf(r.dump);
+    EXPECT_TRUE(text.startsWith("\nException code:0xC0000005\nFault address:0x")) << text.constData();
+    EXPECT_TRUE(text.endsWith("\nModule:zt_crash_child\nIP:127.0.0.1\n"));
+}
+
 TEST_F(CrashTest, AbortIsCaughtToo)
 {
     const ChildResult r = runChild("-abort");
@@ -130,4 +146,50 @@ TEST_F(CrashTest, ForkedChildFaultingInsideTheReportStillGetsItsTrailer)
     const QByteArray text = textBlockOf(readAll(dump));
     EXPECT_TRUE(text.startsWith("\nException code:0xC0000005\nFault address:0x"));
     EXPECT_TRUE(text.endsWith("MeetID:5\n"));
+}
+
+TEST(ThreadFaultStack, EachThreadHasItsOwnUntilItEnds)
+{
+    struct Seen {
+        bool prepared = false;
+        bool preparedAgain = false;
+        stack_t first{};
+        stack_t second{};
+    };
+    std::promise<void> bothPrepared[2];
+    std::promise<void> ending;
+    const std::shared_future<void> letEnd = ending.get_future().share();
+    Seen seen[2];
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([&, i] {
+            seen[i].prepared = platform::prepareThreadFaultStack();
+            sigaltstack(nullptr, &seen[i].first);
+            // A thread that has one keeps it.
+            seen[i].preparedAgain = platform::prepareThreadFaultStack();
+            sigaltstack(nullptr, &seen[i].second);
+            bothPrepared[i].set_value();
+            letEnd.wait();
+        });
+    }
+    for (auto& prepared : bothPrepared)
+        prepared.get_future().wait();
+    ending.set_value();
+    for (auto& thread : threads)
+        thread.join();
+
+    for (const Seen& s : seen) {
+        ASSERT_TRUE(s.prepared);
+        EXPECT_FALSE(s.first.ss_flags & SS_DISABLE);
+        EXPECT_GE(s.first.ss_size, 64u * 1024u);
+        EXPECT_TRUE(s.preparedAgain);
+        EXPECT_EQ(s.second.ss_sp, s.first.ss_sp);
+        // Unmapped as the thread ended.
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(s.first.ss_sp) & ~(page - 1));
+        unsigned char resident = 0;
+        EXPECT_EQ(mincore(start, page, &resident), -1);
+        EXPECT_EQ(errno, ENOMEM);
+    }
+    EXPECT_NE(seen[0].first.ss_sp, seen[1].first.ss_sp);
 }
