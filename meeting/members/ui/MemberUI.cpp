@@ -338,9 +338,11 @@ void MemberUI::addMember(MemberInfo* info, int kind)
     if (!info || !m || m_list->rowOfTerm(info->member.termID, false) >= 0)
         return;
     const Conference::Member& mem = info->member;
-    // A telephone already merged into its computer's row: the member module announces
-    // an entry both as entered and as became visible.
-    if (mem.termType == Conference::TERM_PHONE && mem.bindID != 0) {
+    // A telephone already added and merged into its computer's row: the member module
+    // announces an entry both as entered and as became visible. One merged by its
+    // computer's arrival (the computer listed first after a login) is still added here:
+    // it is counted and its side of the binding announced.
+    if (mem.termType == Conference::TERM_PHONE && mem.bindID != 0 && m_phones.contains(mem.termID)) {
         MemberInfo* pc = m->getMemberInfo(mem.bindID);
         if (pc && pc->member.bindID == mem.termID && m_list->rowOfTerm(pc->member.termID, false) >= 0)
             return;

@@ -4,6 +4,7 @@
 #include "meeting/members/ui/MemberListItem.h"
 #include "meeting/members/ui/MemberListModel.h"
 #include "meeting/members/ui/MemberUI.h"
+#include "meeting/members/ui/comboxModWidget.h"
 #include "meeting/widgets/PopupInfoControl.h"
 
 #include "MemberUiFixture.h"
@@ -12,6 +13,8 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -169,6 +172,44 @@ TEST_F(MemberPanel, EntriesDeparturesAndBinding)
     lib.leftSyncSlot(0, 3, "cat", "");
     EXPECT_EQ(messages.last(), "\"Pat phone(13800000000)\" left this Meeting.");
     EXPECT_EQ(panel.phoneMemberCount(), 0);
+}
+
+// After a login the own computer and its telephone come in the member table's order:
+// whichever is listed first, the telephone is counted once, shares the computer's row,
+// and the binding is announced from the telephone's side, which hides the speak-mode
+// selector (the own voice is on the telephone).
+TEST_F(MemberPanel, AnOwnBoundTelephoneIsCountedAndAnnouncedWhicheverComesFirst)
+{
+    struct Case {
+        short pc;
+        short phone;
+    };
+    QSet<int> firstTypes;
+    for (const Case& c : {Case{1, 2}, Case{2, 1}}) {
+        SCOPED_TRACE(c.pc);
+        Conference::Member pc = member(c.pc, "Me");
+        pc.bindID = c.phone;
+        Conference::Member phone = member(c.phone, "Me phone", 0, Conference::TERM_PHONE);
+        phone.bindID = c.pc;
+        // The same insertion order of the two ids in both cases, so that the table lists
+        // the computer first in one of them and the telephone first in the other.
+        login(c.pc, c.pc == 1 ? Conference::MemberSeq{pc, phone} : Conference::MemberSeq{phone, pc});
+        firstTypes.insert(lib.getMembers(true).begin().value()->member.termType);
+        QSignalSpy bound(&lib, &CMemberMgr::s_bindSuccess);
+        MemberUI panel;
+        showFilled(panel);
+        EXPECT_EQ(rows(panel), (std::vector<short>{c.pc}));
+        EXPECT_EQ(panel.memberList()->rowOfTerm(c.phone), panel.memberList()->rowOfTerm(c.pc));
+        EXPECT_EQ(panel.phoneMemberCount(), 1);
+        EXPECT_EQ(bound.count(), 1);
+        EXPECT_TRUE(panel.speakModeSelector()->isHidden());
+
+        // Announced again as visible, the merged telephone changes nothing.
+        panel.slot_memberVisibleChanged(c.phone, true);
+        EXPECT_EQ(panel.phoneMemberCount(), 1);
+        EXPECT_EQ(bound.count(), 1);
+    }
+    EXPECT_EQ(firstTypes.size(), 2) << "both orders were filled";
 }
 
 // A new login replaces every member record: the rows let go of the old records at once,
