@@ -5,6 +5,7 @@
 #include "meeting/core/modules/AudioMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/InviteDialogs.h"
+#include "meeting/core/modules/KVideoUiControl.h"
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/members/ui/MemberUiPeers.h"
@@ -185,6 +186,17 @@ void manageBtnsWidget::slot_updatePopInfo(PopupInfoDat& info)
 {
     const QRect none(-1, -1, -1, -1);
     switch (info.type) {
+    case 4: {
+        // On the main video's focus tile, while it is shown.
+        KVideoUiControl* video = KVideoUiControl::instance();
+        QWidget* tile = video ? video->mainVideoFocusTile() : nullptr;
+        if (tile && tile->isVisible()) {
+            info.setShow(true);
+            info.popFor = this;
+            info.setAnchor(tile, true, none);
+        }
+        break;
+    }
     case 5:
         info.setShow(true);
         info.popFor = this;

@@ -6,6 +6,8 @@
 #include "support/FakeAudio.h"
 
 #include "meeting/core/modules/InviteDialogs.h"
+#include "meeting/core/modules/KVideoUiControl.h"
+#include "meeting/widgets/PopupInfoControl.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -124,6 +126,56 @@ TEST_F(ManageButtons, BoundComputerOffersHangUp)
     manageBtnsWidget w;
     w.updateButtons(true);
     EXPECT_EQ(w.button("pstn_control_btn")->text(), "Hang up");
+}
+
+// Video windows whose main video has a focus tile, or none.
+class MainVideoWindows : public KVideoUiControl {
+  public:
+    QWidget* videoTabWidget() override { return nullptr; }
+    void setVideoTabFullScreen(bool) override {}
+    QWidget* createVideoUI(int, QWidget*, short, signed char) override { return nullptr; }
+    QWidget* mainVideoFocusTile() override { return tile; }
+    QWidget* tile = nullptr;
+};
+
+// The help on choosing the main video (kind 4) points at the main video's focus tile,
+// and only while that tile is shown.
+TEST_F(ManageButtons, MainVideoHelpPointsAtTheFocusTileWhileItIsShown)
+{
+    login(1, {member(1, "Me", Conference::HOST_AT)});
+    PopupInfoControl* pop = PopupInfoControl::instance();
+    ASSERT_NE(pop, nullptr);
+    manageBtnsWidget w;
+    MainVideoWindows windows;
+    QWidget tile;
+    struct Case {
+        const char* what;
+        bool windows;
+        bool tile;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no video windows", false, false, false},
+        {"no focus tile", true, false, false},
+        {"the tile hidden", true, true, false},
+        {"the tile shown", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KVideoUiControl::setInstance(c.windows ? &windows : nullptr);
+        windows.tile = c.tile ? &tile : nullptr;
+        tile.setVisible(c.shown);
+        PopupInfoDat dat(nullptr, 4);
+        emit pop->s_updatePopInfo(dat);
+        EXPECT_EQ(dat.show, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(dat.popFor, &w);
+            EXPECT_EQ(dat.anchor, &tile);
+            EXPECT_TRUE(dat.anchorRequired);
+            EXPECT_EQ(dat.anchorRect, QRect(-1, -1, -1, -1));
+        }
+    }
+    KVideoUiControl::setInstance(nullptr);
 }
 
 TEST_F(ManageButtons, MutePromptIsOneDialog)
