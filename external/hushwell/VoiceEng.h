@@ -123,8 +123,8 @@ class HUSHWELL_API CVoiceEng {
     virtual bool isHowling() = 0;
     virtual bool isNoisy() = 0;
     virtual bool checkProblem() = 0;
-    // The microphone switch: while it is on (or the engine unmuted) the microphone is
-    // captured.
+    // The microphone switch: while it is on (or the engine unmuted, or the input energy
+    // kept) the microphone is captured.
     virtual void setMicState(bool on) = 0;
     // What the engine writes to the standard error: 0 nothing, 1 errors (the default),
     // 2 also warnings, 3 everything.
@@ -139,6 +139,10 @@ class HUSHWELL_API CVoiceEng {
     // While on, the playout runs also when nothing arrives (playing silence), so that
     // onPlaybackPcm keeps its 20 ms pace: a local recording takes its clock from it.
     virtual void keepPlayout(bool on) = 0;
+    // While on, the microphone is captured also while it is switched off and muted, for
+    // getInputEnergy alone: muting still holds, so none of its sound reaches
+    // onEncodedFrame (onCapturePcm has it as always).
+    virtual void keepInputEnergy(bool on) = 0;
     virtual ~CVoiceEng() = default;
 };
 

@@ -471,9 +471,16 @@ void VoiceEngine::keepPlayout(bool on)
         wakeThreads();
 }
 
+void VoiceEngine::keepInputEnergy(bool on)
+{
+    m_keepInputEnergy.store(on);
+    if (on)
+        wakeThreads();
+}
+
 bool VoiceEngine::captureWanted() const
 {
-    return m_micOn.load() || !m_micMute.load() || m_mediaSet.load();
+    return m_micOn.load() || !m_micMute.load() || m_mediaSet.load() || m_keepInputEnergy.load();
 }
 
 bool VoiceEngine::playoutWanted() const
@@ -667,8 +674,9 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     m_inputEnergy.store(energyLevel(frame, kFrameSamples));
     // Unmuted, the microphone's sound is coded also while its switch is off: the
     // microphone test takes it, and the module keeps the engine muted whenever the
-    // microphone is closed otherwise. A played file reaches the others also while the
-    // microphone is muted; then without the microphone's sound.
+    // microphone is closed otherwise. Muted, it is only measured (the kept input
+    // energy). A played file reaches the others also while the microphone is muted; then
+    // without the microphone's sound.
     const bool micOpen = !m_micMute.load();
     int packetBytes = 0;
     if (micOpen || mediaPlaying) {

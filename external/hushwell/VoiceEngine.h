@@ -3,11 +3,11 @@
 // paced by its blocking device stream. Tests build their own engines on a backend of
 // their choice; the program uses the one GetVoiceEng returns.
 //
-// A started engine keeps a device stream open only while it has a use for it, so an
-// idle meeting costs no wake-ups: the microphone while it is switched on, not muted or
-// a media source is set; the speaker while frames arrive (and a few seconds after the
-// last one, through the pauses of speech), a file plays or media sound waits. Without
-// a use a thread closes its stream and sleeps until one comes.
+// A started engine keeps a device stream open only while it has a use for it: the
+// microphone while it is switched on, not muted, a media source is set or its input
+// energy is kept; the speaker while frames arrive (and a few seconds after the last one,
+// through the pauses of speech), a file plays or media sound waits. Without a use a
+// thread closes its stream and sleeps until one comes.
 //
 // Data kept through onSaveData and handed back to init: "captureDevice" and
 // "playbackDevice" (the backend's device ids, so a choice survives the lists changing
@@ -89,6 +89,7 @@ class VoiceEngine : public CVoiceEng {
     // next start takes the stored value again.
     void setEchoDelayForRun(int delayMs) override;
     void keepPlayout(bool on) override;
+    void keepInputEnergy(bool on) override;
 
     std::string backendName();
     // Whether a device stream is open (or being reopened after a failure) right now.
@@ -179,6 +180,7 @@ class VoiceEngine : public CVoiceEng {
     std::atomic<bool> m_mediaSet{false};
     std::atomic<bool> m_fileActive{false};
     std::atomic<bool> m_keepPlayout{false};
+    std::atomic<bool> m_keepInputEnergy{false};
     // When the speaker last had something to play, ms on the steady clock.
     std::atomic<int64_t> m_playDemandMs{0};
 

@@ -116,8 +116,8 @@ bool VoiceCtlLib::reInit(const Conference::LoginResponse&)
     m_engine->getPlaybackDevices(m_spkNames);
     m_engine->refresh();
     m_processor.init();
-    // The engine keeps its microphone closed while muted: tell it before the devices
-    // start, so a meeting entered with the microphone off captures nothing.
+    // Muted, the engine sends nothing of the microphone: tell it before the devices
+    // start, so a meeting entered with the microphone off sends none of its sound.
     updateMicMute();
     m_cfg = UserAudioCfg();
     setUserAudioCfg(loadUserAudioCfg());
@@ -339,12 +339,19 @@ void VoiceCtlLib::updateMicMute()
         mute = false;
     zlog::Audio.info("SetMicMute(%d)", mute);
     m_engine->setMicMute(mute);
-    // The engine captures while the microphone is on or unmuted.
+    // The microphone's sound is live while it is on or the engine unmuted; its energy
+    // alone may be measured besides (keepInputEnergy).
     const bool live = m_flags.micOn.load() || !mute;
     if (live != m_micLive) {
         m_micLive = live;
         emit s_micLiveChanged(live);
     }
+}
+
+void VoiceCtlLib::keepInputEnergy(bool on)
+{
+    zlog::Audio.info("keepInputEnergy(%d)", on);
+    m_engine->keepInputEnergy(on);
 }
 
 void VoiceCtlLib::setF2Model(bool on)

@@ -71,6 +71,7 @@ class VoiceCtlLib : public AudioMgr {
     void setMicTestState(int state) override;
     int getMicTestState() override { return m_processor.getMicTestState(); }
     bool isMicLive() override { return m_micLive; }
+    void keepInputEnergy(bool on) override;
     int getInputEnergy() override;
     int getMemberEnergy(short termId) override;
     int getMyMicLevel() override;

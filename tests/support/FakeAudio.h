@@ -46,6 +46,7 @@ class FakeAudio : public AudioMgr {
         micLive = live;
         emit s_micLiveChanged(live);
     }
+    void keepInputEnergy(bool on) override { inputEnergyKept = on; }
     int getInputEnergy() override { return energy; }
     int getMemberEnergy(short) override { return 0; }
     int getMyMicLevel() override { return micLevel; }
@@ -70,6 +71,7 @@ class FakeAudio : public AudioMgr {
     bool f2Model = false;
     bool f2Press = false;
     bool micLive = true;
+    bool inputEnergyKept = false;
     int micLevel = 0;
     bool howling = false;
     bool noisy = false;

@@ -44,10 +44,15 @@ class AudioMgr : public CModelBase {
     // 0 off, 1 record, 2 replay, 3 loop back.
     virtual void setMicTestState(int state) = 0;
     virtual int getMicTestState() = 0;
-    // Whether the own microphone is captured now (open, or held by push-to-talk or a test);
-    // the own levels stay 0 while it is not, so level meters may rest. s_micLiveChanged
-    // tells the changes.
+    // Whether the own microphone's sound is live now (open, or held by push-to-talk or a
+    // test); the own level (getMyMicLevel) stays 0 while it is not, so level meters may
+    // rest. s_micLiveChanged tells the changes.
     virtual bool isMicLive() { return true; }
+    // While on, the voice engine listens to the microphone also while it is closed, for
+    // getInputEnergy alone: nothing of it is coded or sent then, and getMyMicLevel stays
+    // 0. The speak-mode selector keeps it on while it watches for unheard speech.
+    virtual void keepInputEnergy(bool on) {}
+    // The engine's input energy, also of a closed microphone while keepInputEnergy is on.
     virtual int getInputEnergy() = 0;
     virtual int getMemberEnergy(short termId) = 0;
     virtual int getMyMicLevel() = 0;

@@ -52,10 +52,8 @@ comboxModWidget::comboxModWidget(QWidget* parent) : QComboBox(parent)
         connect(m, &CMemberMgr::s_audioStatus, this, &comboxModWidget::slot_audioStatus);
         connect(m, &CMemberMgr::s_entered, this, &comboxModWidget::slot_entered);
     }
-    if (AudioMgr* a = memberui::audio()) {
+    if (AudioMgr* a = memberui::audio())
         connect(a, &AudioMgr::s_notifyLanLessMicOpen, this, &comboxModWidget::slot_notifyLanLessMicOpen);
-        connect(a, &AudioMgr::s_micLiveChanged, this, &comboxModWidget::followMicrophone);
-    }
     m_tip.setFixedSize(150, 40);
     m_keyDown = [] { return keystate::isKeyDown(keystate::Key::F2); };
     m_confirm = [this] {
@@ -109,8 +107,11 @@ void comboxModWidget::start()
         a->setF2Press(false);
     m_levels.clear();
     m_started = true;
-    m_levelTimer.stop();
-    followMicrophone();
+    // Speech is listened for also while the microphone is closed: the engine measures its
+    // energy then without sending any of it.
+    if (AudioMgr* a = memberui::audio())
+        a->keepInputEnergy(true);
+    m_levelTimer.start(kTickMs);
     // In free mode the key is never down: F2 is watched only while push-to-talk is chosen.
     if (pushToTalk())
         m_f2Timer.start(kTickMs);
@@ -122,26 +123,13 @@ void comboxModWidget::start()
 
 void comboxModWidget::stop()
 {
+    if (m_started) {
+        if (AudioMgr* a = memberui::audio())
+            a->keepInputEnergy(false);
+    }
     m_started = false;
     m_levelTimer.stop();
     m_f2Timer.stop();
-}
-
-// While the microphone is not captured every level is 0: the bar shows 0 and the
-// sampling rests, so an idle meeting does not wake ten times a second for nothing.
-void comboxModWidget::followMicrophone()
-{
-    AudioMgr* a = memberui::audio();
-    const bool live = m_started && a && a->isMicLive();
-    if (live == m_levelTimer.isActive())
-        return;
-    if (live) {
-        m_levelTimer.start(kTickMs);
-        return;
-    }
-    m_levelTimer.stop();
-    m_levels.clear();
-    m_edit->setValue(0);
 }
 
 void comboxModWidget::refreshText()

@@ -39,7 +39,7 @@ class comboxModWidget : public QComboBox {
     bool isLevelBarVisible() const { return m_barVisible; }
     QString fieldText() const;
     bool isRunning() const { return m_started; }
-    // The level timer samples only while the microphone is captured.
+    // The level timer samples from start to stop, the microphone open or closed.
     bool isSampling() const { return m_levelTimer.isActive(); }
     bool isWatchingF2() const { return m_f2Timer.isActive(); }
 
@@ -76,7 +76,6 @@ class comboxModWidget : public QComboBox {
     bool f2Held() const;
     bool mutedByPushToTalk() const;
     void refreshText();
-    void followMicrophone();
     void updateSpeakState();
     void onVoiceDetected();
     void flashSelf(bool on);

@@ -364,8 +364,8 @@ TEST(FileEngine, DeviceListsAndSwitchingWhileRunning)
 }
 
 // A started engine holds a device only while it has a use for it: the microphone while it
-// is switched on or unmuted (or media sound is mixed in), the speaker while something
-// plays and a few seconds after.
+// is switched on or unmuted (or media sound is mixed in, or its energy is kept), the
+// speaker while something plays and a few seconds after.
 TEST(FileEngine, DevicesAreOpenOnlyWhileInUse)
 {
     EngineRig rig(lockStep(FileBackend::MicSignal::Tone));
@@ -389,6 +389,8 @@ TEST(FileEngine, DevicesAreOpenOnlyWhileInUse)
          [&] { rig.engine.setMicMute(true); }, true},
         {"media sound", [&] { rig.engine.setMediaSource(&source); },
          [&] { rig.engine.setMediaSource(nullptr); }, true},
+        {"input energy kept", [&] { rig.engine.keepInputEnergy(true); },
+         [&] { rig.engine.keepInputEnergy(false); }, true},
         {"a file on the speaker",
          [&] { rig.engine.playFile(rig.writeWav(toneSamples(500, 0.3, kRate / 10)).c_str(), 0); }, [] {},
          false},
@@ -406,6 +408,30 @@ TEST(FileEngine, DevicesAreOpenOnlyWhileInUse)
         EXPECT_TRUE(
             waitUntil([&] { return !rig.engine.captureActive() && !rig.engine.playoutActive(); }, 20000));
     }
+}
+
+// The closed microphone (switched off and muted) kept for its energy: speech in it is
+// measured, none of it is coded or sent; released, the level drops to 0 with the device.
+TEST(FileEngine, ClosedMicrophoneKeptForItsEnergyIsMeasuredAndNeverSent)
+{
+    EngineRig rig(lockStep(FileBackend::MicSignal::Tone, 0.3, 440));
+    rig.engine.setMicMute(true);
+    rig.engine.setMicState(false);
+    ASSERT_TRUE(rig.engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !rig.engine.captureActive(); }));
+    EXPECT_EQ(rig.engine.getInputEnergy(), 0);
+
+    rig.engine.keepInputEnergy(true);
+    ASSERT_TRUE(waitUntil([&] { return rig.engine.getInputEnergy() > 2; }, 20000)) << "heard as speech";
+    ASSERT_TRUE(rig.runFor(1.0));
+    EXPECT_GT(rig.engine.getInputEnergy(), 2);
+    EXPECT_EQ(rig.callback.frameCount(), 0u);
+    EXPECT_EQ(rig.engine.encodedFrames(), 0);
+
+    rig.engine.keepInputEnergy(false);
+    EXPECT_TRUE(
+        waitUntil([&] { return !rig.engine.captureActive() && rig.engine.getInputEnergy() == 0; }, 20000));
+    EXPECT_EQ(rig.callback.frameCount(), 0u);
 }
 
 // A local recording takes its clock from the played sound: while the playout is kept, the

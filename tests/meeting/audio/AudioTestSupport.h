@@ -169,6 +169,7 @@ class FakeEngine : public CVoiceEng {
     }
     void setEchoDelayForRun(int d) override { log("setEchoDelayForRun " + std::to_string(d)); }
     void keepPlayout(bool on) override { log(std::string("keepPlayout ") + (on ? "1" : "0")); }
+    void keepInputEnergy(bool on) override { log(std::string("keepInputEnergy ") + (on ? "1" : "0")); }
 };
 
 // The member table with the member module's rules that the audio module relies on: the

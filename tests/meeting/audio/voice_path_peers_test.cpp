@@ -142,4 +142,55 @@ TEST(VoicePath, MicrophoneTestRecordsAndReplaysWhileTheMicrophoneIsClosed)
     EXPECT_EQ(sentCount(), 0u) << "the test's sound stays on this terminal";
 }
 
+// The speak-mode selector's watch on a closed microphone: the module keeps the engine
+// measuring it, so speech there shows in the input energy, while the own level stays 0
+// and nothing reaches the meeting.
+TEST(VoicePath, ClosedMicrophoneIsMeasuredForItsEnergyAndNothingIsSent)
+{
+    hushwell::FileBackend::Options options;
+    options.mic = hushwell::FileBackend::MicSignal::Tone;
+    options.toneHz = 1000;
+    options.amplitude = 0.3;
+    auto backend = std::make_shared<hushwell::FileBackend>(options);
+    hushwell::VoiceEngine engine(backend);
+    engine.init(0, {});
+    engine.setNsMode(false, -1);
+    ModuleRig rig;
+    struct StopFirst {
+        hushwell::VoiceEngine& engine;
+        ~StopFirst()
+        {
+            engine.stop();
+            engine.setCallBack(nullptr);
+        }
+    } stopFirst{engine};
+    rig.realEngine = &engine;
+    rig.build();
+    rig.members.add(1, 2);
+    rig.members.myTermId = 1;
+    rig.module->reInit(Conference::LoginResponse());
+    ASSERT_TRUE(waitUntil([&] { return engine.isStarted(); }));
+    ASSERT_FALSE(rig.module->getMicState());
+    ASSERT_FALSE(rig.module->isMicLive());
+    auto sentCount = [&] {
+        std::lock_guard<std::mutex> lock(rig.sentMu);
+        return rig.sent.size();
+    };
+    EXPECT_TRUE(waitUntil([&] { return !engine.captureActive(); })) << "nobody listens yet";
+
+    rig.module->keepInputEnergy(true);
+    EXPECT_TRUE(waitUntil([&] { return rig.module->getInputEnergy() > 2; }, 20000));
+    const int64_t from = backend->position();
+    ASSERT_TRUE(waitUntil([&] { return backend->position() >= from + kRate; }, 20000));
+    EXPECT_GT(rig.module->getInputEnergy(), 2);
+    EXPECT_EQ(rig.module->getMyMicLevel(), 0);
+    EXPECT_FALSE(rig.module->isMicLive());
+    EXPECT_EQ(sentCount(), 0u);
+    EXPECT_EQ(engine.encodedFrames(), 0);
+
+    rig.module->keepInputEnergy(false);
+    EXPECT_TRUE(
+        waitUntil([&] { return !engine.captureActive() && rig.module->getInputEnergy() == 0; }, 20000));
+}
+
 } // namespace voicepathpeers_test

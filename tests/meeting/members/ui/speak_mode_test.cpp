@@ -96,10 +96,15 @@ TEST_F(SpeakMode, F2HeldOnTheXServerTalks)
 TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
 {
     qint64 clock = 100000;
+    // As the audio module has it while the microphone is closed: its sound is not live,
+    // its energy is measured all the same.
+    audio.micLive = false;
     comboxModWidget w;
     w.setClock([&] { return clock; });
     w.setConfirm([] { return true; });
     w.start();
+    ASSERT_TRUE(audio.inputEnergyKept);
+    ASSERT_TRUE(w.isSampling());
     audio.energy = 5;
 
     // During the microphone test nothing is heard.
@@ -130,6 +135,7 @@ TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
 
     // Push-to-talk without F2: the F2 reminder.
     w.setCurrentIndex(1);
+    audio.setMicLive(true);
     setOwnAudio(w, 3);
     ASSERT_EQ(w.speakState(), comboxModWidget::F2_MUTED);
     clock += 3001;
@@ -137,16 +143,21 @@ TEST_F(SpeakMode, RemindersAreSpacedAndFollowTheState)
     EXPECT_EQ(w.reminderFlags() & comboxModWidget::kF2Reminded, comboxModWidget::kF2Reminded);
 }
 
-TEST_F(SpeakMode, MetersRestWhileTheMicrophoneIsNotCaptured)
+// The selector listens for speech from login to logout, the microphone open or closed,
+// and keeps the engine measuring the closed microphone meanwhile; the voice checks rest
+// while the microphone's sound is not live.
+TEST_F(SpeakMode, SelectorListensWhileLoggedInAndVoiceChecksWhileTheMicrophoneIsLive)
 {
     audio.micLive = false;
     comboxModWidget w;
     w.setConfirm([] { return true; });
     VoiceProblemReport report;
+    EXPECT_FALSE(audio.inputEnergyKept) << "not before the login";
     w.start();
     report.start(&w);
     EXPECT_TRUE(w.isRunning());
-    EXPECT_FALSE(w.isSampling());
+    EXPECT_TRUE(w.isSampling());
+    EXPECT_TRUE(audio.inputEnergyKept);
     EXPECT_FALSE(report.isChecking());
     EXPECT_FALSE(w.isWatchingF2()) << "free mode: the key is never down";
 
@@ -157,14 +168,17 @@ TEST_F(SpeakMode, MetersRestWhileTheMicrophoneIsNotCaptured)
     EXPECT_TRUE(w.isWatchingF2());
     w.stop();
     EXPECT_FALSE(w.isWatchingF2());
+    EXPECT_FALSE(audio.inputEnergyKept);
     w.start();
     EXPECT_TRUE(w.isWatchingF2()) << "push-to-talk stays chosen across logins";
+    EXPECT_TRUE(audio.inputEnergyKept);
 
     audio.setMicLive(false);
-    EXPECT_FALSE(w.isSampling());
+    EXPECT_TRUE(w.isSampling());
     EXPECT_FALSE(report.isChecking());
     w.stop();
     report.stop();
+    EXPECT_FALSE(audio.inputEnergyKept);
     audio.setMicLive(true);
     EXPECT_FALSE(w.isSampling()) << "stopped stays stopped";
     EXPECT_FALSE(report.isChecking());
