@@ -11,6 +11,19 @@ ScreenShareCallbackI::ScreenShareCallbackI(ScreenShareLocCtrl* executor) : m_exe
     qRegisterMetaType<Conference::MarkData>("Conference::MarkData");
 }
 
+void ScreenShareCallbackI::detachExecutor()
+{
+    std::lock_guard<std::mutex> lock(m_executorMutex);
+    m_executor = nullptr;
+}
+
+template <class Send> void ScreenShareCallbackI::toExecutor(Send send)
+{
+    std::lock_guard<std::mutex> lock(m_executorMutex);
+    if (m_executor)
+        send(m_executor);
+}
+
 void ScreenShareCallbackI::notifyStartScreenShare(const Conference::ScreenShareInfo& info,
                                                   const Ice::Current&)
 {
@@ -24,8 +37,7 @@ void ScreenShareCallbackI::notifyStopScreenShare(Ice::Short operID, const Ice::C
     zlog::ScreenShr.detail("recv notifyStopScreenShare, operID:%d", operID);
     // Straight from here too: the module stops the executor on the GUI thread, later than
     // the messages the server relays after the stop reach it.
-    if (m_executor)
-        emit m_executor->s_ShareStopped();
+    toExecutor([](ScreenShareLocCtrl* executor) { emit executor->s_ShareStopped(); });
     emit s_notifyStopScreenShare(operID);
 }
 
@@ -60,26 +72,22 @@ void ScreenShareCallbackI::notifyGiveCtrlRight(Ice::Short operID, Ice::Short tar
     zlog::ScreenShr.detail("recv notifyGiveCtrlRight, operID:%d, targetID:%d", operID, target);
     // Straight from here, as the messages are: the module's copy comes after the messages
     // that the server relayed after this change.
-    if (m_executor)
-        emit m_executor->s_ControlNotified(operID, target);
+    toExecutor([&](ScreenShareLocCtrl* executor) { emit executor->s_ControlNotified(operID, target); });
     emit s_notifyGiveCtrlRight(operID, target);
 }
 
 void ScreenShareCallbackI::notifyReleaseCtrlRight(Ice::Short operID, const Ice::Current&)
 {
     zlog::ScreenShr.detail("recv notifyReleaseCtrlRight, operID:%d", operID);
-    if (m_executor)
-        emit m_executor->s_ControlNotified(operID, 0);
+    toExecutor([&](ScreenShareLocCtrl* executor) { emit executor->s_ControlNotified(operID, 0); });
     emit s_notifyReleaseCtrlRight(operID);
 }
 
 void ScreenShareCallbackI::notifyCtrlMsg(Ice::Short operID, const Conference::ByteList& cmdData,
                                          const Ice::Current&)
 {
-    if (!m_executor)
-        return;
     const QByteArray bytes(reinterpret_cast<const char*>(cmdData.data()), int(cmdData.size()));
-    emit m_executor->s_HandCtlMsg(operID, bytes);
+    toExecutor([&](ScreenShareLocCtrl* executor) { emit executor->s_HandCtlMsg(operID, bytes); });
 }
 
 void ScreenShareCallbackI::notifyTmpSetRemoteCtrlState(Ice::Short operID, bool bTmpStop, const Ice::Current&)

@@ -10,12 +10,17 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <mutex>
+
 class ScreenShareLocCtrl;
 
 class ScreenShareCallbackI : public QObject, public Conference::ScreenShareClient {
     Q_OBJECT
   public:
     explicit ScreenShareCallbackI(ScreenShareLocCtrl* executor);
+    // The module's end: Ice may call the servant later, and the executor may be gone by
+    // then; from here on nothing reaches it.
+    void detachExecutor();
 
     void notifyStartScreenShare(const Conference::ScreenShareInfo& info, const Ice::Current&) override;
     void notifyStopScreenShare(Ice::Short operID, const Ice::Current&) override;
@@ -59,6 +64,9 @@ class ScreenShareCallbackI : public QObject, public Conference::ScreenShareClien
     void s_notifyMakeIFrame(int lastValidSN);
 
   private:
+    template <class Send> void toExecutor(Send send);
+
+    std::mutex m_executorMutex;
     ScreenShareLocCtrl* m_executor;
 };
 typedef IceUtil::Handle<ScreenShareCallbackI> ScreenShareCallbackIPtr;

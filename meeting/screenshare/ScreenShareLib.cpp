@@ -90,6 +90,7 @@ ScreenShareLib::~ScreenShareLib()
 {
     if (m_locCatch.state() != ScreenShareLocCatch::Stopped)
         m_locCatch.stop();
+    m_servant->detachExecutor();
     releaseKeptIceObjects(this, m_rsp, m_servant);
 }
 
