@@ -260,6 +260,25 @@ void loginMeetingInf::sendStart(int meetId, const QString& meetPswd)
                                       meetPswd, OemInfo::instance().oemId(), QVariant());
 }
 
+QVariant loginMeetingInf::cookieOf(const Request& request)
+{
+    return QVariant::fromValue(request);
+}
+
+bool loginMeetingInf::requestOf(const QVariant& cookie, Request& request)
+{
+    if (cookie.metaType() != QMetaType::fromType<Request>())
+        return false;
+    request = cookie.value<Request>();
+    return true;
+}
+
+bool loginMeetingInf::isCurrentRound(const QVariant& cookie) const
+{
+    Request request;
+    return requestOf(cookie, request) && request.bridgeRound == m_bridgeRound;
+}
+
 void loginMeetingInf::slot_startRsp(const httpCmdMgr::startResponse& rsp, const QVariant&)
 {
     setBusy(false);
@@ -373,6 +392,7 @@ void loginMeetingInf::slot_cPstnMeetFailed(const QString& errDesc, const QVarian
 
 void loginMeetingInf::applyBridgeTimer()
 {
+    ++m_bridgeRound;
     if (getAppDataSaveFile()->getInt(AppData::isMeetingBridge, 0) != 0) {
         m_bridgeTimer.setSingleShot(true);
         m_bridgeTimer.setInterval(10000);
@@ -394,15 +414,18 @@ void loginMeetingInf::slot_time2HandShake()
             return;
         }
         httpCmdMgr::instance()->bridgeHandShake(clientVersion(), window->userName(), window->userPswd(), oem,
-                                                2, meetId, QVariant());
+                                                2, meetId, cookieOf({m_bridgeRound}));
         return;
     }
     httpCmdMgr::instance()->getBridgeInvite(clientVersion(), window->userName(), window->userPswd(), oem,
-                                            QVariant());
+                                            cookieOf({m_bridgeRound}));
 }
 
-void loginMeetingInf::slot_getBridgeInviteRsp(const QList<httpCmdMgr::MeetInfo>& meetList, const QVariant&)
+void loginMeetingInf::slot_getBridgeInviteRsp(const QList<httpCmdMgr::MeetInfo>& meetList,
+                                              const QVariant& cookie)
 {
+    if (!isCurrentRound(cookie))
+        return;
     m_bridgeTimer.start();
     if (meetList.isEmpty() || MeetingApp::instance().isMeetingAppRunning(nullptr))
         return;
@@ -418,12 +441,14 @@ void loginMeetingInf::slot_getBridgeInviteRsp(const QList<httpCmdMgr::MeetInfo>&
     sendStart(chosen->ID, portal::passwordDigest(chosen->Pswd));
 }
 
-void loginMeetingInf::slot_getBridgeInviteFailed(const QString&, const QVariant&)
+void loginMeetingInf::slot_getBridgeInviteFailed(const QString&, const QVariant& cookie)
 {
-    m_bridgeTimer.start();
+    if (isCurrentRound(cookie))
+        m_bridgeTimer.start();
 }
 
-void loginMeetingInf::slot_bridgeHandShakeRslt(bool, const QVariant&)
+void loginMeetingInf::slot_bridgeHandShakeRslt(bool, const QVariant& cookie)
 {
-    m_bridgeTimer.start();
+    if (isCurrentRound(cookie))
+        m_bridgeTimer.start();
 }

@@ -19,6 +19,9 @@ class loginMeetingInf : public QWidget {
   public:
     explicit loginMeetingInf(QWidget* parent);
 
+    // Starts a new bridge round: polling at once when setting 1043 is set, else stopped.
+    // Answers to the commands of an earlier round neither re-arm the timer nor enter a
+    // meeting.
     void applyBridgeTimer();
     void setBusy(bool busy);
 
@@ -64,6 +67,18 @@ class loginMeetingInf : public QWidget {
     void slot_bridgeHandShakeRslt(bool bSuccess, const QVariant& cookie);
 
   private:
+    // What the page's commands carry as their cookie, so an answer is judged by the
+    // request it answers.
+    struct Request {
+        // The bridge round a bridge command belongs to.
+        int bridgeRound = 0;
+    };
+    static QVariant cookieOf(const Request& request);
+    // False for a cookie that is not this page's (another page's command).
+    static bool requestOf(const QVariant& cookie, Request& request);
+    // The answer belongs to a bridge command of the round now running.
+    bool isCurrentRound(const QVariant& cookie) const;
+
     // False (after telling the user) when the account may not create meetings.
     bool mayCreate();
     void startMeeting(int meetId);
@@ -79,6 +94,7 @@ class loginMeetingInf : public QWidget {
     QPushButton* m_refresh;
     QList<httpCmdMgr::MeetInfo> m_meetings;
     QTimer m_bridgeTimer;
+    int m_bridgeRound = 0;
     int m_lastStartId = 0;
     bool m_userStart = false;
     // Whether the last start carried a password: asked once more, it was wrong.

@@ -247,6 +247,16 @@ class PortalWindow : public ::testing::Test {
         return qobject_cast<loginMeetingInf*>(window->currentPage());
     }
 
+    // The bridge terminal's poll finds one invitation to a meeting that already has a member.
+    void scriptInvitation(int delayMs = 0)
+    {
+        PortalStub::Reply invitation;
+        invitation.body =
+            R"({"RspCode":0,"MeetList":[{"ID":2001,"MeetStatus":1,"MemberCount":1,"Pswd":""}]})";
+        invitation.delayMs = delayMs;
+        stub.script("/servlet/GetInvitedMeets", invitation);
+    }
+
     QStringList launched() const
     {
         QFile file(record);
@@ -515,6 +525,45 @@ TEST_F(PortalWindow, LoginFailureShowsTheBoxAndReturnsToTheLoginPage)
     ASSERT_TRUE(
         waitUntil([&] { return qobject_cast<LoginUI*>(window->currentPage()) != nullptr; }, 30000, 10));
     EXPECT_FALSE(window->canCreateMeet());
+}
+
+// Advanced Settings confirmed while the portal is slow to answer the server selection: the
+// bridge's poll waits for the selection. Turning the bridge off meanwhile stops the polling
+// for good: the poll's late answer neither re-arms it nor enters the meeting it lists.
+TEST_F(PortalWindow, BridgeTurnedOffWhileAPollWaitsEntersNothing)
+{
+    getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
+    scriptLogin("Ann");
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":0,"ZTMTStr":"ztmt:QUJDRA=="})");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    httpCmdMgr* cmd = httpCmdMgr::instance();
+    ASSERT_TRUE(waitUntil([&] { return cmd->pendingCount() == 0; }, 30000, 10));
+    ASSERT_EQ(stub.requests("/servlet/GetInvitedMeets").size(), 1);
+    QSignalSpy entered(list, &loginMeetingInf::s_enterMeet);
+
+    scriptInvitation();
+    PortalStub::Reply slowSelection;
+    slowSelection.delayMs = 1500;
+    stub.script("/servlet/httpping", slowSelection);
+    LoginMainDlg* window = LoginMainDlg::instance();
+    // What the dialog's OK does: the server is selected anew, then the settings apply.
+    const auto confirmSettings = [window] {
+        window->slot_netCfgChanged();
+        window->slot_baseSetChanged();
+    };
+    confirmSettings();
+    ASSERT_FALSE(cmd->hasLink());
+    ASSERT_EQ(cmd->pendingCount(), 1) << "the poll waits for the selection";
+    getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 0);
+    confirmSettings();
+    EXPECT_FALSE(list->bridgeTimer().isActive());
+
+    ASSERT_TRUE(waitUntil([&] { return cmd->hasLink() && cmd->pendingCount() == 0; }, 30000, 10));
+    EXPECT_EQ(stub.requests("/servlet/GetInvitedMeets").size(), 2) << "the poll was answered";
+    EXPECT_FALSE(list->bridgeTimer().isActive()) << "no more polling";
+    EXPECT_TRUE(stub.requests("/servlet/ClientStartMeet").isEmpty());
+    EXPECT_EQ(entered.count(), 0);
 }
 
 } // namespace
