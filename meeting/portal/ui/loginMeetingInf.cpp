@@ -245,19 +245,17 @@ void loginMeetingInf::startMeeting(int meetId)
             return;
         meetPswd = portal::passwordDigest(text);
     }
-    m_userStart = true;
-    sendStart(meetId, meetPswd);
+    sendStart(meetId, meetPswd, 0);
 }
 
-void loginMeetingInf::sendStart(int meetId, const QString& meetPswd)
+void loginMeetingInf::sendStart(int meetId, const QString& meetPswd, int bridgeRound)
 {
-    m_lastStartId = meetId;
-    m_startHadPswd = !meetPswd.isEmpty();
     LoginMainDlg* window = LoginMainDlg::instance();
-    if (m_userStart)
+    if (bridgeRound == 0)
         setBusy(true);
     httpCmdMgr::instance()->startMeet(clientVersion(), window->userName(), window->userPswd(), meetId,
-                                      meetPswd, OemInfo::instance().oemId(), QVariant());
+                                      meetPswd, OemInfo::instance().oemId(),
+                                      cookieOf({bridgeRound, meetId, !meetPswd.isEmpty()}));
 }
 
 QVariant loginMeetingInf::cookieOf(const Request& request)
@@ -282,7 +280,6 @@ bool loginMeetingInf::isCurrentRound(const QVariant& cookie) const
 void loginMeetingInf::slot_startRsp(const httpCmdMgr::startResponse& rsp, const QVariant&)
 {
     setBusy(false);
-    m_userStart = false;
     zlog::MainLogin.detail("slot_startRsp. (%s)", portal::redactBlob(rsp.ZTMTStr).toLocal8Bit().constData());
     emit s_enterMeet(rsp.ZTMTStr);
 }
@@ -290,27 +287,31 @@ void loginMeetingInf::slot_startRsp(const httpCmdMgr::startResponse& rsp, const 
 void loginMeetingInf::slot_startFailed(const QString& errDesc, const QVariant&)
 {
     setBusy(false);
-    m_userStart = false;
     zlog::MainLogin.detail("slot_startFailed. (%s)", errDesc.toLocal8Bit().constData());
     PopupInfoDlg::popText(this, nullptr, portal::literalText(errDesc), 3);
 }
 
-void loginMeetingInf::slot_startNeedPSWD(const QVariant&)
+void loginMeetingInf::slot_startNeedPSWD(const QVariant& cookie)
 {
-    if (m_lastStartId == 0)
+    Request request;
+    if (!requestOf(cookie, request))
         return;
-    bool ok = false;
-    const QString text =
-        ZTInputBox::getText(this, tr("Password"),
-                            m_startHadPswd ? tr("The password is incorrect. Please enter the password again:")
-                                           : tr("Please enter the password:"),
-                            QLineEdit::Password, QString(), &ok);
-    if (!ok) {
-        setBusy(false);
-        m_userStart = false;
+    if (request.bridgeRound != 0) {
+        // Nobody sits at a bridge terminal to answer a box: the next poll tries again.
+        zlog::MainLogin.detail("auto enter meeting %d: password refused", request.meetId);
         return;
     }
-    sendStart(m_lastStartId, portal::passwordDigest(text));
+    bool ok = false;
+    const QString text = ZTInputBox::getText(
+        this, tr("Password"),
+        request.hadPswd ? tr("The password is incorrect. Please enter the password again:")
+                        : tr("Please enter the password:"),
+        QLineEdit::Password, QString(), &ok);
+    if (!ok) {
+        setBusy(false);
+        return;
+    }
+    sendStart(request.meetId, portal::passwordDigest(text), 0);
 }
 
 void loginMeetingInf::slot_reFreshRsp(const httpCmdMgr::LoginResp& loginRsp, const QVariant&)
@@ -437,8 +438,7 @@ void loginMeetingInf::slot_getBridgeInviteRsp(const QList<httpCmdMgr::MeetInfo>&
     if (!chosen)
         return;
     zlog::MainLogin.detail("auto enter meeting: %d", chosen->ID);
-    m_userStart = false;
-    sendStart(chosen->ID, portal::passwordDigest(chosen->Pswd));
+    sendStart(chosen->ID, portal::passwordDigest(chosen->Pswd), m_bridgeRound);
 }
 
 void loginMeetingInf::slot_getBridgeInviteFailed(const QString&, const QVariant& cookie)

@@ -70,8 +70,12 @@ class loginMeetingInf : public QWidget {
     // What the page's commands carry as their cookie, so an answer is judged by the
     // request it answers.
     struct Request {
-        // The bridge round a bridge command belongs to.
+        // The bridge round a bridge command or the bridge's own start belongs to; 0 for a
+        // start the user made.
         int bridgeRound = 0;
+        int meetId = 0;
+        // Whether the start carried a password: asked once more, it was wrong.
+        bool hadPswd = false;
     };
     static QVariant cookieOf(const Request& request);
     // False for a cookie that is not this page's (another page's command).
@@ -82,7 +86,7 @@ class loginMeetingInf : public QWidget {
     // False (after telling the user) when the account may not create meetings.
     bool mayCreate();
     void startMeeting(int meetId);
-    void sendStart(int meetId, const QString& meetPswd);
+    void sendStart(int meetId, const QString& meetPswd, int bridgeRound);
     const httpCmdMgr::MeetInfo* findMeeting(int meetId) const;
 
     loginTableWidget* m_table;
@@ -95,9 +99,5 @@ class loginMeetingInf : public QWidget {
     QList<httpCmdMgr::MeetInfo> m_meetings;
     QTimer m_bridgeTimer;
     int m_bridgeRound = 0;
-    int m_lastStartId = 0;
-    bool m_userStart = false;
-    // Whether the last start carried a password: asked once more, it was wrong.
-    bool m_startHadPswd = false;
     PlaceLogger* m_places = nullptr;
 };

@@ -566,4 +566,30 @@ TEST_F(PortalWindow, BridgeTurnedOffWhileAPollWaitsEntersNothing)
     EXPECT_EQ(entered.count(), 0);
 }
 
+// The portal refuses the password of the bridge's own start: nobody is at the terminal to
+// answer a box, so none opens; the page stays usable and the next poll tries again.
+TEST_F(PortalWindow, BridgeStartRefusedForItsPasswordAsksNobody)
+{
+    getAppDataSaveFile()->setInt(AppData::isMeetingBridge, 1);
+    scriptLogin("Ann");
+    scriptInvitation();
+    stub.script("/servlet/ClientStartMeet", 200, R"({"RspCode":4})");
+    QStringList boxes;
+    const auto watch = onNextModal([&boxes](QWidget* modal) {
+        boxes.append(modal->metaObject()->className());
+        modal->close();
+    });
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    httpCmdMgr* cmd = httpCmdMgr::instance();
+    ASSERT_TRUE(waitUntil(
+        [&] { return stub.requests("/servlet/ClientStartMeet").size() == 1 && cmd->pendingCount() == 0; },
+        30000, 10));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(", ").toStdString();
+    EXPECT_TRUE(list->refreshButton()->isEnabled());
+    EXPECT_TRUE(list->bridgeTimer().isActive()) << "the next poll tries again";
+    EXPECT_EQ(stub.requests("/servlet/ClientStartMeet").size(), 1);
+}
+
 } // namespace
