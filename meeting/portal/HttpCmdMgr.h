@@ -145,9 +145,9 @@ class httpCmdMgr : public QObject {
   signals:
     void s_loginRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
     void s_loginFailed(QString errDesc, QVariant cookie);
-    // Reply code 3 to a login: the portal refused the password digest (s_loginFailed
-    // follows).
-    void s_loginPasswordRefused(QVariant cookie);
+    // Reply code 3 to a login: the portal refused the password digest userPswd of the
+    // account userName, as that login sent them (s_loginFailed follows).
+    void s_loginPasswordRefused(QString userName, QString userPswd, QVariant cookie);
     void s_historyRsp(httpCmdMgr::LoginResp loginRsp, QVariant cookie);
     void s_historyFailed(QString errDesc, QVariant cookie);
     void s_linkJoinRsp(httpCmdMgr::startResponse joinRsp, QVariant cookie);

@@ -240,8 +240,12 @@ void httpCmdMgr::slot_httpRsp(QString reqID, DWORD rspCode, QByteArray content)
         zlog::MainLogin.write(isSeriousReplyCode(code) ? LogError : LogWarning,
                               "svr rsp err! (RspCode:%d, RspDesc:%s, cmdType:%s, reqID:%s)", code,
                               utf8(desc).constData(), path.constData(), id.constData());
-        if (cmd.type == CmdLogin && code == kPasswordRefused)
-            emit s_loginPasswordRefused(cmd.cookie);
+        if (cmd.type == CmdLogin && code == kPasswordRefused) {
+            // Named as the login sent them: another login may have started since.
+            const QVariantMap sent = CoverStringToJson(cmd.body).toMap();
+            emit s_loginPasswordRefused(sent.value(QStringLiteral("UserName")).toString(),
+                                        sent.value(QStringLiteral("UserPswd")).toString(), cmd.cookie);
+        }
         makeFailedSignal(cmd.type, replyCodeText(code), cmd.cookie);
     }
     removePending(reqID);

@@ -287,12 +287,12 @@ void LoginMainDlg::slot_logout()
     showLoginPage(false);
 }
 
-void LoginMainDlg::slot_passwordRefused()
+void LoginMainDlg::slot_passwordRefused(const QString& account, const QString& digest)
 {
     QList<SavedAccount> accounts = LoginUI::loadAccounts();
     bool changed = false;
     for (SavedAccount& entry : accounts) {
-        if (entry.account == m_userName && !entry.digest.isEmpty()) {
+        if (entry.account == account && !entry.digest.isEmpty() && entry.digest == digest) {
             entry.digest.clear();
             changed = true;
         }

@@ -61,9 +61,10 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     void slot_trayMenuExit();
     void slot_changeDlgShowState();
     void slot_logout();
-    // The portal refused the password of the current login: a remembered digest of the
-    // account is forgotten, so no later start logs in with it again.
-    void slot_passwordRefused();
+    // The portal refused this digest of this account: when it is the account's remembered
+    // one, it is forgotten, so no later start logs in with it again. A refusal that comes
+    // late never touches another account or a password remembered since.
+    void slot_passwordRefused(const QString& account, const QString& digest);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -415,6 +415,72 @@ TEST_F(PortalWindow, RefusedPasswordIsForgotten)
     EXPECT_EQ(stub.requests("/servlet/ClientLogin").size(), 1);
 }
 
+// The user gives up on a slow login with a wrong password and logs in again; the late
+// refusal forgets only the password it refused, not the one of the login started since.
+TEST_F(PortalWindow, LateRefusalForgetsOnlyThePasswordItRefused)
+{
+    const QString bobDigest = portal::passwordDigest("b");
+    struct Case {
+        const char* name;
+        QString account; // the second login; "bob" with his remembered password
+        QString password;
+        QList<SavedAccount> remembered;
+    };
+    const QList<Case> cases{
+        {"another account", "bob", QString(), {{"bob", bobDigest}, {"alice", ""}}},
+        {"the same account",
+         "alice",
+         "right",
+         {{"alice", portal::passwordDigest("right")}, {"bob", bobDigest}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginMainDlg::destroyInstance();
+        stub.reset();
+        getAppDataSaveFile()->setString(AppData::loginUsers, "bob," + bobDigest + ";");
+        getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
+        PortalStub::Reply refused;
+        refused.body = R"({"RspCode":3})";
+        refused.delayMs = 1500;
+        refused.times = 1;
+        stub.script("/servlet/ClientLogin", refused);
+        scriptLogin("Ann");
+        LoginMainDlg* window = LoginMainDlg::instance();
+        window->show();
+        const auto logIn = [window](const QString& account, const QString& password) {
+            auto* page = qobject_cast<LoginUI*>(window->currentPage());
+            ASSERT_TRUE(page);
+            if (password.isNull()) {
+                page->accountBox()->setCurrentIndex(page->accountBox()->findText(account));
+                ASSERT_EQ(page->passwordEdit()->text(), LoginUI::pswdPlaceholder);
+            } else {
+                page->accountBox()->setEditText(account);
+                page->passwordEdit()->setText(password);
+            }
+            page->rememberBox()->setChecked(true);
+            page->slot_LoginClicked();
+        };
+
+        logIn("alice", "wrong");
+        ASSERT_TRUE(waitUntil([&] { return stub.requests("/servlet/ClientLogin").size() == 1; }, 30000, 10));
+        window->slot_cancelLogin();
+        // The cancelled progress page goes as the window's event loop would delete it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QString shown;
+        const auto watch = onNextModal([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<ZTMsgBox*>(modal))
+                shown = box->messageLabel()->text();
+            modal->close();
+        });
+        logIn(c.account, c.password);
+        ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty() && httpCmdMgr::instance()->pendingCount() == 0; },
+                              30000, 10));
+        EXPECT_TRUE(shown.contains("The user password is incorrect")) << shown.toStdString();
+        EXPECT_EQ(getAppDataSaveFile()->getWholeString(AppData::loginUsers),
+                  portal::formatLoginUsers(c.remembered));
+    }
+}
+
 // Asked a second time for the meeting's password, the user reads that the first was wrong.
 TEST_F(PortalWindow, SecondPasswordPromptSaysTheFirstWasWrong)
 {
