@@ -123,8 +123,11 @@ createNetMeet::createNetMeet(QWidget* parent)
     LoginMainDlg* window = LoginMainDlg::instance();
     httpCmdMgr::meetPswdReq request{getClientVersion(), window->userName(), window->userPswd(),
                                     OemInfo::instance().oemId()};
-    httpCmdMgr::instance()->getMeetPswd(request, QVariant());
+    // Listening before the request goes: its failure may come back while it is being sent.
     m_pswdBox->setEnabled(false);
+    connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdRsp, this, &createNetMeet::slot_getPswdRsp);
+    connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdFailed, this, &createNetMeet::slot_getPswdFailed);
+    httpCmdMgr::instance()->getMeetPswd(request, QVariant());
     m_pswdBox->setText(tr("use %1 password").arg(meeting));
     m_regular->setText(tr("Fixed %1").arg(meeting));
 
@@ -132,8 +135,6 @@ createNetMeet::createNetMeet(QWidget* parent)
     connect(m_cancel, &QToolButton::clicked, this, &createNetMeet::slot_cancel);
     connect(m_link, &QLabel::linkActivated, this, &createNetMeet::slot_linkClick);
     connect(m_pswdBox, &QCheckBox::stateChanged, this, &createNetMeet::slot_cbPswdStateChange);
-    connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdRsp, this, &createNetMeet::slot_getPswdRsp);
-    connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdFailed, this, &createNetMeet::slot_getPswdFailed);
     placeOverOwner(this);
 }
 

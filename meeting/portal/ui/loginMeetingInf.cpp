@@ -346,8 +346,9 @@ void loginMeetingInf::slot_createNetMeet()
     createNetMeet dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    httpCmdMgr::instance()->createNetMeet(dialog.getRequest(), QVariant());
+    // Busy before the command goes: its failure may come back while it is being sent.
     setBusy(true);
+    httpCmdMgr::instance()->createNetMeet(dialog.getRequest(), QVariant());
 }
 
 void loginMeetingInf::slot_createPstnMeet()
@@ -357,8 +358,9 @@ void loginMeetingInf::slot_createPstnMeet()
     createPstnMeet dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    httpCmdMgr::instance()->createPstnMeet(dialog.getRequest(), QVariant());
+    // Busy before the command goes: its failure may come back while it is being sent.
     setBusy(true);
+    httpCmdMgr::instance()->createPstnMeet(dialog.getRequest(), QVariant());
 }
 
 void loginMeetingInf::slot_cNetMeetRsp(const httpCmdMgr::createMeetRsp& createRsp, const QVariant&)

@@ -7,6 +7,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/portal/ui/LoginMainDlg.h"
 #include "meeting/portal/ui/LoginUI.h"
+#include "meeting/portal/ui/createNetMeet.h"
 #include "meeting/portal/ui/loginMeetingInf.h"
 #include "meeting/portal/ui/loginTableWidget.h"
 #include "meeting/widgets/ZTInputBox.h"
@@ -656,6 +657,53 @@ TEST_F(PortalWindow, BridgeStartRefusedForItsPasswordAsksNobody)
     EXPECT_TRUE(list->refreshButton()->isEnabled());
     EXPECT_TRUE(list->bridgeTimer().isActive()) << "the next poll tries again";
     EXPECT_EQ(stub.requests("/servlet/ClientStartMeet").size(), 1);
+}
+
+// A server entry no link can be made from: every command fails at once, while it is being
+// sent. The create dialogs and the meeting list still end usable.
+TEST_F(PortalWindow, CreateFailingWhileSentLeavesThePageUsable)
+{
+    scriptLogin("Ann");
+    loginMeetingInf* list = loginToList();
+    ASSERT_TRUE(list);
+    OemInfo::instance().setCfgServerList("http://:8080");
+    httpCmdMgr::instance()->reselectServer();
+    ASSERT_FALSE(httpCmdMgr::instance()->hasLink());
+    QString shown;
+    const auto recordBox = [&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<ZTMsgBox*>(modal))
+            shown = box->messageLabel()->text();
+        modal->close();
+    };
+
+    // Network kind: the meeting password request fails while the dialog is built.
+    {
+        createNetMeet dialog(list);
+        EXPECT_TRUE(dialog.passwordBox()->isEnabled());
+        const auto watch = onNextModal(recordBox);
+        dialog.slot_start();
+        EXPECT_TRUE(shown.contains("get Meeting password failed")) << shown.toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+
+    // Telephone kind: the create command fails.
+    shown.clear();
+    std::unique_ptr<QTimer> boxWatch;
+    const auto dialogWatch = onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<createPstnMeet*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        boxWatch = onNextModal(recordBox);
+        dialog->slot_start();
+    });
+    list->slot_createPstnMeet();
+    EXPECT_TRUE(shown.contains("Create pstn Meeting failed!")) << shown.toStdString();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{list->table(), list->createNetButton(), list->createPstnButton(),
+                                         list->logoffButton(), list->refreshButton(), list->accountButton()})
+        EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
 }
 
 } // namespace
