@@ -10,7 +10,11 @@ QProgressLineEdit::QProgressLineEdit(QWidget* parent) : QLineEdit(parent)
 
 void QProgressLineEdit::setValue(int value)
 {
-    m_value = qMin(value, m_maximum);
+    // Level meters set their value on every tick: the same value paints the same bar.
+    const int clamped = qMin(value, m_maximum);
+    if (clamped == m_value)
+        return;
+    m_value = clamped;
     repaint();
 }
 

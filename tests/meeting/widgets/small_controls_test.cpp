@@ -74,6 +74,33 @@ TEST(SmallControls, ProgressEditClampsAndDefaultsItsMaximum)
     }
 }
 
+// A level meter is set ten times a second: only a changed value paints the field again.
+TEST(SmallControls, ProgressEditPaintsOnlyForAChangedValue)
+{
+    QProgressLineEdit edit;
+    edit.setMaximum(9);
+    edit.resize(120, 24);
+    ASSERT_TRUE(showAndWait(&edit));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    edit.installEventFilter(&counter);
+    const struct {
+        int value, paints;
+    } steps[] = {{0, 0}, {3, 1}, {3, 1}, {12, 2}, {9, 2}, {0, 3}, {0, 3}};
+    for (const auto& step : steps) {
+        edit.setValue(step.value);
+        EXPECT_EQ(counter.paints, step.paints) << "after " << step.value;
+    }
+    EXPECT_EQ(edit.value(), 0);
+}
+
 TEST(SmallControls, TabButtonShowsItsCrossWhenCheckedOrHovered)
 {
     QWidget window;
