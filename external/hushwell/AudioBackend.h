@@ -30,6 +30,15 @@ class CaptureStream {
     virtual void interrupt() = 0;
     // About how long a sound takes from the microphone to read(), ms.
     virtual int latencyMs() const = 0;
+    // Asks the device for its sound in pieces of about ms each (frames of 20 ms from the
+    // start): longer pieces let the reader and the sound server sleep longer while the
+    // sound is only measured. Reads still return their count. Any thread; a stream that
+    // keeps its own pace ignores it.
+    virtual void setPieceMs(int ms) { (void)ms; }
+    // Drops what the stream holds or still receives of the sound captured before this
+    // call, so that the next read starts with sound captured after it. Any thread; a
+    // stream that holds back no more than a frame has nothing to drop.
+    virtual void skipToNow() {}
 };
 
 class PlaybackStream {

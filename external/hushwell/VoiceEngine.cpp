@@ -20,6 +20,10 @@ constexpr int64_t kCaptureStallMs = 2000;
 constexpr int64_t kPlayoutHangoverMs = 3000;
 // A device that failed is tried again after this long, while it is wanted.
 constexpr int kReopenDelayMs = 2000;
+// The pieces of a microphone that is only measured: its level is not read more often
+// than ten times a second.
+constexpr int kMeasuringPieceMs = 100;
+constexpr int kFrameMs = kFrameSamples * 1000 / kSampleRateHz;
 
 int64_t nowMs()
 {
@@ -223,11 +227,15 @@ int VoiceEngine::getPlayVolume()
 }
 void VoiceEngine::setMicMute(bool mute)
 {
+    // Nothing that came in while the microphone was only measured is coded.
+    if (!mute)
+        followCaptureUse(false);
     {
         // A frame of the microphone coded before is not handed out once this returns.
         std::lock_guard<std::mutex> lock(m_callbackMu);
         m_micMute.store(mute);
     }
+    followCaptureUse(measuringOnly());
     wakeThreads();
 }
 bool VoiceEngine::getMicMute()
@@ -389,10 +397,15 @@ void VoiceEngine::stopFile()
 
 void VoiceEngine::setMediaSource(CVoiceMediaSource* source)
 {
-    std::lock_guard<std::mutex> lock(m_mediaMu);
-    m_media = source;
-    m_mediaLocal.clear();
-    m_mediaSet.store(source != nullptr);
+    if (source)
+        followCaptureUse(false);
+    {
+        std::lock_guard<std::mutex> lock(m_mediaMu);
+        m_media = source;
+        m_mediaLocal.clear();
+        m_mediaSet.store(source != nullptr);
+    }
+    followCaptureUse(measuringOnly());
     wakeThreads();
 }
 
@@ -432,7 +445,10 @@ bool VoiceEngine::checkProblem()
 
 void VoiceEngine::setMicState(bool on)
 {
+    if (on)
+        followCaptureUse(false);
     m_micOn.store(on);
+    followCaptureUse(measuringOnly());
     wakeThreads();
 }
 void VoiceEngine::setLogLevel(int level)
@@ -474,6 +490,7 @@ void VoiceEngine::keepPlayout(bool on)
 void VoiceEngine::keepInputEnergy(bool on)
 {
     m_keepInputEnergy.store(on);
+    followCaptureUse(measuringOnly());
     if (on)
         wakeThreads();
 }
@@ -481,6 +498,29 @@ void VoiceEngine::keepInputEnergy(bool on)
 bool VoiceEngine::captureWanted() const
 {
     return m_micOn.load() || !m_micMute.load() || m_mediaSet.load() || m_keepInputEnergy.load();
+}
+
+bool VoiceEngine::measuringOnly() const
+{
+    return m_keepInputEnergy.load() && m_micMute.load() && !m_micOn.load() && !m_mediaSet.load() &&
+           !playoutWanted();
+}
+
+void VoiceEngine::followCaptureUse(bool measuring)
+{
+    if (measuring == m_longPieces.load())
+        return;
+    std::lock_guard<std::mutex> lock(m_streamMu);
+    if (!m_capture || measuring == m_longPieces.load())
+        return;
+    if (measuring) {
+        m_capture->setPieceMs(kMeasuringPieceMs);
+    } else {
+        // Before the pieces shrink: what is on its way came in a long piece.
+        m_capture->skipToNow();
+        m_capture->setPieceMs(kFrameMs);
+    }
+    m_longPieces.store(measuring);
 }
 
 bool VoiceEngine::playoutWanted() const
@@ -534,6 +574,8 @@ void VoiceEngine::keepCapture(CaptureStream* stream)
 {
     std::lock_guard<std::mutex> lock(m_streamMu);
     m_capture = stream;
+    // A stream starts in frames.
+    m_longPieces.store(false);
     // A stop that came while the stream was opened had nothing to interrupt.
     if (stream && !m_running.load())
         stream->interrupt();
@@ -603,6 +645,8 @@ void VoiceEngine::captureLoop(std::unique_ptr<CaptureStream> stream)
     pthread_setname_np(pthread_self(), "hw-capture");
     OpusFrameEncoder encoder;
     bool failed = !stream;
+    // The stream opened at the start too: its pieces follow the microphone's use.
+    keepCapture(stream.get());
     while (m_running.load()) {
         if (!captureWanted()) {
             keepCapture(nullptr);
@@ -624,6 +668,8 @@ void VoiceEngine::captureLoop(std::unique_ptr<CaptureStream> stream)
             keepCapture(stream.get());
             continue;
         }
+        // The speaker's rest begins a while after its last sound, with no call to tell.
+        followCaptureUse(measuringOnly());
         if (!captureFrame(*stream, encoder)) {
             if (!m_running.load())
                 break;

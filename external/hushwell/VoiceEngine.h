@@ -7,7 +7,12 @@
 // microphone while it is switched on, not muted, a media source is set or its input
 // energy is kept; the speaker while frames arrive (and a few seconds after the last one,
 // through the pauses of speech), a file plays or media sound waits. Without a use a
-// thread closes its stream and sleeps until one comes.
+// thread closes its stream and sleeps until one comes. While the microphone is kept for
+// its energy alone (switched off, muted, no media source) and the speaker rests, its
+// sound comes in pieces of 100 ms: it is measured frame by frame as always, with a fifth
+// of the wake-ups. As soon as its sound may be coded again (or the speaker plays, whose
+// sound the echo canceller pairs with the microphone's 20 ms by 20 ms) the pieces are
+// frames again, and what the stream held from before is dropped.
 //
 // Data kept through onSaveData and handed back to init: "captureDevice" and
 // "playbackDevice" (the backend's device ids, so a choice survives the lists changing
@@ -94,6 +99,9 @@ class VoiceEngine : public CVoiceEng {
     std::string backendName();
     // Whether a device stream is open (or being reopened after a failure) right now.
     bool captureActive() const { return m_captureActive.load(); }
+    // Whether the capture stream was asked for the long pieces of a microphone that is
+    // only measured.
+    bool captureInLongPieces() const { return m_longPieces.load(); }
     bool playoutActive() const { return m_playoutActive.load(); }
     // Frames handed to onEncodedFrame since construction.
     int64_t encodedFrames() const { return m_encodedFrames.load(); }
@@ -106,6 +114,11 @@ class VoiceEngine : public CVoiceEng {
     bool playoutFrame(PlaybackStream& stream);
     bool captureWanted() const;
     bool playoutWanted() const;
+    // The microphone is captured for its energy alone and the speaker rests.
+    bool measuringOnly() const;
+    // Has the capture stream send long pieces while measuring is all, frames otherwise;
+    // back to frames, it skips what the stream holds from before.
+    void followCaptureUse(bool measuring);
     // Wakes a sleeping capture or playout thread to look at its use again.
     void wakeThreads();
     // Sleeps until the thread has a use for its stream, for at most waitMs (< 0: no
@@ -195,6 +208,8 @@ class VoiceEngine : public CVoiceEng {
     // The streams the threads hold, so that stop can interrupt a blocked call.
     std::mutex m_streamMu;
     CaptureStream* m_capture = nullptr;
+    // Whether m_capture was asked for long pieces; written under m_streamMu.
+    std::atomic<bool> m_longPieces{false};
     PlaybackStream* m_playback = nullptr;
     std::shared_ptr<AudioBackend> m_runBackend;
     std::string m_micId;

@@ -2,6 +2,7 @@
 #include "FrameHeader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace hushwell {
@@ -9,6 +10,25 @@ namespace hushwell {
 namespace {
 
 const pa_sample_spec kSpec = {PA_SAMPLE_S16LE, kSampleRateHz, 1};
+constexpr uint32_t kBytesPerMs = kSampleRateHz / 1000 * 2;
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+pa_buffer_attr recordAttributes(uint32_t fragmentBytes)
+{
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(-1);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = fragmentBytes;
+    return attr;
+}
 
 } // namespace
 
@@ -28,12 +48,8 @@ std::unique_ptr<PulseCapture> PulseCapture::open(const std::string& id, uint32_t
     }
     pa_stream_set_state_callback(capture->m_stream, &PulseConnection::onStreamState, &connection);
     pa_stream_set_read_callback(capture->m_stream, &PulseCapture::onReadable, capture.get());
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(-1);
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = fragmentBytes;
+    pa_buffer_attr attr = recordAttributes(fragmentBytes);
+    capture->m_fragmentBytes = fragmentBytes;
     if (pa_stream_connect_record(capture->m_stream, id.empty() ? nullptr : id.c_str(), &attr,
                                  PA_STREAM_ADJUST_LATENCY) < 0) {
         error = pa_strerror(pa_context_errno(connection.context()));
@@ -42,7 +58,8 @@ std::unique_ptr<PulseCapture> PulseCapture::open(const std::string& id, uint32_t
     if (!connection.waitReady(capture->m_stream, error))
         return nullptr;
     if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(capture->m_stream))
-        capture->m_latencyMs = static_cast<int>(granted->fragsize / (kSampleRateHz / 1000 * 2));
+        capture->m_latencyMs = static_cast<int>(granted->fragsize / kBytesPerMs);
+    capture->m_lastArrivalMs = nowMs();
     return capture;
 }
 
@@ -61,6 +78,7 @@ PulseCapture::~PulseCapture()
 void PulseCapture::onReadable(pa_stream* stream, size_t, void* self)
 {
     auto* capture = static_cast<PulseCapture*>(self);
+    capture->m_lastArrivalMs = nowMs();
     if (pa_stream_readable_size(stream) >= capture->m_wantedBytes)
         capture->m_connection->signal();
 }
@@ -79,9 +97,11 @@ bool PulseCapture::takeArrived()
             return false;
         if (bytes == 0)
             return true;
-        const size_t samples = bytes / 2;
+        const size_t skipped = std::min(m_skipSamples, bytes / 2);
+        const size_t samples = bytes / 2 - skipped;
+        m_skipSamples -= skipped;
         if (data) {
-            const auto* from = static_cast<const int16_t*>(data);
+            const auto* from = static_cast<const int16_t*>(data) + skipped;
             m_pending.insert(m_pending.end(), from, from + samples);
         } else {
             // A hole in the stream (the source dropped data): silence keeps the time.
@@ -101,7 +121,7 @@ bool PulseCapture::read(int16_t* samples, int count)
             return false;
         if (m_pending.size() >= wanted)
             break;
-        m_wantedBytes = (wanted - m_pending.size()) * 2;
+        m_wantedBytes = (wanted - m_pending.size() + m_skipSamples) * 2;
         // Woken by the read call-back once that much is there, by a state change, or
         // by interrupt.
         if (pa_stream_readable_size(m_stream) < m_wantedBytes)
@@ -111,6 +131,31 @@ bool PulseCapture::read(int16_t* samples, int count)
     std::memcpy(samples, m_pending.data(), wanted * sizeof(int16_t));
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(wanted));
     return !m_interrupted.load();
+}
+
+void PulseCapture::setPieceMs(int ms)
+{
+    const uint32_t bytes = static_cast<uint32_t>(std::max(ms, 1)) * kBytesPerMs;
+    PulseConnection::Lock lock(*m_connection);
+    if (bytes == m_fragmentBytes || !usable())
+        return;
+    // The server takes the new size without a new stream: nothing captured meanwhile is
+    // lost.
+    m_fragmentBytes = bytes;
+    pa_buffer_attr attr = recordAttributes(bytes);
+    if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr))
+        pa_operation_unref(operation);
+}
+
+void PulseCapture::skipToNow()
+{
+    PulseConnection::Lock lock(*m_connection);
+    if (!usable())
+        return;
+    takeArrived();
+    m_pending.clear();
+    const int64_t sinceMs = std::clamp<int64_t>(nowMs() - m_lastArrivalMs, 0, m_fragmentBytes / kBytesPerMs);
+    m_skipSamples = static_cast<size_t>(sinceMs) * (kSampleRateHz / 1000);
 }
 
 void PulseCapture::interrupt()

@@ -3,7 +3,12 @@
 // small the pieces the sound server sends it in (a virtual source or a low-latency
 // sink nearby makes them a few milliseconds each). So an open microphone wakes the
 // capture thread about once per frame; the pieces only wake this stream's own main
-// loop thread.
+// loop thread. Asked for longer fragments (setPieceMs), the source and the server send
+// less often, and the reader takes the frames of a fragment in one go.
+//
+// The stream keeps no capture times; it takes a fragment's last sample as captured when
+// the fragment arrives. So skipToNow drops what has arrived and, of what comes next, as
+// much as the source captured since the last fragment arrived (at most a fragment).
 #pragma once
 
 #include "AudioBackend.h"
@@ -31,6 +36,8 @@ class PulseCapture : public CaptureStream {
     bool read(int16_t* samples, int count) override;
     void interrupt() override;
     int latencyMs() const override { return m_latencyMs; }
+    void setPieceMs(int ms) override;
+    void skipToNow() override;
 
   private:
     PulseCapture() = default;
@@ -44,6 +51,12 @@ class PulseCapture : public CaptureStream {
     // Bytes the reader waits for; the read call-back wakes it only once they are there.
     size_t m_wantedBytes = 0;
     std::vector<int16_t> m_pending;
+    // The fragment size asked of the server.
+    uint32_t m_fragmentBytes = 0;
+    // When the last fragment arrived (steady clock, ms), and how many of the samples
+    // still to come are dropped (skipToNow).
+    int64_t m_lastArrivalMs = 0;
+    size_t m_skipSamples = 0;
     std::atomic<bool> m_interrupted{false};
     int m_latencyMs = 20;
 };

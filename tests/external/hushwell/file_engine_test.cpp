@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace fileengine_test {
 
 using namespace hushwell;
@@ -432,6 +434,121 @@ TEST(FileEngine, ClosedMicrophoneKeptForItsEnergyIsMeasuredAndNeverSent)
     EXPECT_TRUE(
         waitUntil([&] { return !rig.engine.captureActive() && rig.engine.getInputEnergy() == 0; }, 20000));
     EXPECT_EQ(rig.callback.frameCount(), 0u);
+}
+
+// The file backend's devices, with a log of what the engine asks of the microphone's
+// pieces; at a skip it notes whether the opening it prepares is already in force.
+class PieceLogBackend : public AudioBackend {
+  public:
+    explicit PieceLogBackend(FileBackend::Options options) : m_file(std::make_shared<FileBackend>(options)) {}
+    std::string name() const override { return "file"; }
+    std::vector<AudioDevice> captureDevices() override { return m_file->captureDevices(); }
+    std::vector<AudioDevice> playbackDevices() override { return m_file->playbackDevices(); }
+    std::unique_ptr<CaptureStream> openCapture(const std::string& id, std::string& error) override
+    {
+        std::unique_ptr<CaptureStream> inner = m_file->openCapture(id, error);
+        return inner ? std::make_unique<Stream>(std::move(inner), *this) : nullptr;
+    }
+    std::unique_ptr<PlaybackStream> openPlayback(const std::string& id, std::string& error) override
+    {
+        return m_file->openPlayback(id, error);
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return std::exchange(m_calls, {});
+    }
+    // Whether the opening under test shows in the engine (null: nothing to note).
+    std::function<bool()> opened;
+
+  private:
+    struct Stream : CaptureStream {
+        Stream(std::unique_ptr<CaptureStream> inner, PieceLogBackend& owner)
+            : inner(std::move(inner)), owner(owner)
+        {
+        }
+        bool read(int16_t* samples, int count) override { return inner->read(samples, count); }
+        void interrupt() override { inner->interrupt(); }
+        int latencyMs() const override { return inner->latencyMs(); }
+        void setPieceMs(int ms) override { owner.add("pieces " + std::to_string(ms)); }
+        void skipToNow() override
+        {
+            owner.add(!owner.opened    ? "skip"
+                      : owner.opened() ? "skip after the opening"
+                                       : "skip before the opening");
+        }
+        std::unique_ptr<CaptureStream> inner;
+        PieceLogBackend& owner;
+    };
+    void add(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_calls.push_back(call);
+    }
+    std::shared_ptr<FileBackend> m_file;
+    std::mutex m_mu;
+    std::vector<std::string> m_calls;
+};
+
+// A microphone kept for its energy alone, with the speaker at rest, comes in pieces of
+// 100 ms; whatever may have its sound coded (or plays on the speaker, which the echo
+// canceller pairs with it frame by frame) has frames again, and before its sound can be
+// coded the stream drops what it holds from the closed microphone.
+TEST(FileEngine, ClosedMicrophoneComesInLongPiecesWhileOnlyMeasured)
+{
+    auto backend = std::make_shared<PieceLogBackend>(lockStep(FileBackend::MicSignal::Tone));
+    VoiceEngine engine(backend);
+    RecordingCallback callback;
+    engine.setCallBack(&callback);
+    ASSERT_TRUE(engine.init(0, {}));
+    struct StopFirst {
+        VoiceEngine& engine;
+        ~StopFirst()
+        {
+            engine.stop();
+            engine.setCallBack(nullptr);
+        }
+    } stopFirst{engine};
+    engine.setMicMute(true);
+    engine.setMicState(false);
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !engine.captureActive(); }));
+    engine.keepInputEnergy(true);
+    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 100"});
+
+    ToneSource source;
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> close;
+        std::function<bool()> opened;
+        const char* skip;
+    } cases[] = {
+        {"unmuted", [&] { engine.setMicMute(false); }, [&] { engine.setMicMute(true); },
+         [&] { return !engine.getMicMute(); }, "skip before the opening"},
+        {"media sound", [&] { engine.setMediaSource(&source); }, [&] { engine.setMediaSource(nullptr); },
+         [&] { return engine.getMediaSource() != nullptr; }, "skip before the opening"},
+        {"switched on (muted by push-to-talk)", [&] { engine.setMicState(true); },
+         [&] { engine.setMicState(false); }, nullptr, "skip"},
+        {"the speaker kept playing", [&] { engine.keepPlayout(true); }, [&] { engine.keepPlayout(false); },
+         nullptr, "skip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend->opened = c.opened;
+        c.open();
+        EXPECT_TRUE(waitUntil([&] { return !engine.captureInLongPieces(); }));
+        EXPECT_EQ(backend->take(), (std::vector<std::string>{c.skip, "pieces 20"}));
+        backend->opened = nullptr;
+        c.close();
+        EXPECT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+        EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 100"});
+    }
+
+    engine.keepInputEnergy(false);
+    EXPECT_TRUE(waitUntil([&] { return !engine.captureActive(); }));
+    EXPECT_FALSE(engine.captureInLongPieces());
 }
 
 // A local recording takes its clock from the played sound: while the playout is kept, the
