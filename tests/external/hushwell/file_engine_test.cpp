@@ -4,6 +4,7 @@
 #include "FrameHeader.h"
 #include "OpusCodec.h"
 #include "ReceiveMixer.h"
+#include "StopEngineFirst.h"
 #include "VoiceEngine.h"
 #include "WavFile.h"
 #include "file/FileBackend.h"
@@ -501,14 +502,7 @@ TEST(FileEngine, ClosedMicrophoneComesInLongPiecesWhileOnlyMeasured)
     RecordingCallback callback;
     engine.setCallBack(&callback);
     ASSERT_TRUE(engine.init(0, {}));
-    struct StopFirst {
-        VoiceEngine& engine;
-        ~StopFirst()
-        {
-            engine.stop();
-            engine.setCallBack(nullptr);
-        }
-    } stopFirst{engine};
+    StopEngineFirst stopFirst(engine);
     engine.setMicMute(true);
     engine.setMicState(false);
     ASSERT_TRUE(engine.start());

@@ -2,6 +2,7 @@
 // feed stays idle, so that no other test's sound sets the pace its pieces come at.
 // Skipped when no sound server answers.
 #include "EngineTestSupport.h"
+#include "StopEngineFirst.h"
 #include "VoiceEngine.h"
 #include "pulse/PulseBackend.h"
 #include "support/ThreadWakeUps.h"
@@ -44,14 +45,7 @@ TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTime
     RecordingCallback callback;
     engine.setCallBack(&callback);
     ASSERT_TRUE(engine.init(0, {}));
-    struct StopFirst {
-        VoiceEngine& engine;
-        ~StopFirst()
-        {
-            engine.stop();
-            engine.setCallBack(nullptr);
-        }
-    } stopFirst{engine};
+    StopEngineFirst stopFirst(engine);
     engine.setMicMute(true);
     engine.setMicState(false);
     engine.keepInputEnergy(true);

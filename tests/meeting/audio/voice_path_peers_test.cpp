@@ -6,6 +6,7 @@
 #include "VoiceRelayTestSupport.h"
 #include "file/FileBackend.h"
 #include "tests/external/hushwell/SoundChecks.h"
+#include "tests/external/hushwell/StopEngineFirst.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +105,7 @@ TEST(VoicePath, MicrophoneTestRecordsAndReplaysWhileTheMicrophoneIsClosed)
     engine.setEcMode(false, -1);
     ModuleRig rig;
     // The engine's threads call into the module's bridge: stopped before the module goes.
-    struct StopFirst {
-        hushwell::VoiceEngine& engine;
-        ~StopFirst()
-        {
-            engine.stop();
-            engine.setCallBack(nullptr);
-        }
-    } stopFirst{engine};
+    StopEngineFirst stopFirst(engine);
     rig.realEngine = &engine;
     rig.build();
     rig.module->reInit(Conference::LoginResponse());
@@ -156,14 +150,7 @@ TEST(VoicePath, ClosedMicrophoneIsMeasuredForItsEnergyAndNothingIsSent)
     engine.init(0, {});
     engine.setNsMode(false, -1);
     ModuleRig rig;
-    struct StopFirst {
-        hushwell::VoiceEngine& engine;
-        ~StopFirst()
-        {
-            engine.stop();
-            engine.setCallBack(nullptr);
-        }
-    } stopFirst{engine};
+    StopEngineFirst stopFirst(engine);
     rig.realEngine = &engine;
     rig.build();
     rig.members.add(1, 2);
