@@ -1,4 +1,5 @@
 #include "VoiceEngine.h"
+#include "SteadyClock.h"
 #include "WavFile.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ constexpr int kReopenDelayMs = 2000;
 // than ten times a second.
 constexpr int kMeasuringPieceMs = 100;
 constexpr int kFrameMs = kFrameSamples * 1000 / kSampleRateHz;
-
-int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Volumes run from 0 to 255 (as recorded): they never raise a sound.
 void addScaled(int32_t* to, const int16_t* from, int count, int volume)
@@ -348,7 +342,7 @@ void VoiceEngine::playFrame(const char* data, int len)
     if (!data || len <= 0)
         return;
     m_mixer.push(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(len));
-    m_playDemandMs.store(nowMs());
+    m_playDemandMs.store(steadyNowMs());
     if (!m_playoutActive.load())
         wakeThreads();
 }
@@ -437,8 +431,8 @@ bool VoiceEngine::checkProblem()
     bool stalled = false;
     {
         std::lock_guard<std::mutex> run(m_runMu);
-        stalled =
-            m_running.load() && m_captureActive.load() && nowMs() - m_lastCaptureMs.load() > kCaptureStallMs;
+        stalled = m_running.load() && m_captureActive.load() &&
+                  steadyNowMs() - m_lastCaptureMs.load() > kCaptureStallMs;
     }
     return isHowling() || isNoisy() || stalled;
 }
@@ -526,7 +520,7 @@ void VoiceEngine::followCaptureUse(bool measuring)
 bool VoiceEngine::playoutWanted() const
 {
     return m_fileActive.load() || m_keepPlayout.load() ||
-           nowMs() - m_playDemandMs.load() < kPlayoutHangoverMs;
+           steadyNowMs() - m_playDemandMs.load() < kPlayoutHangoverMs;
 }
 
 void VoiceEngine::wakeThreads()
@@ -609,7 +603,7 @@ bool VoiceEngine::startLocked()
         return false;
     m_streamLatencyMs.store((capture ? capture->latencyMs() : 0) + (playback ? playback->latencyMs() : 0));
     m_problems.reset();
-    m_lastCaptureMs.store(nowMs());
+    m_lastCaptureMs.store(steadyNowMs());
     m_running.store(true);
     m_captureThread =
         std::thread([this, stream = std::move(capture)]() mutable { captureLoop(std::move(stream)); });
@@ -658,7 +652,7 @@ void VoiceEngine::captureLoop(std::unique_ptr<CaptureStream> stream)
             continue;
         }
         if (!m_captureActive.exchange(true))
-            m_lastCaptureMs.store(nowMs());
+            m_lastCaptureMs.store(steadyNowMs());
         if (!stream) {
             // A device that failed before is tried again only after a pause.
             if (failed && !waitForUse(true, kReopenDelayMs))
@@ -691,7 +685,7 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     uint8_t packet[kMaxOpusPacketBytes];
     if (!stream.read(frame, kFrameSamples))
         return false;
-    m_lastCaptureMs.store(nowMs());
+    m_lastCaptureMs.store(steadyNowMs());
     m_problems.onCapture(analyseFrame(frame, kFrameSamples));
     m_tx.processCapture(frame, getEchoDelay());
     bool mediaPlaying = false;
@@ -711,7 +705,7 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
                     mediaOnly[i] = static_cast<int16_t>(media[i] * volume / 255);
             if (filled > 0 && m_mediaLocal.size() < kMediaLocalLimit) {
                 m_mediaLocal.insert(m_mediaLocal.end(), std::begin(media), std::end(media));
-                m_playDemandMs.store(nowMs());
+                m_playDemandMs.store(steadyNowMs());
             }
         }
     }
@@ -805,7 +799,7 @@ bool VoiceEngine::playoutFrame(PlaybackStream& stream)
         if (m_fileActive.load() && m_filePos >= m_file.size()) {
             // The file's end counts as its last sound: the speaker stays open a little.
             m_fileActive.store(false);
-            m_playDemandMs.store(nowMs());
+            m_playDemandMs.store(steadyNowMs());
         }
     }
     addScaled(sum, extra, kFrameSamples, 255);

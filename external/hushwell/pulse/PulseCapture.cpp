@@ -1,5 +1,6 @@
 #include "PulseCapture.h"
 #include "FrameHeader.h"
+#include "SteadyClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +12,6 @@ namespace {
 
 const pa_sample_spec kSpec = {PA_SAMPLE_S16LE, kSampleRateHz, 1};
 constexpr uint32_t kBytesPerMs = kSampleRateHz / 1000 * 2;
-
-int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 pa_buffer_attr recordAttributes(uint32_t fragmentBytes)
 {
@@ -59,7 +53,7 @@ std::unique_ptr<PulseCapture> PulseCapture::open(const std::string& id, uint32_t
         return nullptr;
     if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(capture->m_stream))
         capture->m_latencyMs = static_cast<int>(granted->fragsize / kBytesPerMs);
-    capture->m_lastArrivalMs = nowMs();
+    capture->m_lastArrivalMs = steadyNowMs();
     return capture;
 }
 
@@ -78,7 +72,7 @@ PulseCapture::~PulseCapture()
 void PulseCapture::onReadable(pa_stream* stream, size_t, void* self)
 {
     auto* capture = static_cast<PulseCapture*>(self);
-    capture->m_lastArrivalMs = nowMs();
+    capture->m_lastArrivalMs = steadyNowMs();
     if (pa_stream_readable_size(stream) >= capture->m_wantedBytes)
         capture->m_connection->signal();
 }
@@ -154,7 +148,8 @@ void PulseCapture::skipToNow()
         return;
     takeArrived();
     m_pending.clear();
-    const int64_t sinceMs = std::clamp<int64_t>(nowMs() - m_lastArrivalMs, 0, m_fragmentBytes / kBytesPerMs);
+    const int64_t sinceMs =
+        std::clamp<int64_t>(steadyNowMs() - m_lastArrivalMs, 0, m_fragmentBytes / kBytesPerMs);
     m_skipSamples = static_cast<size_t>(sinceMs) * (kSampleRateHz / 1000);
 }
 
