@@ -12,4 +12,11 @@ inline int64_t steadyClockMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The system's millisecond tick count: the monotonic clock since the machine started, cut to
+// 32 bits, so that it wraps as a tick count does and differences are taken unsigned.
+inline uint32_t tickCountMs()
+{
+    return static_cast<uint32_t>(steadyClockMs());
+}
+
 } // namespace platform

@@ -9,23 +9,7 @@
 #include "meeting/core/modules/SessionPeers.h"
 #include "meeting/core/modules/VoiceEngineInit.h"
 #include "meeting/core/settings/OemInfo.h"
-
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-
-namespace {
-
-uint32_t tickCountMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<uint32_t>(clock.elapsed());
-}
-
-} // namespace
+#include "platform/SteadyClock.h"
 
 void registerAudioModule()
 {
@@ -33,7 +17,7 @@ void registerAudioModule()
     peers.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
     peers.loginState = &currentLoginState;
     peers.audioProxy = sessionProxyLookup(MODULE_AUDIO);
-    peers.tickMs = &tickCountMs;
+    peers.tickMs = &platform::tickCountMs;
     peers.isOEM = [](int row) { return OemInfo::instance().isOEM(row); };
     peers.getMicBoostLevel = [](const QString& device, short* min, short* max, short* step, short* level) {
         uint16_t lo = 0, hi = 0, by = 0, now = 0;

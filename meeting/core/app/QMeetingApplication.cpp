@@ -2,21 +2,18 @@
 
 #include "external/logging/ztlog.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/SteadyClock.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <unistd.h>
 
 uint32_t QMeetingApplication::tickCount()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return platform::tickCountMs();
 }
 
 QMeetingApplication::QMeetingApplication(int& argc, char** argv)

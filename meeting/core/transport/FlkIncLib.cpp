@@ -7,13 +7,13 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/core/transport/FerrylinkI.h"
+#include "platform/SteadyClock.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 
 namespace {
@@ -61,10 +61,7 @@ void registerFerrylinkModule()
 
 uint32_t flkTickCountMs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return platform::tickCountMs();
 }
 
 FlkIncLib::FlkIncLib()
