@@ -252,12 +252,25 @@ void RollCallUI::updateButtons()
         m_places->update();
 }
 
+bool RollCallUI::runModal(const std::function<void()>& run)
+{
+    ++m_modalRuns;
+    run();
+    if (--m_modalRuns == 0 && m_closeAfterRun && !m_closing) {
+        m_closing = true;
+        close();
+    }
+    return !m_closing;
+}
+
 void RollCallUI::clickedStartBtnSlot()
 {
     if (rowCount() < 1) {
-        ZTMsgBox::information(this, tr("Tip"),
-                              tr("There are no other attendees, cannot proceed the roll-call!"), ZTMsgBox::Ok,
-                              0, -1);
+        runModal([this] {
+            ZTMsgBox::information(this, tr("Tip"),
+                                  tr("There are no other attendees, cannot proceed the roll-call!"),
+                                  ZTMsgBox::Ok, 0, -1);
+        });
         return;
     }
     for (int row = 0; row < m_table->rowCount(); ++row)
@@ -265,6 +278,9 @@ void RollCallUI::clickedStartBtnSlot()
             status->setText(QString());
     if (CRollCallMgr* r = rollCalls())
         r->startRollCall();
+    // A start refused at once showed its box, and the connection may have dropped meanwhile.
+    if (m_closing || m_closeAfterRun)
+        return;
     m_timer.start();
     m_startTime = QDateTime::currentDateTime();
     m_counter = 0;
@@ -275,6 +291,17 @@ void RollCallUI::clickedStartBtnSlot()
 
 void RollCallUI::clickedCancelBtnSlot()
 {
+    if (m_modalRuns > 0) {
+        // A box or file dialog of the panel runs its own event loop with the panel as its
+        // parent: deleting the panel now would delete it under that loop. It is ended, and
+        // the panel closes once it returned.
+        m_closeAfterRun = true;
+        for (QDialog* dialog : findChildren<QDialog*>())
+            if (dialog->isVisible())
+                dialog->close();
+        return;
+    }
+    m_closing = true;
     close();
 }
 
@@ -301,7 +328,7 @@ void RollCallUI::startRollCallFailSlot(QString errInfo)
     m_timer.stop();
     updateButtons();
     m_state->setText(tr("The roll call hasn't started yet"));
-    ZTMsgBox::information(this, tr("Tip"), errInfo, ZTMsgBox::Ok, 0, -1);
+    runModal([this, errInfo] { ZTMsgBox::information(this, tr("Tip"), errInfo, ZTMsgBox::Ok, 0, -1); });
 }
 
 void RollCallUI::rollCallConfirmedSlot(short termId)
@@ -418,12 +445,18 @@ void RollCallUI::clickedExportBtnSlot()
     if (!m || !m->getMemberInfo(m->getMyTermID()))
         return;
     const QString text = exportText();
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save"), proposedFileName(), tr("Txt (*.txt)"), nullptr);
+    QString path;
+    if (!runModal([this, &path] {
+            path = QFileDialog::getSaveFileName(this, tr("Save"), proposedFileName(), tr("Txt (*.txt)"),
+                                                nullptr);
+        }))
+        return;
     if (path.isEmpty())
         return;
     if (!writeResult(path, text))
-        ZTMsgBox::critical(this, tr("Error"), tr("Failed to open the target file!"), ZTMsgBox::Ok, 0, -1);
+        runModal([this] {
+            ZTMsgBox::critical(this, tr("Error"), tr("Failed to open the target file!"), ZTMsgBox::Ok, 0, -1);
+        });
     else
         zlog::RollCall.info("roll-call result exported");
 }

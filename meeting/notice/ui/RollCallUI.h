@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 
 class PlaceLogger;
@@ -60,6 +61,10 @@ class RollCallUI : public QNoNCDialog {
     bool listsMember(short termId, int termType) const;
     void updateCounts();
     void updateButtons();
+    // Runs a box or file dialog of the panel; a close asked for meanwhile (a dropped
+    // connection) ends it and closes the panel once it returned. False when the panel is
+    // closing.
+    bool runModal(const std::function<void()>& run);
 
     QTableWidget* m_table = nullptr;
     QLabel* m_state = nullptr;
@@ -75,4 +80,7 @@ class RollCallUI : public QNoNCDialog {
     QDateTime m_stopTime;
     int m_counter = 0;
     bool m_stopped = false;
+    int m_modalRuns = 0;
+    bool m_closeAfterRun = false;
+    bool m_closing = false;
 };

@@ -7,13 +7,17 @@
 #include "meeting/notice/ui/RollCallUI.h"
 #include "support/AnswerNextBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace C = Conference;
 
@@ -208,6 +212,55 @@ TEST_F(RollCallPanelTest, ADroppedConnectionClosesThePanelEvenWhileItRuns)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(RollCallUI::current(), nullptr);
     EXPECT_EQ(modules.rollCalls.stops, 0);
+}
+
+// A connection that drops while one of the panel's boxes or its file dialog waits for the
+// user ends that window and closes the panel once it returned, instead of deleting the
+// panel, and the window it parents, under the window's own event loop.
+TEST_F(RollCallPanelTest, ADroppedConnectionWhileABoxWaitsClosesThePanelAfterIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(NoticeModules&)> openWindow;
+    } cases[] = {
+        {"refused start",
+         [](NoticeModules& m) {
+             part<QPushButton>("pushButton_start")->click();
+             emit m.rollCalls.s_startRollCallFail("Server no response");
+         }},
+        {"nobody to call",
+         [](NoticeModules& m) {
+             for (int row = part<QTableWidget>("tableWidget")->rowCount(); row > 0; --row)
+                 emit m.members.s_left(1, m.members.table[row == 2 ? 5 : 6].member, "");
+             part<QPushButton>("pushButton_start")->click();
+         }},
+        {"export file dialog",
+         [](NoticeModules&) {
+             part<QPushButton>("pushButton_start")->click();
+             part<QPushButton>("pushButton_stop")->click();
+             part<QPushButton>("pushButton_export")->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        open();
+        bool dropped = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (dropped || !modal || !modal->isVisible())
+                return;
+            dropped = true;
+            emit FakeLoginMgr::instance().s_systemDropped();
+        });
+        watch.start();
+        c.openWindow(modules);
+        watch.stop();
+        EXPECT_TRUE(dropped) << c.what;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(RollCallUI::current(), nullptr) << c.what;
+    }
 }
 
 class CheckInTest : public RollCallPanelTest {};
