@@ -46,7 +46,9 @@ bridgeInvite::bridgeInvite(QWidget* parent) : QWidget(parent)
                 &bridgeInvite::slot_getOnlineBridgeRslt);
         connect(bridge, &VMeetingBridge::s_inviteRslt, this, &bridgeInvite::slot_inviteRslt);
         connect(bridge, &VMeetingBridge::s_bridgeEntered, this, &bridgeInvite::slot_entered);
-        connect(bridge, &VMeetingBridge::s_bridgeLeft, this, &bridgeInvite::slot_left);
+        // The member list announces a departure while it still holds the member: the row
+        // is drawn again once the departure is over, or it would still read as entered.
+        connect(bridge, &VMeetingBridge::s_bridgeLeft, this, &bridgeInvite::slot_left, Qt::QueuedConnection);
     }
     m_message = new QLabel(m_table);
     m_message->setObjectName("messageLabel");

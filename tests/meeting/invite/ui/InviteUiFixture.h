@@ -38,6 +38,14 @@ class ScriptedBook : public VAddressBook {
     int requests = 0;
 };
 
+// The member module with the server's entered and left call-backs open to the tests.
+class ScriptedMembers : public MemberLib {
+  public:
+    using MemberLib::enteredSyncSlot;
+    using MemberLib::leftSyncSlot;
+    using MemberLib::MemberLib;
+};
+
 class InviteUiTest : public ProgramDirTest {
   protected:
     InviteUiTest() : lib(membertest::loggedInPeers()), store(programDir.path())
@@ -97,7 +105,7 @@ class InviteUiTest : public ProgramDirTest {
         return *seen;
     }
 
-    MemberLib lib;
+    ScriptedMembers lib;
     RecordingInvite invite;
     ScriptedBook book;
     CAppDataSaveFileI store;

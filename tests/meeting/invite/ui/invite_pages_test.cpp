@@ -3,6 +3,7 @@
 // history, the bridge list, the link text on the clipboard, and the dialog's tabs.
 #include "meeting/core/base/PhoneNumber.h"
 #include "meeting/core/settings/NumberHistory.h"
+#include "meeting/invite/MeetingBridgeLib.h"
 #include "meeting/invite/ui/ContactTreeWidget.h"
 #include "meeting/invite/ui/InviteUI.h"
 #include "meeting/invite/ui/SMSInvite.h"
@@ -464,6 +465,52 @@ TEST_F(BridgePage, EachAnswerReplacesTheListShownBefore)
     emit bridges.s_getOnlineBridgeRslt(true, "");
     ASSERT_EQ(page.table()->rowCount(), 1);
     EXPECT_EQ(page.table()->item(0, 0)->text(), "Room 2");
+}
+
+// The bridge module itself between the member list and the page, with the online list
+// the test hands it.
+class ListedBridges : public MeetingBridgeLib {
+  public:
+    using MeetingBridgeLib::MeetingBridgeLib;
+    using MeetingBridgeLib::slot_getOnlineBridgeSuccess;
+};
+
+TEST_F(InvitePages, ABridgeThatLeavesOrReentersIsDrawnAsItIsAfterwards)
+{
+    BridgePeers peers;
+    peers.members = &lib;
+    ListedBridges bridges(peers);
+    modules.bridge = &bridges;
+    invitedlg::setModulesForTest(modules);
+    bridgeInvite page(nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(page.messageLabel()->text().contains("Failed to load!")) << "no server to ask";
+
+    Conference::Member room = membertest::member(3, "Room");
+    room.properties["client_pdType"] = "2";
+    room.contactId.type = Conference::CT_USER;
+    lib.enteredSyncSlot(room);
+    Conference::OnlineBridgeInfo online{room.contactId.id, "Room", 0, "", ""};
+    bridges.slot_getOnlineBridgeSuccess({online});
+    ASSERT_EQ(page.table()->rowCount(), 1);
+    const QString entered = page.table()->item(0, 1)->text();
+    EXPECT_TRUE(entered.startsWith("Has entered the")) << entered.toStdString();
+    EXPECT_TRUE(entered.endsWith("nike name:Room")) << entered.toStdString();
+    auto* link = qobject_cast<QLabel*>(page.table()->cellWidget(0, 2));
+    EXPECT_TRUE(link->text().isEmpty());
+
+    // Gone from the meeting: idle again, with its link.
+    lib.leftSyncSlot(0, 3, "cat", "");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page.table()->item(0, 1)->text(), "IDLE");
+    EXPECT_EQ(link->text(), "<a href='30'>Invite</a>");
+
+    // Back, and replaced by a new entry of the same terminal: still in the meeting.
+    lib.enteredSyncSlot(room);
+    lib.enteredSyncSlot(room);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page.table()->item(0, 1)->text(), entered);
+    EXPECT_TRUE(link->text().isEmpty());
 }
 
 TEST_F(InvitePages, LinkPageCopiesTheShownText)
