@@ -121,6 +121,7 @@ void MemberList::connectSignals()
         connect(login, &CLoginMgr::s_systemDropped, this, &MemberList::systemDroppedSlot);
     }
     if (CMemberMgr* m = members()) {
+        connect(m, &CMemberMgr::s_membersCleared, this, &MemberList::membersClearedSlot);
         connect(m, &CMemberMgr::s_entered, this, &MemberList::enteredSlot);
         connect(m, &CMemberMgr::s_left, this, &MemberList::leftSlot);
         connect(m, &CMemberMgr::s_actorTypeChanged, this, &MemberList::actorChangedSlot);
@@ -199,6 +200,12 @@ void MemberList::systemDroppedSlot()
     setEnabled(false);
     m_dropped = true;
     m_pendingKickouts.clear();
+}
+
+void MemberList::membersClearedSlot()
+{
+    m_table->clearRows();
+    updateTitle();
 }
 
 void MemberList::insertMember(Conference::Member* member)

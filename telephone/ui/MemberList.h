@@ -60,6 +60,9 @@ class MemberList : public QFrame {
   public slots:
     void initFinishSlot();
     void systemDroppedSlot();
+    // The member module is about to free its records (a new login): the rows that
+    // point at them go first and come back with the login's refill.
+    void membersClearedSlot();
     void enteredSlot(short terminalId, bool);
     void leftSlot(short operaterId, const Conference::Member& member, const std::string& reason);
     void actorChangedSlot(short terminalId, char oldActor, char newActor);

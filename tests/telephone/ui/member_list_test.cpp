@@ -329,3 +329,25 @@ TEST_F(ConsoleMemberList, RowsShowTheMicrophoneTheHostAndKeepTheirWidths)
 }
 
 } // namespace
+
+// A new login frees the member records before the login's refill: the rows that point
+// at them go with them, so nothing arriving in between reads a freed record.
+TEST_F(ConsoleMemberList, RowsGoWhenTheMemberRecordsAreFreed)
+{
+    loginWith({5, 6});
+    ASSERT_EQ(list->rowCount(), 2);
+    emit members().s_membersCleared();
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(list->findChild<QLabel*>("memberListTile")->text(), "Member list(0)");
+    members().table.erase(5);
+    members().table.erase(6);
+    // The new login's records: a notice for one of them finds no stale row.
+    members().seat(7, "new", 2);
+    members().table[7].member.audioStatus = Conference::ASTATUS(3);
+    emit members().s_audioStatus(1, 7, Conference::ASTATUS(2), Conference::ASTATUS(3), false);
+    emit audio().s_inputEnergyUpdate(7, 0, 8);
+    EXPECT_EQ(table()->findRow(7), -1);
+    emit login().s_loginSuccess();
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(table()->termIdOfRow(0), 7);
+}
