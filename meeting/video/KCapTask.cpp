@@ -144,7 +144,7 @@ bool KCapTask::startCapture()
         if (m_state != 0)
             return true;
         fps = m_fps;
-        definition = m_definition;
+        definition = m_requestedDefinition;
         deNoise = m_deNoise;
         deinterlace = m_deinterlace;
     }
@@ -252,8 +252,11 @@ void KCapTask::slot_setCapSize(VDefinition_TYPE vdType, int fps)
     int state;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (vdType == m_definition && fps == m_fps)
+        // Compared with what was asked for, not with what the camera could give: asking
+        // a 720-line camera for 1080 lines again is no change and must not restart it.
+        if (vdType == m_requestedDefinition && fps == m_fps)
             return;
+        m_requestedDefinition = vdType;
         m_definition = vdType;
         m_fps = fps;
         state = m_state;

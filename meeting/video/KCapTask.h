@@ -93,7 +93,8 @@ class KCapTask : public QObject, public NetFrameSource {
     std::mutex m_mutex; // guards the state, rate, definition, size and switches
     int m_state = 0;
     int m_fps = 1;
-    int m_definition = VDEF_NORMAL;
+    int m_definition = VDEF_NORMAL;          // what the camera gives: goes with the frames
+    int m_requestedDefinition = VDEF_NORMAL; // what the owner asked for
     QSize m_capSize{640, 480};
     QSize m_netSize;
     bool m_deNoise = true;

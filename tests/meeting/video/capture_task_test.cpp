@@ -9,6 +9,7 @@
 #include "support/WaitUntil.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -169,6 +170,16 @@ TEST_F(CapTaskTest, StartsWithinTheCamerasLimits)
     ASSERT_TRUE(waitUntil([&] { return task->takeLocalFrame(local); }));
     EXPECT_EQ(local.format, AV_PIX_FMT_BGRA);
     EXPECT_EQ(local.data.size(), 64 * 36 * 4);
+
+    // The owner repeats its settings at every refresh: full HD asked for again is no
+    // change, so the camera runs on (the new UI id on its pictures shows the request was
+    // handled, as the task takes its requests in order).
+    emit task->s_setCapSize(VDEF_FULLHD, 30);
+    emit task->s_setUiID(6);
+    ASSERT_TRUE(waitUntil([&] { return std::find(localIds.begin(), localIds.end(), 6) != localIds.end(); }));
+    EXPECT_EQ(script.created, 1) << "the camera was not opened again";
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(task->definition(), 1);
 
     task->stopCapture();
     ASSERT_TRUE(waitUntil([&] { return task->captureState() == 0 && script.alive == 0; }));
