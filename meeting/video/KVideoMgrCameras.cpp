@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // Words of names of cameras that are programs rather than lenses, tried in this order.
@@ -304,6 +306,10 @@ void KVideoMgr::ss_delayRefreshVideo()
         stopDevice(id);
     for (int i = 0; i < selected.size(); ++i)
         startDevice(selected[i], i + 1);
+    // A running camera may have taken a new UI id: the list stays in UI-id order, which
+    // the renumbering after a stop goes by.
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [](const CaptureItem& a, const CaptureItem& b) { return a.uiId < b.uiId; });
 }
 
 void KVideoMgr::sendUiId(CaptureItem& item)

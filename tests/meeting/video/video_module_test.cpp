@@ -114,6 +114,34 @@ TEST_F(VideoModule, OpeningRunsTheSelectedCamerasAndAFailedOneIsRenumbered)
     EXPECT_TRUE(waitUntil([&] { return r().module->stoppingCount() == 0; }, 20000));
 }
 
+// A new current camera takes UI id 1 and the list follows; a camera that fails later
+// leaves the others numbered in that order, the current camera still first.
+TEST_F(VideoModule, ACameraFailingAfterAReorderKeepsTheCurrentCameraFirst)
+{
+    r().cameras.set({{"A", "Cam A"}, {"B", "Cam B"}, {"C", "Cam C"}});
+    getAppDataSaveFile()->setInt(AppData::multiCamera, 1);
+    getAppDataSaveFile()->setString(AppData::videoDevSetEx, "A;B;C");
+    r().build();
+    r().login();
+    QSignalSpy results(r().module.get(), &VideoMgr::s_openDevRslt);
+    openOwnVideo();
+    ASSERT_TRUE(waitUntil([&] { return r().running() == QStringList({"A@1", "B@2", "C@3"}); }));
+    ASSERT_TRUE(waitUntil([&] { return results.count() >= 3; }, 20000));
+
+    r().module->setCurrentDev("C");
+    ASSERT_TRUE(waitUntil([&] { return r().module->findDevByUiId(1) == "C"; }));
+    EXPECT_EQ(r().running(), QStringList({"C@1", "A@2", "B@3"}));
+
+    KCapTask* taskA = nullptr;
+    for (const KVideoMgr::CaptureItem& item : r().module->captureItems())
+        if (item.devId == "A")
+            taskA = item.capTask;
+    ASSERT_NE(taskA, nullptr);
+    emit taskA->s_startDevRslt(false);
+    EXPECT_EQ(r().running(), QStringList({"C@1", "B@2"}));
+    EXPECT_EQ(r().module->findDevByUiId(1), "C");
+}
+
 TEST_F(VideoModule, DisabledVideoOpensNothing)
 {
     r().members.enabled[1] = false;
