@@ -401,7 +401,9 @@ int launcherMain(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             args.commandLine += ' ';
-        const bool quote = std::strchr(argv[i], ' ') != nullptr;
+        // Quotes keep a blank inside an argument from splitting it; an argument of blanks
+        // alone stays bare, so a command line of nothing but blanks counts as empty.
+        const bool quote = std::strchr(argv[i], ' ') != nullptr && !platform::trimView(argv[i]).empty();
         if (quote)
             args.commandLine += '"';
         args.commandLine += argv[i];

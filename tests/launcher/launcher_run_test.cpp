@@ -121,6 +121,21 @@ TEST_F(LauncherRun, NoArgumentsStartsTheLoginWindowByDefault)
     EXPECT_TRUE(r.opened.isEmpty());
 }
 
+// Arguments of blanks alone are no command: the start run, as without any.
+TEST_F(LauncherRun, BlankArgumentsCountAsNone)
+{
+    installManagerLibrary();
+    for (const QStringList& args : {QStringList{" "}, QStringList{"  ", "\t"}, QStringList{""}}) {
+        SCOPED_TRACE(args.join('|').toStdString());
+        QFile::remove(programDir.file("log/ZTMeeting.log"));
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 42);
+        EXPECT_TRUE(r.log.contains("null param!")) << r.log.toStdString();
+        EXPECT_TRUE(r.log.contains("do login!"));
+        EXPECT_FALSE(r.log.contains("unknow ldtype!"));
+    }
+}
+
 TEST_F(LauncherRun, StartTypeChoosesManagerRun)
 {
     struct Case {
