@@ -12,6 +12,7 @@
 #include "platform/notice/UserNotice.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -37,6 +38,8 @@ struct DumpInfo {
     char pcId[64];
     char exePath[1024];
     char mainLog[1024];
+    char dumpPath[1024];
+    wchar_t dumpPathWide[kDumpPathChars];
     char logTail[kDumpLogTailBytes];
     long utcOffsetSeconds;
 };
@@ -274,6 +277,12 @@ void CHaulerApp::prepareDumpInfo()
     copyText(g_dumpInfo.exeVer, sizeof g_dumpInfo.exeVer, exeVer);
     copyText(g_dumpInfo.pcId, sizeof g_dumpInfo.pcId, GetPcId(dir));
     copyText(g_dumpInfo.mainLog, sizeof g_dumpInfo.mainLog, dir + "log/ZTMeeting.log");
+    const std::string dumpPath = dir + "log/Hauler.dmp";
+    copyText(g_dumpInfo.dumpPath, sizeof g_dumpInfo.dumpPath, dumpPath);
+    const std::wstring wide = QString::fromStdString(dumpPath).toStdWString();
+    const size_t chars = std::min(wide.size(), static_cast<size_t>(kDumpPathChars) - 1);
+    std::copy(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(chars), g_dumpInfo.dumpPathWide);
+    g_dumpInfo.dumpPathWide[chars] = 0;
     const time_t now = std::time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
@@ -282,16 +291,13 @@ void CHaulerApp::prepareDumpInfo()
 
 void CHaulerApp::GetDumpFileName(wchar_t* path)
 {
-    const std::string dir = m_programDir.empty() ? launcherProgramDir() : m_programDir;
-    const std::string file = dir + "log/Hauler.dmp";
-    size_t i = 0;
-    for (; i < file.size() && i + 1 < static_cast<size_t>(kDumpPathChars); ++i)
-        path[i] = static_cast<wchar_t>(static_cast<unsigned char>(file[i]));
-    path[i] = 0;
+    // Runs in the fault handler, perhaps on a fault inside the allocator: the path was
+    // made before any fault, and is only copied here.
+    std::copy(std::begin(g_dumpInfo.dumpPathWide), std::end(g_dumpInfo.dumpPathWide), path);
     // In the fault handler the log writer cannot be trusted: the line goes to stderr.
     static const char kLine[] = "app dumped to: ";
     (void)!::write(2, kLine, sizeof kLine - 1);
-    (void)!::write(2, file.c_str(), file.size());
+    (void)!::write(2, g_dumpInfo.dumpPath, std::strlen(g_dumpInfo.dumpPath));
     (void)!::write(2, "\n", 1);
 }
 

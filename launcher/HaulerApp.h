@@ -34,7 +34,8 @@ class CHaulerApp : public CMiniDumpMakeCtrl {
     void GetDumpFileName(wchar_t* path) override;
     void GetDumpAppendInfo(QByteArray& text) override;
     void OnDumpFinished(const wchar_t* path) override;
-    // Gathers what the dump's report text needs, so the fault handler only copies.
+    // Gathers what the dump needs (its file name, its report text), so the fault handler
+    // only copies.
     void prepareDumpInfo();
 
     // Where failures at start are shown; tests record them. Called with the caption

@@ -12,10 +12,39 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+// Set in a crashing child: from then on an allocation ends the child with 97. A fault
+// inside the allocator leaves its lock taken, and the handler must not wait for it.
+std::atomic<bool> g_allocationEndsTheChild{false};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_allocationEndsTheChild.load()) {
+        static const char kLine[] = "allocation in the fault handler\n";
+        (void)!::write(2, kLine, sizeof kLine - 1);
+        ::_exit(97);
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -206,6 +235,29 @@ TEST_F(HaulerAppTest, CrashDumpEndsWithTheReportTextAndItsLength)
                              "DumpTime:", "PCID:\n", "ExePath:", "LastLogData:"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_TRUE(text.contains("last line before the crash"));
+}
+
+TEST_F(HaulerAppTest, CrashDumpIsWrittenWithoutAllocating)
+{
+    // In a program folder whose name is not ASCII, too.
+    const QString folder = programDir.path() + QString::fromUtf8("Besprechungsr\u00e4ume/");
+    ASSERT_TRUE(QDir().mkpath(folder + "log"));
+    StopTrace();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("ZENTOR_PROGRAM_DIR", folder.toUtf8().constData(), 1);
+        CHaulerApp app;
+        app.prepareDumpInfo();
+        installExceptionFilter(&app);
+        g_allocationEndsTheChild = true;
+        platform::raiseProcessorFault();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    QFile dump(folder + "log/Hauler.dmp");
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("LastLogData:"));
 }
 
 } // namespace
