@@ -315,6 +315,12 @@ void IMTexthEdit::rescaleImages()
     setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
 }
 
+void IMTexthEdit::clearView()
+{
+    clear();
+    emit viewCleared();
+}
+
 void IMTexthEdit::customContextMenuRequestedSlot(const QPoint& pos)
 {
     // An editable box's standard menu has seven entries or more; a view's has fewer and
@@ -325,7 +331,7 @@ void IMTexthEdit::customContextMenuRequestedSlot(const QPoint& pos)
         std::unique_ptr<QMenu> menu(createStandardContextMenu(pos));
         const int n = menu->actions().size();
         QAction* save = menu->addAction(tr("Save picture as"), this, &IMTexthEdit::saveImageAs);
-        QAction* clearing = n < 7 ? menu->addAction(tr("Clear"), this, &QTextEdit::clear) : nullptr;
+        QAction* clearing = n < 7 ? menu->addAction(tr("Clear"), this, &IMTexthEdit::clearView) : nullptr;
         menu->exec(global);
         delete save;
         delete clearing;
@@ -344,7 +350,7 @@ void IMTexthEdit::customContextMenuRequestedSlot(const QPoint& pos)
         menu->exec(global);
         return;
     }
-    QAction* clearing = menu->addAction(tr("Clear"), this, &QTextEdit::clear);
+    QAction* clearing = menu->addAction(tr("Clear"), this, &IMTexthEdit::clearView);
     menu->exec(global);
     delete clearing;
 }

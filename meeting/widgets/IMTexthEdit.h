@@ -52,6 +52,11 @@ class IMTexthEdit : public QTextBrowser {
   public slots:
     void customContextMenuRequestedSlot(const QPoint& pos);
     void saveImageAs();
+    // The menu's "Clear": empties the box and tells whoever keeps count of its contents.
+    void clearView();
+
+  signals:
+    void viewCleared();
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;

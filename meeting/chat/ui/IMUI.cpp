@@ -327,6 +327,9 @@ void IMUI::initSendArea()
                                .arg(tr("None").toHtmlEscaped()));
     placeholderShown = true;
     connect(recordEdit, &QTextBrowser::anchorClicked, this, &IMUI::anchorClickedSlot);
+    // The view's own "Clear" empties it: the entries counted before are gone with it, or
+    // a later trim or ban would take the blocks of the lines shown since.
+    connect(recordEdit, &IMTexthEdit::viewCleared, this, [this] { recordEntries.clear(); });
 }
 
 void IMUI::adjustLayout(bool wide)

@@ -18,11 +18,14 @@
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -146,6 +149,43 @@ TEST_F(ChatPage, TheHundredAndFirstEntryTrimsTheOldestTwenty)
     EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
     EXPECT_FALSE(record()->toPlainText().contains("m101"));
     EXPECT_TRUE(record()->toPlainText().contains("other"));
+}
+
+TEST_F(ChatPage, TheRecordsClearEntryStartsItsCountAfresh)
+{
+    open({member(7, "Bob"), member(8, "Carl")});
+    for (int i = 1; i <= 90; ++i)
+        page->receiveIMMsgSlot(from(7, i, "old" + std::to_string(i)));
+    // The record view's own menu: "Clear" empties the view.
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Clear"))
+                    action->trigger();
+            menu->close();
+        }
+    });
+    chooser.start(10);
+    record()->customContextMenuRequestedSlot(QPoint(5, 5));
+    chooser.stop();
+    ASSERT_FALSE(record()->toPlainText().contains("old"));
+    EXPECT_TRUE(page->records().isEmpty());
+
+    // Eleven lines later the view neither trims what it shows nor loses count of whose
+    // lines are where.
+    for (int i = 91; i <= 101; ++i)
+        page->receiveIMMsgSlot(from(i % 2 ? 7 : 8, i, "new" + std::to_string(i)));
+    EXPECT_EQ(page->records().size(), 11);
+    EXPECT_EQ(recordBlocks() + 1, record()->document()->blockCount());
+    EXPECT_TRUE(record()->toPlainText().contains("new91"));
+    EXPECT_TRUE(record()->toPlainText().contains("new101"));
+    page->removeRecordsOf({7});
+    EXPECT_EQ(page->records().size(), 5);
+    const QString text = record()->toPlainText();
+    EXPECT_FALSE(text.contains("new101"));
+    for (int i = 92; i <= 100; i += 2)
+        EXPECT_TRUE(text.contains("new" + QString::number(i))) << i;
 }
 
 TEST_F(ChatPage, LoginCatchUpOfHundredFiftyStoresAllShowsTheNewestHundred)
