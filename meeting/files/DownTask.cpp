@@ -118,8 +118,13 @@ void DownTask::closeFiles()
 
 void DownTask::removeStateFiles()
 {
-    closeFiles();
+    dropStateFile();
     QFile::remove(tdFile);
+}
+
+void DownTask::dropStateFile()
+{
+    closeFiles();
     QFile::remove(cfgFile);
     QFile::remove(cfgFile + QStringLiteral(".lock"));
     QFile::remove(cfgFile + QStringLiteral(".new"));

@@ -52,6 +52,10 @@ class DownTask {
     // Lets go of the partial file and the state file (before the worker reads them).
     void closeFiles();
     void removeStateFiles();
+    // Removes the state file and leaves the partial file: a copy that failed its check
+    // holds bytes other than the state says, so the next task for it starts from the
+    // beginning instead of resuming the same bytes.
+    void dropStateFile();
     // Takes up the state file of an earlier task of the same transfer and destination,
     // or starts empty (removing unusable files).
     void restoreState();

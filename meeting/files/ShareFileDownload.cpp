@@ -562,6 +562,9 @@ void ShareFile::failDownload(DownTask* task, const QString& errInfo)
 void ShareFile::slot_uncompressFailed(TransFileID fileID)
 {
     zlog::FileTran.error("slot_uncompressFailed! fileID:%s", fileID.toString().constData());
-    if (DownTask* task = findDownTask(fileID).task)
+    if (DownTask* task = findDownTask(fileID).task) {
+        // Resumed from its state, the same bytes would fail again at every later try.
+        task->dropStateFile();
         failDownload(task, tr("Failed to extract the file!"));
+    }
 }

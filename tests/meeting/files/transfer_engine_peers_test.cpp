@@ -387,6 +387,39 @@ TEST_F(TransferEngineTest, CancelledUploadLeavesTheSourceAndNoCopy)
     EXPECT_EQ(readAll(path), bytes);
 }
 
+// A resumed download whose partial file does not hold what its state file says (the
+// state reached the disk, a block did not) fails its check; fetching it again starts
+// from the beginning instead of resuming the same bytes and failing once more.
+TEST_F(TransferEngineTest, DownloadThatFailedItsCheckIsFetchedAfreshNextTime)
+{
+    auto alice = member(7);
+    const QByteArray bytes = uploaded(*alice, "torn.bin", 100000, 21);
+    const TransFileID id(7, "torn.bin", 0, 1);
+    const QString dst = m_dir.file("torn-got.bin");
+    {
+        DownTask earlier(id, dst);
+        QByteArray torn = bytes;
+        torn[60000] = static_cast<char>(~torn[60000]);
+        QFile partial(earlier.tdFile);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(torn);
+        earlier.fileSize = bytes.size();
+        earlier.downSize = bytes.size();
+        earlier.md5 = QString::fromStdString(md5OfBytes(bytes));
+        ASSERT_TRUE(earlier.writeStateFile());
+    }
+    auto bob = member(8);
+    TransferRecorder first;
+    EXPECT_FALSE(download(*bob, id, dst, first));
+    ASSERT_EQ(first.failures.size(), 1u);
+    EXPECT_EQ(first.failures[0], QStringLiteral("Failed to extract the file!"));
+
+    TransferRecorder again;
+    ASSERT_TRUE(download(*bob, id, dst, again))
+        << (again.failures.empty() ? "" : qPrintable(again.failures[0]));
+    EXPECT_EQ(readAll(dst), bytes);
+}
+
 TEST_F(TransferEngineTest, DownloadLargerThanTheFreeRoomFails)
 {
     auto alice = member(7);
