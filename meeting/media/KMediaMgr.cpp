@@ -468,7 +468,11 @@ void KMediaMgr::slot_startPlayMedia(Conference::MediaInfo mInfo)
 
 void KMediaMgr::slot_stopPlayMedia(short termId)
 {
-    if (termId == myId())
+    // A stop this client made itself ended its own playback here when it was asked for.
+    // Another member's playback that this client, a host, stopped ends here only now:
+    // closeMedia leaves it to the server, which names this client as the one who stopped it.
+    const bool othersPlayback = m_info.state != Conference::MEDIA_IDLE && m_info.operID != myId();
+    if (termId == myId() && !othersPlayback)
         return;
     m_sinceAsked.keep([](Conference::MediaInfo& info) { info = idleInfo(); });
     if (m_info.operID == myId() && m_info.state != Conference::MEDIA_IDLE) {

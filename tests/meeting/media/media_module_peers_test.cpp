@@ -192,6 +192,44 @@ TEST_F(MediaModulePeers, APlaybackFromStartToAHostsStop)
     EXPECT_EQ(carol->stops->at(0).at(0).value<short>(), 1);
 }
 
+// Dave, a host with a module of his own (as when he takes the presenter's part while Bob
+// plays), ends Bob's playback: the server names Dave as the one who stopped it, and Dave's
+// own view ends with everybody's, so that he can play a file himself afterwards.
+TEST_F(MediaModulePeers, AHostsStopOfAnotherMembersPlaybackEndsItForTheHostToo)
+{
+    auto script = ZtPeers::ScriptPrx::uncheckedCast(
+        alice->communicator()->stringToProxy(peers_->value("SCRIPT_PROXY"))->ice_router(nullptr));
+    script->configure({{"Login.Actor.14", "2"}});
+    Client dave(peers_->value("ROUTER_PROXY"), 14, "Dave", &settings);
+    dave.host = true;
+    dave.login();
+    const short daveId = dave.member.termID();
+
+    bob->module->startPlayMedia(clip);
+    ASSERT_TRUE(waitUntil([&] { return dave.starts->count() == 1 && carol->starts->count() == 1; }));
+    EXPECT_EQ(dave.sharer(), 2);
+
+    dave.module->closeMedia();
+    ASSERT_TRUE(waitUntil([&] { return bob->stops->count() == 1 && carol->stops->count() == 1; }));
+    EXPECT_EQ(bob->state(), Conference::MEDIA_IDLE);
+    EXPECT_EQ(carol->stops->at(0).at(0).value<short>(), daveId);
+    ASSERT_TRUE(waitUntil([&] { return dave.stops->count() == 1; }));
+    EXPECT_EQ(dave.state(), Conference::MEDIA_IDLE);
+    EXPECT_EQ(dave.sharer(), 0);
+    EXPECT_EQ(dave.stops->at(0).at(0).value<short>(), daveId);
+    EXPECT_EQ(dave.stops->at(0).at(1).value<MediaMgr::STOP_REASON>(), MediaMgr::STOP_NORMAL);
+    EXPECT_EQ(dave.stops->at(0).at(2).toString(), "MEDIA_CLOSE");
+
+    dave.module->startPlayMedia(clip);
+    EXPECT_EQ(dave.state(), Conference::MEDIA_PLAYING);
+    ASSERT_TRUE(waitUntil([&] { return carol->starts->count() == 2; }));
+    EXPECT_EQ(carol->sharer(), daveId);
+    // His own stop, told back to him by the server, is not a second end.
+    dave.module->closeMedia();
+    ASSERT_TRUE(waitUntil([&] { return carol->stops->count() == 2; }));
+    EXPECT_EQ(dave.stops->count(), 2);
+}
+
 // The answer to the login's request and the notifications travel apart: a stop, a pause
 // or another member's start told before the answer (which the server took while Bob
 // played) arrived still hold once it came, and the answer tells nothing they did not.
