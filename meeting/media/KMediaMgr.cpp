@@ -265,7 +265,14 @@ void KMediaMgr::startMediaFileDecode(const QString& file)
             new KFileDecoders(m_peers.decoderOptions ? m_peers.decoderOptions() : FileDecoderOptions());
         connect(m_fileDecoder, &KFileDecoders::s_mediaOpened, this, &MediaMgr::s_mediaOpened);
         connect(m_fileDecoder, &KFileDecoders::s_meidaPicReady, this, &KMediaMgr::slot_meidaPicReady);
-        connect(m_fileDecoder, &KFileDecoders::s_mediaClosed, this, &KMediaMgr::slot_mediaClosed);
+        // A decoder that closes (end of file, failure) just as the playback is stopped from
+        // here tells it after its stop: that close must not end the playback a second time,
+        // nor go on to the next file, nor end the playback that came next.
+        connect(m_fileDecoder, &KFileDecoders::s_mediaClosed, this,
+                [this, playback = m_playback](MediaMgr::STOP_REASON reason, QString desc) {
+                    if (playback == m_playback && m_fileDecoder)
+                        slot_mediaClosed(reason, desc);
+                });
     }
     if (!m_encoder) {
         zlog::Media.info("Make media encoder...");
@@ -303,6 +310,8 @@ void KMediaMgr::stopMediaFileDecode(short operatorID, MediaMgr::STOP_REASON reas
     KFileDecoders* decoder = m_fileDecoder;
     m_encoder = nullptr;
     m_fileDecoder = nullptr;
+    if (decoder)
+        ++m_playback;
     if (encoder)
         emit encoder->s_stopEncode();
     if (decoder) {

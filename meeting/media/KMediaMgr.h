@@ -105,6 +105,8 @@ class KMediaMgr : public MediaMgr {
     int m_level = 1;
     bool m_subscribed = false;
     KFileDecoders* m_fileDecoder = nullptr;
+    // Counts the own playbacks stopped: what a file decoder tells after its stop is stale.
+    unsigned m_playback = 0;
     KMediaEncoderH264* m_encoder = nullptr;
     KMediaDecoderH264* m_filmDecoder = nullptr;
     KFLKMediaCallbackImpl* m_filmReceiver = nullptr;
