@@ -588,7 +588,7 @@ void ComThread::slot_fileUncompress(ComThread::UncmpressData data)
 {
     if (checkDownload(data) &&
         restoreTransferCopy(data.kind, data.srcFile, data.dstFile, data.origSize, &m_stop))
-        emit s_uncompressSuccess(data.fileID);
+        emit s_uncompressSuccess(data.fileID, data.job);
     else
-        emit s_uncompressFailed(data.fileID);
+        emit s_uncompressFailed(data.fileID, data.job);
 }

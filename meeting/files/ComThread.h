@@ -39,6 +39,8 @@ class ComThread : public QThread {
         // The download whose partial file was hashed ahead (0: none); the check then
         // reads only what was not hashed yet.
         quint64 hashSerial = 0;
+        // Which of the requester's restore jobs this is; its result carries the number back.
+        quint64 job = 0;
     };
     // Hashes the partial file of download `serial` up to `upTo` while the download goes
     // on: bytes below the first range still to fetch are written and no longer change,
@@ -90,8 +92,8 @@ class ComThread : public QThread {
   signals:
     void s_compressSuccess(TransFileID file, QString dstFile, QString md5, quint64 job);
     void s_compressFailed(TransFileID file, quint64 job);
-    void s_uncompressSuccess(TransFileID fileID);
-    void s_uncompressFailed(TransFileID fileID);
+    void s_uncompressSuccess(TransFileID fileID, quint64 job);
+    void s_uncompressFailed(TransFileID fileID, quint64 job);
     void s_fileCmpress(ComThread::CmpressData data);
     void s_fileUncompress(ComThread::UncmpressData data);
     void s_fileHashAhead(ComThread::HashAheadData data);

@@ -100,6 +100,7 @@ void DownTask::reset()
 {
     hashSerial = newHashSerial();
     hashPosted = 0;
+    restoreJob = 0;
     md5.clear();
     origSize = fileSize = downSize = 0;
     kind = 0;

@@ -95,6 +95,8 @@ class DownTask {
     // file starts over. hashPosted: how far the worker was asked to hash.
     quint64 hashSerial = 0;
     qint64 hashPosted = 0;
+    // The worker's job restoring this download (0: none asked).
+    quint64 restoreJob = 0;
     static quint64 newHashSerial();
 
   private:

@@ -104,8 +104,8 @@ class ShareFile : public CFileTransfer {
     void slot_disconnected(int id);
     void slot_compressSuccess(TransFileID fileID, QString dstFile, QString md5, quint64 job);
     void slot_compressFailed(TransFileID fileID, quint64 job);
-    void slot_uncompressSuccess(TransFileID fileID);
-    void slot_uncompressFailed(TransFileID fileID);
+    void slot_uncompressSuccess(TransFileID fileID, quint64 job);
+    void slot_uncompressFailed(TransFileID fileID, quint64 job);
     void slot_requsetFileInfo();
     void slot_cycRequsetFileInfo();
     void slot_queryFileInfoRsp(FileServer::UserFileInfoSeq fInfo, FilesCookiePtr c);
@@ -179,6 +179,9 @@ class ShareFile : public CFileTransfer {
     bool notifyGetFileSuccess(DownTask& task);
     void deliverHeldDownloads();
     void startRestore(DownTask& task);
+    // The task that a restore job's result settles: the task of that job, or a newer
+    // download of the same file to the same destination; none for any other.
+    DownTask* restoredTask(const TransFileID& fileID, quint64 job, bool& ownJob);
     void failDownload(DownTask* task, const QString& errInfo);
     void pullFailed(const FileCookie& c, bool countFailure);
     // A range that will not be fetched as planned goes back to its task.
@@ -202,6 +205,11 @@ class ShareFile : public CFileTransfer {
     UpRequest upRequest;
     // The number of the last copy job asked of the worker.
     quint64 lastCopyJob = 0;
+    // The number of the last restore job, and the destination of each job not answered
+    // yet: a download cancelled while the worker restores it may be asked for again
+    // before the worker answers.
+    quint64 lastRestoreJob = 0;
+    std::map<quint64, QString> restoreDestinations;
     QList<TransFileID> pendingDeletes;
     bool hasUpWork() const;
     bool hasDownWork() const;

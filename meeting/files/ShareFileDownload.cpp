@@ -406,6 +406,8 @@ void ShareFile::startRestore(DownTask& task)
     job.srcFile = task.tdFile;
     job.dstFile = task.dstFile;
     job.hashSerial = task.hashPosted > 0 ? task.hashSerial : 0;
+    job.job = task.restoreJob = ++lastRestoreJob;
+    restoreDestinations[job.job] = task.dstFile;
     comThread.startUncompress(job);
 }
 
@@ -512,17 +514,35 @@ void ShareFile::slot_pullDataExcb(FileServer::FSExcept fsE, FileCookiePtr c)
     pullFailed(*c, true);
 }
 
-void ShareFile::slot_uncompressSuccess(TransFileID fileID)
+DownTask* ShareFile::restoredTask(const TransFileID& fileID, quint64 job, bool& ownJob)
+{
+    const auto given = restoreDestinations.find(job);
+    const QString dst = given == restoreDestinations.end() ? QString() : given->second;
+    if (given != restoreDestinations.end())
+        restoreDestinations.erase(given);
+    DownTask* task = findDownTask(fileID).task;
+    ownJob = task && task->restoreJob == job;
+    if (!task || ownJob)
+        return task;
+    // The job of a download cancelled while the worker restored it: it restored into its
+    // own destination, which a newer download of the same file shares or not.
+    return !dst.isEmpty() && task->dstFile == dst ? task : nullptr;
+}
+
+void ShareFile::slot_uncompressSuccess(TransFileID fileID, quint64 job)
 {
     zlog::FileTran.detail("slot_uncompressSuccess! fileID:%s", fileID.toString().constData());
-    Found<DownTask> found = findDownTask(fileID);
-    if (!found.task)
+    bool ownJob = false;
+    DownTask* task = restoredTask(fileID, job, ownJob);
+    if (!task)
         return;
-    found.task->downState = DownTask::Restored;
-    found.task->removeStateFiles();
-    if (notifyGetFileSuccess(*found.task)) {
-        found.queue->removeOne(found.task);
-        delete found.task;
+    // A newer download to the same place finds the file there, as it would have at its
+    // start had it come a moment later.
+    task->downState = DownTask::Restored;
+    task->removeStateFiles();
+    if (notifyGetFileSuccess(*task)) {
+        findDownTask(fileID).queue->removeOne(task);
+        delete task;
     }
 }
 
@@ -559,12 +579,29 @@ void ShareFile::failDownload(DownTask* task, const QString& errInfo)
     delete task;
 }
 
-void ShareFile::slot_uncompressFailed(TransFileID fileID)
+void ShareFile::slot_uncompressFailed(TransFileID fileID, quint64 job)
 {
     zlog::FileTran.error("slot_uncompressFailed! fileID:%s", fileID.toString().constData());
-    if (DownTask* task = findDownTask(fileID).task) {
-        // Resumed from its state, the same bytes would fail again at every later try.
-        task->dropStateFile();
-        failDownload(task, tr("Failed to extract the file!"));
+    bool ownJob = false;
+    DownTask* task = restoredTask(fileID, job, ownJob);
+    if (!task)
+        return;
+    if (!ownJob) {
+        // A newer download to the same place took up the partial file that failed: it
+        // starts over instead of failing alike. One that is being restored itself hears
+        // of its own check.
+        if (task->downState < DownTask::Restoring) {
+            zlog::FileTran.info("partial file failed its check, starting over, fileID:%s",
+                                fileID.toString().constData());
+            const bool paused = task->paused;
+            task->removeStateFiles();
+            task->reset();
+            task->paused = paused;
+            infoTimer.start(fileTimings().infoDelayMs);
+        }
+        return;
     }
+    // Resumed from its state, the same bytes would fail again at every later try.
+    task->dropStateFile();
+    failDownload(task, tr("Failed to extract the file!"));
 }

@@ -420,6 +420,70 @@ TEST_F(TransferEngineTest, DownloadThatFailedItsCheckIsFetchedAfreshNextTime)
     EXPECT_EQ(readAll(dst), bytes);
 }
 
+// A download cancelled while the worker checks and restores it, and asked for again at
+// once, before the worker answers: the worker's answer settles the new download only
+// where it tells the truth about it. A copy restored into the same place finishes it; a
+// copy restored elsewhere, or one that failed its check, leaves it to fetch the file
+// itself, into its own place.
+TEST_F(TransferEngineTest, DownloadAskedAgainWhileItsCancelledCopyIsRestoredSettlesByItsOwnFile)
+{
+    auto alice = member(7);
+    const QByteArray bytes = uploaded(*alice, "again.bin", 100000, 31);
+    const TransFileID id(7, "again.bin", 0, 1);
+    const struct {
+        const char* name;
+        bool torn;
+        bool samePlace;
+    } cases[] = {
+        {"restored, asked again for another place", false, false},
+        {"restored, asked again for the same place", false, true},
+        {"failed its check, asked again for another place", true, false},
+        {"failed its check, asked again for the same place", true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = m_dir.file(QStringLiteral("again-%1-a.bin").arg(n));
+        const QString second = c.samePlace ? first : m_dir.file(QStringLiteral("again-%1-b.bin").arg(n));
+        ++n;
+        if (c.torn) {
+            // A partial file that its state says is whole: one byte is fetched again, then
+            // the check fails.
+            DownTask earlier(id, first);
+            QByteArray torn = bytes;
+            torn[60000] = static_cast<char>(~torn[60000]);
+            QFile partial(earlier.tdFile);
+            ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+            partial.write(torn);
+            earlier.fileSize = bytes.size();
+            earlier.downSize = bytes.size();
+            earlier.md5 = QString::fromStdString(md5OfBytes(bytes));
+            ASSERT_TRUE(earlier.writeStateFile());
+        }
+        auto bob = member(8);
+        TransferRecorder cancelled, later;
+        bool askedAgain = false;
+        // The last block's progress comes before the worker's answer to its check.
+        cancelled.onProgress = [&] {
+            if (askedAgain || cancelled.progress.back() != 100)
+                return;
+            askedAgain = true;
+            const DownTask* task = bob->engine().downQueue(2).value(0);
+            EXPECT_TRUE(task && task->downState == DownTask::Restoring);
+            bob->engine().cancelFile(&cancelled, id);
+            bob->engine().getFile(&later, id, second, 0);
+        };
+        bob->engine().getFile(&cancelled, id, first, 0);
+        ASSERT_TRUE(waitUntil([&] { return later.finishes > 0 || !later.failures.empty(); }, 60000));
+        EXPECT_EQ(later.finishes, 1);
+        EXPECT_TRUE(later.failures.empty()) << (later.failures.empty() ? "" : qPrintable(later.failures[0]));
+        EXPECT_EQ(readAll(second), bytes);
+        EXPECT_EQ(cancelled.finishes, 0);
+        EXPECT_TRUE(cancelled.failures.empty());
+        EXPECT_TRUE(bob->engine().downQueue(2).isEmpty());
+    }
+}
+
 TEST_F(TransferEngineTest, DownloadLargerThanTheFreeRoomFails)
 {
     auto alice = member(7);
