@@ -59,6 +59,11 @@ bool KVideoUiController::openLocalVideo()
 
 void KVideoUiController::ss_loginSuccess()
 {
+    // Every login starts a new session on the server and the video module forgot what it
+    // watched: the tiles that stayed bound and receiving over a reconnection would register
+    // no change, and their members, the own camera's picture included, would stay dark.
+    // The tiles' own changes at this login join the same set.
+    scheduleSubscription();
     refreshPrimaryVideoAction();
     CMemberMgr* m = members();
     if (!m || !propertyTrue(m->getMeetingProperty("video")))

@@ -229,10 +229,7 @@ void KVideoUiController::registerTile(KVideoUI* tile)
         return;
     init();
     m_tiles[tile->termId()].append(tile);
-    if (m_refreshArmed) {
-        m_refreshArmed = false;
-        QTimer::singleShot(kSubscribeDelayMs, this, &KVideoUiController::ss_makeSubInfoAfterUIChange);
-    }
+    scheduleSubscription();
 }
 
 void KVideoUiController::unregisterTile(KVideoUI* tile)
@@ -245,6 +242,12 @@ void KVideoUiController::unregisterTile(KVideoUI* tile)
         if (it->isEmpty())
             m_tiles.erase(it);
     }
+    scheduleSubscription();
+}
+
+// The changes within kSubscribeDelayMs go to the video module as one set.
+void KVideoUiController::scheduleSubscription()
+{
     if (m_refreshArmed) {
         m_refreshArmed = false;
         QTimer::singleShot(kSubscribeDelayMs, this, &KVideoUiController::ss_makeSubInfoAfterUIChange);

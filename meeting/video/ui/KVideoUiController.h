@@ -70,6 +70,8 @@ class KVideoUiController : public QObject, public KVideoUiControl {
     QPixmap defaultPixmap() const { return m_defaultPixmap ? *m_defaultPixmap : QPixmap(); }
     void registerTile(KVideoUI* tile);
     void unregisterTile(KVideoUI* tile);
+    // The whole set of members with a receiving tile goes to the video module shortly.
+    void scheduleSubscription();
     QList<KVideoUI*> tilesOf(short termId) const { return m_tiles.value(termId); }
     QList<QAction*> tileSwitchActions(KVideoUI* tile);
     void videoCameraKeys(QList<VideoCamKey>& out);

@@ -49,6 +49,34 @@ TEST_F(VideoController, FiveRegistrationsWithinTenMillisecondsMakeOneSubscriptio
     EXPECT_EQ(rig.video->subscriptions.size(), 2u);
 }
 
+// A new login is a new session on the server and the video module starts from nothing:
+// the tiles that go on receiving register no change, so the login itself sends the whole
+// set again, the own camera included, together with the tiles that change at the login.
+TEST_F(VideoController, EveryLoginSendsTheWholeSetAgain)
+{
+    KVideoUI own(KVideoUiControl::WallTile, nullptr);
+    KVideoUI other(KVideoUiControl::WallTile, nullptr);
+    own.setTermCam(1, 1);
+    other.setTermCam(3, 1);
+    own.show();
+    other.show();
+    ASSERT_TRUE(waitUntil([this] { return rig.video->subscriptions.size() == 1; }));
+    EXPECT_EQ(rig.video->subscriptions[0], (std::set<short>{1, 3}));
+
+    scope.controller.ss_loginSuccess();
+    ASSERT_TRUE(waitUntil([this] { return rig.video->subscriptions.size() == 2; }));
+    EXPECT_EQ(rig.video->subscriptions[1], (std::set<short>{1, 3}));
+
+    scope.controller.ss_loginSuccess();
+    KVideoUI joined(KVideoUiControl::WallTile, nullptr);
+    joined.setTermCam(4, 1);
+    joined.show();
+    ASSERT_TRUE(waitUntil([this] { return rig.video->subscriptions.size() == 3; }));
+    EXPECT_EQ(rig.video->subscriptions[2], (std::set<short>{1, 3, 4}));
+    QTest::qWait(30);
+    EXPECT_EQ(rig.video->subscriptions.size(), 3u);
+}
+
 TEST_F(VideoController, PicturesGoOnlyToTheTilesOfTheirCamera)
 {
     rig.members->cameras[3] = 2;
