@@ -7,6 +7,9 @@
 #       multi-camera mode with CAMERAS synthetic cameras (the first the main device, the
 #       others the extra ones), and waits until each has logged in and started its main
 #       window; ends the script when one did not
+#   video_run_start RUN CAMERAS               starts that one run so, without waiting
+#   video_run_wait RUN                        waits until it has logged in and started its
+#       main window; says through fail when it did not
 #   video_cameras_open SECONDS
 #       host and presenter open their cameras at login; the host asks the attendee to open
 #       hers and she agrees in the question box (WORK/att-question.png); every run must
@@ -27,22 +30,26 @@ cleanup() {
 }
 
 video_runs_start() {
-  local run extra='' n
+  local run
   export ZT_PEERS_SCENARIO=$1
   peers_start "$repo" "$bin" "$work/peers" || exit 1
-  shift
-  for n in $(seq 2 "$1"); do extra=$extra${extra:+;}synthetic:camera$n; done
-  for run in "${runs[@]}"; do
-    mkdir -p "$work/$run"
-    printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=%s\n' "$extra" \
-      >"$work/$run/UserCfg.ini"
-    meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera="$1"
-  done
-  for run in "${runs[@]}"; do
-    meeting_run_wait_login "$work/$run" 120 || fail "${nick[$run]}'s run did not log in"
-    meeting_run_wait_log "$work/$run" "program start successfully" 60 || fail "${nick[$run]}'s main window did not start"
-  done
+  for run in "${runs[@]}"; do video_run_start "$run" "$2"; done
+  for run in "${runs[@]}"; do video_run_wait "$run"; done
   [ $rc -eq 0 ] || exit $rc
+}
+
+video_run_start() {
+  local run=$1 extra='' n
+  for n in $(seq 2 "$2"); do extra=$extra${extra:+;}synthetic:camera$n; done
+  mkdir -p "$work/$run"
+  printf '[CFG]\nmeetingmicsugg=1\nmultiCamera=1\nvideoDevSet=synthetic:camera\nvideoDevSetEx=%s\n' "$extra" \
+    >"$work/$run/UserCfg.ini"
+  meeting_run_start "$bin" "$work/$run" "${member[$run]}" "${nick[$run]}" "$ACSSVR" $meet syntheticCamera="$2"
+}
+
+video_run_wait() {
+  meeting_run_wait_login "$work/$1" 120 || fail "${nick[$1]}'s run did not log in"
+  meeting_run_wait_log "$work/$1" "program start successfully" 60 || fail "${nick[$1]}'s main window did not start"
 }
 
 video_cameras_open() {
