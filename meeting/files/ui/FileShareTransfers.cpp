@@ -167,7 +167,7 @@ void FileShareViewLib::addUploadFiles(const QStringList& paths)
     }
 }
 
-void FileShareViewLib::res_beginDownLoad(const TransFileID& fileID)
+void FileShareViewLib::res_beginDownLoad(TransFileID fileID)
 {
     zlog::FileTran.detail("click to download: %s", fileID.toString().constData());
     if (m_downloadDir.isEmpty())

@@ -501,7 +501,7 @@ QWidget* FileShareViewLib::boxParent()
     return main ? main : this;
 }
 
-void FileShareViewLib::res_delServFile(const TransFileID& fileID)
+void FileShareViewLib::res_delServFile(TransFileID fileID)
 {
     const short me = m_services.myTermId ? m_services.myTermId() : short(0);
     const bool allowed = fileID.ownerId == me || (m_services.isHost && m_services.isHost()) ||

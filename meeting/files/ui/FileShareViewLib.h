@@ -82,11 +82,13 @@ class FileShareViewLib : public QWidget {
     void res_actorChanged(short terminalId);
     void res_statFileServer(const FileServer::StatResponse& statRs);
     void res_listFileUpdate(const FileServer::UserFileSeq& userFiles);
-    void res_delServFile(const TransFileID& fileID);
+    // Both take the id by value: a row's link passes its cell's own, and the row, with its
+    // cell, may go while their box or save dialog waits (a deletion notice, a listing).
+    void res_delServFile(TransFileID fileID);
     void res_delFileNotify(short operatorId, short ownerId, const QString& fileName,
                            FileServer::FileType fileType);
     void res_fileTransferFinished(short ownerId, const QString& fileName, FileServer::FileType fileType);
-    void res_beginDownLoad(const TransFileID& fileID);
+    void res_beginDownLoad(TransFileID fileID);
     void res_cancleFile(const TransFileID& fileID);
     void clientTabContextmenu(const QPoint& pos);
 

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class RecordingTransfer : public CFileTransfer {
   public:
@@ -106,6 +108,8 @@ class FileSharePageTest : public ::testing::Test {
         s.chooseOpenFiles = [this](QWidget*, const QString&, const QString&) { return openAnswer; };
         s.chooseSaveFile = [this](QWidget*, const QString&, const QString& proposed) {
             proposals << proposed;
+            if (whileAsked)
+                std::exchange(whileAsked, nullptr)();
             return saveAnswer(proposed);
         };
         s.messageBox = [this](QWidget* parent, int icon, const QString& title, const QString& text,
@@ -113,6 +117,8 @@ class FileSharePageTest : public ::testing::Test {
             if (realBoxes)
                 return FileShareServices::program().messageBox(parent, icon, title, text, buttons, def);
             boxes.push_back({icon, title, text});
+            if (whileAsked)
+                std::exchange(whileAsked, nullptr)();
             if (answers.empty())
                 return def;
             const int a = answers.front();
@@ -195,6 +201,8 @@ class FileSharePageTest : public ::testing::Test {
     std::map<short, QString> names{{5, "Me"}, {7, "Bob"}};
     QStringList systemLines, chatLines, proposals, opened, shownFolders;
     QStringList openAnswer;
+    // Runs once while the next save dialog or recorded box waits for the user.
+    std::function<void()> whileAsked;
     std::function<QString(const QString&)> saveAnswer = [](const QString& proposed) { return proposed; };
     std::vector<Box> boxes;
     std::deque<int> answers;

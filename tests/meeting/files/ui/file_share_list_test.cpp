@@ -1,7 +1,7 @@
 // The server list of the net-disk page: sizes and free space in 64 bits, the list merged
 // with what is already shown, names the engine refuses, the delete link per role, the
-// links' clicks and their cells' places,
-// deletion and upload notices, the badge, and the sort keys.
+// links' clicks and their cells' places, a row that goes while its link's dialog or box
+// waits, deletion and upload notices, the badge, and the sort keys.
 #include "FileSharePageFixture.h"
 
 #include "meeting/widgets/ZTMsgBox.h"
@@ -10,13 +10,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -295,6 +299,65 @@ TEST_F(FileShareListTest, LinksAnswerLeftClicksOnActiveLinksOnly)
     page->res_actorChanged(myTermId);
     QTest::mouseClick(cell->deleteLabel(), Qt::LeftButton);
     EXPECT_EQ(deletions.count(), 1);
+}
+
+// A row that goes while the save dialog or the delete box of its link waits (the file's
+// deletion notice, a listing without it) takes its cell and links along in that window's
+// loop; what the click asked for still names the file clicked.
+TEST_F(FileShareListTest, ARowGoneWhileItsLinksWindowWaitsLeavesTheRequestWhole)
+{
+    const struct {
+        const char* what;
+        bool download;
+        std::function<void(FileShareViewLib&)> take;
+    } cases[] = {
+        {"download, deletion notice", true,
+         [](FileShareViewLib& p) { p.res_delFileNotify(7, 7, "bob.txt", FileServer::FT_SHARE_FILE); }},
+        {"download, new listing", true, [](FileShareViewLib& p) { p.res_listFileUpdate({owner(5, {})}); }},
+        {"delete, deletion notice", false,
+         [](FileShareViewLib& p) { p.res_delFileNotify(7, 7, "bob.txt", FileServer::FT_SHARE_FILE); }},
+    };
+    myActor = 2;
+    page->resize(808, 412);
+    page->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->res_listFileUpdate({owner(7, {record("bob.txt", 1)})});
+        QPointer<operItem> cell = page->serverTable()->operCell(0);
+        ASSERT_TRUE(cell);
+        RowLink* link = c.download ? cell->downloadLabel() : cell->deleteLabel();
+        ASSERT_TRUE(waitUntil([link] { return link->isVisible(); }));
+        boxes.clear();
+        transfer.calls.clear();
+        answers = {ZTMsgBox::Yes};
+        // The window's own loop runs until the row's cell is gone.
+        whileAsked = [&] {
+            c.take(*page);
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (!cell)
+                    loop.quit();
+            });
+            poll.start(5);
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_TRUE(cell.isNull());
+        EXPECT_EQ(page->findServerRow("bob.txt", 7), -1);
+        if (c.download) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.endsWith("/bob.txt\" has been deleted!"))
+                << boxes[0].text.toStdString();
+            EXPECT_EQ(transfer.count("get"), 0);
+        } else {
+            ASSERT_EQ(transfer.calls.size(), 1u);
+            EXPECT_EQ(transfer.calls[0].what, "del");
+            EXPECT_EQ(transfer.calls[0].id.fileName, "bob.txt");
+            EXPECT_EQ(transfer.calls[0].id.ownerId, 7);
+        }
+    }
 }
 
 // A name in a box shows as it stands, also through the program's own box: no entities
