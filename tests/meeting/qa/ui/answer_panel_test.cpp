@@ -1,18 +1,28 @@
 // The answerers' panel offscreen: the rows and captions of each state filter, a deleted
 // question kept under "All" only, the badge of new questions while the panel is hidden,
-// the filter kept in the meeting's settings, "Clear All" for the host only, and a type
-// list after a re-login that replaces the filter's entries.
+// the filter kept in the meeting's settings, "Clear All" for the host only, a type list
+// after a re-login that replaces the filter's entries, and a row taken by a notification
+// while its "Unpublish" box waits.
 #include "QaUiFixture.h"
 
 #include "meeting/qa/ui/ansCombox.h"
 #include "meeting/qa/ui/ansTableWidget.h"
 #include "meeting/qa/ui/nRealTimeComUI.h"
 #include "support/AnswerNextBox.h"
+#include "support/WaitUntil.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace qauitest;
 
@@ -159,6 +169,73 @@ TEST_F(Panel, ClearAllIsTheHostsAndAsksFirst)
     panel.clearButton()->click();
     EXPECT_EQ(text, "Only the host to perform this operation!");
     EXPECT_TRUE(qa.sent.empty());
+}
+
+// "Unpublish", clicked with the mouse, asks first. A notification that takes the row
+// while the box waits (another member withdraws the question under "Published", it is
+// deleted, all questions are) deletes the row's cell, and its link, in the box's own
+// loop; the box still answers, by the question's id.
+TEST_F(Panel, ARowTakenWhileUnpublishAsksLeavesTheBoxItsAnswer)
+{
+    const struct {
+        const char* what;
+        std::function<void(OpenQa&)> take;
+        int answer;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"withdrawn",
+         [](OpenQa& q) { q.slot_publicQuesNotify(4, false, kOther); },
+         ZTMsgBox::Yes,
+         {"publicQues 4 0"}},
+        {"deleted", [](OpenQa& q) { q.slot_delQuesNotify(4, kOther); }, ZTMsgBox::No, {}},
+        {"all deleted", [](OpenQa& q) { q.slot_delAllQuesNotify(kOther); }, ZTMsgBox::No, {}},
+    };
+    nRealTimeComUI panel(nullptr, peers);
+    panel.resize(1000, 500);
+    panel.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFive();
+        panel.radio(3)->click();
+        qa.sent.clear();
+        ASSERT_EQ(rowIds(panel), std::vector<int>{4});
+        // Clicked where the table shows it, once the table placed its cells.
+        answerOperCell* cell = panel.table()->operCell(0);
+        const QModelIndex place = panel.table()->model()->index(0, ansTableWidget::COL_OPERATION);
+        ASSERT_TRUE(waitUntil([&] { return cell->geometry() == panel.table()->visualRect(place); }));
+        QPointer<QLabel> link = cell->label(answerOperCell::LABEL_UNPUBLISH);
+        ASSERT_TRUE(link->isVisible());
+        bool taken = false;
+        bool answered = false;
+        QString text;
+        const QDeadlineTimer limit(30000);
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
+            if (answered || !box || !box->isVisible())
+                return;
+            if (!taken) {
+                taken = true;
+                text = box->messageLabel()->text();
+                c.take(qa);
+                return;
+            }
+            // The box waits until its loop deleted the row's cell.
+            if (link && !limit.hasExpired())
+                return;
+            answered = true;
+            box->button(c.answer)->click();
+        });
+        watch.start();
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return answered && !QApplication::activeModalWidget(); }));
+        watch.stop();
+        EXPECT_EQ(text, "Are you sure you want to unpublish this question?");
+        EXPECT_TRUE(link.isNull()) << "the row's cell went while the box waited";
+        EXPECT_EQ(panel.table()->rowOfQuestion(4), -1);
+        EXPECT_EQ(qa.sent, c.sent);
+    }
 }
 
 TEST_F(Panel, TypeFilterKeepsItsEntriesAndSelection)
