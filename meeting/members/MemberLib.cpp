@@ -526,6 +526,10 @@ MemberInfo* MemberLib::setBindID(short termID, short bindID)
 
 void MemberLib::setVideoStatus(short operID, short termID, Conference::VSTATUS status)
 {
+    // Told before the login's answer, whose member list can be older: it holds once the
+    // answer's table is in place.
+    if (!loggedIn() && keepEarly([this, operID, termID, status] { setVideoStatus(operID, termID, status); }))
+        return;
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.error("setVideoStatus TermId %d not find.", termID);
@@ -638,6 +642,8 @@ short MemberLib::usableCameraCount(short termID)
 
 void MemberLib::setAudioStatus(short operID, short termID, Conference::ASTATUS status)
 {
+    if (!loggedIn() && keepEarly([this, operID, termID, status] { setAudioStatus(operID, termID, status); }))
+        return;
     MemberInfo* m = m_members.value(termID);
     if (!m) {
         zlog::Member.warning("setAudioStatus TermId %d not find.", termID);

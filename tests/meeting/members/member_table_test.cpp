@@ -449,6 +449,41 @@ TEST_F(MemberTableDuringLogin, CallBacksOfAFailedLoginOrOutsideALoginAreDropped)
     EXPECT_EQ(names(), "Dee,me");
 }
 
+// A camera or microphone opened just before this client's login answer is told before it,
+// while the answer's list still has it closed: the state told holds once logged in, and
+// the windows hear of it as a change of the answer's state.
+TEST_F(MemberTableDuringLogin, VideoAndMicrophoneStatesToldBeforeTheAnswerHoldOnceLoggedIn)
+{
+    const Conference::Member me = member(1, "me");
+    Conference::Member cam = member(2, "Cam");
+    cam.videoStatus = Conference::VS_CLOSED;
+    cam.audioStatus = Conference::AS_CLOSED;
+
+    QSignalSpy video(&lib, &CMemberMgr::s_videoStatus);
+    QSignalSpy audio(&lib, &CMemberMgr::s_audioStatus);
+    lib.setVideoStatus(2, 2, Conference::VS_OPENED);
+    lib.setAudioStatus(2, 2, Conference::AS_OPENED);
+    EXPECT_EQ(video.count(), 0);
+    EXPECT_EQ(audio.count(), 0);
+    answer({me, cam});
+    EXPECT_EQ(lib.getVideoStatus(2), Conference::VS_OPENED);
+    EXPECT_EQ(lib.getAudioStatus(2), Conference::AS_OPENED);
+    ASSERT_EQ(video.count(), 1);
+    EXPECT_EQ(video.at(0).value(2).value<Conference::VSTATUS>(), Conference::VS_CLOSED);
+    EXPECT_EQ(video.at(0).value(3).value<Conference::VSTATUS>(), Conference::VS_OPENED);
+    EXPECT_EQ(audio.count(), 1);
+
+    // Told during a login that ended: stale at the next one, whose answer holds.
+    state = CLoginMgr::LoggingIn;
+    category = "session-2";
+    lib.setVideoStatus(2, 2, Conference::VS_CLOSED);
+    category = "session-3";
+    answer({me, cam});
+    EXPECT_EQ(lib.getVideoStatus(2), Conference::VS_CLOSED) << "the answer's";
+    answer({me, cam});
+    EXPECT_EQ(lib.getVideoStatus(2), Conference::VS_CLOSED) << "replayed once only";
+}
+
 // The server may tell of a camera change before the login's answer, whose member list can
 // be older; the table held meanwhile is none at the first login and the session before's
 // at a re-login. What was told is taken over once, by the table of that login's answer.
