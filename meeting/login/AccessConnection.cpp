@@ -231,19 +231,23 @@ void AccessConnection::OnAcessDetectResult(const AccessDetectRsltMap& value, boo
             connectToResm();
         return;
     }
+    if (state == CLoginMgr::LoggingOut || state == CLoginMgr::EndingMeeting) {
+        // The meeting's session still stands and nobody waits for another. A probe
+        // session on the access server in use would share the meeting's connection, and
+        // the router's refusal ("session exists") would close it under the end request.
+        zlog::Login.detail("detect result while the session ends (state:%d), kept", state);
+        return;
+    }
     if (m_candidates.isEmpty()) {
         zlog::Login.error("Detect no access server avalible!");
         emit s_ConnectAccessFailed(tr("No access server avalible"), "NoAccessAvalible");
         return;
     }
-    // The probe phase starts (anew) in every state but "logged in"; a walk under way
-    // is abandoned. Outside a login its connection is not taken (slot_connectSuccess),
-    // and while logging out or ending the meeting's server stays the current access.
+    // The probe phase starts (anew) outside the meeting; a walk under way is abandoned.
+    // Outside a login its connection is not taken (slot_connectSuccess).
     ++m_generation;
-    if (state == CLoginMgr::LoginIdle || state == CLoginMgr::LoggingIn) {
-        m_currentAccess = AccessDetectRslt();
-        m_currentAccess.id = -1;
-    }
+    m_currentAccess = AccessDetectRslt();
+    m_currentAccess.id = -1;
     beginConnectAccess(true);
 }
 

@@ -196,8 +196,9 @@ TEST_F(AccessChoice, LastFailedAccessLeftOutOnlyAmongSeveral)
     EXPECT_EQ(ids(connection.candidates()), (std::vector<int>{2})) << "a single candidate is never removed";
 }
 
-// A detection result starts the probe phase in every login state but "logged in", as
-// long as the connection was started and not torn down since. Without a communicator
+// A detection result starts the probe phase outside the meeting (no login, logging in),
+// as long as the connection was started and not torn down since; while the meeting's
+// session stands (logged in, logging out, ending it) none starts. Without a communicator
 // each probe attempt fails at once, so a walk that ran ends in "ConnAccessFailed".
 TEST_F(AccessChoice, DetectionResultStartsTheProbeOutsideTheMeeting)
 {
@@ -206,8 +207,8 @@ TEST_F(AccessChoice, DetectionResultStartsTheProbeOutsideTheMeeting)
         bool tornDown;
         bool probes;
     };
-    const Case cases[] = {{0, false, true},  {1, false, true}, {3, false, true}, {4, false, true},
-                          {2, false, false}, {0, true, false}, {1, true, false}, {4, true, false}};
+    const Case cases[] = {{0, false, true},  {1, false, true}, {3, false, false}, {4, false, false},
+                          {2, false, false}, {0, true, false}, {1, true, false},  {4, true, false}};
     for (const Case& c : cases) {
         AccessConnection connection([state = c.state] { return state; }, &facts);
         QSignalSpy failed(&connection, &AccessConnection::s_ConnectAccessFailed);

@@ -381,6 +381,24 @@ TEST_F(LoginPeers, EndMeetEndsForAllAndFailureKeepsState)
     EXPECT_EQ(member().lineOffs, std::vector<int>{2});
 }
 
+// A detection refresh while this client ends the meeting: nobody waits for a new access
+// connection then, and the meeting's own connection carries the end request to its answer.
+TEST_F(LoginPeers, RefreshWhileEndingLeavesTheMeetingConnectionAlone)
+{
+    loginOk();
+    script_->configure({{"Op.endConference.DelayMs", "1500"}});
+    QSignalSpy result(&login(), &CLoginMgr::s_endMeetResult);
+    login().endMeet();
+    ASSERT_EQ(login().getLoginState(), 4);
+    AccessDetectRsltMap refresh;
+    refresh["127.0.0.1"] = {1, 10, 1, "127.0.0.1"};
+    emit transport_->s_DetectReFresh(refresh, false, "127.0.0.1");
+    ASSERT_TRUE(result.wait(10000) || !result.isEmpty());
+    EXPECT_TRUE(result.value(0).value(0).toBool()) << result.value(0).value(1).toString().toStdString();
+    EXPECT_EQ(login().getLoginState(), 0);
+    EXPECT_EQ(member().lineOffs, std::vector<int>{2});
+}
+
 TEST_F(LoginPeers, RefreshOverdueAsksForOneTcpRebuild)
 {
     loginenv::timings().refreshMs = 50;
