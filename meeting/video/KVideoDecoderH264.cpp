@@ -139,12 +139,14 @@ void KVideoDecoderH264::slot_recvData(QByteArray vdata)
         zlog::Video.detail("decode video termid:%d, camid:%d-%d, sn:%d, crc16:%d, tm:%u, size:%d", m_termId,
                            h.camID, h.devID, h.sn, qChecksum(QByteArrayView(vdata)), h.timeMs,
                            static_cast<int>(vdata.size()));
-    if (!videopacket::continues(m_lastSn, h)) {
+    // A gap is logged whether or not the packet goes on: a key frame after a loss is taken,
+    // and the log still tells of the loss. Number 0 of a key frame is a sender's restart.
+    const bool next = h.sn == static_cast<uint16_t>(m_lastSn + 1);
+    if (!next && !(h.sn == 0 && h.key))
         zlog::Video.warning("video pkg sn err! termid:%d, camid:%d-%d, lastDecSN:%d, recvSN:%d, isI:%d",
                             m_termId, h.camID, h.devID, m_lastSn, h.sn, h.key ? 1 : 0);
-        if (!h.key)
-            return;
-    }
+    if (!videopacket::continues(m_lastSn, h))
+        return;
     if (h.camID != m_camID) {
         int old = m_camID.exchange(h.camID);
         emit s_camIDChanged(m_termId, static_cast<qint8>(m_devId), static_cast<qint8>(old),

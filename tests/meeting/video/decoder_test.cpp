@@ -4,10 +4,12 @@
 #include "meeting/video/VideoTestSupport.h"
 
 #include "meeting/core/settings/AppDataSaveFile.h"
+#include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace videotest;
@@ -79,6 +81,33 @@ TEST_F(DecoderTest, GapsWaitForTheNextKeyFrame)
         EXPECT_EQ(f.height, 96);
         EXPECT_EQ(f.data.size(), 160 * 96 * 4);
         EXPECT_FALSE(dec.takeDecodedFrame(f)) << "each picture is handed out once";
+    }
+}
+
+// A loss is logged once a packet shows it, also when that packet is the key frame the
+// stream resumes at; a sender's restart and the wrap after 65535 are no loss.
+TEST_F(DecoderTest, EveryGapIsLogged)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, int>> steps; // (sequence number, frame index)
+        int gapLines;
+    } cases[] = {
+        {"in order", {{0, 0}, {1, 1}, {2, 2}}, 0},
+        {"a loss right before a key frame", {{0, 0}, {1, 1}, {5, 8}, {6, 9}}, 1},
+        {"a loss, a P-frame, then the key frame", {{0, 0}, {1, 1}, {3, 3}, {9, 8}}, 2},
+        {"a sender's restart", {{0, 0}, {1, 1}, {0, 0}, {1, 1}}, 0},
+        {"a joiner at a key frame, then 0 after 65535", {{65534, 8}, {65535, 9}, {0, 10}}, 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        LogCapture log(dir.path() + QLatin1Char('/'));
+        ASSERT_TRUE(log.isOpen());
+        KVideoDecoderH264 dec(5, 1, &settings);
+        ASSERT_TRUE(dec.openCodec());
+        for (const auto& [sn, frame] : c.steps)
+            dec.slot_recvData(pkt(sn, frame));
+        EXPECT_EQ(log.count(QStringLiteral("video pkg sn err!")), c.gapLines) << c.name;
     }
 }
 
