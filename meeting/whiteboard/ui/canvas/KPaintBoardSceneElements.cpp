@@ -324,7 +324,16 @@ void KPaintBoardScene::applyElementData(const Conference::ElementData& e)
         return;
     }
     item->setPos(clampPoint(QPointF(e.x, e.y)));
-    applyStyle(item, styleOf(info, e.textWidth));
+    const ElementStyle s = styleOf(info, e.textWidth);
+    applyStyle(item, s);
+    if (s.kind == WB_EK_PICTURE) {
+        // A picture still downloading shows at its latest size when its file arrives.
+        const QString name = item->data(WB_DATA_PICTURE).toString();
+        const auto pending = m_pendingPictures.find(name);
+        if (pending != m_pendingPictures.end() &&
+            pending.value().item.data() == static_cast<KImageItem*>(item))
+            pending.value().rect = s.rect;
+    }
     fitNameText(item);
 }
 

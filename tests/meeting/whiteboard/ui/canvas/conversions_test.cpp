@@ -274,6 +274,38 @@ TEST_F(ConversionsTest, APictureNameFromAPeerStaysABareNameInTheBoardFolder)
     EXPECT_TRUE(to.pendingPictureNames().isEmpty());
 }
 
+TEST_F(ConversionsTest, APictureItsOwnerResizesWhileItDownloadsShowsAtItsNewSize)
+{
+    const auto picture = [](const QRectF& rect, int x, int y) {
+        WbElementPaintInfo info;
+        info.kind = WB_EK_PICTURE;
+        info.pictureName = "resized.jpg";
+        info.rect = rect;
+        Conference::ElementData e{};
+        e.id.termId = 3;
+        e.id.serial = 8;
+        e.x = x;
+        e.y = y;
+        writeElementPaintInfo(info, e.paintInfo);
+        return e;
+    };
+    auto* waiting = static_cast<KImageItem*>(to.addElementItem(picture(QRectF(10, 10, 400, 300), 0, 0)));
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_FALSE(waiting->isVisible());
+    // The owner drags a corner before the file is here: the change comes first.
+    to.applyElementData(picture(QRectF(10, 10, 120, 90), 40, 30));
+    EXPECT_EQ(waiting->rect(), QRectF(10, 10, 120, 90));
+
+    QImage pixels(8, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::green);
+    ASSERT_TRUE(pixels.save(QDir(dir.path()).filePath("resized.jpg"), "JPG"));
+    QFileFinishEvent finished(TransFileID(3, "resized.jpg", 1, 1), false, std::string(), 0, 0, 0);
+    QCoreApplication::sendEvent(&to, &finished);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(waiting->rect(), QRectF(10, 10, 120, 90));
+    EXPECT_EQ(waiting->pos(), QPointF(40, 30));
+}
+
 // The page's downloads and their cancellations, as "get|cancel owner name kind direction".
 class RecordingTransfers : public CFileTransfer {
   public:
