@@ -227,7 +227,11 @@ void KPaintBoardScene::deleteSelectedItems()
     if (selected.isEmpty())
         return;
     if (selected.size() > kDeleteConfirmation) {
-        if (!m_board || !m_board->confirmLargeDeletion())
+        // The question runs its own event loop, in which another member may close the
+        // board, and this page goes with it.
+        const QPointer<KPaintBoardScene> alive(this);
+        const bool confirmed = m_board && m_board->confirmLargeDeletion();
+        if (!alive || !confirmed)
             return;
         selected = selectedItems();
         if (selected.isEmpty())
@@ -525,7 +529,10 @@ void KPaintBoardScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (m_eraserPressed && mode == MODE_ERASER) {
         m_eraserPressed = false;
         m_selectPressed = false;
+        const QPointer<KPaintBoardScene> alive(this);
         deleteSelectedItems();
+        if (!alive)
+            return;
     }
     QGraphicsScene::mouseReleaseEvent(event);
 }
@@ -596,9 +603,11 @@ void KPaintBoardScene::keyPressEvent(QKeyEvent* event)
         if (!editing && canPaste())
             onPaste();
     } else if (event->matches(QKeySequence::Cut)) {
+        const QPointer<KPaintBoardScene> alive(this);
         if (!editing && m_board->isMarkAllowed())
             onCut();
-        QGraphicsScene::keyPressEvent(event);
+        if (alive)
+            QGraphicsScene::keyPressEvent(event);
     } else if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Back)) {
         if (!editing)
             m_board->undo();

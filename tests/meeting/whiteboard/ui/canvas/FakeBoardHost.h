@@ -12,6 +12,8 @@
 #include <QString>
 #include <QToolButton>
 
+#include <functional>
+
 class FakeBoardHost : public KBoardCanvasHost {
   public:
     FakeBoardHost() : paintBar(nullptr), editBar(nullptr), stack(nullptr) {}
@@ -59,6 +61,8 @@ class FakeBoardHost : public KBoardCanvasHost {
     bool confirmLargeDeletion() override
     {
         ++calls["confirm"];
+        if (whileAsking)
+            whileAsking();
         return confirmAnswer;
     }
 
@@ -76,5 +80,7 @@ class FakeBoardHost : public KBoardCanvasHost {
     QPointF topLeft;
     QString picturePath;
     bool confirmAnswer = true;
+    // Runs while the deletion question is open, as the events of its loop would.
+    std::function<void()> whileAsking;
     QMap<QString, int> calls;
 };

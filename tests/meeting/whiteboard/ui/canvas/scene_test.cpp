@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -113,6 +114,44 @@ TEST_F(SceneTest, DeletingMoreThanFiftyAsksFirst)
         EXPECT_EQ(host.calls.value("confirm"), c.asked);
         EXPECT_EQ(deleted, c.deleted);
         QObject::disconnect(&scene, &KPaintBoardScene::itemDeleted, &scene, nullptr);
+    }
+}
+
+// Another member closes the board while the deletion question is open: the page goes in
+// the question's event loop, and whatever asked must leave it alone once it returns.
+TEST_F(SceneTest, APageThatGoesWhileTheDeletionQuestionIsOpenIsLeftAlone)
+{
+    for (const char* how : {"Delete", "Cut", "eraser"}) {
+        host.calls.clear();
+        auto* page = new KPaintBoardScene(nullptr);
+        page->setSceneRect(0, 0, 900, 600);
+        page->setBoard(&host, 0);
+        for (int i = 0; i < 60; ++i) {
+            auto* r = new QGraphicsRectItem(i % 90 * 10, i / 90 * 10, 5, 5);
+            r->setFlag(QGraphicsItem::ItemIsSelectable);
+            page->addItem(r);
+        }
+        page->selectAllItems(true);
+        QPointer<KPaintBoardScene> alive(page);
+        int deletions = 0;
+        QObject::connect(page, &KPaintBoardScene::itemDeleted, page,
+                         [&deletions](QList<QGraphicsItem*>&) { ++deletions; });
+        host.whileAsking = [&alive] { delete alive.data(); };
+        if (QString(how) == "eraser") {
+            host.paintBar.form.tb_erase->click();
+            canvastest::sendMouse(*page, QEvent::GraphicsSceneMousePress, QPointF(2, 2), QPointF(2, 2));
+            canvastest::sendMouse(*page, QEvent::GraphicsSceneMouseRelease, QPointF(2, 2), QPointF(2, 2));
+            host.paintBar.form.tb_sel->click();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, QString(how) == "Cut" ? Qt::Key_X : Qt::Key_Delete,
+                            QString(how) == "Cut" ? Qt::ControlModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(page, &press);
+        }
+        EXPECT_EQ(host.calls.value("confirm"), 1) << how;
+        EXPECT_TRUE(alive.isNull()) << how;
+        EXPECT_EQ(deletions, 0) << how;
+        host.whileAsking = nullptr;
+        delete alive.data();
     }
 }
 
