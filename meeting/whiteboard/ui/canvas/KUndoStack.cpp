@@ -1,5 +1,8 @@
 #include "meeting/whiteboard/ui/canvas/KUndoStack.h"
 
+#include <QSet>
+#include <algorithm>
+
 KUndoStack::KUndoStack(QObject* parent) : QObject(parent) {}
 
 KUndoStack::~KUndoStack()
@@ -33,6 +36,21 @@ void KUndoStack::dropFrom(int from)
         delete m_commands.takeLast();
 }
 
+void KUndoStack::dropMentioning(const QList<QGraphicsItem*>& items)
+{
+    const QSet<QGraphicsItem*> gone(items.cbegin(), items.cend());
+    for (int position = m_commands.size() - 1; position >= 0; --position) {
+        const QList<QGraphicsItem*>& held = m_commands.at(position)->items();
+        if (std::any_of(held.cbegin(), held.cend(),
+                        [&gone](QGraphicsItem* item) { return gone.contains(item); })) {
+            for (int i = 0; i <= position; ++i)
+                delete m_commands.takeFirst();
+            m_index = std::max(0, m_index - (position + 1));
+            return;
+        }
+    }
+}
+
 void KUndoStack::push(KUndoCommand* cmd, QGraphicsScene* scene)
 {
     if (!cmd)
@@ -47,7 +65,10 @@ void KUndoStack::push(KUndoCommand* cmd, QGraphicsScene* scene)
     // branch of the history.
     dropFrom(m_index);
     if (cmd->commandType() == CMD_DELETE && cmd->items().size() > kMaxUndoableDeletion) {
-        // Not kept: deleting the command lets its items go with it.
+        // Not kept: deleting the command lets its items go with it. The steps that still
+        // hold one of them go first, each with everything older, as they could no longer
+        // be undone and would reach freed items.
+        dropMentioning(cmd->items());
         delete cmd;
     } else {
         m_commands.append(cmd);

@@ -50,6 +50,8 @@ class KUndoStack : public QObject {
     void emitState();
     // Deletes the commands from position from to the end, newest first.
     void dropFrom(int from);
+    // Deletes the newest command that holds one of items, with every command older than it.
+    void dropMentioning(const QList<QGraphicsItem*>& items);
 
     int m_limit = 20;
     int m_index = 0;

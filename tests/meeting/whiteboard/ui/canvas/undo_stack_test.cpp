@@ -269,6 +269,37 @@ TEST_F(UndoStack_, DeletionsOfFiftyCanBeUndoneLargerOnesAreFinal)
     EXPECT_EQ(scene.items().size(), 50);
 }
 
+TEST_F(UndoStack_, AFinalDeletionTakesTheStepsThatHoldItsItems)
+{
+    // Older steps hold the items by plain pointer: once the deletion lets them go, the
+    // step that moved some of them, and everything older, must go too, or an undo or a
+    // look-up for another member's change would reach freed items.
+    const QList<QGraphicsItem*> items = elements(51);
+    MarkCommand* oldest = push(CMD_CHANGE_COLOR);
+    auto* moveStep = new MarkCommand(&scene, {items[7], items[30]}, CMD_MOVE, &commandsDeleted);
+    stack.push(moveStep, &scene);
+    MarkCommand* unrelated = push(CMD_CHANGE_FONT);
+    ASSERT_NE(oldest, nullptr);
+    ASSERT_EQ(stack.count(), 3);
+
+    stack.push(new DeleteCommand(&scene, items), &scene);
+    EXPECT_EQ(itemsGone, 51);
+    EXPECT_EQ(commandsDeleted, 2);
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.index(), 1);
+    EXPECT_EQ(stack.command(0), unrelated);
+    stack.undo();
+    EXPECT_EQ(unrelated->undone, 1);
+    EXPECT_FALSE(stack.canUndo());
+
+    // Nothing of the page's history mentions them: every step stays.
+    const QList<QGraphicsItem*> others = elements(51);
+    MarkCommand* kept = push(CMD_CHANGE_COLOR);
+    stack.push(new DeleteCommand(&scene, others), &scene);
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.command(0), kept);
+}
+
 TEST_F(UndoStack_, CommandsFindTheirItemsByElementId)
 {
     const QList<QGraphicsItem*> items = elements(2);
