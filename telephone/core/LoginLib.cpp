@@ -68,6 +68,7 @@ void LoginLib::connectAccess()
 
 void LoginLib::beginAccess()
 {
+    m_detectWanted = false;
     // A switch chosen while logged in is taken up by the next login.
     if (m_selectedAccessId >= 0) {
         OnSelectAccess(m_selectedAccessId);

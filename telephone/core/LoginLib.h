@@ -74,6 +74,9 @@ class LoginLib : public LoginCore {
     bool m_isWifiNet = false;
     int m_selectedAccessId = -1;
     int m_lastFailedAccessId = -1;
+    // A login waits for the detection it started; the refreshes the media transport
+    // keeps sending meanwhile are no answer to it.
+    bool m_detectWanted = false;
     Resm::AccessMPrx m_accessM;
 };
 

@@ -67,6 +67,7 @@ void LoginLib::startAccessDetect(bool refresh)
         address.port = server.firstNumber;
         addresses.push_back(address);
     }
+    m_detectWanted = true;
     if (!loginenv::transport()->pathDetect(addresses, refresh)) {
         zlog::Login.error("PathDetect failed!");
         fail(tr("Failed to detect access server"));
@@ -125,6 +126,14 @@ void LoginLib::OnAcessDetectResult(AccessDetectRsltMap value, bool isWifiNetIF, 
     // Only a login under way or a session to refresh takes a detection.
     if (m_loginState != LoggingIn && m_loginState != LoggedIn)
         return;
+    // A refresh arriving while a login connects, or waits for its answer, would start
+    // the road again under it: a temporary session over the router connection the
+    // login uses, whose failure closes that connection.
+    if (m_loginState == LoggingIn && !m_detectWanted) {
+        zlog::Login.detail("detect result while logging in dropped");
+        return;
+    }
+    m_detectWanted = false;
     zlog::Login.info("OnAcessDetectResult...(wifi=%d, locip=%s)", isWifiNetIF ? 1 : 0, locIP.c_str());
     m_isWifiNet = isWifiNetIF;
     loginenv::setLocalIPAddr(locIP);

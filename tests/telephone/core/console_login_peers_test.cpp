@@ -405,6 +405,32 @@ TEST_F(ConsoleLoginPeers, ARefreshSwitchesOnlyWhenTheServerInUseIsTwoLevelsWorse
     EXPECT_EQ(count("locate"), 2);
 }
 
+TEST_F(ConsoleLoginPeers, ARefreshDuringALoginLeavesItsRoadAlone)
+{
+    // A refresh while the login request is out, and one while the switch's login
+    // connects the chosen server: each attempt goes on and logs in.
+    script_->configure({{"Login.DelayMs", "1500"}});
+    QSignalSpy ok(&login(), &CLoginMgr::s_loginSuccess);
+    QSignalSpy failed(&login(), &CLoginMgr::s_loginFailed);
+    login().startLogin();
+    ASSERT_TRUE(waitUntil([&] { return count("login") == 1; }, 20000));
+    transport_->refresh(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return !ok.isEmpty() || !failed.isEmpty(); }, 20000));
+    ASSERT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+    EXPECT_EQ(count("locate"), 1);
+
+    script_->configure({{"Login.DelayMs", "0"}, {"Locate.Result", "2"}});
+    QSignalSpy dropped(&login(), &CLoginMgr::s_systemDropped);
+    transport_->refresh(25, 0);
+    ASSERT_TRUE(waitUntil([&] { return !dropped.isEmpty(); }));
+    login().startLogin();
+    transport_->refresh(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return ok.size() == 2 || !failed.isEmpty(); }, 20000));
+    ASSERT_TRUE(failed.isEmpty()) << failed.value(0).value(0).toString().toStdString();
+    EXPECT_EQ(login().getAccessId(), 2);
+    EXPECT_EQ(count("locate"), 2);
+}
+
 TEST_F(ConsoleLoginPeers, TunnelModeResolvesTheWebServersHostFirst)
 {
     MeetParamList& params = MeetParamList::instance();
