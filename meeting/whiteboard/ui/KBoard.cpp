@@ -577,11 +577,13 @@ void KBoard::on_addPicture()
 {
     QWidget* parent = mainWidget() ? mainWidget() : this;
     fullMeetUi* ui = getFullMeetUi();
+    // The dialog runs its own event loop: the board may be closed, and deleted, before it
+    // returns.
+    const QPointer<KBoard> alive(this);
     const QString file =
         QFileDialog::getOpenFileName(parent, tr("Open a picture"), ui ? ui->lastSaveDir() : QString(),
                                      tr("Image files (*.jpg *.png *.bmp)"));
-    // The board may have been closed while the dialog was open.
-    if (file.isEmpty() || !m_controller || !m_controller->hasBoardWidget(this))
+    if (file.isEmpty() || !alive || !m_controller || !m_controller->hasBoardWidget(this))
         return;
     if (ui)
         ui->setLastSaveDir(QFileInfo(file).absolutePath());

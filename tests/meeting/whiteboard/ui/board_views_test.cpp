@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -270,6 +271,46 @@ TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull());
     }
+}
+
+// The picture dialog runs its own event loop, in which Bob may close the board: the board
+// is deleted there, and the chosen file is then put nowhere.
+TEST_F(BoardViewsTest, ABoardClosedWhileItsPictureDialogIsOpenTakesNoPicture)
+{
+    const C::TabID tid{2, 31};
+    C::WhiteBoardDescribe d = viewedDocument(31, 1);
+    d.type = C::WBBOARD_TYPE(0);
+    meeting.board.s_create(d, 2);
+    QPointer<KBoard> board = boards->board(tid);
+    ASSERT_FALSE(board.isNull());
+    QToolButton* addPicture = board->paintToolBar()->form.tb_addPic;
+    ASSERT_NE(addPicture, nullptr);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("dot.png");
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(picture));
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        waitUntil(
+            [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return false;
+                asked = true;
+                meeting.board.s_close(tid, 2);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                dialog->selectFile(picture);
+                static_cast<QDialog*>(dialog)->accept();
+                return true;
+            },
+            10000);
+    });
+    addPicture->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(board.isNull());
+    EXPECT_EQ(boards->board(tid), nullptr);
 }
 
 // Bob's element reaches the page in the board's query answer and again in the news of
