@@ -206,6 +206,7 @@ void KCapTask::innerStop()
         m_device->release();
         m_device = nullptr;
     }
+    m_hasConfigWnd = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_state = 0;
 }
@@ -233,6 +234,8 @@ void KCapTask::slot_StartFinished(bool ok)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_state = 2;
     }
+    // Known before the result: the owner asks for it when the camera opens.
+    m_hasConfigWnd = !m_device->controls().isEmpty();
     emit s_startDevRslt(true);
     m_frameTimer->start(m_frameIntervalMs);
 }

@@ -34,6 +34,8 @@ class KCapTask : public QObject, public NetFrameSource {
 
     // 0 idle, 1 starting, 2 running.
     int captureState();
+    // Whether the running camera has settings of its own to show (createConfigWnd).
+    bool hasConfigWnd() const { return m_hasConfigWnd.load(); }
     void stopCapture();
     bool takeLocalFrame(VideoFrameData& out);
     bool takeNetFrame(VideoFrameData& out) override;
@@ -89,6 +91,7 @@ class KCapTask : public QObject, public NetFrameSource {
     std::atomic<int> m_frameIntervalMs{1000};
     std::atomic<int> m_uiID{0};
     KVideoInputDevice* m_device = nullptr;
+    std::atomic<bool> m_hasConfigWnd{false};
 
     std::mutex m_mutex; // guards the state, rate, definition, size and switches
     int m_state = 0;

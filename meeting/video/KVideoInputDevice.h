@@ -2,17 +2,19 @@
 // capture, on its own thread, and makes every call from that thread.
 #pragma once
 
+#include "meeting/core/modules/CameraSettings.h"
 #include "meeting/video/CameraFormats.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QSize>
+#include <memory>
 #include <optional>
 
 class KVideoInputDevice : public QObject {
     Q_OBJECT
   public:
-    ~KVideoInputDevice() override = default;
+    ~KVideoInputDevice() override;
 
     virtual const Capabilities& capabilities() const = 0;
     // Stops if capturing, closes, and deletes the device later.
@@ -38,8 +40,16 @@ class KVideoInputDevice : public QObject {
     int imgScaleType() const { return m_scaleType; }
     // The newest picture: > 0 a picture, 0 none, < 0 failure.
     virtual int GetFrameDataNoDelay(int& format, QByteArray& data, QSize& size) = 0;
-    // The camera's own settings window; none of our backends has one.
-    virtual void createConfigWnd(void* parent);
+    // The camera's name as its settings window shows it.
+    virtual QString cameraName() const { return QString(); }
+    // The camera's own settings (its driver's controls); none by default.
+    virtual CameraControls controls() { return {}; }
+    // Sets one of them; false when the camera refuses the value.
+    virtual bool setControl(quint32 id, qint32 value);
+    // Opens the registered camera settings window with the controls over the window of
+    // native handle `parent` and returns at once: the window applies each change through
+    // this device's thread while the capture runs on. Nothing when there are no controls.
+    void createConfigWnd(void* parent);
     virtual void Close() = 0;
 
   signals:
@@ -51,4 +61,9 @@ class KVideoInputDevice : public QObject {
     bool m_flipInvert = false;
     int m_scaleType = 0;
     QSize m_netSize;
+
+  private:
+    class ControlLink;
+    // Shared with every settings window opened for the device; cut when the device goes.
+    std::shared_ptr<ControlLink> m_controlLink;
 };

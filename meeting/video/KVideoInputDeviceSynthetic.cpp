@@ -210,6 +210,29 @@ KVideoInputDeviceSynthetic::~KVideoInputDeviceSynthetic()
     streamStop();
 }
 
+CameraControls KVideoInputDeviceSynthetic::controls()
+{
+    CameraControl group;
+    group.id = V4L2_CID_USER_CLASS;
+    group.type = CameraControl::Type::Group;
+    group.name = QStringLiteral("User Controls");
+    CameraControl flip;
+    flip.id = V4L2_CID_VFLIP;
+    flip.type = CameraControl::Type::Boolean;
+    flip.name = QStringLiteral("Vertical Flip");
+    flip.maximum = 1;
+    flip.value = isFlipInvert() ? 1 : 0;
+    return {group, flip};
+}
+
+bool KVideoInputDeviceSynthetic::setControl(quint32 id, qint32 value)
+{
+    if (id != V4L2_CID_VFLIP || value < 0 || value > 1)
+        return false;
+    setFlipInvert(value != 0);
+    return true;
+}
+
 void KVideoInputDeviceSynthetic::Close()
 {
     streamStop();

@@ -37,6 +37,11 @@ class KVideoInputDeviceSynthetic : public KCaptureDeviceBase {
     ~KVideoInputDeviceSynthetic() override;
 
     void Close() override;
+    QString cameraName() const override { return deviceName(m_number); }
+    // One control, as a camera's driver would offer it: "Vertical Flip" turns the
+    // pictures upside down.
+    CameraControls controls() override;
+    bool setControl(quint32 id, qint32 value) override;
     // Pictures made so far by the current stream.
     uint64_t producedFrames() const { return m_produced.load(); }
 

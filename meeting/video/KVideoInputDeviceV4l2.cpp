@@ -1,6 +1,7 @@
 #include "meeting/video/KVideoInputDeviceV4l2.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/video/V4l2Controls.h"
 #include "platform/V4l2Io.h"
 
 #include <cerrno>
@@ -143,6 +144,7 @@ KVideoInputDeviceV4l2* KVideoInputDeviceV4l2::open(const QString& id, platform::
         auto* dev = new KVideoInputDeviceV4l2(io, settings);
         dev->m_fd = fd;
         dev->m_id = id;
+        dev->m_name = node.name;
         if (!readV4l2Capabilities(io, fd, dev->m_caps, dev->m_raw)) {
             delete dev;
             return nullptr;
@@ -168,6 +170,16 @@ void KVideoInputDeviceV4l2::Close()
     m_io.closeNode(m_fd);
     m_fd = -1;
     zlog::Video.info("KVideoInputDeviceV4l2 closed!");
+}
+
+CameraControls KVideoInputDeviceV4l2::controls()
+{
+    return readV4l2Controls(m_io, m_fd);
+}
+
+bool KVideoInputDeviceV4l2::setControl(quint32 id, qint32 value)
+{
+    return m_fd >= 0 && setV4l2Control(m_io, m_fd, id, value);
 }
 
 bool KVideoInputDeviceV4l2::xioctl(unsigned long request, void* arg, const char* name, bool quietOnAgain)

@@ -42,6 +42,10 @@ class KVideoInputDeviceV4l2 : public KCaptureDeviceBase {
 
     void Close() override;
     QString deviceId() const { return m_id; }
+    QString cameraName() const override { return m_name; }
+    // The driver's user controls (V4l2Controls.h).
+    CameraControls controls() override;
+    bool setControl(quint32 id, qint32 value) override;
 
   protected:
     bool streamStart(const FrameInfo& format) override;
@@ -70,6 +74,7 @@ class KVideoInputDeviceV4l2 : public KCaptureDeviceBase {
     platform::V4l2Io& m_io;
     int m_fd = -1;
     QString m_id;
+    QString m_name;
     std::vector<V4l2FormatDesc> m_raw;
     std::vector<Buffer> m_buffers;
     int m_held = -1;         // the newest buffer, kept out of the driver's queue

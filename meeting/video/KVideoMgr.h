@@ -86,6 +86,7 @@ class KVideoMgr : public VideoMgr {
     QString findDevByCamId(qint8 camNumber) override;
     bool isDevCapturing(const QString& devId) override;
     void createAdvOption(const QString& devId, void* parentWindow) override;
+    bool hasAdvOption(const QString& devId) override;
     void startLocalSetting() override;
     void stopLocalSetting() override;
     void setFPSType(int type) override;

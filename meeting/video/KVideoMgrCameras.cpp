@@ -97,6 +97,14 @@ void KVideoMgr::createAdvOption(const QString& devId, void* parentWindow)
     }
 }
 
+bool KVideoMgr::hasAdvOption(const QString& devId)
+{
+    for (const CaptureItem& item : m_items)
+        if (item.devId == devId)
+            return item.capTask->hasConfigWnd();
+    return false;
+}
+
 void KVideoMgr::startLocalSetting()
 {
     m_localSetting = true;

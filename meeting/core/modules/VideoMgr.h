@@ -36,6 +36,9 @@ class VideoMgr : public CModelBase {
     virtual QString findDevByCamId(qint8 camNumber) = 0;
     virtual bool isDevCapturing(const QString& devId) = 0;
     virtual void createAdvOption(const QString& devId, void* parentWindow) = 0;
+    // Whether createAdvOption has a settings window to open for the camera: it runs and
+    // offers settings of its own.
+    virtual bool hasAdvOption(const QString& devId) { return false; }
     virtual void startLocalSetting() = 0;
     virtual void stopLocalSetting() = 0;
     virtual void setFPSType(int type) = 0;

@@ -22,12 +22,27 @@ struct FakeFormat {
     std::vector<std::pair<uint32_t, uint32_t>> intervals; // per size, the same list
 };
 
+// A driver control: what QUERYCTRL describes, the entries QUERYMENU gives by index (a
+// missing index is a hole) and the value G_CTRL and S_CTRL read and write.
+struct FakeControl {
+    uint32_t id = 0;
+    uint32_t type = V4L2_CTRL_TYPE_INTEGER;
+    std::string name;
+    int32_t minimum = 0, maximum = 0, step = 1, defaultValue = 0;
+    uint32_t flags = 0;
+    int32_t value = 0;
+    std::map<uint32_t, std::string> menu;    // a menu's texts
+    std::map<uint32_t, int64_t> integerMenu; // an integer menu's numbers
+};
+
 struct FakeNode {
     std::string path;
     std::string card;
     uint32_t caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
     bool openFails = false;
     std::vector<FakeFormat> formats;
+    std::vector<FakeControl> controls; // listed in id order, as drivers do
+    bool listsControls = true;         // understands V4L2_CTRL_FLAG_NEXT_CTRL
 };
 
 class FakeV4l2Io : public platform::V4l2Io {
@@ -87,8 +102,54 @@ class FakeV4l2Io : public platform::V4l2Io {
 
     int ioctl(int fd, unsigned long request, void* arg) override
     {
-        const FakeNode& node = nodes[static_cast<size_t>(fd - 100)];
+        FakeNode& node = nodes[static_cast<size_t>(fd - 100)];
         switch (request) {
+        case VIDIOC_QUERYCTRL:
+            return queryControl(node, *static_cast<v4l2_queryctrl*>(arg));
+        case VIDIOC_QUERYMENU: {
+            auto* m = static_cast<v4l2_querymenu*>(arg);
+            const FakeControl* c = control(node, m->id);
+            if (!c)
+                return fail(EINVAL);
+            if (c->type == V4L2_CTRL_TYPE_INTEGER_MENU) {
+                auto it = c->integerMenu.find(m->index);
+                if (it == c->integerMenu.end())
+                    return fail(EINVAL);
+                m->value = it->second;
+                return 0;
+            }
+            auto it = c->menu.find(m->index);
+            if (it == c->menu.end())
+                return fail(EINVAL);
+            std::strncpy(reinterpret_cast<char*>(m->name), it->second.c_str(), sizeof m->name - 1);
+            return 0;
+        }
+        case VIDIOC_G_CTRL: {
+            auto* v = static_cast<v4l2_control*>(arg);
+            const FakeControl* c = control(node, v->id);
+            if (!c)
+                return fail(EINVAL);
+            if (c->flags & V4L2_CTRL_FLAG_WRITE_ONLY)
+                return fail(EACCES);
+            v->value = c->value;
+            return 0;
+        }
+        case VIDIOC_S_CTRL: {
+            auto* v = static_cast<v4l2_control*>(arg);
+            calls.push_back("S_CTRL " + std::to_string(v->id) + " " + std::to_string(v->value));
+            FakeControl* c = control(node, v->id);
+            if (!c)
+                return fail(EINVAL);
+            if (c->flags & V4L2_CTRL_FLAG_READ_ONLY)
+                return fail(EACCES);
+            if (c->type == V4L2_CTRL_TYPE_BUTTON) // pressed; the value means nothing
+                return 0;
+            if (v->value < c->minimum || v->value > c->maximum)
+                return fail(ERANGE);
+            // As the control framework: a value between steps goes to the nearest one.
+            c->value = c->minimum + (v->value - c->minimum + c->step / 2) / c->step * c->step;
+            return 0;
+        }
         case VIDIOC_QUERYCAP: {
             auto* c = static_cast<v4l2_capability*>(arg);
             std::strncpy(reinterpret_cast<char*>(c->card), node.card.c_str(), sizeof c->card - 1);
@@ -191,6 +252,39 @@ class FakeV4l2Io : public platform::V4l2Io {
 
   private:
     static constexpr uint32_t kOffsetStep = 1u << 26;
+    static FakeControl* control(FakeNode& node, uint32_t id)
+    {
+        for (auto& c : node.controls)
+            if (c.id == id)
+                return &c;
+        return nullptr;
+    }
+    int queryControl(FakeNode& node, v4l2_queryctrl& q)
+    {
+        const FakeControl* found = nullptr;
+        if (q.id & V4L2_CTRL_FLAG_NEXT_CTRL) {
+            if (!node.listsControls)
+                return fail(EINVAL);
+            const uint32_t after = q.id & ~(V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND);
+            for (const auto& c : node.controls)
+                if (c.id > after && (!found || c.id < found->id))
+                    found = &c;
+        } else {
+            found = control(node, q.id);
+        }
+        if (!found)
+            return fail(EINVAL);
+        q = v4l2_queryctrl{};
+        q.id = found->id;
+        q.type = found->type;
+        std::strncpy(reinterpret_cast<char*>(q.name), found->name.c_str(), sizeof q.name - 1);
+        q.minimum = found->minimum;
+        q.maximum = found->maximum;
+        q.step = found->step;
+        q.default_value = found->defaultValue;
+        q.flags = found->flags;
+        return 0;
+    }
     static int fail(int e)
     {
         errno = e;

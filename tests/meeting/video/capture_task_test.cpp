@@ -22,6 +22,7 @@ struct DeviceScript {
     Capabilities caps;
     std::atomic<bool> startAccepted{true};
     std::atomic<bool> startSucceeds{true};
+    std::atomic<bool> hasControls{false};
     std::atomic<int> alive{0};
     std::atomic<int> created{0};
     std::atomic<int> reads{0};
@@ -57,6 +58,15 @@ class FakeDevice : public KVideoInputDevice {
         return true;
     }
     void StopCap() override { m_capturing = false; }
+    CameraControls controls() override
+    {
+        if (!m_s.hasControls)
+            return {};
+        CameraControl brightness;
+        brightness.id = 1;
+        brightness.name = QStringLiteral("Brightness");
+        return {brightness};
+    }
     bool isCapturing() const override { return m_capturing; }
     int GetFrameDataNoDelay(int& format, QByteArray& data, QSize& size) override
     {
@@ -229,6 +239,24 @@ TEST_F(CapTaskTest, RestartAfterASizeChange)
     EXPECT_EQ(script.created, 3);
     EXPECT_TRUE(waitUntil([&] { return script.alive == 0; }));
     EXPECT_EQ(task->captureState(), 0);
+}
+
+// The owner asks when the camera's open result arrives: the answer is known by then, and
+// ends with the capture.
+TEST_F(CapTaskTest, SettingsWindowOfferedWhileACameraWithSettingsRuns)
+{
+    for (bool withControls : {false, true}) {
+        results.clear();
+        script.hasControls = withControls;
+        auto task = make();
+        EXPECT_FALSE(task->hasConfigWnd());
+        emit task->s_startCap();
+        ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
+        EXPECT_EQ(task->hasConfigWnd(), withControls);
+        task->stopCapture();
+        ASSERT_TRUE(waitUntil([&] { return task->captureState() == 0; }));
+        EXPECT_FALSE(task->hasConfigWnd());
+    }
 }
 
 TEST_F(CapTaskTest, OutputsAndPreviewFromTheEncoder)
