@@ -1,4 +1,5 @@
-// Makes the video windows' controller the process's video windows, before the run starts.
+// Makes the video windows' controller the process's video windows and registers the
+// camera settings window, before the run starts.
 #pragma once
 
 void registerVideoUi();

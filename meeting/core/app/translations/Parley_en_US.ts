@@ -2402,6 +2402,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>KCameraSettingsDlg</name>
+    <message>
+        <source>Camera settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KChangeFontItemCommand</name>
     <message>
         <source>Simsun</source>

@@ -2407,6 +2407,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>KCameraSettingsDlg</name>
+    <message>
+        <source>Camera settings</source>
+        <translation>摄像头设置</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>KChangeFontItemCommand</name>
     <message>
         <source>Simsun</source>
