@@ -89,6 +89,7 @@ void tabVideo::load()
 
     fillDevices(m_loadedCamera);
     fillCameraList();
+    updateAdvVisible();
     if (selectedDevsMaxHdLevel() < m_hdLevel) {
         m_hdLevel = 0;
         ui()->vHDMode->setCurrentIndex(0);
@@ -117,6 +118,14 @@ void tabVideo::connectUi()
 void tabVideo::updateFpsVisible()
 {
     ui()->vFPSMode->setVisible(ui()->vHDMode->currentIndex() > 0);
+}
+
+void tabVideo::updateAdvVisible()
+{
+    VideoMgr* video = settingsVideo();
+    const int index = ui()->vis_devs->currentIndex();
+    ui()->pb_videoAdv->setVisible(video && index >= 0 &&
+                                  video->hasAdvOption(ui()->vis_devs->itemData(index).toString()));
 }
 
 void tabVideo::showOpenState(int state)
@@ -248,6 +257,7 @@ void tabVideo::stopPreview()
 
 void tabVideo::dev_Changed(int ind)
 {
+    updateAdvVisible();
     if (ind < 0) {
         ui()->pd_CameraList->clear();
         return;
@@ -266,6 +276,8 @@ void tabVideo::dev_Changed(int ind)
 void tabVideo::ss_openDevRslt(QString devID, bool bSuccess)
 {
     VideoMgr* video = settingsVideo();
+    if (ui()->vis_devs->currentData().toString() == devID)
+        updateAdvVisible();
     if (!m_previewing || !video || video->getCurrentDev() != devID)
         return;
     showOpenState(bSuccess ? Opened : OpenFailed);
@@ -276,6 +288,7 @@ void tabVideo::OnCameraChanged(short, short termId)
     if (termId != myTermId())
         return;
     fillDevices(ui()->vis_devs->currentData().toString());
+    updateAdvVisible();
     if (selectedDevsMaxHdLevel() < ui()->vHDMode->currentIndex())
         ui()->vHDMode->setCurrentIndex(0);
 }

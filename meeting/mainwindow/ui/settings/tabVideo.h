@@ -48,6 +48,8 @@ class tabVideo : public tabBase {
 
   private:
     void updateFpsVisible();
+    // "Advanced" shows only for a chosen camera that has a settings window to open.
+    void updateAdvVisible();
     void showOpenState(int state);
     int findDevIndex(const QString& id) const;
     void fillDevices(const QString& preferred);

@@ -33,6 +33,8 @@ class FakeVideo : public VideoMgr {
     QString findDevByCamId(qint8) override { return {}; }
     bool isDevCapturing(const QString&) override { return false; }
     void createAdvOption(const QString& id, void*) override { calls << "adv " + id; }
+    QStringList withSettings; // the cameras that have a settings window
+    bool hasAdvOption(const QString& id) override { return withSettings.contains(id); }
     void startLocalSetting() override { calls << "startLocalSetting"; }
     void stopLocalSetting() override { calls << "stopLocalSetting"; }
     void setFPSType(int type) override

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <VoiceEng.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -531,6 +532,37 @@ TEST_F(SettingsDialogTest, CameraCancelPutsBackTheLoadedChoicesInOrder)
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(video.calls.last(), QStringLiteral("stopLocalSetting")) << "the preview ends with the dialog";
     EXPECT_TRUE(video.multiCalls.isEmpty()) << "Cancel leaves the multi-camera mode alone";
+}
+
+// "Advanced" opens the camera's settings window: it shows only for a camera that has
+// one, and never does nothing.
+TEST_F(SettingsDialogTest, AdvancedShowsForACameraWithSettings)
+{
+    video.devices = {QStringLiteral("v0"), QStringLiteral("v1")};
+    video.current = QStringLiteral("v0");
+    video.withSettings = {QStringLiteral("v0")};
+    open(1);
+    EXPECT_FALSE(ui()->pb_videoAdv->isHidden());
+    ui()->pb_videoAdv->click();
+    EXPECT_TRUE(video.calls.contains(QStringLiteral("adv v0")));
+
+    ui()->vis_devs->setCurrentIndex(1);
+    EXPECT_TRUE(ui()->pb_videoAdv->isHidden()) << "a camera without settings";
+    // The camera offers them once it runs.
+    video.withSettings << QStringLiteral("v1");
+    emit video.s_openDevRslt(QStringLiteral("v0"), true);
+    EXPECT_TRUE(ui()->pb_videoAdv->isHidden()) << "another camera's result";
+    emit video.s_openDevRslt(QStringLiteral("v1"), true);
+    EXPECT_FALSE(ui()->pb_videoAdv->isHidden());
+
+    // Unplugged: no camera left.
+    video.devices.clear();
+    emit video.s_cammeraNumberChanged(0, 0);
+    EXPECT_TRUE(ui()->pb_videoAdv->isHidden());
+    video.calls.clear();
+    ui()->pb_videoAdv->click();
+    EXPECT_TRUE(std::none_of(video.calls.cbegin(), video.calls.cend(),
+                             [](const QString& c) { return c.startsWith(QStringLiteral("adv")); }));
 }
 
 class RecordingMainUi : public fullMeetUi {
