@@ -39,6 +39,36 @@ const KeyRow kKeys[] = {
     {0xDC, false, XK_backslash},   {0xDD, false, XK_bracketright}, {0xDE, false, XK_apostrophe},
 };
 
+// The main block's X keycodes (the same in the evdev and the older keyboard-driver sets)
+// and the virtual keys at those places on the US keyboard.
+struct KeycodeRow {
+    unsigned keycode;
+    uint8_t virtualKey;
+};
+
+const KeycodeRow kPlacedKeys[] = {
+    {10, '1'},  {11, '2'},  {12, '3'},  {13, '4'},  {14, '5'},  {15, '6'},  {16, '7'},  {17, '8'},
+    {18, '9'},  {19, '0'},  {20, 0xBD}, {21, 0xBB}, {23, 0x09}, {34, 0xDB}, {35, 0xDD}, {47, 0xBA},
+    {48, 0xDE}, {49, 0xC0}, {51, 0xDC}, {59, 0xBC}, {60, 0xBE}, {61, 0xBF},
+};
+
+const KeycodeRow kLetterKeys[] = {
+    {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'},
+    {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'},
+    {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+};
+
+template <size_t N> bool keyAt(const KeycodeRow (&rows)[N], unsigned keycode, int& virtualKey)
+{
+    for (const KeycodeRow& row : rows) {
+        if (row.keycode == keycode) {
+            virtualKey = row.virtualKey;
+            return true;
+        }
+    }
+    return false;
+}
+
 void putLe16(QByteArray& bytes, int at, int value)
 {
     bytes[at] = char(value & 0xFF);
@@ -162,4 +192,15 @@ bool ScreenCtrlMsg::virtualKeyOf(unsigned long keysym, int& virtualKey, bool& ex
         }
     }
     return false;
+}
+
+bool ScreenCtrlMsg::virtualKeyOfKey(unsigned long keysym, unsigned keycode, int& virtualKey, bool& extended)
+{
+    extended = false;
+    if (keyAt(kPlacedKeys, keycode, virtualKey))
+        return true;
+    if (virtualKeyOf(keysym, virtualKey, extended))
+        return true;
+    extended = false;
+    return keyAt(kLetterKeys, keycode, virtualKey);
 }

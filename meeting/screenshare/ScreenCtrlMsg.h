@@ -46,4 +46,11 @@ class ScreenCtrlMsg {
     // 0 for a key the table does not know.
     static unsigned long keysymOf(int virtualKey, bool extended);
     static bool virtualKeyOf(unsigned long keysym, int& virtualKey, bool& extended);
+    // The virtual key of a key event on this side: keysym is what the layout and the held
+    // modifiers make of the key, keycode the X keycode of the key itself (0 when unknown).
+    // The digit row, Tab and the punctuation keys go by the key, as a virtual key does:
+    // Shift changes their keysym ('1' becomes '!', Tab ISO_Left_Tab), and a key pressed
+    // before Shift and released under it must release the key it pressed. Other keys go by
+    // the keysym; a letter the table does not know (another script) by the key.
+    static bool virtualKeyOfKey(unsigned long keysym, unsigned keycode, int& virtualKey, bool& extended);
 };

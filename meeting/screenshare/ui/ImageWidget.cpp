@@ -583,15 +583,15 @@ void ImageWidget::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
-// X gives keysyms; the sharer replays Windows virtual keys, so the shared table turns
-// one into the other and says whether the key is an extended one.
+// X gives keysyms and keycodes; the sharer replays Windows virtual keys, so the shared
+// table turns them into one and says whether the key is an extended one.
 void ImageWidget::sendKey(QKeyEvent* e, bool up)
 {
     if (m_ctrlMode != Controlling)
         return;
     int virtualKey = 0;
     bool extended = false;
-    if (!ScreenCtrlMsg::virtualKeyOf(e->nativeVirtualKey(), virtualKey, extended))
+    if (!ScreenCtrlMsg::virtualKeyOfKey(e->nativeVirtualKey(), e->nativeScanCode(), virtualKey, extended))
         return;
     if (VScreenShare* share = m_services.module())
         share->sendKeyMsg(up, virtualKey, extended);

@@ -99,3 +99,45 @@ TEST(CtrlMessage, KeyTableRoundTripsAndTheExtendedFlagPicksTheGreyKeys)
     EXPECT_EQ(ScreenCtrlMsg::keysymOf(0x1B, true), static_cast<unsigned long>(XK_Escape));
     EXPECT_EQ(ScreenCtrlMsg::keysymOf(0xFF, false), 0ul);
 }
+
+TEST(CtrlMessage, AKeyEventGivesTheVirtualKeyOfTheKeyWhateverShiftMadeOfIt)
+{
+    struct Case {
+        unsigned long keysym;
+        unsigned keycode;
+        int vk;
+        bool extended;
+    } cases[] = {
+        // Shift on the digit row, Tab and punctuation: the key, not its symbol.
+        {XK_1, 10, '1', false},
+        {XK_exclam, 10, '1', false},
+        {XK_parenright, 19, '0', false},
+        {XK_ISO_Left_Tab, 23, 0x09, false},
+        {XK_question, 61, 0xBF, false},
+        {XK_braceleft, 34, 0xDB, false},
+        {XK_quotedbl, 48, 0xDE, false},
+        // Another layout's symbol on the digit row still names its key.
+        {XK_ampersand, 10, '1', false},
+        // Letters and the rest go by the keysym: a layout's letter keeps its meaning.
+        {XK_z, 29, 'Z', false},
+        {XK_Z, 29, 'Z', false},
+        {XK_Right, 114, 0x27, true},
+        {XK_KP_Right, 85, 0x27, false},
+        // A letter of another script is the key at its place.
+        {XK_Cyrillic_ef, 38, 'A', false},
+        // Without a keycode only the keysym counts.
+        {XK_semicolon, 0, 0xBA, false},
+    };
+    for (const Case& c : cases) {
+        int vk = 0;
+        bool ext = true;
+        ASSERT_TRUE(ScreenCtrlMsg::virtualKeyOfKey(c.keysym, c.keycode, vk, ext)) << std::hex << c.keysym;
+        EXPECT_EQ(vk, c.vk) << std::hex << c.keysym;
+        EXPECT_EQ(ext, c.extended) << std::hex << c.keysym;
+        EXPECT_NE(ScreenCtrlMsg::keysymOf(vk, ext), 0ul) << "the sharer knows the key";
+    }
+    int vk = 0;
+    bool ext = false;
+    EXPECT_FALSE(ScreenCtrlMsg::virtualKeyOfKey(XK_exclam, 0, vk, ext));
+    EXPECT_FALSE(ScreenCtrlMsg::virtualKeyOfKey(XK_Cyrillic_ef, 200, vk, ext));
+}

@@ -43,9 +43,9 @@ class ImageWidgetTest : public ::testing::Test {
                       Qt::NoModifier);
         QCoreApplication::sendEvent(image, &e);
     }
-    bool key(QEvent::Type type, quint32 keysym)
+    bool key(QEvent::Type type, quint32 keysym, quint32 keycode = 0)
     {
-        QKeyEvent e(type, Qt::Key_unknown, Qt::NoModifier, 0, keysym, 0);
+        QKeyEvent e(type, Qt::Key_unknown, Qt::NoModifier, keycode, keysym, 0);
         return static_cast<QObject*>(image)->event(&e);
     }
     QStringList sent() const { return world.share.calls.filter(QRegularExpression("^(mouse|key) ")); }
@@ -245,6 +245,24 @@ TEST_F(ImageWidgetTest, KeysAreDeclinedUnlessControlling)
     key(QEvent::KeyPress, XK_Right);
     key(QEvent::KeyPress, XK_KP_Right);
     EXPECT_EQ(sent(), QStringList({"key down 65 0", "key up 65 0", "key down 39 1", "key down 39 0"}));
+}
+
+TEST_F(ImageWidgetTest, ShiftedKeysReachTheSharerAndAKeyReleasedUnderShiftIsReleased)
+{
+    share({1920, 1080}, ImageWidget::OriginalSize);
+    image->setCtrlMode(ImageWidget::Controlling);
+    // '1' pressed, then Shift, then '1' let go: X names the release '!'.
+    key(QEvent::KeyPress, XK_1, 10);
+    key(QEvent::KeyPress, XK_Shift_L, 50);
+    key(QEvent::KeyRelease, XK_exclam, 10);
+    // Shift+Tab and Shift+'/' as X names them.
+    key(QEvent::KeyPress, XK_ISO_Left_Tab, 23);
+    key(QEvent::KeyRelease, XK_ISO_Left_Tab, 23);
+    key(QEvent::KeyPress, XK_question, 61);
+    key(QEvent::KeyRelease, XK_question, 61);
+    key(QEvent::KeyRelease, XK_Shift_L, 50);
+    EXPECT_EQ(sent(), QStringList({"key down 49 0", "key down 16 0", "key up 49 0", "key down 9 0",
+                                   "key up 9 0", "key down 191 0", "key up 191 0", "key up 16 0"}));
 }
 
 TEST_F(ImageWidgetTest, APointerPushedAgainstTheEdgeScrollsThePicture)
