@@ -457,10 +457,14 @@ void KMediaMgr::slot_getMediaInfo(Conference::MediaInfo info)
             baseName(info.mediaName) == m_info.mediaName)
             return;
     }
-    setInfo(info);
-    if (info.state == Conference::MEDIA_IDLE)
+    if (info.state == Conference::MEDIA_IDLE) {
+        setInfo(info);
         return;
-    slot_startPlayMedia(info);
+    }
+    // Told as a start, then as a pause when the answer holds one.
+    Conference::MediaInfo started = info;
+    started.state = Conference::MEDIA_PLAYING;
+    slot_startPlayMedia(started);
     if (info.state == Conference::MEDIA_PAUSED)
         slot_pausePlayMedia(info.operID, true);
 }
@@ -469,6 +473,13 @@ void KMediaMgr::slot_startPlayMedia(Conference::MediaInfo mInfo)
 {
     if (mInfo.operID == myId())
         return;
+    // The login's answer, taken after this start, can arrive before it: the playback it
+    // told of is this one, and is not started a second time.
+    if (!m_sinceAsked.isPending() && m_info.state != Conference::MEDIA_IDLE &&
+        m_info.operID == mInfo.operID && m_info.mediaName == baseName(mInfo.mediaName)) {
+        zlog::Media.detail("start of the playback known already: %d", int(mInfo.operID));
+        return;
+    }
     m_sinceAsked.keep([mInfo](Conference::MediaInfo& info) { info = mInfo; });
     setInfo(mInfo);
     setSubscribeMedia(true);
@@ -482,6 +493,9 @@ void KMediaMgr::slot_stopPlayMedia(short termId)
     // closeMedia leaves it to the server, which names this client as the one who stopped it.
     const bool othersPlayback = m_info.state != Conference::MEDIA_IDLE && m_info.operID != myId();
     if (termId == myId() && !othersPlayback)
+        return;
+    // As the start: the answer may have told of the playback's end already.
+    if (!m_sinceAsked.isPending() && m_info.state == Conference::MEDIA_IDLE)
         return;
     m_sinceAsked.keep([](Conference::MediaInfo& info) { info = idleInfo(); });
     if (m_info.operID == myId() && m_info.state != Conference::MEDIA_IDLE) {
@@ -503,7 +517,11 @@ void KMediaMgr::slot_pausePlayMedia(short termId, bool bPause)
     });
     if (m_info.state == Conference::MEDIA_IDLE)
         return;
-    m_info.state = bPause ? Conference::MEDIA_PAUSED : Conference::MEDIA_PLAYING;
+    const Conference::MEDIA_STATE state = bPause ? Conference::MEDIA_PAUSED : Conference::MEDIA_PLAYING;
+    // As the start: the answer may hold this pause already.
+    if (!m_sinceAsked.isPending() && m_info.state == state)
+        return;
+    m_info.state = state;
     emit s_mediaPause(termId, bPause);
 }
 

@@ -77,4 +77,55 @@ TEST_F(MediaModuleTest, ACloseToldJustBeforeAStopEndsNothingMore)
     media->unInit();
 }
 
+// The login's answer and the server's notifications travel apart: an answer taken after a
+// start, a pause or a stop can arrive before the notification of it. What the answer told
+// is not told to the listeners a second time, and a playback that has ended is not ended
+// again.
+TEST_F(MediaModuleTest, ANotificationOfWhatTheAnswerToldAlreadyTellsNothingMore)
+{
+    std::unique_ptr<KMediaMgr> media = module();
+    QSignalSpy starts(media.get(), &MediaMgr::s_mediaStart);
+    QSignalSpy pauses(media.get(), &MediaMgr::s_mediaPause);
+    QSignalSpy stops(media.get(), &MediaMgr::s_mediaStop);
+    Conference::MediaInfo bobs{};
+    bobs.operID = 2;
+    bobs.mediaName = "C:/films/holiday film.mp4";
+    bobs.state = Conference::MEDIA_PLAYING;
+    auto answer = [&](const Conference::MediaInfo& info) {
+        QMetaObject::invokeMethod(media.get(), "slot_getMediaInfo", Q_ARG(Conference::MediaInfo, info));
+    };
+    auto started = [&](const Conference::MediaInfo& info) {
+        QMetaObject::invokeMethod(media.get(), "slot_startPlayMedia", Q_ARG(Conference::MediaInfo, info));
+    };
+    auto paused = [&](bool pause) {
+        QMetaObject::invokeMethod(media.get(), "slot_pausePlayMedia", Q_ARG(short, 2), Q_ARG(bool, pause));
+    };
+    auto stopped = [&] { QMetaObject::invokeMethod(media.get(), "slot_stopPlayMedia", Q_ARG(short, 2)); };
+
+    answer(bobs);
+    ASSERT_EQ(starts.count(), 1);
+    started(bobs);
+    EXPECT_EQ(starts.count(), 1) << "the answer's playback";
+    paused(true);
+    paused(true);
+    EXPECT_EQ(pauses.count(), 1);
+    EXPECT_EQ(media->getMediaState()->state, Conference::MEDIA_PAUSED);
+    paused(false);
+    EXPECT_EQ(pauses.count(), 2);
+    stopped();
+    stopped();
+    EXPECT_EQ(stops.count(), 1);
+    EXPECT_EQ(media->getMediaState()->state, Conference::MEDIA_IDLE);
+
+    // Another file of the same member, or the same file again after its stop, is a new
+    // playback.
+    started(bobs);
+    EXPECT_EQ(starts.count(), 2);
+    Conference::MediaInfo other = bobs;
+    other.mediaName = "C:/films/other.mp4";
+    started(other);
+    EXPECT_EQ(starts.count(), 3);
+    media->unInit();
+}
+
 } // namespace
