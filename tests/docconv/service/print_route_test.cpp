@@ -203,6 +203,16 @@ QByteArray tiffPicture(int width, int height)
     return out;
 }
 
+// The print folder holds only its lock once a job's files are gone; the worker removes
+// them just after it told its result.
+bool holdsOnlyTheLock(const std::string& folder)
+{
+    for (const std::string& name : listDir(folder))
+        if (name != ".pagemill.lock")
+            return false;
+    return true;
+}
+
 TEST_F(PrintRoute, PostScriptAndTiffComeBackAsPages)
 {
     const Outcome ps = convert(input("two.ps", kTwoPagePostScript));
@@ -218,9 +228,10 @@ TEST_F(PrintRoute, PostScriptAndTiffComeBackAsPages)
     ASSERT_EQ(tiff.rslt.pageFiles.size(), 1);
     GetPagemillCtrl()->deleteResult(tiff.rslt.pageFiles.first());
 
-    // The job's own files are gone: job file, working copy, pages handed on.
-    const std::vector<std::string> left = listDir(env().dataDir + "Tmp/Prt/");
-    for (const std::string& name : left)
+    // The job's own files go: job file, working copy, pages handed on (the worker removes
+    // them just after it told its result).
+    EXPECT_TRUE(waitUntil([] { return holdsOnlyTheLock(env().dataDir + "Tmp/Prt/"); }));
+    for (const std::string& name : listDir(env().dataDir + "Tmp/Prt/"))
         EXPECT_TRUE(name == ".pagemill.lock") << name;
     EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));
 }
@@ -240,6 +251,7 @@ TEST_F(PrintRoute, PrinterSideFindsTheJobWhereverTheSessionKeepsItsData)
     EXPECT_TRUE(exists(e.dataDir + "ZTSpl/printer.cfg"));
     // The job file and the pages went with the job, the working copy too.
     EXPECT_TRUE(listDir(e.dataDir + "Tmp/Prt/").empty());
+    EXPECT_TRUE(waitUntil([&] { return holdsOnlyTheLock(e.sessionDataDir + "Tmp/Prt/"); }));
     for (const std::string& name : listDir(e.sessionDataDir + "Tmp/Prt/"))
         EXPECT_EQ(name, ".pagemill.lock");
     EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));

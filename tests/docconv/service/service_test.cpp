@@ -135,8 +135,10 @@ TEST(ConversionService, PictureBecomesOneResultFile)
         GetPagemillCtrl()->deleteResult(first);
         EXPECT_FALSE(QFile::exists(first));
     }
-    // The print folder holds nothing after the requests.
-    EXPECT_TRUE(ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty());
+    // The print folder holds nothing after the requests (the worker removes the last
+    // working copy just after it told its result).
+    EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }))
+        << ConversionEnv::filesIn(ConversionEnv::printFolder()).join(" ").toStdString();
 }
 
 TEST(ConversionService, PdfPagesWithProgressInOrder)

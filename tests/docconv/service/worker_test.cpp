@@ -100,8 +100,10 @@ TEST_F(WorkerTest, JobNamesCountRequestsInHexadecimal)
     EXPECT_EQ(lastRslt.docKind, DocPdf);
     EXPECT_EQ(lastRslt.pageFormat, CovDoc2EmfThread::PagePicture);
     EXPECT_EQ(lastPath, path);
-    // Working copies are gone once each request has ended.
-    EXPECT_TRUE(ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty());
+    // Working copies go once each request has ended (the worker removes the last one just
+    // after it told its result).
+    EXPECT_TRUE(waitUntil([] { return ConversionEnv::filesIn(ConversionEnv::printFolder()).isEmpty(); }))
+        << ConversionEnv::filesIn(ConversionEnv::printFolder()).join(" ").toStdString();
 }
 
 TEST_F(WorkerTest, FailedRouteDeletesThePagesItWrote)
