@@ -5,8 +5,12 @@
 // engine reports each transfer to the panel by posted events. GUI thread only.
 #pragma once
 
-#include "meeting/files/ui/FileShareCells.h"
+#include "meeting/files/ui/FileShareItems.h"
+#include "meeting/files/ui/FileShareOperCells.h"
+#include "meeting/files/ui/FileShareRecords.h"
+#include "meeting/files/ui/FileShareServerTable.h"
 #include "meeting/files/ui/FileShareServices.h"
+#include "meeting/files/ui/FileShareStatusCell.h"
 
 #include <ice/FileServer/FSClient.h>
 

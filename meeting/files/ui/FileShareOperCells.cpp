@@ -1,4 +1,4 @@
-#include "meeting/files/ui/FileShareCells.h"
+#include "meeting/files/ui/FileShareOperCells.h"
 
 #include "meeting/core/modules/CFileTransfer.h"
 #include "meeting/files/ui/FileShareServices.h"
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSpacerItem>
 
 namespace {
@@ -44,98 +43,6 @@ QHBoxLayout* linkRow(QWidget* cell, QLabel* first, QLabel* second, int gap)
 }
 
 } // namespace
-
-QColorWidget::QColorWidget(QWidget* parent) : QWidget(parent), m_brush(Qt::NoBrush) {}
-
-void QColorWidget::setBrush(const QBrush& brush)
-{
-    m_brush = brush;
-    update();
-}
-
-void QColorWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), m_brush);
-}
-
-QTextColorWidget::QTextColorWidget() : QColorWidget(nullptr), m_label(new QLabel(this))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // Status texts are the engine's and ours, never markup.
-    m_label->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_label);
-}
-
-bool StringCNOrderItem::operator<(const QTableWidgetItem& other) const
-{
-    return qstrcmp(text().toUtf8(), other.text().toUtf8()) < 0;
-}
-
-bool fileSizeItem::operator<(const QTableWidgetItem& other) const
-{
-    const auto* sized = dynamic_cast<const fileSizeItem*>(&other);
-    if (!sized)
-        return QTableWidgetItem::operator<(other);
-    return m_size < sized->m_size;
-}
-
-int firstSelectedRow(const QTableWidget* table)
-{
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* item = table->item(row, 0);
-        if (item && item->isSelected())
-            return row;
-    }
-    return -1;
-}
-
-RowLink::RowLink(QWidget* parent, const char* name, Qt::Alignment alignment) : QLabel(parent)
-{
-    setObjectName(name);
-    setAlignment(alignment);
-    setTextFormat(Qt::PlainText);
-}
-
-void RowLink::setLink(const QString& text, const QString& href)
-{
-    m_href = href;
-    setText(text);
-    if (href.isEmpty())
-        unsetCursor();
-    else
-        setCursor(Qt::PointingHandCursor);
-    update();
-}
-
-void RowLink::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QFont underlined = font();
-    underlined.setUnderline(true);
-    painter.setFont(underlined);
-    painter.setPen(m_href.isEmpty() ? QColor(0xAA, 0xAA, 0xAA) : palette().color(QPalette::Link));
-    painter.drawText(contentsRect(), int(alignment()), text());
-}
-
-void RowLink::mousePressEvent(QMouseEvent* event)
-{
-    // An inert text leaves the click to the row, as a text without a link does.
-    m_pressed = event->button() == Qt::LeftButton && !m_href.isEmpty();
-    event->setAccepted(m_pressed);
-}
-
-void RowLink::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool clicked =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->setAccepted(clicked);
-    if (clicked)
-        emit linkActivated(m_href);
-}
 
 operItem::operItem(QWidget* parent, const TransFileID& fileID, const FileShareServices& services)
     : QWidget(parent), m_fileID(fileID), m_services(services),
@@ -262,48 +169,4 @@ void clientOperCell::clickedLinkSlot(const QString& job)
                 this, ZTMsgBox::Information, QCoreApplication::translate("clientOperCell", "Sign"),
                 QCoreApplication::translate("clientOperCell", "Open file failed."), ZTMsgBox::Ok, 0);
     }
-}
-
-operItem* myTableWidget::operCell(int row) const
-{
-    return qobject_cast<operItem*>(cellWidget(row, 4));
-}
-
-void myTableWidget::res_downTriggered()
-{
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem* item = this->item(row, 0);
-        if (!item || !item->isSelected())
-            continue;
-        if (operItem* cell = operCell(row)) {
-            emit cell->s_beginDownload(cell->fileID());
-            return;
-        }
-    }
-}
-
-void myTableWidget::res_delTriggered()
-{
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem* item = this->item(row, 0);
-        if (!item || !item->isSelected())
-            continue;
-        if (operItem* cell = operCell(row)) {
-            emit cell->s_delFileReq(cell->fileID());
-            return;
-        }
-    }
-}
-
-void myTableWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton)
-        return;
-    if (!itemAt(QPoint(0, event->position().toPoint().y())))
-        return;
-    const int row = firstSelectedRow(this);
-    if (row < 0)
-        return;
-    if (operItem* cell = operCell(row))
-        emit cell->s_beginDownload(cell->fileID());
 }

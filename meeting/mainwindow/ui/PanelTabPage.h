@@ -1,12 +1,13 @@
-// The answers page (kind 11) and the media page (kind 7): each hosts another feature's
-// panel, hands it to the second monitor while the display shows the page's item and
-// tells the view synchronisation which fixed tab it is.
+// A main-window page that hosts another feature's panel (the answers page, the media
+// page): it hands the panel to the second monitor while the display shows the page's item
+// and tells the view synchronisation which fixed tab it is.
 #pragma once
 
 #include "meeting/mainwindow/ui/CTabPageBase.h"
 
 class QLabel;
 class QVBoxLayout;
+class SyncMgr;
 
 class PanelTabPage : public CTabPageBase {
     Q_OBJECT
@@ -25,6 +26,8 @@ class PanelTabPage : public CTabPageBase {
 
   protected:
     void setPanel(QWidget* panel);
+    // The view synchronisation of the run; null without one.
+    static SyncMgr* syncModule();
 
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_panel = nullptr;
@@ -34,31 +37,4 @@ class PanelTabPage : public CTabPageBase {
     int m_kind;
     int m_dualItem;
     int m_titleActionId;
-};
-
-class QATabPage : public PanelTabPage {
-    Q_OBJECT
-  public:
-    static constexpr int kDualDisplayItem = 3;
-    explicit QATabPage(QWidget* parent);
-    ~QATabPage() override;
-};
-
-class PlaceLogger;
-
-class MeidaTabPage : public PanelTabPage {
-    Q_OBJECT
-  public:
-    static constexpr int kDualDisplayItem = 2;
-    explicit MeidaTabPage(QWidget* parent);
-    ~MeidaTabPage() override;
-
-    void setFullScreen(bool full) override;
-    void setTabHidden(bool hidden) override;
-
-  public slots:
-    void ss_exitFullScreen(QWidget* pWidget);
-
-  private:
-    PlaceLogger* m_places = nullptr;
 };
