@@ -206,8 +206,7 @@ bool KBoard::loadBoardFile(const QString& path)
             if (!item)
                 continue;
             // The element becomes the local member's own, shown the way the server's would be.
-            item->setData(WB_DATA_TERMID, int(myTermId()));
-            item->setData(WB_DATA_SERIAL, int(newElementId()));
+            KPaintBoardScene::setElementId(item, myTermId(), newElementId());
             item->setZValue(double(data.esData.size() + 1));
             C::ElementData e;
             scene->makeElementData(item, e);

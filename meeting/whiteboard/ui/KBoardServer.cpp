@@ -17,6 +17,26 @@
 namespace C = Conference;
 using namespace boardsvc;
 
+namespace {
+
+// Puts the elements the page lacks on it, up to what a page takes from the server;
+// returns how many were dropped past that.
+int addPeerElements(KPaintBoardScene* scene, const C::ElementSeq& elements)
+{
+    int dropped = 0;
+    for (const C::ElementData& e : elements) {
+        if (scene->elementItem(e.id))
+            continue;
+        if (scene->elementCount() >= KPaintBoardScene::kPeerElementLimit)
+            ++dropped;
+        else
+            scene->addElementItem(e);
+    }
+    return dropped;
+}
+
+} // namespace
+
 void KBoard::connectModule()
 {
     WhiteBoardMgr* wb = module();
@@ -164,7 +184,7 @@ void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
         for (const C::PageData& page : pages)
             if (pageInRange(page.iPage))
                 for (const C::ElementData& e : page.esData)
-                    if (QGraphicsItem* item = m_container->pageScene(page.iPage)->findItem(e.id))
+                    if (QGraphicsItem* item = m_container->pageScene(page.iPage)->elementItem(e.id))
                         item->setZValue(e.zValue);
         return;
     }
@@ -175,9 +195,7 @@ void KBoard::ss_importPage(C::TabID wbId, C::PageDataSeq pages, short opId)
             continue;
         fetchPagePicture(m_desc.tid.ownerID, page);
         KPaintBoardScene* scene = m_container->pageScene(page.iPage);
-        for (const C::ElementData& e : page.esData)
-            if (!scene->findItem(e.id))
-                scene->addElementItem(e);
+        scene->logDroppedElements("an imported page", addPeerElements(scene, page.esData));
         zlog::WhiteBoard.detail("board %d-%d page %d imported %d elements", int(wbId.ownerID),
                                 int(wbId.index), int(page.iPage), int(page.esData.size()));
     }
@@ -197,11 +215,11 @@ void KBoard::ss_addElement(C::TabID wbId, int iPage, C::ElementData e, short opI
                 item = m_stack->command(i)->findItem(e.id);
         if (item)
             item->setZValue(e.zValue);
-    } else if (scene->findItem(e.id)) {
+    } else if (scene->elementItem(e.id)) {
         // Already on the page: the board's query answer brought it, or the news came twice.
         zlog::WhiteBoard.detail("board %d-%d page %d holds element %d-%d already", int(wbId.ownerID),
                                 int(wbId.index), iPage, int(e.id.termId), int(e.id.serial));
-    } else if (scene->addElementItem(e)) {
+    } else if (scene->roomForPeerElement() && scene->addElementItem(e)) {
         zlog::WhiteBoard.detail("board %d-%d page %d shows element %d-%d of %d", int(wbId.ownerID),
                                 int(wbId.index), iPage, int(e.id.termId), int(e.id.serial), int(opId));
     }
@@ -277,9 +295,7 @@ void KBoard::ss_queryElementByIDs(C::TabID wbId, C::PageToDatas ptds)
             continue;
         fetchPagePicture(m_desc.tid.ownerID, data);
         KPaintBoardScene* scene = m_container->pageScene(page);
-        for (const C::ElementData& e : data.esData)
-            if (!scene->findItem(e.id))
-                scene->addElementItem(e);
+        scene->logDroppedElements("the board's answer", addPeerElements(scene, data.esData));
         zlog::WhiteBoard.detail("board %d-%d page %d holds %d elements", int(wbId.ownerID), int(wbId.index),
                                 page, int(data.esData.size()));
     }

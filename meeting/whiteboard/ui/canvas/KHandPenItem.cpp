@@ -3,6 +3,7 @@
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -186,5 +187,7 @@ QVariant KHandPenItem::itemChange(GraphicsItemChange change, const QVariant& val
 {
     if (change == ItemSelectedHasChanged)
         emit selectedChange(this, value.toBool());
+    if (change == ItemSceneHasChanged)
+        KPaintBoardScene::reindexElement(this);
     return QGraphicsPathItem::itemChange(change, value);
 }

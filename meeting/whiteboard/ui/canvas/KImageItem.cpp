@@ -2,6 +2,7 @@
 
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QImageReader>
@@ -115,6 +116,7 @@ void KImageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QVariant KImageItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSceneHasChanged) {
+        KPaintBoardScene::reindexElement(this);
         if (scene()) {
             loadPicture();
         } else {

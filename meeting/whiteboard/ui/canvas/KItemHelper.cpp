@@ -1,9 +1,16 @@
 #include "meeting/whiteboard/ui/canvas/KItemHelper.h"
 
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QGraphicsItem>
 #include <QObject>
+
+KItemHelper::~KItemHelper()
+{
+    if (indexedIn)
+        indexedIn->forgetElement(this);
+}
 
 int KItemHelper::currentMode() const
 {

@@ -4,12 +4,14 @@
 #pragma once
 
 class KBoardPaintToolBar;
+class KPaintBoardScene;
 class QGraphicsItem;
 class QObject;
 
 class KItemHelper {
   public:
-    virtual ~KItemHelper() = default;
+    // An item still in its page's element index leaves it here (KPaintBoardScene::findItem).
+    virtual ~KItemHelper();
 
     void setToolBar(KBoardPaintToolBar* bar)
     {
@@ -24,6 +26,13 @@ class KItemHelper {
     void setToolCursor(QGraphicsItem* item, bool overElement) const;
 
     KBoardPaintToolBar* toolBar = nullptr;
+
+  private:
+    friend class KPaintBoardScene;
+    // Where the page's element index holds this item, under which key; kept by the page.
+    KPaintBoardScene* indexedIn = nullptr;
+    QGraphicsItem* indexedItem = nullptr;
+    unsigned indexedKey = 0;
 };
 
 // Connects sender's itemHoverLeave() to the receiver's slot of that name, queued, when the

@@ -3,6 +3,7 @@
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -171,5 +172,7 @@ QVariant KLineItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedHasChanged)
         emit selectedChange(this, value.toBool());
+    if (change == ItemSceneHasChanged)
+        KPaintBoardScene::reindexElement(this);
     return QGraphicsLineItem::itemChange(change, value);
 }

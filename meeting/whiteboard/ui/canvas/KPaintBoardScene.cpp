@@ -73,6 +73,11 @@ KPaintBoardScene::~KPaintBoardScene()
     disconnect(this, &QGraphicsScene::selectionChanged, this, &KPaintBoardScene::onSelectedChange);
     clearSelection();
     m_board = nullptr;
+    // The items outlive the index: the base class deletes them.
+    for (QGraphicsItem* item : std::as_const(m_elements))
+        if (auto* helper = dynamic_cast<KItemHelper*>(item))
+            helper->indexedIn = nullptr;
+    m_elements.clear();
     // The shared overlays belong to the board controller, not to a page.
     for (QGraphicsItem* item : items())
         if (isSpecialItem(item))
@@ -420,10 +425,9 @@ QGraphicsItem* KPaintBoardScene::createDrawnItem(int mode, const QPointF& at)
         addItem(item);
         item->setPos(at);
     }
-    item->setData(WB_DATA_SERIAL, int(m_board->newElementId()));
+    setElementId(item, m_board->myTermId(), m_board->newElementId());
     item->setData(WB_DATA_KIND, modeToElementKind(mode));
     connectItem(object, true, mode == MODE_TEXT, isNamedShape(modeToElementKind(mode)));
-    item->setData(WB_DATA_TERMID, int(m_board->myTermId()));
     item->setZValue(kNewItemZ);
     return item;
 }

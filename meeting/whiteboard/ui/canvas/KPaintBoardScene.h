@@ -33,6 +33,11 @@ class KPaintBoardScene : public QGraphicsScene {
     Q_OBJECT
   public:
     static constexpr int kItemLimit = 800;
+    // The most elements a page takes from the server and the other members (the query
+    // answers and the news of added elements): every member's own drawing stops at
+    // kItemLimit items, so members drawing at once stay well below it. What comes past it
+    // is dropped and logged.
+    static constexpr int kPeerElementLimit = 2000;
     static constexpr int kDeleteConfirmation = 50;
     static constexpr qreal kNewItemZ = 10000000;
     static constexpr int kHighlighterWidth = 8;
@@ -76,8 +81,23 @@ class KPaintBoardScene : public QGraphicsScene {
     void refreshCursor();
     // Moves the selection one unit (0 up, 1 down, 2 left, 3 right) unless it would leave the page.
     void moveSelectedItems(int direction);
-    // The element's item on this page, or null (logged).
+    // The element's item on this page, or null (logged). Elements are found by their id in
+    // the page's element index, which every top-level board item (KItemHelper) enters when
+    // it is on the page with both ids set and leaves when it goes from the page, is
+    // deleted or takes other ids: setElementId sets them.
     QGraphicsItem* findItem(const Conference::ElementID& id) const;
+    // The same, unlogged: whether the element is on the page.
+    QGraphicsItem* elementItem(const Conference::ElementID& id) const;
+    static void setElementId(QGraphicsItem* item, int termId, int serial);
+    // Called by the items when their scene changed (itemChange's ItemSceneHasChanged).
+    static void reindexElement(QGraphicsItem* item);
+    // How many elements the page holds.
+    int elementCount() const { return int(m_elements.size()); }
+    // Whether the page takes one more element from the server: false past
+    // kPeerElementLimit, the first drop of each run of drops logged.
+    bool roomForPeerElement();
+    // Logs what one answer or batch brought past kPeerElementLimit.
+    void logDroppedElements(const char* what, int dropped) const;
 
     // Conversions between items and records.
     void makeElementData(QGraphicsItem* item, Conference::ElementData& out) const;
@@ -162,6 +182,9 @@ class KPaintBoardScene : public QGraphicsScene {
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
   private:
+    friend class KItemHelper;
+    void forgetElement(KItemHelper* helper);
+
     struct PendingPicture {
         QRectF rect;
         QPointer<KImageItem> item;
@@ -200,4 +223,7 @@ class KPaintBoardScene : public QGraphicsScene {
     float m_rotation = 0;
     QTransform m_bkTransform;
     KScrollContainterWidget* m_scrollArea = nullptr;
+    // The page's elements by (terminal id << 16 | serial).
+    QMultiHash<unsigned, QGraphicsItem*> m_elements;
+    bool m_dropping = false;
 };

@@ -241,8 +241,7 @@ void KPaintBoardScene::onPaste()
 
 void KPaintBoardScene::adoptPasted(QGraphicsItem* item, QObject* object, KItemHelper* helper)
 {
-    item->setData(WB_DATA_SERIAL, int(m_board->newElementId()));
-    item->setData(WB_DATA_TERMID, int(m_board->myTermId()));
+    setElementId(item, m_board->myTermId(), m_board->newElementId());
     item->setZValue(kNewItemZ);
     item->setData(WB_DATA_DRAWING, false);
     if (helper)
@@ -362,8 +361,7 @@ QGraphicsItem* KPaintBoardScene::insertPictureFile(const QString& source, const 
     picture->setRect(QRectF(QPointF(10, 10), size));
     addItem(picture);
     picture->setData(WB_DATA_KIND, int(WB_EK_PICTURE));
-    picture->setData(WB_DATA_SERIAL, int(m_board->newElementId()));
-    picture->setData(WB_DATA_TERMID, int(m_board->myTermId()));
+    setElementId(picture, m_board->myTermId(), m_board->newElementId());
     picture->setZValue(kNewItemZ);
     connectItem(picture, false, false, false);
     emit itemInserted(picture, false);
@@ -407,8 +405,7 @@ QGraphicsItem* KPaintBoardScene::insertText(const QString& text, const QPointF& 
     item->setFont(font);
     item->setDefaultTextColor(bar->textColor());
     addItem(item);
-    item->setData(WB_DATA_SERIAL, int(m_board->newElementId()));
-    item->setData(WB_DATA_TERMID, int(m_board->myTermId()));
+    setElementId(item, m_board->myTermId(), m_board->newElementId());
     item->setZValue(kNewItemZ);
     item->setData(WB_DATA_DRAWING, false);
     item->setData(WB_DATA_KIND, int(WB_EK_TEXT));

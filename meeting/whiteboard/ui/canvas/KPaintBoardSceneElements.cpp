@@ -220,18 +220,85 @@ QString KPaintBoardScene::pictureFile(const QString& name) const
     return QDir(m_board ? m_board->boardFolder() : QString()).filePath(name);
 }
 
+namespace {
+
+unsigned elementKey(int termId, int serial)
+{
+    return unsigned(quint16(termId)) << 16 | quint16(serial);
+}
+
+} // namespace
+
+QGraphicsItem* KPaintBoardScene::elementItem(const Conference::ElementID& id) const
+{
+    const unsigned key = elementKey(id.termId, id.serial);
+    for (auto it = m_elements.constFind(key); it != m_elements.cend() && it.key() == key; ++it)
+        if (it.value()->scene() == this && !it.value()->parentItem())
+            return it.value();
+    return nullptr;
+}
+
 QGraphicsItem* KPaintBoardScene::findItem(const Conference::ElementID& id) const
 {
-    for (QGraphicsItem* item : items()) {
-        if (item->parentItem())
-            continue;
-        const QVariant term = item->data(WB_DATA_TERMID);
-        const QVariant serial = item->data(WB_DATA_SERIAL);
-        if (term.isValid() && serial.isValid() && term.toInt() == id.termId && serial.toInt() == id.serial)
-            return item;
-    }
+    if (QGraphicsItem* item = elementItem(id))
+        return item;
     zlog::WhiteBoard.detail("not find element id: %d-%d", int(id.termId), int(id.serial));
     return nullptr;
+}
+
+void KPaintBoardScene::setElementId(QGraphicsItem* item, int termId, int serial)
+{
+    item->setData(WB_DATA_TERMID, termId);
+    item->setData(WB_DATA_SERIAL, serial);
+    reindexElement(item);
+}
+
+void KPaintBoardScene::reindexElement(QGraphicsItem* item)
+{
+    auto* helper = dynamic_cast<KItemHelper*>(item);
+    if (!helper)
+        return;
+    if (helper->indexedIn)
+        helper->indexedIn->forgetElement(helper);
+    auto* page = qobject_cast<KPaintBoardScene*>(item->scene());
+    const QVariant term = item->data(WB_DATA_TERMID);
+    const QVariant serial = item->data(WB_DATA_SERIAL);
+    if (!page || item->parentItem() || !term.isValid() || !serial.isValid())
+        return;
+    helper->indexedKey = elementKey(term.toInt(), serial.toInt());
+    helper->indexedItem = item;
+    helper->indexedIn = page;
+    page->m_elements.insert(helper->indexedKey, item);
+}
+
+void KPaintBoardScene::forgetElement(KItemHelper* helper)
+{
+    m_elements.remove(helper->indexedKey, helper->indexedItem);
+    helper->indexedIn = nullptr;
+    helper->indexedItem = nullptr;
+}
+
+bool KPaintBoardScene::roomForPeerElement()
+{
+    if (elementCount() < kPeerElementLimit) {
+        m_dropping = false;
+        return true;
+    }
+    if (!m_dropping && m_board)
+        zlog::WhiteBoard.warning("board %d-%d page %d holds %d elements, the most it takes: further elements "
+                                 "are dropped",
+                                 int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
+                                 elementCount());
+    m_dropping = true;
+    return false;
+}
+
+void KPaintBoardScene::logDroppedElements(const char* what, int dropped) const
+{
+    if (dropped > 0 && m_board)
+        zlog::WhiteBoard.warning("board %d-%d page %d dropped %d elements of %s past %d",
+                                 int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
+                                 dropped, what, kPeerElementLimit);
 }
 
 void KPaintBoardScene::makeElementData(QGraphicsItem* item, Conference::ElementData& out) const
@@ -299,8 +366,7 @@ QGraphicsItem* KPaintBoardScene::addElementItem(const Conference::ElementData& e
         }
     }
     item->setData(WB_DATA_KIND, int(info.kind));
-    item->setData(WB_DATA_SERIAL, int(e.id.serial));
-    item->setData(WB_DATA_TERMID, int(e.id.termId));
+    setElementId(item, e.id.termId, e.id.serial);
     item->setZValue(e.zValue);
     item->setData(WB_DATA_DRAWING, false);
     fitNameText(item);

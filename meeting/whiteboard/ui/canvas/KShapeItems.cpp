@@ -3,6 +3,7 @@
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -173,6 +174,8 @@ bool updateShapeLabelArea(QGraphicsItem* item)
     {                                                                                                        \
         if (change == ItemSelectedHasChanged)                                                                \
             emit selectedChange(this, value.toBool());                                                       \
+        if (change == ItemSceneHasChanged)                                                                   \
+            KPaintBoardScene::reindexElement(this);                                                          \
         return Base::itemChange(change, value);                                                              \
     }
 

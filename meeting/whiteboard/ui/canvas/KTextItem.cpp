@@ -3,6 +3,7 @@
 #include "meeting/whiteboard/WbPaintRecords.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -319,5 +320,7 @@ QVariant KTextItem::itemChange(GraphicsItemChange change, const QVariant& value)
             clearFocus();
         emit selectedChange(this, value.toBool());
     }
+    if (change == ItemSceneHasChanged)
+        KPaintBoardScene::reindexElement(this);
     return QGraphicsTextItem::itemChange(change, value);
 }

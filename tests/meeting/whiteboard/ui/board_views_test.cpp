@@ -3,7 +3,8 @@
 // page-turn bar offered at the ends of a page, the page painted again at each animation
 // step, the whiteboard home page's import button, a board closed while several of its
 // elements are selected, Bob's element shown once however often it reaches the page,
-// marking taken away while this member draws or moves an element, and the help pop-up on
+// a page that takes no more elements from the server than its bound, marking taken away
+// while this member draws or moves an element, and the help pop-up on
 // the presenter's marker.
 #include "BoardMeeting.h"
 #include "canvas/CanvasTestSupport.h"
@@ -347,6 +348,40 @@ TEST_F(BoardViewsTest, BobsElementIsShownOnceHoweverOftenItArrives)
     EXPECT_EQ(copies(), 1);
     meeting.board.s_delElement(tid, 0, C::ElementIDSeq{rect.id}, 2);
     EXPECT_EQ(copies(), 0);
+}
+
+// A server that offers a page more elements than any page holds: the page takes the first
+// of them up to its bound, from the board's answer and from the news of added elements
+// alike, and takes one more once Bob deleted one.
+TEST_F(BoardViewsTest, APageTakesNoMoreElementsThanItsBoundFromTheServer)
+{
+    C::WhiteBoardDescribe d = viewedDocument(32, 1);
+    d.type = C::WBBOARD_TYPE(0);
+    const C::TabID tid = d.tid;
+    meeting.board.s_create(d, 2);
+    KBoard* board = boards->board(tid);
+    ASSERT_NE(board, nullptr);
+    KPaintBoardScene* page = board->pageScene(0);
+    const int bound = KPaintBoardScene::kPeerElementLimit;
+    C::PageData data{};
+    data.iPage = 0;
+    data.bakImgType = C::WB_BAKIMG_NONE;
+    for (int serial = 1; serial <= bound + 10; ++serial)
+        data.esData.push_back(bobsRectangle(short(serial), serial % 1000));
+    // The answer names its first element twice.
+    data.esData.insert(data.esData.begin() + 1, bobsRectangle(1, 5));
+    meeting.board.s_queryElementByIDs(tid, C::PageToDatas{{0, data}});
+    EXPECT_EQ(page->elementCount(), bound);
+    EXPECT_NE(page->findItem(bobsRectangle(short(bound), 0).id), nullptr);
+    EXPECT_EQ(page->findItem(bobsRectangle(short(bound + 1), 0).id), nullptr);
+
+    meeting.board.s_addElement(tid, 0, bobsRectangle(short(bound + 20), 100), 2);
+    EXPECT_EQ(page->findItem(bobsRectangle(short(bound + 20), 0).id), nullptr);
+    meeting.board.s_delElement(tid, 0, C::ElementIDSeq{bobsRectangle(1, 0).id}, 2);
+    EXPECT_EQ(page->elementCount(), bound - 1);
+    meeting.board.s_addElement(tid, 0, bobsRectangle(short(bound + 20), 100), 2);
+    EXPECT_NE(page->findItem(bobsRectangle(short(bound + 20), 0).id), nullptr);
+    EXPECT_EQ(page->elementCount(), bound);
 }
 
 // Bob forbids marking on his whiteboard while this member, an attendee, is at work on it:

@@ -8,6 +8,7 @@
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
 #include "meeting/whiteboard/ui/canvas/KShapeItems.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
+#include "meeting/whiteboard/ui/canvas/KUndoCommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -71,6 +72,62 @@ TEST_F(SceneTest, ADrawnLineCarriesItsIdentityAndReachesTheBoardOnce)
     EXPECT_EQ(line->zValue(), KPaintBoardScene::kNewItemZ);
     EXPECT_EQ(line->pos(), QPointF(100, 100));
     EXPECT_EQ(line->line(), QLineF(0, 0, 100, 40));
+}
+
+// The page finds its elements by id through every road by which one comes, goes, comes
+// back or changes its id: drawn, taken off and put back by undo, given new ids, deleted
+// while on the page, moved to another page.
+TEST_F(SceneTest, ElementsAreFoundByIdWhereverTheyComeAndGo)
+{
+    host.paintBar.form.tb_lineArrow->click();
+    QSignalSpy inserted(&scene, &KPaintBoardScene::itemInserted);
+    drag(scene, QPointF(100, 100), {QPointF(150, 120), QPointF(200, 140)});
+    ASSERT_EQ(inserted.size(), 1);
+    auto* line = inserted[0][0].value<QGraphicsItem*>();
+    const Conference::ElementID drawn{7, 1};
+    EXPECT_EQ(scene.findItem(drawn), line);
+    EXPECT_EQ(scene.elementCount(), 1);
+
+    {
+        KDelItemCommand del(&scene, {line});
+        del.redo();
+        EXPECT_EQ(scene.findItem(drawn), nullptr);
+        EXPECT_EQ(scene.elementCount(), 0);
+        del.undo();
+        EXPECT_EQ(scene.findItem(drawn), line);
+    }
+
+    KPaintBoardScene::setElementId(line, 3, 40);
+    EXPECT_EQ(scene.findItem(drawn), nullptr);
+    EXPECT_EQ(scene.findItem({3, 40}), line);
+
+    KPaintBoardScene other(nullptr);
+    other.addItem(line);
+    EXPECT_EQ(scene.findItem({3, 40}), nullptr);
+    EXPECT_EQ(other.findItem({3, 40}), line);
+    scene.addItem(line);
+
+    // Two items of one id (a paste of a copy not yet renumbered): each is found until it goes.
+    auto* twin = new KRectItem(&scene);
+    twin->setData(WB_DATA_KIND, WB_EK_HOLLOW_RECT);
+    KPaintBoardScene::setElementId(twin, 3, 40);
+    scene.addItem(twin);
+    delete line;
+    EXPECT_EQ(scene.findItem({3, 40}), twin);
+    delete twin;
+    EXPECT_EQ(scene.findItem({3, 40}), nullptr);
+    EXPECT_EQ(scene.elementCount(), 0);
+    EXPECT_EQ(other.elementCount(), 0);
+
+    // Items that outlive their page's index as the page goes.
+    {
+        auto* page = new KPaintBoardScene(nullptr);
+        auto* rect = new KRectItem(page);
+        KPaintBoardScene::setElementId(rect, 3, 41);
+        page->addItem(rect);
+        EXPECT_EQ(page->elementCount(), 1);
+        delete page;
+    }
 }
 
 TEST_F(SceneTest, NoNewElementOnAPageOfMoreThanEightHundredItems)
