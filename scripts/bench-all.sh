@@ -21,6 +21,11 @@
 # cores of one machine that differ (another guest's work on the same physical core) make
 # a figure depend on which of its threads lands where. Each run's whole output is kept in
 # build/ci/bench/<run>.log (with --runs, build/ci/bench/run<i>/<run>.log).
+# The set then goes into the history, bench/history/<set start>.csv, with the program's
+# commit, the cores, the core probe's range and each reference's own figure, marked as run
+# on a drifting host when the references lie more than 10 % from the sets before
+# (scripts/bench-history.py add); BENCH_HISTORY=0 leaves the history alone, BENCH_HISTORY=dir
+# writes it to dir.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 bin=build/ci/bin
@@ -100,6 +105,16 @@ if [ "${#benches[@]}" -eq 0 ]; then
 fi
 
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+# Probes the cores into $probe (the text), keeping every figure of the set in probes for
+# the history's range.
+probes=()
+probe_noted() {
+  probe=$(probe_cores)
+  mapfile -t -O "${#probes[@]}" probes < <(grep -oE '[0-9]+\.[0-9]+ s' <<<"$probe" | cut -d' ' -f1)
+}
+set_start=$(date -u '+%Y-%m-%dT%H:%MZ')
+commit=$(git rev-parse --short=8 HEAD 2>/dev/null || echo -)
+[ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] && commit="$commit+"
 
 # rows: "run|name|baseline|ratio|goal|pass" for every result line of every run.
 rows=()
@@ -108,7 +123,8 @@ failed=0
 for run in $(seq 1 "$runs"); do
   dir=$logs
   [ "$runs" -gt 1 ] && dir=$logs/run$run && mkdir -p "$dir"
-  started="$(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $(probe_cores)"
+  probe_noted
+  started="$(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $probe"
   for b in "${benches[@]}"; do
     while IFS= read -r args; do
       label=$b${args:+ $args}
@@ -140,11 +156,24 @@ for run in $(seq 1 "$runs"); do
       fi
     done < <(runs_of "$b")
   done
-  runinfo+=("run $run: started $started; ended $(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $(probe_cores)")
+  probe_noted
+  runinfo+=("run $run: started $started; ended $(date -u '+%Y-%m-%d %H:%M UTC'), load $(loadavg), core probe: $probe")
 done
+
+# The set into the history, from the table printed (its rows between "|---" and the end).
+record() {
+  [ "${BENCH_HISTORY:-}" = 0 ] && return
+  local range=""
+  if [ "${#probes[@]}" -gt 0 ]; then
+    range=$(printf '%s\n' "${probes[@]}" | sort -n | sed -n '1p;$p' | paste -sd-)
+  fi
+  python3 scripts/bench-history.py add --set "$set_start" --commit "$commit" --cpus "$cpus" \
+    --probe "$range" ${BENCH_HISTORY:+--history "$BENCH_HISTORY"} "$logs/table.md"
+}
 
 echo
 if [ "$runs" -eq 1 ]; then
+  exec 3>&1 >"$logs/table.md"
   echo "Pinned to cores $cpus ($(nproc --all) on the machine; other computers' work on cores ${BENCH_PEER_CPUS:-$cpus}), ${runinfo[0]#run 1: }:"
   echo
   echo "| bench | baseline | ratio | goal | pass |"
@@ -153,8 +182,13 @@ if [ "$runs" -eq 1 ]; then
     IFS='|' read -r _ name base ratio goal pass <<<"$r"
     echo "| $name | $base | $ratio | $goal | $pass |"
   done
+  exec >&3
+  cat "$logs/table.md"
+  echo
+  record
   exit "$failed"
 fi
+exec 3>&1 >"$logs/table.md"
 
 echo "Pinned to cores $cpus ($(nproc --all) on the machine; other computers' work on cores ${BENCH_PEER_CPUS:-$cpus}), $runs runs (load: 1, 5 and 15 minute averages):"
 printf '%s\n' "${runinfo[@]}" | sed 's/^/- /'
@@ -198,4 +232,8 @@ printf '%s\n' "${rows[@]}" | awk -F'|' -v runs="$runs" '
     }
     if (failures != "") printf "\nFailed rows:\n%s", failures
   }'
+exec >&3
+cat "$logs/table.md"
+echo
+record
 exit "$failed"

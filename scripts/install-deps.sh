@@ -12,8 +12,9 @@ packages=(
   # Qt's own texts in Chinese (file dialogs, standard buttons), shipped as Res/qt_zh_CN.qm
   qt6-translations-l10n
   libgl-dev
-  # tests (python3 runs the portal stub)
-  python3
+  # tests (python3 runs the portal stub); matplotlib draws the benchmark history
+  # (scripts/bench-history.py plot)
+  python3 python3-matplotlib
   libgtest-dev libgmock-dev
   # compression, HTTP
   zlib1g-dev libcurl4-openssl-dev ca-certificates liblzma-dev xz-utils
