@@ -86,6 +86,7 @@ runs_of() {
   case "$1" in
     share_bench) printf '%s\n' "" "--record" ;;
     video_bench) printf '%s\n' "" "--receive 4" ;;
+    idle_bench) printf '%s\n' "" "--no-sound-server" ;;
     *) printf '%s\n' "" ;;
   esac
 }

@@ -3,8 +3,10 @@
 // the device has room, so the engine's threads are paced by the device.
 //
 // Backends join a registry in order of preference, each with a probe; the engine takes
-// the first whose probe succeeds (PulseAudio, then the file backend, which always can).
-// HUSHWELL_BACKEND=<name> in the environment picks one by name.
+// the first whose probe succeeds. HUSHWELL_BACKEND=<name> in the environment picks one by
+// name. The file backend (a tone for a microphone) is taken only by name: a machine whose
+// sound server does not answer gets PulseAudio all the same, without devices until the
+// server answers, never a made-up microphone that others would hear.
 #pragma once
 
 #include <cstdint>
@@ -75,10 +77,18 @@ class BackendRegistry {
     using Factory = std::function<std::shared_ptr<AudioBackend>()>;
 
     static BackendRegistry& instance();
-    void add(const std::string& name, Probe probe, Factory factory);
+    enum class Choice {
+        // Chosen when its probe succeeds; the first of these also when no probe does (it
+        // waits for its devices).
+        Probed,
+        // Chosen only by name.
+        ByNameOnly,
+    };
+    void add(const std::string& name, Probe probe, Factory factory, Choice choice = Choice::Probed);
     std::vector<std::string> names() const;
-    // The first backend whose probe succeeds (or the one named, when it does); the
-    // reasons of the refusals in order, for the log.
+    // The one named, when its probe succeeds; without a name the first backend whose probe
+    // succeeds, else the first probed one all the same. The reasons of the refusals in
+    // order, for the log.
     std::shared_ptr<AudioBackend> choose(const std::string& wanted, std::vector<std::string>& refusals) const;
 
   private:
@@ -86,11 +96,12 @@ class BackendRegistry {
         std::string name;
         Probe probe;
         Factory factory;
+        Choice choice;
     };
     std::vector<Entry> m_entries;
 };
 
-// Registers the built-in backends once (PulseAudio, then the file backend).
+// Registers the built-in backends once (PulseAudio; the file backend by name only).
 void registerBuiltinBackends();
 
 } // namespace hushwell

@@ -12,9 +12,9 @@ BackendRegistry& BackendRegistry::instance()
     return registry;
 }
 
-void BackendRegistry::add(const std::string& name, Probe probe, Factory factory)
+void BackendRegistry::add(const std::string& name, Probe probe, Factory factory, Choice choice)
 {
-    m_entries.push_back({name, std::move(probe), std::move(factory)});
+    m_entries.push_back({name, std::move(probe), std::move(factory), choice});
 }
 
 std::vector<std::string> BackendRegistry::names() const
@@ -29,7 +29,7 @@ std::shared_ptr<AudioBackend> BackendRegistry::choose(const std::string& wanted,
                                                       std::vector<std::string>& refusals) const
 {
     for (const Entry& entry : m_entries) {
-        if (!wanted.empty() && entry.name != wanted)
+        if (wanted.empty() ? entry.choice != Choice::Probed : entry.name != wanted)
             continue;
         std::string reason;
         if (entry.probe(reason)) {
@@ -39,8 +39,17 @@ std::shared_ptr<AudioBackend> BackendRegistry::choose(const std::string& wanted,
         }
         refusals.push_back(entry.name + ": " + reason);
     }
-    if (!wanted.empty() && refusals.empty())
-        refusals.push_back(wanted + ": no such backend");
+    if (!wanted.empty()) {
+        if (refusals.empty())
+            refusals.push_back(wanted + ": no such backend");
+        return nullptr;
+    }
+    // No probe succeeded: the first backend waits for its devices (a sound server that
+    // starts later is found by the next look at the device lists).
+    for (const Entry& entry : m_entries)
+        if (entry.choice == Choice::Probed)
+            if (std::shared_ptr<AudioBackend> backend = entry.factory())
+                return backend;
     return nullptr;
 }
 
@@ -52,7 +61,8 @@ void registerBuiltinBackends()
         registry.add("pulse", &PulseBackend::probe, [] { return std::make_shared<PulseBackend>(); });
         registry.add(
             "file", [](std::string&) { return true; },
-            [] { return std::make_shared<FileBackend>(FileBackend::Options{}); });
+            [] { return std::make_shared<FileBackend>(FileBackend::Options{}); },
+            BackendRegistry::Choice::ByNameOnly);
     });
 }
 

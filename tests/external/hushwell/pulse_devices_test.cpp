@@ -115,4 +115,42 @@ TEST_F(PulseDevices, ListsAndPresenceFollowDevicesPluggedInAndRemoved)
     EXPECT_TRUE(engine->hasPlaybackDevice());
 }
 
+// A machine whose sound server does not answer gets no made-up devices (the file backend's
+// tone would be heard by the others once the microphone opens): the engine takes the
+// sound server's backend, has no devices and does not start, and finds the devices once
+// the server answers. The file backend still comes when it is named.
+TEST(PulseWithoutServer, TheEngineWaitsForTheServerInsteadOfATone)
+{
+    std::string reason;
+    if (!PulseBackend::probe(reason))
+        GTEST_SKIP() << "no PulseAudio server for the test: " << reason;
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string server = before ? before : "";
+    unsetenv("HUSHWELL_BACKEND");
+    setenv("PULSE_SERVER", "unix:/nonexistent/zt-no-sound-server", 1);
+    VoiceEngine engine;
+    ASSERT_TRUE(engine.init(0, {}));
+    EXPECT_EQ(engine.backendName(), "pulse");
+    EXPECT_FALSE(engine.hasCaptureDevice());
+    EXPECT_FALSE(engine.hasPlaybackDevice());
+    EXPECT_FALSE(engine.start()) << "nothing to start on";
+    EXPECT_FALSE(engine.isStarted());
+
+    if (server.empty())
+        unsetenv("PULSE_SERVER");
+    else
+        setenv("PULSE_SERVER", server.c_str(), 1);
+    // The speaker: the test before may have left the server without a microphone.
+    engine.refresh();
+    EXPECT_TRUE(engine.hasPlaybackDevice());
+    EXPECT_TRUE(engine.start());
+    engine.stop();
+
+    setenv("HUSHWELL_BACKEND", "file", 1);
+    VoiceEngine named;
+    ASSERT_TRUE(named.init(0, {}));
+    EXPECT_EQ(named.backendName(), "file");
+    unsetenv("HUSHWELL_BACKEND");
+}
+
 } // namespace pulsedevices_test
