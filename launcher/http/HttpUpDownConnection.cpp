@@ -180,6 +180,16 @@ void CHttpUpDownConnection::refuseLocked(UpdateFailureKind kind, const std::stri
         UpdateFailure{kind, subject, detail + (detail.empty() ? "" : ", ") + "server " + endpointText()};
 }
 
+void CHttpUpDownConnection::refuseCutShortLocked()
+{
+    const std::string of = m_expectedBody >= 0 ? " of " + std::to_string(m_expectedBody) : std::string();
+    logDownLoadError("Conn[%d] answer cut short! (received:%d%s, file:%s)", m_id, m_received, of.c_str(),
+                     m_task.file->remotePath.c_str());
+    refuseLocked(UpdateFailureKind::CutShort, std::string(),
+                 "connection closed after " + std::to_string(m_received) + of + " bytes from " +
+                     std::to_string(m_responseStart));
+}
+
 void CHttpUpDownConnection::logError(const char* text, DWORD error)
 {
     if (error == 0)
@@ -242,14 +252,21 @@ void CHttpUpDownConnection::sendRequestLocked()
     if (!error)
         error = m_request.addHeaders("Connection: Keep-Alive", -1);
     if (!error && (m_task.range.start != 0 || m_task.range.end != -1)) {
+        // A resumed whole-file request asks for the rest of the file from its first
+        // missing byte.
         char range[64];
-        std::snprintf(range, sizeof range, "Range: bytes=%d-%d", m_task.range.start, m_task.range.end - 1);
+        if (m_task.range.end < 0)
+            std::snprintf(range, sizeof range, "Range: bytes=%d-", m_task.range.start);
+        else
+            std::snprintf(range, sizeof range, "Range: bytes=%d-%d", m_task.range.start,
+                          m_task.range.end - 1);
         error = m_request.addHeaders(range, -1);
     }
     m_sent = 0;
     m_responseStart = 0;
     m_received = 0;
     m_expectedBody = -1;
+    m_headTaken = false;
     if (!error)
         error = m_request.send(static_cast<DWORD>(m_task.file->item->postBody.size()));
     if (error) {
@@ -401,8 +418,10 @@ void CHttpUpDownConnection::checkHeadLocked()
         return;
     }
     m_expectedBody = head.hasContentLength ? head.contentLength : -1;
+    m_headTaken = true;
     m_handler->ConnRecvHttpHead(this, static_cast<int>(status), head);
-    m_errorCount = 0;
+    // The error count stays: only a range received to its end clears it, so a server
+    // that answers and then cuts its answer short keeps being backed off.
     readNextLocked();
 }
 
@@ -411,7 +430,6 @@ void CHttpUpDownConnection::onDataAvailable(DWORD)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!m_request.isOpen() || !m_task.file)
         return;
-    m_errorCount = 0;
     readNextLocked();
 }
 
@@ -440,6 +458,13 @@ void CHttpUpDownConnection::onReadComplete(DWORD read)
         closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return;
     }
+    // The end of a body shorter than its length is a failed answer, not the end of the
+    // range: the manager asks again for what is missing.
+    if (bytes == 0 && m_expectedBody >= 0 && m_received < m_expectedBody) {
+        refuseCutShortLocked();
+        closeTaskLocked(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+        return;
+    }
     m_handler->ConnRecvData(this, m_responseStart + m_received, std::move(m_readBuffer));
     m_readBuffer.clear();
     addBytesLocked(bytes);
@@ -449,6 +474,7 @@ void CHttpUpDownConnection::onReadComplete(DWORD read)
         return;
     }
     logDownLoadDebug("Conn[%d] read finished, size:%d!", m_id, m_received);
+    m_errorCount = 0;
     closeTaskLocked(0);
 }
 
@@ -467,6 +493,15 @@ void CHttpUpDownConnection::onRequestError(DWORD, DWORD error)
         logDownLoadError("Conn[%d] certificate refused! (server:%s, err:%s)", m_id, endpointText().c_str(),
                          winHttpErrorName(error));
         refuseLocked(UpdateFailureKind::CertificateRefused, m_endpoint.host, winHttpErrorName(error));
+    } else if (error == ERROR_WINHTTP_CANNOT_CONNECT && m_request.isOpen()) {
+        // Nothing listens there (a wrong port, say): named with its port, it is a refusal
+        // of its own rather than a minute of waiting.
+        logDownLoadError("Conn[%d] connection refused! (server:%s)", m_id, endpointText().c_str());
+        refuseLocked(UpdateFailureKind::ConnectionRefused,
+                     m_endpoint.host + ":" + std::to_string(m_endpoint.port), "connection refused");
+    } else if (m_headTaken && m_request.isOpen() && error != ERROR_WINHTTP_OPERATION_CANCELLED) {
+        // The connection ended inside an answer that was taken.
+        refuseCutShortLocked();
     }
     closeTaskLocked(error ? error : ERROR_WINHTTP_INTERNAL_ERROR);
 }

@@ -104,6 +104,8 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     void closeTaskLocked(DWORD reason);
     void increaseErrLocked();
     void logError(const char* text, DWORD error);
+    // A taken answer ended before its length: refused, with what arrived.
+    void refuseCutShortLocked();
     void refuseLocked(UpdateFailureKind kind, const std::string& subject, const std::string& detail);
     std::string endpointText() const;
     void newSampleLocked();
@@ -128,6 +130,7 @@ class CHttpUpDownConnection : public ZT_RequestCallBack {
     int m_responseStart = 0;
     int m_received = 0;
     int m_expectedBody = -1;
+    bool m_headTaken = false;
     int m_sent = 0;
     struct Sample {
         uint32_t start;

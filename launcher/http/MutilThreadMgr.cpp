@@ -227,9 +227,12 @@ void CMutilThreadMgr::dispatch()
     if (!m_main) {
         std::stable_sort(m_connections.begin(), m_connections.end(),
                          [](const auto& a, const auto& b) { return a->GetSpeed() > b->GetSpeed(); });
+        // After a whole-file answer was cut short the rest is asked for, not the file
+        // again from its start.
+        const int from = m_file->resumePosition();
         for (const auto& conn : m_connections) {
             if (conn->IsIdle() && !isRetired(conn.get()) && !backingOff(conn.get()))
-                DispathTask(conn.get(), SBlockRange{0, -1, -1});
+                DispathTask(conn.get(), SBlockRange{from, -1, -1});
         }
         return;
     }
@@ -445,8 +448,12 @@ void CMutilThreadMgr::noteRefusal(CHttpUpDownConnection* conn, const UpdateFailu
 {
     m_refusedAt[conn] = launcherTickMs();
     const int count = ++m_refusals[conn];
+    // Each try's line names the file, also where the reason itself names no file.
+    UpdateFailure named = refusal;
+    if (named.subject.empty())
+        named.subject = m_file->item->name;
     logDownLoadWarn("Conn[%d] answer refused %d time(s) for file %s: %s", conn->id(), count,
-                    m_file->item->name.c_str(), refusal.logText().c_str());
+                    m_file->item->name.c_str(), named.logText().c_str());
     // A refused certificate or proxy login will not change on the next try: that server's
     // part ends at once; any other refusal after a few tries (with the connection's back-off
     // between).
@@ -469,6 +476,12 @@ void CMutilThreadMgr::failFile(const UpdateFailure& failure)
     logDownLoadError("File[%d] failed: %s (file:%s)", m_file->fileId, failure.logText().c_str(),
                      m_file->item->name.c_str());
     PostUsrMsg(new CMsg(MsgStop, kRefusedExitCode, 0));
+}
+
+void CMutilThreadMgr::Stop()
+{
+    if (IsRunning())
+        PostUsrMsg(new CMsg(MsgStop, kCancelledExitCode, 0));
 }
 
 void CMutilThreadMgr::onStop(int reason)

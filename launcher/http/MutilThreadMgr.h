@@ -34,6 +34,8 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     // server refused its answers kMaxRefusalsPerServer times.
     static constexpr int kRefusedExitCode = 1003;
     static constexpr int kMaxRefusalsPerServer = 3;
+    // The transfer was stopped from outside (Stop).
+    static constexpr int kCancelledExitCode = 1004;
     static constexpr const char* kAgent = "Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)";
 
     // programDir: where "UserCfg.ini" names the proxy to use.
@@ -44,6 +46,9 @@ class CMutilThreadMgr : public CHttpUpDownHandler, public CMsgThread {
     void SetStallTime(int stallMs) { m_stallMs = stallMs; }
     bool SetSverInfo(const std::string& servers);
     bool Start(CTransferFile* file, CMutiThreadUpDownHandler* handler);
+    // From any thread: ends a running transfer with kCancelledExitCode; its connections
+    // are aborted and nothing more is asked.
+    void Stop();
     // Why the last transfer failed; read once its thread has ended.
     UpdateFailure failure() const { return m_failure; }
     size_t connectionCount() const { return m_connections.size(); }

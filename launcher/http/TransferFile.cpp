@@ -214,6 +214,16 @@ int CTransferFile::FinishedSize() const
     return size - waiting;
 }
 
+int CTransferFile::resumePosition() const
+{
+    if (transferSize() < 0 || waitingBlocks.empty())
+        return 0;
+    int first = waitingBlocks.begin()->second.start;
+    for (const auto& [key, block] : waitingBlocks)
+        first = std::min(first, block.start);
+    return first;
+}
+
 bool CTransferFile::IsFinished() const
 {
     const int size = transferSize();

@@ -53,6 +53,9 @@ class CTransferFile {
     // Bytes held for this file: the contiguous head and the pieces waiting behind gaps.
     size_t heldBytes() const;
     int FinishedSize() const;
+    // Where a whole-file request starts again after one was cut short: the first byte
+    // still missing (0 while the size is unknown).
+    int resumePosition() const;
     bool IsFinished() const;
     int transferSize() const;
     // The largest size this file may take: the description's sizes, else 16 MiB, never

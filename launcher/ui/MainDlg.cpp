@@ -300,6 +300,10 @@ void CMainDlg::OnStallClock()
     if (m_percent == m_lastSeenPercent) {
         m_stallTimer->stop();
         logDownLoadError("Update percent not change for a long time! (percent:%d)", m_lastSeenPercent);
+        // The transfer ends here too: the box names the file, and the servers hear no more.
+        const UpdateFailure why = m_thread->stopStalled(m_lastSeenPercent, m_stallPeriodMs / 1000);
+        if (why.failed())
+            SetErrorText(why.userText());
         OnUpdateFinish(URC_DOWNLOAD_ERR);
     }
     m_lastSeenPercent = m_percent;

@@ -77,6 +77,8 @@ void CUpdateThread::ReportErrLog()
         logDownLoadError("error report not sent: log server %s is not trusted", bad.c_str());
         return;
     }
+    // The report is the one request a failed run still sends.
+    m_stopRequested = false;
     m_transfer.SetSverInfo(endpoint);
     m_transfer.SetLimits(1, true);
     m_transfer.SetStallTime(10000);

@@ -75,6 +75,18 @@ const FailureRow kRows[] = {
      "The proxy requires authentication: enter its user name and password in the login window's Advanced "
      "Settings, then try again.",
      "代理服务器需要身份验证：请在登录窗口的高级设置中输入其用户名和密码，然后重试。"},
+    {UpdateFailureKind::ConnectionRefused, "connection refused",
+     "The update server %s could not be reached: connection refused. Please check the server's address and "
+     "port, or tell the server's operator.",
+     "无法连接更新服务器 %s：连接被拒绝。请检查服务器的地址和端口，或联系服务器管理员。"},
+    {UpdateFailureKind::CutShort, "answer cut short",
+     "The update servers kept closing the connection before the end of %s; the download was stopped. Please "
+     "try again later or tell the server's operator.",
+     "更新服务器多次在 %s 传输结束前关闭了连接，下载已停止。请稍后重试或联系服务器管理员。"},
+    {UpdateFailureKind::Stalled, "no progress",
+     "The download of %s made no progress for a long time and was stopped. Please check your network is "
+     "working and try again.",
+     "下载 %s 长时间没有进展，已停止。请检查您的网络是否正常后重试。"},
 };
 
 const FailureRow& rowOf(UpdateFailureKind kind)

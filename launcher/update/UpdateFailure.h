@@ -24,6 +24,9 @@ enum class UpdateFailureKind {
     RedirectRefused,    // the server sent the request elsewhere
     UnsafeName,         // the description names a file outside the program folder
     ProxyLogin,         // the proxy refused the stored login, or none is stored
+    ConnectionRefused,  // nothing listens at the server's host and port
+    CutShort,           // answers that kept ending before the length they announced
+    Stalled,            // a transfer whose progress stood still until the window ended it
 };
 
 struct UpdateFailure {

@@ -12,6 +12,7 @@
 #include "launcher/update/UpdateState.h"
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <strings.h>
@@ -138,6 +139,43 @@ void CUpdateThread::noteFailure(const UpdateFailure& failure)
         m_failure = failure;
 }
 
+UpdateFailure CUpdateThread::stopStalled(int percent, int seconds)
+{
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(m_failureLock);
+        name = m_currentName;
+    }
+    m_stopRequested = true;
+    noteFailure(
+        UpdateFailure{UpdateFailureKind::Stalled, name,
+                      "progress at " + std::to_string(percent) + " % for " + std::to_string(seconds) + " s"});
+    // Nothing more is asked of the servers once the run has failed.
+    m_transfer.Stop();
+    return failure();
+}
+
+void CUpdateThread::warnOfPortlessServers(const std::string& servers)
+{
+    size_t start = 0;
+    while (start <= servers.size()) {
+        const size_t end = std::min(servers.find(';', start), servers.size());
+        const std::string entry = servers.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty())
+            continue;
+        std::string text = entry;
+        if (text.compare(0, 8, "https://") == 0)
+            continue; // 443 by its scheme
+        if (text.compare(0, 7, "http://") == 0)
+            text.erase(0, 7);
+        // A bare host means port 80 by default only, which an update server rarely
+        // listens on.
+        if (text.substr(0, text.find('/')).find(':') == std::string::npos)
+            logDownLoadWarn("update server without a port: %s (port 80 is used)", entry.c_str());
+    }
+}
+
 UpdateRunState& CUpdateThread::runState()
 {
     if (!m_runRead) {
@@ -255,6 +293,7 @@ int CUpdateThread::DoUpdate()
     // The web server's answer names the update and log servers: it is outside input.
     if (!checkTrusted(servers))
         return URC_PARAM_ERR;
+    warnOfPortlessServers(servers);
     if (!m_transfer.SetSverInfo(servers)) {
         logDownLoadError("set server info failed! (server:%s)", servers.c_str());
         return URC_PARAM_ERR;
@@ -518,10 +557,17 @@ bool CUpdateThread::MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>
         const int64_t endPercent = total > 0 ? (done + size) * 100 / total : 100;
         SetProgressRange(static_cast<int>(startPercent * scale) + low,
                          static_cast<int>(endPercent * scale) + low);
-        if (!m_transfer.Start(file.get(), this)) {
+        {
+            std::lock_guard<std::mutex> lock(m_failureLock);
+            m_currentName = file->item->name;
+        }
+        if (m_stopRequested || !m_transfer.Start(file.get(), this)) {
             allTransferred = false;
             break;
         }
+        // A stop asked for while this transfer started still ends it.
+        if (m_stopRequested)
+            m_transfer.Stop();
         m_transfer.WaitThread(INT_MAX);
         const int code = m_transfer.GetExitCode();
         if (code != 0) {

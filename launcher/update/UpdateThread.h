@@ -93,6 +93,10 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     UpdateFailure failure() const;
     // Keeps failure when it is the run's first, and logs it at error level.
     void noteFailure(const UpdateFailure& failure);
+    // From the window's thread: the progress stood still too long. Notes that failure
+    // (naming the file being transferred), stops the transfer and lets no other start;
+    // returns the run's first failure.
+    UpdateFailure stopStalled(int percent, int seconds);
     // Whether a transfer is under way: only transfer time counts towards a stall.
     bool isTransferring() const { return m_transferring.load(); }
 
@@ -154,6 +158,8 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     bool MutiTransfer(const std::list<std::unique_ptr<CTransferFile>>& files);
     void setStatusKey(int key, const std::string& argument);
     bool checkTrusted(const std::string& endpoints);
+    // Logs a warning for each plain entry of the list that names no port (80 is taken).
+    void warnOfPortlessServers(const std::string& servers);
 
     std::string m_programDir;
     std::string m_prefix = "ztmt:";
@@ -176,6 +182,8 @@ class CUpdateThread : public CThread, public CMutiThreadUpDownHandler {
     std::atomic<int> m_progressLow{0};
     std::atomic<int> m_progressHigh{0};
     std::atomic<bool> m_transferring{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::string m_currentName; // under m_failureLock
     std::unique_ptr<CInstallJournal> m_journal;
     mutable std::mutex m_failureLock;
     UpdateFailure m_failure;

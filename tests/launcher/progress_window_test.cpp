@@ -240,7 +240,13 @@ TEST_F(StalledServerTest, ProgressThatDoesNotMoveEndsWithDownloadFailure)
     ASSERT_TRUE(waitUntil([&] { return exitCode != -1000; }));
     EXPECT_EQ(exitCode, 6);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Download failed, please check your network is working!");
+    // The box names what was being fetched and why it ended; nothing is asked after it.
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "The download of meetinfo made no progress for a long time and was stopped. Please check your "
+              "network is working and try again.");
+    // The request is ended with the run, long before the server would have answered it.
+    EXPECT_TRUE(waitUntil([&] { return !window->updateThread().transfer().IsRunning(); }, 10000));
+    EXPECT_EQ(window->updateThread().failure().kind, UpdateFailureKind::Stalled);
 }
 
 TEST(LayerDraw, GradientPiecesAndScaledText)

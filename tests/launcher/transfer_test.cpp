@@ -381,6 +381,50 @@ TEST_F(TransferTest, FaultsOfOneServerAreRecoveredByTheOthers)
     }
 }
 
+TEST_F(TransferTest, AServerThatCutsEveryAnswerShortIsAskedForTheRestAFewTimes)
+{
+    // Each answer announces the whole range, sends half of it and closes.
+    UpdateStub stub(root + "srv", 2);
+    ASSERT_TRUE(stub.isRunning());
+    for (size_t servers : {size_t(1), size_t(2)}) {
+        SCOPED_TRACE(servers);
+        stub.reset();
+        stub.script("{\"path\":\"/v2/app.bin\",\"fault\":\"drop\"}");
+        CMutilThreadMgr mgr;
+        mgr.SetStallTime(60000);
+        ASSERT_TRUE(mgr.SetSverInfo(stub.endpoints(servers, "/v2")));
+        SFileTransItem item("app.bin", false);
+        item.remoteName = "app.bin";
+        item.transferSize = static_cast<int>(data.size());
+        CTransferFile file(12, &item, "", "/");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(mgr, file), CMutilThreadMgr::kRefusedExitCode);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        EXPECT_EQ(mgr.failure().kind, UpdateFailureKind::CutShort);
+        EXPECT_NE(mgr.failure().detail.find("connection closed after"), std::string::npos)
+            << mgr.failure().detail;
+        // Three refused tries per server, the back-off between, and at most as many
+        // requests that another server's answer made unneeded (aborted, not refused);
+        // each resumed try asks for the bytes still missing, never the whole file again.
+        const QJsonArray requests = parseRequests(stub.requests());
+        EXPECT_LE(requests.size(), static_cast<int>(3 * servers + 3 * (servers - 1)));
+        int resumed = 0;
+        for (const QJsonValue& request : requests) {
+            const QString range = request.toObject().value("headers").toObject().value("range").toString();
+            if (range.isEmpty())
+                continue;
+            ++resumed;
+            EXPECT_TRUE(range.startsWith("bytes=")) << range.toStdString();
+            EXPECT_NE(range, "bytes=0-") << range.toStdString();
+        }
+        EXPECT_GE(resumed, 1);
+        EXPECT_GE(file.FinishedSize(), static_cast<int>(data.size()) / 2);
+        // The connections sat out their back-off: a cut-short answer is an error.
+        for (size_t i = 0; i < mgr.connectionCount(); ++i)
+            EXPECT_GE(mgr.connection(i)->errorCount(), 2);
+    }
+}
+
 TEST_F(TransferTest, StallsEndWith1002)
 {
     UpdateStub stub(root + "srv", 1);

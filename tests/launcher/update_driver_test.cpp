@@ -11,10 +11,14 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
 #include <map>
+#include <netinet/in.h>
 #include <set>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace updatedriver_test {
@@ -396,10 +400,99 @@ TEST_F(UpdateDriverTest, SizeMismatchIsAskedAgainAfterTheBackOffThenEndsTheRunWi
     EXPECT_NE(handle.error.find("another size"), std::string::npos) << handle.error;
     const std::string reason = "reason: size mismatch (app.dat; 23 bytes from server 127.0.0.1:";
     EXPECT_NE(log().find("update failed! (code:6(URC_DOWNLOAD_ERR), " + reason), std::string::npos) << log();
+    EXPECT_NE(log().find("time(s) for file app.dat: size mismatch (app.dat; 23 bytes"), std::string::npos)
+        << log();
     // The operator's report carries the same account.
     EXPECT_NE(report.find(reason), std::string::npos) << report;
     EXPECT_FALSE(pathExists(prog + "started.txt"));
     EXPECT_EQ(readFileText(prog + "UpdateInfo.ini").find("Ver=2.0.0.0"), std::string::npos);
+}
+
+TEST_F(UpdateDriverTest, AServerThatCutsAPackageShortEndsTheRunInSecondsNamingTheFile)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart, "--zf7z", "libParley.so"});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    scriptReply("2.0.0.0");
+    // Both servers announce the whole package, send half of it and close, every time.
+    stub->script("{\"path\":\"/Update/2.0.0.0/Win32/libParley.so.z7\",\"fault\":\"drop\"}");
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
+    std::vector<double> asked;
+    for (const QJsonValue& r : requests()) {
+        if (r.toObject().value("path").toString() == "/Update/2.0.0.0/Win32/libParley.so.z7")
+            asked.push_back(r.toObject().value("at").toDouble());
+    }
+    // A few tries with the back-off between, well inside a minute, then nothing: the run
+    // has ended and the window only shows why.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LT(asked.size(), 20u);
+    EXPECT_LT(asked.back() - asked.front(), 60.0);
+    EXPECT_NE(handle.error.find("libParley.so"), std::string::npos) << handle.error;
+    EXPECT_NE(handle.error.find("closing the connection"), std::string::npos) << handle.error;
+    EXPECT_NE(log().find("reason: answer cut short (libParley.so; "), std::string::npos) << log();
+    // Each try's line names the file.
+    EXPECT_NE(log().find("time(s) for file libParley.so: answer cut short (libParley.so; connection closed"),
+              std::string::npos)
+        << log();
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+}
+
+// A port nothing listens on (taken from the system, then let go).
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool listening(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return open;
+}
+
+TEST_F(UpdateDriverTest, AnUpdateServerThatRefusesConnectionsIsNamedWithItsPort)
+{
+    publish("2.0.0.0", newFiles(), {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    const std::string port = std::to_string(closedPort());
+    const struct {
+        std::string servers;
+        std::string named;
+        bool warned; // no port given: 80 is taken, with a warning
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1:80", true},
+        {"127.0.0.1:" + port, "127.0.0.1:" + port, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.servers);
+        if (c.named == "127.0.0.1:80" && listening(80))
+            continue; // this machine serves port 80
+        scriptReply("2.0.0.0", {}, c.servers);
+        CCmdParamList::instance().clear();
+        handle.error.clear();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_DOWNLOAD_ERR);
+        // A few tries with the back-off between, not a minute of waiting.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        EXPECT_NE(handle.error.find(c.named), std::string::npos) << handle.error;
+        EXPECT_NE(handle.error.find("connection refused"), std::string::npos) << handle.error;
+        EXPECT_EQ(log().find("update server without a port: " + c.servers + " (port 80 is used)") !=
+                      std::string::npos,
+                  c.warned)
+            << log();
+    }
 }
 
 TEST_F(UpdateDriverTest, DamagedFilesAreNamedWithTheirReason)
