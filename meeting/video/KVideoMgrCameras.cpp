@@ -225,6 +225,12 @@ bool KVideoMgr::openLocalVideo()
         zlog::Video.detail("OpenLocVideo failed, no proxy!");
         return false;
     }
+    // The server tells every member that the camera opened: without a camera to open
+    // they would read it and wait for pictures that never come.
+    if (m_watch->devList().isEmpty()) {
+        zlog::Video.warning("OpenLocVideo failed, no camera!");
+        return false;
+    }
     proxy->begin_startVideo(Conference::newCallback_VideoCtrl_startVideo(m_callback,
                                                                          &KVideoLocalCallback::defaultResp,
                                                                          &KVideoLocalCallback::exceptionResp),
@@ -444,6 +450,15 @@ void KVideoMgr::ss_startDevRslt(bool bSuccess)
         if (!bSuccess)
             stopDevice(devId);
         emit s_openDevRslt(devId, bSuccess);
+        // The meeting was told the camera opened: with none of its cameras running it is
+        // told that it closed, so that nobody waits for its pictures.
+        CMemberMgr* m = members();
+        const short own = myTermId();
+        if (!bSuccess && m_items.isEmpty() && !m_localSetting && m &&
+            m->getVideoStatus(own) == Conference::VS_OPENED) {
+            zlog::Video.warning("no camera could be opened, closing the own video");
+            closeLocalVideo();
+        }
         return;
     }
 }

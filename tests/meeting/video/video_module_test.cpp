@@ -142,6 +142,33 @@ TEST_F(VideoModule, ACameraFailingAfterAReorderKeepsTheCurrentCameraFirst)
     EXPECT_EQ(r().module->findDevByUiId(1), "C");
 }
 
+// The server tells every member that the camera opened: without a camera nothing is
+// asked of it, and a camera that fails to open with no other running tells the meeting
+// that the camera closed, so that nobody waits for its pictures.
+TEST_F(VideoModule, OnlyACameraThatOpensStaysAnnounced)
+{
+    r().cameras.set({});
+    r().failing << "A";
+    r().build();
+    r().login();
+    EXPECT_FALSE(r().module->openLocalVideo());
+    EXPECT_EQ(log->count("OpenLocVideo failed, no camera!"), 1);
+    r().settle();
+    EXPECT_FALSE(r().server->saw("startVideo"));
+
+    r().cameras.set({{"A", "Cam A"}});
+    r().module->deviceWatch()->slot_getDevs();
+    QSignalSpy results(r().module.get(), &VideoMgr::s_openDevRslt);
+    EXPECT_TRUE(r().module->openLocalVideo());
+    EXPECT_TRUE(waitUntil([&] { return r().server->saw("startVideo"); }));
+    openOwnVideo();
+    ASSERT_TRUE(waitUntil([&] { return results.count() >= 1; }, 20000));
+    EXPECT_FALSE(results.first()[1].toBool());
+    EXPECT_TRUE(waitUntil([&] { return r().server->saw("stopVideo"); }));
+    EXPECT_EQ(r().members.getVideoStatus(1), Conference::VS_CLOSED);
+    EXPECT_TRUE(r().running().isEmpty());
+}
+
 TEST_F(VideoModule, DisabledVideoOpensNothing)
 {
     r().members.enabled[1] = false;
