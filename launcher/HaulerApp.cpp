@@ -9,6 +9,7 @@
 #include "launcher/ui/LangText.h"
 #include "launcher/ui/MainDlg.h"
 #include "platform/TextTrim.h"
+#include "platform/UiLanguage.h"
 #include "platform/notice/UserNotice.h"
 
 #include <QApplication>
@@ -157,8 +158,12 @@ bool CHaulerApp::Start(void* instance, const std::string& commandLine)
         return true;
     }();
     if (valid) {
-        CLangText::instance().SetLanguage(
-            GetIniString("CFG", "Language", "zh_CN", 64, m_programDir + "UserCfg.ini"));
+        const std::string language =
+            platform::chooseUiLanguage(
+                QString::fromStdString(GetIniString("CFG", "Language", "", 64, m_programDir + "UserCfg.ini")))
+                .toStdString();
+        logDownLoadInfo("Hauler language: %s", language.c_str());
+        CLangText::instance().SetLanguage(language);
         return true;
     }
     if (showError)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -143,6 +144,11 @@ TEST_F(HaulerAppTest, RefusedCommandsShowTheInvalidParameterMessageInEnglish)
     EXPECT_TRUE(app.Start(nullptr, blobOf("-MEET=1;k\n-UPTP=1\n")));
     EXPECT_EQ(CLangText::instance().language(), 1);
     EXPECT_EQ(app.commandPrefix(), "ztmt:");
+    // Without a stored language the locale decides, not a built-in Chinese.
+    ASSERT_TRUE(QFile::remove(programDir.file("UserCfg.ini")));
+    CHaulerApp unset;
+    EXPECT_TRUE(unset.Start(nullptr, blobOf("-MEET=1;k\n-UPTP=1\n")));
+    EXPECT_EQ(CLangText::instance().language(), QLocale::system().language() == QLocale::Chinese ? 1 : 0);
     CHaulerApp empty;
     EXPECT_FALSE(empty.Start(nullptr, "  "));
 }

@@ -27,6 +27,7 @@
 #include "platform/NetworkIdentity.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/UiLanguage.h"
 #include "platform/notice/UserNotice.h"
 
 #include <QDateTime>
@@ -256,7 +257,7 @@ int MeetingApp::init(int argc, wchar_t** argv)
     }
 
     CAppDataSaveFile* store = getAppDataSaveFile();
-    m_language = chooseLanguage(store->getString(AppData::Language), QLocale::system());
+    m_language = platform::chooseUiLanguage(store->getString(AppData::Language));
     zlog::Main.detail("curLanguage: %s", m_language.toUtf8().constData());
     installTranslations(m_language, "./Res/");
 
@@ -282,15 +283,6 @@ int MeetingApp::init(int argc, wchar_t** argv)
     if (!communicatorMgr.init())
         zlog::Main.error("network init failure!");
     return 0;
-}
-
-QString MeetingApp::chooseLanguage(const QString& setting, const QLocale& system)
-{
-    if (!setting.isEmpty())
-        return setting;
-    // The "C" locale of a bare system names no language: the program's own is English.
-    const QString name = system.name();
-    return name == QLatin1String("C") || name.isEmpty() ? QStringLiteral("en_US") : name;
 }
 
 int MeetingApp::installTranslations(const QString& language, const QString& folder)

@@ -17,7 +17,6 @@
 #include "platform/ShareMemory.h"
 
 #include <QByteArray>
-#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -119,8 +118,6 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     // The run's log folder: "log/" in the program folder, else in the user's data folder
     // when the program folder cannot take it; empty when neither can.
     static QString chooseLogFolder(const QString& programDir, const QString& userDataDir);
-    // The language of the texts: the setting, else the system's locale.
-    static QString chooseLanguage(const QString& setting, const QLocale& system);
     // Loads the translations of the language from folder; a language without them logs
     // one warning. Returns the number of files missing.
     int installTranslations(const QString& language, const QString& folder);

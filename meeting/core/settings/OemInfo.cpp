@@ -1,6 +1,7 @@
 #include "meeting/core/settings/OemInfo.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/UiLanguage.h"
 
 #include <QImage>
 #include <QStringList>
@@ -117,8 +118,8 @@ QString OemInfo::loadResString(int id) const
     }
     const int length = std::min(result, static_cast<int>(buffer.size()) - 1);
     QString text = QString::fromUtf8(buffer.data(), length).left(kResourceChars - 1);
-    const QString language = m_settings ? m_settings->getString(SET_LANGUAGE) : QString();
-    return chooseTranslation(text, language);
+    return chooseTranslation(
+        text, platform::chooseUiLanguage(m_settings ? m_settings->getString(SET_LANGUAGE) : QString()));
 }
 
 QString OemInfo::chooseTranslation(const QString& text, const QString& language)

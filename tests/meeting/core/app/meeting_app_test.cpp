@@ -73,23 +73,6 @@ TEST(MeetingAppOptions, ParsedFromTheArguments)
     EXPECT_STREQ(MeetingApp::instanceTypeName(2), "Unknow");
 }
 
-TEST(MeetingAppLanguage, SettingElseSystemLocale)
-{
-    const struct {
-        const char* setting;
-        const char* system;
-        const char* language;
-    } cases[] = {
-        {"zh_CN", "de_DE", "zh_CN"},
-        {"", "de_DE", "de_DE"},
-        {"", "C", "en_US"},
-        {"en_US", "zh_CN", "en_US"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MeetingApp::chooseLanguage(c.setting, QLocale(c.system)), c.language)
-            << c.setting << c.system;
-}
-
 TEST(MeetingAppLanguage, MissingTranslationIsOneWarning)
 {
     TempProgramDir dir;
