@@ -248,9 +248,6 @@ int openWebEntrance()
     const char* host = launcherString(IDS_PORTAL_HOST);
     const std::string address = std::string("https://") + (host ? host : "") + "/entrance";
     logAgentMainInfo("go to web entrance! (%s)", address.c_str());
-    // Tests name a recording opener instead of the desktop's.
-    if (const char* opener = std::getenv("ZENTOR_URL_OPENER"); opener && *opener)
-        platform::setShellOpenCommand(QString::fromLocal8Bit(opener));
     const intptr_t rc = openUrlInBrowser(QString::fromStdString(address));
     // Results above 32 mean the opener started.
     if (rc <= 32) {

@@ -24,7 +24,15 @@ namespace platform {
 namespace {
 
 std::mutex g_openerMutex;
-QString g_opener = QStringLiteral("xdg-open");
+
+// The desktop's opener, unless the environment names another program ("ZENTOR_URL_OPENER").
+QString defaultOpener()
+{
+    const QString named = qEnvironmentVariable("ZENTOR_URL_OPENER");
+    return named.isEmpty() ? QStringLiteral("xdg-open") : named;
+}
+
+QString g_opener = defaultOpener();
 
 std::string folderOf(std::string path)
 {
@@ -271,13 +279,20 @@ intptr_t openWithShell(const QString& path)
     return platform::shellOpen({path});
 }
 
+QString browserAddress(const QString& url)
+{
+    // A secure address keeps its own scheme instead of getting a second one in front, and
+    // so does a page of our own on this machine ("file:///...").
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
+        return url;
+    return QLatin1String("http://") + url;
+}
+
 intptr_t openUrlInBrowser(const QString& url)
 {
-    QString address = url;
-    // A secure address keeps its own scheme instead of getting a second one in front.
-    if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        address.prepend(QLatin1String("http://"));
+    const QString address = browserAddress(url);
     intptr_t rc = platform::shellOpen({address});
     if (rc <= 32) {
         QStringList args{QStringLiteral("x-www-browser"), address};

@@ -35,7 +35,8 @@ QStringList commandLineToArgs(const QString& commandLine);
 // processes and may be reused by unrelated programs.
 bool isOurProgram(pid_t pid);
 
-// The opener used by the shell-open functions ("xdg-open"); tests replace it.
+// The opener used by the shell-open functions: the program ZENTOR_URL_OPENER names, else
+// "xdg-open"; tests replace it.
 void setShellOpenCommand(const QString& program);
 QString shellOpenCommand();
 
@@ -50,6 +51,10 @@ uint32_t runProcessAndWait(uint32_t* exitCode, const char* cmdLine, int showCmd,
 // one of our programs.
 uint32_t killProcess(pid_t pid, uint32_t exitCode, uint32_t waitMs);
 intptr_t openWithShell(const QString& path);
+// The address a browser is handed for url: "http://" goes in front of one without
+// "http://", "https://" or "file:///" (the portal's pages are named without a scheme).
+QString browserAddress(const QString& url);
+// Opens browserAddress(url) in the browser. Above 32 when a browser was started.
 intptr_t openUrlInBrowser(const QString& url);
 intptr_t showFileInExplorer(const QString& path);
 bool IsVistaOrLater();

@@ -14,7 +14,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,29 +135,82 @@ QByteArray accountPostPage(const QString& url, const QString& name, const QStrin
                    "<input type=\"hidden\" name=\"accesskey\" value=\"%3\">\n"
                    "<noscript><input type=\"submit\" value=\"&#8594;\"></noscript>\n"
                    "</form></body></html>\n")
-        .arg(attributeText(url), attributeText(name), attributeText(digest))
+        .arg(attributeText(browserAddress(url)), attributeText(name), attributeText(digest))
         .toUtf8();
 }
 
-QString writePrivatePage(const QByteArray& page)
+QString privatePagesFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString folder = base + "/zentor-pages-" + QString::number(::getuid());
-    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
-        return QString();
+    return base + "/zentor-pages-" + QString::number(::getuid());
+}
+
+namespace {
+
+std::mutex g_pagesMutex;
+QStringList g_ownPages;
+
+// The writer's process id in "page-<pid>-<id>.html"; 0 for any other name.
+pid_t pageWriter(const QString& fileName)
+{
+    const QStringList parts = fileName.split('-');
+    if (parts.size() < 3 || parts.at(0) != QLatin1String("page"))
+        return 0;
+    bool ok = false;
+    const qlonglong pid = parts.at(1).toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processRuns(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The folder when it is the user's own: a folder of that name that another user made is
+// not ours to write into or to clean.
+bool ownFolder(const QString& folder)
+{
     struct stat st {};
-    // A folder of that name that another user made is not ours to write into.
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid())
-        return QString();
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
+} // namespace
+
+int removeLeftPages()
+{
+    const QString folder = privatePagesFolder();
+    if (!ownFolder(folder))
+        return 0;
     const QDateTime stale = QDateTime::currentDateTimeUtc().addMSecs(-kPageLifetimeMs);
+    int removed = 0;
     for (const QFileInfo& old : QDir(folder).entryInfoList({"page-*.html"}, QDir::Files)) {
-        if (old.lastModified().toUTC() < stale)
-            QFile::remove(old.absoluteFilePath());
+        const pid_t writer = pageWriter(old.fileName());
+        const bool ours = writer == ::getpid();
+        if (old.lastModified().toUTC() < stale || (!ours && !processRuns(writer)))
+            removed += QFile::remove(old.absoluteFilePath()) ? 1 : 0;
     }
-    const QString path = folder + "/page-" + makeRequestId() + ".html";
+    return removed;
+}
+
+void removeOwnPages()
+{
+    std::lock_guard<std::mutex> lock(g_pagesMutex);
+    for (const QString& path : std::as_const(g_ownPages))
+        QFile::remove(path);
+    g_ownPages.clear();
+}
+
+QString writePrivatePage(const QByteArray& page)
+{
+    const QString folder = privatePagesFolder();
+    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0 ||
+        !ownFolder(folder))
+        return QString();
+    removeLeftPages();
+    const QString path = folder + "/page-" + QString::number(::getpid()) + "-" + makeRequestId() + ".html";
     const QByteArray encoded = QFile::encodeName(path);
     platform::FileDescriptor fd(
         ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -163,6 +220,8 @@ QString writePrivatePage(const QByteArray& page)
         QFile::remove(path);
         return QString();
     }
+    std::lock_guard<std::mutex> lock(g_pagesMutex);
+    g_ownPages.append(path);
     return path;
 }
 
@@ -171,8 +230,20 @@ bool openAccountPage(const QString& url, const QString& name, const QString& dig
     const QString path = writePrivatePage(accountPostPage(url, name, digest));
     if (path.isEmpty())
         return false;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QTimer::singleShot(kPageLifetimeMs, app, [path] { QFile::remove(path); });
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QTimer::singleShot(kPageLifetimeMs, app, [path] {
+            QFile::remove(path);
+            std::lock_guard<std::mutex> lock(g_pagesMutex);
+            g_ownPages.removeAll(path);
+        });
+        // The program's end takes its pages along; a run that was killed leaves them to
+        // the next start.
+        static bool watching = false;
+        if (!watching) {
+            watching = true;
+            QObject::connect(app, &QObject::destroyed, [] { removeOwnPages(); });
+        }
+    }
     return openUrlInBrowser(QUrl::fromLocalFile(path).toString()) > 32;
 }
 

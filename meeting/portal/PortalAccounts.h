@@ -43,13 +43,21 @@ QStringList meetingStartArguments(const QString& launcherPath, const QString& bl
 // A page that posts "name" and "accesskey" to url as soon as a browser opens it (a
 // button does it where scripts are off).
 QByteArray accountPostPage(const QString& url, const QString& name, const QString& digest);
-// Writes page into a new file (mode 0600) of the user's private folder of such pages
-// (mode 0700, under the runtime folder); pages older than two minutes are removed
-// first. The file's path, or empty when it cannot be written.
+// The user's private folder of such pages, under the runtime folder.
+QString privatePagesFolder();
+// Writes page into a new file "page-<pid>-<id>.html" (mode 0600) of that folder (mode
+// 0700), after removing the pages that others left (removeLeftPages). The file's path,
+// or empty when it cannot be written.
 QString writePrivatePage(const QByteArray& page);
-// Opens the portal page url with the account posted to it from such a file, so that the
-// digest stays out of the browser's command line and address; the file goes after two
-// minutes. False when no file could be written or no browser started.
+// Removes the pages of runs that ended (a killed run leaves its own) and every page older
+// than two minutes; a running program's newer pages stay. The number removed.
+int removeLeftPages();
+// Removes the pages this program wrote.
+void removeOwnPages();
+// Opens the portal page url with the account posted to it from such a file, handed to
+// the browser as its file URL, so that the digest stays out of the browser's command
+// line and address; the file goes after two minutes or when the program ends, whichever
+// comes first. False when no file could be written or no browser started.
 bool openAccountPage(const QString& url, const QString& name, const QString& digest);
 
 // The autostart entry of the manager run: Exec the launcher's path, quoted as desktop

@@ -110,10 +110,12 @@ TEST(Process, ShellOpenFunctionsHandTheOpenerTheRightTarget)
     EXPECT_GT(openUrlInBrowser(QStringLiteral("HTTP://Example.test/a")), 32);
     EXPECT_GT(openUrlInBrowser(QStringLiteral("https://example.test/b")), 32);
     EXPECT_GT(openUrlInBrowser(QStringLiteral("example.test/c")), 32);
+    EXPECT_GT(openUrlInBrowser(QStringLiteral("file:///run/user/1/page.html")), 32);
+    EXPECT_GT(openUrlInBrowser(QStringLiteral("file.example.test/d")), 32);
     EXPECT_GT(showFileInExplorer(script), 32);
     for (int i = 0; i < 500; ++i) {
         QFile in(log);
-        if (in.open(QIODevice::ReadOnly) && in.readAll().count('\n') >= 4)
+        if (in.open(QIODevice::ReadOnly) && in.readAll().count('\n') >= 6)
             break;
         usleep(10000);
     }
@@ -121,8 +123,9 @@ TEST(Process, ShellOpenFunctionsHandTheOpenerTheRightTarget)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts);
     lines.sort();
-    QStringList expected{"HTTP://Example.test/a", "https://example.test/b", "http://example.test/c",
-                         dir.path()};
+    QStringList expected{"HTTP://Example.test/a",      "https://example.test/b",
+                         "http://example.test/c",      "file:///run/user/1/page.html",
+                         "http://file.example.test/d", dir.path()};
     expected.sort();
     EXPECT_EQ(lines, expected);
     platform::setShellOpenCommand(QStringLiteral("xdg-open"));

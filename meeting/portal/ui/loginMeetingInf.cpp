@@ -158,9 +158,12 @@ loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
     connect(cmd, &httpCmdMgr::s_startFailed, this, &loginMeetingInf::slot_startFailed);
     connect(cmd, &httpCmdMgr::s_startNeedPSWD, this, &loginMeetingInf::slot_startNeedPSWD);
     connect(&m_bridgeTimer, &QTimer::timeout, this, &loginMeetingInf::slot_time2HandShake);
-    // Where the rows' "Enter" links lie, for support sessions and the scripts that drive a run.
+    // Where the buttons and the rows' "Enter" links lie, for support sessions and the scripts that drive a
+    // run.
     m_places = new PlaceLogger(this, "Meeting list", [this] {
-        QList<QPair<QString, QWidget*>> shown;
+        QList<QPair<QString, QWidget*>> shown{{QStringLiteral("Refresh"), m_refresh},
+                                              {QStringLiteral("Account management"), m_account},
+                                              {QStringLiteral("Create net"), m_cNet}};
         for (int row = 0; row < m_table->rowCount(); ++row) {
             if (auto* cell = qobject_cast<loginOperCell*>(m_table->cellWidget(row, 4)))
                 shown.append({QStringLiteral("Enter %1").arg(m_table->meetIdOfRow(row)), cell->linkLabel()});

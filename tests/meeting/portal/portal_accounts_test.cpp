@@ -3,11 +3,17 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/portal/PortalAccounts.h"
 
+#include "platform/Process.h"
+#include "support/WaitUntil.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +137,73 @@ TEST(PortalAccounts, AccountPageIsAPrivatePostForm)
                   (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
               QFile::Permissions());
     EXPECT_NE(portal::writePrivatePage(page), path) << "each page is a new file";
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// The browser is handed the page's file URL as it is (not "http://file:///..."), the page
+// posts to the portal's address with its scheme, and the page goes with the program.
+TEST(PortalAccounts, AccountPageReachesTheBrowserAsItsFileUrl)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString opened = runtime.filePath("opened.txt");
+    const QString script = runtime.filePath("opener.sh");
+    QFile opener(script);
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(("#!/bin/sh\necho \"$*\" >> '" + opened + "'\n").toUtf8());
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    platform::setShellOpenCommand(script);
+
+    ASSERT_TRUE(portal::openAccountPage("127.0.0.1:8080/account_management", "ann", "0123abcd"));
+    QString line;
+    ASSERT_TRUE(waitUntil([&] {
+        QFile in(opened);
+        line = in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+        return line.endsWith('\n');
+    }));
+    const QStringList pages = QDir(portal::privatePagesFolder()).entryList({"page-*.html"}, QDir::Files);
+    ASSERT_EQ(pages.size(), 1);
+    const QString path = portal::privatePagesFolder() + "/" + pages.first();
+    EXPECT_EQ(line, "file://" + path + "\n");
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("action=\"http://127.0.0.1:8080/account_management\""));
+
+    portal::removeOwnPages();
+    EXPECT_FALSE(QFile::exists(path));
+    platform::setShellOpenCommand("xdg-open");
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// A killed run leaves its pages: the next one removes them, and any page past its two
+// minutes, but not the fresh page of a program still running.
+TEST(PortalAccounts, PagesOfEndedRunsGoAtTheNextStart)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString folder = portal::privatePagesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const QString running = QString::number(::getppid());
+    const QStringList names{"page-" + QString::number(ended) + "-a.html", "page-" + running + "-b.html",
+                            "page-" + running + "-old.html", "page-c.html"};
+    for (const QString& name : names) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        if (name.contains("-old"))
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-121), QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(portal::removeLeftPages(), 3);
+    EXPECT_EQ(QDir(folder).entryList({"page-*.html"}, QDir::Files), QStringList{names.at(1)});
     qunsetenv("XDG_RUNTIME_DIR");
 }
 

@@ -8,7 +8,8 @@
 # the work folder's shots/.
 #
 #   tests/meeting/portal/scenarios/run-portal-road.sh [build dir]
-#   ZT_PORTAL_LANGUAGE=zh_CN shows the windows in simplified Chinese (default en_US).
+#   ZT_PORTAL_LANGUAGE=zh_CN runs it under the locale zh_CN.UTF-8 (default en_US.UTF-8):
+#   nothing stores a language, so the locale alone picks the windows' texts.
 #   ZT_KEEP_DIR=1 keeps the work folder (logs, screenshots) and prints where it is.
 # Exit code 0 when every check passed.
 set -uo pipefail
@@ -137,7 +138,7 @@ printf '[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=
 # The stock router answers under its instance name; the installed version is the one the
 # meeting asks for, so the update run starts the meeting without downloading.
 printf '[CFG]\nrouterIdentity=Access/router\nOnlyStartMeet=1\n' >"$prog/TestCfg.ini"
-printf '[CFG]\nLanguage=%s\nmeetingmicsugg=1\n' "$language" >"$prog/UserCfg.ini"
+printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
 
 # The portal: the account's meeting list, the meeting's link, and the meeting's parameters
 # that the update run asks for.
@@ -168,7 +169,15 @@ for path, body in (("/servlet/ClientLogin", json.dumps(login)),
 PY
 
 echo "== the launcher started without arguments"
-export XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config ZENTOR_URL_OPENER=/bin/true
+# The browser: a stand-in that notes the address it is handed.
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$work/opened.txt" >"$work/opener.sh"
+chmod 700 "$work/opener.sh"
+export XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config XDG_RUNTIME_DIR=$work/xdg/run
+export ZENTOR_URL_OPENER=$work/opener.sh
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The user's locale, as a desktop session sets it.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=$language.UTF-8
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ exec ./ZENTORMeeting) \
   >"$work/manager.out" 2>&1 &
@@ -230,6 +239,18 @@ meeting_run_place_wait "$prog" "Meeting list" "Enter 4321" 30 >/dev/null || { fa
 sleep 0.5
 shot 7-meeting-list
 
+echo "== the account page"
+click_place "Meeting list" "Account management"
+for _ in $(seq 1 100); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+page_url=$(head -n1 "$work/opened.txt" 2>/dev/null)
+page=${page_url#file://}
+case $page_url in
+  file:///*) [ -f "$page" ] || fail "the account page $page is not there" ;;
+  *) fail "the browser was handed '$page_url', no file URL" ;;
+esac
+grep -q "action=\"$PORTAL_URL/account_management\"" "$page" 2>/dev/null ||
+  fail "the account page does not post to $PORTAL_URL/account_management"
+
 echo "== entering the meeting"
 entered=0
 for _ in 1 2 3; do
@@ -246,6 +267,13 @@ else
   grep -E "untrusted|plain http|failed|Err" "$(meeting_run_log "$prog")" | tail -5 >&2
 fi
 
+echo "== the language the locale gave"
+log=$(meeting_run_log "$prog")
+grep -q "curLanguage: $language" "$log" || fail "the meeting library did not follow the locale: $(grep -a curLanguage "$log" | tail -1)"
+grep -q "Hauler language: $language" "$log" ||
+  fail "the update run did not follow the locale: $(grep -a 'Hauler language' "$log" | tail -1)"
+grep -qi '^Language=' "$prog/UserCfg.ini" && fail "a language was stored that no one chose"
+
 echo "== what the proxy and the portal saw"
 authorised=$(grep -c '"auth": "ok"' "$work/proxy.log")
 echo "proxy: $authorised requests let through with the login, $(grep -c '"auth": "missing"' "$work/proxy.log") challenged"
@@ -254,6 +282,15 @@ for path in /servlet/ClientLogin /servlet/ClientStartMeet /servlet/getClientAccK
     fail "$path did not go through the proxy with its login"
 done
 grep -qi "s3cr3t" "$prog"/log/* && fail "the proxy's password reached a log"
+
+echo "== the runs end"
+manager=$(pgrep -f -- "^$prog/ZENTORMeeting -ldtype=Parley.dll -start" | head -1)
+(cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ ./ZENTORMeeting -ldtype=Parley.dll -stop) \
+  >/dev/null 2>&1
+for pid in $manager $(cat "$prog/run.pid"); do
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+done
+[ -n "$page" ] && [ -e "$page" ] && fail "the account page outlived the program"
 
 meeting_run_crashed "$work" && rc=1
 exit $rc
