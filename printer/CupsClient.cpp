@@ -211,13 +211,15 @@ bool CupsClient::jobStatus(int jobId, JobStatus& status)
     return status.state != 0;
 }
 
-bool CupsClient::cancelJob(int jobId)
+bool CupsClient::cancelJob(int jobId, bool purge)
 {
     IppMessage request(ippNewRequest(IPP_OP_CANCEL_JOB));
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", jobId);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (purge)
+        ippAddBoolean(request.get(), IPP_TAG_OPERATION, "purge-job", 1);
     IppMessage response = send(std::move(request), "/jobs/");
     return response && succeeded(static_cast<ipp_status_t>(m_lastError));
 }

@@ -65,7 +65,8 @@ class CupsClient {
         int pages = 0;
     };
     bool jobStatus(int jobId, JobStatus& status);
-    bool cancelJob(int jobId);
+    // purge: the service keeps nothing of the job (its document leaves the spool).
+    bool cancelJob(int jobId, bool purge = false);
 
     int lastError() const { return m_lastError; }
 

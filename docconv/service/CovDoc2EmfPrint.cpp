@@ -146,7 +146,8 @@ int CovDoc2EmfThread::WaitForFinishedEvent(printer::CupsClient& cups, int jobId)
     for (;;) {
         if (isCanceled()) {
             zlog::VPrnt.info("cancel prt job (%s)!", m_jobName.toLocal8Bit().constData());
-            cups.cancelJob(jobId);
+            // A job the backend never ran would keep its document in the spool.
+            cups.cancelJob(jobId, true);
             return PagemillRslt::ERR_CANCELED;
         }
         if (m_printFinished.wait(kPrintSliceMs)) {
@@ -193,7 +194,7 @@ int CovDoc2EmfThread::WaitForFinishedEvent(printer::CupsClient& cups, int jobId)
         }
         if (now - start > g_printStallMs) {
             zlog::VPrnt.error("Print time out!");
-            cups.cancelJob(jobId);
+            cups.cancelJob(jobId, true);
             return PagemillRslt::ERR_TIMEOUT;
         }
     }

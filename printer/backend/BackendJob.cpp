@@ -62,6 +62,28 @@ bool readAll(int fd, std::vector<char>& data)
     }
 }
 
+// The job's input read to its end whatever the backend decides: a filter that writes
+// into a backend gone without reading fails ("Broken pipe"), and the print service then
+// keeps the job and its document as "Filter failed".
+class InputDrain {
+  public:
+    explicit InputDrain(int fd) : m_fd(fd) {}
+    InputDrain(const InputDrain&) = delete;
+    InputDrain& operator=(const InputDrain&) = delete;
+    ~InputDrain()
+    {
+        char buffer[65536];
+        while (m_fd >= 0) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                break;
+        }
+    }
+
+  private:
+    int m_fd;
+};
+
 void setOwnerEnvironment(const UserEntry& user)
 {
     setenv("USER", user.name.c_str(), 1);
@@ -157,6 +179,9 @@ int runBackend(int argc, char** argv)
     // Started while the print service's rights last: the owner may not reach the service.
     JobPurge purge;
     purge.start(jobId);
+    // Declared after the purge: on every return the input is read to its end before the
+    // helper hears that the backend is done.
+    InputDrain drain(argc == 7 ? -1 : data.get());
     const std::string user = argv[2];
     std::string why;
     const bool owned = geteuid() == 0 ? becomeJobOwner(user, &why) : acceptAsSelf(user, &why);

@@ -65,7 +65,9 @@ void waitAndPurge(int jobId, const std::string& queue)
         const int state = stateOfOurJob(jobId, queue);
         if (state == 0)
             return; // gone, or not the job this backend served
-        if (state >= IPP_JSTATE_CANCELED) {
+        // Stopped and held jobs (a filter failed, the service holds it) do not go on
+        // once the backend is done: they go as ended ones do.
+        if (state >= IPP_JSTATE_CANCELED || state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_HELD) {
             purge(jobId);
             return;
         }

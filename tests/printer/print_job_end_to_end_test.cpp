@@ -6,6 +6,7 @@
 #include "support/WaitUntil.h"
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -90,10 +91,15 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
 
     const std::string pdf = scratch.path() + "three-pages.pdf";
     writeFile(pdf, makePdf(3, 288, 144));
-    auto print = [&](const std::string& title) {
-        std::vector<std::string> lpArgs = {"-d", "ZTPrinter", "-t", title, pdf};
-        if (runningAsRoot())
-            lpArgs.insert(lpArgs.begin(), {"-U", jobUser()});
+    // A page of PostScript, which the service's filters turn into PDF before the backend.
+    const std::string ps = scratch.path() + "page.ps";
+    writeFile(ps, "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+                  "/Helvetica findfont 24 scalefont setfont 72 72 moveto (page) show showpage\n%%EOF\n");
+    auto print = [&](const std::string& title, const std::string& document = std::string(),
+                     const std::string& owner = std::string()) {
+        std::vector<std::string> lpArgs = {"-d", "ZTPrinter", "-t", title, document.empty() ? pdf : document};
+        if (!owner.empty() || runningAsRoot())
+            lpArgs.insert(lpArgs.begin(), {"-U", owner.empty() ? jobUser() : owner});
         return cups.client("lp", lpArgs);
     };
     const std::string spool = cups.dir() + "cups/spool/";
@@ -139,6 +145,34 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
         EXPECT_TRUE(waitUntil([&] { return leftTheSpool(otherId); }, 30000, 50)) << spool;
     }
 
+    // The same as PostScript, and under a forged owner: the backend drops or refuses each
+    // job, having read what the filters send it, and nothing of any of them stays.
+    const struct {
+        std::string title;
+        std::string owner;
+    } refused[] = {
+        {"report", ""},
+        {std::string(name) + ".ps", ""},
+        {std::string(300, 'T'), ""},
+        {"two\nlines", ""},
+        {job.title + ".ps", runningAsRoot() ? "root" : "nosuchowner"},
+        {job.title + ".ps", "nosuchowner"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.title.substr(0, 40) + " as " + c.owner);
+        const RunResult other = print(c.title, ps, c.owner);
+        ASSERT_EQ(other.exitCode, 0) << other.err;
+        const int otherId = jobOf(other);
+        ASSERT_GT(otherId, 0) << other.out;
+        EXPECT_TRUE(waitUntil([&] {
+            return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty();
+        })) << cups.client("lpstat", {"-l", "-o", "ZTPrinter"}).out;
+        EXPECT_TRUE(waitUntil([&] { return leftTheSpool(otherId); }, 30000, 50)) << spool;
+    }
+    EXPECT_EQ(readFile(cups.dir() + "cups/log/error_log").find("Broken pipe"), std::string::npos);
+    EXPECT_FALSE(finished.wait(0));
+    EXPECT_EQ(platform::IniFile(job.iniPath).value("CFG", "STATE").value_or(""), "1");
+
     const RunResult printed = print(job.title + ".pdf");
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     const int jobId = jobOf(printed);
@@ -163,6 +197,33 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
     // document leaves the spool.
     EXPECT_TRUE(waitUntil([&] { return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty(); }));
     EXPECT_TRUE(waitUntil([&] { return leftTheSpool(jobId); }, 30000, 50)) << spool;
+
+    // A backend killed in the middle of a job (here while the conversion's program it
+    // started hangs): its helper still purges the job once the service has ended it.
+    const std::string marker = dataDir + "hung.pids";
+    const std::string hung = dataDir + "hung.sh";
+    writeFile(hung, "#!/bin/sh\necho $PPID $$ > " + marker + "\nexec sleep 120\n", 0755);
+    giveToJobUser(hung);
+    char hungName[64];
+    std::snprintf(hungName, sizeof hungName, "{%x-2}", static_cast<unsigned>(getpid()));
+    const PendingJob hungJob = preparePendingJob(dataDir, hungName, hung);
+    const RunResult killed = print(hungJob.title + ".ps", ps);
+    ASSERT_EQ(killed.exitCode, 0) << killed.err;
+    const int killedId = jobOf(killed);
+    ASSERT_GT(killedId, 0) << killed.out;
+    ASSERT_TRUE(waitUntil([&] { return readFile(marker).find('\n') != std::string::npos; }, 60000, 50))
+        << readFile(cups.dir() + "cups/log/error_log");
+    int backendPid = 0;
+    int sleepPid = 0;
+    ASSERT_EQ(std::sscanf(readFile(marker).c_str(), "%d %d", &backendPid, &sleepPid), 2);
+    ASSERT_GT(backendPid, 1);
+    ASSERT_EQ(::kill(backendPid, SIGKILL), 0);
+    ::kill(sleepPid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] {
+        return cups.client("lpstat", {"-o", "ZTPrinter"}).out.empty();
+    })) << cups.client("lpstat", {"-l", "-o", "ZTPrinter"}).out;
+    EXPECT_TRUE(waitUntil([&] { return leftTheSpool(killedId); }, 30000, 50)) << spool;
+    cups.client("cupsenable", {"ZTPrinter"});
 
     EXPECT_EQ(run(spoolhandPath(), {"-unset"}, env).exitCode, 0);
 }

@@ -147,6 +147,14 @@ class PrintRoute : public ::testing::Test {
         return *outcome;
     }
     static bool jobsLeft() { return !lp("lpstat", {"-o", "ZTPrinter"}).out.empty(); }
+    // Documents the print service keeps in its spool ("d<job>-<n>").
+    static bool documentsLeft()
+    {
+        for (const std::string& name : listDir(env().cups->dir() + "cups/spool/"))
+            if (name.rfind('d', 0) == 0)
+                return true;
+        return false;
+    }
 };
 
 const char kTwoPagePostScript[] =
@@ -275,6 +283,8 @@ TEST_F(PrintRoute, JobWithoutProgressTimesOutAndIsCancelled)
     const Outcome outcome = convert(input("held.ps", kTwoPagePostScript));
     EXPECT_EQ(outcome.rslt.err, PagemillRslt::ERR_TIMEOUT);
     EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }));
+    // The job never reached the backend: the conversion purges it itself.
+    EXPECT_TRUE(waitUntil([] { return !documentsLeft(); }));
 }
 
 TEST_F(PrintRoute, CancelledRequestCancelsItsPrintJob)
@@ -285,6 +295,7 @@ TEST_F(PrintRoute, CancelledRequestCancelsItsPrintJob)
     ASSERT_TRUE(waitUntil([] { return jobsLeft(); }, 60000, 50));
     GetPagemillCtrl()->removeItem(path);
     EXPECT_TRUE(waitUntil([] { return !jobsLeft(); }, 60000, 50));
+    EXPECT_TRUE(waitUntil([] { return !documentsLeft(); }));
     EXPECT_FALSE(outcome->finished);
 }
 
