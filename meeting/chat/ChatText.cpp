@@ -1,5 +1,8 @@
 #include "meeting/chat/ChatText.h"
 
+#include "meeting/chat/IMHistoryFile.h"
+#include "platform/TextCut.h"
+
 #include <ice/Control/IM.h>
 
 #include <QCoreApplication>
@@ -343,6 +346,14 @@ QUrl openableAddress(const QString& link)
          scheme != QLatin1String("ftp")))
         return QUrl();
     return url;
+}
+
+bool boundEntry(Conference::OutIMMsgInfo& msg)
+{
+    const size_t bound = IMHistoryFile::kMaxTextBytes;
+    const bool content = platform::cutUtf8(msg.msg.content, bound);
+    const bool sender = platform::cutUtf8(msg.senderName, bound);
+    return platform::cutUtf8(msg.msg.targetName, bound) || sender || content;
 }
 
 } // namespace chattext

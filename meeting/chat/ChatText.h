@@ -66,6 +66,10 @@ struct MessageView {
     QString myNickname;
     bool withDate = true;
 };
+// A received entry's content and names cut to what the history file keeps of an entry
+// (IMHistoryFile::kMaxTextBytes, at a character boundary), before anything shows or keeps
+// it; true when something was cut.
+bool boundEntry(Conference::OutIMMsgInfo& msg);
 // The entry of one message: header (sender, addressee, time) and text (display HTML).
 QString formatMessage(const Conference::OutIMMsgInfo& msg, const QString& displayHtml,
                       const MessageView& view);

@@ -1,6 +1,7 @@
 #include "meeting/chat/IMHistoryFile.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/TextCut.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,13 +44,8 @@ QByteArray storedBytes(const QString& text)
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    if (bytes.size() > IMHistoryFile::kMaxTextBytes) {
-        int cut = IMHistoryFile::kMaxTextBytes;
-        // Back over continuation bytes to the start of the character that does not fit.
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    bytes.truncate(qsizetype(platform::utf8CutLength(bytes.constData(), size_t(bytes.size()),
+                                                     size_t(IMHistoryFile::kMaxTextBytes))));
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SessionPeers.h"
+#include "platform/TextCut.h"
 
 #include <QCoreApplication>
 
@@ -349,6 +350,11 @@ QString AnswerQuestionLib::getQuesTypeName(const QString& typeID)
     return type ? QString::fromStdString(type->typeName) : QString();
 }
 
+void AnswerQuestionLib::logCut(const char* what, int id)
+{
+    zlog::AnsQues.warning("%s %d: texts cut to %zu bytes", what, id, QuestionTable::kMaxTextBytes);
+}
+
 void AnswerQuestionLib::slot_askQuesRsp(int)
 {
     // The question enters the table with the server's notification.
@@ -390,6 +396,8 @@ void AnswerQuestionLib::slot_getQuesTypeEx()
 
 void AnswerQuestionLib::slot_askQuesNotify(int id, C::QuesAsk asQue)
 {
+    if (QuestionTable::bound(asQue))
+        logCut("askQuesNotify", id);
     if (!change([id, asQue](QuestionTable& t) { return t.addAsked(id, asQue); })) {
         if (questions.find(id))
             zlog::AnsQues.error("askQuesNotify id %d already exists.", id);
@@ -403,6 +411,8 @@ void AnswerQuestionLib::slot_askQuesNotify(int id, C::QuesAsk asQue)
 
 void AnswerQuestionLib::slot_lockQuesNotify(int id, C::QuesDeal queDeal)
 {
+    if (QuestionTable::bound(queDeal))
+        logCut("lockQuesNotify", id);
     if (!change([id, queDeal](QuestionTable& t) { return t.setDeal(id, queDeal); })) {
         zlog::AnsQues.error("lockQuesNotify id %d not find.", id);
         return;
@@ -412,6 +422,8 @@ void AnswerQuestionLib::slot_lockQuesNotify(int id, C::QuesDeal queDeal)
 
 void AnswerQuestionLib::slot_replyQuesNotify(int id, C::QuesDeal queDeal)
 {
+    if (QuestionTable::bound(queDeal))
+        logCut("replyQuesNotify", id);
     if (!change([id, queDeal](QuestionTable& t) { return t.setDeal(id, queDeal); })) {
         zlog::AnsQues.error("replyQuesNotify id %d not find.", id);
         return;
@@ -421,6 +433,8 @@ void AnswerQuestionLib::slot_replyQuesNotify(int id, C::QuesDeal queDeal)
 
 void AnswerQuestionLib::slot_modifyQuesNotify(int id, C::QuesDeal queModify)
 {
+    if (QuestionTable::bound(queModify))
+        logCut("modifyQuesNotify", id);
     if (!change([id, queModify](QuestionTable& t) { return t.setDeal(id, queModify); })) {
         zlog::AnsQues.error("modifyQuesNotify id %d not find.", id);
         return;
@@ -461,6 +475,8 @@ void AnswerQuestionLib::slot_publicQuesNotify(int id, bool bPublic, short termId
 
 void AnswerQuestionLib::slot_quesTypeChangeNotify(int id, std::string typeID)
 {
+    if (platform::cutUtf8(typeID, QuestionTable::kMaxTextBytes))
+        logCut("quesTypeChangeNotify", id);
     if (!change([id, typeID](QuestionTable& t) { return t.setType(id, typeID); })) {
         zlog::AnsQues.error("quesTypeChangeNotify id %d not find.", id);
         return;
@@ -470,6 +486,8 @@ void AnswerQuestionLib::slot_quesTypeChangeNotify(int id, std::string typeID)
 
 void AnswerQuestionLib::slot_modifyQuesTypeNotify(short, C::QuesTypeList quesType)
 {
+    if (quesType.size() <= QuestionTable::kMaxTypes && QuestionTable::bound(quesType))
+        logCut("modifyQuesTypeNotify", 0);
     sinceTypesAsked.keep([quesType](QuestionTable& t) {
         t.replaceTypes(quesType);
         return true;

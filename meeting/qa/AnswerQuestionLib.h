@@ -87,6 +87,8 @@ class AnswerQuestionLib : public CNRCMgr {
     // kept, to be made again on that list. The result is the change's own.
     using Change = std::function<bool(QuestionTable&)>;
     bool change(Change change);
+    // A received record whose texts were cut (QuestionTable::kMaxTextBytes).
+    static void logCut(const char* what, int id);
 
     QaPeers peers;
     AnsQueRespPtr response;

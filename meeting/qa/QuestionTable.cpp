@@ -1,5 +1,7 @@
 #include "meeting/qa/QuestionTable.h"
 
+#include "platform/TextCut.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -25,6 +27,33 @@ std::unordered_map<std::string, const C::QuesType*> typesByKey(const C::QuesType
 
 } // namespace
 
+bool QuestionTable::bound(C::QuesAsk& ask)
+{
+    const bool content = platform::cutUtf8(ask.content, kMaxTextBytes);
+    return platform::cutUtf8(ask.typeID, kMaxTextBytes) || content;
+}
+
+bool QuestionTable::bound(C::QuesDeal& deal)
+{
+    return platform::cutUtf8(deal.replyContent, kMaxTextBytes);
+}
+
+bool QuestionTable::bound(C::QuesInf& question)
+{
+    const bool ask = bound(question.ask);
+    return bound(question.deal) || ask;
+}
+
+bool QuestionTable::bound(C::QuesTypeList& types)
+{
+    bool cut = false;
+    for (C::QuesType& t : types) {
+        cut = platform::cutUtf8(t.typeID, kMaxTextBytes) || cut;
+        cut = platform::cutUtf8(t.typeName, kMaxTextBytes) || cut;
+    }
+    return cut;
+}
+
 size_t QuestionTable::setQuestions(const C::QuesList& list)
 {
     m_table.clear();
@@ -36,7 +65,9 @@ size_t QuestionTable::setQuestions(const C::QuesList& list)
         else if (full())
             ++left;
         else
-            m_table.emplace(q.id, q);
+            at = m_table.emplace(q.id, q).first;
+        if (at != m_table.end())
+            bound(at->second);
     }
     return left;
 }
@@ -46,6 +77,7 @@ bool QuestionTable::setTypes(const C::QuesTypeList& types)
     if (types.size() > kMaxTypes)
         return false;
     m_types = types;
+    bound(m_types);
     return true;
 }
 
@@ -56,6 +88,7 @@ bool QuestionTable::addAsked(int id, const C::QuesAsk& ask)
     C::QuesInf q;
     q.id = id;
     q.ask = ask;
+    bound(q.ask);
     q.deal = C::QuesDeal{C::QS_NOT_REPLIED, std::string(), 0, 0, 0, 0, 0, 0};
     m_table[id] = q;
     return true;
@@ -73,6 +106,7 @@ bool QuestionTable::setDeal(int id, const C::QuesDeal& deal)
     if (!q)
         return false;
     q->deal = deal;
+    bound(q->deal);
     return true;
 }
 
@@ -104,6 +138,7 @@ bool QuestionTable::setType(int id, const std::string& typeID)
     if (!q)
         return false;
     q->ask.typeID = typeID;
+    platform::cutUtf8(q->ask.typeID, kMaxTextBytes);
     return true;
 }
 
@@ -146,8 +181,9 @@ QuestionTable::TypeDiff QuestionTable::replaceTypes(const C::QuesTypeList& recei
         return diff;
     }
     const C::QuesTypeList old = std::exchange(m_types, received);
+    bound(m_types);
     const auto oldByKey = typesByKey(old);
-    for (const C::QuesType& n : received) {
+    for (const C::QuesType& n : m_types) {
         const auto o = oldByKey.find(n.typeID);
         if (o == oldByKey.end())
             diff.added.push_back(n);

@@ -15,6 +15,9 @@ class QuestionTable {
     static constexpr size_t kMaxTypes = 256;
     // The most questions the copy holds; what comes past it is not taken.
     static constexpr size_t kMaxQuestions = 2000;
+    // The most bytes a received question's content and reply, and a type's name and key,
+    // keep (UTF-8, cut at a character boundary): the editors allow 200 characters.
+    static constexpr size_t kMaxTextBytes = 4096;
 
     const QuesTable& table() const { return m_table; }
     const Conference::QuesTypeList& types() const { return m_types; }
@@ -58,6 +61,13 @@ class QuestionTable {
     // Every key appears once.
     static Conference::QuesTypeList typesToSend(const Conference::QuesTypeList& edited,
                                                 const Conference::QuesTypeList& stored);
+
+    // Received records cut to kMaxTextBytes; true when something was cut. Every change
+    // of the table cuts what it stores; the module cuts what it keeps or passes on before.
+    static bool bound(Conference::QuesAsk& ask);
+    static bool bound(Conference::QuesDeal& deal);
+    static bool bound(Conference::QuesInf& question);
+    static bool bound(Conference::QuesTypeList& types);
 
     // Display texts.
     static QString stateText(int state);

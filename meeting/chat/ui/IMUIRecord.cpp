@@ -4,6 +4,7 @@
 #include "meeting/chat/ChatText.h"
 #include "meeting/chat/IMHistoryFile.h"
 #include "meeting/chat/ui/IMUI.h"
+#include "meeting/core/base/ModuleLog.h"
 #include "meeting/core/modules/ActionSource.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/widgets/IMTexthEdit.h"
@@ -51,6 +52,9 @@ void IMUI::receiveIMMsgSlot(C::OutIMMsgInfo message)
 {
     if (chatDisabled)
         return;
+    if (chattext::boundEntry(message))
+        zlog::IM.warning("message %d of %d cut to %d bytes", int(message.msgIndex), int(message.senderTermID),
+                         IMHistoryFile::kMaxTextBytes);
     if (message.senderTermID == myTermID()) {
         getAppDataSaveFile()->setInt(AppData::imIndex, message.msgIndex);
         return;
@@ -75,7 +79,8 @@ void IMUI::receiveLastMsgSlot(C::outMsgList lastMsgs)
     const int storedOnly = n > kMaxRecordEntries ? n - kMaxRecordEntries : 0;
     int others = 0;
     for (int i = 0; i < storedOnly; ++i) {
-        const C::OutIMMsgInfo& m = lastMsgs[i];
+        C::OutIMMsgInfo& m = lastMsgs[i];
+        chattext::boundEntry(m);
         if (m.senderTermID != myTermID())
             ++others;
         storeMessage(

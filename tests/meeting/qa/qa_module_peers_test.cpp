@@ -1,11 +1,14 @@
 // The questions module against the test control server through the router: the log and
 // failure of every request without a proxy, the list requests after a login, a question
 // entering the table only with the server's notification, the handling notifications, a
-// refused lock arriving with its text, and notifications that overtake the lists' answers.
+// refused lock arriving with its text, notifications that overtake the lists' answers, and
+// received texts cut to their bound.
 #include "meeting/core/moduleimpl/IceExceptionDeal.h"
 #include "meeting/invite/AliceMemberPeersTest.h"
 #include "meeting/qa/AnsQueResp.h"
 #include "meeting/qa/AnswerQuestionLib.h"
+#include "meeting/qa/QuestionTable.h"
+#include "support/ResidentMemory.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -262,6 +265,47 @@ TEST_F(QaPeers_, NotificationsBeforeTheListsAnswersAreKept)
     EXPECT_TRUE(qa_->reInit(alice_->response()));
     ASSERT_TRUE(waitUntil([&] { return lists.count() == 2; }, 30000));
     EXPECT_TRUE(qa_->getQuesTable().empty());
+}
+
+// A server that tells 2,000 questions of 1 MiB each, their answers and a type of a 1 MiB
+// name: the copy keeps a few KiB of each text, cut at a character boundary, so the run
+// grows by a few MiB, not the 2 GiB the texts came to.
+TEST_F(QaPeers_, ReceivedTextsAreCutToAFewKibibytes)
+{
+    aliceLogsIn();
+    auto* told = dynamic_cast<AnsQueCallbackI*>(qa_->getCallbackServant().get());
+    ASSERT_NE(told, nullptr);
+    // "é" is two bytes: the bound falls inside one of them.
+    std::string huge = "a";
+    while (huge.size() < (1u << 20))
+        huge += "\xc3\xa9";
+    const C::QuesAsk ask{"k1", 0, 9, huge};
+    C::QuesDeal reply{};
+    reply.state = C::QS_NOT_PUBLIC;
+    reply.replyContent = huge;
+    const size_t before = zttest::anonymousResidentBytes();
+    for (int id = 1; id <= 2000; ++id) {
+        told->askQuesNotify(id, ask, Ice::Current());
+        told->replyQuesNotify(id, reply, Ice::Current());
+    }
+    told->modifyQuesTypeNotify(9, C::QuesTypeList{C::QuesType{"k1", huge, false}}, Ice::Current());
+    const size_t grown = zttest::anonymousResidentBytes() - before;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(grown, size_t(100) << 20) << "grew by " << grown << " bytes";
+#else
+    (void)grown; // freed blocks wait in the sanitizer's quarantine
+#endif
+    ASSERT_EQ(qa_->getQuesTable().size(), 2000u);
+    for (const int id : {1, 2000}) {
+        const C::QuesInf* q = qa_->getQuesInf(id);
+        ASSERT_NE(q, nullptr);
+        // 4096 bytes hold "a" and 2047 whole characters.
+        EXPECT_EQ(q->ask.content.size(), QuestionTable::kMaxTextBytes - 1);
+        EXPECT_EQ(q->deal.replyContent, q->ask.content);
+        EXPECT_EQ(q->ask.content, huge.substr(0, QuestionTable::kMaxTextBytes - 1));
+    }
+    ASSERT_EQ(qa_->getQuesTypes().size(), 1u);
+    EXPECT_EQ(qa_->getQuesTypes().front().typeName.size(), QuestionTable::kMaxTextBytes - 1);
 }
 
 } // namespace qamodulepeers_test

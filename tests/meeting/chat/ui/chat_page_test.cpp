@@ -1,8 +1,8 @@
 // The chat page offscreen, with a member module filled from a login answer and a chat
 // module that records what it is asked: the send keys of both modes and the refusals,
 // the member box's order, the record's limits, the catch-up of a login, received texts
-// that must stay text, system lines taken as the HTML their sender built, and the
-// history export.
+// that must stay text, entries cut to the history's bound before they show, system lines taken as the HTML
+// their sender built, and the history export.
 #include "meeting/chat/ChatText.h"
 #include "meeting/chat/IMHistoryFile.h"
 #include "meeting/chat/ui/IMUI.h"
@@ -17,6 +17,7 @@
 #include "meeting/members/MemberTestData.h"
 #include "support/FakeLoginMgr.h"
 #include "support/ModuleFakes.h"
+#include "support/ResidentMemory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -246,6 +247,39 @@ TEST_F(ChatPage, ReceivedMarkupAndNamesShowAsText)
     // A message before the first login is dropped; a failure line shows the text sent.
     page->sendMsgFailSlot(32767, C::InIMMsgInfo{32767, "All", {0, 9}, "lost&nbsp;one", 1});
     EXPECT_TRUE(record()->toPlainText().contains("Failed to send message:lost one"));
+}
+
+// A member's entries of 1 MiB each, live and in a login's catch-up: each is cut to what
+// the history keeps of an entry, at a character boundary, before the record shows it, so
+// twelve of them cost the page little (unbounded, each took about 0.6 s of layout and
+// twelve about 98 MiB).
+TEST_F(ChatPage, EntriesLongerThanTheHistoryKeepsAreCutBeforeTheyShow)
+{
+    open({member(7, "Bob")});
+    // Words of "é", two bytes each: the bound falls inside one of them.
+    std::string huge = "a";
+    while (huge.size() < (1u << 20))
+        huge += "\xc3\xa9\xc3\xa9\xc3\xa9 ";
+    const size_t before = zttest::anonymousResidentBytes();
+    for (int i = 1; i <= 11; ++i)
+        page->receiveIMMsgSlot(from(7, i, huge));
+    C::OutIMMsgInfo named = from(7, 12, huge);
+    named.senderName = huge;
+    page->receiveLastMsgSlot(C::outMsgList{named});
+    const size_t grown = zttest::anonymousResidentBytes() - before;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(grown, size_t(48) << 20) << "grew by " << grown << " bytes";
+#else
+    (void)grown;
+#endif
+    ASSERT_EQ(history.msgCount(), 12);
+    QString stored;
+    ASSERT_TRUE(history.readMsg(11, stored));
+    EXPECT_LE(stored.toUtf8().size(), IMHistoryFile::kMaxTextBytes);
+    const QString shown = record()->toPlainText();
+    EXPECT_LT(shown.size(), 12 * IMHistoryFile::kMaxTextBytes);
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter)) << "cut inside a character";
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("a\xc3\xa9\xc3\xa9")));
 }
 
 TEST_F(ChatPage, ASystemLineIsHtmlWhoseSenderEscapedTheNames)
