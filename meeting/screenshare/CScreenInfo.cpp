@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <set>
 
 #include <X11/Xlib.h>
@@ -123,6 +124,8 @@ void CScreenInfo::ReleaseImage()
         m_x->releaseImage();
     m_bits.clear();
     m_view = nullptr;
+    m_painted = QRegion();
+    m_backgroundValid = false;
     m_imageSize.Set(0, 0);
 }
 
@@ -189,6 +192,7 @@ void CScreenInfo::SetShareCfg(const VScreenShare::SSCFG& cfg)
 void CScreenInfo::SetBackgroundBitmap(const QImage& tile)
 {
     m_background = tile.isNull() ? QImage() : tile.convertToFormat(QImage::Format_RGB32);
+    m_backgroundValid = false;
 }
 
 bool CScreenInfo::CursorPos(ScreenPoint& desktop) const
@@ -295,11 +299,26 @@ bool CScreenInfo::GrabRoot(int width, int height)
         return true;
     }
     const size_t bytes = size_t(width) * height * 4;
-    if (m_bits.size() != bytes)
+    if (m_bits.size() != bytes) {
         m_bits.assign(bytes, 0);
+        m_painted = QRegion();
+        m_backgroundValid = false;
+    }
     if (!whole) {
         clip = ShareRegion(width, height);
-        PaintBackground(width, height);
+        // The parts outside the share keep the background painted at an earlier grab: it
+        // is painted again where the share's region was before and is no longer, and
+        // where a cursor was drawn.
+        if (!m_backgroundValid) {
+            PaintBackground(QRect(0, 0, width, height), width);
+            m_backgroundValid = true;
+        } else {
+            for (const QRect& r : (m_painted - clip))
+                PaintBackground(r, width);
+        }
+        m_painted = clip;
+    } else {
+        m_backgroundValid = false;
     }
     auto copyRect = [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -337,16 +356,26 @@ bool CScreenInfo::GrabRoot(int width, int height)
     return true;
 }
 
-void CScreenInfo::PaintBackground(int width, int height)
+void CScreenInfo::PaintBackground(const QRect& area, int width)
 {
     uint32_t* px = reinterpret_cast<uint32_t*>(m_bits.data());
-    for (int y = 0; y < height; ++y) {
+    const int tileWidth = m_background.isNull() ? 0 : m_background.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uint32_t* row = px + size_t(y) * width;
+        if (!tileWidth) {
+            std::fill(row + area.left(), row + area.right() + 1, kBackgroundColor);
+            continue;
+        }
         const uint32_t* tile =
-            m_background.isNull()
-                ? nullptr
-                : reinterpret_cast<const uint32_t*>(m_background.constScanLine(y % m_background.height()));
-        for (int x = 0; x < width; ++x)
-            px[size_t(y) * width + x] = tile ? tile[x % m_background.width()] : kBackgroundColor;
+            reinterpret_cast<const uint32_t*>(m_background.constScanLine(y % m_background.height()));
+        int x = area.left();
+        int from = x % tileWidth;
+        while (x <= area.right()) {
+            const int n = std::min(tileWidth - from, area.right() + 1 - x);
+            memcpy(row + x, tile + from, size_t(n) * 4);
+            x += n;
+            from = 0;
+        }
     }
 }
 
@@ -361,6 +390,9 @@ void CScreenInfo::DrawCursor()
     int left = cursor->x - cursor->xhot - mon.left, top = cursor->y - cursor->yhot - mon.top;
     int w = m_imageSize.x, h = m_imageSize.y;
     uint32_t* px = reinterpret_cast<uint32_t*>(GetScreenDIB());
+    // Outside the share the next grab paints the background over the cursor again.
+    if (!m_view)
+        m_painted += QRect(left, top, cursor->width, cursor->height) & QRect(0, 0, w, h);
     for (int cy = 0; cy < cursor->height; ++cy) {
         int y = top + cy;
         if (y < 0 || y >= h)

@@ -108,7 +108,8 @@ class CScreenInfo {
     }
     QRegion ShareRegion(int width, int height) const;
     bool GrabRoot(int width, int height);
-    void PaintBackground(int width, int height);
+    // The background tile (or colour) over `area` of the picture, `width` pixels a line.
+    void PaintBackground(const QRect& area, int width);
     void DrawCursor();
     void ReleaseImage();
 
@@ -122,6 +123,10 @@ class CScreenInfo {
     uint8_t* m_view = nullptr;
     bool m_inPlace = false;
     QImage m_background;
+    // Whether the buffer outside `m_painted` holds the background: the parts of a share
+    // last copied in, and where a cursor was drawn.
+    bool m_backgroundValid = false;
+    QRegion m_painted;
     std::vector<ScreenRect> m_shareRects;
     std::set<int64_t> m_shareProcesses;
     std::set<unsigned long> m_shareWindows;

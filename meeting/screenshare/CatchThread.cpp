@@ -124,6 +124,9 @@ void CatchThread::slot_CatchCfg(short sharer, VScreenShare::SSCFG cfg)
     m_grabber->SetBackgroundBitmap(m_background);
     m_grabber->SetCaptureMode(2);
     m_grabber->SetShareCfg(cfg);
+    // Each picture is read once, before the next grab: a whole screen stays in the shared
+    // image the display server wrote it into, instead of being copied out of it.
+    m_grabber->SetGrabInPlace(true);
 }
 
 void CatchThread::slot_Docatch(SCDoCatch job)

@@ -1,5 +1,6 @@
 #include "meeting/screenshare/codec/ScreenPrimitives.h"
 
+#include <string.h>
 #include <sys/mman.h>
 
 void* AllocLarge(size_t bytes)
@@ -364,6 +365,23 @@ int ConvertPixelBlock(const PixelBlock& src, const PixelBlock& dst, int width, i
             ConvertPixelRun(s, src.depth, dst.depth, d, width);
     }
     return lines * dst.stride;
+}
+
+void MaskPixels(uint32_t* pixels, int n, uint32_t mask)
+{
+    // Eight pixels a step through the compiler's vector type: a whole screen at every grab,
+    // where a pixel a step cost a tenth of the capture thread.
+    typedef uint32_t Block __attribute__((vector_size(32)));
+    const Block masks = {mask, mask, mask, mask, mask, mask, mask, mask};
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        Block b;
+        memcpy(&b, pixels + x, sizeof b);
+        b &= masks;
+        memcpy(pixels + x, &b, sizeof b);
+    }
+    for (; x < n; ++x)
+        pixels[x] &= mask;
 }
 
 uint32_t ColorDepthMask(int bits)

@@ -243,6 +243,8 @@ struct PixelBlock {
 int ConvertPixelBlock(const PixelBlock& src, const PixelBlock& dst, int width, int lines);
 
 uint32_t ColorDepthMask(int bits);
+// ANDs `n` pixels with `mask`, in place, several at a time.
+void MaskPixels(uint32_t* pixels, int n, uint32_t mask);
 void FillRect(PixelView& image, const ScreenRect& rect, uint32_t value);
 
 // Little-endian access at any alignment.

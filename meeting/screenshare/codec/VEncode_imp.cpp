@@ -1,6 +1,9 @@
 #include "meeting/screenshare/codec/VEncode_imp.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "meeting/screenshare/codec/ScreenFrame.h"
 
@@ -85,13 +88,10 @@ bool VEncode_imp::setSourceImage(RGBData& picture, uint8_t* bits, int width, int
 {
     picture.AttachTo(bits, width, height, 32);
     if (m_quality.bitsPerPixel < 24) {
-        uint32_t mask = ColorDepthMask(m_quality.bitsPerPixel);
+        const uint32_t mask = ColorDepthMask(m_quality.bitsPerPixel);
         PixelView v = picture.view();
-        for (int y = 0; y < height; ++y) {
-            uint32_t* row = v.row(y);
-            for (int x = 0; x < width; ++x)
-                row[x] &= mask;
-        }
+        for (int y = 0; y < height; ++y)
+            MaskPixels(v.row(y), width, mask);
     }
     return true;
 }
@@ -191,6 +191,28 @@ bool VEncode_imp::EncodeAFrame(CBuffer& output, const FrameData& frame)
     return true;
 }
 
+bool VEncode_imp::keepPicture(const RGBData& picture)
+{
+    // The analysis leaves every pixel that differs from the last picture inside one of its
+    // rectangles: outside them the last picture is the new one already, and a still
+    // screen copies nothing. A key frame, a new size and the H.264 mode copy it whole.
+    if (m_cfg.h264 || m_iFrameRequest || m_previous.width() != picture.width() ||
+        m_previous.height() != picture.height() || m_previous.bitsPerPixel != picture.bitsPerPixel)
+        return m_previous.CopyFrom(picture);
+    const PixelView from = picture.view();
+    PixelView to = m_previous.view();
+    const ScreenRect bounds(0, 0, picture.width(), picture.height());
+    for (RectInfo* r = m_analyzer.firstX(); r; r = r->nextX) {
+        if (!r->IsValied())
+            continue;
+        const int left = std::max(r->left, bounds.left), right = std::min(r->right, bounds.right);
+        const int top = std::max(r->top, bounds.top), bottom = std::min(r->bottom, bounds.bottom);
+        for (int y = top; left < right && y < bottom; ++y)
+            memcpy(to.row(y) + left, from.row(y) + left, size_t(right - left) * 4);
+    }
+    return true;
+}
+
 bool VEncode_imp::assemble(CBuffer& output, const FrameData& frame, CodecStopwatch& watch)
 {
     RGBData& picture = *frame.picture;
@@ -231,7 +253,7 @@ bool VEncode_imp::assemble(CBuffer& output, const FrameData& frame, CodecStopwat
     }
     header.iFrame = m_iFrameRequest;
     logStepTime("DoEncode", watch, m_cfg.logStepTime);
-    if (!m_previous.CopyFrom(picture))
+    if (!keepPicture(picture))
         return false;
     m_last.sn = frame.sn;
     m_last.sharer = frame.sharer;

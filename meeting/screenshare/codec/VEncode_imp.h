@@ -28,6 +28,8 @@ class VEncode_imp : public VEncode {
   private:
     int runPipeline(const RGBData& picture, CodecStopwatch& watch);
     void dumpBmp(const RGBData& picture, int number, const char* name);
+    // The new picture becomes the last one (`m_previous`), after the analysis of a frame.
+    bool keepPicture(const RGBData& picture);
     bool assemble(CBuffer& output, const FrameData& frame, CodecStopwatch& watch);
 
     EncodeCfg m_cfg;

@@ -151,6 +151,13 @@ TEST_F(CaptureTest, ShareTargetsShowOnlyTheirPartsAndCutCoveringWindowsOut)
         area.SetShareRects({ScreenRect(320, 160, 340, 180)});
         ASSERT_EQ(area.CatchScreenDIB(), 0);
         EXPECT_EQ(pixel(area, 150, 150), kBackground) << inPlace << ": back to a part";
+        // The background outside a part is kept from grab to grab: where the part was and
+        // is no longer, the next grab paints it again.
+        area.ClearShareTargets();
+        area.SetShareRects({ScreenRect(140, 140, 160, 160)});
+        ASSERT_EQ(area.CatchScreenDIB(), 0);
+        EXPECT_EQ(pixel(area, 150, 150), 0x20A040u) << inPlace;
+        EXPECT_EQ(pixel(area, 330, 170), kBackground) << inPlace << ": where the part was";
     }
 }
 
@@ -189,6 +196,21 @@ TEST_F(CaptureTest, CursorIsBlendedAtItsHotSpot)
         ASSERT_EQ(grab.CatchScreenDIB(), 0);
         EXPECT_EQ(pixel(grab, 500, 500), 0xFFFFFFu) << inPlace;
     }
+    // A cursor drawn outside a shared part is painted over by the next grab's background.
+    CScreenInfo part;
+    part.SetShareRects({ScreenRect(400, 400, 420, 420)});
+    part.SetDrawCursor(true);
+    ASSERT_EQ(part.CatchScreenDIB(), 0);
+    int onBackground = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+            onBackground += pixel(part, x, y) != kBackground;
+    EXPECT_GT(onBackground, 0) << "the cursor is drawn over the background";
+    part.SetDrawCursor(false);
+    ASSERT_EQ(part.CatchScreenDIB(), 0);
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+            ASSERT_EQ(pixel(part, x, y), kBackground) << x << "," << y;
 }
 
 TEST(CatchThreadCursorTest, PositionIsHeldWithinTheMonitor)

@@ -7,9 +7,9 @@
 // Each side runs N times (default 5) for S seconds (default 5), the two sides taking turns.
 // Prints frames per second at B, grab-to-decode latency p50/p99, the capture thread's CPU
 // (median and spread) and per frame, B's decode ms, and the CPU ratio against ffmpeg's
-// (goals: ratios at most 1.0, latency p50 under 150 ms). B's picture is checked against the
-// screen by PSNR once the text stops; the recording by ffprobe. Exit status 1 when a goal
-// is missed or a check fails.
+// (goals: the share's ratio at most 0.6, the recorder's at most 1.0, latency p50 under
+// 150 ms). B's picture is checked against the screen by PSNR once the text stops; the
+// recording by ffprobe. Exit status 1 when a goal is missed or a check fails.
 #include "RecordingCtrlPorts.h"
 #include "RelayShareSupport.h"
 #include "meeting/screenshare/ScreenShareLib.h"
@@ -330,7 +330,7 @@ int shareBench(int seconds, int repeats)
     printf("baseline: ffmpeg's start-up (the same command for one picture's time), apart: %s\n",
            bench::describe(startup, "cpu-s").c_str());
     const double ratio = theirs.median > 0 ? ours.median / theirs.median : -1.0;
-    printf("ratio: share CPU / baseline CPU = %.2f (goal <= 1.0)\n", ratio);
+    printf("ratio: share CPU / baseline CPU = %.2f (goal <= 0.6)\n", ratio);
     printf(
         "picture: B's %dx%d, its top left %dx%d against the screen once the text stood still: PSNR %.1f dB\n",
         seen.width(), seen.height(), source.width(), source.height(), lastPsnr);
@@ -341,7 +341,7 @@ int shareBench(int seconds, int repeats)
     verdict.check(paused, "the scrolling text stopped");
     verdict.check(lastPsnr >= kMinPsnr, "B's picture within 25 dB of the screen");
     verdict.line("share_bench.cpu", bench::figure(theirs.median * perSecond, "cpu-s/s(ffmpeg)"), ratio,
-                 bench::Goal::atMost(1.0));
+                 bench::Goal::atMost(0.6));
     verdict.figureLine("share_bench.latency_p50", "-", percentile(latencies, 0.5), "ms",
                        bench::Goal::atMost(150));
     flktest::detach(linkA);

@@ -61,6 +61,12 @@ struct Codec {
         fd.mouse = mouse;
         CBuffer out;
         EXPECT_TRUE(enc.EncodeAFrame(out, fd));
+        // The encoder's last picture, which the next frame is compared with, is the source
+        // throughout, though a frame updates only what changed in it.
+        const RGBData* last = enc.lastFrameData().picture;
+        EXPECT_TRUE(last && last->stride == w * 4 && last->height() == h &&
+                    memcmp(last->pixels.data(), px.data(), px.size()) == 0)
+            << "frame " << sn;
         std::vector<uint8_t> frame(out.data(), out.data() + out.length());
         EXPECT_EQ(dec.DecodeAFrame(frame.data(), uint32_t(frame.size())), VDecode::Decoded);
         return frame;
