@@ -468,6 +468,19 @@ void OfficeInstance::stop()
     forget();
 }
 
+void OfficeInstance::discard()
+{
+    const pid_t pid = m_pid.load();
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    zlog::VPrnt.warning("office instance (pid=%d) discarded", int(pid));
+    forget();
+}
+
 void OfficeInstance::killGroup()
 {
     const pid_t pid = m_pid.load();

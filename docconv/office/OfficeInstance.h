@@ -40,6 +40,9 @@ class OfficeInstance {
     void stop();
     // Ends the instance's process group at once. Safe from any thread.
     void killGroup();
+    // On the worker's thread: ends the instance's group, waits for its end and forgets it,
+    // so that the next ensureRunning starts a fresh one.
+    void discard();
     // True when pid is the running instance's process (and so its group).
     bool isInstance(pid_t pid) const { return pid > 0 && pid == m_pid.load(); }
 

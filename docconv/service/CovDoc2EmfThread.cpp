@@ -442,9 +442,13 @@ void logStarted(const char* text, const CBaseCtrl& ctrl)
 }
 
 // Starts the application (strict mode guards the start too) and opens path under the open
-// step; 0, or the route's code. Both modes end only our instance.
-int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path)
+// step; 0, or the route's code. Both modes end only our instance. An open that times out
+// on an instance kept warm from earlier requests (one that hung while idle) is tried once
+// more on a fresh instance.
+int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, const QString& path,
+                   bool mayRetry = true)
 {
+    const pid_t warm = OfficeInstance::instance().processId();
     if (watch.strict()) {
         watch.guard(&CMonitorThread::killAllByImage, QString::fromLatin1(texts.image));
         watch.arm(texts.startStep);
@@ -464,6 +468,14 @@ int openUnderWatch(RouteWatch& watch, const RouteTexts& texts, CBaseCtrl& ctrl, 
     watch.arm(texts.openStep);
     if (!ctrl.openDoc(path)) {
         logFailure(texts.openFailed, ctrl);
+        const bool reused = warm > 0 && pid_t(ctrl.processId()) == warm;
+        if (mayRetry && reused && watch.fired()) {
+            zlog::VPrnt.warning("step %s timed out on a reused office instance, trying a fresh one",
+                                texts.openStep);
+            watch.disarm();
+            OfficeInstance::instance().discard();
+            return openUnderWatch(watch, texts, ctrl, path, false);
+        }
         return watch.failure(texts.openStep, PagemillRslt::ERR_OPEN_DOC);
     }
     watch.disarm();

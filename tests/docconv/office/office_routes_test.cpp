@@ -272,26 +272,6 @@ TEST_F(OfficeRoutesTest, EmptyOrDamagedOfficeFilesCannotBeOpened)
     }
 }
 
-TEST_F(OfficeRoutesTest, WatchdogEndsAHungInstanceAndTheNextRequestGetsANewOne)
-{
-    ASSERT_TRUE(
-        officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
-    OfficeInstance& office = OfficeInstance::instance();
-    const pid_t hung = office.processId();
-    ASSERT_GT(hung, 0);
-    CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 1500);
-    ASSERT_EQ(kill(hung, SIGSTOP), 0);
-    // Ended by the watchdog: a time-out, not a document that cannot be opened.
-    EXPECT_EQ(run(input("hang.docx")), PagemillRslt::ERR_TIMEOUT);
-    CMonitorThread::setStepTimeoutMs("MSWordOpenFile", 10000, 30000);
-    EXPECT_EQ(run(input("hang.docx")), 0);
-    EXPECT_EQ(lastRslt.pageFiles.size(), 1);
-    EXPECT_NE(office.processId(), hung);
-    EXPECT_GT(office.processId(), 0);
-    // The killed group is gone, not left stopped.
-    EXPECT_NE(kill(hung, 0), 0);
-}
-
 // Whether SIGPIPE is among the ignored signals of a process, from its status file.
 bool ignoresBrokenPipes(pid_t pid)
 {
@@ -379,6 +359,42 @@ class ScopedStepTimeout {
     DWORD m_strictMs;
     DWORD m_normalMs;
 };
+
+TEST_F(OfficeRoutesTest, AnInstanceThatHungWhileIdleIsReplacedAndTheNextDocumentConvertsOnTheFreshOne)
+{
+    ASSERT_TRUE(
+        officedocs::store(officedocs::textXml({"one"}), "fodt", input("hang.docx"), "MS Word 2007 XML"));
+    OfficeInstance& office = OfficeInstance::instance();
+    if (office.processId() == 0)
+        ASSERT_EQ(run(input("hang.docx")), 0);
+    const pid_t hung = office.processId();
+    ASSERT_GT(hung, 0);
+    LogCapture log(ConversionEnv::programPath());
+    const NewLogLines lines(log);
+    {
+        // The warm instance stops between two documents: the next one's open times out
+        // on it, and goes to a fresh instance instead of failing.
+        const ScopedStepTimeout opening("MSWordOpenFile", 8000);
+        ASSERT_EQ(kill(hung, SIGSTOP), 0);
+        EXPECT_EQ(run(input("hang.docx")), 0) << lines.tail("VPrnt").toStdString();
+        EXPECT_EQ(lastRslt.pageFiles.size(), 1);
+    }
+    EXPECT_EQ(lines.count("step MSWordOpenFile timed out on a reused office instance, trying a fresh one"), 1)
+        << lines.tail("VPrnt").toStdString();
+    EXPECT_NE(office.processId(), hung);
+    EXPECT_GT(office.processId(), 0);
+    // The killed group is gone, not left stopped.
+    EXPECT_NE(kill(hung, 0), 0);
+
+    // One more try only: an open that times out on the fresh instance too is a time-out.
+    const NewLogLines again(log);
+    {
+        const ScopedStepTimeout opening("MSWordOpenFile", 1);
+        EXPECT_EQ(run(input("hang.docx")), PagemillRslt::ERR_TIMEOUT);
+    }
+    EXPECT_EQ(again.count("trying a fresh one"), 1) << again.tail("VPrnt").toStdString();
+    EXPECT_EQ(run(input("hang.docx")), 0);
+}
 
 // Opening the long deck is not what these tests measure: on a loaded two-core machine the
 // 120 slides can take longer to open than the usual limit, which would end the instance

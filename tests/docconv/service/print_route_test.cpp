@@ -258,7 +258,7 @@ TEST_F(PrintRoute, PrinterSideFindsTheJobWhereverTheSessionKeepsItsData)
     GetPagemillCtrl()->deleteResult(ps.rslt.pageFiles.first());
     EXPECT_TRUE(exists(e.dataDir + "ZTSpl/printer.cfg"));
     // The job file and the pages went with the job, the working copy too.
-    EXPECT_TRUE(listDir(e.dataDir + "Tmp/Prt/").empty());
+    EXPECT_TRUE(waitUntil([&] { return listDir(e.dataDir + "Tmp/Prt/").empty(); }));
     EXPECT_TRUE(waitUntil([&] { return holdsOnlyTheLock(e.sessionDataDir + "Tmp/Prt/"); }));
     for (const std::string& name : listDir(e.sessionDataDir + "Tmp/Prt/"))
         EXPECT_EQ(name, ".pagemill.lock");
