@@ -436,7 +436,7 @@ void ActionMgr::applyMemberRules(QAction* action, int id, int termId)
         return show(action, role, role);
     case ACT_REMOTE_AV_SETTING:
     case ACT_USER_SYSTEM_STATUS: {
-        const bool on = !self && (role || m_managerMode != 0);
+        const bool on = !self && (role || m_serviceMode);
         return show(action, on, on);
     }
     case ACT_MY_SYSTEM_STATUS:

@@ -129,8 +129,9 @@ class ActionMgr : public QObject, public ActionSource {
     QAction* getMemberAction(int id, uint16_t termId) override;
     bool addMemberAction(QWidget* menu, int id, uint16_t termId, bool onlyVisible);
     void updateAllActions() override;
-    void setManagerMode(int mode) { m_managerMode = mode; }
-    // Maintenance functions for the support staff; once on, on for the run.
+    // Maintenance functions for the support staff (the about box's access code turns it
+    // on; once on, on for the run): it also offers a plain attendee the remote audio and
+    // video settings and the system status of the others.
     bool isServiceMode() const { return m_serviceMode; }
     void setServiceMode(bool on) { m_serviceMode = on; }
 
@@ -154,6 +155,5 @@ class ActionMgr : public QObject, public ActionSource {
     const ActionContext* m_context = nullptr;
     std::array<QAction*, ACT_COUNT> m_actions{};
     std::vector<ActionDef> m_table;
-    int m_managerMode = 0;
     bool m_serviceMode = false;
 };

@@ -343,10 +343,12 @@ TEST_F(ActionMgrTest, MemberActionRules)
     }
 }
 
-TEST_F(ActionMgrTest, ManagerModeWidensRemoteActionsForPlainAttendees)
+TEST_F(ActionMgrTest, ServiceModeWidensRemoteActionsForPlainAttendees)
 {
     context.attendee = true;
-    actions->setManagerMode(1);
+    for (int id : {ACT_REMOTE_AV_SETTING, ACT_USER_SYSTEM_STATUS})
+        EXPECT_FALSE(actions->getMemberAction(id, kOther)->isVisible()) << id;
+    actions->setServiceMode(true);
     for (int id : {ACT_REMOTE_AV_SETTING, ACT_USER_SYSTEM_STATUS}) {
         EXPECT_TRUE(actions->getMemberAction(id, kOther)->isVisible()) << id;
         EXPECT_FALSE(actions->getMemberAction(id, kOwn)->isVisible()) << id;

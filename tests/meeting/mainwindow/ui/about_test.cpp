@@ -1,13 +1,20 @@
 // The about box: the product lines or, for support staff, the start parameters with
-// their secrets hidden; and the service-mode access code typed into the notices.
+// their secrets hidden; and the service-mode access code typed into the notices, which
+// widens a plain attendee's member menu.
+#include "PageTestSupport.h"
 #include "meeting/core/app/ActionMgr.h"
+#include "meeting/core/app/MemberMenu.h"
+#include "meeting/core/app/ModuleActionContext.h"
+#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/mainwindow/ui/about.h"
 #include "meeting/widgets/CToolTip.h"
 #include "support/TempProgramDir.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -76,6 +83,47 @@ TEST_F(AboutTest, TheAccessCodeSwitchesTheServiceModeOn)
         ActionMgr::instance().setServiceMode(false);
         EXPECT_EQ(typeInFreshBox(c.keys), c.on);
     }
+}
+
+TestMembers* g_members = nullptr;
+
+// The ids of the member menu the member list and the video tiles show for a terminal.
+QList<int> memberMenuIds(short termId)
+{
+    QMenu menu;
+    buildMemberMenu(&menu, termId);
+    QList<int> ids;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            ids << action->data().toInt();
+    return ids;
+}
+
+TEST_F(AboutTest, TheAccessCodeOffersAnAttendeeTheOthersSettingsAndStatus)
+{
+    TestMembers members;
+    g_members = &members;
+    ModuleRegistry& registry = ModuleRegistry::instance();
+    registry.addFactory(MODULE_MEMBER, [] { return static_cast<CModelBase*>(g_members); });
+    registry.createAll();
+    ModuleActionContext context;
+    ActionMgr::instance().initActions();
+    ActionMgr::instance().setContext(&context);
+    ASSERT_TRUE(members.loginAs(Conference::NORMAL_AT));
+    constexpr short kOther = 2, kSelf = 1;
+
+    EXPECT_EQ(memberMenuIds(kOther), QList<int>{}) << "a plain attendee acts on nobody else";
+    EXPECT_TRUE(typeInFreshBox(keysOf("ztmgr")));
+    EXPECT_EQ(memberMenuIds(kOther), (QList<int>{ACT_REMOTE_AV_SETTING, ACT_USER_SYSTEM_STATUS}));
+    const QList<int> own = memberMenuIds(kSelf);
+    EXPECT_FALSE(own.contains(ACT_REMOTE_AV_SETTING));
+    EXPECT_FALSE(own.contains(ACT_USER_SYSTEM_STATUS));
+    EXPECT_TRUE(own.contains(ACT_MY_SYSTEM_STATUS));
+
+    ActionMgr::instance().setServiceMode(false);
+    ActionMgr::instance().setContext(nullptr);
+    g_members = nullptr;
+    registry.createAll();
 }
 
 TEST_F(AboutTest, SuccessTipShowsNextToTheNoticesOnlyOnAMatch)
