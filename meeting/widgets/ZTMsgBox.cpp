@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 bool g_autoClose = false;
@@ -367,12 +368,66 @@ void ZTMsgBox::adjustDlgSize()
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
+QRect ZTMsgBox::placement(const QSize& box, const QRect& over, const QRect& available)
+{
+    QRect place(QPoint(0, 0), box);
+    place.moveCenter(over.center());
+    // Whole on the screen where it can be; its top-left on it where it cannot.
+    if (place.right() > available.right())
+        place.moveRight(available.right());
+    if (place.bottom() > available.bottom())
+        place.moveBottom(available.bottom());
+    if (place.left() < available.left())
+        place.moveLeft(available.left());
+    if (place.top() < available.top())
+        place.moveTop(available.top());
+    return place;
+}
+
+void ZTMsgBox::setCentredOnScreen(bool on)
+{
+    m_centredOnScreen = on;
+}
+
+void ZTMsgBox::placeOnShow()
+{
+    // A box its caller moved stays where it was put.
+    if (testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect over = owner && !m_centredOnScreen ? owner->frameGeometry() : screen->geometry();
+    // Placed by the box itself, so that a window manager's own placement (openbox puts
+    // new windows in the first free corner) does not move it away from its window.
+    const QPoint at = placement(size(), over, screen->availableGeometry()).topLeft();
+    move(at);
+    // The window exists by now: its place must reach the window manager as one the
+    // program chose, also when it is where the window was made.
+    if (QWindow* window = windowHandle())
+        window->setPosition(at);
+    m_placedItself = true;
+}
+
 void ZTMsgBox::showEvent(QShowEvent* e)
 {
     adjustDlgSize();
+    placeOnShow();
     QNoNCDialog::showEvent(e);
     if (g_autoClose)
         QTimer::singleShot(2000, this, &QWidget::close);
+}
+
+void ZTMsgBox::hideEvent(QHideEvent* e)
+{
+    QNoNCDialog::hideEvent(e);
+    // The next show places the box again, as a Qt dialog with a parent does. (Not before
+    // the window is on the screen: the position reaches the window manager with it.)
+    if (m_placedItself) {
+        setAttribute(Qt::WA_Moved, false);
+        m_placedItself = false;
+    }
 }
 
 int ZTMsgBox::showMessageBox(QWidget* parent, int icon, const QString& title, const QString& text,

@@ -58,6 +58,12 @@ class ZTMsgBox : public QNoNCDialog {
     static void updateCountdownText(QAbstractButton* button, int seconds);
     // The widest the box grows before its message wraps, for a screen's free width.
     static int maximumBoxWidth(int availableScreenWidth);
+    // Where a box of that size opens: centred over the rectangle, kept on the screen's
+    // free area.
+    static QRect placement(const QSize& box, const QRect& over, const QRect& available);
+    // A box opens over the window of its parent (over the screen without one); with this
+    // set, centred on the screen of that window instead.
+    void setCentredOnScreen(bool on);
 
   public slots:
     void accept() override;
@@ -69,6 +75,7 @@ class ZTMsgBox : public QNoNCDialog {
   protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
   private slots:
     void slot_btnClicked();
@@ -77,6 +84,7 @@ class ZTMsgBox : public QNoNCDialog {
   private:
     void initUi();
     void adjustDlgSize();
+    void placeOnShow();
     QAbstractButton* chooseEscapeButton() const;
 
     QAbstractButton* m_default = nullptr;
@@ -90,6 +98,8 @@ class ZTMsgBox : public QNoNCDialog {
     QHBoxLayout* m_buttonRow = nullptr;
     QHBoxLayout* m_bottomRow = nullptr;
     QSpacerItem* m_spacer = nullptr;
+    bool m_centredOnScreen = false;
+    bool m_placedItself = false;
 };
 
 // Every box closes itself 2 seconds after it is shown while this is set (bridge

@@ -311,6 +311,7 @@ bool meetingMainDlg::askAutoFullScreen()
         cancel->setText(tr("don't full screen"));
     box.setCheckBox(tr("Remember choice in this meeting"), true);
     box.setDefaultButton(ZTMsgBox::Ok, 10);
+    box.setCentredOnScreen(true);
     box.exec();
     askFullScreen = !box.isChecked();
     return box.clickedButton() && box.standardButton(box.clickedButton()) == ZTMsgBox::Ok;
