@@ -18,6 +18,7 @@
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/IMTexthEdit.h"
 #include "meeting/widgets/KFontColorBtn.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoControl.h"
 
 #include <QAbstractItemView>
@@ -257,9 +258,12 @@ void IMUI::buildForm()
     memberComboBox = new QComboBox(bottom);
     memberComboBox->setObjectName("memberComboBox");
     memberComboBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // As wide as its longest entry ("name(Host,Presenter)") where the page has the room;
+    // the least width stays the layout's.
+    memberComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     memberComboBox->setMinimumWidth(120);
     bottomLayout->addWidget(memberComboBox);
-    bottomLayout->addItem(new QSpacerItem(100, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    bottomLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     sendButton = new QToolButton(bottom);
     sendButton->setObjectName("send_btn");
     sendButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -267,6 +271,24 @@ void IMUI::buildForm()
     sendButton->setMaximumWidth(130);
     sendButton->setText(tr("Send(&s)"));
     bottomLayout->addWidget(sendButton);
+    // The box fills and empties as members come, go and change roles: the button
+    // follows every change, whichever road made it.
+    QAbstractItemModel* entries = memberComboBox->model();
+    connect(entries, &QAbstractItemModel::rowsInserted, this, &IMUI::updateSendButton);
+    connect(entries, &QAbstractItemModel::rowsRemoved, this, &IMUI::updateSendButton);
+    connect(entries, &QAbstractItemModel::modelReset, this, &IMUI::updateSendButton);
+    // A page too narrow for a long entry still names it in full.
+    connect(memberComboBox, &QComboBox::currentTextChanged, memberComboBox, &QWidget::setToolTip);
+    new PlaceLogger(this, QStringLiteral("Chat"), [this] {
+        return QList<QPair<QString, QWidget*>>{{QStringLiteral("send box"), sendEdit},
+                                               {QStringLiteral("member box"), memberComboBox},
+                                               {QStringLiteral("send"), sendButton}};
+    });
+}
+
+void IMUI::updateSendButton()
+{
+    sendButton->setEnabled(memberComboBox->count() > 0);
 }
 
 void IMUI::initToolBar()

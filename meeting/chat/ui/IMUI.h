@@ -162,6 +162,8 @@ class IMUI : public QWidget {
     void scrollRecordToEnd();
     // Member box.
     void refreshMemberBox();
+    // "Send(s)" is enabled while the member box has an entry.
+    void updateSendButton();
     void addMemberItem(const MemberInfo* member);
     int memberOrder(const MemberInfo* listed, const MemberInfo* added) const;
     void updateMemberItem(short termID);

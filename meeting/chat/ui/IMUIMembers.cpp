@@ -84,7 +84,7 @@ void IMUI::refreshMemberBox()
             addMemberItem(members.value(id));
     }
     memberComboBox->setCurrentIndex(selected ? memberComboBox->findData(selected, Qt::UserRole) : -1);
-    sendButton->setEnabled(memberComboBox->count() > 0);
+    updateSendButton();
 }
 
 void IMUI::reinsertMemberItem(int index, const MemberInfo* info)

@@ -55,8 +55,11 @@ constexpr short kSelf = 1;
 // are recorded.
 class ScriptedMembers : public MemberLib {
   public:
+    using MemberLib::enteredSyncSlot;
+    using MemberLib::leftSyncSlot;
     using MemberLib::MemberLib;
     using MemberLib::nicknameChangedSyncSlot;
+    using MemberLib::rightChangedSyncSlot;
     void setOptionSync(int option) override { optionRequests.push_back(option); }
     std::vector<int> optionRequests;
 };

@@ -126,6 +126,56 @@ TEST_F(ChatPage, MemberBoxListsByRoleThenNameWithoutSelfOrPhones)
     EXPECT_EQ(memberBox()->findText("Alice"), -1);
 }
 
+TEST_F(ChatPage, SendFollowsAMemberBoxThatFillsAfterTheLogin)
+{
+    // An attendee alone in the meeting: "All" comes and goes with the right to chat to
+    // everybody (the server's code 1), which rebuilds the box; the host enters later.
+    open({}, 0);
+    auto* send = page->findChild<QToolButton*>("send_btn");
+    members.rightChangedSyncSlot({kSelf, {1}, {}});
+    EXPECT_EQ(memberTexts(), QStringList{"All"});
+    EXPECT_TRUE(send->isEnabled());
+    members.rightChangedSyncSlot({kSelf, {}, {1}});
+    EXPECT_EQ(memberBox()->count(), 0);
+    EXPECT_FALSE(send->isEnabled());
+
+    members.enteredSyncSlot(member(5, "Ann", C::HOST_AT | C::DEMO_AT));
+    ASSERT_EQ(memberBox()->count(), 1);
+    EXPECT_TRUE(memberBox()->currentText().startsWith("Ann(")) << qPrintable(memberBox()->currentText());
+    EXPECT_TRUE(send->isEnabled());
+    QTest::keyClicks(sendBox(), "hello host");
+    QTest::keyClick(sendBox(), Qt::Key_Return);
+    ASSERT_EQ(chat.sent.size(), 1u);
+    EXPECT_EQ(chat.sent[0].targetTermID, 5);
+    EXPECT_TRUE(sendBox()->document()->isEmpty());
+
+    // The host leaves: nobody to write to, Return only breaks the line.
+    members.leftSyncSlot(5, 5, "", "");
+    EXPECT_EQ(memberBox()->count(), 0);
+    EXPECT_FALSE(send->isEnabled());
+    QTest::keyClicks(sendBox(), "x");
+    QTest::keyClick(sendBox(), Qt::Key_Return);
+    EXPECT_EQ(chat.sent.size(), 1u);
+    members.enteredSyncSlot(member(5, "Ann", C::HOST_AT));
+    EXPECT_TRUE(send->isEnabled());
+}
+
+TEST_F(ChatPage, ALongEntryIsNotClippedWhereThePageHasRoom)
+{
+    // Shown before the host came, as an attendee who logged in first sees it.
+    open({}, 0);
+    page->resize(420, 400);
+    page->show();
+    QApplication::processEvents();
+    members.enteredSyncSlot(member(5, "Annabelle Longname", C::HOST_AT | C::DEMO_AT));
+    QApplication::processEvents();
+    QComboBox* box = memberBox();
+    ASSERT_EQ(box->count(), 1);
+    const int textWidth = box->fontMetrics().horizontalAdvance(box->currentText());
+    EXPECT_GT(box->width(), textWidth) << qPrintable(box->currentText());
+    EXPECT_EQ(box->toolTip(), box->currentText());
+}
+
 TEST_F(ChatPage, TheHundredAndFirstEntryTrimsTheOldestTwenty)
 {
     open({member(7, "Bob")});
