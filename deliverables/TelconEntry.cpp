@@ -32,7 +32,9 @@ MeetingRunProfile consoleProfile()
     profile.meetingExtras = false;
     profile.restartOnlyWhileLooping = false;
     profile.wheelIsInput = false;
-    profile.createMeetingWindow = [] { return new telcon::meetingMainDlg(); };
+    profile.createMeetingWindow = [](std::shared_ptr<SharedRunFacts> facts) {
+        return new telcon::meetingMainDlg(nullptr, std::move(facts));
+    };
     profile.startMeetingWindow = [](QWidget* window) {
         if (auto* console = qobject_cast<telcon::meetingMainDlg*>(window))
             console->OnDlgInit();

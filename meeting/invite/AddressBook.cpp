@@ -1,23 +1,8 @@
 #include "meeting/invite/AddressBook.h"
 
 #include "meeting/core/modules/CLoginMgr.h"
-#include "meeting/core/modules/ModuleRegistry.h"
 #include "meeting/core/modules/SessionPeers.h"
-
-namespace {
-
-contactMgr::Query queryFromParameters()
-{
-    const RunFacts facts = runFacts();
-    contactMgr::Query query;
-    query.server = contactMgr::serverFromParameter(facts.getPhoneBook());
-    query.meetId = facts.getMeetID();
-    query.loginId = facts.getLoginID();
-    query.account = facts.getAccount();
-    return query;
-}
-
-} // namespace
+#include "meeting/invite/InviteLib.h"
 
 VAddressBook* getAddressBook()
 {
@@ -26,7 +11,7 @@ VAddressBook* getAddressBook()
 
 AddressBook* AddressBook::instance()
 {
-    static AddressBook book(queryFromParameters());
+    static AddressBook book(InviteLib::lib()->addressBookQuery());
     return &book;
 }
 

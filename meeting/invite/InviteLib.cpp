@@ -59,6 +59,17 @@ InviteLib* InviteLib::lib()
     return &module;
 }
 
+contactMgr::Query InviteLib::addressBookQuery() const
+{
+    const RunFacts facts = runFacts();
+    contactMgr::Query query;
+    query.server = contactMgr::serverFromParameter(facts.getPhoneBook());
+    query.meetId = facts.getMeetID();
+    query.loginId = facts.getLoginID();
+    query.account = facts.getAccount();
+    return query;
+}
+
 InviteLib::InviteLib(const InvitePeers& peers) : m_peers(peers)
 {
     if (CMemberMgr* members = m_peers.members)

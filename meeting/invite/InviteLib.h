@@ -7,6 +7,7 @@
 
 #include "meeting/core/modules/CInvite.h"
 #include "meeting/invite/InviteRsp.h"
+#include "meeting/invite/contactMgr.h"
 
 #include <functional>
 
@@ -32,6 +33,9 @@ class InviteLib : public CInvite {
     // The one module object, built on the first call (the registry's factory for id 3).
     static CModelBase* instance();
     static InviteLib* lib();
+    // What the address book asks its server with: the phone-book server, the meeting and
+    // the login of the run's facts as they stand.
+    contactMgr::Query addressBookQuery() const;
 
     int getModuleId() override { return 3; }
     bool reInit(const Conference::LoginResponse& response) override;

@@ -48,7 +48,7 @@ QString bit(bool on)
 
 } // namespace
 
-ExeCmdServices ExeCmdServices::program()
+ExeCmdServices ExeCmdServices::program(std::shared_ptr<SharedRunFacts> facts)
 {
     ExeCmdServices s;
     s.audio = [] { return moduleAs<AudioMgr>(MODULE_AUDIO); };
@@ -59,7 +59,7 @@ ExeCmdServices ExeCmdServices::program()
     s.osVersion = &getOSVersionText;
     s.osName = &getOSName;
     s.systemLanguage = &getSystemLangText;
-    s.appLanguage = [] { return runFacts().getLanguage(); };
+    s.appLanguage = [facts] { return facts ? facts->get().getLanguage() : QString(); };
     s.cpus = [] {
         QList<CpuInfo> list;
         getCpuInfoList(list);
@@ -87,7 +87,7 @@ void ExeCmdHandler::answerRemote(const Conference::AMD_ConferenceCallback_exeCmd
 {
     const QString line = QString::fromUtf8(cmd.data(), static_cast<int>(cmd.size()));
     zlog::Main.detail("exeCmd:%s", line.toUtf8().constData());
-    const QString result = instance().execute(line);
+    const QString result = execute(line);
     zlog::Member.detail("exeCmdRslt:%s", result.toUtf8().constData());
     cb->ice_response(result.toUtf8().toStdString());
 }

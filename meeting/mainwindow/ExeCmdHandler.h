@@ -6,6 +6,7 @@
 
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/AudioMgr.h"
+#include "meeting/core/settings/RunFacts.h"
 
 #include <ice/Control/Conference.h>
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CMemberMgr;
 class CVoiceEng;
@@ -38,7 +40,9 @@ struct ExeCmdServices {
     // One "<mount point>: total:<n>MB, free:<n>MB\n" line per mounted file system.
     std::function<QString()> drives;
 
-    static ExeCmdServices program();
+    // The program's services; the application language comes from the run's facts (none:
+    // an empty language).
+    static ExeCmdServices program(std::shared_ptr<SharedRunFacts> facts = nullptr);
 };
 
 class ExeCmdHandler {
@@ -53,14 +57,15 @@ class ExeCmdHandler {
 
     explicit ExeCmdHandler(ExeCmdServices services);
 
-    // The program's interpreter, made at the first command.
+    // An interpreter of the program's services without the run's facts, made at the first
+    // call.
     static ExeCmdHandler& instance();
 
     QString execute(const QString& commandLine);
 
-    // Answers the server's command as the main window does: the line in UTF-8, run on the
-    // program's interpreter, the answer sent back in UTF-8; both logged. GUI thread.
-    static void answerRemote(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string& cmd);
+    // Answers the server's command as the main window does: the line in UTF-8, run here,
+    // the answer sent back in UTF-8; both logged. GUI thread.
+    void answerRemote(const Conference::AMD_ConferenceCallback_exeCmdPtr& cb, const std::string& cmd);
 
   private:
     const Cmd* findCmd(const QString& name) const;

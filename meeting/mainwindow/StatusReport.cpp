@@ -20,11 +20,12 @@ std::string decimal(long long value)
 
 } // namespace
 
-StatusReportSources StatusReportSources::program()
+StatusReportSources StatusReportSources::program(std::shared_ptr<SharedRunFacts> facts)
 {
     // The machine figures are the ones the remote commands read.
-    const ExeCmdServices machine = ExeCmdServices::program();
+    const ExeCmdServices machine = ExeCmdServices::program(facts);
     StatusReportSources s;
+    s.commands = machine;
     s.osName = machine.osName;
     s.connectionType = [] {
         CLoginMgr* login = loginModule();
@@ -95,7 +96,7 @@ StatusReportEntries buildStatusReport(const StatusReportSources& s, uint32_t las
 }
 
 StatusReportResponder::StatusReportResponder(StatusReportSources sources, QObject* parent)
-    : QObject(parent), m_sources(std::move(sources))
+    : QObject(parent), m_sources(std::move(sources)), m_commands(m_sources.commands)
 {
 }
 
@@ -119,5 +120,5 @@ void StatusReportResponder::slot_notifyReportStatus(
 
 void StatusReportResponder::slot_exeCmd(Conference::AMD_ConferenceCallback_exeCmdPtr cmdCB, std::string cmd)
 {
-    ExeCmdHandler::answerRemote(cmdCB, cmd);
+    m_commands.answerRemote(cmdCB, cmd);
 }

@@ -5,6 +5,7 @@
 
 #include "meeting/core/base/SystemInfo.h"
 #include "meeting/core/modules/FlkInc.h"
+#include "meeting/mainwindow/ExeCmdHandler.h"
 
 #include <ice/Control/Conference.h>
 
@@ -33,8 +34,11 @@ struct StatusReportSources {
     std::function<int()> sysCpuUsage;
     std::function<int()> appCpuUsage;
     std::function<MemInfo()> memory;
+    // What the server's remote commands run on: the program's interpreter unless set.
+    ExeCmdServices commands = ExeCmdServices::program();
 
-    static StatusReportSources program();
+    // The program's sources; the machine figures are those of the remote commands.
+    static StatusReportSources program(std::shared_ptr<SharedRunFacts> facts = nullptr);
 };
 
 using StatusReportEntries = QList<QPair<std::string, std::string>>;
@@ -58,4 +62,5 @@ class StatusReportResponder : public QObject {
 
   private:
     StatusReportSources m_sources;
+    ExeCmdHandler m_commands;
 };

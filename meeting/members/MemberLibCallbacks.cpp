@@ -234,6 +234,9 @@ void MemberLib::nicknameChangedSyncSlot(short operId, short id, std::string nick
     const std::string oldName = record->member.nickname;
     record->member.nickname = nickname;
     fixMemberName(record);
+    // The run's facts carry the own name as shown (the start parameters had the old one).
+    if (id == getMyTermID())
+        sharedRunFacts().setNickName(QString::fromStdString(record->member.nickname));
     emit s_nicknameChanged(operId, id, oldName);
 }
 

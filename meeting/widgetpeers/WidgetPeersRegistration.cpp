@@ -47,7 +47,10 @@ void registerWidgetPeers()
         if (fullMeetUi* ui = getFullMeetUi())
             ui->runExitDlg(kind, QString());
     };
-    peers.meetingId = [] { return runFacts().getMeetID(); };
+    peers.meetingId = [] {
+        CLoginMgr* login = quietModule<CLoginMgr>(MODULE_LOGIN);
+        return login ? login->getMeetID() : 0;
+    };
     peers.loginState = &currentLoginState;
     peers.cancelAutoEnd = [] {
         if (CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN))

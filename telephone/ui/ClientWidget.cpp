@@ -23,7 +23,7 @@ constexpr int kTonePopSeconds = 20;
 
 } // namespace
 
-ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent)
+ClientWidget::ClientWidget(QWidget* parent, std::shared_ptr<SharedRunFacts> facts) : QWidget(parent)
 {
     setObjectName("ClientWidget");
     auto* row = new QHBoxLayout(this);
@@ -40,7 +40,7 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent)
     m_memberList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(m_memberList, 5);
 
-    m_confInfo = new ConfInfo(this);
+    m_confInfo = new ConfInfo(this, std::move(facts));
     m_confInfo->setMinimumSize(250, 0);
     m_confInfo->setMaximumSize(320, QWIDGETSIZE_MAX);
     row->addWidget(m_confInfo, 2);

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "meeting/core/modules/ContactSetItem.h"
+#include "meeting/core/settings/RunFacts.h"
 
 #include <QSet>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include <ice/Control/ConferenceMember.h>
@@ -24,7 +26,7 @@ class RightBar;
 class ClientWidget : public QWidget {
     Q_OBJECT
   public:
-    explicit ClientWidget(QWidget* parent = nullptr);
+    explicit ClientWidget(QWidget* parent = nullptr, std::shared_ptr<SharedRunFacts> facts = nullptr);
 
     RightBar* rightBar() const { return m_rightBar; }
     MemberList* memberList() const { return m_memberList; }

@@ -61,7 +61,8 @@ using confinfo::panelAudio;
 using confinfo::panelLogin;
 using confinfo::showFailure;
 
-ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
+ConfInfo::ConfInfo(QWidget* parent, std::shared_ptr<SharedRunFacts> facts)
+    : QFrame(parent), m_runFacts(facts ? std::move(facts) : std::make_shared<SharedRunFacts>())
 {
     buildForm();
     updateEnableState();
@@ -78,7 +79,7 @@ ConfInfo::ConfInfo(QWidget* parent) : QFrame(parent)
 
     connectModules();
     pushButton_call->hide();
-    account_info->setVisible(runFacts().getOEMKey() != QLatin1String("VELDOR"));
+    account_info->setVisible(m_runFacts->get().getOEMKey() != QLatin1String("VELDOR"));
     m_recordSeconds = 0;
 
     // Support sessions and scripts find the controls from the log.
@@ -351,7 +352,7 @@ void ConfInfo::updateMeetInfo()
     static const QString row = QStringLiteral(
         "<tr><td align=\"right\" width=\"50%\">%1</td><td align=\"left\" width=\"50%\">%2</td></tr>");
     VPstnCtrol* pstn = telcon::pstn();
-    const RunFacts facts = runFacts();
+    const RunFacts facts = m_runFacts->get();
     // Every value comes from the server or the start parameters: shown as text.
     auto add = [&](const QString& label, const QString& value) {
         return row.arg(label, escapeRichText(value));
@@ -548,7 +549,7 @@ void ConfInfo::muteBtnClicked()
 
 void ConfInfo::bkmusicBtnClicked()
 {
-    bgMusicUi* dialog = bgMusicUi::instance(this);
+    bgMusicUi* dialog = bgMusicUi::instance(this, m_runFacts);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

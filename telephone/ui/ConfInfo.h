@@ -7,6 +7,7 @@
 #pragma once
 
 #include <ice/Control/ConferenceContact.h>
+#include <memory>
 
 #include <QFrame>
 #include <QString>
@@ -24,7 +25,8 @@ namespace telcon {
 class ConfInfo : public QFrame {
     Q_OBJECT
   public:
-    explicit ConfInfo(QWidget* parent = nullptr);
+    // facts: the run's, as the modules share them (none: empty facts).
+    explicit ConfInfo(QWidget* parent = nullptr, std::shared_ptr<SharedRunFacts> facts = nullptr);
     ~ConfInfo() override;
 
     // "01:02:05 later start to call automatically", "1 days ..."; the time part only.
@@ -107,6 +109,7 @@ class ConfInfo : public QFrame {
     void slot_optionChange(int option);
 
   private:
+    std::shared_ptr<SharedRunFacts> m_runFacts;
     void buildForm();
     void connectModules();
     void updateMeetInfo();

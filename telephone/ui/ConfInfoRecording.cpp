@@ -71,7 +71,7 @@ void ConfInfo::RECBtnClicked()
         return;
     }
     audio->stopRecord();
-    const RunFacts facts = runFacts();
+    const RunFacts facts = m_runFacts->get();
     // The portal takes the member's access key in the query (it has no token of its
     // own); the link is shown to this user only and never logged.
     const QString link = recordDownloadLink(OemInfo::instance().getUrl(confinfo::kRecordPageUrl),

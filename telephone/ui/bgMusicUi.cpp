@@ -39,10 +39,10 @@ CMemberMgr* musicMembers()
 
 } // namespace
 
-bgMusicUi* bgMusicUi::instance(QWidget* parent)
+bgMusicUi* bgMusicUi::instance(QWidget* parent, std::shared_ptr<SharedRunFacts> facts)
 {
     if (!g_consoleMusic)
-        g_consoleMusic = new bgMusicUi(parent);
+        g_consoleMusic = new bgMusicUi(parent, std::move(facts));
     return g_consoleMusic;
 }
 
@@ -51,8 +51,9 @@ bgMusicUi* bgMusicUi::current()
     return g_consoleMusic;
 }
 
-bgMusicUi::bgMusicUi(QWidget* parent)
-    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
+bgMusicUi::bgMusicUi(QWidget* parent, std::shared_ptr<SharedRunFacts> facts)
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+      m_runFacts(facts ? std::move(facts) : std::make_shared<SharedRunFacts>())
 {
     initUi();
     connect(btn_start, &QPushButton::clicked, this, &bgMusicUi::slot_btnStartClick);
@@ -399,7 +400,7 @@ void bgMusicUi::slot_PlayBackgroundMusic(short operatorID, bool sPlay)
     // The console joins under a placeholder name (it is no participant): its own notice
     // names the operator it logged in as.
     const bool own = members && operatorID == members->getMyTermID();
-    const QString name = own       ? runFacts().getNickName()
+    const QString name = own       ? m_runFacts->get().getNickName()
                          : members ? members->getNickname(operatorID)
                                    : QString();
     if (fullMeetUi* ui = getFullMeetUi())

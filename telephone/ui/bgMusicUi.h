@@ -6,9 +6,11 @@
 // neither presenter nor host any more.
 #pragma once
 
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/widgets/QNoNCDialog.h"
 
 #include <QMap>
+#include <memory>
 #include <string>
 
 class QListWidget;
@@ -23,11 +25,12 @@ class bgMusicUi : public QNoNCDialog {
     Q_OBJECT
   public:
     // The open window, or a new one under parent.
-    static bgMusicUi* instance(QWidget* parent);
+    // facts: the run's; its nickname names the console in its own notices.
+    static bgMusicUi* instance(QWidget* parent, std::shared_ptr<SharedRunFacts> facts = nullptr);
     // The open window, null when none.
     static bgMusicUi* current();
 
-    explicit bgMusicUi(QWidget* parent);
+    explicit bgMusicUi(QWidget* parent, std::shared_ptr<SharedRunFacts> facts = nullptr);
     ~bgMusicUi() override;
 
     // "(hh:mm:ss)"; hours beyond 99 take more digits.
@@ -61,6 +64,7 @@ class bgMusicUi : public QNoNCDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    std::shared_ptr<SharedRunFacts> m_runFacts;
     void initUi();
     void loadMusicList();
     void addMusicItem(const QString& name);

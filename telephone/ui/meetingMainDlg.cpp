@@ -60,8 +60,9 @@ MeetingLoginProfile meetingMainDlg::loginProfile()
     return profile;
 }
 
-meetingMainDlg::meetingMainDlg(QWidget* parent)
-    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
+meetingMainDlg::meetingMainDlg(QWidget* parent, std::shared_ptr<SharedRunFacts> facts)
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+      m_runFacts(facts ? std::move(facts) : std::make_shared<SharedRunFacts>())
 {
     QFile style(":/Res/stylesheet.qss");
     if (style.open(QIODevice::ReadOnly))
@@ -82,7 +83,7 @@ meetingMainDlg::meetingMainDlg(QWidget* parent)
     setContentWidget(content, true);
     m_statusBar = new StatusBarWidget(this);
     setBottomWidget(m_statusBar, true);
-    m_client = new ClientWidget(this);
+    m_client = new ClientWidget(this, m_runFacts);
     m_client->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     clientLayout->addWidget(m_client);
 
@@ -219,7 +220,7 @@ void meetingMainDlg::slot_exeCmd(const Conference::AMD_ConferenceCallback_exeCmd
 
 void meetingMainDlg::activateForSecondStart(int domain, int meetingId)
 {
-    const RunFacts facts = runFacts();
+    const RunFacts facts = m_runFacts->get();
     const bool same = domain == facts.getDomain() && meetingId == facts.getMeetID();
     // Queued: the second start gets its answer before any box opens.
     emit s_AcitveMainDlg(same ? QString() : tr(secondMeetingText()));

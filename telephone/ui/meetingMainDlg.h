@@ -7,11 +7,13 @@
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/widgets/QNoNCDialog.h"
 #include "telephone/ui/ExitDlg.h"
 #include "telephone/ui/pstnMeetUIInterface.h"
 
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include <ice/Control/Conference.h>
@@ -26,7 +28,8 @@ class StatusBarWidget;
 class meetingMainDlg : public QNoNCDialog, public pstnMeetUIInterface, public MeetingLoginHost {
     Q_OBJECT
   public:
-    explicit meetingMainDlg(QWidget* parent = nullptr);
+    // facts: the run's, as the modules share them (a test may hand none).
+    explicit meetingMainDlg(QWidget* parent = nullptr, std::shared_ptr<SharedRunFacts> facts = nullptr);
     ~meetingMainDlg() override;
 
     // How the login dialog behaves in the console: 30 seconds to a new attempt, never
@@ -85,6 +88,7 @@ class meetingMainDlg : public QNoNCDialog, public pstnMeetUIInterface, public Me
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    std::shared_ptr<SharedRunFacts> m_runFacts;
     StandardTitleBar* m_titleBar = nullptr;
     StatusBarWidget* m_statusBar = nullptr;
     ClientWidget* m_client = nullptr;

@@ -366,7 +366,7 @@ QString MeetingApp::getClientInfoText()
     char ip[16] = {0};
     getLocalIPAddr(ip);
     LastLoginInfo last;
-    getLastLoginInfo(runFacts(), last);
+    getLastLoginInfo(facts(), last);
     return "version:" + getClientVersion() + ";" + "client:" + getUsrID() + ";" +
            "clientIP:" + QString::fromLatin1(ip) + ";" +
            "module:" + QString::fromLatin1(runProfile().clientModule) + ";" +
@@ -462,7 +462,7 @@ int MeetingApp::execLoginUi()
     PlaceholderRunWindow* placeholder = nullptr;
     QWidget* window = nullptr;
     if (ManagerWindowFactory factory = managerWindowFactory()) {
-        window = factory()->widget();
+        window = factory(facts())->widget();
     } else {
         placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
         window = placeholder;
@@ -523,7 +523,7 @@ int MeetingApp::initMeeting()
         zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
         RunMeetMgrApp();
     }
-    saveCurrentMeeting(runFacts().getMeetID());
+    saveCurrentMeeting(facts().getMeetID());
     startReportStore();
     if (!communicatorMgr.init())
         zlog::Main.error("communicatorMgr.init() failed!");
@@ -537,7 +537,7 @@ int MeetingApp::initMeeting()
     if (CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN))
         connect(login, &CLoginMgr::s_loginSuccess, this, [this] { prepareDumpReport(); });
     bool logReport = false;
-    const QStringList logCfg = runFacts().getLogCfg(logReport);
+    const QStringList logCfg = facts().getLogCfg(logReport);
     if (!logCfg.isEmpty())
         logRWTF::instance()->setLogServer(logCfg.first().toUtf8());
     // A run that ended during a share (a crash, a kill) left the desktop picture cleared.
@@ -553,12 +553,12 @@ int MeetingApp::execMeeting()
     QWidget* window = nullptr;
     MeetingRunWindowFactory mainWindowFactory = meetingRunWindowFactory();
     if (profile.createMeetingWindow) {
-        window = profile.createMeetingWindow();
+        window = profile.createMeetingWindow(m_runFacts);
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();
         if (profile.startMeetingWindow)
             profile.startMeetingWindow(window);
-    } else if (MeetingRunWindow* mainWindow = mainWindowFactory ? mainWindowFactory() : nullptr) {
+    } else if (MeetingRunWindow* mainWindow = mainWindowFactory ? mainWindowFactory(m_runFacts) : nullptr) {
         // The main window stays hidden until the first login succeeds.
         window = mainWindow->runWidget();
         serveInstanceMessages(
@@ -567,8 +567,8 @@ int MeetingApp::execMeeting()
             RunTypeMeeting);
         mainWindow->startRun();
     } else {
-        auto* standIn = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(),
-                                                 runFacts().getMeetID());
+        auto* standIn =
+            new PlaceholderRunWindow(PlaceholderRunWindow::Run::Meeting, productName(), facts().getMeetID());
         window = standIn;
         serveInstanceMessages(window, RunTypeMeeting);
         window->show();

@@ -60,7 +60,7 @@ struct MeetingRunProfile {
     // core, unless the library registered its main window (setMeetingRunWindowFactory),
     // which shows itself after the first login. The window may declare the invokable
     // activateForSecondStart(int, int), which a second start calls.
-    std::function<QWidget*()> createMeetingWindow;
+    std::function<QWidget*(std::shared_ptr<SharedRunFacts> facts)> createMeetingWindow;
     std::function<void(QWidget*)> startMeetingWindow;
 };
 
@@ -195,7 +195,7 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     QMeetingApplication* application() const { return m_app; }
     const QByteArray& paramPrefix() const { return m_prefix; }
     // The run's facts (empty until the run has read its start parameters).
-    RunFacts runFacts() const { return m_runFacts ? m_runFacts->get() : RunFacts(); }
+    RunFacts facts() const { return m_runFacts ? m_runFacts->get() : RunFacts(); }
 
     static const char* const kOptionKeys[OPT_COUNT];
     static constexpr int kBlockSize = 1024;

@@ -189,7 +189,7 @@ void MeetingApp::prepareDumpReport()
         "\n";
     auto* tail = new QByteArray;
     LastLoginInfo last;
-    getLastLoginInfo(runFacts(), last);
+    getLastLoginInfo(facts(), last);
     *tail += QString("MeetID:%1\n").arg(last.meetId).toLocal8Bit();
     *tail += QString("MemberID:%1\n").arg(last.memberId).toLocal8Bit();
     *tail += QString("TermID:%1\n").arg(last.termId).toLocal8Bit();

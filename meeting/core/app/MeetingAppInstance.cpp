@@ -42,9 +42,9 @@ int MeetingApp::makeOneInstance(int type)
     int domain = 0;
     int meetId = 0;
     if (type == RunTypeMeeting) {
-        const RunFacts facts = runFacts();
-        domain = facts.getDomain();
-        meetId = facts.getMeetID();
+        const RunFacts run = facts();
+        domain = run.getDomain();
+        meetId = run.getMeetID();
     }
     CShareMemLocker lock(m_block);
     const int pidIndex = pidWord(type);

@@ -3,7 +3,10 @@
 // registers a factory here before the run starts.
 #pragma once
 
+#include "meeting/core/settings/RunFacts.h"
+
 #include <cstdint>
+#include <memory>
 
 class QWidget;
 
@@ -19,7 +22,8 @@ class MeetingRunWindow {
     virtual void onSecondStart(int64_t domain, int64_t meetingId) = 0;
 };
 
-using MeetingRunWindowFactory = MeetingRunWindow* (*)();
+// Made once, with the run's facts: the value the modules share.
+using MeetingRunWindowFactory = MeetingRunWindow* (*)(std::shared_ptr<SharedRunFacts> facts);
 
 // Null: the run has no window and ends at once.
 void setMeetingRunWindowFactory(MeetingRunWindowFactory factory);

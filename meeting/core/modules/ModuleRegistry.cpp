@@ -161,12 +161,6 @@ void UnitAllModels()
     ModuleRegistry::instance().unitAll();
 }
 
-RunFacts runFacts()
-{
-    const std::shared_ptr<SharedRunFacts>& facts = ModuleRegistry::instance().runFacts();
-    return facts ? facts->get() : RunFacts();
-}
-
 CLoginMgr* loginModule()
 {
     return moduleAs<CLoginMgr>(MODULE_LOGIN);

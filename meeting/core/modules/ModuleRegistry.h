@@ -96,9 +96,6 @@ inline CModelBase* getModel(int id)
 {
     return ModuleRegistry::instance().model(id);
 }
-// The run's facts as the registry holds them, for the windows and helpers that are no
-// module; empty facts before the run handed them in.
-RunFacts runFacts();
 
 class CLoginMgr;
 class CMemberMgr;

@@ -3,6 +3,8 @@
 // its factory at start-up; without one the core shows its stand-in window.
 #pragma once
 
+#include "meeting/core/settings/RunFacts.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,7 +17,8 @@ class ManagerRunWindow {
     // A second manager start: show, raise and activate (and refresh what is shown).
     virtual void showAndActivate() = 0;
 };
-using ManagerWindowFactory = ManagerRunWindow* (*)();
+// Made once, with the run's facts as the application built them.
+using ManagerWindowFactory = ManagerRunWindow* (*)(const RunFacts& facts);
 void setManagerWindowFactory(ManagerWindowFactory factory);
 ManagerWindowFactory managerWindowFactory();
 
@@ -63,7 +66,8 @@ MeetingLoginStarter meetingLoginStarter();
 int meetingLoginSuccessCount();
 void noteMeetingLoginSuccess();
 
-// Runs the language dialog modally over parent (the main window's language entry).
-using LanguageDialogRunner = void (*)(QWidget* parent);
+// Runs the language dialog modally over parent (the main window's language entry);
+// runLanguage is the language the run shows now.
+using LanguageDialogRunner = void (*)(QWidget* parent, const QString& runLanguage);
 void setLanguageDialogRunner(LanguageDialogRunner runner);
 LanguageDialogRunner languageDialogRunner();

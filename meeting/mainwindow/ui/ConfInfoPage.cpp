@@ -133,7 +133,10 @@ ConfInfoPage::Services ConfInfoPage::Services::program()
             invite->callCustomerService();
         return invite != nullptr;
     };
-    s.meetId = [] { return runFacts().getMeetID(); };
+    s.meetId = [] {
+        CLoginMgr* login = moduleAs<CLoginMgr>(MODULE_LOGIN);
+        return login ? login->getMeetID() : 0;
+    };
     s.tickMs = [] {
         static QElapsedTimer clock = [] {
             QElapsedTimer t;

@@ -1,6 +1,7 @@
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "meeting/core/modules/CLoginMgr.h"
 #include "meeting/core/modules/CMemberMgr.h"
 #include "meeting/core/modules/ModuleAccess.h"
 #include "meeting/core/modules/ModuleRegistry.h"
@@ -52,7 +53,10 @@ HelpErrReportDlag::Services HelpErrReportDlag::Services::program()
 {
     Services s;
     s.members = [] { return moduleAs<CMemberMgr>(MODULE_MEMBER); };
-    s.meetId = [] { return runFacts().getMeetID(); };
+    s.meetId = [] {
+        CLoginMgr* login = loginModule();
+        return login ? login->getMeetID() : 0;
+    };
     s.capture = [](QWidget* minimise) {
         ScreenCaptureTool* tool = ScreenCaptureTool::instance();
         if (!tool) {

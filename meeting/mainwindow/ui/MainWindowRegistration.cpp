@@ -23,12 +23,12 @@
 
 namespace {
 
-MeetingRunWindow* createMainWindow()
+MeetingRunWindow* createMainWindow(std::shared_ptr<SharedRunFacts> facts)
 {
     // The right bar takes its width from the screen before the window builds it.
     if (QScreen* primary = QGuiApplication::primaryScreen())
         setRightBarWidth(static_cast<int>(primary->geometry().width() * 0.24));
-    return new meetingMainDlg(nullptr);
+    return new meetingMainDlg(nullptr, std::move(facts));
 }
 
 // The main menu as the status bar's menu button opens it.

@@ -86,8 +86,9 @@ meetingMainDlg* meetingMainDlg::instance()
     return g_mainDlg;
 }
 
-meetingMainDlg::meetingMainDlg(QWidget* parent)
-    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint)
+meetingMainDlg::meetingMainDlg(QWidget* parent, std::shared_ptr<SharedRunFacts> facts)
+    : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+      m_runFacts(facts ? std::move(facts) : std::make_shared<SharedRunFacts>())
 {
     const QIcon icon = OemInfo::instance().appIcon();
     setWindowIcon(icon);
@@ -245,7 +246,7 @@ void meetingMainDlg::connectModules()
         connect(flk, &FlkInc::s_locWiFiDetectBad, this, &meetingMainDlg::ss_locWiFiDetectBad);
     if (auto* members = moduleAs<CMemberMgr>(MODULE_MEMBER)) {
         // The control server's status requests and remote commands.
-        auto* answers = new StatusReportResponder(StatusReportSources::program(), this);
+        auto* answers = new StatusReportResponder(StatusReportSources::program(m_runFacts), this);
         answers->connectMembers(members);
         connect(members, qOverload<>(&CMemberMgr::s_rightChanged), this, &meetingMainDlg::ss_rightChanged);
         connect(members, &CMemberMgr::s_actorTypeChanged, this, &meetingMainDlg::ss_actorTypeChanged);
@@ -371,7 +372,7 @@ void meetingMainDlg::onSavePath()
 void meetingMainDlg::onLanguageSetting()
 {
     if (LanguageDialogRunner run = languageDialogRunner())
-        run(this);
+        run(this, m_runFacts->get().getLanguage());
     else
         zlog::Main.info("language setting is not available in this run");
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"
+#include "meeting/core/settings/RunFacts.h"
 
 #include "meeting/core/app/MeetingRunWindow.h"
 #include "meeting/core/modules/SyncMgr.h"
@@ -49,7 +50,8 @@ class meetingMainDlg : public QNoNCDialog,
     static constexpr int kPageKinds[] = {6, 4, 2, 7, 8, 11, 10, 1};
     static constexpr int kNoPage = 12;
 
-    explicit meetingMainDlg(QWidget* parent);
+    // facts: the run's, as the modules share them (a test may hand none).
+    explicit meetingMainDlg(QWidget* parent, std::shared_ptr<SharedRunFacts> facts = nullptr);
     ~meetingMainDlg() override;
 
     // The window of the run, null while none exists.
@@ -196,6 +198,9 @@ class meetingMainDlg : public QNoNCDialog,
     void changeEvent(QEvent* event) override;
 
   private:
+    // The run's facts, as the application handed them.
+    std::shared_ptr<SharedRunFacts> m_runFacts;
+
     void createPage(int kind);
     void addPage(QToolButton* button, CTabPageBase* page);
     void connectModules();

@@ -160,7 +160,7 @@ void meetingMainDlg::ss_systemDropped()
 
 void meetingMainDlg::onSecondStart(int64_t domain, int64_t meetingId)
 {
-    const RunFacts facts = runFacts();
+    const RunFacts facts = m_runFacts->get();
     if (domain == facts.getDomain() && meetingId == facts.getMeetID()) {
         emit s_AcitveMainDlg(QString());
         return;

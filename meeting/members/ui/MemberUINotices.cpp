@@ -106,8 +106,6 @@ void MemberUI::nicknameChangedSlot(short operID, short terminalId, std::string o
         // The media transport and the start parameters carry the own name too.
         const QString nick = QString::fromStdString(info->member.nickname);
         FLKUpdateNickName(nick.toLocal8Bit().toStdString());
-        if (const std::shared_ptr<SharedRunFacts>& facts = ModuleRegistry::instance().runFacts())
-            facts->setNickName(nick);
         emitTitleChanged();
     }
     if (info->member.termType == Conference::TERM_PHONE && info->member.bindID != 0)

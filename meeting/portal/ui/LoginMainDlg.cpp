@@ -45,12 +45,17 @@ std::function<bool()>& trayAvailability()
 
 } // namespace
 
-LoginMainDlg* LoginMainDlg::instance()
+LoginMainDlg* LoginMainDlg::instance(const RunFacts& facts)
 {
     std::unique_ptr<LoginMainDlg>& slot = windowSlot();
     if (!slot)
-        slot.reset(new LoginMainDlg(nullptr));
+        slot.reset(new LoginMainDlg(nullptr, facts));
     return slot.get();
+}
+
+LoginMainDlg* LoginMainDlg::instance()
+{
+    return instance(RunFacts());
 }
 
 void LoginMainDlg::destroyInstance()
@@ -63,8 +68,9 @@ void LoginMainDlg::setTrayAvailability(std::function<bool()> available)
     trayAvailability() = std::move(available);
 }
 
-LoginMainDlg::LoginMainDlg(QWidget* parent)
-    : QNoNCDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowSystemMenuHint)
+LoginMainDlg::LoginMainDlg(QWidget* parent, const RunFacts& facts)
+    : QNoNCDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowSystemMenuHint),
+      m_language(facts.getLanguage())
 {
     setObjectName("LoginMainDlg");
     auto* titleBar = new StandardTitleBar(this, 1);
@@ -130,7 +136,7 @@ void LoginMainDlg::replacePage(QWidget* page, const QSize& size)
 
 void LoginMainDlg::showLoginPage(bool autoLogin)
 {
-    auto* page = new LoginUI(autoLogin, this);
+    auto* page = new LoginUI(autoLogin, m_language, this);
     connect(page, &LoginUI::s_advSetting, this, &LoginMainDlg::slot_advSetting);
     connect(page, &LoginUI::s_startLogin, this, &LoginMainDlg::slot_startLogin);
     connect(page, &LoginUI::s_enterMeet, this, &LoginMainDlg::slot_enterMeeting);
@@ -151,7 +157,7 @@ void LoginMainDlg::showLoggingPage()
 void LoginMainDlg::showMeetingListPage(const QList<httpCmdMgr::MeetInfo>& meetings)
 {
     setUpdatesEnabled(false);
-    auto* page = new loginMeetingInf(this);
+    auto* page = new loginMeetingInf(m_language, this);
     page->slot_setMeetList(meetings);
     connect(page, &loginMeetingInf::s_logout, this, &LoginMainDlg::slot_logout);
     connect(page, &loginMeetingInf::s_enterMeet, this, &LoginMainDlg::slot_enterMeeting);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "meeting/core/modules/RunWindows.h"
+#include "meeting/core/settings/RunFacts.h"
 #include "meeting/portal/HttpCmdMgr.h"
 #include "meeting/widgets/QNoNCDialog.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QToolButton;
@@ -19,15 +21,20 @@ class LoginUI;
 class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     Q_OBJECT
   public:
+    // The process-wide window, made by the first call with the run's facts (the manager
+    // run's factory); later calls return it as it is.
+    static LoginMainDlg* instance(const RunFacts& facts);
     static LoginMainDlg* instance();
     // Destroys the process-wide window (tests build a fresh one each time).
     static void destroyInstance();
     // Whether the desktop shows tray icons; tests replace the answer.
     static void setTrayAvailability(std::function<bool()> available);
 
-    explicit LoginMainDlg(QWidget* parent);
+    explicit LoginMainDlg(QWidget* parent, const RunFacts& facts = RunFacts());
     ~LoginMainDlg() override;
 
+    // The language the run shows, as the portal's requests name it.
+    const QString& language() const { return m_language; }
     QString userName() const { return m_userName; }
     QString userPswd() const { return m_userPswd; }
     QString nickName() const { return m_account.NickName; }
@@ -84,6 +91,7 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     QVBoxLayout* m_pageLayout;
     QPointer<QWidget> m_page;
     QString m_title;
+    QString m_language;
     QString m_userName;
     QString m_userPswd;
     httpCmdMgr::AccountInfo m_account;

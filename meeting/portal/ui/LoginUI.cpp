@@ -56,7 +56,8 @@ constexpr int kPasswordChars = 16;
 
 } // namespace
 
-LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
+LoginUI::LoginUI(bool autoLogin, const QString& language, QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     buildForm();
     connect(m_tabs, &QTabWidget::currentChanged, this, &LoginUI::slot_currentChanged);
@@ -90,7 +91,7 @@ LoginUI::LoginUI(bool autoLogin, QWidget* parent) : QWidget(parent)
     m_table->setMode(0);
     m_table->setupHeader();
 
-    const bool chinese = zentor && runFacts().getLanguage() == QLatin1String("zh_CN");
+    const bool chinese = zentor && m_language == QLatin1String("zh_CN");
     m_publicity->setVisible(chinese);
     m_publicity2->setVisible(chinese);
 
@@ -409,7 +410,7 @@ void LoginUI::slot_currentChanged(int index)
         m_table->showTip(false);
         return;
     }
-    httpCmdMgr::instance()->getHistoryMeetings(getClientVersion(), runFacts().getLanguage(), recent,
+    httpCmdMgr::instance()->getHistoryMeetings(getClientVersion(), m_language, recent,
                                                OemInfo::instance().oemId(), QVariant());
 }
 

@@ -22,7 +22,8 @@ class LoginUI : public QWidget {
     // Ten blanks: the password field's stand-in for a remembered digest.
     static const QString pswdPlaceholder;
 
-    LoginUI(bool autoLogin, QWidget* parent);
+    // language: the run's, as the portal's requests name it.
+    LoginUI(bool autoLogin, const QString& language, QWidget* parent);
 
     // The widgets, for the window and for tests.
     QTabWidget* tabWidget() const { return m_tabs; }
@@ -71,6 +72,7 @@ class LoginUI : public QWidget {
     void slot_linkJoinNeedPSWD(const QVariant& cookie);
 
   private:
+    QString m_language;
     struct PendingStart {
         int meetId = 0;
         QString meetKey;

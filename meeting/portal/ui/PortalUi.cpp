@@ -8,14 +8,14 @@
 
 void registerPortalUi()
 {
-    setManagerWindowFactory([]() -> ManagerRunWindow* {
+    setManagerWindowFactory([](const RunFacts& facts) -> ManagerRunWindow* {
         // The account pages an ended run left behind go when the next one starts.
         portal::removeLeftPages();
-        return LoginMainDlg::instance();
+        return LoginMainDlg::instance(facts);
     });
     setMeetingLoginStarter(&LoginDlg::startMeetingLogin);
-    setLanguageDialogRunner([](QWidget* parent) {
-        languageSel dialog(parent);
+    setLanguageDialogRunner([](QWidget* parent, const QString& runLanguage) {
+        languageSel dialog(parent, runLanguage);
         dialog.exec();
     });
 }

@@ -22,9 +22,9 @@ const Language kLanguages[] = {{":/Res/lang_zh_CN.png", "简体中文", "zh_CN"}
 
 } // namespace
 
-languageSel::languageSel(QWidget* parent)
+languageSel::languageSel(QWidget* parent, const QString& runLanguage)
     : QNoNCDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
-      m_ui(new Ui_LanguageSel)
+      m_ui(new Ui_LanguageSel), m_runLanguage(runLanguage)
 {
     setRejectAcceptEnabled(true, true);
     setTitleBar(new StandardTitleBar(this, 1), true);
@@ -35,7 +35,7 @@ languageSel::languageSel(QWidget* parent)
         m_ui->comboBox->addItem(QIcon(QString::fromLatin1(language.icon)), QString::fromUtf8(language.name),
                                 QString::fromLatin1(language.code));
     m_ui->comboBox->setCurrentIndex(
-        preselectedIndex(getAppDataSaveFile()->getString(AppData::Language), runFacts().getLanguage()));
+        preselectedIndex(getAppDataSaveFile()->getString(AppData::Language), m_runLanguage));
     connect(m_ui->okBtn, &QAbstractButton::clicked, this, &languageSel::accept);
     connect(m_ui->cancelBtn, &QAbstractButton::clicked, this, &languageSel::reject);
 }
@@ -81,7 +81,7 @@ void languageSel::accept()
     getAppDataSaveFile()->setString(AppData::Language, code);
     QWidget* owner = parentWidget();
     QNoNCDialog::accept();
-    if (code == runFacts().getLanguage())
+    if (code == m_runLanguage)
         return;
     const QStringList tip = switchTip(code);
     ZTMsgBox box(owner);

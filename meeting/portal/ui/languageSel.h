@@ -8,7 +8,8 @@ class Ui_LanguageSel;
 class languageSel : public QNoNCDialog {
     Q_OBJECT
   public:
-    explicit languageSel(QWidget* parent);
+    // runLanguage: the language the run shows now.
+    languageSel(QWidget* parent, const QString& runLanguage);
     ~languageSel() override;
     Ui_LanguageSel* form() const { return m_ui; }
     // The entry shown first: the stored language's, else the running language's (or its
@@ -22,4 +23,5 @@ class languageSel : public QNoNCDialog {
 
   private:
     Ui_LanguageSel* m_ui;
+    QString m_runLanguage;
 };

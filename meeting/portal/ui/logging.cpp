@@ -60,6 +60,6 @@ logging::logging(QWidget* parent) : QWidget(parent)
 void logging::doLogin()
 {
     LoginMainDlg* window = LoginMainDlg::instance();
-    httpCmdMgr::instance()->login(getClientVersion(), runFacts().getLanguage(), window->userName(),
+    httpCmdMgr::instance()->login(getClientVersion(), window->language(), window->userName(),
                                   window->userPswd(), OemInfo::instance().oemId(), QVariant());
 }

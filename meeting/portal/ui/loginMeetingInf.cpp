@@ -52,7 +52,8 @@ int loginMeetingInf::bridgeTickCount()
     return g_bridgeTickCount;
 }
 
-loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
+loginMeetingInf::loginMeetingInf(const QString& language, QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     setObjectName("MeetingListUI");
     resize(660, 460);
@@ -120,7 +121,7 @@ loginMeetingInf::loginMeetingInf(QWidget* parent) : QWidget(parent)
     const OemInfo& oem = OemInfo::instance();
     LoginMainDlg* window = LoginMainDlg::instance();
     // Plain text: the nickname comes from the portal.
-    if (oem.isOEM(OEM_ZENTOR) && runFacts().getLanguage() == QLatin1String("zh_CN"))
+    if (oem.isOEM(OEM_ZENTOR) && m_language == QLatin1String("zh_CN"))
         m_welcome->setText(window->nickName() +
                            tr(", Zentor is the only one can communication smoothly in the chinese network "
                               "environment, Welcome to use!"));
@@ -186,8 +187,8 @@ void loginMeetingInf::slot_refresh()
     LoginMainDlg* window = LoginMainDlg::instance();
     m_table->setTipLoading(true);
     m_table->showTip(true);
-    httpCmdMgr::instance()->login(clientVersion(), runFacts().getLanguage(), window->userName(),
-                                  window->userPswd(), OemInfo::instance().oemId(), QVariant());
+    httpCmdMgr::instance()->login(clientVersion(), m_language, window->userName(), window->userPswd(),
+                                  OemInfo::instance().oemId(), QVariant());
 }
 
 void loginMeetingInf::slot_goWebMeetMgr()

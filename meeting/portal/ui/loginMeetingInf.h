@@ -17,7 +17,8 @@ class loginTableWidget;
 class loginMeetingInf : public QWidget {
     Q_OBJECT
   public:
-    explicit loginMeetingInf(QWidget* parent);
+    // language: the run's, as the portal's requests name it.
+    loginMeetingInf(const QString& language, QWidget* parent);
 
     // Starts a new bridge round: polling at once when setting 1043 is set, else stopped.
     // Answers to the commands of an earlier round neither re-arm the timer nor enter a
@@ -67,6 +68,7 @@ class loginMeetingInf : public QWidget {
     void slot_bridgeHandShakeRslt(bool bSuccess, const QVariant& cookie);
 
   private:
+    QString m_language;
     // What the page's commands carry as their cookie, so an answer is judged by the
     // request it answers.
     struct Request {

@@ -182,7 +182,7 @@ class CommandCallback : public NullConferenceCallback {
                       const Ice::Current&) override
     {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [cb, cmd] { ExeCmdHandler::answerRemote(cb, cmd); },
+            QCoreApplication::instance(), [cb, cmd] { ExeCmdHandler::instance().answerRemote(cb, cmd); },
             Qt::QueuedConnection);
     }
 };

@@ -323,14 +323,12 @@ TEST(LanguageDialog, PreselectsTheStoredElseTheRunningLanguage)
 TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
 {
     clearPortalSettings();
-    ModuleRegistry::instance().setRunFacts(
-        std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(MeetParamList(), "en_US")));
-    const QString running = runFacts().getLanguage();
-    const QString other = running == QLatin1String("zh_CN") ? "en_US" : "zh_CN";
+    const QString running = "en_US";
+    const QString other = "zh_CN";
     {
         // A fresh settings folder: OK keeps the language the program shows.
         getAppDataSaveFile()->setString(AppData::Language, "");
-        languageSel dialog(nullptr);
+        languageSel dialog(nullptr, running);
         EXPECT_EQ(dialog.form()->comboBox->currentData().toString(), running);
         QString text;
         const auto watch = onNextModal([&text](QWidget* modal) {
@@ -342,7 +340,7 @@ TEST(LanguageDialog, SwitchShowsTheTipInTheChosenLanguage)
         EXPECT_TRUE(text.isEmpty()) << "no tip: nothing changes";
     }
     for (const QString& code : {other, running}) {
-        languageSel dialog(nullptr);
+        languageSel dialog(nullptr, running);
         dialog.form()->comboBox->setCurrentIndex(code == QLatin1String("zh_CN") ? 0 : 1);
         QString text;
         const auto watch = onNextModal([&text](QWidget* modal) {

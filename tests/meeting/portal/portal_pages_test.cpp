@@ -275,7 +275,7 @@ TEST_F(PortalWindow, RestoreAndRememberAccounts)
     const QString da = portal::passwordDigest("pa");
     getAppDataSaveFile()->setString(AppData::loginUsers, "a," + da + ";b,;");
     getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
-    LoginUI page(false, nullptr);
+    LoginUI page(false, "en_US", nullptr);
     EXPECT_EQ(page.accountBox()->count(), 2);
     EXPECT_EQ(page.accountBox()->currentText(), "a");
     EXPECT_EQ(page.passwordEdit()->text(), LoginUI::pswdPlaceholder);
@@ -307,7 +307,7 @@ TEST_F(PortalWindow, RestoreAndRememberAccounts)
 TEST_F(PortalWindow, FreshStartChecksBothBoxesAndStartsNothing)
 {
     getAppDataSaveFile()->setString(AppData::meetList, "5;6;");
-    LoginUI page(true, nullptr);
+    LoginUI page(true, "en_US", nullptr);
     QSignalSpy started(&page, &LoginUI::s_startLogin);
     EXPECT_EQ(page.accountBox()->count(), 0);
     EXPECT_TRUE(page.rememberBox()->isChecked());
@@ -324,7 +324,7 @@ TEST_F(PortalWindow, HistoryAsksForAtMostTwentyMeetings)
         ids << QString::number(i);
     getAppDataSaveFile()->setString(AppData::meetList, ids.join(';'));
     getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
-    LoginUI page(true, nullptr);
+    LoginUI page(true, "en_US", nullptr);
     EXPECT_EQ(page.tabWidget()->currentIndex(), 0);
     ASSERT_TRUE(waitUntil([&] { return stub.requests("/servlet/HistoryMeeting").size() == 1; }, 30000, 10));
     const QJsonObject body =
@@ -407,7 +407,7 @@ TEST_F(PortalWindow, RefusedPasswordIsForgotten)
     EXPECT_EQ(portal::parseLoginUsers(getAppDataSaveFile()->getWholeString(AppData::loginUsers)),
               (QList<SavedAccount>{{"alice", ""}, {"bob", portal::passwordDigest("b")}}));
 
-    LoginUI next(true, nullptr);
+    LoginUI next(true, "en_US", nullptr);
     QSignalSpy started(&next, &LoginUI::s_startLogin);
     EXPECT_EQ(next.accountBox()->currentText(), "alice");
     EXPECT_TRUE(next.passwordEdit()->text().isEmpty());
@@ -507,7 +507,7 @@ TEST_F(PortalWindow, LinkJoinAsksAgainSayingThePasswordWasWrong)
     need.times = 2;
     stub.script("/servlet/joinconference", need);
     getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
-    LoginUI page(false, nullptr);
+    LoginUI page(false, "en_US", nullptr);
     page.linkEdit()->setText("http://portal/j/1");
     page.nicknameEdit()->setText("Ann");
     PromptAnswers answers({"wrong", QString()});
@@ -523,7 +523,7 @@ TEST_F(PortalWindow, PasswordFieldSaysItsLimitAndEmptyHotlineHides)
 {
     getAppDataSaveFile()->setString(AppData::loginUsers, "alice," + portal::passwordDigest("x") + ";");
     getAppDataSaveFile()->setInt(AppData::autoLogin, 0);
-    LoginUI page(false, nullptr);
+    LoginUI page(false, "en_US", nullptr);
     page.resize(500, 336);
     page.show();
     EXPECT_FALSE(page.passwordNote()->isVisible()) << "a remembered password's stand-in is no typed text";

@@ -60,7 +60,7 @@ TEST(WidgetPeers, AnswerFromTheModulesAndTheMainWindowOfTheMoment)
     fullMeetUi::setInstance(&ui);
 
     EXPECT_EQ(peers.mainWidget(), &ui.main);
-    EXPECT_EQ(peers.meetingId(), 78);
+    EXPECT_EQ(peers.meetingId(), 4321) << "the login module's meeting";
     peers.showSysMsg(QStringLiteral("balance"), 0);
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("0balance")});
     EXPECT_EQ(peers.ownTermId(), 7);

@@ -131,7 +131,8 @@ TEST_F(ConsoleMusic, StartSwitchStopAskTheServerAndARefusedStartIsNotShownPlayin
 TEST_F(ConsoleMusic, NoticesOfOthersAndTheOwnRole)
 {
     members().seat(7, "Bob", 3, 1);
-    bgMusicUi* dlg = bgMusicUi::instance(&parent);
+    auto facts = std::make_shared<SharedRunFacts>();
+    bgMusicUi* dlg = bgMusicUi::instance(&parent, facts);
     const int asked = audio().playingQueries;
     emit audio().s_playBackgroundMusic(7, false);
     EXPECT_EQ(main.messages, QStringList{"Bob set to stop the background music."});
@@ -140,12 +141,8 @@ TEST_F(ConsoleMusic, NoticesOfOthersAndTheOwnRole)
     EXPECT_EQ(main.messages.last(), "Bob set to play the background music.");
     // The console's own record carries the placeholder it joins under, not a name.
     members().seat(1, std::string(1, '\x01'), 1, 1);
-    const std::shared_ptr<SharedRunFacts> before = ModuleRegistry::instance().runFacts();
-    auto facts = std::make_shared<SharedRunFacts>();
     facts->setNickName("Operator Li");
-    ModuleRegistry::instance().setRunFacts(facts);
     emit audio().s_playBackgroundMusic(1, true);
-    ModuleRegistry::instance().setRunFacts(before);
     EXPECT_EQ(main.messages.last(), "Operator Li set to play the background music.");
 
     QPointer<bgMusicUi> open(dlg);

@@ -4,6 +4,7 @@
 // dialog of its type, one dialog at a time; a second start raises the window.
 #include "meeting/core/app/MeetingApp.h"
 #include "meeting/core/modules/RunWindows.h"
+#include "meeting/core/settings/MeetParamList.h"
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/portal/ui/LoginDlg.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -31,7 +32,10 @@ class ConsoleMainWindow : public ConsoleUiTest {
     {
         ConsoleUiTest::SetUp();
         setMeetingLoginStarter(&LoginDlg::startMeetingLogin);
-        window = std::make_unique<meetingMainDlg>();
+        MeetParamList params;
+        params.setValue("-MEET", "78;key");
+        facts = std::make_shared<SharedRunFacts>(RunFacts::fromStartParameters(params, "en_US"));
+        window = std::make_unique<meetingMainDlg>(nullptr, facts);
     }
     void TearDown() override
     {
@@ -55,6 +59,7 @@ class ConsoleMainWindow : public ConsoleUiTest {
         return seen;
     }
 
+    std::shared_ptr<SharedRunFacts> facts;
     std::unique_ptr<meetingMainDlg> window;
 };
 
@@ -207,9 +212,10 @@ TEST_F(ConsoleMainWindow, EndingTheMeetingEndsTheRunOnTheServersWord)
 TEST_F(ConsoleMainWindow, SecondStartRaisesTheWindowAndNamesAnotherMeeting)
 {
     window->show();
-    const RunFacts facts = runFacts();
+    const RunFacts run = facts->get();
+    ASSERT_EQ(run.getMeetID(), 78);
     QSignalSpy asked(window.get(), &meetingMainDlg::s_AcitveMainDlg);
-    window->activateForSecondStart(facts.getDomain(), facts.getMeetID());
+    window->activateForSecondStart(run.getDomain(), run.getMeetID());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString(), QString()) << "the same meeting only raises the window";
     // A box would hold this call until the test's time-out.
@@ -221,7 +227,7 @@ TEST_F(ConsoleMainWindow, SecondStartRaisesTheWindowAndNamesAnotherMeeting)
         text = box->messageLabel()->text();
         box->button(ZTMsgBox::Ok)->click();
     });
-    window->activateForSecondStart(facts.getDomain(), facts.getMeetID() + 1);
+    window->activateForSecondStart(run.getDomain(), run.getMeetID() + 1);
     EXPECT_TRUE(text.isEmpty()) << "the answer goes back before the box opens";
     EXPECT_TRUE(waitUntil([&] { return !text.isEmpty(); }));
     EXPECT_EQ(text, meetingMainDlg::secondMeetingText());

@@ -6,6 +6,7 @@
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/StatusBar/NetSignalWidget.h"
 #include "meeting/widgets/StatusBar/SysInfoWidget.h"
+#include "meeting/widgets/WidgetPeers.h"
 #include "platform/FileHelpers.h"
 #include "support/WaitUntil.h"
 #include "telephone/ui/HelpItemTable.h"
@@ -77,7 +78,8 @@ class ConsoleHelpItems : public ConsoleUiTest {
     {
         ConsoleUiTest::SetUp();
         telcon::useConsoleHelpItems();
-        meeting = runFacts().getMeetID();
+        // The meeting the help items count in, as the shared widgets learn it.
+        meeting = widgetPeers().meetingId ? widgetPeers().meetingId() : 0;
         QFile::remove(PopupInfoControl::stateFilePath());
     }
     void TearDown() override

@@ -246,8 +246,11 @@ TEST_F(MemberPanel, RoleAndNameChangesReorderAndRelabel)
     lib.nicknameChangedSyncSlot(1, 1, "Newname");
     EXPECT_EQ(panel.memberList()->rowWidgetOfTerm(1)->nameText(), "Newname");
     EXPECT_EQ(messages.last(), "The nickname of \"Me\" has been changed to \"Newname\".");
+    // The run's facts follow the own name, and only the own.
+    EXPECT_EQ(lib.runFacts().getNickName(), "Newname");
     lib.nicknameChangedSyncSlot(3, 2, "<b>Al</b>");
     EXPECT_EQ(messages.last(), "\"Zed\" has changed the nickname of \"Amy\" to \"<b>Al</b>\".");
+    EXPECT_EQ(lib.runFacts().getNickName(), "Newname");
 }
 
 TEST_F(MemberPanel, NicknameRules)
