@@ -3,11 +3,15 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "platform/V4l2Io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <linux/videodev2.h>
 
 namespace {
+
+constexpr uint32_t kListingFlags = V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
 
 QString fixedText(const __u8* text, size_t size)
 {
@@ -41,10 +45,20 @@ bool typeOf(uint32_t v4l2Type, CameraControl::Type& type)
     }
 }
 
-// A menu's entries: the driver may leave holes between its minimum and maximum.
+// A menu's entries: the driver may leave holes between its minimum and maximum. Only the
+// first indexes of a wider range are asked for (the range is the driver's word, and each
+// index is a call on the capture thread).
 void readMenu(platform::V4l2Io& io, int fd, CameraControl& control)
 {
-    for (qint64 index = control.minimum; index <= control.maximum; ++index) {
+    const qint64 first = std::max<qint64>(control.minimum, 0);
+    qint64 last = control.maximum;
+    if (last - first >= kMaxCameraMenuIndexes) {
+        zlog::Video.warning("camera control 0x%x: menu of indexes %lld to %lld, the first %d asked for",
+                            control.id, static_cast<long long>(first), static_cast<long long>(last),
+                            kMaxCameraMenuIndexes);
+        last = first + kMaxCameraMenuIndexes - 1;
+    }
+    for (qint64 index = first; index <= last; ++index) {
         v4l2_querymenu item{};
         item.id = control.id;
         item.index = static_cast<uint32_t>(index);
@@ -67,7 +81,7 @@ bool addControl(platform::V4l2Io& io, int fd, const v4l2_queryctrl& query, Camer
     control.name = fixedText(query.name, sizeof query.name);
     control.minimum = query.minimum;
     control.maximum = query.maximum;
-    control.step = query.step > 0 ? query.step : 1;
+    control.step = query.step > 0 && query.step <= INT32_MAX ? static_cast<qint32>(query.step) : 1;
     control.defaultValue = query.default_value;
     control.value = query.default_value;
     // A grabbed control cannot change while the camera streams.
@@ -100,11 +114,42 @@ void readByNumber(platform::V4l2Io& io, int fd, CameraControls& out)
         if (io.ioctl(fd, VIDIOC_QUERYCTRL, &query) >= 0)
             addControl(io, fd, query, out);
     }
-    for (uint32_t id = V4L2_CID_PRIVATE_BASE;; ++id) {
+    // The private ids run on until the first refusal, within a bound.
+    for (int asked = 0;; ++asked) {
+        if (asked == kMaxCameraPrivateControls) {
+            zlog::Video.warning("camera answers for %d private controls, the rest not asked for",
+                                kMaxCameraPrivateControls);
+            break;
+        }
+        const uint32_t id = V4L2_CID_PRIVATE_BASE + static_cast<uint32_t>(asked);
         v4l2_queryctrl query{};
         query.id = id;
         if (io.ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0)
             break;
+        addControl(io, fd, query, out);
+    }
+}
+
+// The controls one after the other, for as long as each answer names a higher id than the
+// one before and the list is within its bound. False when the driver cannot list them.
+bool readListed(platform::V4l2Io& io, int fd, CameraControls& out)
+{
+    uint32_t last = 0;
+    for (int listed = 0;; ++listed) {
+        v4l2_queryctrl query{};
+        query.id = last | V4L2_CTRL_FLAG_NEXT_CTRL;
+        if (io.ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0)
+            return listed > 0;
+        if ((query.id & kListingFlags) != 0 || query.id <= last) {
+            zlog::Video.warning("camera lists control 0x%x after 0x%x: the list ends there", query.id, last);
+            return true;
+        }
+        if (listed == kMaxCameraControls) {
+            zlog::Video.warning("camera lists more than %d controls: the rest not asked for",
+                                kMaxCameraControls);
+            return true;
+        }
+        last = query.id;
         addControl(io, fd, query, out);
     }
 }
@@ -130,18 +175,8 @@ CameraControls readV4l2Controls(platform::V4l2Io& io, int fd)
     CameraControls out;
     if (fd < 0)
         return out;
-    v4l2_queryctrl query{};
-    query.id = V4L2_CTRL_FLAG_NEXT_CTRL;
-    if (io.ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0) {
+    if (!readListed(io, fd, out))
         readByNumber(io, fd, out);
-    } else {
-        do {
-            addControl(io, fd, query, out);
-            const uint32_t last = query.id;
-            query = v4l2_queryctrl{};
-            query.id = last | V4L2_CTRL_FLAG_NEXT_CTRL;
-        } while (io.ioctl(fd, VIDIOC_QUERYCTRL, &query) >= 0);
-    }
     dropEmptyGroups(out);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <linux/videodev2.h>
 #include <map>
 #include <set>
@@ -52,6 +53,10 @@ class FakeV4l2Io : public platform::V4l2Io {
     int streamOnFailures = 0; // the next n STREAMON calls fail
     int dqbufError = 0;       // errno of the next DQBUF, once
     std::vector<std::string> calls;
+    // How many times the driver got each request.
+    std::map<unsigned long, int> requests;
+    // A driver's own answer to a request (0, or -1 with errno); -2 leaves it to the table.
+    std::function<int(unsigned long request, void* arg)> answer;
 
     // The driver fills the oldest queued buffer with `bytes`; false when none is queued.
     bool deliver(const std::vector<uint8_t>& bytes)
@@ -103,6 +108,10 @@ class FakeV4l2Io : public platform::V4l2Io {
     int ioctl(int fd, unsigned long request, void* arg) override
     {
         FakeNode& node = nodes[static_cast<size_t>(fd - 100)];
+        ++requests[request];
+        if (answer)
+            if (const int r = answer(request, arg); r != -2)
+                return r;
         switch (request) {
         case VIDIOC_QUERYCTRL:
             return queryControl(node, *static_cast<v4l2_queryctrl*>(arg));

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace videotest;
@@ -169,6 +171,110 @@ TEST_F(CameraControlsTest, DriverListBecomesTheWindowsControls)
     io.nodes[0].controls.clear();
     io.nodes[0].listsControls = true;
     EXPECT_TRUE(dev->controls().isEmpty());
+}
+
+// Answers QUERYCTRL as an integer control of that id.
+int answerInteger(void* arg, uint32_t id)
+{
+    auto* q = static_cast<v4l2_queryctrl*>(arg);
+    *q = v4l2_queryctrl{};
+    q->id = id;
+    q->type = V4L2_CTRL_TYPE_INTEGER;
+    std::strcpy(reinterpret_cast<char*>(q->name), "Knob");
+    q->maximum = 10;
+    q->step = 1;
+    return 0;
+}
+
+uint32_t askedAfter(void* arg)
+{
+    return static_cast<v4l2_queryctrl*>(arg)->id & ~(V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND);
+}
+
+TEST_F(CameraControlsTest, DriversAnswersCannotMakeTheReadingEndless)
+{
+    using Answer = std::function<int(unsigned long, void*)>;
+    struct Case {
+        const char* name;
+        bool listsControls;
+        std::function<void(FakeV4l2Io&)> arrange;
+        int controls;       // read, titles and all
+        int queryCtrlCalls; // at most
+        int queryMenuCalls; // at most
+    };
+    const Case cases[] = {
+        {"a menu announced over every index", true,
+         [](FakeV4l2Io& io) {
+             FakeControl menu =
+                 ctrl(V4L2_CID_POWER_LINE_FREQUENCY, V4L2_CTRL_TYPE_MENU, "Power", 0, INT32_MAX, 0, 1);
+             menu.menu = {{0, "Off"}, {1, "On"}, {300, "Far"}};
+             io.nodes[0].controls = {menu};
+         },
+         1, 2, kMaxCameraMenuIndexes},
+        {"the next control is the same again", true,
+         [](FakeV4l2Io& io) {
+             io.answer = Answer([](unsigned long request, void* arg) {
+                 return request == VIDIOC_QUERYCTRL ? answerInteger(arg, V4L2_CID_BRIGHTNESS) : -2;
+             });
+         },
+         1, 2, 0},
+        {"the next control has a lower id", true,
+         [](FakeV4l2Io& io) {
+             io.answer = Answer([](unsigned long request, void* arg) {
+                 if (request != VIDIOC_QUERYCTRL)
+                     return -2;
+                 return answerInteger(arg, askedAfter(arg) == 0 ? V4L2_CID_GAIN : V4L2_CID_BRIGHTNESS);
+             });
+         },
+         1, 2, 0},
+        {"the next control's id carries the listing flags", true,
+         [](FakeV4l2Io& io) {
+             io.answer = Answer([](unsigned long request, void* arg) {
+                 if (request != VIDIOC_QUERYCTRL)
+                     return -2;
+                 return answerInteger(arg, askedAfter(arg) | V4L2_CTRL_FLAG_NEXT_CTRL);
+             });
+         },
+         0, 1, 0},
+        {"a list without end", true,
+         [](FakeV4l2Io& io) {
+             io.answer = Answer([](unsigned long request, void* arg) {
+                 return request == VIDIOC_QUERYCTRL ? answerInteger(arg, askedAfter(arg) + 1) : -2;
+             });
+         },
+         kMaxCameraControls, kMaxCameraControls + 1, 0},
+        {"every private id answered", false,
+         [](FakeV4l2Io& io) {
+             io.answer = Answer([](unsigned long request, void* arg) {
+                 if (request != VIDIOC_QUERYCTRL)
+                     return -2;
+                 const uint32_t id = static_cast<v4l2_queryctrl*>(arg)->id;
+                 const bool privateId = id >= V4L2_CID_PRIVATE_BASE && !(id & V4L2_CTRL_FLAG_NEXT_CTRL);
+                 return privateId ? answerInteger(arg, id) : -2;
+             });
+             io.nodes[0].controls.clear();
+         },
+         kMaxCameraPrivateControls, 1 + (V4L2_CID_LASTP1 - V4L2_CID_BASE) + kMaxCameraPrivateControls, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        io.nodes[0].listsControls = c.listsControls;
+        io.answer = nullptr;
+        c.arrange(io);
+        auto dev = openCam();
+        ASSERT_TRUE(dev);
+        io.requests.clear();
+        const CameraControls got = dev->controls();
+        EXPECT_EQ(got.size(), c.controls);
+        EXPECT_LE(io.requests[VIDIOC_QUERYCTRL], c.queryCtrlCalls);
+        EXPECT_LE(io.requests[VIDIOC_QUERYMENU], c.queryMenuCalls);
+        if (c.queryMenuCalls > 0 && !got.isEmpty()) {
+            using Entries = QList<QPair<qint32, QString>>;
+            EXPECT_EQ(got[0].menu, (Entries{{0, "Off"}, {1, "On"}}))
+                << "the indexes past the bound are not asked for";
+        }
+    }
 }
 
 TEST_F(CameraControlsTest, ChangesReachTheDriverWhileItStreams)
