@@ -1,10 +1,12 @@
 #include "meeting/invite/AddressReplies.h"
 
 #include "meeting/core/base/ModuleLog.h"
-#include "meeting/core/http/HttpLink.h"
 
-#include <QVariantList>
-#include <QVariantMap>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVariant>
 
 namespace addressReplies {
 
@@ -13,39 +15,63 @@ namespace {
 constexpr int kExcerptBytes = 100;
 
 // The reply as an object whose "errCode" is no error: -1 and codes above 0 are errors,
-// 0 and the other negative codes go on. False otherwise.
-bool openReply(const QByteArray& reply, QVariantMap& object)
+// 0 and the other negative codes go on. False otherwise. The values are read where they
+// are used, each as the variant it would be: the reply is never turned into variants whole
+// (a tree of variants takes several times the memory of the parsed reply).
+bool openReply(const QByteArray& reply, QJsonObject& object)
 {
-    const QVariant json = CoverStringToJson(reply);
-    if (!json.isValid() || json.isNull() || json.typeId() != QMetaType::QVariantMap)
+    if (reply.size() > kMaxReplyBytes) {
+        zlog::AddrBK.error("reply of %lld bytes, over %d: not read", static_cast<long long>(reply.size()),
+                           kMaxReplyBytes);
         return false;
-    object = json.toMap();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    object = document.object();
     auto code = object.constFind(QStringLiteral("errCode"));
     if (code == object.constEnd()) {
         zlog::AddrBK.error("Decode json fail, not find errCode field.");
         return false;
     }
     bool number = false;
-    const int errCode = code->toInt(&number);
+    const int errCode = code->toVariant().toInt(&number);
     return number && errCode != -1 && errCode <= 0;
 }
 
-QString text(const QVariantMap& object, const char* key)
+QString text(const QJsonObject& object, const char* key)
 {
-    return object.value(QLatin1String(key)).toString();
+    return object.value(QLatin1String(key)).toVariant().toString().left(kMaxTextChars);
 }
 
-int integer(const QVariantMap& object, const char* key)
+// Counts what a reply put in and what it left out.
+struct Taken {
+    int count = 0;
+    int leftOut = 0;
+    // Whether one more fits; counts it either way.
+    bool take(int bound)
+    {
+        if (count < bound) {
+            ++count;
+            return true;
+        }
+        ++leftOut;
+        return false;
+    }
+};
+
+int integer(const QJsonObject& object, const char* key)
 {
-    return object.value(QLatin1String(key)).toInt();
+    return object.value(QLatin1String(key)).toVariant().toInt();
 }
 
-QVariantList list(const QVariantMap& object, const char* key)
+QJsonArray list(const QJsonObject& object, const char* key)
 {
-    return object.value(QLatin1String(key)).toList();
+    return object.value(QLatin1String(key)).toArray();
 }
 
-VAddressBook::CONTACT_INFO contactOf(const QVariantMap& object, bool withMobile)
+VAddressBook::CONTACT_INFO contactOf(const QJsonObject& object, bool withMobile)
 {
     VAddressBook::CONTACT_INFO info;
     info.name = text(object, "name");
@@ -67,36 +93,50 @@ QByteArray logExcerpt(const QByteArray& reply)
 bool decodeAddress(const QByteArray& reply, QVector<VAddressBook::ContactMap>& contactMaps,
                    QVector<VAddressBook::GrpMap>& grpMaps)
 {
-    QVariantMap object;
+    QJsonObject object;
     if (!openReply(reply, object))
         return false;
-    const QVariant data = object.value(QStringLiteral("data"));
-    if (!data.isValid() || data.isNull())
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (data.isUndefined() || data.isNull())
         return false;
     QVector<VAddressBook::ContactMap> contacts(VAddressBook::kAddressTypeSlots);
     QVector<VAddressBook::GrpMap> groups(VAddressBook::kAddressTypeSlots);
-    for (const QVariant& element : data.toList()) {
-        const QVariantMap book = element.toMap();
+    Taken contactsTaken, groupsTaken, membersTaken;
+    for (const QJsonValue element : data.toArray()) {
+        const QJsonObject book = element.toObject();
         const int type = integer(book, "tType");
         if (type < VAddressBook::ADDR_PUBLIC || type > VAddressBook::ADDR_REGISTERED) {
             zlog::AddrBK.error("decodeAddress type:%d fail.", type);
             return false;
         }
-        for (const QVariant& m : list(book, "mems")) {
-            const QVariantMap mem = m.toMap();
-            contacts[type].insert(integer(mem, "memId"), contactOf(mem, true));
+        for (const QJsonValue m : list(book, "mems")) {
+            const QJsonObject mem = m.toObject();
+            const int id = integer(mem, "memId");
+            // A contact listed again replaces its entry and costs nothing more.
+            if (contacts[type].contains(id) || contactsTaken.take(kMaxContacts))
+                contacts[type].insert(id, contactOf(mem, true));
         }
-        for (const QVariant& g : list(book, "groups")) {
-            const QVariantMap grp = g.toMap();
+        for (const QJsonValue g : list(book, "groups")) {
+            const QJsonObject grp = g.toObject();
+            const int id = integer(grp, "grpId");
+            if (!groups[type].contains(id) && !groupsTaken.take(kMaxGroups))
+                continue;
             VAddressBook::GRP_INFO info;
             info.grpName = text(grp, "grpName");
-            for (const QVariant& m : list(grp, "mems")) {
-                const QVariantMap mem = m.toMap();
+            for (const QJsonValue m : list(grp, "mems")) {
+                if (!membersTaken.take(kMaxGroupMembers))
+                    continue;
+                const QJsonObject mem = m.toObject();
                 info.mems.append(VAddressBook::MEM_REF{integer(mem, "memType"), integer(mem, "memId")});
             }
-            groups[type].insert(integer(grp, "grpId"), info);
+            groups[type].insert(id, info);
         }
     }
+    if (contactsTaken.leftOut || groupsTaken.leftOut || membersTaken.leftOut)
+        zlog::AddrBK.warning("address book holds %d contacts, %d groups and %d group members: %d, %d and %d "
+                             "more left out",
+                             contactsTaken.count, groupsTaken.count, membersTaken.count,
+                             contactsTaken.leftOut, groupsTaken.leftOut, membersTaken.leftOut);
     contactMaps = contacts;
     grpMaps = groups;
     return true;
@@ -104,33 +144,43 @@ bool decodeAddress(const QByteArray& reply, QVector<VAddressBook::ContactMap>& c
 
 bool decodeHistory(const QByteArray& reply, QList<VAddressBook::MEET_HISTORY>& meetings)
 {
-    QVariantMap object;
+    QJsonObject object;
     if (!openReply(reply, object))
         return false;
-    const QVariant meetList = object.value(QStringLiteral("meetList"));
-    if (!meetList.isValid() || meetList.isNull())
+    const QJsonValue meetList = object.value(QStringLiteral("meetList"));
+    if (meetList.isUndefined() || meetList.isNull())
         return false;
     QList<VAddressBook::MEET_HISTORY> out;
-    for (const QVariant& element : meetList.toList()) {
-        const QVariantMap meeting = element.toMap();
+    Taken meetingsTaken, peopleTaken;
+    for (const QJsonValue element : meetList.toArray()) {
+        if (!meetingsTaken.take(kMaxMeetings))
+            continue;
+        const QJsonObject meeting = element.toObject();
         VAddressBook::MEET_HISTORY history;
         history.meetName = text(meeting, "meetName");
         history.time = text(meeting, "time");
-        for (const QVariant& c : list(meeting, "contact")) {
-            const QVariantMap contact = c.toMap();
+        for (const QJsonValue c : list(meeting, "contact")) {
+            if (!peopleTaken.take(kMaxMeetingPeople))
+                continue;
+            const QJsonObject contact = c.toObject();
             history.contacts.append(VAddressBook::MEM_REF{integer(contact, "tType"), integer(contact, "id")});
         }
-        for (const QVariant& o : list(meeting, "others"))
-            history.others.append(contactOf(o.toMap(), false));
+        for (const QJsonValue o : list(meeting, "others"))
+            if (peopleTaken.take(kMaxMeetingPeople))
+                history.others.append(contactOf(o.toObject(), false));
         out.append(history);
     }
+    if (meetingsTaken.leftOut || peopleTaken.leftOut)
+        zlog::AddrBK.warning("meeting history holds %d meetings and %d people: %d and %d more left out",
+                             meetingsTaken.count, peopleTaken.count, meetingsTaken.leftOut,
+                             peopleTaken.leftOut);
     meetings = out;
     return true;
 }
 
 bool decodeAddMem(const QByteArray& reply, VAddressBook::CONTACT_INFO& info)
 {
-    QVariantMap object;
+    QJsonObject object;
     if (!openReply(reply, object))
         return false;
     info = contactOf(object, false);

@@ -4,10 +4,13 @@
 #include "meeting/portal/PortalTestSupport.h"
 
 #include "meeting/invite/AddressBook.h"
+#include "meeting/invite/AddressReplies.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -248,6 +251,90 @@ TEST_F(AddressBookTest, TheAccessKeyAndWholeRepliesStayOutOfTheLog)
     EXPECT_FALSE(text.contains(QString::fromLatin1(QUrl::toPercentEncoding(kSecretAccount))));
     EXPECT_FALSE(text.contains(QString(150, 'z'))) << "a whole reply reached the log";
     EXPECT_TRUE(text.contains(QString::number(longReply.size()) + " bytes"));
+}
+
+// A book reply: per type its contacts (the first with longName) and 700 groups, the first
+// with groupMembers members.
+QByteArray bookReply(const QList<QPair<int, int>>& contactsPerType, int groupMembers, const QString& longName)
+{
+    QJsonArray data;
+    int id = 0;
+    for (const auto& [type, count] : contactsPerType) {
+        QJsonArray mems;
+        for (int i = 0; i < count; ++i)
+            mems.append(QJsonObject{{"memId", ++id}, {"name", i == 0 ? longName : QString("P%1").arg(id)}});
+        QJsonArray members;
+        for (int i = 0; i < groupMembers; ++i)
+            members.append(QJsonObject{{"memType", type}, {"memId", i + 1}});
+        QJsonArray groups;
+        for (int g = 0; g < 700; ++g)
+            groups.append(
+                QJsonObject{{"grpId", g}, {"grpName", "G"}, {"mems", g == 0 ? members : QJsonArray()}});
+        data.append(QJsonObject{{"tType", type}, {"mems", mems}, {"groups", groups}});
+    }
+    return QJsonDocument(QJsonObject{{"errCode", 0}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+TEST(AddressBookBounds, ARepliesContactsGroupsAndTextsAreTakenWithinBounds)
+{
+    using namespace addressReplies;
+    TempProgramDir dir;
+    LogCapture log(dir.path());
+    QVector<VAddressBook::ContactMap> contacts;
+    QVector<VAddressBook::GrpMap> groups;
+    // 4,000 public contacts, 3,000 personal ones; 700 groups a book, the first of each with
+    // 15,000 members; a name of 10,000 characters.
+    const QString longName(10000, QChar(0x9648));
+    ASSERT_TRUE(decodeAddress(bookReply({{0, 4000}, {1, 3000}}, 15000, longName), contacts, groups));
+    ASSERT_EQ(contacts.size(), VAddressBook::kAddressTypeSlots);
+    EXPECT_EQ(contacts[0].size(), 4000);
+    EXPECT_EQ(contacts[1].size(), kMaxContacts - 4000) << "the first in reply order";
+    EXPECT_TRUE(contacts[1].contains(4001));
+    EXPECT_FALSE(contacts[1].contains(4000 + kMaxContacts - 4000 + 1));
+    EXPECT_EQ(contacts[0][1].name, longName.left(kMaxTextChars));
+    EXPECT_EQ(groups[0].size() + groups[1].size(), kMaxGroups);
+    EXPECT_EQ(groups[0][0].mems.size(), 15000);
+    EXPECT_EQ(groups[1][0].mems.size(), kMaxGroupMembers - 15000);
+    EXPECT_EQ(log.count("address book holds 5000 contacts, 1000 groups and 20000 group members: 2000, 400 "
+                        "and 10000 more left out"),
+              1);
+
+    // The same contact and group listed again replace their entries within the bound.
+    const QByteArray twice = R"({"errCode":0,"data":[{"tType":2,"mems":[{"memId":9,"name":"A"},)"
+                             R"({"memId":9,"name":"B"}],"groups":[{"grpId":1},{"grpId":1,"grpName":"C"}]}]})";
+    ASSERT_TRUE(decodeAddress(twice, contacts, groups));
+    EXPECT_EQ(contacts[2].value(9).name, "B");
+    EXPECT_EQ(groups[2].value(1).grpName, "C");
+
+    // A reply past the byte bound is not read.
+    QByteArray huge = R"({"errCode":0,"data":[],"pad":")" + QByteArray(kMaxReplyBytes, 'x') + R"("})";
+    EXPECT_FALSE(decodeAddress(huge, contacts, groups));
+    EXPECT_EQ(log.count(QString("reply of %1 bytes, over %2: not read").arg(huge.size()).arg(kMaxReplyBytes)),
+              1);
+
+    // The history: 300 meetings of 120 people each, 60 in the books and 60 others.
+    QJsonArray meetList;
+    for (int m = 0; m < 300; ++m) {
+        QJsonArray people, others;
+        for (int p = 0; p < 60; ++p) {
+            people.append(QJsonObject{{"tType", 0}, {"id", p}});
+            others.append(QJsonObject{{"name", "O"}, {"phone", "1"}});
+        }
+        meetList.append(
+            QJsonObject{{"meetName", QString(1000, 'M')}, {"contact", people}, {"others", others}});
+    }
+    QList<VAddressBook::MEET_HISTORY> meetings;
+    ASSERT_TRUE(decodeHistory(
+        QJsonDocument(QJsonObject{{"errCode", 0}, {"meetList", meetList}}).toJson(QJsonDocument::Compact),
+        meetings));
+    ASSERT_EQ(meetings.size(), kMaxMeetings);
+    EXPECT_EQ(meetings[0].meetName.size(), kMaxTextChars);
+    EXPECT_EQ(meetings[165].others.size(), 60);
+    EXPECT_EQ(meetings[166].contacts.size(), 60);
+    EXPECT_EQ(meetings[166].others.size(), kMaxMeetingPeople - 166 * 120 - 60);
+    EXPECT_TRUE(meetings[167].contacts.isEmpty()) << "past the people's bound";
+    EXPECT_EQ(log.count("meeting history holds 200 meetings and 20000 people: 100 and 4000 more left out"),
+              1);
 }
 
 TEST(AddressBookServer, NoServerMakesNoLinkAndLogsOneLine)
