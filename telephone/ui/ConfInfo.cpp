@@ -349,8 +349,10 @@ QString ConfInfo::memoFilePath(const QString& subject)
 
 void ConfInfo::updateMeetInfo()
 {
-    static const QString row = QStringLiteral(
-        "<tr><td align=\"right\" width=\"50%\">%1</td><td align=\"left\" width=\"50%\">%2</td></tr>");
+    // Light on the panel's dark grey: the labels a light grey, the values white.
+    static const QString row =
+        QStringLiteral("<tr><td align=\"right\" width=\"50%\" style=\"color:#d8d8d8\">%1</td>"
+                       "<td align=\"left\" width=\"50%\" style=\"color:#ffffff\">%2</td></tr>");
     VPstnCtrol* pstn = telcon::pstn();
     const RunFacts facts = m_runFacts->get();
     // Every value comes from the server or the start parameters: shown as text.

@@ -17,7 +17,6 @@ namespace {
 enum IconIndex { IconNone, IconCall, IconHangUp, IconRemove, IconAdd };
 
 constexpr int kRowHeight = 24;
-constexpr int kInviteScrollBarWidth = 16;
 
 bool inCall(int state)
 {
@@ -52,6 +51,8 @@ InviteTableWidget::InviteTableWidget(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalScrollBar()->installEventFilter(this);
+    // The columns share the visible width: there is never anything to scroll sideways to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalHeader()->setObjectName(QStringLiteral("invitehorizontalHeader"));
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     if (VPstnCtrol* p = pstn())
@@ -228,11 +229,27 @@ void InviteTableWidget::clearRows()
 
 void InviteTableWidget::resizeColumns()
 {
-    const double w = width() - 4;
+    // The width inside the frame, beside the row numbers; the number column gives up the
+    // vertical scroll bar's width while that shows.
+    const double w =
+        width() - 2 * frameWidth() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
     const double shares[] = {0.2, 0.15, 0.15, 0.2, 0.15, 0.15};
     for (int c = 0; c < columnCount() && c < 6; ++c)
         setColumnWidth(c, static_cast<int>(w * shares[c]));
     m_numberWidth = static_cast<int>(w * 0.2);
+    if (verticalScrollBar()->isVisible())
+        setColumnWidth(ColNumber, m_numberWidth - scrollBarWidth());
+}
+
+int InviteTableWidget::scrollBarWidth() const
+{
+    return verticalScrollBar()->sizeHint().width();
+}
+
+void InviteTableWidget::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    resizeColumns();
 }
 
 void InviteTableWidget::showRowCallButtons()
@@ -265,7 +282,7 @@ bool InviteTableWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         setColumnWidth(ColNumber,
-                       event->type() == QEvent::Show ? m_numberWidth - kInviteScrollBarWidth : m_numberWidth);
+                       event->type() == QEvent::Show ? m_numberWidth - scrollBarWidth() : m_numberWidth);
         return true;
     }
     return QTableWidget::eventFilter(watched, event);

@@ -51,6 +51,8 @@ class InviteTableWidget : public QTableWidget {
 
     OperateWidget* operateWidget(int row) const;
     int numberWidth() const { return m_numberWidth; }
+    // The vertical scroll bar's width.
+    int scrollBarWidth() const;
 
   signals:
     void s_btnClicked(short index, QString standardPhone);
@@ -60,6 +62,8 @@ class InviteTableWidget : public QTableWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The columns follow the table's width.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void applyHostChange(const QString& number);

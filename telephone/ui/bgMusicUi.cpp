@@ -107,6 +107,12 @@ void bgMusicUi::initUi()
     m_list->setObjectName("listWidget");
     m_list->setAlternatingRowColors(true);
     column->addWidget(m_list);
+    m_emptyNote = new QLabel(tr("The server has no music to play."), content);
+    m_emptyNote->setObjectName("emptyNote");
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->hide();
+    column->addWidget(m_emptyNote, 1);
     auto* bar = new QWidget(content);
     bar->setObjectName("widget");
     auto* row = new QHBoxLayout(bar);
@@ -150,8 +156,12 @@ void bgMusicUi::loadMusicList()
     if (AudioMgr* audio = musicAudio())
         for (const std::string& name : audio->getMusicList())
             addMusicItem(QString::fromStdString(name));
-    if (m_list->count() == 0)
+    if (m_list->count() == 0) {
         btn_start->setEnabled(false);
+        // A blank box would look broken: the window says why there is nothing to pick.
+        m_list->hide();
+        m_emptyNote->show();
+    }
 }
 
 void bgMusicUi::addMusicItem(const QString& name)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -40,6 +41,8 @@ class bgMusicUi : public QNoNCDialog {
     bool isPlaying() const { return m_isPlaying; }
     int elapsedSeconds() const { return m_elapsedSeconds; }
     QListWidget* listWidget() const { return m_list; }
+    // Says that the server has no music, in the list's place, when its list is empty.
+    QLabel* emptyNote() const { return m_emptyNote; }
     QPushButton* startButton() const { return btn_start; }
     QPushButton* okButton() const { return btn_ok; }
     QSlider* volumeSlider() const { return slid_voice; }
@@ -78,6 +81,7 @@ class bgMusicUi : public QNoNCDialog {
     void askPlaying();
 
     QListWidget* m_list = nullptr;
+    QLabel* m_emptyNote = nullptr;
     QPushButton* btn_start = nullptr;
     QPushButton* btn_ok = nullptr;
     QSlider* slid_voice = nullptr;

@@ -1000,6 +1000,10 @@ the meeting information of web meeting list.</source>
         <translation>音乐设置</translation>
     </message>
     <message>
+        <source>The server has no music to play.</source>
+        <translation>服务器上没有可播放的音乐。</translation>
+    </message>
+    <message>
         <source>Stop</source>
         <translation>停止</translation>
     </message>

@@ -27,8 +27,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -280,6 +282,17 @@ TEST_F(ConsoleConfInfo, InformationTableShowsServerTextsLiterally)
     EXPECT_TRUE(text.contains("5678 & <b>"));
     EXPECT_FALSE(text.contains("Start time:"));
     EXPECT_EQ(tableRows(), 6);
+    // Legible on the panel's dark grey: every label and value in a light colour.
+    int pieces = 0;
+    for (QTextBlock block = panel->meetInfo()->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            if (piece.text().trimmed().isEmpty())
+                continue;
+            ++pieces;
+            EXPECT_GE(piece.charFormat().foreground().color().lightness(), 200) << piece.text().toStdString();
+        }
+    EXPECT_GE(pieces, 11);
 
     members().properties["scheduletime"] = "2026-12-15 08:30:00";
     emit pstn().s_PSTNHostChanged("", "");

@@ -206,6 +206,19 @@ TEST_F(ConsoleMusic, EmptyListDisablesStart)
     bgMusicUi* dlg = bgMusicUi::instance(&parent);
     EXPECT_FALSE(dlg->startButton()->isEnabled());
     EXPECT_EQ(dlg->startButton()->text(), "Start");
+    // Not a blank box: the window says there is no music.
+    dlg->show();
+    EXPECT_TRUE(dlg->emptyNote()->isVisible());
+    EXPECT_EQ(dlg->emptyNote()->text(), "The server has no music to play.");
+    EXPECT_FALSE(dlg->listWidget()->isVisible());
+}
+
+TEST_F(ConsoleMusic, AListShowsNoEmptyNote)
+{
+    bgMusicUi* dlg = bgMusicUi::instance(&parent);
+    dlg->show();
+    EXPECT_FALSE(dlg->emptyNote()->isVisible());
+    EXPECT_TRUE(dlg->listWidget()->isVisible());
 }
 
 class ConsoleAbout : public ConsoleUiTest {

@@ -25,6 +25,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QToolButton>
@@ -248,6 +249,31 @@ TEST_F(ConsoleInvitePage, RowsShowTheAddressBooksDepartmentAndPosition)
         ASSERT_GE(row, 0) << r.number;
         EXPECT_EQ(table()->item(row, InviteTableWidget::ColDepartment)->text(), r.department) << r.number;
         EXPECT_EQ(table()->item(row, InviteTableWidget::ColPosition)->text(), r.position) << r.number;
+    }
+}
+
+TEST_F(ConsoleInvitePage, TheColumnsFitTheTableAtEveryWidthWithAndWithoutAVerticalScrollBar)
+{
+    // The columns' sum within the visible part: no sideways scrolling.
+    const auto fits = [&] {
+        QCoreApplication::processEvents();
+        int sum = 0;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            sum += table()->columnWidth(c);
+        return sum <= table()->viewport()->width() && !table()->horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(waitUntil(fits));
+    for (int i = 0; i < 40; ++i)
+        type(QString("139000001%1").arg(i, 2, 10, QChar('0')));
+    ASSERT_EQ(table()->rowCount(), 40);
+    EXPECT_TRUE(waitUntil([&] { return table()->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(waitUntil(fits));
+    for (const int width : {520, 1200, 800}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 700);
+        EXPECT_TRUE(waitUntil(fits));
+        // The columns take the width they are given, not the width of the first login.
+        EXPECT_GT(table()->columnWidth(InviteTableWidget::ColNickname), table()->viewport()->width() / 6);
     }
 }
 
