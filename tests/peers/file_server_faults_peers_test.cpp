@@ -4,6 +4,7 @@
 #include "FileServerClient.h"
 #include "PeerProcesses.h"
 #include "servers/FileServerTicket.h"
+#include "tests/support/LocalPeersSuite.h"
 
 #include <Ice/Ice.h>
 
@@ -17,7 +18,7 @@ typedef std::vector<Ice::Byte> Bytes;
 constexpr long long kFaultsMeeting = 5151;
 constexpr short kOwner = 31;
 
-class FileServerFaults : public ::testing::Test {
+class FileServerFaults : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
@@ -25,8 +26,9 @@ class FileServerFaults : public ::testing::Test {
         ::setenv("ZT_PEERS_FS_SHARED", "1", 1);
         // A window of two unanswered pulls per session, so that a test can fill it.
         ::setenv("ZT_PEERS_FS_PULL_WINDOW", "2", 1);
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras));
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -36,8 +38,7 @@ class FileServerFaults : public ::testing::Test {
     static void TearDownTestSuite()
     {
         communicator_->destroy();
-        delete peers_;
-        peers_ = nullptr;
+        LocalPeersSuite::TearDownTestSuite();
     }
     void TearDown() override
     {
@@ -77,11 +78,9 @@ class FileServerFaults : public ::testing::Test {
         return data;
     }
 
-    static peers::PeerProcesses* peers_;
     static Ice::CommunicatorPtr communicator_;
 };
 
-peers::PeerProcesses* FileServerFaults::peers_ = nullptr;
 Ice::CommunicatorPtr FileServerFaults::communicator_;
 
 TEST_F(FileServerFaults, OneStoreBehindEveryServer)

@@ -10,6 +10,9 @@
 #include "meeting/core/settings/MeetParamList.h"
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
+#include "support/LocalPeersSuite.h"
+#include "support/LogCapture.h"
+#include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -163,5 +166,44 @@ inline std::pair<QString, QString> loginFails(CLoginMgr& login)
         return {};
     return {failed.value(0).value(0).toString(), failed.value(0).value(1).toString()};
 }
+
+// A login suite against the local test servers (no extra servers): a program folder with
+// its log, then the servers; the suite registers its modules and then starts the login's
+// seams over a fake transport of its choice; all of it ends with the suite.
+template <class Transport = FakeTransport>
+class LoginPeersSuite : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
+  protected:
+    // False when the servers did not start (the suite has failed then).
+    static bool startFolderAndServers()
+    {
+        dir_ = new TempProgramDir();
+        log_ = new LogCapture(dir_->path());
+        LocalPeersSuite::SetUpTestSuite();
+        return !HasFatalFailure();
+    }
+    // After the modules are made.
+    static void startLoginSeams()
+    {
+        transport_ = new Transport();
+        startSeams(transport_);
+    }
+    static void TearDownTestSuite()
+    {
+        stopSeams();
+        LocalPeersSuite::TearDownTestSuite();
+        delete log_;
+        log_ = nullptr;
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    void resetScript() { script_ = loginpeers::resetScript(*peers_); }
+    int count(const std::string& prefix) { return countRequests(script_, prefix); }
+
+    inline static TempProgramDir* dir_ = nullptr;
+    inline static LogCapture* log_ = nullptr;
+    inline static Transport* transport_ = nullptr;
+    ZtPeers::ScriptPrx script_;
+};
 
 } // namespace loginpeers

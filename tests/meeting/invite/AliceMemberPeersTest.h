@@ -5,6 +5,7 @@
 #pragma once
 
 #include "meeting/members/MemberLib.h"
+#include "support/LocalPeersSuite.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -17,19 +18,19 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class AliceMemberPeersTest : public ::testing::Test {
+class AliceMemberPeersTest : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
         log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
     }
     static void TearDownTestSuite()
     {
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete log_;
         delete dir_;
     }
@@ -72,7 +73,6 @@ class AliceMemberPeersTest : public ::testing::Test {
 
     inline static TempProgramDir* dir_ = nullptr;
     inline static LogCapture* log_ = nullptr;
-    inline static peers::PeerProcesses* peers_ = nullptr;
     int logStart_ = 0;
     std::atomic<int> loginState_{2};
     std::unique_ptr<peers::RecordingMember> alice_;

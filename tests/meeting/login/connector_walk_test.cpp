@@ -6,6 +6,7 @@
 #include "meeting/login/LoginEnv.h"
 #include "platform/FileHelpers.h"
 
+#include "support/LocalPeersSuite.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
@@ -79,14 +80,14 @@ typedef IceUtil::Handle<ScriptedRouter> ScriptedRouterPtr;
 
 constexpr int kMeetId = 1234;
 
-class ConnectorWalk : public ::testing::Test {
+class ConnectorWalk : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         loginenv::IceSeam::applyClientProperties(init.properties);
@@ -101,7 +102,7 @@ class ConnectorWalk : public ::testing::Test {
             loginenv::IceSeam::setCommunicator(nullptr);
             ic->destroy();
         }
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete dir_;
     }
     void SetUp() override { loginenv::timings() = loginenv::Timings(); }
@@ -131,11 +132,9 @@ class ConnectorWalk : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static peers::PeerProcesses* peers_;
     static Ice::CommunicatorPtr server_;
 };
 TempProgramDir* ConnectorWalk::dir_ = nullptr;
-peers::PeerProcesses* ConnectorWalk::peers_ = nullptr;
 Ice::CommunicatorPtr ConnectorWalk::server_;
 
 TEST_F(ConnectorWalk, SeatShortageEndsTheWalkAtOnce)

@@ -13,6 +13,7 @@
 #include "platform/FileHelpers.h"
 
 #include "external/ferrylink/TransportTestSupport.h"
+#include "support/LocalPeersSuite.h"
 #include "support/TempProgramDir.h"
 #include "tests/peers/PeerProcesses.h"
 
@@ -28,13 +29,14 @@ using flktest::waitUntil;
 
 constexpr int kMeetId = 4321;
 
-class FerrylinkPeers : public ::testing::Test {
+class FerrylinkPeers : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::AllExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(peers_->value("ACSSVR").empty()) << "the media relay did not start";
         MeetParamList& params = MeetParamList::instance();
         params.setValue("-ACSSVR", peers_->value("ACSSVR").c_str());
@@ -65,7 +67,7 @@ class FerrylinkPeers : public ::testing::Test {
             loginenv::IceSeam::setCommunicator(nullptr);
             ic->destroy();
         }
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete dir_;
     }
 
@@ -101,11 +103,9 @@ class FerrylinkPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static peers::PeerProcesses* peers_;
     ZtPeers::ScriptPrx script_;
 };
 TempProgramDir* FerrylinkPeers::dir_ = nullptr;
-peers::PeerProcesses* FerrylinkPeers::peers_ = nullptr;
 
 TEST_F(FerrylinkPeers, ServerAllocatesModifiesAndFreesStreamsThroughTheRouter)
 {

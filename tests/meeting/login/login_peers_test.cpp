@@ -8,6 +8,7 @@
 #include "meeting/login/LoginLib.h"
 #include "platform/FileHelpers.h"
 
+#include "support/LocalPeersSuite.h"
 #include "support/LogCapture.h"
 #include "support/LoginPeersSupport.h"
 #include "support/NullConferenceCallback.h"
@@ -82,15 +83,12 @@ void CallbackServant::conferenceEnded(const Conference::Contact& c, const std::s
 // A module without a servant whose re-initialisation can be made to fail.
 using VideoModule = loginpeers::StubModule<MODULE_VIDEO>;
 
-class LoginPeers : public ::testing::Test {
+class LoginPeers : public loginpeers::LoginPeersSuite<> {
   protected:
     static void SetUpTestSuite()
     {
-        dir_ = new TempProgramDir();
-        log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
+        if (!startFolderAndServers())
+            return;
         useAccessServers("1:127.0.0.1");
 
         ModuleRegistry& registry = ModuleRegistry::instance();
@@ -98,9 +96,7 @@ class LoginPeers : public ::testing::Test {
         registry.addFactory(MODULE_MEMBER, &MemberModule::create);
         registry.addFactory(MODULE_VIDEO, &VideoModule::create);
         registry.createAll();
-
-        transport_ = new FakeTransport();
-        loginpeers::startSeams(transport_);
+        startLoginSeams();
     }
     static void TearDownTestSuite()
     {
@@ -109,10 +105,7 @@ class LoginPeers : public ::testing::Test {
             router_->waitForFinished();
             delete router_;
         }
-        loginpeers::stopSeams();
-        delete peers_;
-        delete log_;
-        delete dir_;
+        LoginPeersSuite<>::TearDownTestSuite();
     }
 
     void SetUp() override
@@ -120,7 +113,7 @@ class LoginPeers : public ::testing::Test {
         loginenv::timings() = loginenv::Timings();
         transport_->wifi = false;
         login().accessConnection().SetLastErrAccess(-1);
-        script_ = loginpeers::resetScript(*peers_);
+        resetScript();
         member().failReInit = false;
         member().reInits.clear();
         member().lineOffs.clear();
@@ -143,7 +136,6 @@ class LoginPeers : public ::testing::Test {
     static LoginLib& login() { return *static_cast<LoginLib*>(LoginLib::instance()); }
     static MemberModule& member() { return *static_cast<MemberModule*>(MemberModule::create()); }
 
-    int count(const std::string& prefix) { return loginpeers::countRequests(script_, prefix); }
     void loginOk() { loginpeers::loginOk(login()); }
     // Waits for the login's failure and returns (errInfo, errName).
     std::pair<QString, QString> loginFails() { return loginpeers::loginFails(login()); }
@@ -159,17 +151,8 @@ class LoginPeers : public ::testing::Test {
         return 0;
     }
 
-    static TempProgramDir* dir_;
-    static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
-    static FakeTransport* transport_;
     static QProcess* router_;
-    ZtPeers::ScriptPrx script_;
 };
-TempProgramDir* LoginPeers::dir_ = nullptr;
-LogCapture* LoginPeers::log_ = nullptr;
-peers::PeerProcesses* LoginPeers::peers_ = nullptr;
-FakeTransport* LoginPeers::transport_ = nullptr;
 QProcess* LoginPeers::router_ = nullptr;
 
 TEST_F(LoginPeers, LoginEndToEndFillsEveryRequestField)

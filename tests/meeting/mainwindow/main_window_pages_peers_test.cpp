@@ -7,6 +7,7 @@
 #include "meeting/mainwindow/ui/ConfInfoPage.h"
 #include "meeting/mainwindow/ui/HelpErrReportDlag.h"
 #include "meeting/members/MemberLib.h"
+#include "support/LocalPeersSuite.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
@@ -66,13 +67,14 @@ struct Client {
     std::unique_ptr<ConfInfoPage> page;
 };
 
-class MainWindowPeers : public ::testing::Test {
+class MainWindowPeers : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
-        processes_ = new peers::PeerProcesses();
-        ASSERT_TRUE(processes_->start(std::string(), peers::PeerProcesses::NoExtras));
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -82,22 +84,21 @@ class MainWindowPeers : public ::testing::Test {
     {
         communicator_->destroy();
         communicator_ = nullptr;
-        delete processes_;
-        processes_ = nullptr;
+        LocalPeersSuite::TearDownTestSuite();
         delete dir_;
     }
     void SetUp() override
     {
-        ASSERT_NE(processes_, nullptr);
+        ASSERT_NE(peers_, nullptr);
         fullMeetUi::setInstance(&ui_);
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            communicator_->stringToProxy(processes_->value("SCRIPT_PROXY")));
+        script_ =
+            ZtPeers::ScriptPrx::uncheckedCast(communicator_->stringToProxy(peers_->value("SCRIPT_PROXY")));
         script_->reset();
         script_->configure({{"Login.Actor", "2"}, {"Login.Property.subject", "Weekly"}});
-        host_ = std::make_unique<Client>(*processes_, 31, "Hana");
+        host_ = std::make_unique<Client>(*peers_, 31, "Hana");
         host_->login();
         script_->configure({{"Login.Actor", "0"}});
-        attendee_ = std::make_unique<Client>(*processes_, 32, "Ari");
+        attendee_ = std::make_unique<Client>(*peers_, 32, "Ari");
         attendee_->login();
     }
     void TearDown() override
@@ -119,7 +120,6 @@ class MainWindowPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static peers::PeerProcesses* processes_;
     static Ice::CommunicatorPtr communicator_;
     FakeUi ui_;
     ZtPeers::ScriptPrx script_;
@@ -127,7 +127,6 @@ class MainWindowPeers : public ::testing::Test {
     std::unique_ptr<Client> attendee_;
 };
 TempProgramDir* MainWindowPeers::dir_ = nullptr;
-peers::PeerProcesses* MainWindowPeers::processes_ = nullptr;
 Ice::CommunicatorPtr MainWindowPeers::communicator_;
 
 TEST_F(MainWindowPeers, TheHostsAgendaReachesTheOtherClient)
@@ -176,7 +175,7 @@ TEST_F(MainWindowPeers, AProblemReportReachesTheControlServerAndTheLogServer)
     hooks.ownThread = false;
     hooks.meetId = [] { return kMeeting; };
     logRWTF store(hooks);
-    store.setLogServer("127.0.0.1:" + QByteArray::fromStdString(processes_->value("LOG_PORT")));
+    store.setLogServer("127.0.0.1:" + QByteArray::fromStdString(peers_->value("LOG_PORT")));
 
     HelpErrReportDlag::Services s = HelpErrReportDlag::Services::program();
     s.members = [this] { return attendee_->members.get(); };
@@ -197,7 +196,7 @@ TEST_F(MainWindowPeers, AProblemReportReachesTheControlServerAndTheLogServer)
     dialog->subMitSlot();
 
     EXPECT_TRUE(requested("sendFeedback \"The sound breaks up"));
-    const QString received = QString::fromStdString(processes_->value("LOG_DIR")) + "/received.log";
+    const QString received = QString::fromStdString(peers_->value("LOG_DIR")) + "/received.log";
     EXPECT_TRUE(waitUntil(
         [&] {
             QCoreApplication::sendPostedEvents();

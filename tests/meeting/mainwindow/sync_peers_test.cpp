@@ -4,6 +4,7 @@
 #include "SyncTestSupport.h"
 
 #include "meeting/mainwindow/ExeCmdHandler.h"
+#include "support/LocalPeersSuite.h"
 #include "support/NullConferenceCallback.h"
 #include "tests/peers/PeerProcesses.h"
 #include "tests/peers/RecordingMember.h"
@@ -54,12 +55,13 @@ struct Side {
     std::unique_ptr<KSyncCommunication> module;
 };
 
-class SyncPeers : public ::testing::Test {
+class SyncPeers : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
-        processes_ = new peers::PeerProcesses();
-        ASSERT_TRUE(processes_->start(std::string(), peers::PeerProcesses::NoExtras));
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -69,21 +71,20 @@ class SyncPeers : public ::testing::Test {
     {
         communicator_->destroy();
         communicator_ = nullptr;
-        delete processes_;
-        processes_ = nullptr;
+        LocalPeersSuite::TearDownTestSuite();
     }
     void SetUp() override
     {
-        ASSERT_NE(processes_, nullptr);
-        presenter_ = std::make_unique<Side>(*processes_, 21, "Pia");
+        ASSERT_NE(peers_, nullptr);
+        presenter_ = std::make_unique<Side>(*peers_, 21, "Pia");
         // Its own communicator: the members' go with their connections.
-        script_ = ZtPeers::ScriptPrx::uncheckedCast(
-            communicator_->stringToProxy(processes_->value("SCRIPT_PROXY")));
+        script_ =
+            ZtPeers::ScriptPrx::uncheckedCast(communicator_->stringToProxy(peers_->value("SCRIPT_PROXY")));
         script_->reset();
         script_->configure({{"Login.Actor.21", "1"}});
         presenter_->members.myActor = 1;
         presenter_->login();
-        attendee_ = std::make_unique<Side>(*processes_, 22, "Abe");
+        attendee_ = std::make_unique<Side>(*peers_, 22, "Abe");
         attendee_->login();
     }
     void TearDown() override
@@ -103,13 +104,11 @@ class SyncPeers : public ::testing::Test {
             30000, 20);
     }
 
-    static peers::PeerProcesses* processes_;
     static Ice::CommunicatorPtr communicator_;
     std::unique_ptr<Side> presenter_;
     std::unique_ptr<Side> attendee_;
     ZtPeers::ScriptPrx script_;
 };
-peers::PeerProcesses* SyncPeers::processes_ = nullptr;
 Ice::CommunicatorPtr SyncPeers::communicator_;
 
 TEST_F(SyncPeers, ThePresentersChangesReachTheAttendeeNamingThePresenter)
@@ -141,7 +140,7 @@ TEST_F(SyncPeers, ThePresentersChangesReachTheAttendeeNamingThePresenter)
     EXPECT_TRUE(attendee_->module->isFreeMode());
 
     // Someone joining now starts from the meeting's view.
-    Side late(*processes_, 23, "Lou");
+    Side late(*peers_, 23, "Lou");
     const Conference::LoginResponse rsp = late.login();
     EXPECT_EQ(tabText(rsp.currentTab), "-1.4");
     EXPECT_TRUE(rsp.fullScreen);
@@ -161,7 +160,7 @@ TEST_F(SyncPeers, ARefusedStoreThenAReconnectionHandsOutNoTabIdTwice)
     ASSERT_TRUE(seen("SyncCtrl.saveLastTabValue " + self + " 4"));
     script_->configure({{"Op.SyncCtrl.saveLastTabValue.Exception", ""}});
 
-    const Conference::LoginResponse rsp = presenter_->reconnect(*processes_, 21, "Pia");
+    const Conference::LoginResponse rsp = presenter_->reconnect(*peers_, 21, "Pia");
     EXPECT_EQ(rsp.lastTabValue, 2) << "the server kept the last store it accepted";
     for (int i = 0; i < 3; ++i) {
         const std::string id = tabText(lead.saveLastTabValue());
@@ -169,7 +168,7 @@ TEST_F(SyncPeers, ARefusedStoreThenAReconnectionHandsOutNoTabIdTwice)
     }
     ASSERT_TRUE(seen("SyncCtrl.saveLastTabValue " + self + " 7"));
     // And once more: whatever order the server took the stores in, it is never behind.
-    presenter_->reconnect(*processes_, 21, "Pia");
+    presenter_->reconnect(*peers_, 21, "Pia");
     const std::string next = tabText(lead.saveLastTabValue());
     EXPECT_TRUE(handedOut.insert(next).second) << "handed out twice: " << next;
 }
@@ -189,7 +188,7 @@ class CommandCallback : public NullConferenceCallback {
 
 TEST_F(SyncPeers, ScriptedCommandLinesAreAnsweredThroughTheRouter)
 {
-    peers::RecordingMember client(processes_->value("ROUTER_PROXY"), 24, "Cid");
+    peers::RecordingMember client(peers_->value("ROUTER_PROXY"), 24, "Cid");
     client.login(kMeeting,
                  {{"ConferenceCallback", client.publish(new CommandCallback(), "ConferenceCallback")}});
     struct Case {

@@ -10,6 +10,7 @@
 #include "meeting/members/ui/pstnInfoPage.h"
 
 #include "ServerLogin.h"
+#include "support/LocalPeersSuite.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
@@ -40,14 +41,14 @@ class NoMainUi : public fullMeetUi {
     QStringList messages;
 };
 
-class MemberDialogsPeers : public ::testing::Test {
+class MemberDialogsPeers : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -60,7 +61,7 @@ class MemberDialogsPeers : public ::testing::Test {
     {
         ic_->destroy();
         ic_ = nullptr;
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete dir_;
     }
 
@@ -122,7 +123,6 @@ class MemberDialogsPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static peers::PeerProcesses* peers_;
     static Ice::CommunicatorPtr ic_;
     static Ice::ObjectAdapterPtr adapter_;
 
@@ -133,7 +133,6 @@ class MemberDialogsPeers : public ::testing::Test {
     NoMainUi mainUi_;
 };
 TempProgramDir* MemberDialogsPeers::dir_ = nullptr;
-peers::PeerProcesses* MemberDialogsPeers::peers_ = nullptr;
 Ice::CommunicatorPtr MemberDialogsPeers::ic_;
 Ice::ObjectAdapterPtr MemberDialogsPeers::adapter_;
 

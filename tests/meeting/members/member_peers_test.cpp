@@ -6,6 +6,7 @@
 
 #include "MemberTestData.h"
 #include "ServerLogin.h"
+#include "support/LocalPeersSuite.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -52,14 +53,15 @@ class SignalOrder : public QObject {
     QStringList seen;
 };
 
-class MemberPeers_ : public ::testing::Test {
+class MemberPeers_ : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::AllExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
         log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
         init.properties->setProperty("Ice.Default.EncodingVersion", "1.0");
@@ -72,7 +74,7 @@ class MemberPeers_ : public ::testing::Test {
     {
         ic_->destroy();
         ic_ = nullptr;
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete log_;
         delete dir_;
     }
@@ -151,7 +153,6 @@ class MemberPeers_ : public ::testing::Test {
 
     static TempProgramDir* dir_;
     static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
     static Ice::CommunicatorPtr ic_;
     static Ice::ObjectAdapterPtr adapter_;
 
@@ -168,7 +169,6 @@ class MemberPeers_ : public ::testing::Test {
 };
 TempProgramDir* MemberPeers_::dir_ = nullptr;
 LogCapture* MemberPeers_::log_ = nullptr;
-peers::PeerProcesses* MemberPeers_::peers_ = nullptr;
 Ice::CommunicatorPtr MemberPeers_::ic_;
 Ice::ObjectAdapterPtr MemberPeers_::adapter_;
 

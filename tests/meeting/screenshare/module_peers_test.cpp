@@ -6,6 +6,7 @@
 #include "meeting/screenshare/ScreenShareLib.h"
 #include "meeting/screenshare/ScreenShareLocCtrl.h"
 #include "platform/input/RecordingInjector.h"
+#include "support/LocalPeersSuite.h"
 #include "support/LogCapture.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -99,18 +100,20 @@ class Seen : public QObject {
     QStringList lines;
 };
 
-class ScreenShareModulePeers : public ::testing::Test {
+class ScreenShareModulePeers
+    : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::AllExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
         log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start()) << "the local peers did not start";
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
     }
     static void TearDownTestSuite()
     {
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete log_;
         delete dir_;
     }
@@ -134,14 +137,12 @@ class ScreenShareModulePeers : public ::testing::Test {
 
     static TempProgramDir* dir_;
     static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
     std::unique_ptr<Member> a_, b_;
     int logStart_ = 0;
 };
 
 TempProgramDir* ScreenShareModulePeers::dir_ = nullptr;
 LogCapture* ScreenShareModulePeers::log_ = nullptr;
-peers::PeerProcesses* ScreenShareModulePeers::peers_ = nullptr;
 
 TEST_F(ScreenShareModulePeers, AShareStartsAndStopsForEveryoneAndOnlyTheSharerOrAHostStopsIt)
 {

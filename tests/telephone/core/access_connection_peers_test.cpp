@@ -5,6 +5,7 @@
 #include "platform/FileHelpers.h"
 #include "telephone/core/AccessConnection.h"
 
+#include "support/LocalPeersSuite.h"
 #include "support/NullConferenceCallback.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
@@ -55,13 +56,14 @@ class FullRouter : public Glacier2::Router {
 // The meeting whose sessions the connections ask for.
 constexpr int kMeetId = 4321;
 
-class AccessConnectionPeers : public ::testing::Test {
+class AccessConnectionPeers : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::NoExtras> {
   protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras));
+        LocalPeersSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         writeIniString("CFG", "routerIdentity", "Access/router", getExeDir() + "TestCfg.ini");
         Ice::InitializationData init;
         init.properties = Ice::createProperties();
@@ -80,7 +82,7 @@ class AccessConnectionPeers : public ::testing::Test {
             loginenv::IceSeam::setCommunicator(nullptr);
             ic->destroy();
         }
-        delete peers_;
+        LocalPeersSuite::TearDownTestSuite();
         delete dir_;
     }
 
@@ -108,13 +110,11 @@ class AccessConnectionPeers : public ::testing::Test {
     }
 
     static TempProgramDir* dir_;
-    static peers::PeerProcesses* peers_;
     static Ice::ObjectAdapterPtr adapter_;
     static IceUtil::Handle<FullRouter> full_;
     static int fullPort_;
 };
 TempProgramDir* AccessConnectionPeers::dir_ = nullptr;
-peers::PeerProcesses* AccessConnectionPeers::peers_ = nullptr;
 Ice::ObjectAdapterPtr AccessConnectionPeers::adapter_;
 IceUtil::Handle<FullRouter> AccessConnectionPeers::full_;
 int AccessConnectionPeers::fullPort_ = 0;

@@ -15,6 +15,7 @@
 #include "telephone/core/PSTN_CtrolLib.h"
 #include "telephone/core/VoiceCtlLib.h"
 
+#include "support/LocalPeersSuite.h"
 #include "support/LogCapture.h"
 #include "support/LoginPeersSupport.h"
 #include "support/NullConferenceCallback.h"
@@ -51,15 +52,12 @@ using TransportModule = loginpeers::StubModule<MODULE_FERRYLINK>;
 
 using loginpeers::kMeetId;
 
-class ConsoleLoginPeers : public ::testing::Test {
+class ConsoleLoginPeers : public loginpeers::LoginPeersSuite<FakeTransport> {
   protected:
     static void SetUpTestSuite()
     {
-        dir_ = new TempProgramDir();
-        log_ = new LogCapture(dir_->path());
-        peers_ = new peers::PeerProcesses();
-        ASSERT_TRUE(peers_->start(std::string(), peers::PeerProcesses::NoExtras))
-            << "the local peers did not start";
+        if (!startFolderAndServers())
+            return;
         // Two access servers: the same router under two host names.
         const QByteArray port = peers_->value("ROUTER_PORT").c_str();
         loginpeers::setMeetingParams("1:127.0.0.1:0:" + port + ";2:localhost:0:" + port, "Console");
@@ -73,22 +71,13 @@ class ConsoleLoginPeers : public ::testing::Test {
         TransportModule::get().servant = new NullConferenceCallback();
         registry.addFactory(MODULE_FERRYLINK, &TransportModule::create);
         registry.createAll();
-
-        transport_ = new FakeTransport();
-        loginpeers::startSeams(transport_);
-    }
-    static void TearDownTestSuite()
-    {
-        loginpeers::stopSeams();
-        delete peers_;
-        delete log_;
-        delete dir_;
+        startLoginSeams();
     }
 
     void SetUp() override
     {
         loginenv::timings() = loginenv::Timings();
-        script_ = loginpeers::resetScript(*peers_);
+        resetScript();
         transportModule().failReInit = false;
         transportModule().lineOffs.clear();
     }
@@ -105,20 +94,9 @@ class ConsoleLoginPeers : public ::testing::Test {
         return *static_cast<telcon::VoiceCtlLib*>(telcon::VoiceCtlLib::instance());
     }
 
-    int count(const std::string& prefix) { return loginpeers::countRequests(script_, prefix); }
     void loginOk() { loginpeers::loginOk(login()); }
     std::pair<QString, QString> loginFails() { return loginpeers::loginFails(login()); }
-
-    static TempProgramDir* dir_;
-    static LogCapture* log_;
-    static peers::PeerProcesses* peers_;
-    static FakeTransport* transport_;
-    ZtPeers::ScriptPrx script_;
 };
-TempProgramDir* ConsoleLoginPeers::dir_ = nullptr;
-LogCapture* ConsoleLoginPeers::log_ = nullptr;
-peers::PeerProcesses* ConsoleLoginPeers::peers_ = nullptr;
-FakeTransport* ConsoleLoginPeers::transport_ = nullptr;
 
 TEST_F(ConsoleLoginPeers, LoginSendsTheConsolesRequestAndStartsEveryModule)
 {
