@@ -55,6 +55,11 @@ class SignalOrder : public QObject {
 
 class MemberPeers_ : public peers::LocalPeersSuite<::testing::Test, peers::PeerProcesses::AllExtras> {
   protected:
+    // The member records of the tests, not the suite base's recording members.
+    static Conference::Member member(short termID, const std::string& nickname, Ice::Byte actor = 0)
+    {
+        return membertest::member(termID, nickname, actor);
+    }
     static void SetUpTestSuite()
     {
         dir_ = new TempProgramDir();
