@@ -163,6 +163,9 @@ class meetingMainDlg : public QNoNCDialog,
     void ss_afterLoginSuccess();
     void slot_popAfterLoginSuccess();
     void ss_systemDropped();
+    // In full screen, a bubble over the window with the text (until closed, 0 seconds);
+    // the bubble of an earlier call goes.
+    void showOverFullScreen(const QString& text, int seconds);
     void ss_loginOnOtherPC();
     void ss_confirmAutoEnd(int nSecond);
     void ss_confirmAutoEnd();
@@ -247,6 +250,8 @@ class meetingMainDlg : public QNoNCDialog,
     bool m_loggedInOnce = false;
     // A drop was announced and the re-login that ends it is still to come.
     bool m_reconnecting = false;
+    // Full screen hides the status bar: the loss is told over the full-screen window.
+    QPointer<QWidget> m_lossNotice;
     bool m_stopping = false;
     std::unique_ptr<ModuleActionContext> m_actionContext;
 };

@@ -20,6 +20,7 @@
 #include "meeting/mainwindow/ui/StatusBar/StatusBar.h"
 #include "meeting/mainwindow/ui/bgMusicUi.h"
 #include "meeting/widgets/KFloatBar.h"
+#include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/ZTMsgBox.h"
 
 #include <QEvent>
@@ -98,7 +99,10 @@ void meetingMainDlg::ss_loginSuccess()
                         login->getMeetID());
     if (m_reconnecting) {
         m_reconnecting = false;
-        showSysMsg(tr("Reconnected to the %1.").arg(UIBusinessMgr::instance().meetingText()), 0);
+        const QString back = tr("Reconnected to the %1.").arg(UIBusinessMgr::instance().meetingText());
+        showSysMsg(back, 0);
+        if (m_lossNotice)
+            showOverFullScreen(back, 3);
     }
     if (firstLogin) {
         showMainWindow();
@@ -146,14 +150,36 @@ void meetingMainDlg::ss_systemDropped()
     // The window still shows the meeting as it was; the user must learn at once that it is
     // not live, not only when the silent re-login gives up a minute later.
     m_reconnecting = true;
-    showSysMsg(tr("Connection to the %1 lost, reconnecting...").arg(UIBusinessMgr::instance().meetingText()),
-               0);
+    const QString lost =
+        tr("Connection to the %1 lost, reconnecting...").arg(UIBusinessMgr::instance().meetingText());
+    showSysMsg(lost, 0);
+    showOverFullScreen(lost, 0);
     // After a drop the login dialog first tries again out of sight.
     if (MeetingLoginStarter start = meetingLoginStarter()) {
         start(this, MeetingLoginProfile(), true);
         return;
     }
     slot_DoLogin();
+}
+
+void meetingMainDlg::showOverFullScreen(const QString& text, int seconds)
+{
+    if (m_lossNotice)
+        m_lossNotice->close();
+    if (!isFullScreen() || !isVisible())
+        return;
+    // A child of the window, so that it stays above it in full screen; its arrow points
+    // at the upper middle of the screen.
+    auto* notice = new PopupInfoDlg(this, this, 0);
+    notice->setObjectName(QStringLiteral("fullScreenNotice"));
+    notice->setAnchorRect(QRect(width() / 2 - 1, height() / 4, 2, 2));
+    notice->setCloseVisible(true);
+    notice->setShowTime(seconds);
+    notice->setText(text);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->show();
+    m_lossNotice = notice;
+    zlog::Main.info("shown over full screen: %s", text.toUtf8().constData());
 }
 
 // Second start ------------------------------------------------------------------------
