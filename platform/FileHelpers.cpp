@@ -5,7 +5,9 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
@@ -104,10 +106,16 @@ QString getAppDataDir()
 
 QString getDocumentsDir()
 {
+    // The documents folder is named even where it was never made (a fresh account, a
+    // server's home): a dialog opened there would start in the working directory, the
+    // program folder. The home folder stands in for it then.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
-        return "/";
-    return withSlash(docs);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return withSlash(docs);
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && QFileInfo(home).isDir())
+        return withSlash(home);
+    return "/";
 }
 
 bool fileExists(const char* path)

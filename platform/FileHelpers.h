@@ -16,7 +16,8 @@
 QString getExeDir();
 // The per-user application-data folder of this session: platform::zentorDataDir().
 QString getAppDataDir();
-// The user's documents folder with a trailing "/"; only "/" when it cannot be found.
+// The user's documents folder with a trailing "/"; the home folder when the documents
+// folder does not exist, only "/" when neither does.
 QString getDocumentsDir();
 
 // Files and folders.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -97,8 +98,18 @@ TEST_F(FileHelpersTest, FoldersFollowTheEnvironment)
     EXPECT_EQ(getAppDataDir().toStdString(), platform::zentorDataDir());
     qputenv("XDG_DATA_HOME", oldData);
 
-    const QString docs = getDocumentsDir();
-    EXPECT_TRUE(docs.endsWith('/'));
+    // Without a documents folder the dialogs start in the home folder.
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    EXPECT_EQ(getDocumentsDir(), home.path() + "/");
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+    EXPECT_EQ(getDocumentsDir(), home.path() + "/Documents/");
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_TRUE(getDocumentsDir().endsWith('/'));
 }
 
 TEST_F(FileHelpersTest, DeletesFilesAndTrees)
