@@ -360,6 +360,9 @@ void ImageWidget::updateIndicator()
     } else if (v.right() < tl.x()) {
         code = 5;
     }
+    // The help on the arrow comes once as it appears, not again with every move of the
+    // pointer while it stays out of view (each would close the bubble and make it anew).
+    const bool appears = m_indicatorCode == 8 && code != 8;
     m_indicatorCode = code;
     if (code == 8) {
         m_indicatorMovie->stop();
@@ -387,7 +390,7 @@ void ImageWidget::updateIndicator()
     m_indicator->raise();
     VScreenShare* share = m_services.module();
     SyncMgr* sync = m_services.sync ? m_services.sync() : nullptr;
-    if (share && share->isSharing() && sync && m_services.popHelp) {
+    if (appears && share && share->isSharing() && sync && m_services.popHelp) {
         Conference::TabID main, sub;
         sync->getCurrentTab(main, sub);
         const Conference::TabID page = sync->getFixedTabId(kScreenSharePageKind);

@@ -181,8 +181,16 @@ TEST_F(ImageWidgetTest, AnArrowPointsToAPointerScrolledOutOfView)
         EXPECT_EQ(image->indicatorCode(), c.code) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(image->indicator()->isVisible(), c.code != 8);
     }
+    world.help.clear();
+    world.sync.mainTab = world.sync.getFixedTabId(6); // the shared screen's page is shown
+    emit world.share.s_notifyMousePos(2, 300, 300);
     emit world.share.s_notifyMousePos(2, 1800, 300);
     EXPECT_EQ(image->indicator()->pos().x(), v.right() - 24) << "24 pixels in from the right";
+    // Strokes out of view move the arrow; its help came once, as it appeared.
+    emit world.share.s_notifyMousePos(2, 1810, 320);
+    emit world.share.s_notifyMousePos(2, 1820, 900);
+    emit world.share.s_notifyMousePos(2, 1800, 300);
+    EXPECT_EQ(world.help, QStringList{"pop 29 0s"});
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     EXPECT_EQ(image->indicatorCode(), 8) << "scrolled into view";
     EXPECT_FALSE(image->indicator()->isVisible());
