@@ -682,5 +682,6 @@ void KPaintBoardScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     connect(f.wb_copy, &QAction::triggered, this, &KPaintBoardScene::onCopy, Qt::UniqueConnection);
     connect(f.wb_paste, &QAction::triggered, this, &KPaintBoardScene::onPaste, Qt::UniqueConnection);
     connect(f.wb_picSaveAs, &QAction::triggered, this, &KPaintBoardScene::onSavePic, Qt::UniqueConnection);
+    m_menuPos = event->scenePos();
     m_board->contextMenu()->popup(event->screenPos());
 }

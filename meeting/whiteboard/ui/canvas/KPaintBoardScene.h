@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <optional>
+
 namespace Conference {
 struct ElementData;
 struct ElementID;
@@ -200,8 +202,12 @@ class KPaintBoardScene : public QGraphicsScene {
     void pictureArrived(const QString& name);
     // The board clipboard's copy while the system clipboard still holds it.
     bool boardCopyIsCurrent() const;
-    void pasteBoardCopy();
-    void pasteSystemClipboard(const QPointF& base);
+    // Each returns how many elements it left out at the item limit.
+    int pasteBoardCopy();
+    int pasteSystemClipboard(const QPointF& base);
+    // Where a paste from another program starts: the pointer when it is over this page's
+    // view, else below the top of the visible part of the page.
+    QPointF pasteBase() const;
     // The pasted items become this member's new elements on the page.
     void adoptPasted(QGraphicsItem* item, QObject* object, KItemHelper* helper);
 
@@ -226,4 +232,6 @@ class KPaintBoardScene : public QGraphicsScene {
     // The page's elements by (terminal id << 16 | serial).
     QMultiHash<unsigned, QGraphicsItem*> m_elements;
     bool m_dropping = false;
+    // Where the open context menu was opened, for its paste entry.
+    std::optional<QPointF> m_menuPos;
 };

@@ -7,10 +7,12 @@
 #include "meeting/core/modules/fullMeetUi.h"
 #include "meeting/whiteboard/ui/canvas/DrawingHelpers.h"
 #include "meeting/whiteboard/ui/canvas/KBoardCanvasHost.h"
+#include "meeting/whiteboard/ui/canvas/KBoardEditToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KBoardPaintToolBar.h"
 #include "meeting/whiteboard/ui/canvas/KImageItem.h"
 #include "meeting/whiteboard/ui/canvas/KItemHelper.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/widgets/GuardedTextDocument.h"
 
@@ -18,12 +20,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,8 +42,11 @@
 namespace {
 
 constexpr qreal kPasteStep = 10;
-// Pasted texts and pictures from other programs land this far below the visible top.
+// Pasted texts and pictures from other programs land at the pointer when it is over the
+// page, else this far below the visible top; the elements of one paste lie one below the
+// other this far apart, in a new column once the page's bottom is reached.
 constexpr qreal kPasteBelowTop = 50;
+constexpr qreal kPasteGap = 10;
 // Qt's HTML export carries this rule, which other programs show as text.
 const QString kPreWrapRule = QStringLiteral("p, li { white-space: pre-wrap; }");
 
@@ -58,12 +65,15 @@ bool hasSuffix(const QString& path, std::initializer_list<const char*> endings, 
     return false;
 }
 
-// The local picture files an HTML text names, in document order.
+// The local picture files an HTML text names, in document order, each once: files are told
+// apart by their canonical path, however the text spells them ("/d/a.png", "/d//a.png",
+// "/d/./a.png", a link to it).
 QStringList htmlPictureFiles(const QString& html)
 {
     GuardedTextDocument document;
     document.setHtml(html);
     QStringList files;
+    QSet<QString> seen;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -71,8 +81,13 @@ QStringList htmlPictureFiles(const QString& html)
                 continue;
             const QUrl url(format.toImageFormat().name());
             const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
-            if (!file.isEmpty() && KPaintBoardScene::isHtmlImageFile(file) && !files.contains(file))
-                files << file;
+            if (file.isEmpty() || !KPaintBoardScene::isHtmlImageFile(file))
+                continue;
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (!canonical.isEmpty() && !seen.contains(canonical)) {
+                seen.insert(canonical);
+                files << canonical;
+            }
         }
     return files;
 }
@@ -229,14 +244,39 @@ void KPaintBoardScene::onPaste()
 {
     if (!m_board)
         return;
+    // The context menu's entry pastes where the menu was opened.
+    const KBoardEditToolBar* edit = m_board->editToolBar();
+    const bool fromMenu = edit && sender() == edit->form.wb_paste && m_menuPos;
+    const QPointF menuPos = m_menuPos.value_or(QPointF());
+    m_menuPos.reset();
     if (items().size() > kItemLimit) {
         m_board->showElementLimit();
         return;
     }
+    int left = 0;
     if (boardCopyIsCurrent())
-        pasteBoardCopy();
+        left = pasteBoardCopy();
     else
-        pasteSystemClipboard(m_board->visibleTopLeft() + QPointF(0, kPasteBelowTop));
+        left = pasteSystemClipboard(fromMenu ? clampToPage(menuPos) : pasteBase());
+    if (left > 0) {
+        zlog::WhiteBoard.warning("board %d-%d page %d paste stopped at the item limit: %d elements left out",
+                                 int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
+                                 left);
+        m_board->showElementLimit();
+    }
+}
+
+QPointF KPaintBoardScene::pasteBase() const
+{
+    // The pointer, when it is over this page's view.
+    if (KPaintBoardView* view = m_board->boardView(); view && view->scene() == this) {
+        QWidget* viewport = view->viewport();
+        const QPoint global = QCursor::pos();
+        QWidget* under = QApplication::widgetAt(global);
+        if (under && (under == viewport || viewport->isAncestorOf(under)))
+            return clampToPage(view->mapToScene(viewport->mapFromGlobal(global)));
+    }
+    return m_board->visibleTopLeft() + QPointF(0, kPasteBelowTop);
 }
 
 void KPaintBoardScene::adoptPasted(QGraphicsItem* item, QObject* object, KItemHelper* helper)
@@ -251,23 +291,30 @@ void KPaintBoardScene::adoptPasted(QGraphicsItem* item, QObject* object, KItemHe
         connectItem(object, false, item->data(WB_DATA_KIND).toInt() == WB_EK_TEXT, named);
 }
 
-void KPaintBoardScene::pasteBoardCopy()
+int KPaintBoardScene::pasteBoardCopy()
 {
     const WbBoardClipboard* clipboard = m_board->boardClipboard();
     if (clipboard->format.compare(QLatin1String(wbMimeDataFormat()), Qt::CaseInsensitive) != 0)
-        return;
+        return 0;
     WbMimeDataPaintInfoSeq seq;
     if (!readMimeDataSeq(clipboard->data, seq)) {
         zlog::WhiteBoard.error("clipboard paste failed");
-        return;
+        return 0;
     }
     if (seq.isEmpty())
-        return;
+        return 0;
     const Conference::TabID board = m_board->boardId();
     const qreal step = m_pasteCount * kPasteStep + kPasteStep;
     clearSelection();
     QList<QGraphicsItem*> added;
+    int count = int(items().size());
+    int left = 0;
     for (const WbMimeDataPaintInfo& entry : std::as_const(seq)) {
+        // An element is added while the page holds at most kItemLimit items.
+        if (count > kItemLimit) {
+            ++left;
+            continue;
+        }
         QGraphicsItem* item = nullptr;
         QObject* object = nullptr;
         KItemHelper* helper = nullptr;
@@ -288,51 +335,79 @@ void KPaintBoardScene::pasteBoardCopy()
         adoptPasted(item, object, helper);
         item->setSelected(true);
         added << item;
+        count = int(items().size());
     }
     if (added.isEmpty())
-        return;
+        return left;
     emit itemsInserted(added, false);
     ++m_pasteCount;
     zlog::WhiteBoard.info("board %d-%d page %d pasted %d elements", int(board.ownerID), int(board.index),
                           m_pageIndex, int(added.size()));
+    return left;
 }
 
-void KPaintBoardScene::pasteSystemClipboard(const QPointF& base)
+int KPaintBoardScene::pasteSystemClipboard(const QPointF& base)
 {
     const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!mime)
-        return;
+        return 0;
     const int before = m_pasteCount;
-    // Each element lands one step further than the one before.
-    const auto paste = [this](QGraphicsItem* item) {
-        if (item)
-            ++m_pasteCount;
+    // The first element lands one step further with each paste, the next ones below it.
+    const QPointF first = base + QPointF(m_pasteCount * kPasteStep, m_pasteCount * kPasteStep);
+    QPointF at = first;
+    qreal columnRight = first.x();
+    int count = int(items().size());
+    int left = 0;
+    // An element is added while the page holds at most kItemLimit items.
+    const auto room = [&] {
+        if (count <= kItemLimit)
+            return true;
+        ++left;
+        return false;
     };
-    const auto at = [this, &base] {
-        return base + QPointF(m_pasteCount * kPasteStep, m_pasteCount * kPasteStep);
+    const auto placed = [&](QGraphicsItem* item) {
+        if (!item)
+            return;
+        ++m_pasteCount;
+        count = int(items().size());
+        const QRectF r = item->sceneBoundingRect();
+        columnRight = qMax(columnRight, r.right());
+        at = QPointF(r.left(), r.bottom() + kPasteGap);
+        if (at.y() > sceneRect().bottom() - 2 * kPasteGap)
+            at = QPointF(columnRight + kPasteGap, first.y());
     };
     const bool plainText = mime->hasFormat(QStringLiteral("text/plain"));
     if (mime->hasHtml() && plainText && !mime->text().isEmpty()) {
         // Pictures of a text stand in it as object replacement characters.
         QString text = mime->text();
         text.remove(QChar::ObjectReplacementCharacter);
-        if (!text.trimmed().isEmpty())
-            paste(insertText(text, at()));
+        if (!text.trimmed().isEmpty() && room())
+            placed(insertText(text, at));
         for (const QString& file : htmlPictureFiles(mime->html()))
-            paste(insertPictureFile(file, at()));
+            if (room())
+                placed(insertPictureFile(file, at));
     } else if (plainText && !mime->text().isEmpty()) {
-        paste(insertText(mime->text(), at()));
+        placed(insertText(mime->text(), at));
     } else if (mime->hasImage()) {
-        paste(insertImage(qvariant_cast<QImage>(mime->imageData()), at()));
+        placed(insertImage(qvariant_cast<QImage>(mime->imageData()), at));
     } else {
-        for (const QUrl& url : mime->urls())
-            if (url.isLocalFile() && isImageFile(url.toLocalFile()))
-                paste(insertPictureFile(url.toLocalFile(), at()));
+        QSet<QString> seen;
+        for (const QUrl& url : mime->urls()) {
+            if (!url.isLocalFile() || !isImageFile(url.toLocalFile()))
+                continue;
+            const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+            if (file.isEmpty() || seen.contains(file))
+                continue;
+            seen.insert(file);
+            if (room())
+                placed(insertPictureFile(file, at));
+        }
     }
     if (m_board)
         zlog::WhiteBoard.info("board %d-%d page %d pasted %d elements from the system clipboard",
                               int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
                               m_pasteCount - before);
+    return left;
 }
 
 QGraphicsItem* KPaintBoardScene::insertPictureFile(const QString& source, const QPointF& at)

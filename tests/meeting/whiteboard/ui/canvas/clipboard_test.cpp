@@ -2,7 +2,8 @@
 // several as an HTML page of pictures for other programs, while the board clipboard keeps
 // the elements themselves; a paste steps away from the copied elements on their own page
 // and keeps their place elsewhere; what another program copied later wins, taken in the
-// order HTML, text, picture, picture files; the item limit; pictures fitted to the page;
+// order HTML, text, picture, picture files, each picture once and up to the item limit,
+// placed at the pointer one below the other; the item limit; pictures fitted to the page;
 // an element saved as a picture.
 #include "FakeBoardHost.h"
 
@@ -10,19 +11,26 @@
 #include "meeting/whiteboard/ui/canvas/KLineItem.h"
 #include "meeting/whiteboard/ui/canvas/KPageEdits.h"
 #include "meeting/whiteboard/ui/canvas/KPaintBoardScene.h"
+#include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 #include "meeting/whiteboard/ui/canvas/KShapeItems.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/whiteboard/ui/canvas/KUndoCommand.h"
 
+#include "support/WaitUntil.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -302,6 +310,105 @@ TEST_F(ClipboardTest, NothingIsPastedAboveTheItemLimitOrWithoutTheRightToMark)
     page.onPaste();
     EXPECT_EQ(host.calls.value("elementLimit"), 1);
     EXPECT_EQ(page.items().size(), count);
+}
+
+// Another program's HTML names one picture in many spellings, and more pictures than the
+// page takes: each file is pasted once, told apart by its canonical path, and the paste
+// stops adding at the item limit, with the limit box.
+TEST_F(ClipboardTest, AnHtmlPasteTakesEachPictureOnceAndStopsAtTheItemLimit)
+{
+    const QString folder = dir.path();
+    const QString png = pictureFile("sky.png", QSize(8, 8));
+    ASSERT_TRUE(QDir(folder).mkdir("d"));
+    ASSERT_TRUE(QFile::link(png, folder + "/d/link.png"));
+    const auto paste = [&](const QStringList& files) {
+        QString html = "<p>see</p>";
+        for (const QString& file : files)
+            html += QString("<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString());
+        auto* mime = new QMimeData;
+        mime->setHtml(html);
+        mime->setText(QString("see") + QChar::ObjectReplacementCharacter);
+        QApplication::clipboard()->setMimeData(mime);
+        page.onPaste();
+    };
+    QStringList spellings{png, folder + "//sky.png", folder + "/./sky.png", folder + "/d/../sky.png",
+                          folder + "/d/link.png"};
+    for (int i = 0; i < 200; ++i)
+        spellings << folder + QString(i % 2 ? "/d/.." : "/.").repeated(i + 1) + "/sky.png";
+    paste(spellings);
+    EXPECT_EQ(elements(page).size(), 2) << "the text and one picture";
+    EXPECT_EQ(page.uploadNames().size(), 1);
+    EXPECT_EQ(host.calls.value("elementLimit"), 0);
+
+    QStringList distinct;
+    for (int i = 0; i < 10; ++i)
+        distinct << pictureFile(QString("p%1.png").arg(i), QSize(4, 4));
+    const int room = 3;
+    while (page.items().size() < KPaintBoardScene::kItemLimit + 1 - room)
+        page.addItem(new QGraphicsRectItem(0, 0, 2, 2));
+    const int uploads = page.uploadNames().size();
+    paste(distinct);
+    EXPECT_EQ(page.items().size(), KPaintBoardScene::kItemLimit + 1) << "an element added while at most 800";
+    EXPECT_EQ(page.uploadNames().size(), uploads + room - 1) << "the text and two pictures";
+    EXPECT_EQ(host.calls.value("elementLimit"), 1);
+}
+
+// A text and a picture pasted from another program lie one below the other, not on top
+// of each other; from the context menu they start where the menu was opened, with Ctrl+V
+// at the pointer when it is over the page.
+TEST_F(ClipboardTest, PastedElementsLieAtThePointerOneBelowTheOther)
+{
+    const QString png = pictureFile("sky.png", QSize(40, 30));
+    const auto offer = [&] {
+        auto* mime = new QMimeData;
+        mime->setHtml(QString("<p>see</p><img src=\"%1\">").arg(QUrl::fromLocalFile(png).toString()));
+        mime->setText(QString("see") + QChar::ObjectReplacementCharacter);
+        QApplication::clipboard()->setMimeData(mime);
+    };
+    const auto pasted = [&](const std::function<void()>& paste) {
+        QList<QGraphicsItem*> added;
+        const QMetaObject::Connection watch =
+            QObject::connect(&page, &KPaintBoardScene::itemInserted, &page,
+                             [&added](QGraphicsItem* item, bool) { added << item; });
+        paste();
+        QObject::disconnect(watch);
+        return added;
+    };
+
+    offer();
+    QList<QGraphicsItem*> added = pasted([&] { page.onPaste(); });
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0]->pos(), host.topLeft + QPointF(0, 50)) << "no view: below the visible top";
+    EXPECT_FALSE(added[0]->sceneBoundingRect().intersects(added[1]->sceneBoundingRect()));
+    EXPECT_GT(added[1]->sceneBoundingRect().top(), added[0]->sceneBoundingRect().bottom());
+
+    offer();
+    QGraphicsSceneContextMenuEvent menu(QEvent::GraphicsSceneContextMenu);
+    menu.setScenePos(QPointF(400, 200));
+    QCoreApplication::sendEvent(&page, &menu);
+    added = pasted([&] { host.editBar.form.wb_paste->trigger(); });
+    host.menu.hide();
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0]->pos(), QPointF(400, 200));
+    EXPECT_FALSE(added[0]->sceneBoundingRect().intersects(added[1]->sceneBoundingRect()));
+
+    KPaintBoardView view;
+    view.setScene(&page);
+    view.resize(900, 600);
+    view.show();
+    host.view = &view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint local(300, 150);
+    QCursor::setPos(view.viewport()->mapToGlobal(local));
+    ASSERT_TRUE(waitUntil([&] { return QCursor::pos() == view.viewport()->mapToGlobal(local); }, 5000));
+    offer();
+    added = pasted([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&page, &press);
+    });
+    host.view = nullptr;
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0]->pos(), view.mapToScene(local));
 }
 
 TEST_F(ClipboardTest, PictureFilesArePickedByTheirEndings)
