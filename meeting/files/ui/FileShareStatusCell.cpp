@@ -1,5 +1,6 @@
 #include "meeting/files/ui/FileShareStatusCell.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 QColorWidget::QColorWidget(QWidget* parent) : QWidget(parent), m_brush(Qt::NoBrush) {}
