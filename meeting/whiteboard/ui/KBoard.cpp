@@ -624,18 +624,46 @@ QString KBoard::choosePicturePath()
                                         tr("Images (*.PNG)"));
 }
 
+bool KBoard::askFromView(const std::function<void()>& ask)
+{
+    ++m_asking;
+    ask();
+    --m_asking;
+    if (!m_closed)
+        return true;
+    zlog::WhiteBoard.info("board %d-%d closed while its question was open", int(m_desc.tid.ownerID),
+                          int(m_desc.tid.index));
+    if (m_asking == 0)
+        deleteLater();
+    return false;
+}
+
+void KBoard::deleteWhenUnasked()
+{
+    m_closed = true;
+    if (m_asking == 0)
+        deleteLater();
+}
+
 void KBoard::showElementLimit()
 {
-    ZTMsgBox::critical(mainWidget(), tr("Error"), tr("Graphic elements exceeded the maximum number "));
+    askFromView([this] {
+        ZTMsgBox::critical(mainWidget(), tr("Error"), tr("Graphic elements exceeded the maximum number "));
+    });
 }
 
 void KBoard::showStrokeLimit()
 {
-    ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Strokes exceeds the maximum"));
+    askFromView(
+        [this] { ZTMsgBox::information(mainWidget(), tr("Tip"), tr("Strokes exceeds the maximum")); });
 }
 
 bool KBoard::confirmLargeDeletion()
 {
-    return ZTMsgBox::warning(mainWidget(), tr("warning"), tr("delete items will not restore, continue?"),
-                             ZTMsgBox::Yes | ZTMsgBox::Cancel, ZTMsgBox::Yes) == ZTMsgBox::Yes;
+    bool yes = false;
+    const bool open = askFromView([this, &yes] {
+        yes = ZTMsgBox::warning(mainWidget(), tr("warning"), tr("delete items will not restore, continue?"),
+                                ZTMsgBox::Yes | ZTMsgBox::Cancel, ZTMsgBox::Yes) == ZTMsgBox::Yes;
+    });
+    return open && yes;
 }

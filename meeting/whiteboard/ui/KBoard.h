@@ -133,7 +133,12 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     QString choosePicturePath() override;
     void showElementLimit() override;
     void showStrokeLimit() override;
+    // False, whatever the answer, when the board was closed while the question was open.
     bool confirmLargeDeletion() override;
+    // The board goes (deleteLater) once none of the boxes its pages ask from inside their
+    // view's event handling is open: another member may close the board while one is, and
+    // the view's own code still runs on the view after the box returns.
+    void deleteWhenUnasked();
 
   public slots:
     // A word on the board's full-screen button, while that button shows.
@@ -268,4 +273,10 @@ class KBoard : public QWidget, public KBoardCanvasHost {
     bool m_followScale = true;
     float m_shownFactor = 0;
     bool m_modified = false;
+    // The boxes open that a page asked from inside its view's event handling, and whether
+    // the board was closed meanwhile.
+    int m_asking = 0;
+    bool m_closed = false;
+    // Runs a box of those; true when the board is still open after it.
+    bool askFromView(const std::function<void()>& ask);
 };

@@ -387,7 +387,7 @@ bool KBoardController::closeBoard(const C::TabID& tid, bool askSave)
     b->sendClose();
     b->deletePageFiles();
     b->hide();
-    b->deleteLater();
+    b->deleteWhenUnasked();
     removeEntry(at);
     return true;
 }
@@ -405,7 +405,7 @@ void KBoardController::ss_close(C::TabID tid, short opId)
     b->cancelTransfers();
     b->deletePageFiles();
     b->hide();
-    b->deleteLater();
+    b->deleteWhenUnasked();
     showSystemMessage(tr("\"%1\" close %2 %3")
                           .arg(nicknameOf(opId), info.type == 1 ? tr("doc") : tr("whiteboard"), info.title));
     removeEntry(at);

@@ -2,8 +2,8 @@
 // corner "Page down" button and the menu's page entries of a document board, the
 // page-turn bar offered at the ends of a page, the page painted again at each animation
 // step, the whiteboard home page's import button, a board closed while several of its
-// elements are selected, Bob's element shown once however often it reaches the page,
-// a page that takes no more elements from the server than its bound, marking taken away
+// elements are selected or while the eraser's question is open, Bob's element shown once however often it
+// reaches the page, a page that takes no more elements from the server than its bound, marking taken away
 // while this member draws or moves an element, and the help pop-up on
 // the presenter's marker.
 #include "BoardMeeting.h"
@@ -23,6 +23,7 @@
 #include "meeting/whiteboard/ui/canvas/KTurnPageItem.h"
 #include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
+#include "meeting/widgets/ZTMsgBox.h"
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 
@@ -35,6 +36,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -271,6 +273,58 @@ TEST_F(BoardViewsTest, ABoardClosedWithSeveralElementsSelectedGoesQuietly)
             ASSERT_TRUE(boards->closeBoard(tid, false));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull());
+    }
+}
+
+// The eraser's question on a large selection runs its own event loop, in which Bob closes
+// the board: the board and its view stay until the question returned, for the view's own
+// handling of the release still runs on them, and nothing is deleted on the closed board.
+TEST_F(BoardViewsTest, ABoardClosedWhileTheEraserAsksOutlivesTheQuestion)
+{
+    for (const int answer : {int(ZTMsgBox::Yes), int(ZTMsgBox::Cancel)}) {
+        SCOPED_TRACE(answer);
+        C::WhiteBoardDescribe d = viewedDocument(short(40 + answer % 7), 1);
+        d.type = C::WBBOARD_TYPE(0);
+        KBoard* shown = shownDocument(d);
+        ASSERT_NE(shown, nullptr);
+        QPointer<KBoard> board(shown);
+        KPaintBoardScene* page = board->pageScene(0);
+        for (short serial = 1; serial <= KPaintBoardScene::kDeleteConfirmation + 10; ++serial)
+            meeting.board.s_addElement(d.tid, 0, bobsRectangle(serial, 10 * serial), 2);
+        page->selectAllItems(true);
+        board->paintToolBar()->form.tb_erase->click();
+        QWidget* viewport = board->boardView()->viewport();
+        const QPoint on = board->boardView()->mapFromScene(QPointF(40, 70));
+        // Qt's own view code, which the sanitizers do not see into, still runs on the view
+        // once the question returned: the view must not go before the click is handled.
+        bool clicking = false, goneMidClick = false;
+        QObject::connect(board->boardView(), &QObject::destroyed, [&] { goneMidClick = clicking; });
+
+        bool asked = false;
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* box = qobject_cast<ZTMsgBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            asked = box->messageLabel()->text() == "delete items will not restore, continue?";
+            meeting.board.s_close(d.tid, 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            box->button(answer)->click();
+        });
+        timer->start();
+        meeting.board.requests.clear();
+        clicking = true;
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+        clicking = false;
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(goneMidClick) << "the view went while its own code handled the click";
+        EXPECT_TRUE(meeting.board.sent("delElement").isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(board.isNull());
+        EXPECT_EQ(boards->board(d.tid), nullptr);
     }
 }
 
