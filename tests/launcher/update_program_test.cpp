@@ -181,6 +181,32 @@ TEST_F(UpdateProgramTest, EveryRunKeepsTheLinkHandlerOnTheInstallationsLauncher)
     EXPECT_EQ(registered(), prog + "ZENTORMeeting");
 }
 
+TEST_F(UpdateProgramTest, APackageTheServersCutShortEndsTheRunInSecondsNamingTheFile)
+{
+    publish("2.0.0.0", kFiles, {"--start", kStart, "--zf7z", "libParley.so"});
+    install("1.0.0.0", {});
+    scriptReply("2.0.0.0");
+    // Both servers announce the whole package, send half of it and close, every time.
+    stub->script("{\"path\":\"/Update/2.0.0.0/Win32/libParley.so.z7\",\"fault\":\"drop\"}");
+    auto run = start(blobOf(linkText("-MEETTYPE=Meet\n")));
+    EXPECT_EQ(finish(*run), 6) << log();
+    // The message (on stderr without a display) names the file and the cause.
+    const std::string shown = run->readAllStandardError().toStdString();
+    EXPECT_NE(
+        shown.find("Error: The update servers kept closing the connection before the end of libParley.so"),
+        std::string::npos)
+        << shown;
+    std::vector<double> asked;
+    for (const QJsonValue& r : requests())
+        if (r.toObject().value("path").toString() == "/Update/2.0.0.0/Win32/libParley.so.z7")
+            asked.push_back(r.toObject().value("at").toDouble());
+    // A few tries inside a minute; the run is over, so nothing follows them.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LT(asked.size(), 20u);
+    EXPECT_LT(asked.back() - asked.front(), 60.0);
+    EXPECT_FALSE(pathExists(prog + "started.txt"));
+}
+
 TEST_F(UpdateProgramTest, FullDiskEndsTheRunNamingTheFileWithNothingHalfInstalled)
 {
     // The installation on a small file system of its own, mounted in a mount namespace of
