@@ -449,8 +449,19 @@ void RollCallUI::clickedExportBtnSlot()
     if (!runModal([this, &path] {
             path = QFileDialog::getSaveFileName(this, tr("Save"), proposedFileName(), tr("Txt (*.txt)"),
                                                 nullptr);
-        }))
+        })) {
+        // The dropped connection ended the dialog and closes the panel: the user learns
+        // that nothing was saved, in a box of the main window, which stays.
+        zlog::RollCall.info("roll-call result not exported: the connection dropped");
+        fullMeetUi* ui = getFullMeetUi();
+        auto* box = new ZTMsgBox(ui ? ui->getMainWidget() : nullptr, true);
+        box->setObjectName(QStringLiteral("rollCallNotSaved"));
+        box->setIcon(ZTMsgBox::Warning);
+        box->setText(tr("Tip"), tr("The roll-call results were not saved: the connection was lost."));
+        box->setStandardButtons(ZTMsgBox::Ok);
+        box->show();
         return;
+    }
     if (path.isEmpty())
         return;
     if (!writeResult(path, text))

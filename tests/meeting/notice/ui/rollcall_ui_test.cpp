@@ -5,6 +5,7 @@
 
 #include "meeting/notice/ui/CheckInDlg.h"
 #include "meeting/notice/ui/RollCallUI.h"
+#include "meeting/widgets/ZTMsgBox.h"
 #include "support/AnswerNextBox.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace C = Conference;
 
@@ -260,6 +262,17 @@ TEST_F(RollCallPanelTest, ADroppedConnectionWhileABoxWaitsClosesThePanelAfterIt)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(RollCallUI::current(), nullptr) << c.what;
+        // Only the export had something to save: it says it was not written.
+        ZTMsgBox* notSaved = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "rollCallNotSaved" && w->isVisible())
+                notSaved = qobject_cast<ZTMsgBox*>(w);
+        EXPECT_EQ(notSaved != nullptr, std::string(c.what) == "export file dialog") << c.what;
+        if (notSaved) {
+            EXPECT_EQ(notSaved->messageLabel()->text(),
+                      "The roll-call results were not saved: the connection was lost.");
+            notSaved->close();
+        }
     }
 }
 
