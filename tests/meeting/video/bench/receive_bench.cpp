@@ -4,13 +4,14 @@
 // decoding the same streams into BGRA pictures (one decoding thread each, every stream
 // read in real time with -re), alternating, each run --repeats times. Both sides take
 // the pictures in real time, as a meeting brings them. Prints the CPU seconds per second
-// of video of each (median and spread) and their ratio; ffmpeg's whole process is
-// counted less its start-up (the same command on the first picture of each stream,
-// measured apart), as ours is counted from before its decoders are made. Also prints,
-// apart, the stream decoder alone on the same packets in one loop on one thread: the
+// of video of each (median and spread) and their ratio. Each side is counted less its
+// start-up, taken alike: the same work on the first picture of each stream alone,
+// measured apart, its median taken off every timed run (ffmpeg's whole process from its
+// start; ours from before its decoders are made). Also prints, apart, the stream decoder
+// alone on the same packets in one loop on one thread, less its start-up likewise: the
 // floor that the threads and hand-overs of the receiving side add to. Checks that every
 // side decoded every packet; exits 1 when a check fails or the receiving side costs more
-// than ffmpeg.
+// than 0.9 of ffmpeg.
 #include "receive_bench.h"
 
 #include "Tessel.h"
@@ -40,7 +41,7 @@ namespace {
 constexpr int kFps = 15;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-constexpr double kGoal = 1.0;
+constexpr double kGoal = 0.9;
 
 using bench::processCpuSeconds;
 
@@ -226,21 +227,28 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
         repeats, [&] { return ffmpegRun(streamFile, ffmpegLog, streams, false, 1); }, &startupFailed));
     const std::vector<double> aloneRuns = bench::repeat(
         repeats, [&] { return aloneRun(settings, packets, streams, frameCount, alonePictures) / seconds; });
+    // The start-up of ours, as ffmpeg's: the same work on the first picture of each stream.
+    int startupPictures = 0;
+    const bench::Stats ownStartup = bench::summarize(
+        bench::repeat(repeats, [&] { return routedRun(settings, packets, streams, 1, startupPictures); }));
+    const bench::Stats aloneStartup = bench::summarize(
+        bench::repeat(repeats, [&] { return aloneRun(settings, packets, streams, 1, startupPictures); }));
 
-    const bench::Stats routed = bench::summarize(runs.ours);
+    const bench::Stats routed = bench::summarize(bench::lessEach(runs.ours, ownStartup.median / seconds));
     const bench::Stats ffmpeg = bench::summarize(bench::lessEach(runs.theirs, startup.median / seconds));
-    const bench::Stats alone = bench::summarize(aloneRuns);
+    const bench::Stats alone = bench::summarize(bench::lessEach(aloneRuns, aloneStartup.median / seconds));
     std::printf("receive: %d streams of %dx%d at %d fps for %.0f s, %d runs each side\n", streams, kWidth,
                 kHeight, kFps, seconds, repeats);
-    std::printf("receiving side: %s\n", bench::describe(routed, "cpu-s/s").c_str());
+    std::printf("receiving side, less its start-up: %s\n", bench::describe(routed, "cpu-s/s").c_str());
+    std::printf("  its start-up, apart: %s\n", bench::describe(ownStartup, "cpu-s").c_str());
     std::printf("ffmpeg, less its start-up: %s\n", bench::describe(ffmpeg, "cpu-s/s").c_str());
     std::printf("  its start-up, apart: %s\n", bench::describe(startup, "cpu-s").c_str());
     std::printf("  ffmpeg -threads 1 -re -framerate %d -f h264 -i STREAM (x%d) -filter_threads 1 "
                 "-map K:v -pix_fmt bgra -f null - (x%d)\n",
                 kFps, streams, streams);
-    std::printf("apart: the stream decoder alone, one loop on one thread: %s; the receiving side "
-                "against it %.3f\n",
-                bench::describe(alone, "cpu-s/s").c_str(),
+    std::printf("apart: the stream decoder alone, one loop on one thread, less its start-up (%.4g cpu-s): "
+                "%s; the receiving side against it %.3f\n",
+                aloneStartup.median, bench::describe(alone, "cpu-s/s").c_str(),
                 alone.median > 0 ? routed.median / alone.median : 0);
     bench::Verdict verdict;
     const int expected = repeats * streams * frameCount;
@@ -248,6 +256,9 @@ int runReceiveBench(int argc, char** argv, int streams, double seconds, int repe
                                                   " of " + std::to_string(expected));
     verdict.check(alonePictures == expected, "decoder alone pictures " + std::to_string(alonePictures) +
                                                  " of " + std::to_string(expected));
+    verdict.check(startupPictures == 2 * repeats * streams, "start-up pictures " +
+                                                                std::to_string(startupPictures) + " of " +
+                                                                std::to_string(2 * repeats * streams));
     verdict.check(!runs.failed && !startupFailed,
                   "every ffmpeg run decoded every picture of every stream and exited 0");
     verdict.line("video_receive", bench::figure(ffmpeg.median, "cpu-s/s(ffmpeg)"),
