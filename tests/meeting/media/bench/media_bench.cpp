@@ -12,7 +12,7 @@
 // (at least 5), alternating. Checks that the pictures
 // were sent, received and decoded at the encoder's size, that each transcode encoded as
 // many and its receiver heard the end of each, and that each side's runs lie within 10 %
-// of each other; exits 1 when a check fails or the goal (at most the transcode's cost) is
+// of each other; exits 1 when a check fails or the goal (at most 0.95 of the transcode's cost) is
 // missed. The clip lasts 30 s unless --seconds says otherwise: over shorter playbacks the
 // host's own swings from one stretch to the next outgrow the 10 %.
 // Built with everything, run by hand or by scripts/bench-all.sh.
@@ -61,7 +61,7 @@ extern "C" {
 namespace {
 
 // The sharer's CPU over the transcode's, at most; the runs of each side within this spread.
-constexpr double kGoal = 1.0;
+constexpr double kGoal = 0.95;
 constexpr double kMostSpread = 0.10;
 
 // What the film encoder chose for one picture it sent: which picture of the clip, its crf

@@ -7,7 +7,7 @@
 // side runs --repeats times (at least 5), alternating; CPU seconds per second of video,
 // the cameras' own cost (our synthetic camera's thread, ffmpeg's source alone) taken off
 // and printed apart. Checks that the pictures were sent, received and decoded at the
-// encoder's size; exits 1 when a check fails or ours costs more than 0.8 times ffmpeg's
+// encoder's size; exits 1 when a check fails or ours costs more than 0.75 times ffmpeg's
 // chain.
 //   video_bench [--seconds S] [--repeats N] [--fps N] [--png FILE]
 //   video_bench --receive N [--seconds S] [--repeats N]   the receiving side with N streams
@@ -63,7 +63,7 @@ constexpr int kMeet = 7331;
 constexpr int kCameraWidth = 1280;
 constexpr int kCameraHeight = 720;
 // Ours against ffmpeg's chain in the same order: at most this.
-constexpr double kGoalRatio = 0.8;
+constexpr double kGoalRatio = 0.75;
 
 // ---- receiver process ----
 
