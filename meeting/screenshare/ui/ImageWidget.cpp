@@ -472,6 +472,7 @@ void ImageWidget::setCtrlMode(int mode)
         m_mousePosTimer.start(kMoveIntervalMs);
     } else {
         m_mousePosTimer.stop();
+        releaseHeld("control ends");
     }
     updateDragEnabled();
     updateCursor();
@@ -483,7 +484,7 @@ void ImageWidget::res_sendMousePosTimeout()
         return;
     if (VScreenShare* share = m_services.module())
         share->sendMouseMsg(ScreenCtrlMsg::Move, ScreenCtrlMsg::NoButton, m_pendingPos);
-    m_lastSentPos = m_pendingPos;
+    m_lastSentPos = m_lastInputPos = m_pendingPos;
 }
 
 bool ImageWidget::event(QEvent* e)
@@ -501,8 +502,15 @@ void ImageWidget::forwardButton(QMouseEvent* e, int action)
     const int button = mouseButtonCode(e->button());
     if (button == 0)
         return;
-    if (VScreenShare* share = m_services.module())
-        share->sendMouseMsg(action, button, widgetToScreen(e->position().toPoint()));
+    VScreenShare* share = m_services.module();
+    if (!share)
+        return;
+    m_lastInputPos = widgetToScreen(e->position().toPoint());
+    share->sendMouseMsg(action, button, m_lastInputPos);
+    if (action == ScreenCtrlMsg::Up)
+        m_heldButtons.erase(button);
+    else
+        m_heldButtons.insert(button);
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* e)
@@ -596,8 +604,36 @@ void ImageWidget::sendKey(QKeyEvent* e, bool up)
     bool extended = false;
     if (!ScreenCtrlMsg::virtualKeyOfKey(e->nativeVirtualKey(), e->nativeScanCode(), virtualKey, extended))
         return;
-    if (VScreenShare* share = m_services.module())
-        share->sendKeyMsg(up, virtualKey, extended);
+    VScreenShare* share = m_services.module();
+    if (!share)
+        return;
+    share->sendKeyMsg(up, virtualKey, extended);
+    if (up)
+        m_heldKeys.erase({virtualKey, extended});
+    else
+        m_heldKeys.insert({virtualKey, extended});
+}
+
+void ImageWidget::releaseHeld(const char* why)
+{
+    if (m_heldKeys.empty() && m_heldButtons.empty())
+        return;
+    zlog::ScreenShr.info("screen viewer: %s, letting go %d keys and %d buttons", why, int(m_heldKeys.size()),
+                         int(m_heldButtons.size()));
+    if (VScreenShare* share = m_services.module()) {
+        for (const std::pair<int, bool>& key : m_heldKeys)
+            share->sendKeyMsg(true, key.first, key.second);
+        for (int button : m_heldButtons)
+            share->sendMouseMsg(ScreenCtrlMsg::Up, button, m_lastInputPos);
+    }
+    m_heldKeys.clear();
+    m_heldButtons.clear();
+}
+
+void ImageWidget::focusOutEvent(QFocusEvent* e)
+{
+    releaseHeld("the view lost the focus");
+    QWidget::focusOutEvent(e);
 }
 
 void ImageWidget::keyPressEvent(QKeyEvent* e)
@@ -607,6 +643,10 @@ void ImageWidget::keyPressEvent(QKeyEvent* e)
 
 void ImageWidget::keyReleaseEvent(QKeyEvent* e)
 {
+    // A held key repeats as releases and presses: the sharer's own display repeats the
+    // held key, and a release would let it go there between the repeats.
+    if (e->isAutoRepeat())
+        return;
     sendKey(e, true);
 }
 

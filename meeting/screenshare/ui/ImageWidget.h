@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <set>
 #include <string>
+#include <utility>
 
 class QAbstractScrollArea;
 class QLabel;
@@ -89,6 +91,7 @@ class ImageWidget : public QWidget {
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     void updateCursor();
@@ -103,6 +106,10 @@ class ImageWidget : public QWidget {
     void animationStop();
     void sendKey(QKeyEvent* e, bool up);
     void forwardButton(QMouseEvent* e, int action);
+    // Lets go on the sharer every key and button pressed here and not let go: the view
+    // sees no release once it lost the focus or control ended, and the sharer would go on
+    // holding (and repeating) them.
+    void releaseHeld(const char* why);
 
     ScreenViewServices m_services;
     int m_ctrlMode = ViewOnly;
@@ -125,6 +132,12 @@ class ImageWidget : public QWidget {
     QMovie* m_indicatorMovie = nullptr;
     int m_indicatorCode = 8;
     QPoint m_lastGlobalPos;
+    // Pressed on the sharer and not let go: keys as (virtual key, extended), buttons by
+    // their message code.
+    std::set<std::pair<int, bool>> m_heldKeys;
+    std::set<int> m_heldButtons;
+    // Where the sharer last heard of the pointer, for the buttons let go.
+    QPoint m_lastInputPos;
 };
 
 // The scroll area that carries an ImageWidget; the receiving view's picture.

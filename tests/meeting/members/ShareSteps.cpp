@@ -178,8 +178,14 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
 {
     const QString what = w.value(0);
     if (what != "sharing" && what != "sharecolour" && what != "clicks" && what != "ctrlrequest" &&
-        what != "marks" && what != "marking" && what != "control")
+        what != "marks" && what != "marking" && what != "control" && what != "key")
         return false;
+    const QString text = w.join(' ');
+    if (what == "key") {
+        const bool down = w.value(2) == "down";
+        ok = m_wait([&] { return m_window.keyDown(w.value(1)) == down; }, timeoutMs, why, text);
+        return true;
+    }
     VScreenShare* s = share();
     if (!s) {
         why = "no screen-share module (the client runs it only with --acssvr)";
@@ -187,7 +193,6 @@ bool ShareSteps::waitStep(const QStringList& w, int timeoutMs, QString& why, boo
         return true;
     }
     watch(s);
-    const QString text = w.join(' ');
     if (what == "ctrlrequest") {
         m_asker = 0;
         ok = m_wait([&] { return m_asker != 0; }, timeoutMs, why, text);

@@ -14,6 +14,7 @@
 //   share window <#rrggbb>          a window of that colour over the whole display that
 //                                   records the clicks it gets
 //   wait clicks <n>                 n clicks on that window, each printed "click x,y button"
+//   wait key <keysym> down|up       the client's display holds that key (X's key map) or not
 //   wait ctrlrequest                a member asks for control (the newest asker is kept)
 //   share give | share reject <reason>   to / of the newest asker
 //   share release                   takes control back from the controller

@@ -53,3 +53,16 @@ const QList<ShareTestWindow::Press>& ShareTestWindow::presses()
     }
     return m_presses;
 }
+
+bool ShareTestWindow::keyDown(const QString& keysymName)
+{
+    if (!m_x)
+        return false;
+    const KeySym sym = XStringToKeysym(keysymName.toLatin1().constData());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_x->display, sym);
+    if (code == 0)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(m_x->display, keys);
+    return (keys[code / 8] >> (code % 8)) & 1;
+}

@@ -21,6 +21,9 @@ class ShareTestWindow {
     bool open(const QColor& colour);
     // Takes the events that arrived; returns every press so far.
     const QList<Press>& presses();
+    // Whether the display holds the key of that keysym name ("a", "Right") down now, read
+    // from the server's key map; false without the window.
+    bool keyDown(const QString& keysymName);
 
   private:
     struct X;

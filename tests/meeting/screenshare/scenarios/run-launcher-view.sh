@@ -4,7 +4,8 @@
 # launcher on this display and the scenario client "Bob" sharing an 800x600 display of
 # his own, covered by a green window that records clicks. Ann's "Screen Sharing" page must
 # show his screen; she asks for control ("Control request"), he gives it, and an XTest
-# click on her picture must land on his window at the same pixel. Then he marks: Ann's
+# click on her picture must land on his window at the same pixel, and a key she holds
+# must be held on his display until her view loses the focus. Then he marks: Ann's
 # mark layer must show his red line; she draws a line with the line tool, which must
 # reach Bob byte for byte.
 #
@@ -18,7 +19,7 @@ repo=$(cd "$here/../../../.." && pwd)
 scenario_begin "$repo" "${1:-}" runview
 meet=4343
 
-scenario_need xdotool import convert
+scenario_need xdotool xmessage import convert
 
 scenario_displays 800x600 b
 scenario_peers "$here/view-run.scenario"
@@ -78,6 +79,26 @@ steps() {
   done
   [ -n "$clicked" ] || { fail "the click did not reach Bob's window"; return; }
   grep -q '^click 199,449 1$' "$work/bob.out" || fail "the click landed elsewhere: $(grep '^click' "$work/bob.out")"
+
+  # A key held on Ann's picture is held on Bob's display; once her view loses the focus
+  # (another window takes it) it is let go there, while Ann still holds it.
+  xdotool keydown a
+  if scenario_waited bob-key-down 60; then
+    xmessage -geometry +0+0 -name zt-elsewhere "elsewhere" &
+    local other=$! box
+    box=$(timeout 20 xdotool search --sync --onlyvisible --classname '^zt-elsewhere$' 2>/dev/null | head -n 1)
+    if [ -n "$box" ] && xdotool windowfocus --sync "$box"; then
+      scenario_waited bob-key-up 60 ||
+        fail "the key Ann held stayed held on Bob's display after her view lost the focus"
+      grep -aq "screen viewer: the view lost the focus, letting go 1 keys" "$log" || fail "Ann's view let go of nothing"
+    else
+      fail "no other window took the focus"
+    fi
+    kill "$other" 2>/dev/null
+  else
+    fail "the key Ann held did not reach Bob's display"
+  fi
+  xdotool keyup a
   touch "$work/sync/ann-clicked-done"
 
   scenario_waited bob-marked 120 || { fail "Bob did not mark"; return; }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <functional>
 
 namespace {
 
@@ -43,9 +44,9 @@ class ImageWidgetTest : public ::testing::Test {
                       Qt::NoModifier);
         QCoreApplication::sendEvent(image, &e);
     }
-    bool key(QEvent::Type type, quint32 keysym, quint32 keycode = 0)
+    bool key(QEvent::Type type, quint32 keysym, quint32 keycode = 0, bool autoRepeat = false)
     {
-        QKeyEvent e(type, Qt::Key_unknown, Qt::NoModifier, keycode, keysym, 0);
+        QKeyEvent e(type, Qt::Key_unknown, Qt::NoModifier, keycode, keysym, 0, QString(), autoRepeat);
         return static_cast<QObject*>(image)->event(&e);
     }
     QStringList sent() const { return world.share.calls.filter(QRegularExpression("^(mouse|key) ")); }
@@ -235,7 +236,8 @@ TEST_F(ImageWidgetTest, ClicksGoOutInTheirOrderAndOnlyWhileControlling)
 
     image->setCtrlMode(ImageWidget::ViewOnly);
     mouse(QEvent::MouseButtonDblClick, {10, 20});
-    EXPECT_EQ(sent().size(), 6);
+    EXPECT_EQ(sent().mid(6), QStringList({"mouse 2 3 10,20", "mouse 2 5 10,20"}))
+        << "control ends: the buttons still held are let go";
     EXPECT_EQ(doubleClicks.count(), 1) << "view only: the double click toggles full screen";
 }
 
@@ -271,6 +273,46 @@ TEST_F(ImageWidgetTest, ShiftedKeysReachTheSharerAndAKeyReleasedUnderShiftIsRele
     key(QEvent::KeyRelease, XK_Shift_L, 50);
     EXPECT_EQ(sent(), QStringList({"key down 49 0", "key down 16 0", "key up 49 0", "key down 9 0",
                                    "key up 9 0", "key down 191 0", "key up 191 0", "key up 16 0"}));
+}
+
+// The view sees no release once it lost the focus (another window, a menu) or control
+// ended: whatever it pressed on the sharer and did not let go is let go there then, once.
+TEST_F(ImageWidgetTest, WhatIsHeldIsLetGoWhenTheViewLosesTheFocusOrControlEnds)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"focus out",
+         [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QCoreApplication::sendEvent(image, &out);
+         }},
+        {"control ends", [&] { image->setCtrlMode(ImageWidget::ViewOnly); }},
+        {"control paused", [&] { image->setCtrlMode(ImageWidget::ControlPaused); }},
+    };
+    share({1920, 1080}, ImageWidget::OriginalSize);
+    for (const Case& c : cases) {
+        image->setCtrlMode(ImageWidget::Controlling);
+        world.share.calls.clear();
+        key(QEvent::KeyPress, XK_a, 38);
+        // X repeats a held key as a release and a press: the release is not passed on.
+        key(QEvent::KeyRelease, XK_a, 38, true);
+        key(QEvent::KeyPress, XK_a, 38, true);
+        key(QEvent::KeyPress, XK_Right, 114);
+        key(QEvent::KeyPress, XK_b, 56);
+        key(QEvent::KeyRelease, XK_b, 56);
+        mouse(QEvent::MouseButtonPress, {30, 40});
+        c.end();
+        const QStringList released = sent().mid(6);
+        EXPECT_EQ(released.size(), 3) << c.what << ": " << released.join("; ").toStdString();
+        EXPECT_TRUE(released.contains("key up 65 0")) << c.what;
+        EXPECT_TRUE(released.contains("key up 39 1")) << c.what;
+        EXPECT_TRUE(released.contains("mouse 2 1 30,40")) << c.what;
+        c.end();
+        EXPECT_EQ(sent().size(), 9) << c.what << ": let go once";
+    }
 }
 
 TEST_F(ImageWidgetTest, APointerPushedAgainstTheEdgeScrollsThePicture)
