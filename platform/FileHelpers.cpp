@@ -132,6 +132,47 @@ bool clearReadOnly(const char* path)
     return true;
 }
 
+bool makePrivateDir(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (path.isEmpty())
+        return false;
+    // mkdir -p, one level at a time.
+    for (int i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        const QByteArray part = path.left(i);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    QByteArray bare = path;
+    while (bare.size() > 1 && bare.endsWith('/'))
+        bare.chop(1);
+    if (::lstat(bare.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return (st.st_mode & 07777) == 0700 || ::chmod(bare.constData(), 0700) == 0;
+}
+
+bool makePrivateFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(name.constData(), st.st_mode & 07700) == 0;
+}
+
+bool keepPrivateInFolder(const QString& path)
+{
+    const int slash = path.lastIndexOf('/');
+    const QByteArray folder = QFile::encodeName(slash > 0 ? path.left(slash) : slash == 0 ? "/" : ".");
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 || (st.st_mode & 077) != 0)
+        return true;
+    return makePrivateFile(path);
+}
+
 bool deleteFile(const char* path, bool mustExist)
 {
     if (!fileExists(path))

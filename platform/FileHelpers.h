@@ -37,6 +37,17 @@ bool removeDirectory(const char* folder);
 // folder of a conversion in progress, is left whole.
 void clearTmpDir();
 bool readFileAll(const QString& path, QByteArray& data);
+// Owner-only folders and files, for what another local user must not read (the board's
+// and the chat's pictures, the chat history, received files kept in Tmp).
+// Makes the folder (and its parents) and gives it mode 0700; false when it cannot be made
+// or is no folder (a symbolic link to one counts as none).
+bool makePrivateDir(const QString& folder);
+// Takes group's and others' permissions off the file (0600 for a plain written file);
+// false when it is missing, a link or cannot be changed.
+bool makePrivateFile(const QString& path);
+// makePrivateFile when the file's folder is closed to group and others, so that what is
+// written into a private folder is private too; files elsewhere keep their mode.
+bool keepPrivateInFolder(const QString& path);
 
 // Path texts.
 // Every "/" becomes "\" (for texts that keep the Windows form, such as shown paths).

@@ -2,6 +2,7 @@
 
 #include "docconv/pages/EmfBitmapParser.h"
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileHelpers.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -29,6 +30,9 @@ bool WrtEmfDealRsltFile(const QString& path, const QByteArray& data, int format)
         return false;
     }
     file.close();
+    // Pages of a meeting's documents, written into the program's private folders, stay
+    // private.
+    keepPrivateInFolder(path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "meeting/chat/IMHistoryFile.h"
 
 #include "meeting/core/base/ModuleLog.h"
+#include "platform/FileHelpers.h"
 #include "platform/TextCut.h"
 
 #include <QDateTime>
@@ -83,6 +84,8 @@ bool IMHistoryFile::openFile(int meetId_, int keepDays)
         zlog::IM.warning("open im history file failed! (err:%d)", file.error());
         return false;
     }
+    // What was said in the meeting: no other local user reads it.
+    makePrivateFile(fileName);
     if (!file.seek(0)) {
         zlog::IM.warning("reset im history file failed! (err:%d)", file.error());
         close();

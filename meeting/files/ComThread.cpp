@@ -3,6 +3,7 @@
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/files/Md5Stream.h"
 #include "meeting/files/TransferPaths.h"
+#include "platform/FileHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -587,8 +588,12 @@ bool ComThread::checkDownload(const UncmpressData& data)
 void ComThread::slot_fileUncompress(ComThread::UncmpressData data)
 {
     if (checkDownload(data) &&
-        restoreTransferCopy(data.kind, data.srcFile, data.dstFile, data.origSize, &m_stop))
+        restoreTransferCopy(data.kind, data.srcFile, data.dstFile, data.origSize, &m_stop)) {
+        // A file received into one of the program's private folders (the board's, Tmp) is
+        // private too.
+        keepPrivateInFolder(data.dstFile);
         emit s_uncompressSuccess(data.fileID, data.job);
-    else
+    } else {
         emit s_uncompressFailed(data.fileID, data.job);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/files/TransferPaths.h"
+#include "platform/FileHelpers.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -231,6 +232,7 @@ bool DownTask::writeBlock(const unsigned char* data, qint64 n, qint64 startPos)
             zlog::FileTran.error("open file(%s) failed! (err:%d)", tdFile.toUtf8().constData(), errno);
             return false;
         }
+        keepPrivateInFolder(tdFile);
     }
     qint64 written = 0;
     while (written < n) {

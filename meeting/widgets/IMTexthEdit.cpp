@@ -4,6 +4,7 @@
 #include "meeting/widgets/GuardedTextDocument.h"
 #include "meeting/widgets/MypicsWidget.h"
 #include "meeting/widgets/SaveFileAsk.h"
+#include "platform/FileHelpers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -47,7 +48,7 @@ IMTexthEdit::IMTexthEdit(QWidget* parent) : QTextBrowser(parent)
 QString IMTexthEdit::getTmpDir()
 {
     const QString dir = QDir::current().absoluteFilePath(QStringLiteral("Tmp"));
-    QDir().mkpath(dir);
+    makePrivateDir(dir);
     return dir;
 }
 
@@ -65,6 +66,7 @@ QString IMTexthEdit::saveTmpImage(const QImage& image)
         zlog::IM.error("save image %s fail.", path.toLocal8Bit().constData());
         return QString();
     }
+    makePrivateFile(path);
     return path;
 }
 

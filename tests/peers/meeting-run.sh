@@ -40,6 +40,10 @@
 #       server's member table
 #   meeting_run_crashed WORK                  0 when a run in a folder of WORK left a
 #       crash dump or a sanitizer report (shown on standard error)
+#   meeting_run_private_files PROG            0 when the run's private folders (the boards'
+#       "tmp/", "Tmp/", "log/") are closed to other users (mode 0700) and no file in them
+#       (in "Tmp/" only those directly in it) gives them any permission; else 1, with
+#       "ls -l" of what is open on standard error
 
 #   meeting_run_xvfb DIR [WxH]                another X server (ended with the caller's
 #       process group or by meeting_run_xvfb_stop DIR): prints its display (":N") and
@@ -637,6 +641,25 @@ meeting_run_wait_login() {
 # or a sanitizer's error report in its output (a leak too: a sanitizer build looks for
 # leaks before the run's _exit), each shown on standard error; 1 otherwise.
 # A run restarts itself after a crash, so a scenario can pass while one happened.
+meeting_run_private_files() {
+  local prog=$1 open
+  open=$(
+    for dir in tmp Tmp log; do
+      [ -d "$prog/$dir" ] || continue
+      find "$prog/$dir" -maxdepth 0 -perm /077
+      if [ "$dir" = Tmp ]; then
+        find "$prog/$dir" -mindepth 1 -maxdepth 1 -type f -perm /077
+      else
+        find "$prog/$dir" -mindepth 1 -perm /077
+      fi
+    done
+  )
+  [ -z "$open" ] && return 0
+  echo "open to other users in $prog:" >&2
+  printf '%s\n' "$open" | while read -r f; do ls -ld "$f" >&2; done
+  return 1
+}
+
 meeting_run_crashed() {
   local work=$1 found=1 f pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:'
   for f in "$work"/*/log/*.dmp; do

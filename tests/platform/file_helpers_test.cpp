@@ -210,6 +210,42 @@ TEST_F(FileHelpersTest, ClearTmpDirLeavesFoldersThatARunningProgramHolds)
     EXPECT_TRUE(QDir(file("Tmp")).isEmpty());
 }
 
+TEST_F(FileHelpersTest, PrivateFoldersAndTheFilesWrittenIntoThem)
+{
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // Made with its parents, or an open folder closed.
+    const QString folder = file("a/b/tmp");
+    ASSERT_TRUE(makePrivateDir(folder + "/"));
+    EXPECT_EQ(mode(folder), 0700);
+    ASSERT_EQ(::chmod(local(folder).constData(), 0755), 0);
+    EXPECT_TRUE(makePrivateDir(folder));
+    EXPECT_EQ(mode(folder), 0700);
+    write(file("plain"), "x");
+    EXPECT_FALSE(makePrivateDir(file("plain"))) << "a file is no folder";
+    ASSERT_EQ(::symlink(local(folder).constData(), local(file("link")).constData()), 0);
+    EXPECT_FALSE(makePrivateDir(file("link"))) << "a link is no folder of ours";
+
+    // A file written into the private folder loses what others had; one elsewhere keeps it.
+    const QString inside = folder + "/picture.png";
+    const QString outside = file("open/picture.png");
+    ASSERT_TRUE(QDir().mkpath(file("open")));
+    ASSERT_EQ(::chmod(local(file("open")).constData(), 0755), 0);
+    for (const QString& path : {inside, outside}) {
+        write(path, "png");
+        ASSERT_EQ(::chmod(local(path).constData(), 0644), 0);
+        EXPECT_TRUE(keepPrivateInFolder(path));
+    }
+    EXPECT_EQ(mode(inside), 0600);
+    EXPECT_EQ(mode(outside), 0644) << "a file in an open folder keeps its mode";
+    EXPECT_TRUE(makePrivateFile(outside));
+    EXPECT_EQ(mode(outside), 0600);
+    EXPECT_FALSE(makePrivateFile(file("missing")));
+    EXPECT_FALSE(makePrivateFile(file("link")));
+}
+
 TEST_F(FileHelpersTest, ReadFileAll)
 {
     QByteArray data = "old";

@@ -320,13 +320,7 @@ int MeetingApp::installTranslations(const QString& language, const QString& fold
 
 bool MeetingApp::makePrivateFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return (st.st_mode & 07777) == 0700 || ::chmod(path.constData(), 0700) == 0;
+    return makePrivateDir(folder);
 }
 
 QString MeetingApp::chooseLogFolder(const QString& programDir, const QString& userDataDir)

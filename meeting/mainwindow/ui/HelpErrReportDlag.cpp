@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -43,6 +44,10 @@ QString pictureFile(const QString& name)
     const QFileInfo file(QFileInfo(url.toLocalFile()).canonicalFilePath());
     const QString tmp = QFileInfo(IMTexthEdit::getTmpDir()).canonicalFilePath();
     if (file.filePath().isEmpty() || tmp.isEmpty() || !file.isFile() || file.absolutePath() != tmp)
+        return QString();
+    // Only a picture: another file lying in Tmp (a received document, the chat history)
+    // never goes out with the report.
+    if (!IMTexthEdit::isImageFile(file.filePath()) || QImageReader(file.filePath()).format().isEmpty())
         return QString();
     return file.filePath();
 }

@@ -59,7 +59,9 @@ KBoardController::KBoardController(QObject* parent) : KBoardUiControl(parent)
     Q_UNUSED(registered);
     QString exe = getExeDir();
     m_folder = exe.endsWith('/') ? exe + "tmp" : exe + "/tmp";
-    QDir().mkpath(m_folder);
+    // The boards' pictures and pages are the meeting's: no other local user reads them.
+    if (!makePrivateDir(m_folder))
+        zlog::WhiteBoard.warning("board folder %s not made private", qPrintable(m_folder));
 
     if (WhiteBoardMgr* wb = boardModule()) {
         connect(wb, &WhiteBoardMgr::s_initAllBoardList, this, &KBoardController::ss_initAllBoardList);

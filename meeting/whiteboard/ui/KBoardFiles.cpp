@@ -185,6 +185,8 @@ bool KBoard::loadBoardFile(const QString& path)
             if (!local.open(QIODevice::WriteOnly) || local.write(stored.data) != stored.data.size() ||
                 !local.commit())
                 zlog::WhiteBoard.error("board picture not written: %s", qPrintable(t.file));
+            else
+                keepPrivateInFolder(t.localPath);
             if (stored.data.isEmpty())
                 zlog::WhiteBoard.error("cdd bk file data is 0, fname: %s", qPrintable(t.file));
         }

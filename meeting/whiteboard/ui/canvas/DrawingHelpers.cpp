@@ -2,6 +2,7 @@
 
 #include "meeting/core/base/ModuleLog.h"
 #include "meeting/whiteboard/WbPaintRecords.h"
+#include "platform/FileHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -146,7 +147,10 @@ bool preparePicture(const QString& source, const QString& target)
     if (image.width() > kMaxInsertedSide || image.height() > kMaxInsertedSide)
         image =
             image.scaled(kMaxInsertedSide, kMaxInsertedSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image.save(target, "jpg", 95);
+    if (!image.save(target, "jpg", 95))
+        return false;
+    keepPrivateInFolder(target);
+    return true;
 }
 
 int modeToElementKind(int mode)

@@ -15,6 +15,7 @@
 #include "meeting/whiteboard/ui/canvas/KPaintBoardView.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/widgets/GuardedTextDocument.h"
+#include "platform/FileHelpers.h"
 
 #include <ice/Control/WhiteBoard.h>
 
@@ -160,6 +161,7 @@ QString KPaintBoardScene::itemsHtml(const QList<QGraphicsItem*>& items) const
             zlog::WhiteBoard.warning("copied element's picture not written: %s", qPrintable(file));
             continue;
         }
+        keepPrivateInFolder(file);
         QTextImageFormat image;
         image.setName(QUrl::fromLocalFile(file).toString());
         cursor.insertImage(image);
@@ -457,6 +459,7 @@ QGraphicsItem* KPaintBoardScene::insertImage(const QImage& image, const QPointF&
         zlog::WhiteBoard.error("ChangeImageSize failed!");
         return nullptr;
     }
+    keepPrivateInFolder(png);
     QGraphicsItem* item = insertPictureFile(png, at);
     QFile::remove(png);
     return item;

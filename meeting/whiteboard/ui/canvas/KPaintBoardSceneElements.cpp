@@ -14,6 +14,7 @@
 #include "meeting/whiteboard/ui/canvas/KShapeItems.h"
 #include "meeting/whiteboard/ui/canvas/KTextItem.h"
 #include "meeting/whiteboard/ui/canvas/WbElementBounds.h"
+#include "platform/FileHelpers.h"
 
 #include <ice/Control/WhiteBoard.h>
 
@@ -480,6 +481,7 @@ void KPaintBoardScene::itemFromPaintInfo(const QByteArray& bytes, QGraphicsItem*
             delete newItem;
             return;
         }
+        keepPrivateInFolder(file);
         auto* picture = static_cast<KImageItem*>(newItem);
         picture->setPicturePath(file);
         picture->setData(WB_DATA_PICTURE, name);

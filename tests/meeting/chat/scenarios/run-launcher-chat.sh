@@ -5,7 +5,8 @@
 #   - her message to "All" shows on Bob's chat page and reaches Cy;
 #   - her message to Bob only reaches Bob, not Cy, and the server counted two sends;
 #   - Bob, started again after Ann wrote once more, shows what he missed;
-#   - Ann leaving with saving writes "Chat/Chat Log.html" with the conversation.
+#   - Ann leaving with saving writes "Chat/Chat Log.html" with the conversation;
+#   - the chat history and pictures in Tmp are closed to other users.
 # Screenshots of both runs at each stage stay in the work folder (ZT_KEEP_DIR=1).
 #
 #   tests/meeting/chat/scenarios/run-launcher-chat.sh [build dir]
@@ -143,6 +144,11 @@ echo "== Cy"
 cat "$work/cy.out"
 echo "== Bob's chat lines"
 grep -a '\[IM\]' "$bob_log" | sed 's/^[^]]*\] //'
+# What was said stays the members': the chat history and pictures in Tmp are closed to
+# other users.
+for run in ann bob; do
+  meeting_run_private_files "$work/$run" || fail "$run's chat files are open to other users"
+done
 meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "chat checks passed"
 exit $rc

@@ -192,9 +192,21 @@ TEST_F(HelpErrReportTest, NoFileOutsideTmpIsRead)
     ASSERT_TRUE(picture.save(tmp + "/deeper/nested.jpg"));
     ASSERT_TRUE(QFile::link(outside, tmp + "/link.jpg"));
     ASSERT_TRUE(QDir(tmp).mkpath("folder.jpg"));
+    // Files in Tmp that are no pictures: the chat history, a text named like a picture.
+    for (const char* name : {"/imTemp.txt", "/notes.jpg"}) {
+        QFile text(tmp + name);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("what was said in the meeting");
+    }
     const QString refused[] = {
-        outside,           tmp + "/../secret.jpg", tmp + "/deeper/nested.jpg",
-        tmp + "/link.jpg", tmp + "/folder.jpg",    tmp + "/missing.jpg",
+        outside,
+        tmp + "/../secret.jpg",
+        tmp + "/deeper/nested.jpg",
+        tmp + "/link.jpg",
+        tmp + "/folder.jpg",
+        tmp + "/missing.jpg",
+        tmp + "/imTemp.txt",
+        tmp + "/notes.jpg",
     };
     box()->setFocus();
     box()->insertPlainText("Pictures from elsewhere");
@@ -206,7 +218,7 @@ TEST_F(HelpErrReportTest, NoFileOutsideTmpIsRead)
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(markers().size(), 1) << "only the screenshot: " << report->description.toStdString();
     expectPicturesOfTmp();
-    for (const char* name : {"secret", "nested", "link", "folder", "missing"})
+    for (const char* name : {"secret", "nested", "link", "folder", "missing", "imTemp", "notes"})
         EXPECT_FALSE(report->description.contains(name)) << name;
 }
 

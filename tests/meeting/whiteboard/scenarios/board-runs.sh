@@ -12,6 +12,8 @@ boards_finish() {
   for run in "$@"; do
     grep -aq "board module unavailable" "$(meeting_run_log "$work/$run")" &&
       fail "$run's log says the board module is unavailable"
+    # The boards' pictures and pages are the meeting's, no other local user's.
+    meeting_run_private_files "$work/$run" || fail "$run's board files are open to other users"
   done
   meeting_run_crashed "$work" && fail "a run crashed"
   exit $rc
