@@ -166,6 +166,16 @@ KBoardEditToolBar::KBoardEditToolBar(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::toggled, this, &KBoardEditToolBar::changeScaleText, Qt::UniqueConnection);
     }
     form.wb_scaleSAdp->setChecked(true);
+    // The scale button keeps one width whatever level it names, so that the zoom buttons
+    // beside it stay under the pointer from one click to the next.
+    int scaleWidth = form.wb_scale->minimumWidth();
+    const QString shown = form.wb_scale->text();
+    for (QAction* a : scales) {
+        form.wb_scale->setText(a->text());
+        scaleWidth = qMax(scaleWidth, form.wb_scale->sizeHint().width());
+    }
+    form.wb_scale->setText(shown);
+    form.wb_scale->setFixedWidth(scaleWidth);
 
     markGroup = new QActionGroup(this);
     markGroup->setExclusive(true);
