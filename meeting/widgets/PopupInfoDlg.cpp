@@ -50,7 +50,11 @@ PopupInfoDlg::PopupInfoDlg(QWidget* popFor, QWidget* anchor, int type)
       m_ui(new Ui_PopupInfoDlg), m_popFor(popFor), m_anchor(anchor), m_type(type)
 {
     ensureWidgetResources();
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Where no compositor blends it (plain X, openbox), a translucent window shows black
+    // where it is not yet or only partly painted (the shadow's edge): the bubble is an
+    // opaque window there from its first show, cut to its painting's shape.
+    if (translucencyAvailable())
+        setAttribute(Qt::WA_TranslucentBackground);
     qRegisterMetaType<HelpInfoTypeDef>("HelpInfoTypeDef");
     qRegisterMetaType<PopupInfoDlg::PopCloseDat>("PopupInfoDlg::PopCloseDat");
     if (anchor) {

@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "meeting/widgets/CToolTip.h"
 #include "meeting/widgets/MypicsWidget.h"
+#include "meeting/widgets/PopupInfoControl.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/TranslucentShape.h"
 
@@ -79,6 +80,52 @@ TEST(TranslucentShape, TheScreenShowsTheBalloonsBodyLight)
     balloon->setText("A text set while the balloon shows, long enough to wrap onto a third line of the "
                      "balloon's body");
     EXPECT_TRUE(waitUntil([&] { return blackShare(body()) < 10; })) << blackShare(body()) << "% black";
+    balloon->close();
+    closeLeftPopups();
+}
+
+// The share of nearly black pixels of the screen inside a window's shape, in percent.
+int blackShareInShape(QWidget* w)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRegion shape = w->mask().isEmpty() ? QRegion(w->rect()) : w->mask();
+    int black = 0, all = 0;
+    for (const QRect& r : shape)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QPoint at = w->mapToGlobal(QPoint(x, y));
+                ++all;
+                black += screen.pixelColor(at).lightness() < 30 ? 1 : 0;
+            }
+    return black * 100 / std::max(1, all);
+}
+
+// The help on the presenter's pointer (kind 29), as viewers get it while the presenter
+// marks: anchored on a small spot of a view, shown for 8 s. Its whole shape, shadow
+// included, is light from its first showing on, not black until some later repaint.
+TEST(TranslucentShape, ThePointersHelpIsLightFromItsFirstShowing)
+{
+    ASSERT_FALSE(translucencyAvailable());
+    QWidget window;
+    window.setStyleSheet("background: white;");
+    window.setGeometry(80, 80, 900, 600);
+    auto* view = new QWidget(&window);
+    view->setGeometry(0, 0, 900, 600);
+    ASSERT_TRUE(showAndWait(&window));
+
+    auto* balloon = new PopupInfoDlg(&window, view, 29);
+    balloon->setAnchorRect(QRect(400, 300, 20, 20));
+    balloon->setCloseVisible(true);
+    balloon->setShowTime(8);
+    balloon->setText(PopupInfoControl::itemText(29));
+    balloon->setAttribute(Qt::WA_DeleteOnClose);
+    balloon->show();
+    ASSERT_TRUE(
+        waitUntil([balloon] { return balloon->windowHandle() && balloon->windowHandle()->isExposed(); }));
+    EXPECT_FALSE(balloon->testAttribute(Qt::WA_TranslucentBackground))
+        << "an opaque window without a compositor";
+    EXPECT_TRUE(waitUntil([&] { return blackShareInShape(balloon) < 5; }, 1500))
+        << blackShareInShape(balloon) << "% black";
     balloon->close();
     closeLeftPopups();
 }
