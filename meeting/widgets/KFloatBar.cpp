@@ -358,6 +358,11 @@ QRegion KFloatBar::barRegion(const QSize& size)
     return QRegion(0, 0, w, kBodyHeight) + QRegion(tabLeft, kBodyHeight, kTabWidth, kBarHeight - kBodyHeight);
 }
 
+int KFloatBar::slidUpDepth()
+{
+    return kBarHeight - kSlideUp;
+}
+
 void KFloatBar::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);

@@ -47,6 +47,9 @@ class KFloatBar : public QWidget, public AbstractFlashCtrl {
 
     // The window shape: the bar body (47 high) and the tab below its middle.
     static QRegion barRegion(const QSize& size);
+    // How far down the screen the bar reaches once slid up (its tab): what lies higher
+    // on a full-screen page can be covered by it.
+    static int slidUpDepth();
     // The microphone picture of a level, empty below 3.
     static QString micPicture(int level);
     // The background picture while flashing, for the presenter, or plain.

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kToolBarHeight = 27;
 constexpr int kFloatBarItem = 4;
 constexpr int kActionFullScreen = 78;
 constexpr int kActionExitFullScreen = 79;
@@ -129,7 +130,7 @@ void ReceiveScreen::buildForm()
 
     m_toolBar = new QWidget(this);
     m_toolBar->setObjectName("screenToolBar");
-    m_toolBar->setFixedHeight(27);
+    m_toolBar->setFixedHeight(kToolBarHeight);
     m_toolBarLayout = new QHBoxLayout(m_toolBar);
     m_toolBarLayout->setObjectName("screenToolBarLayout");
     m_toolBarLayout->setSpacing(3);
@@ -545,6 +546,11 @@ void ReceiveScreen::setFullScreen(bool on)
 {
     m_fullScreen = on;
     m_toolBar->setVisible(!sharing() || !on);
+    // In full screen the floating bar's tab hangs over the page's top edge: the tool bar's
+    // line ("(Currently no screen sharing)") goes below it.
+    const int tab = on ? KFloatBar::slidUpDepth() : 0;
+    m_toolBar->setFixedHeight(kToolBarHeight + tab);
+    m_toolBarLayout->setContentsMargins(3, tab, 3, 3);
     m_exitFullScreenBtn->setVisible(on);
     m_fullScreenBtn->setVisible(!on);
     KFloatBar* bar = KFloatBar::instance();

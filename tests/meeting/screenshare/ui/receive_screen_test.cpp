@@ -4,10 +4,13 @@
 #include "meeting/screenshare/ui/ImageWidget.h"
 #include "meeting/screenshare/ui/ReceiveScreen.h"
 #include "meeting/screenshare/ui/ScreenMarkDlg.h"
+#include "meeting/widgets/KFloatBar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -215,6 +218,30 @@ TEST_F(ReceiveScreenTest, TheShareEndLeavesFullScreenThroughTheMainWindow)
         EXPECT_EQ(world.actions, QList<int>({79}));
         EXPECT_EQ(page.last(), false);
         view->setFullScreen(false);
+    }
+}
+
+// Without a share the page's line stays in full screen; the floating bar's tab, slid up
+// over the page's top edge, must not cover it.
+TEST_F(ReceiveScreenTest, InFullScreenTheNoShareLineLiesBelowTheFloatingBarsTab)
+{
+    view->resize(1200, 700);
+    view->show();
+    auto* line = view->findChild<QLabel*>("screenShareState");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "(Currently no screen sharing)");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen" : "back");
+        view->setFullScreen(full);
+        QApplication::processEvents();
+        view->layout()->activate();
+        view->findChild<QWidget*>("screenToolBar")->layout()->activate();
+        EXPECT_TRUE(line->isVisibleTo(view.get()));
+        const int top = line->mapTo(view.get(), QPoint(0, 0)).y();
+        if (full)
+            EXPECT_GE(top, KFloatBar::slidUpDepth());
+        else
+            EXPECT_LT(top, 10);
     }
 }
 
