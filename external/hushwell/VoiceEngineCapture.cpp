@@ -68,7 +68,10 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
         return false;
     m_lastCaptureMs.store(steadyNowMs());
     m_problems.onCapture(analyseFrame(frame, kFrameSamples));
-    m_tx.processCapture(frame, getEchoDelay());
+    // A microphone that is only measured is not cleaned: none of its sound is coded or
+    // played, and its level is the raw sound's.
+    if (!measuringOnly())
+        m_tx.processCapture(frame, getEchoDelay());
     bool mediaPlaying = false;
     {
         std::lock_guard<std::mutex> lock(m_mediaMu);

@@ -3,7 +3,6 @@
 #include "SteadyClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace hushwell {
@@ -26,60 +25,90 @@ pa_buffer_attr recordAttributes(uint32_t fragmentBytes)
 
 } // namespace
 
+template <class Ready> bool PulseCapture::runUntil(Ready ready, std::string& error)
+{
+    for (;;) {
+        const pa_context_state_t context = pa_context_get_state(m_context);
+        const pa_stream_state_t stream = m_stream ? pa_stream_get_state(m_stream) : PA_STREAM_UNCONNECTED;
+        if (!PA_CONTEXT_IS_GOOD(context) || (m_stream && !PA_STREAM_IS_GOOD(stream))) {
+            error = pa_strerror(pa_context_errno(m_context));
+            return false;
+        }
+        if (ready())
+            return true;
+        if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0) {
+            error = "the main loop failed";
+            return false;
+        }
+    }
+}
+
 std::unique_ptr<PulseCapture> PulseCapture::open(const std::string& id, uint32_t fragmentBytes,
                                                  std::string& error)
 {
     std::unique_ptr<PulseCapture> capture(new PulseCapture);
-    capture->m_connection = PulseConnection::connect("Hushwell", error);
-    if (!capture->m_connection)
-        return nullptr;
-    PulseConnection& connection = *capture->m_connection;
-    PulseConnection::Lock lock(connection);
-    capture->m_stream = pa_stream_new(connection.context(), "voice capture", &kSpec, nullptr);
-    if (!capture->m_stream) {
-        error = pa_strerror(pa_context_errno(connection.context()));
+    capture->m_loop = pa_mainloop_new();
+    if (!capture->m_loop) {
+        error = "no main loop";
         return nullptr;
     }
-    pa_stream_set_state_callback(capture->m_stream, &PulseConnection::onStreamState, &connection);
-    pa_stream_set_read_callback(capture->m_stream, &PulseCapture::onReadable, capture.get());
+    capture->m_context = pa_context_new(pa_mainloop_get_api(capture->m_loop), "Hushwell");
+    if (!capture->m_context) {
+        error = "no context";
+        return nullptr;
+    }
+    if (pa_context_connect(capture->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        error = pa_strerror(pa_context_errno(capture->m_context));
+        return nullptr;
+    }
+    PulseCapture& c = *capture;
+    if (!c.runUntil([&] { return pa_context_get_state(c.m_context) == PA_CONTEXT_READY; }, error))
+        return nullptr;
+    c.m_stream = pa_stream_new(c.m_context, "voice capture", &kSpec, nullptr);
+    if (!c.m_stream) {
+        error = pa_strerror(pa_context_errno(c.m_context));
+        return nullptr;
+    }
+    pa_stream_set_read_callback(c.m_stream, &PulseCapture::onReadable, &c);
     pa_buffer_attr attr = recordAttributes(fragmentBytes);
-    capture->m_fragmentBytes = fragmentBytes;
-    if (pa_stream_connect_record(capture->m_stream, id.empty() ? nullptr : id.c_str(), &attr,
+    c.m_fragmentBytes = fragmentBytes;
+    if (pa_stream_connect_record(c.m_stream, id.empty() ? nullptr : id.c_str(), &attr,
                                  PA_STREAM_ADJUST_LATENCY) < 0) {
-        error = pa_strerror(pa_context_errno(connection.context()));
+        error = pa_strerror(pa_context_errno(c.m_context));
         return nullptr;
     }
-    if (!connection.waitReady(capture->m_stream, error))
+    if (!c.runUntil([&] { return pa_stream_get_state(c.m_stream) == PA_STREAM_READY; }, error))
         return nullptr;
-    if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(capture->m_stream))
-        capture->m_latencyMs = static_cast<int>(granted->fragsize / kBytesPerMs);
-    capture->m_lastArrivalMs = steadyNowMs();
+    if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(c.m_stream))
+        c.m_latencyMs = static_cast<int>(granted->fragsize / kBytesPerMs);
+    c.m_lastArrivalMs = steadyNowMs();
     return capture;
 }
 
 PulseCapture::~PulseCapture()
 {
-    if (m_connection)
-        m_connection->stop();
     if (m_stream) {
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_read_callback(m_stream, nullptr, nullptr);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
     }
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_loop)
+        pa_mainloop_free(m_loop);
 }
 
-void PulseCapture::onReadable(pa_stream* stream, size_t, void* self)
+void PulseCapture::onReadable(pa_stream*, size_t, void* self)
 {
-    auto* capture = static_cast<PulseCapture*>(self);
-    capture->m_lastArrivalMs = steadyNowMs();
-    if (pa_stream_readable_size(stream) >= capture->m_wantedBytes)
-        capture->m_connection->signal();
+    static_cast<PulseCapture*>(self)->m_lastArrivalMs = steadyNowMs();
 }
 
 bool PulseCapture::usable() const
 {
-    return !m_interrupted.load() && m_connection->usable(m_stream);
+    return !m_interrupted.load() && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)) &&
+           pa_stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
 bool PulseCapture::takeArrived()
@@ -106,22 +135,50 @@ bool PulseCapture::takeArrived()
     }
 }
 
+void PulseCapture::takeRequests()
+{
+    uint32_t fragmentBytes = 0;
+    bool skip = false;
+    int64_t skipAtMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMu);
+        std::swap(fragmentBytes, m_requestedFragmentBytes);
+        std::swap(skip, m_skipRequested);
+        skipAtMs = m_skipAtMs;
+    }
+    if (!usable())
+        return;
+    // The skip first: it goes by the fragments that were asked for when it was made.
+    if (skip) {
+        takeArrived();
+        m_pending.clear();
+        const int64_t sinceMs =
+            std::clamp<int64_t>(skipAtMs - m_lastArrivalMs, 0, m_fragmentBytes / kBytesPerMs);
+        m_skipSamples = static_cast<size_t>(sinceMs) * (kSampleRateHz / 1000);
+    }
+    if (fragmentBytes != 0 && fragmentBytes != m_fragmentBytes) {
+        // The server takes the new size without a new stream: nothing captured meanwhile
+        // is lost.
+        m_fragmentBytes = fragmentBytes;
+        pa_buffer_attr attr = recordAttributes(fragmentBytes);
+        if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+}
+
 bool PulseCapture::read(int16_t* samples, int count)
 {
-    PulseConnection::Lock lock(*m_connection);
     const size_t wanted = static_cast<size_t>(std::max(count, 0));
-    while (m_pending.size() < wanted) {
+    for (;;) {
+        takeRequests();
         if (!usable() || !takeArrived())
             return false;
         if (m_pending.size() >= wanted)
             break;
-        m_wantedBytes = (wanted - m_pending.size() + m_skipSamples) * 2;
-        // Woken by the read call-back once that much is there, by a state change, or
-        // by interrupt.
-        if (pa_stream_readable_size(m_stream) < m_wantedBytes)
-            pa_threaded_mainloop_wait(m_connection->loop());
+        // Woken by the server's data, a state change, a request or interrupt.
+        if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0)
+            return false;
     }
-    m_wantedBytes = 0;
     std::memcpy(samples, m_pending.data(), wanted * sizeof(int16_t));
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(wanted));
     return !m_interrupted.load();
@@ -130,36 +187,28 @@ bool PulseCapture::read(int16_t* samples, int count)
 void PulseCapture::setPieceMs(int ms)
 {
     const uint32_t bytes = static_cast<uint32_t>(std::max(ms, 1)) * kBytesPerMs;
-    PulseConnection::Lock lock(*m_connection);
-    if (bytes == m_fragmentBytes || !usable())
-        return;
-    // The server takes the new size without a new stream: nothing captured meanwhile is
-    // lost.
-    m_fragmentBytes = bytes;
-    pa_buffer_attr attr = recordAttributes(bytes);
-    if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr))
-        pa_operation_unref(operation);
+    {
+        std::lock_guard<std::mutex> lock(m_requestMu);
+        m_requestedFragmentBytes = bytes;
+    }
+    pa_mainloop_wakeup(m_loop);
 }
 
 void PulseCapture::skipToNow()
 {
-    PulseConnection::Lock lock(*m_connection);
-    if (!usable())
-        return;
-    takeArrived();
-    m_pending.clear();
-    const int64_t sinceMs =
-        std::clamp<int64_t>(steadyNowMs() - m_lastArrivalMs, 0, m_fragmentBytes / kBytesPerMs);
-    m_skipSamples = static_cast<size_t>(sinceMs) * (kSampleRateHz / 1000);
+    {
+        std::lock_guard<std::mutex> lock(m_requestMu);
+        m_skipRequested = true;
+        m_skipAtMs = steadyNowMs();
+    }
+    pa_mainloop_wakeup(m_loop);
 }
 
 void PulseCapture::interrupt()
 {
     m_interrupted.store(true);
-    if (!m_connection)
-        return;
-    PulseConnection::Lock lock(*m_connection);
-    m_connection->signal();
+    if (m_loop)
+        pa_mainloop_wakeup(m_loop);
 }
 
 } // namespace hushwell

@@ -36,7 +36,8 @@ class PulsePieces : public ::testing::Test {
 };
 
 // Kept for its energy alone, the closed microphone wakes the capture thread about ten
-// times a second of sound (once per 100 ms piece), where frames woke it fifty times: a
+// times a second of sound (once per 100 ms piece, and no other thread for it), where
+// frames woke it fifty times: a
 // busy machine adds some wake-ups, so the bound sits between the two. Opened, it comes in
 // frames again.
 TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTimesASecond)
@@ -55,11 +56,16 @@ TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTime
     ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= size_t(kRate / 2); }, 20000));
 
     const uint64_t wakeUpsBefore = zttest::threadWakeUps("hw-capture");
+    const uint64_t loopWakeUpsBefore = zttest::threadWakeUps("threaded-ml");
     const size_t capturedBefore = callback.capturedCount();
     ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= capturedBefore + 3 * kRate; }, 30000));
     const uint64_t wakeUps = zttest::threadWakeUps("hw-capture") - wakeUpsBefore;
+    const uint64_t loopWakeUps = zttest::threadWakeUps("threaded-ml") - loopWakeUpsBefore;
     const double seconds = double(callback.capturedCount() - capturedBefore) / kRate;
     EXPECT_LE(double(wakeUps) / seconds, 25.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
+    // The capture thread runs the stream's connection itself: no loop thread of the sound
+    // library wakes for the pieces first (the speaker rests, so none runs at all).
+    EXPECT_LE(double(loopWakeUps) / seconds, 2.0) << loopWakeUps << " loop wake-ups in " << seconds << " s";
     EXPECT_EQ(callback.frameCount(), 0u);
 
     engine.setMicState(true);
