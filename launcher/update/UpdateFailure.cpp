@@ -1,6 +1,8 @@
 #include "launcher/update/UpdateFailure.h"
 
 #include "launcher/ui/LangText.h"
+#include "platform/IniFile.h"
+#include "platform/ProxyConfigText.h"
 #include "platform/winhttp/WinHttpErrors.h"
 
 #include <cerrno>
@@ -72,9 +74,10 @@ const FailureRow kRows[] = {
      "tell the server's operator.",
      "更新描述中的文件 %s 位于程序目录之外，更新已被拒绝。请联系服务器管理员。"},
     {UpdateFailureKind::ProxyLogin, "proxy login refused",
-     "The proxy requires authentication: enter its user name and password in the login window's Advanced "
-     "Settings, then try again.",
-     "代理服务器需要身份验证：请在登录窗口的高级设置中输入其用户名和密码，然后重试。"},
+     "The proxy %s requires authentication. Start the program again to open the login window, enter the "
+     "proxy's user name and password in its Advanced Settings, then enter the meeting again.",
+     "代理服务器 %s 需要身份验证。请重新启动程序打开登录窗口，在其高级设置中输入代理服务器的用户名和密码，"
+     "然后重新进入会议。"},
     {UpdateFailureKind::ConnectionRefused, "connection refused",
      "The update server %s could not be reached: connection refused. Please check the server's address and "
      "port, or tell the server's operator.",
@@ -122,6 +125,16 @@ std::string UpdateFailure::userText() const
     if (at != std::string::npos)
         text.replace(at, 2, subject);
     return text;
+}
+
+std::string storedProxyAddress(const std::string& programDir)
+{
+    char value[2048] = {};
+    platform::IniFile(programDir + "UserCfg.ini").readString("CFG", "cfgProxy", "", value, sizeof value);
+    ProxyConfig config;
+    if (parseProxyConfigText(value, config) != 0 || config.host.empty())
+        return "";
+    return config.port.empty() ? config.host : config.host + ":" + config.port;
 }
 
 UpdateFailureKind writeFailureKind(int errorNumber)

@@ -45,6 +45,8 @@ struct UpdateFailure {
 
 // The short English name of a kind ("size mismatch", "disk full", ...).
 const char* updateFailureName(UpdateFailureKind kind);
+// The proxy "cfgProxy" of "UserCfg.ini" in programDir names, "host:port"; empty when none.
+std::string storedProxyAddress(const std::string& programDir);
 // The kind of failure a file system error number stands for when a file is written.
 UpdateFailureKind writeFailureKind(int errorNumber);
 // The kind a transfer error of the HTTP layer stands for (certificate, network).

@@ -198,7 +198,10 @@ int CUpdateThread::RunUpdate()
         result = DoUpdate();
     }
     if (IsUpdateFailure(result)) {
-        const UpdateFailure why = failure();
+        UpdateFailure why = failure();
+        // The proxy that refused the login is the one the settings name.
+        if (why.kind == UpdateFailureKind::ProxyLogin && why.subject.empty())
+            why.subject = storedProxyAddress(m_programDir);
         if (why.failed())
             logDownLoadError("update failed! (code:%d(%s), reason: %s)", result, GetUrcName(result),
                              why.logText().c_str());

@@ -78,6 +78,24 @@ bool isNameFailure(DWORD code)
     return code == ERROR_WINHTTP_NAME_NOT_RESOLVED || (code >= 11001 && code <= 11004);
 }
 
+// The server's certificate was refused: self-signed, of another name, expired, revoked.
+bool isCertificateFailure(DWORD code)
+{
+    switch (code) {
+    case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case 12037: // SECURE_CERT_DATE_INVALID
+    case 12038: // SECURE_CERT_CN_INVALID
+    case 12057: // SECURE_CERT_REV_FAILED
+    case 12169: // SECURE_INVALID_CERT
+    case 12170: // SECURE_CERT_REVOKED
+    case 12179: // SECURE_CERT_WRONG_USAGE
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool isSeriousReplyCode(int code)
@@ -158,6 +176,10 @@ QString httpCmdMgr::failureReason(const HttpFailure& failure)
     if (viaProxy && failure.status >= 502 && failure.status <= 504)
         return tr("The proxy %1 cannot reach the server %2. Check the server in Advanced Settings.")
             .arg(failure.proxy, failure.server);
+    if (failure.status >= 500 && !failure.server.isEmpty())
+        return tr("The server %1 failed to answer (HTTP %2). Try again later, or tell the server's operator.")
+            .arg(failure.server)
+            .arg(failure.status);
     if (failure.status != 0)
         return tr("err code:%1").arg(failure.status);
     const QString name = QLatin1String(winHttpErrorName(failure.error));
@@ -177,6 +199,11 @@ QString httpCmdMgr::failureReason(const HttpFailure& failure)
                         : tr("The server %1 does not accept connections. Check the server in Advanced "
                              "Settings.")
                               .arg(failure.server);
+    if (!failure.server.isEmpty() && isCertificateFailure(failure.error))
+        return tr("The certificate of %1 is not trusted. Check the server in Advanced Settings.")
+            .arg(failure.server);
+    if (!failure.server.isEmpty() && failure.error == ERROR_WINHTTP_SECURE_CHANNEL_ERROR)
+        return tr("%1 does not answer https. Check the server in Advanced Settings.").arg(failure.server);
     if (failure.error == ERROR_WINHTTP_TIMEOUT)
         return viaProxy ? tr("No answer came through the proxy %1 in time. Check the proxy in Advanced "
                              "Settings.")

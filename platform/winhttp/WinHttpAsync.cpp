@@ -31,7 +31,7 @@ size_t onAsyncHeaderLine(char* data, size_t size, size_t count, void* user)
         request->async.redirect = *location;
         return bytes;
     }
-    request->status = status;
+    request->status = proxyLoginStatus(*request, status);
     request->async.headersReady = true;
     return bytes;
 }

@@ -175,7 +175,22 @@ long refusedTunnelStatus(CURL* easy, CURLcode result)
     long status = 0;
     if (curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &status) != CURLE_OK)
         return 0;
-    return status >= 300 ? status : 0;
+    // A tunnel's refusal is the proxy's own: a 401 there is its login refused.
+    return status == 401 ? 407 : status >= 300 ? status : 0;
+}
+
+long proxyLoginStatus(const RequestState& request, long status)
+{
+    if (status != 401 || request.secure)
+        return status;
+    const SessionState& session = *request.connection->session;
+    if (session.proxyUrl.isEmpty())
+        return status;
+    // Debian's tinyproxy refuses a wrong login with 401 instead of 407 (its challenge in
+    // Proxy-Authenticate or WWW-Authenticate): through a proxy that was sent a login, a
+    // 401 is the proxy's, as the portal and the update servers ask no login of their own.
+    const bool challengesProxy = request.responseHeader("Proxy-Authenticate") != nullptr;
+    return challengesProxy || !session.proxyUser.isEmpty() ? 407 : status;
 }
 
 DWORD copyText(const QByteArray& text, char* buffer, DWORD* size)

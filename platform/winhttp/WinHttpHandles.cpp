@@ -263,6 +263,7 @@ DWORD ZT_WinHttpRequest::receiveResponse()
     const CURLcode result = state->closed ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(easy);
     state->busy = false;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &state->status);
+    state->status = proxyLoginStatus(*state, state->status);
 
     DWORD error = winHttpErrorFromCurl(result);
     if (const long tunnel = refusedTunnelStatus(easy, result)) {

@@ -183,6 +183,9 @@ QByteArray proxyUrlFromList(const QString& list);
 // The status of a proxy's refusal of the tunnel of a failed exchange (407, 403, ...);
 // 0 when the failure was not that.
 long refusedTunnelStatus(CURL* easy, CURLcode result);
+// The status of an answer to a request through a proxy, with a proxy's refusal of its
+// login as 407 whichever status the proxy gave it.
+long proxyLoginStatus(const RequestState& request, long status);
 DWORD copyText(const QByteArray& text, char* buffer, DWORD* size);
 DWORD parseNumber(const QByteArray& text, DWORD* value);
 

@@ -4,7 +4,9 @@
 #include "launcher/LauncherCommon.h"
 #include "launcher/ui/LangText.h"
 #include "launcher/update/TrustedServers.h"
+#include "launcher/update/UpdateFailure.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fstream>
@@ -129,6 +131,25 @@ TEST(UpdateFailureText, EveryKindNamesItsSubjectInBothLanguages)
     }
     EXPECT_EQ(writeFailureKind(ENOSPC), UpdateFailureKind::DiskFull);
     EXPECT_EQ(writeFailureKind(EACCES), UpdateFailureKind::WriteFailed);
+}
+
+// The update run's proxy box names the proxy the settings give.
+TEST(UpdateFailureText, ProxyLoginNamesTheStoredProxy)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    EXPECT_EQ(storedProxyAddress(folder), "") << "no settings, no proxy";
+    QFile cfg(dir.filePath("UserCfg.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CFG]\ncfgProxy=2;10.1.2.3;3128;YWxpY2U=;d3Jvbmc=;\n");
+    cfg.close();
+    EXPECT_EQ(storedProxyAddress(folder), "10.1.2.3:3128");
+    CLangText::instance().SetLanguage("en_US");
+    const UpdateFailure failure{UpdateFailureKind::ProxyLogin, storedProxyAddress(folder), ""};
+    EXPECT_EQ(failure.userText(),
+              "The proxy 10.1.2.3:3128 requires authentication. Start the program again to "
+              "open the login window, enter the proxy's user name and password in its "
+              "Advanced Settings, then enter the meeting again.");
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QResource>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <cerrno>
 #include <climits>
@@ -455,8 +456,10 @@ int MeetingApp::execLoginUi()
     // The portal's window when the library carries it, else the stand-in.
     PlaceholderRunWindow* placeholder = nullptr;
     QWidget* window = nullptr;
+    ManagerRunWindow* manager = nullptr;
     if (ManagerWindowFactory factory = managerWindowFactory()) {
-        window = factory(facts())->widget();
+        manager = factory(facts());
+        window = manager->widget();
     } else {
         placeholder = new PlaceholderRunWindow(PlaceholderRunWindow::Run::Manager, productName(), 0);
         window = placeholder;
@@ -466,7 +469,13 @@ int MeetingApp::execLoginUi()
     getOption(OPT_SHOWTYPE, showType);
     bool ok = false;
     const int show = showType.toInt(&ok);
-    window->setVisible(ok && show > 0);
+    bool hidden = !(ok && show > 0);
+    // Nothing starts hidden where no tray icon would bring the window back.
+    if (hidden && !(manager && manager->mayStartHidden())) {
+        zlog::Main.detail("no tray icon to show the window from: it starts shown");
+        hidden = false;
+    }
+    window->setVisible(!hidden);
     const int r = QApplication::exec();
     m_loopEnded = true;
     zlog::Main.detail("meeting login ui closed! (rslt:%d)", r);
@@ -514,8 +523,14 @@ int MeetingApp::initMeeting()
     const bool extras = runProfile().meetingExtras;
     const QString shortcut = autostartFolder() + OemInfo::instance().productName() + ".desktop";
     if (extras && QFile::exists(shortcut) && getInstancePid(RunTypeManager) == 0) {
-        zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
-        RunMeetMgrApp();
+        // The management started from here stays hidden in the tray: without a tray it
+        // would be a window over the meeting, or nothing at all.
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            zlog::Main.info("app is auto start, but not exist, RunMeetMgrApp");
+            RunMeetMgrApp();
+        } else {
+            zlog::Main.info("app is auto start, but no system tray: the management is not started");
+        }
     }
     saveCurrentMeeting(facts().getMeetID());
     startReportStore();

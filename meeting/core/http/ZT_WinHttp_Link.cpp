@@ -192,6 +192,16 @@ void ZT_WinHttp_Link::doRequest(const httpTaskMgr::httpCmd& cmd)
                 break;
             body.append(chunk);
         }
+        if (error && status != 200) {
+            // The status line came and the body did not (a proxy that refuses with no length
+            // and closes before it reads the request): the status is the answer, whose body
+            // no one reads.
+            zlog::HttpLink.write(LogDetail, "[link:%d] body of status %d lost (0x%x)", link,
+                                 static_cast<int>(status), error);
+            error = 0;
+            emit s_httpRsp(cmd, status, body);
+            break;
+        }
         if (error)
             break;
         if (contentLength != 0 && static_cast<DWORD>(body.size()) != contentLength) {

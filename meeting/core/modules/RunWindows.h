@@ -16,6 +16,9 @@ class ManagerRunWindow {
     virtual QWidget* widget() = 0;
     // A second manager start: show, raise and activate (and refresh what is shown).
     virtual void showAndActivate() = 0;
+    // Whether a start asked to stay hidden may: only when the window leaves an icon in
+    // the system tray to bring it back.
+    virtual bool mayStartHidden() { return false; }
 };
 // Made once, with the run's facts as the application built them.
 using ManagerWindowFactory = ManagerRunWindow* (*)(const RunFacts& facts);

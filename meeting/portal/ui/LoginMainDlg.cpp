@@ -68,6 +68,17 @@ void LoginMainDlg::setTrayAvailability(std::function<bool()> available)
     trayAvailability() = std::move(available);
 }
 
+bool LoginMainDlg::trayAvailable()
+{
+    return trayAvailability()();
+}
+
+bool LoginMainDlg::mayStartHidden()
+{
+    slot_changeTrayIconShowState();
+    return trayShown();
+}
+
 LoginMainDlg::LoginMainDlg(QWidget* parent, const RunFacts& facts)
     : QNoNCDialog(parent, Qt::FramelessWindowHint | Qt::Dialog | Qt::WindowSystemMenuHint),
       m_language(facts.getLanguage())
@@ -208,6 +219,7 @@ void LoginMainDlg::slot_loginSuccess(const httpCmdMgr::LoginResp& rsp)
 
 void LoginMainDlg::slot_loginFailed(const QString& errInfo)
 {
+    zlog::MainLogin.detail("slot_loginFailed. (%s)", errInfo.toUtf8().constData());
     showLoginPage(false);
     if (getAppDataSaveFile()->getInt(AppData::isMeetingBridge, 0) != 0) {
         PopupInfoDlg::popText(this, nullptr, portal::literalText(errInfo), 3);

@@ -29,6 +29,7 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     static void destroyInstance();
     // Whether the desktop shows tray icons; tests replace the answer.
     static void setTrayAvailability(std::function<bool()> available);
+    static bool trayAvailable();
 
     explicit LoginMainDlg(QWidget* parent, const RunFacts& facts = RunFacts());
     ~LoginMainDlg() override;
@@ -51,6 +52,7 @@ class LoginMainDlg : public QNoNCDialog, public ManagerRunWindow {
     // ManagerRunWindow
     QWidget* widget() override { return this; }
     void showAndActivate() override;
+    bool mayStartHidden() override;
     // Message 1424 of a second manager start.
     Q_INVOKABLE void activateForSecondStart(int domain, int meetingId);
 

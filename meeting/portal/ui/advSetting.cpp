@@ -11,6 +11,7 @@
 #include "meeting/portal/ProxyTest.h"
 #include "meeting/portal/ServerTrust.h"
 #include "meeting/portal/ui/DialogPlacement.h"
+#include "meeting/portal/ui/LoginMainDlg.h"
 #include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -210,6 +211,10 @@ void advSetting::buildForm(QWidget* content)
     bridgeRow->addWidget(m_monitorBridge);
     baseLayout->addWidget(m_autoStart);
     baseLayout->addWidget(m_showTray);
+    m_noTray = new QLabel(tr("This desktop shows no system tray."));
+    m_noTray->setObjectName("l_noTray");
+    m_noTray->setIndent(20);
+    baseLayout->addWidget(m_noTray);
     baseLayout->addWidget(m_bridge);
     baseLayout->addWidget(m_bridgeGroup);
     baseLayout->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -228,7 +233,12 @@ void advSetting::initBaseSettings()
         tr("Minimize this management to system tray.\n(Otherwise it will exit after entering a %1)")
             .arg(UIBusinessMgr::instance().meetingText()));
     m_autoStart->setChecked(autoStartLinkExists());
-    m_showTray->setChecked(store->getInt(AppData::showMgrInSysTray, 0) != 0);
+    // Without a tray the box cannot keep its word: disabled and empty, the stored choice
+    // kept for a desktop that has one.
+    const bool tray = LoginMainDlg::trayAvailable();
+    m_showTray->setEnabled(tray);
+    m_showTray->setChecked(tray && store->getInt(AppData::showMgrInSysTray, 0) != 0);
+    m_noTray->setVisible(!tray);
     m_bridge->setChecked(store->getInt(AppData::isMeetingBridge, 0) != 0);
     if (store->getString(AppData::bridgeType) == QLatin1String("3"))
         m_monitorBridge->setChecked(true);
@@ -367,7 +377,7 @@ void advSetting::slot_bridgeTerminalClicked(bool checked)
     m_bridgeGroup->setVisible(checked);
     if (checked) {
         m_autoStart->setChecked(true);
-        m_showTray->setChecked(true);
+        m_showTray->setChecked(m_showTray->isEnabled());
     }
 }
 
@@ -424,7 +434,8 @@ void advSetting::saveNetSettings(const QString& servers, const ProxyConfig& cfg)
 void advSetting::saveBaseSettings()
 {
     CAppDataSaveFile* store = getAppDataSaveFile();
-    store->setInt(AppData::showMgrInSysTray, m_showTray->isChecked() ? 1 : 0);
+    if (m_showTray->isEnabled())
+        store->setInt(AppData::showMgrInSysTray, m_showTray->isChecked() ? 1 : 0);
     store->setInt(AppData::isMeetingBridge, m_bridge->isChecked() ? 1 : 0);
     store->setString(AppData::bridgeType, m_meetBridge->isChecked() ? "2" : "3");
     const bool ok = m_autoStart->isChecked() ? createAutoStartLink() : removeAutoStartLink();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QDialogButtonBox;
 class QGroupBox;
 class QLineEdit;
@@ -55,6 +56,7 @@ class advSetting : public QNoNCDialog {
     protocolSetCombox* protocolBox() const { return m_protocol; }
     QCheckBox* autoStartBox() const { return m_autoStart; }
     QCheckBox* trayBox() const { return m_showTray; }
+    QLabel* noTrayReason() const { return m_noTray; }
     QCheckBox* bridgeBox() const { return m_bridge; }
     QGroupBox* bridgeGroup() const { return m_bridgeGroup; }
     QRadioButton* meetBridge() const { return m_meetBridge; }
@@ -106,6 +108,7 @@ class advSetting : public QNoNCDialog {
     protocolSetCombox* m_protocol = nullptr;
     QCheckBox* m_autoStart = nullptr;
     QCheckBox* m_showTray = nullptr;
+    QLabel* m_noTray = nullptr;
     QCheckBox* m_bridge = nullptr;
     QGroupBox* m_bridgeGroup = nullptr;
     QRadioButton* m_meetBridge = nullptr;

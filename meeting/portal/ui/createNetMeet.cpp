@@ -127,8 +127,8 @@ createNetMeet::createNetMeet(QWidget* parent)
     m_pswdBox->setEnabled(false);
     connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdRsp, this, &createNetMeet::slot_getPswdRsp);
     connect(httpCmdMgr::instance(), &httpCmdMgr::s_getPswdFailed, this, &createNetMeet::slot_getPswdFailed);
-    httpCmdMgr::instance()->getMeetPswd(request, QVariant());
     m_pswdBox->setText(tr("use %1 password").arg(meeting));
+    httpCmdMgr::instance()->getMeetPswd(request, QVariant());
     m_regular->setText(tr("Fixed %1").arg(meeting));
 
     connect(m_start, &QToolButton::clicked, this, &createNetMeet::slot_start);
@@ -145,10 +145,14 @@ void createNetMeet::slot_getPswdRsp(const httpCmdMgr::meetPswdRsp& rsp, const QV
     m_pswdBox->setEnabled(true);
 }
 
-void createNetMeet::slot_getPswdFailed(const QString&, const QVariant&)
+void createNetMeet::slot_getPswdFailed(const QString& errDesc, const QVariant&)
 {
+    // No password to use: the box stays off and says why.
     m_pswdFailed = true;
-    m_pswdBox->setEnabled(true);
+    m_pswdBox->setChecked(false);
+    m_pswdBox->setEnabled(false);
+    m_pswdBox->setText(
+        tr("The %1 password could not be fetched: %2").arg(UIBusinessMgr::instance().meetingText(), errDesc));
 }
 
 void createNetMeet::slot_cbPswdStateChange(int state)

@@ -328,8 +328,8 @@ void loginMeetingInf::slot_reFreshRsp(const httpCmdMgr::LoginResp& loginRsp, con
 
 void loginMeetingInf::slot_reFreshExe(const QString& errDesc, const QVariant&)
 {
-    m_table->setTipLoading(false);
-    zlog::MainLogin.detail("slot_reFreshExe. (%s)", errDesc.toLocal8Bit().constData());
+    m_table->setTipFailed(errDesc);
+    zlog::MainLogin.detail("slot_reFreshExe. (%s)", errDesc.toUtf8().constData());
 }
 
 bool loginMeetingInf::mayCreate()

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 bool MeetTimeItem::operator<(const QTableWidgetItem& other) const
 {
@@ -104,9 +105,12 @@ void loginTableWidget::addMeetingRow(const httpCmdMgr::MeetInfo& info)
     time->setText(timeText(info.StartTime));
     setItem(row, 0, time);
     auto* subject = new QTableWidgetItem(info.Subject);
+    // A cell too narrow for its text elides it: the tool tip holds all of it.
+    subject->setToolTip(info.Subject);
     initItem(subject, false);
     setItem(row, 1, subject);
     auto* host = new QTableWidgetItem(info.HostName);
+    host->setToolTip(info.HostName);
     initItem(host, true);
     setItem(row, 2, host);
     auto* scale = new QTableWidgetItem;
@@ -133,10 +137,13 @@ void loginTableWidget::addHistoryRow(const httpCmdMgr::MeetInfo& info)
     const int row = rowCount();
     insertRow(row);
     auto* subject = new QTableWidgetItem(info.Subject);
+    // A cell too narrow for its text elides it: the tool tip holds all of it.
+    subject->setToolTip(info.Subject);
     initItem(subject, false);
     subject->setData(Qt::UserRole, info.ID);
     setItem(row, 0, subject);
     auto* host = new QTableWidgetItem(info.HostName);
+    host->setToolTip(info.HostName);
     initItem(host, true);
     setItem(row, 1, host);
     auto* status = new OperatorItem(info.MeetStatus);
@@ -191,9 +198,23 @@ void loginTableWidget::showTip(bool visible)
 
 void loginTableWidget::setTipLoading(bool loading)
 {
+    m_tip->setWordWrap(false);
+    m_tip->setMinimumWidth(0);
+    m_tip->setMaximumWidth(QWIDGETSIZE_MAX);
     m_tip->setText(QString("<h2><font color=black>%1</font></h2>")
                        .arg(loading ? tr("Loading...") : tr("Failed to load!")));
     m_tip->adjustSize();
+}
+
+void loginTableWidget::setTipFailed(const QString& cause)
+{
+    m_tip->setWordWrap(true);
+    m_tip->setAlignment(Qt::AlignCenter);
+    m_tip->setFixedWidth(std::max(200, std::min(500, width() - 20)));
+    m_tip->setText(QString("<h2><font color=black>%1</font></h2><p>%2</p>")
+                       .arg(tr("Failed to load!"), cause.toHtmlEscaped()));
+    m_tip->adjustSize();
+    m_tip->move((width() - m_tip->width()) / 2, (height() - m_tip->height()) / 2);
 }
 
 QString loginTableWidget::timeText(int startTime)

@@ -45,6 +45,8 @@ class loginTableWidget : public QTableWidget {
     void adjustColumnWidths();
     void showTip(bool visible);
     void setTipLoading(bool loading);
+    // "Failed to load!" with the cause below it, in plain text.
+    void setTipFailed(const QString& cause);
     QLabel* tip() const { return m_tip; }
     bool scaleHidden() const { return m_scaleHidden; }
     static QString timeText(int startTime);

@@ -7,6 +7,7 @@
 #include "meeting/core/settings/OemInfo.h"
 #include "meeting/core/settings/ProxySettings.h"
 #include "meeting/portal/PortalAccounts.h"
+#include "meeting/portal/ui/LoginMainDlg.h"
 #include "meeting/portal/ui/advSetting.h"
 #include "meeting/portal/ui/languageSel.h"
 #include "meeting/portal/ui/ui_LanguageSel.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -40,9 +42,12 @@ class AdvancedSettings : public ::testing::Test {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         qunsetenv("HTTP_PROXY");
         qputenv("http_proxy", "http://proxy.example:3128");
+        // A desktop with a tray unless a test says otherwise.
+        LoginMainDlg::setTrayAvailability([] { return true; });
     }
     void TearDown() override
     {
+        LoginMainDlg::setTrayAvailability([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("http_proxy");
         OemInfo::instance().setCfgServerList(QString());
@@ -265,6 +270,28 @@ TEST_F(AdvancedSettings, ClosingDuringTheProxyTestEndsIt)
         ASSERT_TRUE(dialog.testRunning());
     }
     EXPECT_LT(clock.elapsed(), 8000) << "the probe is cancelled, not waited out";
+}
+
+// Without a tray the box cannot keep its word: it is disabled with the reason beside it,
+// a bridge does not tick it, and the choice stored for a desktop with a tray stays.
+TEST_F(AdvancedSettings, NoTrayDisablesTheTrayBox)
+{
+    getAppDataSaveFile()->setInt(AppData::showMgrInSysTray, 1);
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "a tray" : "no tray");
+        LoginMainDlg::setTrayAvailability([tray] { return tray; });
+        advSetting dialog(nullptr);
+        dialog.show();
+        EXPECT_EQ(dialog.trayBox()->isEnabled(), tray);
+        EXPECT_EQ(dialog.trayBox()->isChecked(), tray);
+        EXPECT_EQ(dialog.noTrayReason()->isVisible(), !tray);
+        EXPECT_EQ(dialog.noTrayReason()->text(), "This desktop shows no system tray.");
+        dialog.bridgeBox()->click();
+        EXPECT_EQ(dialog.trayBox()->isChecked(), tray);
+        dialog.bridgeBox()->click();
+        dialog.slot_OnOk();
+        EXPECT_EQ(getAppDataSaveFile()->getInt(AppData::showMgrInSysTray, 0), 1);
+    }
 }
 
 TEST_F(AdvancedSettings, BridgeBoxAndAutostartEntry)

@@ -5,7 +5,10 @@
 #include "meeting/portal/HttpCmdMgr.h"
 #include "support/AuthProxy.h"
 #include "support/LogCapture.h"
+#include "support/PortLine.h"
+#include "support/Tinyproxy.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -241,7 +244,8 @@ TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
         {"history", 200, R"({"RspCode":99})", "normal", "historyFailed",
          "Get history Meeting failed! (Unknow error:99)"},
         {"createNetMeet", 500, R"({"RspCode":0,"ZTMTStr":"x"})", "normal", "cNetMeetFailed",
-         "Create net Meeting failed! (err code:500)"},
+         "Create net Meeting failed! (The server @SERVER@ failed to answer (HTTP 500). Try again later, or "
+         "tell the server's operator.)"},
         {"createPstnMeet", 200, R"({"RspCode":0,)", "normal", "cPstnMeetFailed",
          "Create pstn Meeting failed! (Invalid response data)"},
         {"getMeetPswd", 200, R"({"RspCode":0,"MeetPswd":"123456"})", "normal", "getPswdRsp", "123456"},
@@ -281,7 +285,8 @@ TEST_F(HttpCmdMgrTest, RepliesGiveTheirSignalAndText)
         ASSERT_TRUE(recorder->waitFor(index + 1)) << c.command << " " << c.body;
         const Event& event = recorder->events[index];
         EXPECT_EQ(event.signal, c.signal) << c.command << " " << c.body;
-        EXPECT_EQ(event.value, c.value) << c.command << " " << c.body;
+        EXPECT_EQ(event.value, QString(c.value).replace("@SERVER@", stub.url().section("://", 1)))
+            << c.command << " " << c.body;
         EXPECT_EQ(event.cookie.toInt(), index);
         ++index;
     }
@@ -462,6 +467,101 @@ TEST_F(HttpCmdMgrTest, FailuresNameTheirCause)
         EXPECT_EQ(recorder->events[0].value, "Login failed! (" + c.cause + ")");
     }
     EXPECT_EQ(proxy.authorised(), 1) << "only the right login passes, and reaches the closed server";
+}
+
+// A portal with a certificate of its own making, and https asked of a plain http port:
+// each names the server and what is wrong with it.
+TEST_F(HttpCmdMgrTest, TlsFailuresNameTheServer)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath("key.pem");
+    const QString cert = dir.filePath("cert.pem");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                              "-days", "2", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAll().constData();
+    // A server that only shakes hands.
+    QProcess tls;
+    tls.start(PORTAL_STUB_PYTHON, {"-c", R"(import socket, ssl, sys
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(sys.argv[1], sys.argv[2])
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(16)
+print("PORT %d" % s.getsockname()[1], flush=True)
+while True:
+    c, _ = s.accept()
+    try:
+        ctx.wrap_socket(c, server_side=True).close()
+    except (ssl.SSLError, OSError):
+        c.close()
+)",
+                                   cert, key});
+    const int tlsPort = readPortLine(tls);
+    ASSERT_NE(tlsPort, 0);
+    const QString plain = stub.url().section("://", 1).section('/', 0, 0);
+    const struct {
+        const char* what;
+        QString servers;
+        QString cause;
+    } cases[] = {
+        {"a self-signed portal", QStringLiteral("https://127.0.0.1:%1").arg(tlsPort),
+         QStringLiteral(
+             "The certificate of 127.0.0.1:%1 is not trusted. Check the server in Advanced Settings.")
+             .arg(tlsPort)},
+        {"https to a plain port", "https://" + plain,
+         plain + " does not answer https. Check the server in Advanced Settings."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.servers = c.servers;
+        startClient();
+        commandCase("login").send(*mgr, 1);
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_EQ(recorder->events[0].signal, "loginFailed");
+        EXPECT_EQ(recorder->events[0].value, "Login failed! (" + c.cause + ")");
+    }
+    tls.kill();
+    tls.waitForFinished(5000);
+}
+
+// Debian's tinyproxy answers a missing login with "HTTP/1.0 407" and no length, closing
+// before it reads the request's body, and a wrong one with 401: both name the proxy, and
+// the right login passes.
+TEST_F(HttpCmdMgrTest, TinyproxyLoginFailuresNameTheProxy)
+{
+    Tinyproxy proxy("alice", "s3cret");
+    ASSERT_TRUE(proxy.isRunning()) << "tinyproxy did not start";
+    const QString named = "The proxy " + proxy.address() +
+                          " requires authentication. Enter its user name and password in Advanced Settings.";
+    const struct {
+        const char* what;
+        const char* user;
+        const char* password;
+        const char* signal;
+        QString text;
+    } cases[] = {
+        {"no login", "", "", "loginFailed", "Login failed! (" + named + ")"},
+        {"a wrong password", "alice", "wrong", "loginFailed", "Login failed! (" + named + ")"},
+        {"a wrong user", "bob", "s3cret", "loginFailed", "Login failed! (" + named + ")"},
+        {"the right login", "alice", "s3cret", "loginRsp", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.proxy.type = 2;
+        env.proxy.host = "127.0.0.1";
+        env.proxy.port = std::to_string(proxy.port());
+        env.proxy.user = c.user;
+        env.proxy.password = c.password;
+        startClient();
+        commandCase("login").send(*mgr, 1);
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_EQ(recorder->events[0].signal, c.signal);
+        EXPECT_EQ(recorder->events[0].value, c.text);
+    }
+    EXPECT_GE(proxy.forwarded(), 2) << "the right login's ping and login went through";
 }
 
 TEST_F(HttpCmdMgrTest, ProxyLoginSucceedsWithTheConfiguredCredentials)

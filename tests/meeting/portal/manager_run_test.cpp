@@ -82,21 +82,33 @@ class ManagerRun : public ProgramDirTest, public MeetingRunHarness {
     }
     void TearDown() override
     {
+        if (tray.state() != QProcess::NotRunning) {
+            tray.kill();
+            tray.waitForFinished(5000);
+        }
         if (windowManager.state() != QProcess::NotRunning) {
             windowManager.kill();
             windowManager.waitForFinished(5000);
         }
     }
 
-    void writeSettings(bool bridge)
+    void writeSettings(bool bridge, bool inTray = false)
     {
         QFile ini(programDir.file("UserCfg.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QString("[CFG]\ncfgMeetSvr=%1\nuseCfgMeetSvr=1\nloginUsers=alice,%2;\nautoLogin=2\n"
-                          "isMeetingBridge=%3\n")
+                          "isMeetingBridge=%3\nshowMgrInSysTray=%4\n")
                       .arg(stub.url(), portal::passwordDigest("secret"))
                       .arg(bridge ? 1 : 0)
+                      .arg(inTray ? 1 : 0)
                       .toUtf8());
+    }
+
+    // A system tray on the test's X server, as desktops have.
+    bool startTray()
+    {
+        tray.start(QStringLiteral("/usr/bin/python3"), {QString::fromUtf8(ZT_TRAY_OWNER_SCRIPT)});
+        return tray.waitForReadyRead(10000) && tray.readAllStandardOutput().startsWith("READY");
     }
 
     void scriptPortal(const QByteArray& blob)
@@ -132,6 +144,7 @@ class ManagerRun : public ProgramDirTest, public MeetingRunHarness {
 
     PortalStub stub;
     QProcess windowManager;
+    QProcess tray;
 };
 
 TEST_F(ManagerRun, LogsInListsAndABridgeEntersTheInvitedMeeting)
@@ -164,7 +177,8 @@ TEST_F(ManagerRun, HostileBlobStartsNothingAndTheWindowStays)
 
 TEST_F(ManagerRun, SecondStartShowsTheHiddenWindow)
 {
-    writeSettings(false);
+    ASSERT_TRUE(startTray());
+    writeSettings(false, true);
     scriptPortal("ztmt:QUJDRA==");
     QProcess* first = start({"-loginui", "-showType=0"}, "xcb");
     ASSERT_TRUE(waitUntil([&] { return word(4) != 0 && log().contains("login success"); }, 60000, 20))
@@ -175,6 +189,17 @@ TEST_F(ManagerRun, SecondStartShowsTheHiddenWindow)
     // Shown from the tray or a second start, the list is fetched again.
     ASSERT_TRUE(waitUntil([&] { return stub.requests("/servlet/ClientLogin").size() == 2; }, 30000, 20));
     first->kill();
+}
+
+// Where no tray icon would bring it back, a start asked to stay hidden is shown.
+TEST_F(ManagerRun, WithoutATrayNothingStartsHidden)
+{
+    writeSettings(false, true);
+    scriptPortal("ztmt:QUJDRA==");
+    QProcess* run = start({"-loginui", "-showType=0"}, "xcb");
+    ASSERT_TRUE(waitUntil([] { return windowShown("management"); }, 60000, 50)) << log().toStdString();
+    EXPECT_TRUE(log().contains("no tray icon to show the window from: it starts shown"));
+    run->kill();
 }
 
 } // namespace managerrun_test

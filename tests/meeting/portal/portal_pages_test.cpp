@@ -117,6 +117,16 @@ TEST(MeetingTable, HistoryRowsAndTip)
     table.setTipLoading(false);
     EXPECT_TRUE(table.tip()->isVisibleTo(&table));
     EXPECT_TRUE(table.tip()->text().contains("Failed to load!"));
+    // A failed refresh says why, as text.
+    table.setTipFailed("The proxy <p:1> requires authentication.");
+    EXPECT_TRUE(table.tip()->text().contains("Failed to load!"));
+    EXPECT_TRUE(table.tip()->text().contains("The proxy &lt;p:1&gt; requires authentication."))
+        << table.tip()->text().toStdString();
+    EXPECT_TRUE(table.tip()->isVisibleTo(&table));
+    // Elided subjects and hosts show all of their text as a tool tip.
+    EXPECT_EQ(table.item(0, 0)->toolTip(), table.item(0, 0)->text());
+    EXPECT_EQ(table.item(0, 1)->toolTip(), table.item(0, 1)->text());
+    EXPECT_FALSE(table.item(0, 1)->toolTip().isEmpty());
 }
 
 TEST(MeetingTable, TimeTextShowsTheDateOnlyForOtherDays)
@@ -679,7 +689,11 @@ TEST_F(PortalWindow, CreateFailingWhileSentLeavesThePageUsable)
     // Network kind: the meeting password request fails while the dialog is built.
     {
         createNetMeet dialog(list);
-        EXPECT_TRUE(dialog.passwordBox()->isEnabled());
+        // The box says why there is no password, and cannot be ticked.
+        EXPECT_FALSE(dialog.passwordBox()->isEnabled());
+        EXPECT_FALSE(dialog.passwordBox()->isChecked());
+        EXPECT_TRUE(dialog.passwordBox()->text().startsWith("The Meeting password could not be fetched: "))
+            << dialog.passwordBox()->text().toStdString();
         const auto watch = onNextModal(recordBox);
         dialog.slot_start();
         EXPECT_TRUE(shown.contains("get Meeting password failed")) << shown.toStdString();

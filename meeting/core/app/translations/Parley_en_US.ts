@@ -5832,6 +5832,10 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <source>The trusted servers cannot be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This desktop shows no system tray.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>allQuesUi</name>
@@ -6389,6 +6393,10 @@ and the documents will be kept</source>
         <source>Create Net %1 failure(Reason: get %2 password failed)!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The %1 password could not be fetched: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>createPstnMeet</name>
@@ -6702,6 +6710,18 @@ if not checked, the participant can not speak untill the %1 approval</source>
     </message>
     <message>
         <source>The server %1 did not answer in time. Check the network, and the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 failed to answer (HTTP %2). Try again later, or tell the server&apos;s operator.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted. Check the server in Advanced Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not answer https. Check the server in Advanced Settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

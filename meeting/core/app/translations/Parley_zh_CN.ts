@@ -5857,6 +5857,10 @@ To ensure the smooth screen sharing, your video is temporarily closed.</source>
         <source>The trusted servers cannot be saved.</source>
         <translation>无法保存受信任的服务器。</translation>
     </message>
+    <message>
+        <source>This desktop shows no system tray.</source>
+        <translation>此桌面没有系统托盘。</translation>
+    </message>
 </context>
 <context>
     <name>allQuesUi</name>
@@ -6420,6 +6424,10 @@ and the documents will be kept</source>
         <source>Create Net %1 failure(Reason: get %2 password failed)!</source>
         <translation>创建网络%1失败（原因：获取%2密码失败）！</translation>
     </message>
+    <message>
+        <source>The %1 password could not be fetched: %2</source>
+        <translation>无法获取%1密码：%2</translation>
+    </message>
 </context>
 <context>
     <name>createPstnMeet</name>
@@ -6737,6 +6745,18 @@ if not checked, the participant can not speak untill the %1 approval</source>
     <message>
         <source>The server %1 did not answer in time. Check the network, and the server in Advanced Settings.</source>
         <translation>服务器 %1 未能及时应答。请检查网络，并在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>The server %1 failed to answer (HTTP %2). Try again later, or tell the server&apos;s operator.</source>
+        <translation>服务器 %1 应答出错（HTTP %2）。请稍后重试，或联系服务器管理员。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted. Check the server in Advanced Settings.</source>
+        <translation>%1 的证书不被信任。请在“高级设置”中检查服务器。</translation>
+    </message>
+    <message>
+        <source>%1 does not answer https. Check the server in Advanced Settings.</source>
+        <translation>%1 不提供 https 服务。请在“高级设置”中检查服务器。</translation>
     </message>
 </context>
 <context>
