@@ -2,7 +2,7 @@
 # The road a newcomer takes: the launcher started without arguments under a window
 # manager opens the login window; its Advanced Settings get the local portal as the
 # server (the trust question answered yes) and a proxy that demands a login, with that
-# login; the user logs in, sees the meeting list and enters a meeting. The update run
+# login (Debian's tinyproxy); the user logs in, sees the meeting list and enters a meeting. The update run
 # then fetches the meeting's parameters from the chosen server through the proxy, and
 # the meeting run logs in to the local test servers. Screenshots of each step land in
 # the work folder's shots/.
@@ -21,7 +21,6 @@ scenario_begin "$repo" "${1:-}" "portal-road-$language"
 scenario_need xdotool import
 prog=$work/program
 wm_pid=
-proxy_pid=
 box_centre=
 
 cleanup() {
@@ -34,7 +33,7 @@ cleanup() {
     kill -KILL "$run" 2>/dev/null
   fi
   [ -f "$prog/run.pid" ] && kill "$(cat "$prog/run.pid")" 2>/dev/null
-  [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null
+  "$repo/tests/peers/tinyproxy.sh" stop "$work/proxy"
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   instance_block_remove "zt-road-$$"
 }
@@ -118,55 +117,28 @@ answer_box() { # name before keys...
 }
 
 meeting_run_openbox "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
-peers_start "$repo" "$bin" "$work/peers" || exit 1
+# The commands docs/login-window.md gives for the local test servers, run as written (in
+# this test's folder instead of /tmp): the servers, the staged installation, the launcher.
+mapfile -t documented < <(awk '/^Against the local test servers/ { found = 1; next }
+  found && /^    / { sub(/^    /, ""); sub(/ +#.*$/, ""); print; block = 1; next }
+  found && block { exit }' "$repo/docs/login-window.md")
+[ ${#documented[@]} = 3 ] || { fail "docs/login-window.md gives ${#documented[@]} commands, not 3"; exit 1; }
+for i in 0 1 2; do documented[$i]=${documented[$i]//\/tmp\//$work/}; done
+echo "documented: ${documented[*]}"
+export ZT_PEERS_BIN=$bin ZT_STAGE_BIN=$bin ZT_PEERS_WATCH_PID=$$
+(cd "$repo" && eval "${documented[0]}") >"$work/peers.out" 2>&1 || { fail "${documented[0]}: $(tail -3 "$work/peers.out")"; exit 1; }
+PORTAL_URL=$(peers_env "$work/peers" PORTAL_URL)
 portal_port=$(peers_env "$work/peers" PORTAL_PORT)
 
-# The proxy between the program and every web server, demanding a login.
-python3 "$repo/tests/peers/auth_proxy/auth_proxy.py" --user alice --password 's3cr3t' --log "$work/proxy.log" \
-  >"$work/proxy.out" 2>&1 &
-proxy_pid=$!
-scenario_logged "$work/proxy.out" '^PORT [0-9]+' 30 || { fail "the proxy did not start"; exit 1; }
-proxy_port=$(sed -n 's/^PORT //p' "$work/proxy.out")
+# The proxy between the program and every web server, demanding a login: Debian's
+# tinyproxy, as users run it.
+"$repo/tests/peers/tinyproxy.sh" start "$work/proxy" alice 's3cr3t' || { fail "the proxy did not start"; exit 1; }
+proxy_port=$(sed -n 's/^TINYPROXY_PORT=//p' "$work/proxy/tinyproxy.env")
 
-# An installation as a user has it: the launcher and libraries, the installed version's
-# description, no trusted server beyond the edition's own.
-mkdir -p "$prog"
-cp "$bin/ZENTORMeeting" "$bin"/lib*.so "$bin"/lib*.so.[0-9]* "$prog/"
-meeting_run_copy_files "$bin" "$prog"
-printf '[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE\n' \
-  >"$prog/UpdateInfo.ini"
-# The stock router answers under its instance name; the installed version is the one the
-# meeting asks for, so the update run starts the meeting without downloading.
-printf '[CFG]\nrouterIdentity=Access/router\nOnlyStartMeet=1\n' >"$prog/TestCfg.ini"
-printf '[CFG]\nmeetingmicsugg=1\n' >"$prog/UserCfg.ini"
-
-# The portal: the account's meeting list, the meeting's link, and the meeting's parameters
-# that the update run asks for.
-hexnick=$(printf 'Road user' | od -An -tx1 | tr -d ' \n')
-link="ztmt:$(printf -- '-WEBSVR=127.0.0.1:%s\n-MEET=4321;road-key\n-MEETTYPE=Meet\n-UPTP=0\n' "$portal_port" | base64 -w0)"
-params="-ACSSVR=$ACSSVR
--MEET=4321;road-key
--ACNT=77;1;road;$hexnick
--DOMAIN=5
--BZTYPE=0
--MEETTYPE=Meet
--SPVER=1.0.0.1
--UPDSVR=$(peers_env "$work/peers" UPDSVR)
-"
-python3 - "$portal_port" "$link" "ztmt:$(printf '%s' "$params" | base64 -w0)" "$(date +%s)" <<'PY'
-import json, sys, urllib.request
-port, link, params, now = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-meeting = {"ID": 4321, "StartTime": now - 300, "NeedPswd": 0, "MeetStatus": 1, "Subject": "Road test",
-           "HostName": "Ann", "MemberCount": 2, "Size": 10}
-login = {"RspCode": 0, "AccountInfo": {"MemberID": 77, "MemberType": 1, "NickName": "Road user", "Role": 1},
-         "MeetList": [meeting]}
-for path, body in (("/servlet/ClientLogin", json.dumps(login)),
-                   ("/servlet/ClientStartMeet", json.dumps({"RspCode": 0, "ZTMTStr": link})),
-                   ("/servlet/getClientAccKey", params)):
-    rule = {"path": path, "status": 200, "body": body}
-    urllib.request.urlopen(urllib.request.Request("http://127.0.0.1:%s/__stub/script" % port,
-                                                  data=json.dumps(rule).encode(), method="POST")).read()
-PY
+# The installation, staged as the documentation says; no setting a user would not write.
+(cd "$repo" && eval "${documented[1]}") >"$work/stage.out" 2>&1 || { fail "${documented[1]}: $(tail -3 "$work/stage.out")"; exit 1; }
+cat "$work/stage.out"
+grep -q "cd $prog && ./ZENTORMeeting" "$work/stage.out" || fail "staging did not say how to open the login window"
 
 echo "== the launcher started without arguments"
 # The browser: a stand-in that notes the address it is handed.
@@ -175,12 +147,17 @@ chmod 700 "$work/opener.sh"
 export XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config XDG_RUNTIME_DIR=$work/xdg/run
 export ZENTOR_URL_OPENER=$work/opener.sh
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# The user's locale, as a desktop session sets it.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=$language.UTF-8
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-(cd "$prog" && ZENTOR_PROGRAM_DIR=$prog/ ZENTOR_INSTANCE_BLOCK=zt-road-$$ exec ./ZENTORMeeting) \
-  >"$work/manager.out" 2>&1 &
+export ZENTOR_INSTANCE_BLOCK=zt-road-$$
+# "cd DIR && ./ZENTORMeeting", with the launcher in the place of the shell, so that its
+# process id is the one noted.
+# The user's locale, as a desktop session sets it, for the program and what it starts (the
+# test's own tools keep theirs).
+(
+  unset LC_ALL LC_MESSAGES LANGUAGE
+  export LANG=$language.UTF-8
+  eval "${documented[2]%%&&*}" && eval "exec ${documented[2]#*&& }"
+) >"$work/manager.out" 2>&1 &
 echo $! >"$prog/run.pid"
 login_window=$(meeting_run_wait_window "$prog" "management|管理" 60) || { fail "no login window"; exit 1; }
 meeting_run_place_wait "$prog" "Login page" "Login" 30 >/dev/null
@@ -200,11 +177,44 @@ meeting_run_place_wait "$prog" "Advanced Settings" "address" 30 >/dev/null
 type_into "Advanced Settings" "address" "127.0.0.1"
 type_into "Advanced Settings" "port" "$proxy_port"
 type_into "Advanced Settings" "user" "alice"
-type_into "Advanced Settings" "password" "s3cr3t"
+type_into "Advanced Settings" "password" "wrong"
 shot 3-settings-network
 before=$(run_windows)
+click_place "Advanced Settings" "OK"
+# The question that makes the chosen server a trusted one: "Yes" is left of "No", which
+# has the focus.
+answer_box 4-trust-question "$before" shift+Tab space || fail "no question before the server was trusted"
+meeting_run_wait_log "$prog" "servers trusted" 20 || fail "the server was not trusted"
+grep -q "^TrustedServers=http://127.0.0.1$" "$prog/UserCfg.ini" || fail "TrustedServers: $(grep Trusted "$prog/UserCfg.ini")"
+meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+
+echo "== a wrong proxy password: the login box names the proxy"
+named="The proxy 127.0.0.1:$proxy_port requires authentication. Enter its user name and password in Advanced Settings."
+refused=0
+for _ in 1 2 3; do
+  type_into "Login page" "account" "alice"
+  type_into "Login page" "password" "secret"
+  before=$(run_windows)
+  click_place "Login page" "Login"
+  answer_box 5-login-proxy-refused "$before" space
+  if [ "$language" = en_US ]; then
+    grep -qF "slot_loginFailed. (Login failed! ($named))" "$(meeting_run_log "$prog")" && { refused=1; break; }
+  else
+    grep -a "slot_loginFailed. (" "$(meeting_run_log "$prog")" | grep -qF "127.0.0.1:$proxy_port" && { refused=1; break; }
+  fi
+done
+[ $refused = 1 ] || fail "the login box did not name the proxy: $(grep -a 'slot_loginFailed' "$(meeting_run_log "$prog")" | tail -1)"
+
+echo "== Advanced Settings: the right proxy password"
+click_place "Login page" "Advanced Settings"
+meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 30 >/dev/null || { fail "Advanced Settings did not open"; exit 1; }
+meeting_run_place_wait "$prog" "Advanced Settings" "tab 0" 30 >/dev/null
+click_place "Advanced Settings" "tab 0"
+meeting_run_place_wait "$prog" "Advanced Settings" "password" 30 >/dev/null
+type_into "Advanced Settings" "password" "s3cr3t"
+before=$(run_windows)
 click_place "Advanced Settings" "Proxy test"
-answer_box 4-proxy-test "$before" space || fail "the proxy test said nothing"
+answer_box 5-proxy-test "$before" space || fail "the proxy test said nothing"
 # The box opens over the dialog that asked, not at the screen's corner.
 settings=$(meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 5)
 eval "$(xdotool getwindowgeometry --shell "$settings" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
@@ -212,13 +222,7 @@ read -r bx by <<<"$box_centre"
 [ "$bx" -ge "$X" ] && [ "$bx" -lt $((X + WIDTH)) ] && [ "$by" -ge "$Y" ] && [ "$by" -lt $((Y + HEIGHT)) ] ||
   fail "the proxy test's box opened at ($bx, $by), outside the dialog ($X, $Y, ${WIDTH}x$HEIGHT)"
 grep -q "ProxyTest success!" "$(meeting_run_log "$prog")" || fail "the proxy test did not pass"
-before=$(run_windows)
 click_place "Advanced Settings" "OK"
-# The question that makes the chosen server a trusted one: "Yes" is left of "No", which
-# has the focus.
-answer_box 5-trust-question "$before" shift+Tab space || fail "no question before the server was trusted"
-meeting_run_wait_log "$prog" "servers trusted" 20 || fail "the server was not trusted"
-grep -q "^TrustedServers=http://127.0.0.1$" "$prog/UserCfg.ini" || fail "TrustedServers: $(grep Trusted "$prog/UserCfg.ini")"
 meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
 
 echo "== the login and the meeting list"
@@ -252,6 +256,22 @@ grep -q "action=\"$PORTAL_URL/account_management\"" "$page" 2>/dev/null ||
   fail "the account page does not post to $PORTAL_URL/account_management"
 
 echo "== entering the meeting"
+# The update run's window shows only while it checks the installation: its title is noted
+# (and a screenshot taken) when it is caught.
+(
+  for _ in $(seq 1 600); do
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      name=$(xdotool getwindowname "$w" 2>/dev/null)
+      if [[ $name == Preparing* || $name == 准备* ]]; then
+        printf '%s\n' "$name" >"$work/update-window.txt"
+        shot 8-update-window
+        exit 0
+      fi
+    done
+    sleep 0.05
+  done
+) &
+watcher=$!
 entered=0
 for _ in 1 2 3; do
   click_place "Meeting list" "Enter 4321"
@@ -267,6 +287,16 @@ else
   grep -E "untrusted|plain http|failed|Err" "$(meeting_run_log "$prog")" | tail -5 >&2
 fi
 
+kill "$watcher" 2>/dev/null
+if [ -s "$work/update-window.txt" ]; then
+  title=$(cat "$work/update-window.txt")
+  echo "update window: $title"
+  case $language in
+    zh_CN) [[ $title == *准备* ]] || fail "the update window is not Chinese: $title" ;;
+    *) LC_ALL=C.UTF-8 grep -qP '[\x{4e00}-\x{9fff}]' <<<"$title" && fail "the update window is Chinese: $title" ;;
+  esac
+fi
+
 echo "== the language the locale gave"
 log=$(meeting_run_log "$prog")
 grep -q "curLanguage: $language" "$log" || fail "the meeting library did not follow the locale: $(grep -a curLanguage "$log" | tail -1)"
@@ -275,11 +305,12 @@ grep -q "Hauler language: $language" "$log" ||
 grep -qi '^Language=' "$prog/UserCfg.ini" && fail "a language was stored that no one chose"
 
 echo "== what the proxy and the portal saw"
-authorised=$(grep -c '"auth": "ok"' "$work/proxy.log")
-echo "proxy: $authorised requests let through with the login, $(grep -c '"auth": "missing"' "$work/proxy.log") challenged"
+plog=$work/proxy/tinyproxy.log
+echo "proxy: $(grep -c 'Established connection to host' "$plog") requests passed on"
 for path in /servlet/ClientLogin /servlet/ClientStartMeet /servlet/getClientAccKey; do
-  grep -q "\"auth\": \"ok\".*" "$work/proxy.log" && grep "$path" "$work/proxy.log" | grep -q '"auth": "ok"' ||
-    fail "$path did not go through the proxy with its login"
+  # A request the proxy let through is followed by its connection to the server.
+  grep -A3 "Request (file descriptor [0-9]*): [A-Z]* http://127.0.0.1:$portal_port$path" "$plog" |
+    grep -q 'Established connection to host' || fail "$path did not go through the proxy with its login"
 done
 grep -qi "s3cr3t" "$prog"/log/* && fail "the proxy's password reached a log"
 
