@@ -316,10 +316,10 @@ meeting_run_wait_window() {
   local pid w
   pid=$(cat "$1/run.pid")
   for _ in $(seq 1 $((${3:-60} * 10))); do
-    # Titles are read as UTF-8 text (xdotool's own --name compares raw WM_NAME bytes, which
+    # Titles are read as UTF-8 text (xdotool's own --name compares the raw WM_NAME bytes, which
     # miss a Chinese title).
     for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-      xdotool getwindowname "$w" 2>/dev/null | grep -qE "$2" && { echo "$w"; return 0; }
+      xdotool getwindowname "$w" 2>/dev/null | grep -qiE "$2" && { echo "$w"; return 0; }
     done
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
