@@ -208,6 +208,9 @@ class KPaintBoardScene : public QGraphicsScene {
     // Where a paste from another program starts: the pointer when it is over this page's
     // view, else below the top of the visible part of the page.
     QPointF pasteBase() const;
+    // The place for the next pasted element at or below `at`: not where an element already
+    // starts.
+    QPointF freePastePlace(QPointF at) const;
     // The pasted items become this member's new elements on the page.
     void adoptPasted(QGraphicsItem* item, QObject* object, KItemHelper* helper);
 

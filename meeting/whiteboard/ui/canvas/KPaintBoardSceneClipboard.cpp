@@ -348,6 +348,26 @@ int KPaintBoardScene::pasteBoardCopy()
     return left;
 }
 
+QPointF KPaintBoardScene::freePastePlace(QPointF at) const
+{
+    // An element that already starts there (an earlier paste at the same pointer) sends the
+    // new one below it, as many times as there are such elements.
+    for (int tries = 0; tries < kItemLimit; ++tries) {
+        const QGraphicsItem* taken = nullptr;
+        for (const QGraphicsItem* item : m_elements)
+            if (item->scene() == this && (item->pos() - clampToPage(at)).manhattanLength() < kPasteStep) {
+                taken = item;
+                break;
+            }
+        if (!taken)
+            break;
+        at = QPointF(at.x(), taken->sceneBoundingRect().bottom() + kPasteGap);
+        if (at.y() > sceneRect().bottom() - 2 * kPasteGap)
+            break;
+    }
+    return at;
+}
+
 int KPaintBoardScene::pasteSystemClipboard(const QPointF& base)
 {
     const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -367,16 +387,21 @@ int KPaintBoardScene::pasteSystemClipboard(const QPointF& base)
         ++left;
         return false;
     };
+    at = freePastePlace(at);
+    QPointF landed = at;
     const auto placed = [&](QGraphicsItem* item) {
         if (!item)
             return;
+        if (m_pasteCount == before)
+            landed = item->pos();
         ++m_pasteCount;
         count = int(items().size());
         const QRectF r = item->sceneBoundingRect();
         columnRight = qMax(columnRight, r.right());
-        at = QPointF(r.left(), r.bottom() + kPasteGap);
+        at = QPointF(item->pos().x(), r.bottom() + kPasteGap);
         if (at.y() > sceneRect().bottom() - 2 * kPasteGap)
             at = QPointF(columnRight + kPasteGap, first.y());
+        at = freePastePlace(at);
     };
     const bool plainText = mime->hasFormat(QStringLiteral("text/plain"));
     if (mime->hasHtml() && plainText && !mime->text().isEmpty()) {
@@ -406,9 +431,9 @@ int KPaintBoardScene::pasteSystemClipboard(const QPointF& base)
         }
     }
     if (m_board)
-        zlog::WhiteBoard.info("board %d-%d page %d pasted %d elements from the system clipboard",
+        zlog::WhiteBoard.info("board %d-%d page %d pasted %d elements from the system clipboard at (%d, %d)",
                               int(m_board->boardId().ownerID), int(m_board->boardId().index), m_pageIndex,
-                              m_pasteCount - before);
+                              m_pasteCount - before, int(landed.x()), int(landed.y()));
     return left;
 }
 

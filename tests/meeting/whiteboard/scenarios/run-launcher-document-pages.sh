@@ -193,7 +193,9 @@ clipboard() {
     convert "$work/copied.png" -format '%w %h' info: >/dev/null 2>&1 ||
     fail "the clipboard gave no PNG of Ann's rectangle"
 
-  # A picture, then a text, put there by another program.
+  # A picture, then a text, put there by another program: each lands at the pointer (the
+  # page's centre, where each paste clicks first), the text below the picture, neither at
+  # the top-left.
   local what
   for what in picture text; do
     if [ $what = picture ]; then
@@ -206,6 +208,11 @@ clipboard() {
       { scenario_shots "no-$what"; fail "Ann's paste of the $what added nothing"; continue; }
     more bob "page 0 shows element [0-9]+-[0-9]+ of $ann_id" "$before" 60 || fail "the pasted $what did not reach Bob"
   done
+  local places
+  places=$(grep -oE 'pasted 1 elements from the system clipboard at \([0-9-]+, [0-9-]+\)' \
+    "$(meeting_run_log "$work/ann")" | sed 's/.* at //' | tail -2)
+  [ "$(sort -u <<<"$places" | wc -l)" = 2 ] && ! grep -qx '(0, 50)' <<<"$places" ||
+    fail "the picture and the text were pasted at $(echo $places), not at the pointer apart"
   scenario_shots pasted
 
   # "Save picture as..." from the rectangle's context menu.

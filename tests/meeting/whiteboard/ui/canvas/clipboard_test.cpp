@@ -284,7 +284,9 @@ TEST_F(ClipboardTest, WhatAnotherProgramCopiedLaterIsPastedInsteadOfTheBoardsCop
         EXPECT_EQ(kinds, c.kinds);
         if (!added.isEmpty() && kinds.first() == WB_EK_TEXT) {
             EXPECT_EQ(static_cast<KTextItem*>(added.first())->toPlainText(), c.text);
-            EXPECT_EQ(added.first()->pos(), host.topLeft + QPointF(0, 50));
+            // Below the visible top, or below what an earlier case pasted there.
+            EXPECT_EQ(added.first()->pos().x(), host.topLeft.x());
+            EXPECT_GE(added.first()->pos().y(), host.topLeft.y() + 50);
         }
         // Each picture is a new file of the board folder, sent to the file servers.
         for (QGraphicsItem* item : added)
@@ -355,7 +357,7 @@ TEST_F(ClipboardTest, AnHtmlPasteTakesEachPictureOnceAndStopsAtTheItemLimit)
 
 // A text and a picture pasted from another program lie one below the other, not on top
 // of each other; from the context menu they start where the menu was opened, with Ctrl+V
-// at the pointer when it is over the page.
+// at the pointer when it is over the page, and below what an earlier paste put there.
 TEST_F(ClipboardTest, PastedElementsLieAtThePointerOneBelowTheOther)
 {
     const QString png = pictureFile("sky.png", QSize(40, 30));
@@ -391,6 +393,15 @@ TEST_F(ClipboardTest, PastedElementsLieAtThePointerOneBelowTheOther)
     ASSERT_EQ(added.size(), 2);
     EXPECT_EQ(added[0]->pos(), QPointF(400, 200));
     EXPECT_FALSE(added[0]->sceneBoundingRect().intersects(added[1]->sceneBoundingRect()));
+    // Something else pasted at the same place goes below what an earlier paste put there.
+    const qreal below = added[1]->sceneBoundingRect().bottom();
+    QApplication::clipboard()->setText("again");
+    QCoreApplication::sendEvent(&page, &menu);
+    added = pasted([&] { host.editBar.form.wb_paste->trigger(); });
+    host.menu.hide();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0]->pos().x(), 400);
+    EXPECT_GT(added[0]->pos().y(), below);
 
     KPaintBoardView view;
     view.setScene(&page);
