@@ -195,8 +195,9 @@ int main(int argc, char** argv)
                     bench::describe(g, "MiB").c_str());
         const std::string tag = "board_elements." + std::to_string(elements);
         verdict.figureLine(tag + "_answer", "-", c.median, "cpu-ms", bench::Goal::atMost(1000));
+        // A page of its bound is built within a second.
         verdict.figureLine(tag + "_per_element", "-", c.median * 1000 / elements, "cpu-us",
-                           bench::Goal::atMost(1000000.0 / 20000));
+                           bench::Goal::atMost(1000000.0 / KPaintBoardScene::kPeerElementLimit));
         verdict.figureLine(tag + "_memory", "-", g.max, "MiB", bench::Goal::atMost(100));
     }
     return verdict.exitCode();
