@@ -11,6 +11,7 @@
 #include "meeting/portal/ui/logging.h"
 #include "meeting/portal/ui/loginMeetingInf.h"
 #include "meeting/widgets/GeometryAnimation.h"
+#include "meeting/widgets/PlaceLogger.h"
 #include "meeting/widgets/PopupInfoDlg.h"
 #include "meeting/widgets/StandardTitleBar.h"
 #include "meeting/widgets/ZTMsgBox.h"
@@ -94,6 +95,10 @@ LoginMainDlg::LoginMainDlg(QWidget* parent, const RunFacts& facts)
     m_advBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(m_advBtn, &QToolButton::clicked, this, &LoginMainDlg::slot_advSetting);
     titleBar->addRightWidget(m_advBtn);
+    // Where the title bar's button lies, for support sessions and the scripts that drive a run.
+    new PlaceLogger(this, "Login window", [this] {
+        return QList<QPair<QString, QWidget*>>{{QStringLiteral("Advanced Settings"), m_advBtn}};
+    });
     const OemInfo& oem = OemInfo::instance();
     m_title = tr("%1 management").arg(oem.productName());
     titleBar->setIcon(oem.appPixmap(32, 32));

@@ -255,6 +255,45 @@ esac
 grep -q "action=\"$PORTAL_URL/account_management\"" "$page" 2>/dev/null ||
   fail "the account page does not post to $PORTAL_URL/account_management"
 
+echo "== no proxy login: the meeting list names the proxy"
+# proxy_login USER PASSWORD: Advanced Settings from the title bar, the proxy's login changed.
+proxy_login() {
+  click_place "Login window" "Advanced Settings"
+  meeting_run_wait_window "$prog" "Advanced Settings|高级设置" 30 >/dev/null || { fail "Advanced Settings did not open"; return 1; }
+  meeting_run_place_wait "$prog" "Advanced Settings" "tab 0" 30 >/dev/null
+  click_place "Advanced Settings" "tab 0"
+  meeting_run_place_wait "$prog" "Advanced Settings" "user" 30 >/dev/null
+  type_into "Advanced Settings" "user" "$1"
+  type_into "Advanced Settings" "password" "$2"
+  click_place "Advanced Settings" "OK"
+  meeting_run_windows "$prog" 1 10 || fail "Advanced Settings did not close"
+}
+proxy_login "" ""
+listed=0
+for _ in 1 2 3; do
+  click_place "Meeting list" "Refresh"
+  grep -a "slot_reFreshExe. (" "$(meeting_run_log "$prog")" | grep -qF "127.0.0.1:$proxy_port" && { listed=1; break; }
+  sleep 1
+done
+[ $listed = 1 ] || fail "the list did not name the proxy: $(grep -a 'slot_reFreshExe' "$(meeting_run_log "$prog")" | tail -1)"
+if [ "$language" = en_US ]; then
+  grep -qF "slot_reFreshExe. (Login failed! ($named))" "$(meeting_run_log "$prog")" ||
+    fail "the list's text: $(grep -a 'slot_reFreshExe' "$(meeting_run_log "$prog")" | tail -1)"
+fi
+sleep 0.5
+shot 7-list-proxy-refused
+proxy_login alice s3cr3t
+logins=$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")
+for _ in 1 2 3; do
+  click_place "Meeting list" "Refresh"
+  for _ in $(seq 1 50); do
+    [ "$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")" -gt "$logins" ] && break 2
+    sleep 0.1
+  done
+done
+[ "$(grep -ac "login success, meetListSize:1" "$(meeting_run_log "$prog")")" -gt "$logins" ] ||
+  fail "the list did not come back with the right login"
+
 echo "== entering the meeting"
 # The update run's window shows only while it checks the installation: its title is noted
 # (and a screenshot taken) when it is caught.
