@@ -147,6 +147,21 @@ TEST_F(VideoTile, MenusFollowTheKind)
     EXPECT_EQ(area->showMode(), KMainVideo::FocusOnly);
 }
 
+// The main video told to show a member the member table does not hold yet: its name tag
+// fills in once the member enters.
+TEST_F(VideoTile, TheNameTagComesWithAMemberWhoEntersAfterTheTile)
+{
+    KVideoUI tile(KVideoUiControl::MainFocusTile, nullptr);
+    tile.setTermCam(7, 1);
+    EXPECT_EQ(tile.nameLabel()->text(), "");
+    rig.members->add(7, "Dora");
+    emit rig.members->s_entered(7, false);
+    EXPECT_EQ(tile.nameLabel()->text(), "Dora");
+    rig.members->table[5].member.nickname = "Bobby";
+    emit rig.members->s_entered(5, false);
+    EXPECT_EQ(tile.nameLabel()->text(), "Dora") << "another member's entry changes nothing";
+}
+
 TEST_F(VideoTile, ThumbnailMenuEndsWithTheMembersActions)
 {
     static ModuleActionContext context;
