@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -110,6 +111,30 @@ TEST_F(MeetingRun, SecondStartIsAnsweredByTheFirstAndStopEndsIt)
     EXPECT_EQ(word(1), 0u);
     EXPECT_EQ(word(2), 0u);
     EXPECT_TRUE(log().contains("Stop pre-instace(type:MeetApp)..."));
+}
+
+// With autostart on, a meeting run starts the management hidden in the tray; where there
+// is no tray (an offscreen run has none) it starts none: that could only be a window over
+// the meeting, or a program with neither window nor icon.
+TEST_F(MeetingRun, WithoutATrayAutostartStartsNoManagement)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir().mkpath(config.filePath("autostart")));
+    // The entry "Start this management with the system" writes, named for the product.
+    QFile entry(config.filePath("autostart/Zentor.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\n");
+    entry.close();
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QProcess* run = start({"-start"});
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto pid = static_cast<uint32_t>(run->processId());
+    ASSERT_TRUE(waitUntil([&] { return word(1) == pid && word(2) != 0; }, 30000, 50)) << log().toStdString();
+    EXPECT_TRUE(log().contains("app is auto start, but no system tray: the management is not started"))
+        << log().toStdString();
+    EXPECT_FALSE(log().contains("RunMeetMgrApp"));
+    EXPECT_EQ(finish(start({"-stop"})), 0);
+    EXPECT_TRUE(run->waitForFinished(10000));
 }
 
 TEST_F(MeetingRun, ClosingTheWindowEndsTheRunWithTheLoopsCode)
