@@ -516,6 +516,22 @@ TEST_F(BoardViewsTest, ThePresentersMarkerComesWithItsHelpForTheOthersOnly)
     const QPoint marker = view->mapToGlobal(view->mapFromScene(board->hotspotItem()->pos()));
     const QRect near = help->frameGeometry().adjusted(-80, -80, 80, 80);
     EXPECT_TRUE(near.contains(marker)) << "marker at " << marker.x() << "," << marker.y();
+
+    // The presenter's strokes move the marker: the one help stays, neither closed nor made
+    // anew, past its own checks of the marker's place; once it closed, no other comes in
+    // this meeting.
+    QPointer<PopupInfoDlg> first = help;
+    for (int i = 1; i <= 4; ++i) {
+        board->setHotspotOnPage(0, 200 + 20 * i, 150 + 10 * i);
+        QTest::qWait(250);
+        EXPECT_EQ(pop->dialogOf(boardsvc::kHelpHotspot), first.data()) << "stroke " << i;
+        ASSERT_FALSE(first.isNull()) << "stroke " << i;
+        EXPECT_TRUE(first->isVisible()) << "stroke " << i;
+    }
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    board->setHotspotOnPage(0, 300, 200);
+    EXPECT_EQ(pop->dialogOf(boardsvc::kHelpHotspot), nullptr) << "once per meeting";
     dropHelp();
 }
 
