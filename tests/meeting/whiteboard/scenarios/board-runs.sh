@@ -4,6 +4,8 @@
 #       extended regular expression PATTERN
 #   more RUN PATTERN BEFORE [SECONDS]   0 once that log has more than BEFORE such lines
 #       (within SECONDS, 60); 1 when not
+#   drag DISPLAY X1 Y1 X2 Y2   drags the pointer of DISPLAY with button 1 down
+#   open_board RUN DISPLAY TITLE   opens RUN's whiteboard page and its board TITLE
 #   boards_finish RUN...   the end of such a script: fails when the log of a RUN (its folder
 #       WORK/RUN) says that the board module is unavailable or when a run crashed, then
 #       exits with rc
@@ -25,6 +27,40 @@ more() { # run pattern before [seconds]
   for _ in $(seq 1 $((${4:-60} * 10))); do
     [ "$(count "$1" "$2")" -gt "$3" ] && return 0
     sleep 0.1
+  done
+  return 1
+}
+
+# Drags the pointer of DISPLAY from (x1, y1) to (x2, y2) in small steps with button 1 down.
+drag() { # display x1 y1 x2 y2
+  local d=$1 i
+  DISPLAY=$d xdotool mousemove "$2" "$3"
+  for _ in $(seq 1 100); do
+    [ "$(DISPLAY=$d xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$2 $3" ] && break
+    sleep 0.05
+  done
+  DISPLAY=$d xdotool mousedown 1
+  for i in $(seq 1 12); do
+    DISPLAY=$d xdotool mousemove $(($2 + ($4 - $2) * i / 12)) $(($3 + ($5 - $3) * i / 12))
+    sleep 0.03
+  done
+  DISPLAY=$d xdotool mouseup 1
+}
+
+# Opens RUN's whiteboard page and its board TITLE (unless it shows already): the log then
+# places the board's page.
+open_board() { # run display title
+  local p _
+  if [ "$(count "$1" 'Whiteboard page: "newBtn" at')" -eq 0 ]; then
+    DISPLAY=$2 meeting_run_click_place_until "$work/$1" "Whiteboard page" titleTab 'Whiteboard page: "newBtn" at' ||
+      return 1
+  fi
+  p=$(meeting_run_place_wait "$work/$1" "Whiteboard page" "$3" 60) || return 1
+  for _ in 1 2 3 4 5 6; do
+    [ "$(count "$1" 'Board: "page" at')" -gt 0 ] && return 0
+    DISPLAY=$2 meeting_run_click ${p% *} ${p#* }
+    meeting_run_wait_log "$work/$1" 'Board: "page" at' 5 && return 0
+    p=$(meeting_run_place "$work/$1" "Whiteboard page" "$3")
   done
   return 1
 }

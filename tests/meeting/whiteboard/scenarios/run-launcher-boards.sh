@@ -26,21 +26,6 @@ bob_log=$(meeting_run_log "$work/bob")
 
 # The zoom factor RUN's board shows last.
 zoom() { grep -a 'board [0-9-]* zoom [0-9] shows ' "$(meeting_run_log "$work/$1")" | tail -n 1 | sed -E 's/.* shows //'; }
-# Drags the pointer of DISPLAY from (x1, y1) to (x2, y2) in small steps with button 1 down.
-drag() { # display x1 y1 x2 y2
-  local d=$1 i
-  DISPLAY=$d xdotool mousemove "$2" "$3"
-  for _ in $(seq 1 100); do
-    [ "$(DISPLAY=$d xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')" = "$2 $3" ] && break
-    sleep 0.05
-  done
-  DISPLAY=$d xdotool mousedown 1
-  for i in $(seq 1 12); do
-    DISPLAY=$d xdotool mousemove $(($2 + ($4 - $2) * i / 12)) $(($3 + ($5 - $3) * i / 12))
-    sleep 0.03
-  done
-  DISPLAY=$d xdotool mouseup 1
-}
 # True when some pixel of the 21x21 square centred on (x, y) of DISPLAY is drawn on (not
 # near white, as the empty page is).
 dark_near() { # display x y
@@ -55,24 +40,6 @@ dark_wait() { # display x y seconds
   done
   return 1
 }
-# Opens RUN's whiteboard page and its board TITLE (unless it shows already): the log then
-# places the board's page.
-open_board() { # run display title
-  local p _
-  if [ "$(count "$1" 'Whiteboard page: "newBtn" at')" -eq 0 ]; then
-    DISPLAY=$2 meeting_run_click_place_until "$work/$1" "Whiteboard page" titleTab 'Whiteboard page: "newBtn" at' ||
-      return 1
-  fi
-  p=$(meeting_run_place_wait "$work/$1" "Whiteboard page" "$3" 60) || return 1
-  for _ in 1 2 3 4 5 6; do
-    [ "$(count "$1" 'Board: "page" at')" -gt 0 ] && return 0
-    DISPLAY=$2 meeting_run_click ${p% *} ${p#* }
-    meeting_run_wait_log "$work/$1" 'Board: "page" at' 5 && return 0
-    p=$(meeting_run_place "$work/$1" "Whiteboard page" "$3")
-  done
-  return 1
-}
-
 steps() {
   local p ax ay bx by before rx ry
   DISPLAY=$display_ann meeting_run_click_place_until "$work/ann" "Whiteboard page" titleTab \
