@@ -240,6 +240,26 @@ bool CHaulerApp::ReleaseUpdaterSlot()
     return true;
 }
 
+pid_t CHaulerApp::HandOverUpdaterSlot(const std::function<pid_t()>& start)
+{
+    CShareMemory block;
+    const int err = block.open(blockName().c_str(), kBlockBytes);
+    if (err != 0) {
+        logDownLoadError("CHaulerApp: Open ZENTOR_MAIN_SHMEM failed! errCode:%d", err);
+        return start();
+    }
+    // Without the hand-over the new updater would find this one's id, wait for it while
+    // holding the block (which this one needs to leave) and then end it.
+    CShareMemLocker lock(block);
+    const pid_t pid = start();
+    const uint32_t holder = block.word(0);
+    if (pid > 0 && (holder == static_cast<uint32_t>(::getpid()) || holder == 0)) {
+        block.setWord(0, static_cast<uint32_t>(pid));
+        logDownLoadDebug("CHaulerApp: updater slot handed over to pid:%d", static_cast<int>(pid));
+    }
+    return pid;
+}
+
 std::string CHaulerApp::GetPcId(const std::string& programDir)
 {
     return GetIniString("CFG", "UsrID", "", 64, programDir + "UserCfg.ini");

@@ -22,6 +22,11 @@ class CHaulerApp : public CMiniDumpMakeCtrl {
     void Stop() { ReleaseUpdaterSlot(); }
     bool ClaimUpdaterSlot();
     bool ReleaseUpdaterSlot();
+    // Starts the updater that takes over from this one (start returns its process id, 0
+    // when it did not start) while holding the shared block, and names it in the slot
+    // before it can look there: the new updater finds itself and ends nobody, and this
+    // one leaves on its own. Returns what start returned.
+    static pid_t HandOverUpdaterSlot(const std::function<pid_t()>& start);
 
     const std::string& programDir() const { return m_programDir; }
     const std::string& commandPrefix() const { return m_prefix; }

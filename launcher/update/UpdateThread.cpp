@@ -499,8 +499,12 @@ int CUpdateThread::RunNewUpdate()
     logDownLoadInfo("run new update: \"%s\" %s<%s>", path.c_str(), m_prefix.c_str(),
                     fresh.toLogText().c_str());
     platform::ProcessHandle process;
-    const uint32_t err = platform::spawnProcess(
-        {QString::fromStdString(path), QString::fromStdString(command)}, &process, true);
+    uint32_t err = 0;
+    CHaulerApp::HandOverUpdaterSlot([&] {
+        err = platform::spawnProcess({QString::fromStdString(path), QString::fromStdString(command)},
+                                     &process, true);
+        return err == 0 ? process.pid : 0;
+    });
     if (err != 0) {
         logDownLoadError("run new update failed! (errCode:%d, cmd:%s)", static_cast<int>(err), path.c_str());
         return 0;

@@ -3,9 +3,11 @@
 // second pass, the silent load of delayed modules, the refusals, the trust rule and the
 // error-log upload (files that cannot be had: update_failures_test.cpp).
 #include "UpdateDriverFixture.h"
+#include "launcher/HaulerApp.h"
 #include "launcher/ui/MainDlg.h"
 #include "launcher/update/UpdateState.h"
 #include "launcher/update/UpdateThread.h"
+#include "support/InstanceBlock.h"
 #include "support/WaitUntil.h"
 
 #include <QUuid>
@@ -378,6 +380,47 @@ TEST_F(UpdateDriverTest, ChangedUpdaterIsFetchedFirstAndTakesOver)
     // The updater was not fetched a second time.
     for (const std::string& path : requestedPaths())
         EXPECT_EQ(path.find("ZENTORMeeting"), std::string::npos) << path;
+}
+
+TEST_F(UpdateDriverTest, NewUpdaterFindsItselfInTheSlotHoweverEarlyItLooks)
+{
+    // The updater slot of a block of this test's own. Had the new updater found the old
+    // one's id there, it would have waited for it holding the block the old one needs to
+    // leave, and then ended it: the hand-over run died with SIGKILL instead of 15.
+    const std::string blockName = "zt-update-driver-" + std::to_string(::getpid());
+    setenv("ZENTOR_INSTANCE_BLOCK", blockName.c_str(), 1);
+    struct Cleanup {
+        std::string name;
+        ~Cleanup()
+        {
+            testsupport::removeInstanceBlock(name);
+            unsetenv("ZENTOR_INSTANCE_BLOCK");
+        }
+    } cleanup{blockName};
+    CHaulerApp app;
+    ASSERT_TRUE(app.ClaimUpdaterSlot());
+    // The new updater takes the block the moment it runs and notes what it found.
+    std::map<std::string, std::string> files = newFiles();
+    files["ZENTORMeeting"] = readFileText(ZT_SLOT_PROBE);
+    ASSERT_FALSE(files["ZENTORMeeting"].empty());
+    publish("2.0.0.0", files, {"--start", kStart});
+    install("1.0.0.0", {{"bin/startmeet", kStartScript}});
+    scriptReply("2.0.0.0");
+    EXPECT_EQ(runUpdate(linkText("-MEETTYPE=Meet\n")), URC_NEW_UPDATER) << log();
+    ASSERT_GT(handle.newUpdater, 0);
+    const std::string record = prog + "UpdateVer/slot.txt";
+    ASSERT_TRUE(waitUntil([&] { return !readFileText(record).empty(); }, 10000));
+    const std::string newPid = std::to_string(handle.newUpdater);
+    EXPECT_EQ(readFileText(record), newPid + " " + newPid);
+    // This updater leaves the slot to the new one.
+    EXPECT_TRUE(app.ReleaseUpdaterSlot());
+    CShareMemory block;
+    ASSERT_EQ(block.open(blockName.c_str(), 1024), 0);
+    {
+        CShareMemLocker lock(block);
+        EXPECT_EQ(block.word(0), static_cast<uint32_t>(handle.newUpdater));
+    }
+    EXPECT_NE(log().find("updater slot handed over to pid:" + newPid), std::string::npos);
 }
 
 TEST_F(UpdateDriverTest, HandOverToAnUpdaterWithASmallProcessIdEndsWithFifteen)

@@ -91,6 +91,9 @@ TEST_F(UpdateProgramTest, ChangedUpdaterTakesOverFromItsUpdateFolderCopy)
     ASSERT_TRUE(waitUntil([&] { return logged("Update Process exit(0)!"); }, 60000, 50)) << log();
     EXPECT_TRUE(logged("start a new update to continue! (pid:"));
     EXPECT_TRUE(logged("run new update success!"));
+    // The new updater found itself in the slot: it ended nobody.
+    EXPECT_TRUE(logged("updater slot handed over to pid:"));
+    EXPECT_FALSE(logged("kill pre-FileUpdate")) << log();
     ASSERT_TRUE(waitUntil([&] { return pathExists(prog + "started.txt"); }, 10000, 20));
     EXPECT_EQ(readFileText(prog + "ZENTORMeeting"), files["ZENTORMeeting"]);
     EXPECT_EQ(readFileText(prog + "libParley.so"), files["libParley.so"]);
