@@ -249,6 +249,27 @@ uint32_t runProcessAndWait(uint32_t* exitCode, const char* cmdLine, int showCmd,
     return rc;
 }
 
+namespace platform {
+
+uint32_t askProcessToEnd(pid_t pid, uint32_t waitMs)
+{
+    if (pid <= 0 || pid == getpid())
+        return EINVAL;
+    if (!isOurProgram(pid))
+        return processEnded(pid) ? ESRCH : EPERM;
+    if (kill(pid, SIGTERM) != 0)
+        return static_cast<uint32_t>(errno);
+    const int64_t deadline = steadyClockMs() + waitMs;
+    while (!processEnded(pid)) {
+        if (steadyClockMs() >= deadline)
+            return ETIMEDOUT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+} // namespace platform
+
 uint32_t killProcess(pid_t pid, uint32_t /*exitCode*/, uint32_t waitMs)
 {
     if (pid <= 0 || pid == getpid())

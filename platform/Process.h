@@ -35,6 +35,11 @@ QStringList commandLineToArgs(const QString& commandLine);
 // processes and may be reused by unrelated programs.
 bool isOurProgram(pid_t pid);
 
+// Asks pid, one of our programs, to end by itself (SIGTERM) and waits up to waitMs for it
+// to end: 0 once it ended, ETIMEDOUT while it still runs, ESRCH or EPERM for a pid that is
+// not one of our programs (gone, another user's, another program).
+uint32_t askProcessToEnd(pid_t pid, uint32_t waitMs);
+
 // The opener used by the shell-open functions: the program ZENTOR_URL_OPENER names, else
 // "xdg-open"; tests replace it.
 void setShellOpenCommand(const QString& program);

@@ -39,7 +39,8 @@
 #   meeting_run_term_id BIN PROXY NICK        the member's terminal id in the test control
 #       server's member table
 #   meeting_run_crashed WORK                  0 when a run in a folder of WORK left a
-#       crash dump or a sanitizer report (shown on standard error)
+#       crash dump or a sanitizer report (shown on standard error); scenario_begin's
+#       scripts have it run after their runs' stops
 #   meeting_run_private_files PROG            0 when the run's private folders (the boards'
 #       "tmp/", "Tmp/", "log/") are closed to other users (mode 0700) and no file in them
 #       (in "Tmp/" only those directly in it) gives them any permission; else 1, with
@@ -93,7 +94,10 @@
 #       the opening of a launched scenario script: runs it again under a display when it
 #       has none, sets bin (BUILD/bin, BUILD by default REPO/build/ci), work (a fresh
 #       folder zt-NAME-XXXXXX with sync/ and shots/) and rc=0, and ends the script through
-#       scenario_end, after the script's own function cleanup when it has one
+#       scenario_end, after the script's own function cleanup when it has one and the
+#       stops of its clients, runs and X servers; a crash or sanitizer report of any run
+#       then (meeting_run_crashed, after the stops: a run's leak check runs at its end)
+#       fails the script
 #   scenario_end REPO                         its closing: stops the peers of WORK/peers
 #       and removes WORK, or keeps it and says where with ZT_KEEP_DIR=1
 #   fail MESSAGE                              says "FAILED: MESSAGE" and sets rc=1
@@ -139,14 +143,18 @@ scenario_begin() {
 }
 
 scenario_exit() {
+  local code=$? name crashed=1
   # The script may end before its cleanup's variables are set.
   set +u
   declare -F cleanup >/dev/null && cleanup
-  local name
   for name in "${scenario_client_names[@]}"; do scenario_client_stop "$name"; done
   for name in "${scenario_run_names[@]}"; do meeting_run_stop "$work/$name"; done
   for name in "${scenario_display_names[@]}"; do meeting_run_xvfb_stop "$work/x$name"; done
+  # Once every run has ended: a sanitizer build's leak check runs at a run's end.
+  meeting_run_crashed "$work" && crashed=0
   scenario_end "$scenario_repo"
+  [ $crashed = 0 ] && exit 1
+  exit "$code"
 }
 
 scenario_display_names=()
@@ -623,6 +631,8 @@ meeting_run_start() {
   meeting_run_write_meetinfo "$prog" "$member" "$nick" "$acssvr" "$meet;run-key" "$@"
   echo "zt-run-$member-$$" >"$prog/run.block"
   echo "${MEETING_RUN_LIBRARY:-Parley}" >"$prog/run.library"
+  # A run started again in the folder keeps the output of the one before for the scan.
+  [ -e "$prog/run.out" ] && mv "$prog/run.out" "$(mktemp "$prog/run.out.XXXXXX")"
   (cd "$prog" && ZENTOR_PROGRAM_DIR=$prog ZENTOR_INSTANCE_BLOCK=$(cat "$prog/run.block") \
     exec ./ZENTORMeeting -ldtype="$(cat run.library)".dll -start) >"$prog/run.out" 2>&1 &
   echo $! >"$prog/run.pid"
@@ -640,10 +650,6 @@ meeting_run_wait_login() {
   return 1
 }
 
-# 0 when a run under WORK (its folders WORK/<name>) left a crash dump in its log folder
-# or a sanitizer's error report in its output (a leak too: a sanitizer build looks for
-# leaks before the run's _exit), each shown on standard error; 1 otherwise.
-# A run restarts itself after a crash, so a scenario can pass while one happened.
 meeting_run_private_files() {
   local prog=$1 open
   open=$(
@@ -663,6 +669,11 @@ meeting_run_private_files() {
   return 1
 }
 
+# 0 when a run under WORK (its folders WORK/<name>) left a crash dump in its log folder
+# or a sanitizer's error report in its output, of any start in the folder (a leak too: a
+# sanitizer build looks for leaks before the run's _exit, so the scan belongs after the
+# runs' stops), each shown on standard error; 1 otherwise.
+# A run restarts itself after a crash, so a scenario can pass while one happened.
 meeting_run_crashed() {
   local work=$1 found=1 f pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:'
   for f in "$work"/*/log/*.dmp; do
@@ -671,7 +682,7 @@ meeting_run_crashed() {
     sed -n '1,4p;/^Backtrace:/,/^Maps:/p' "$f" | head -40 >&2
     found=0
   done
-  for f in "$work"/*/run.out; do
+  for f in "$work"/*/run.out "$work"/*/run.out.*; do
     [ -e "$f" ] && grep -q -E "$pattern" "$f" || continue
     echo "FAILED: a meeting run's sanitizer report ($f):" >&2
     grep -m1 -A30 -E "$pattern" "$f" >&2

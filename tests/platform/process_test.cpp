@@ -95,6 +95,40 @@ TEST(Process, KillOnlyEndsOurOwnPrograms)
     EXPECT_EQ(code, 128u + SIGKILL);
 }
 
+TEST(Process, AskingToEndWaitsForTheProgramsOwnEnd)
+{
+    // Copies of ours: one ends on the signal by itself, one takes no notice of it. Each
+    // says on the pipe once its handling is set.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t polite = fork();
+    if (polite == 0) {
+        signal(SIGTERM, [](int) { _exit(7); });
+        [[maybe_unused]] const ssize_t n = write(ready[1], "p", 1);
+        for (;;)
+            pause();
+    }
+    const pid_t deaf = fork();
+    if (deaf == 0) {
+        signal(SIGTERM, SIG_IGN);
+        [[maybe_unused]] const ssize_t n = write(ready[1], "d", 1);
+        for (;;)
+            pause();
+    }
+    char said[2];
+    ASSERT_EQ(read(ready[0], said, 1) + read(ready[0], said + 1, 1), 2);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(platform::askProcessToEnd(polite, 10000), 0u);
+    EXPECT_EQ(platform::askProcessToEnd(deaf, 50), static_cast<uint32_t>(ETIMEDOUT));
+    EXPECT_EQ(kill(deaf, 0), 0) << "asking never kills";
+    kill(deaf, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(deaf, &status, 0), deaf);
+    EXPECT_EQ(platform::askProcessToEnd(deaf, 0), static_cast<uint32_t>(ESRCH));
+    EXPECT_EQ(platform::askProcessToEnd(getpid(), 0), static_cast<uint32_t>(EINVAL));
+}
+
 TEST(Process, ShellOpenFunctionsHandTheOpenerTheRightTarget)
 {
     QTemporaryDir dir;

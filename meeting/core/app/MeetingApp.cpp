@@ -27,6 +27,7 @@
 #include "platform/NetworkIdentity.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/SanitizerBuild.h"
 #include "platform/UiLanguage.h"
 #include "platform/notice/UserNotice.h"
 
@@ -79,6 +80,20 @@ QByteArray managerLogServer()
     if (!server.isEmpty() && !server.contains(':'))
         server += ':' + QString::number(kLogServerPort);
     return server.toUtf8();
+}
+
+// The sanitize suite's proof that a meeting run's leak fails its launched test
+// (tests/meeting/core/app/scenarios/run-planted-leak.sh): blocks that nothing frees. An
+// address left behind in a register or on a stack makes its block look reachable, so
+// there are sixteen, each address overwritten by the next.
+void* volatile g_plantedLeak = nullptr;
+
+void plantLeak()
+{
+    for (int i = 0; i < 16; ++i)
+        g_plantedLeak = std::malloc(4321);
+    g_plantedLeak = nullptr;
+    zlog::Main.warning("planted a leak of 16 blocks of 4321 bytes (ZT_SANITIZER_PLANTED_LEAK)");
 }
 
 QString autostartFolder()
@@ -227,6 +242,8 @@ int MeetingApp::init(int argc, wchar_t** argv)
     m_app->setWindowIcon(OemInfo::instance().appIcon());
     m_app->setApplicationName(getExeName());
     m_app->setWheelIsInput(runProfile().wheelIsInput);
+    if constexpr (platform::kSanitizerBuild)
+        endOnStopSignal();
     // Told once, on whichever thread wrote; the box comes up on the GUI thread.
     setSettingsWriteFailureHandler([] {
         QMetaObject::invokeMethod(
@@ -252,6 +269,8 @@ int MeetingApp::init(int argc, wchar_t** argv)
     }
     parseArgs(argc, argv);
     if (hasOption(OPT_STOP)) {
+        if constexpr (platform::kSanitizerBuild)
+            askInstancesToEnd();
         killPreInstance(RunTypeManager, 1000);
         killPreInstance(RunTypeMeeting, 1000);
         return 1;
@@ -532,6 +551,10 @@ int MeetingApp::initMeeting()
             zlog::Main.info("app is auto start, but no system tray: the management is not started");
         }
     }
+    // Sanitizer builds only: a shipped build has no such switch.
+    if constexpr (platform::kSanitizerBuild)
+        if (qEnvironmentVariableIsSet("ZT_SANITIZER_PLANTED_LEAK"))
+            plantLeak();
     saveCurrentMeeting(facts().getMeetID());
     startReportStore();
     if (!communicatorMgr.init())
@@ -604,7 +627,7 @@ int MeetingApp::execMeeting()
         zlog::Main.detail("media transport still forwarding, wait 2000ms more");
         QThread::msleep(2000);
     }
-    QMonitorExitThread::instance()->exitProcessAfter(10000);
+    exitProcessAfter(10000);
     UnitAllModels();
     return r;
 }
@@ -636,6 +659,9 @@ void MeetingApp::exitProcess(int code)
             m_block.setWord(2, 0);
         }
     }
+    // The leak check below may take longer than the watchdog's time left.
+    if constexpr (platform::kSanitizerBuild)
+        cancelExitWatchdog();
     zlog::Main.detail("exit %d", code);
     ztLogClose();
 #if defined(__SANITIZE_ADDRESS__)

@@ -134,6 +134,12 @@ class MeetingApp : public QObject, public CMiniDumpMakeCtrl {
     int execMeeting();
 
     int makeOneInstance(int type);
+    // Sanitizer builds: asks the recorded instances to end by themselves (their exit runs
+    // the leak check that a kill skips) and waits for them, without the block's lock.
+    void askInstancesToEnd();
+    // Sanitizer builds: a stop signal (SIGTERM) ends the run's event loops, so the run
+    // ends through its own exit.
+    static void endOnStopSignal();
     // Ends the recorded instance of the type and clears its words. False (words kept)
     // when the instance answered its message (answered) but cannot be ended.
     bool killPreInstance(int type, int waitMs, bool answered = false);

@@ -6,13 +6,16 @@
 #include "meeting/core/settings/AppDataSaveFile.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/SanitizerBuild.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +38,59 @@ int liveProcessOfThisUser(pid_t pid)
     return st.st_uid == getuid() ? 0 : EPERM;
 }
 
+// How long a stop waits for an instance that ends by itself: its teardown and leak check
+// under the sanitizers.
+constexpr uint32_t kEndByItselfMs = 60000;
+
+int g_stopSignalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const int saved = errno;
+    const char one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_stopSignalPipe[1], &one, 1);
+    errno = saved;
+}
+
 } // namespace
+
+void MeetingApp::askInstancesToEnd()
+{
+    for (const int type : {RunTypeManager, RunTypeMeeting}) {
+        const auto pid = static_cast<pid_t>(getInstancePid(type));
+        if (pid == 0)
+            continue;
+        const uint32_t err = platform::askProcessToEnd(pid, kEndByItselfMs);
+        zlog::Main.detail("MeetingApp: asked pre-instance pid:%d to end by itself (type:%s): %s",
+                          static_cast<int>(pid), instanceTypeName(type),
+                          err == 0           ? "ended"
+                          : err == ETIMEDOUT ? "still running"
+                                             : "not ours");
+    }
+}
+
+void MeetingApp::endOnStopSignal()
+{
+    if (g_stopSignalPipe[0] >= 0 || ::pipe2(g_stopSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier =
+        new QSocketNotifier(g_stopSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char drained[16];
+        while (::read(g_stopSignalPipe[0], drained, sizeof drained) > 0) {
+        }
+        zlog::Main.info("stop signal: the run ends by itself");
+        // The meeting run's loop (or its start); then any loop running now: the manager
+        // run's, a dialog's.
+        endEventLoop();
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 int MeetingApp::makeOneInstance(int type)
 {
@@ -178,7 +233,8 @@ const char* MeetingApp::instanceTypeName(int type)
 
 void MeetingApp::exitProcessAfter(int ms)
 {
-    QMonitorExitThread::instance()->exitProcessAfter(ms);
+    // Under the sanitizers a run's end takes several times as long.
+    QMonitorExitThread::instance()->exitProcessAfter(platform::kSanitizerBuild ? 4 * ms : ms);
 }
 
 void MeetingApp::cancelExitWatchdog()

@@ -25,9 +25,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zt-counts-XXXXXX")
 meet=4357
 
 cleanup() {
+  local code=$? crashed=1
   meeting_run_stop "$work/run"
+  # Once the run has ended: a sanitizer build's leak check runs at its end.
+  meeting_run_crashed "$work" && crashed=0
   ZT_PEERS_BIN=$bin "$repo/tests/peers/peers.sh" stop "$work/peers" >/dev/null 2>&1
   if [ "${ZT_KEEP_DIR:-0}" = 1 ]; then echo "work folder: $work"; else rm -rf "$work"; fi
+  [ $crashed = 0 ] && exit 1
+  exit "$code"
 }
 trap cleanup EXIT
 rc=0
@@ -83,5 +88,4 @@ echo "peak memory of the run: $before_kb kB before, $after_kb kB after"
 
 answer=$(query member "$term" ConferenceCallback.updateAppStatus "$term" "")
 [ "$answer" = "" ] || fail "the run refused a sound call afterwards: \"$answer\""
-meeting_run_crashed "$work" && rc=1
 exit $rc

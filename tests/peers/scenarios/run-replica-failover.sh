@@ -104,5 +104,4 @@ import -window root "$work/after.png" 2>/dev/null
 kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
 grep -F "killed by monitor" "$(meeting_run_log "$prog")" && fail "the exit watchdog ended the run"
 
-meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -73,6 +73,5 @@ scenario_shots after
 kill -0 "$(cat "$work/ann/run.pid")" 2>/dev/null || fail "the run ended"
 grep -F "killed by monitor" "$log" && fail "the exit watchdog ended the run"
 
-meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "second router checks passed"
 exit $rc

@@ -62,5 +62,4 @@ for run in ann bob; do
   echo "== $run: audio lines"
   grep -E "SetMicState|On_StatusUpdate|voice eng" "$(meeting_run_log "$work/$run")" | tail -6
 done
-meeting_run_crashed "$work" && rc=1
 exit $rc

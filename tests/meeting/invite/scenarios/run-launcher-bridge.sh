@@ -62,5 +62,4 @@ for run in room cy; do
   grep -aE 'actor become|Presenter' "$(meeting_run_log "$work/$run")" | sed 's/^[^]]*\] //' 
 done
 grep -q '^menu Room: .*Watch the Meeting of the bridge' "$work/ann.out" || fail "no bridge actions in Ann's menu of Room"
-meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -138,5 +138,4 @@ echo "== Bob"
 cat "$work/bob.out"
 echo "== Ann: invitation lines"
 grep -aE 'state change|callInvite|smsInvite|cancelCall|InviteBridge|res_inviteStateChanged' "$log" | sed 's/^[^]]*\] //'
-meeting_run_crashed "$work" && rc=1
 exit $rc

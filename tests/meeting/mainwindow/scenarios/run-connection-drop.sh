@@ -70,5 +70,4 @@ else
 fi
 kill -0 "$(cat "$prog/run.pid")" 2>/dev/null || fail "the run ended"
 
-meeting_run_crashed "$work" && rc=1
 exit $rc

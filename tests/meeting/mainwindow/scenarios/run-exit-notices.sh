@@ -173,5 +173,4 @@ refused_run dan 204 Dan "" 4364 'OnLoginFailed\(errname:NoAccess\)'
 attempts=$(grep -c 'LoginDlg::StartLogin' "$(meeting_run_log "$work/dan")")
 [ "$attempts" = 1 ] || fail "Dan's run tried $attempts logins, not one"
 
-meeting_run_crashed "$work" && rc=1
 exit $rc

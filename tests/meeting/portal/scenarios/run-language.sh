@@ -123,5 +123,4 @@ else
   import -window root "$work/login.png" 2>/dev/null
 fi
 
-meeting_run_crashed "$work" && rc=1
 exit $rc

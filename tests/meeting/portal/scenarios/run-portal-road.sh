@@ -362,5 +362,4 @@ for pid in $manager $(cat "$prog/run.pid"); do
 done
 [ -n "$page" ] && [ -e "$page" ] && fail "the account page outlived the program"
 
-meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -93,5 +93,4 @@ for name in ann bob; do
   [ "$grow1" -lt 1048576 ] && [ "$grow2" -lt 1048576 ] || fail "$name's log grew by 1 MB or more in a share"
 done
 grep -ac 'Screen frames sent in' "$ann_log" | sed 's/^/summary lines of sent frames: /'
-meeting_run_crashed "$work" && rc=1
 exit $rc

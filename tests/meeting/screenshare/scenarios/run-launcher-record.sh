@@ -144,5 +144,4 @@ else
   echo "first picture's centre: rgb($r, $g, $b)"
   [ "${b:-0}" -gt 100 ] && [ "${b:-0}" -gt "${r:-0}" ] || fail "the first picture is not the title card"
 fi
-meeting_run_crashed "$work" && rc=1
 exit $rc

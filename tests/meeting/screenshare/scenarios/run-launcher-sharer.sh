@@ -270,5 +270,4 @@ cat "$work/bob.out"
 echo "== Ann's share lines"
 grep -aE 'Share page|Program picker|Control request|Sharer bar|screen share|DoMouseEvent|startMarked|sysmsg: .*(screen|remote control)' "$log" |
   sed 's/^[^]]*\] //'
-meeting_run_crashed "$work" && rc=1
 exit $rc

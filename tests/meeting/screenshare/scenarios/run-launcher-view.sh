@@ -131,5 +131,4 @@ cat "$work/bob.out"
 echo "== Ann's share lines"
 grep -aE 'Share view|Mark bar|sysmsg: .*(screen|remote control)' "$log" | sed 's/^[^]]*\] //'
 grep -aq 'sysmsg: "Bob" granted the remote control permissions to the "Ann".' "$log" || fail "no system message of the grant"
-meeting_run_crashed "$work" && rc=1
 exit $rc

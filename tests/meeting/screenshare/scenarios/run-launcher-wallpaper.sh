@@ -82,5 +82,4 @@ steps() {
 steps
 echo "== Ann's desktop lines"
 grep -aE 'Start screen share|Stop screen share|DesktopBmp' "$log" | sed 's/^[^]]*\] //'
-meeting_run_crashed "$work" && rc=1
 exit $rc

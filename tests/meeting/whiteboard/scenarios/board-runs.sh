@@ -7,8 +7,8 @@
 #   drag DISPLAY X1 Y1 X2 Y2   drags the pointer of DISPLAY with button 1 down
 #   open_board RUN DISPLAY TITLE   opens RUN's whiteboard page and its board TITLE
 #   boards_finish RUN...   the end of such a script: fails when the log of a RUN (its folder
-#       WORK/RUN) says that the board module is unavailable or when a run crashed, then
-#       exits with rc
+#       WORK/RUN) says that the board module is unavailable, then exits with rc (a run's
+#       crash is looked for once the runs have stopped, by scenario_begin's end)
 boards_finish() {
   local run
   for run in "$@"; do
@@ -17,7 +17,6 @@ boards_finish() {
     # The boards' pictures and pages are the meeting's, no other local user's.
     meeting_run_private_files "$work/$run" || fail "$run's board files are open to other users"
   done
-  meeting_run_crashed "$work" && fail "a run crashed"
   exit $rc
 }
 

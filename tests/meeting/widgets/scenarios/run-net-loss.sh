@@ -88,5 +88,4 @@ for _ in $(seq 1 900); do
   sleep 0.1
 done
 if [ -n "$climbed" ]; then echo "climbed to $climbed bars"; else fail "the signal bars did not climb again"; fi
-meeting_run_crashed "$work" && rc=1
 exit $rc

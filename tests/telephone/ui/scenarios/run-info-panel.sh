@@ -115,7 +115,6 @@ grep -aq "accessKey" "$(meeting_run_log "$prog")" && fail "the download link wen
 
 music_shown || fail "the music window closed while it played"
 
-meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "PASSED: the meeting information panel" ||
   echo "FAILED: the meeting information panel (work folder: $work)"
 exit $rc

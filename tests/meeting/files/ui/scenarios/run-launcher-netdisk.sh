@@ -119,6 +119,5 @@ ann meeting_run_click_place_until "$work/ann" "Net disk" "$link" 'net-disk file 
 scenario_logged "$bob_log" 'net-disk row removed after a deletion notice: 0 files' 60 || fail "Bob's row did not go"
 scenario_shots deleted
 
-meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "net-disk checks passed"
 exit $rc

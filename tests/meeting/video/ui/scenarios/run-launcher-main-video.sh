@@ -167,5 +167,4 @@ done
 echo "the host's monitor wall: $ids"
 [ "$n" -eq 4 ] || fail "the host's monitor wall shows $n videos, not 4"
 w=$(meeting_run_window "$work/host") && import -window "$w" "$work/host-monitor-wall.png" 2>/dev/null
-meeting_run_crashed "$work" && rc=1
 exit $rc

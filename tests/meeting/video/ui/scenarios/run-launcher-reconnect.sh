@@ -75,5 +75,4 @@ import -window root "$work/after.png" 2>/dev/null
 for run in "${runs[@]}"; do
   kill -0 "$(cat "$work/$run/run.pid")" 2>/dev/null || fail "${nick[$run]}'s run ended"
 done
-meeting_run_crashed "$work" && rc=1
 exit $rc

@@ -89,5 +89,4 @@ done
 for run in "${runs[@]}"; do
   w=$(meeting_run_window "$work/$run") && import -window "$w" "$work/$run-closed.png" 2>/dev/null
 done
-meeting_run_crashed "$work" && rc=1
 exit $rc
