@@ -73,6 +73,10 @@ MemberList::~MemberList()
 {
     if (g_list == this)
         g_list = nullptr;
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: this list's part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
 }
 
 MemberList* MemberList::instance()
