@@ -7,6 +7,10 @@
 #   cups.sh stop [dir]    ends exactly the cupsd that start recorded
 #   cups.sh status [dir]
 #
+# In a sanitizer run (ASAN_OPTIONS, UBSAN_OPTIONS or LSAN_OPTIONS set) the backends get
+# those options and write their reports into <dir>/log/sanitizer.<pid>, and the error log
+# keeps all they write on standard error.
+#
 # dir defaults to $ZT_CUPS_DIR or build/cups. The socket lies in <dir>/run (mode 0700),
 # so only the owner reaches the server, whose administration is open to every client
 # that does. ZT_CUPS_DATA_DIR and ZT_CUPS_PROGRAM_DIR, when set, reach the backends
@@ -76,6 +80,17 @@ write_config() {
   [ -n "${ZT_CUPS_PROGRAM_DIR:-}" ] && setenv+="SetEnv ZENTOR_PROGRAM_DIR $ZT_CUPS_PROGRAM_DIR"$'\n'
   # Backends talk back to this server (the printer's backend purges finished jobs).
   setenv+="SetEnv CUPS_SERVER $socket"
+  # A sanitizer run (its options set): the backends and the programs they start get the
+  # options too (cupsd hands on nothing but its SetEnv lines) and write their reports
+  # into log/sanitizer.<pid> here, and the error log keeps every line they write on
+  # standard error (a line without a level counts as a debug line).
+  local level=${ZT_CUPS_LOG_LEVEL:-info}
+  if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}${LSAN_OPTIONS:-}" ]; then
+    setenv+=$'\n'"SetEnv ASAN_OPTIONS ${ASAN_OPTIONS:-detect_leaks=1}:log_path=$dir/log/sanitizer"
+    setenv+=$'\n'"SetEnv UBSAN_OPTIONS ${UBSAN_OPTIONS:-print_stacktrace=1}:log_path=$dir/log/sanitizer"
+    [ -n "${LSAN_OPTIONS:-}" ] && setenv+=$'\n'"SetEnv LSAN_OPTIONS $LSAN_OPTIONS"
+    level=debug
+  fi
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -95,7 +110,7 @@ CONF
 Listen $socket
 Browsing No
 WebInterface No
-LogLevel ${ZT_CUPS_LOG_LEVEL:-info}
+LogLevel $level
 MaxLogSize 0
 <Location />
   Order allow,deny

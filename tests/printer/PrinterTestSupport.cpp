@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -263,8 +264,20 @@ std::string PrivateCups::script() const
 
 void PrivateCups::stop()
 {
-    if (!m_dir.path().empty())
-        run(script(), {"stop", m_dir.path() + "cups"});
+    if (m_dir.path().empty())
+        return;
+    run(script(), {"stop", m_dir.path() + "cups"});
+    // A sanitizer run's reports of the backends and the programs they started: each fails
+    // the test.
+    const std::string logs = m_dir.path() + "cups/log/";
+    for (const std::string& name : listDir(logs)) {
+        if (name.rfind("sanitizer.", 0) != 0 || m_reported.count(name))
+            continue;
+        m_reported.insert(name);
+        ADD_FAILURE() << "a program the print server started wrote a sanitizer report (" << logs << name
+                      << "):\n"
+                      << readFile(logs + name);
+    }
 }
 
 RunResult PrivateCups::client(const std::string& program, const std::vector<std::string>& args) const

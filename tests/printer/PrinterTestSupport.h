@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -98,12 +99,15 @@ class PrivateCups {
     std::string script() const;
     // Runs a CUPS client program (lp, lpstat, lpadmin) against this server.
     RunResult client(const std::string& program, const std::vector<std::string>& args) const;
+    // Stops the server; a sanitizer report that a backend, or a program it started,
+    // wrote meanwhile (a sanitizer run, tests/peers/cups.sh) fails the test.
     void stop();
 
   private:
     ScratchDir m_dir;
     Env m_env;
     bool m_started = false;
+    std::set<std::string> m_reported;
 };
 
 } // namespace printertest

@@ -11,11 +11,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <semaphore.h>
+#include <sstream>
 #include <unistd.h>
 
 using namespace printertest;
 
 namespace {
+
+// The print server's error log but its debug lines, which a sanitizer run keeps too
+// (tests/peers/cups.sh): a client's ordinary hang-up is such a line.
+std::string errorLogAboveDebug(const std::string& path)
+{
+    std::istringstream in(readFile(path));
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.rfind("D ", 0) != 0)
+            kept += line + '\n';
+    return kept;
+}
 
 // The job's semaphore as the conversion of the job's user makes it: the name bears that
 // user's id (the test, as root, makes it for "nobody").
@@ -169,7 +182,8 @@ TEST(PrintJobEndToEnd, PrintedDocumentWakesTheConversionWithItsPages)
         })) << cups.client("lpstat", {"-l", "-o", "ZTPrinter"}).out;
         EXPECT_TRUE(waitUntil([&] { return leftTheSpool(otherId); }, 30000, 50)) << spool;
     }
-    EXPECT_EQ(readFile(cups.dir() + "cups/log/error_log").find("Broken pipe"), std::string::npos);
+    const std::string errors = errorLogAboveDebug(cups.dir() + "cups/log/error_log");
+    EXPECT_EQ(errors.find("Broken pipe"), std::string::npos) << errors;
     EXPECT_FALSE(finished.wait(0));
     EXPECT_EQ(platform::IniFile(job.iniPath).value("CFG", "STATE").value_or(""), "1");
 
