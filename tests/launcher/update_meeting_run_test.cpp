@@ -3,6 +3,7 @@
 // plain files, a deletion, a new sub-folder, the meeting library), writes "meetinfo",
 // starts the meeting run, and the run logs in at the test control server.
 #include "launcher/CmdParamList.h"
+#include "platform/SanitizerBuild.h"
 #include "support/InstanceBlock.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
@@ -113,16 +114,18 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     const QString start = "ZENTORMeeting -ldtype=Parley.dll -start /WAITIDLE";
     copyProgram(release);
     writeAll(release + "res/readme.txt", "version 1.0.0.2\n");
+    // The meeting library goes packed. A sanitizer build's (445 MB) would take the packer
+    // minutes: that build sends it plain and packs the media transport's library instead.
+    const QString packed = platform::kSanitizerBuild ? "libzt_flk.so" : "libParley.so";
     QProcess tool;
-    tool.start(ZT_UPDATE_RELEASE,
-               {QString::fromStdString(peers.value("UPDATE_ROOT")), "1.0.0.2", "Meet", release, "--start",
-                start, "--zf7z", "libParley.so", "--delete", "retired.txt"});
-    // Packing the whole meeting library takes a while: over 100 MB in a sanitizer build.
+    tool.start(ZT_UPDATE_RELEASE, {QString::fromStdString(peers.value("UPDATE_ROOT")), "1.0.0.2", "Meet",
+                                   release, "--start", start, "--zf7z", packed, "--delete", "retired.txt"});
     ASSERT_TRUE(tool.waitForFinished(300000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
     copyProgram(prog);
     writeAll(prog + "libParley.so", "outdated meeting library\n");
+    writeAll(prog + packed, "outdated library\n");
     writeAll(prog + "retired.txt", "retired\n");
     writeAll(prog + "UpdateInfo.ini",
              "[VER]\nVer=1.0.0.1\nINIVer=2\n[Meet_V2]\nStartCmd=" + start.toUtf8() + "\n");
@@ -166,6 +169,7 @@ TEST_F(UpdateMeetingRun, LinkUpdatesTheInstallationAndTheMeetingRunLogsIn)
     ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 60000, 200))
         << readAll(prog + "log/ZTMeeting.log").toStdString();
     EXPECT_EQ(readAll(prog + "libParley.so"), readAll(ZT_MEETING_LIBRARY));
+    EXPECT_EQ(readAll(prog + packed), readAll(release + packed));
     EXPECT_EQ(readAll(prog + "res/readme.txt"), "version 1.0.0.2\n");
     EXPECT_FALSE(QFile::exists(prog + "retired.txt"));
     EXPECT_TRUE(readAll(prog + "UpdateInfo.ini").contains("Ver=1.0.0.2"));

@@ -2,6 +2,7 @@
 #include "platform/ExceptionFilter.h"
 #include "platform/Process.h"
 #include "platform/ProgramDir.h"
+#include "platform/SanitizerBuild.h"
 #include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,9 @@ TEST(ThreadFaultStack, EachThreadHasItsOwnUntilItEnds)
     for (const Seen& s : seen) {
         ASSERT_TRUE(s.prepared);
         EXPECT_FALSE(s.first.ss_flags & SS_DISABLE);
-        EXPECT_GE(s.first.ss_size, 64u * 1024u);
+        // The sanitizers' run time gives each thread an alternate stack of its own first (some
+        // 53 KiB), which the thread keeps; ours has 64 KiB.
+        EXPECT_GE(s.first.ss_size, platform::kSanitizerBuild ? static_cast<size_t>(SIGSTKSZ) : 64u * 1024u);
         EXPECT_TRUE(s.preparedAgain);
         EXPECT_EQ(s.second.ss_sp, s.first.ss_sp);
         // Unmapped as the thread ended.

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,8 +15,8 @@ TEST(MsgBoxPlace, TheBoxOpensOverTheWindowThatAsked)
 {
     QNoNCDialog window(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
     auto* page = new QLabel(QStringLiteral("a page of the window"), &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(page);
+    // The dialog lays out its own content (a layout of the test's would be refused and lost).
+    window.setContentWidget(page, true);
     window.setGeometry(670, 280, 640, 420);
     ASSERT_TRUE(showAndWait(&window));
     const QRect over = window.frameGeometry();
