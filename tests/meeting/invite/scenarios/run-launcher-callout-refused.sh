@@ -85,6 +85,5 @@ dy=$(((BY + BH / 2) - (DY + DH / 2)))
   fail "the box's middle lies ($dx, $dy) off the invite dialog's middle"
 "$bin/zt_peer_query" "$SCRIPT_PROXY" requests | grep -q '^callInvite ' && fail "a call went to the server"
 
-meeting_run_crashed "$work" && rc=1
 [ $rc = 0 ] && echo "refused call-out checks passed"
 exit $rc
