@@ -208,6 +208,10 @@ meetingMainDlg::~meetingMainDlg()
     }
     KFloatBar::instance()->removeItem(kFollowBarItem);
     m_attachedWindows.clear();
+    // A pop-up among the children closes as the base class deletes them and asks its
+    // owners again: this window's part is gone by then.
+    if (PopupInfoControl* pop = PopupInfoControl::instance())
+        disconnect(pop, nullptr, this, nullptr);
 }
 
 void meetingMainDlg::connectModules()
