@@ -3,23 +3,31 @@
 // measured in the same run with the same frames. The ratios are what matter; absolute
 // figures depend on the machine.
 //
+// Raw UDP hands the kernel its datagrams as the library does: in batches of up to 64
+// (sendmmsg), a run of them to one place as one segmented send (UDP GSO), and reads
+// bursts as one buffer (UDP GRO, recvmmsg), through the library's own batch and reader.
+//
 // Throughput: each path sends for the whole window as fast as it can (the library at the
-// pace its flow control allows, raw UDP without any), and only frames that arrive intact
-// and in order count, divided by the whole window (or by the time until the last of them
-// arrived, when that is longer). Raw UDP is measured before and after the relay run and
-// the better of the two is the baseline, so that a burst of load from elsewhere on the
-// machine does not flatter the ratio.
+// pace its flow control allows, raw UDP as fast as the socket takes its batches), and
+// only frames that arrive intact and in order count, divided by the whole window (or by
+// the time until the last of them arrived, when that is longer). Raw UDP is measured
+// before and after the relay run and the better of the two is the baseline, so that a
+// burst of load from elsewhere on the machine does not flatter the ratio.
 //
 // Fixed rate: both paths then carry the same number of frames per second, for the
-// one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB.
+// one-way latency of each frame (p50, p99) and the process's CPU time per delivered MB;
+// raw UDP sends what is due at once as one batch, as the library's sending turn does.
 // The relay runs in a process of its own and is not counted: it is a test server, and
 // it stands for the operator's computer, so it runs on the cores of other computers'
 // work (BENCH_PEER_CPUS) when there are any.
 //
 // The sender answers key-frame requests with its next frame, as an encoder would. The
 // run fails (exit status 1) when the relay path delivers under 0.7 of raw UDP's frames
-// per second, or loses, damages or reorders a frame the library accepted.
+// per second ("flk_bench"), costs more than 1.3 times raw UDP's CPU per delivered MB at
+// the fixed rate ("flk_bench.cpu"), or loses, damages or reorders a frame the library
+// accepted.
 //   flk_bench [--seconds S] [--frames N] [--rate FRAMES_PER_SECOND]
+#include "Datagrams.h"
 #include "Ferrylink.h"
 #include "RelayProcess.h"
 #include "platform/Allocator.h"
@@ -34,6 +42,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
@@ -48,6 +57,7 @@ constexpr unsigned kPacket = 1200;
 constexpr unsigned kStamp = 16; // sequence number and scheduled send time
 constexpr int kMeet = 4711;
 constexpr double kGoalRatio = 0.7;
+constexpr double kGoalCpuRatio = 1.3;
 
 // The bytes after the stamp: a fixed pattern that starts at an offset the sequence
 // number picks, so that a frame swapped for another or damaged anywhere is noticed.
@@ -185,6 +195,12 @@ class Schedule {
         if (due >= m_end)
             return std::nullopt;
         return due;
+    }
+    // Whether frame `index` is due now (always, at full speed).
+    bool due(uint64_t index) const
+    {
+        return m_period == Clock::duration::zero() ||
+               Clock::now() >= m_start + m_period * static_cast<long>(index);
     }
     Clock::time_point start() const { return m_start; }
     Clock::time_point end() const { return m_end; }
@@ -345,36 +361,45 @@ bool measureRawUdp(double window, uint64_t maxFrames, double rate, Figures& out)
             close(tx);
         return false;
     }
-    // The same buffer sizes the library asks for on its own link socket.
+    // The same buffer sizes the library asks for on its own link socket, and bursts read
+    // as one buffer where the kernel offers it, as the library reads them.
     int bufferSize = 4 << 20;
     setsockopt(rx, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
     setsockopt(tx, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
-    timeval tv{0, 100 * 1000};
-    setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    flk::enableUdpGro(rx);
     Tally tally(rate > 0);
     std::atomic<bool> stop{false};
     double cpuBefore = processCpuSeconds();
     std::thread reader([&] {
-        std::vector<unsigned char> buf(65536);
+        flk::DatagramReader datagrams;
+        pollfd p{rx, POLLIN, 0};
         while (!stop.load()) {
-            ssize_t n = recv(rx, buf.data(), buf.size(), 0);
-            if (n > 0)
-                tally.onFrame(buf.data(), static_cast<size_t>(n));
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            size_t n = 0;
+            do {
+                n = datagrams.receive(rx);
+                for (size_t i = 0; i < n; ++i)
+                    tally.onFrame(datagrams.data(i), datagrams.size(i));
+            } while (n > 0 && datagrams.filled());
         }
     });
     std::vector<unsigned char> frame(kPacket);
     Schedule schedule(window, rate);
-    uint64_t attempts = 0;
+    flk::DatagramBatch batch;
+    // The socket blocks while its buffer is full: a batch leaves whole, at the pace the
+    // kernel takes it; what the receiver's buffer cannot hold is dropped and not counted.
     while (out.sent < maxFrames) {
-        std::optional<Clock::time_point> due = schedule.next(attempts);
+        if (!batch.empty() && (batch.full() || !schedule.due(out.sent)))
+            batch.flush(tx);
+        std::optional<Clock::time_point> due = schedule.next(out.sent);
         if (!due)
             break;
         fillFrame(frame, out.sent, *due);
-        ++attempts;
-        // A full receive buffer drops datagrams silently; only what arrives counts.
-        if (send(tx, frame.data(), kPacket, 0) == static_cast<ssize_t>(kPacket))
-            ++out.sent;
+        batch.add(frame.data(), kPacket);
+        ++out.sent;
     }
+    batch.flush(tx);
     flktest::waitUntil([&] { return tally.delivered() >= out.sent; }, 300);
     stop = true;
     reader.join();
@@ -464,9 +489,9 @@ int main(int argc, char** argv)
         return 1;
     printFixedRate("raw UDP", rawFixed);
     printFixedRate("relay", relayFixed);
-    if (rawFixed.cpuPerMegabyte() > 0)
-        std::printf("  CPU per delivered MB relay/raw: %.2f\n",
-                    relayFixed.cpuPerMegabyte() / rawFixed.cpuPerMegabyte());
+    const double cpuRatio =
+        rawFixed.cpuPerMegabyte() > 0 ? relayFixed.cpuPerMegabyte() / rawFixed.cpuPerMegabyte() : 0;
+    std::printf("  CPU per delivered MB relay/raw: %.2f (goal: at most %.2f)\n", cpuRatio, kGoalCpuRatio);
 
     bench::Verdict verdict;
     for (const Figures* f : {&relay, &relayFixed}) {
@@ -475,5 +500,7 @@ int main(int argc, char** argv)
     }
     verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp)"), ratio,
                  bench::Goal::atLeast(kGoalRatio));
+    verdict.line("flk_bench.cpu", bench::figure(rawFixed.cpuPerMegabyte(), "cpu-s/MB(raw_udp)"), cpuRatio,
+                 bench::Goal::atMost(kGoalCpuRatio));
     return verdict.exitCode();
 }
