@@ -28,8 +28,9 @@ void VoiceCallRsp::getMusicListResp(const Conference::MusicList& list, const Bas
     emit s_getMusicLstFinished(list);
 }
 
-void VoiceCallRsp::getMusicListExceptionResp(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getMusicListExceptionResp(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getMusicList");
     zlog::Audio.info("get music list exception.");
 }
 
@@ -38,8 +39,9 @@ void VoiceCallRsp::getPlayBGMusicResp(const std::string& name, const BaseCallBac
     emit s_getPlayMusicFinished(name);
 }
 
-void VoiceCallRsp::getPlayBGMusicExceptionResp(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getPlayBGMusicExceptionResp(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getPlayBGMusic");
     zlog::Audio.info("get play music exception.");
 }
 
@@ -48,8 +50,9 @@ void VoiceCallRsp::getPlayBGMusicVolumnResp(Ice::Int volume, const BaseCallBackC
     emit s_getPlayMusicVolumn(volume);
 }
 
-void VoiceCallRsp::getPlayBGMusicVolumnExceptionResp(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getPlayBGMusicVolumnExceptionResp(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getPlayBGMusicVolumn");
     zlog::Audio.info("get play music volumn exception.");
 }
 
@@ -59,7 +62,9 @@ void VoiceCallRsp::getRemoteAudioInfResp(const Conference::remoteAudioInf& inf,
     emit s_getRAudioInfFinished(static_cast<short>(cookie->id), inf);
 }
 
-void VoiceCallRsp::getRemoteAudioInfExceptionResp(const Ice::Exception&, const BaseCallBackCookiePtr& cookie)
+void VoiceCallRsp::getRemoteAudioInfExceptionResp(const Ice::Exception& e,
+                                                  const BaseCallBackCookiePtr& cookie)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getRemoteAudioInf");
     emit s_getRAudioInfExcep(static_cast<short>(cookie->id));
 }

@@ -39,6 +39,7 @@ void IMResp::sendIMMsgExcb(const Ice::Exception& e, const IMCookiePtr& cookie)
 {
     zlog::IM.rsp(LogDetail, "sendMsg to %s(%d) exception:%s.", cookie->msgInfo.targetName.c_str(),
                  cookie->msgInfo.targetTermID, e.ice_id().c_str());
+    IceExceptionDeal::noteCallFailure(e, MODULE_IM, "sendIMMsg");
     emit s_sendMsgFail(cookie->msgInfo.targetTermID, cookie->msgInfo);
 }
 
@@ -51,6 +52,7 @@ void IMResp::setIMForbidStatusResp(const IMCookiePtr& cookie)
 void IMResp::setIMForbidStatusExcb(const Ice::Exception& e, const IMCookiePtr& cookie)
 {
     zlog::IM.rsp(LogDetail, "setIMForbid(%d) exception:%s.", cookie->termID, e.ice_id().c_str());
+    IceExceptionDeal::noteCallFailure(e, MODULE_IM, "setIMForbidStatus");
     // An empty reason reads as success: an exception no table knows keeps the
     // handler's "unknown" text.
     QString reason;

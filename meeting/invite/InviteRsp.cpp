@@ -111,8 +111,9 @@ void InviteRsp::getInviteMembersExcb(const Ice::Exception& e, const InviteCooksP
     emit s_getInviteMembersEx();
 }
 
-void InviteRsp::getSelfInviteInfoExcb(const Ice::Exception&, const InviteCooksPtr&)
+void InviteRsp::getSelfInviteInfoExcb(const Ice::Exception& e, const InviteCooksPtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_INVITE, "getSelfInviteInfo");
     zlog::Invite.rsp(LogError, "getSelfInviteInfoExcb.");
     emit s_getSelfInviteInfoEx();
 }

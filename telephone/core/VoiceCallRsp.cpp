@@ -77,8 +77,9 @@ void VoiceCallRsp::getMusicListRsp(const Conference::MusicList& list, const Base
     emit s_getMusicLstFinished(list);
 }
 
-void VoiceCallRsp::getMusicListExcb(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getMusicListExcb(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getMusicList");
     zlog::Audio.info("get music list exception.");
 }
 
@@ -87,8 +88,9 @@ void VoiceCallRsp::getPlayBGMusicRsp(const std::string& name, const BaseCallBack
     emit s_getPlayMusicFinished(name);
 }
 
-void VoiceCallRsp::getPlayBGMusicExcb(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getPlayBGMusicExcb(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getPlayBGMusic");
     zlog::Audio.info("get play music exception.");
 }
 
@@ -97,8 +99,9 @@ void VoiceCallRsp::getPlayBGMusicVolumnRsp(Ice::Int volume, const BaseCallBackCo
     emit s_getPlayMusicVolumn(volume);
 }
 
-void VoiceCallRsp::getPlayBGMusicVolumnExcb(const Ice::Exception&, const BaseCallBackCookiePtr&)
+void VoiceCallRsp::getPlayBGMusicVolumnExcb(const Ice::Exception& e, const BaseCallBackCookiePtr&)
 {
+    IceExceptionDeal::noteCallFailure(e, MODULE_AUDIO, "getPlayBGMusicVolumn");
     zlog::Audio.info("get play music volumn exception.");
 }
 

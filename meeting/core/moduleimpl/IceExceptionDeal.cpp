@@ -153,6 +153,12 @@ void IceExceptionDeal::dealException(bool notify, const Ice::Exception& e, int m
         emit s_iceNetworkException(errInfo);
 }
 
+void IceExceptionDeal::noteCallFailure(const Ice::Exception& e, int moduleId, const char* cmd)
+{
+    if (isNetworkFailure(e))
+        instance().dealException(true, e, moduleId, cmd);
+}
+
 QString IceExceptionDeal::serverErrorText(const QString& name)
 {
     for (const ServerErrorRow& row : kServerErrors) {

@@ -37,6 +37,10 @@ class IceExceptionDeal : public QObject {
     {
         instance().dealException(false, e, moduleId, cmd);
     }
+    // For a call whose failure is otherwise only logged or answered in its own way: a
+    // network failure still announces the lost connection at once (logged as by
+    // dealException), anything else is left to the caller.
+    static void noteCallFailure(const Ice::Exception& e, int moduleId, const char* cmd);
 
     // The user text of e; flags admit server errors (1) and Ice run-time errors (2).
     // False, with "Unkown error", when no text applies.

@@ -376,6 +376,37 @@ TEST_F(DealExceptionTest, IceErrorsByKind)
     }
 }
 
+// A call whose failure its module answers in its own way (a chat message not sent, a
+// music list not read) still says at once that the meeting's connection is gone, as the
+// keep-alive would only 30 s later; any other failure is left to the module, unlogged.
+TEST_F(DealExceptionTest, NotedCallFailureAnnouncesOnlyALostConnection)
+{
+    const struct {
+        std::shared_ptr<Ice::Exception> error;
+        int networkSignals;
+    } rows[] = {
+        {std::make_shared<Ice::ConnectFailedException>(__FILE__, __LINE__), 1},
+        {std::make_shared<Ice::ConnectionLostException>(__FILE__, __LINE__), 1},
+        {std::make_shared<Ice::InvocationTimeoutException>(__FILE__, __LINE__), 1},
+        {std::make_shared<Ice::UnknownLocalException>(
+             __FILE__, __LINE__, "Network.cpp:2714: ::Ice::ConnectionRefusedException: connection refused"),
+         1},
+        {std::make_shared<Ice::UnknownLocalException>(__FILE__, __LINE__,
+                                                      "Buffer.cpp:5: ::Ice::MemoryLimitException: too big"),
+         0},
+        {std::make_shared<Ice::ObjectNotExistException>(__FILE__, __LINE__), 0},
+        {std::make_shared<ServerError>("Conference::NotPermitError"), 0},
+    };
+    for (const auto& row : rows) {
+        network.clear();
+        const int before = log.count("mod:IM, cmd:sendIMMsg, ");
+        IceExceptionDeal::noteCallFailure(*row.error, MODULE_IM, "sendIMMsg");
+        EXPECT_EQ(network.count(), row.networkSignals) << row.error->ice_id();
+        EXPECT_EQ(log.count("mod:IM, cmd:sendIMMsg, ") - before, row.networkSignals) << row.error->ice_id();
+        EXPECT_EQ(other.count(), 0) << row.error->ice_id();
+    }
+}
+
 TEST_F(DealExceptionTest, ModuleOutsideTheTableHasAnEmptyName)
 {
     IceExceptionDeal::dealExceptionQuiet(Ice::ConnectionLostException(__FILE__, __LINE__), 42, "upload");
