@@ -80,10 +80,16 @@ def parse_table(text):
     return rows
 
 
+def unit(text):
+    """What follows a cell's figure ("2.165cpu-s" -> "cpu-s"): the reference's unit and
+    name, which change when the reference is measured another way."""
+    return NUMBER.sub('', (text or '').strip(), count=1)
+
+
 def drift(rows, sets):
     """Per row with a reference figure, its change in per cent against the newest earlier
-    set holding that row with one; and the median of those changes' sizes (None when no
-    row has an earlier reference)."""
+    set holding that row with the same reference (the same unit and name); and the median
+    of those changes' sizes (None when no row has an earlier reference)."""
     changes = []
     for row in rows:
         ours = number(row['reference'])
@@ -91,7 +97,8 @@ def drift(rows, sets):
         if ours is None:
             continue
         for _, earlier in reversed(sets):
-            theirs = [number(r['reference']) for r in earlier if r['row'] == row['row']]
+            theirs = [number(r['reference']) for r in earlier
+                      if r['row'] == row['row'] and unit(r['reference']) == unit(row['reference'])]
             theirs = [t for t in theirs if t]
             if theirs:
                 change = 100.0 * (ours - theirs[0]) / theirs[0]

@@ -444,7 +444,7 @@ void FLKInstance::Impl::startUdpRead()
                 break;
         }
         if (m_link && gen == m_generation)
-            m_link->flushAcks();
+            m_link->flushAcksDue(Clock::now());
         if (m_udp && gen == m_generation)
             startUdpRead();
         refreshTick();

@@ -171,6 +171,8 @@ unsigned Link::rtoMs(const SendChannel& ch) const
 
 void Link::onTimer(TimePoint now)
 {
+    if (m_ackDue && now >= *m_ackDue)
+        flushAcks();
     if (!m_reliableCarrier) {
         for (SendChannel& ch : m_out) {
             unsigned rto = rtoMs(ch);
@@ -229,6 +231,7 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
         return;
     }
     ch.ackOwed = true;
+    ++m_acksOwed;
     if (ahead < 0)
         return; // a copy of something already delivered; the ack tells the sender
     if (ahead > 0) {
@@ -248,8 +251,22 @@ void Link::onData(const wire::DataHeader& header, const uint8_t* payload, size_t
         ch.early.erase(ch.early.begin());
 }
 
+void Link::flushAcksDue(TimePoint now)
+{
+    if (m_acksOwed == 0)
+        return;
+    if (m_acksOwed >= kAckBatch || (m_ackDue && now >= *m_ackDue)) {
+        flushAcks();
+        return;
+    }
+    if (!m_ackDue)
+        m_ackDue = now + kAckDelay;
+}
+
 void Link::flushAcks()
 {
+    m_acksOwed = 0;
+    m_ackDue.reset();
     for (int k = 0; k < wire::kKindCount; ++k) {
         RecvChannel& ch = m_in[static_cast<size_t>(k)];
         if (!ch.ackOwed)
@@ -265,7 +282,7 @@ void Link::flushAcks()
 
 std::optional<TimePoint> Link::timerDue(TimePoint now, std::chrono::milliseconds tick) const
 {
-    std::optional<TimePoint> due;
+    std::optional<TimePoint> due = m_ackDue;
     for (const SendChannel& ch : m_out) {
         std::optional<TimePoint> t;
         if (!ch.pending.empty()) {

@@ -77,8 +77,16 @@ class Link {
                 std::vector<Fragment>& out);
     // Sends the acknowledgements owed since the last flush.
     void flushAcks();
+    // Sends them when they are due: at once once kAckBatch packets are owed, else
+    // kAckDelay after the first of them (timerDue then names that time, and onTimer
+    // sends them), so that a steady flow of frames is acknowledged a few at a time
+    // rather than each with a datagram of its own that wakes the sender.
+    void flushAcksDue(TimePoint now);
+    static constexpr size_t kAckBatch = 16;
+    static constexpr std::chrono::milliseconds kAckDelay{2};
 
-    // When the owner's timer must next call onTimer, or none: a tick from now while packets
+    // When the owner's timer must next call onTimer, or none: when owed acknowledgements
+    // are due; a tick from now while packets
     // wait for their turn; without a reliable carrier, while packets wait for an
     // acknowledgement, when the oldest of them would be due again, and a tick from now
     // once it is (an acknowledgement that comes in time moves the time on, so a link
@@ -94,6 +102,9 @@ class Link {
     int takeAudioLossPercent();
 
   private:
+    // Reliable packets received since the last acknowledgement, and when it is due.
+    size_t m_acksOwed = 0;
+    std::optional<TimePoint> m_ackDue;
     struct Packet {
         uint32_t seq = 0;
         wire::Bytes bytes;

@@ -498,9 +498,9 @@ int main(int argc, char** argv)
         verdict.check(!f->corrupt && !f->outOfOrder, "frames arrive intact and in order");
         verdict.check(f->delivered >= f->sent, "every frame the library accepted arrives");
     }
-    verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp)"), ratio,
-                 bench::Goal::atLeast(kGoalRatio));
-    verdict.line("flk_bench.cpu", bench::figure(rawFixed.cpuPerMegabyte(), "cpu-s/MB(raw_udp)"), cpuRatio,
-                 bench::Goal::atMost(kGoalCpuRatio));
+    verdict.line("flk_bench", bench::figure(raw.framesPerSecond() * kPacket / 1e6, "MB/s(raw_udp_batched)"),
+                 ratio, bench::Goal::atLeast(kGoalRatio));
+    verdict.line("flk_bench.cpu", bench::figure(rawFixed.cpuPerMegabyte(), "cpu-s/MB(raw_udp_batched)"),
+                 cpuRatio, bench::Goal::atMost(kGoalCpuRatio));
     return verdict.exitCode();
 }
