@@ -9,16 +9,21 @@
 # wake-ups per second while idle (after it settled: ui_settle_s, the seconds it kept busy
 # with the entries once the members were in). Once every member is in, each member checks
 # that its own list holds exactly the members the control server lists (lists: members
-# whose list agreed, of those logged in). Not a ctest test: the figures depend on the
-# machine. An N given several times runs several times (12 twelve times: ten runs of 12).
+# whose list agreed, of those logged in), and the meeting run's own list (the members its
+# system messages said joined and did not say left, and itself) must be the server's too
+# (ui_list); lists_s is the seconds from the last login (or login given up) until every
+# list agreed. Not a ctest test: the figures depend on the machine. An N given several
+# times runs several times (12 twelve times: ten runs of 12).
 #
 #   scripts/load-meeting.sh [N ...]          (default 10 50 200)
 #   BUILD=dir (default build/ci), ZT_KEEP_DIR=1 keeps the work folders, LOAD_IDLE_S
 #   (default 10) the idle window, LOAD_P99_GOALS the login p99 goals in milliseconds as
-#   "N:ms" words (default "12:3000 50:5000 200:10000 400:20000"); an N takes the goal of
-#   the first listed N at or above it, none above the last.
+#   "N:ms" words (default "12:3000 50:3000 200:3000 400:20000"); an N takes the goal of
+#   the first listed N at or above it, none above the last; LOAD_LIST_GOAL_S (default 10)
+#   the seconds after the last login within which every list must agree with the server's.
 # Exit code non-zero when a member did not log in, a member's or the meeting run's list
-# is not the server's, or a login p99 misses its goal. A screenshot of the meeting run
+# is not the server's, the lists agreed later than their goal, or a login p99 misses its
+# goal. A screenshot of the meeting run
 # with all members is kept as WORK/members-N.png (the work folder is printed with
 # ZT_KEEP_DIR=1).
 set -uo pipefail
@@ -61,18 +66,29 @@ login_ms() {
 # The login p99 goal of N in milliseconds, or nothing.
 p99_goal() {
   local word
-  for word in ${LOAD_P99_GOALS:-12:3000 50:5000 200:10000 400:20000}; do
+  for word in ${LOAD_P99_GOALS:-12:3000 50:3000 200:3000 400:20000}; do
     [ "$1" -le "${word%%:*}" ] && { echo "${word#*:}"; return; }
   done
 }
+# The meeting run's own list, one name a line: those its system messages said joined
+# the meeting and did not say left after, in the order of its log.
+ui_names() {
+  grep -oE 'sysmsg: ".*" (Joined the|left this) ' "$1" |
+    awk '{ line = $0; sub(/^sysmsg: "/, "", line); name = line; sub(/" (Joined the|left this) $/, "", name)
+      if (line ~ /" Joined the $/) listed[name] = 1; else delete listed[name] }
+      END { for (n in listed) print n }' | sort
+}
+# Nanoseconds since the epoch now, or of a file's last change.
+now_ns() { date +%s%N; }
+file_ns() { date -r "$1" +%s%N; }
 percentile() { # p, then values on standard input
   sort -n | awk -v p="$1" '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
     i = int((NR * p + 99) / 100); if (i < 1) i = 1; print v[i] }'
 }
 
 rc=0
-printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %10s\n' N p50_ms p99_ms goal_ms failed \
-  ctl_login_s rtr_login_s ctl_idle_s rtr_idle_s ui_rss_mb ui_wakeup/s listed lists ui_list ui_settle_s
+printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %8s %10s\n' N p50_ms p99_ms goal_ms failed \
+  ctl_login_s rtr_login_s ctl_idle_s rtr_idle_s ui_rss_mb ui_wakeup/s listed lists ui_list lists_s ui_settle_s
 for n in "$@"; do
   work=$(mktemp -d "${TMPDIR:-/tmp}/zt-load-XXXXXX")
   pids=()
@@ -122,6 +138,7 @@ for n in "$@"; do
     sleep 0.1
   done
   c1=$(cpu_ticks "$control") r1=$(cpu_ticks "$router")
+  last_login=$(now_ns)
 
   # The meeting at the server: the members in and the meeting run. A member that gave up
   # its login leaves the server's list once the server finds its session gone.
@@ -132,22 +149,41 @@ for n in "$@"; do
     [ "$listed" -eq $((in_count + 1)) ] && break
     sleep 0.1
   done
-  # Each member's own list against the server's.
+  # The server's list, for each member to check its own against.
   awk '{ print $2 }' "$work/server.table" | paste -sd, >"$work/sync/expected"
   touch "$work/sync/all-in"
+  # Each member's own list against the server's, and the meeting run's (the server's
+  # names but the run's own), watched together: a member whose list never agrees ends
+  # after its wait, and the run would hear it leave.
+  awk '{ print $2 }' "$work/server.table" | grep -vx Watcher | sort >"$work/server.names"
+  ui_agreed=""
   for _ in $(seq 1 1500); do
+    if [ -z "$ui_agreed" ]; then
+      ui_names "$(meeting_run_log "$work/ui")" >"$work/ui.names"
+      cmp -s "$work/ui.names" "$work/server.names" && ui_agreed=$(now_ns)
+    fi
     pending=0
     for ((i = 1; i <= n; i++)); do
       [ -e "$work/sync/in-m$i" ] && [ ! -e "$work/sync/listed-m$i" ] && kill -0 "${pids[$((i - 1))]}" 2>/dev/null &&
         pending=$((pending + 1))
     done
-    [ $pending -eq 0 ] && break
+    [ $pending -eq 0 ] && [ -n "$ui_agreed" ] && break
     sleep 0.1
   done
   lists_ok=$(ls "$work/sync" | grep -c '^listed-')
+  # When the last member's list agreed, and when the meeting run's did.
+  agreed=$last_login
+  for f in "$work/sync"/listed-*; do
+    [ -e "$f" ] || continue
+    t=$(file_ns "$f")
+    [ "$t" -gt "$agreed" ] && agreed=$t
+  done
+  ui_listed=$(($(grep -c . <"$work/ui.names") + 1))
+  [ -n "$ui_agreed" ] && [ "$ui_agreed" -gt "$agreed" ] && agreed=$ui_agreed
+  lists_s=$(awk -v a="$agreed" -v b="$last_login" 'BEGIN { printf "%.1f", (a - b) / 1e9 }')
   for ((i = 1; i <= n; i++)); do
     [ -e "$work/sync/in-m$i" ] && [ ! -e "$work/sync/listed-m$i" ] &&
-      echo "load-meeting: m$i: $(grep -m1 FAILED "$work/m$i.out" || echo 'no list')" >&2
+      echo "load-meeting: m$i: $(grep -m1 FAILED "$work/m$i.out" | cut -c1-160 || echo 'no list')" >&2
   done
 
   # The meeting run catches up with the entries (list rows, system messages): settled
@@ -182,18 +218,21 @@ for n in "$@"; do
   p50=$(percentile 50 <"$work/times") p99=$(percentile 99 <"$work/times")
   wakeups=$(awk -v d="$(switches_delta "$work/switches0" "$work/switches1")" -v s="$idle_s" \
     'BEGIN { printf "%.1f", d / s }')
-  # The meeting run says each entry in its system messages; with itself that is its list.
-  ui_listed=$(($(grep -oE 'sysmsg: ".*" Joined the' "$(meeting_run_log "$work/ui")" | sort -u | grep -c .) + 1))
   goal=$(p99_goal "$n")
-  printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %10s\n' "$n" "$p50" "$p99" "${goal:--}" \
+  printf '%6s %8s %8s %8s %6s %10s %10s %10s %10s %8s %10s %8s %8s %8s %8s %10s\n' "$n" "$p50" "$p99" "${goal:--}" \
     "$failed" "$(seconds $((c1 - c0)))" "$(seconds $((r1 - r0)))" "$(seconds $((c3 - c2)))" \
-    "$(seconds $((r3 - r2)))" "$rss" "$wakeups" "$listed" "$lists_ok/$in_count" "$ui_listed" "$settle_s"
+    "$(seconds $((r3 - r2)))" "$rss" "$wakeups" "$listed" "$lists_ok/$in_count" "$ui_listed" "$lists_s" "$settle_s"
   [ "$failed" -eq 0 ] || { echo "load-meeting: $failed of $n members did not log in" >&2; rc=1; }
   [ "$listed" -eq $((in_count + 1)) ] ||
     { echo "load-meeting: the control server lists $listed members, not the $((in_count + 1)) in" >&2; rc=1; }
   [ "$lists_ok" -eq "$in_count" ] ||
     { echo "load-meeting: $((in_count - lists_ok)) of $in_count members list others than the server" >&2; rc=1; }
-  [ "$ui_listed" -ge $((in_count + 1)) ] || { echo "load-meeting: the meeting run lists $ui_listed members, not $((in_count + 1))" >&2; rc=1; }
+  [ -n "$ui_agreed" ] ||
+    { echo "load-meeting: the meeting run lists $ui_listed members, not the server's $listed" >&2; rc=1; }
+  if awk -v s="$lists_s" -v g="${LOAD_LIST_GOAL_S:-10}" 'BEGIN { exit !(s > g) }'; then
+    echo "load-meeting: the lists agreed with the server's $lists_s s after the last login, over the goal of ${LOAD_LIST_GOAL_S:-10} s" >&2
+    rc=1
+  fi
   if [ -n "$goal" ] && [ "$p99" != "-" ] && [ "$p99" -gt "$goal" ]; then
     echo "load-meeting: login p99 at N=$n is $p99 ms, over its goal of $goal ms" >&2
     rc=1

@@ -1,6 +1,8 @@
 #include "MeetingRoom.h"
 
+#include <ctime>
 #include <future>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -11,6 +13,7 @@ namespace C = Conference;
 MeetingRoom::MeetingRoom(int callbackTimeoutMs) : callbackTimeoutMs_(callbackTimeoutMs)
 {
     worker_ = std::thread([this] { run(); });
+    sweeper_ = std::thread([this] { sweep(); });
 }
 
 MeetingRoom::~MeetingRoom()
@@ -27,8 +30,30 @@ void MeetingRoom::stop()
         stopping_ = true;
     }
     queueReady_.notify_all();
+    sweepWake_.notify_all();
     if (worker_.joinable())
         worker_.join();
+    if (sweeper_.joinable())
+        sweeper_.join();
+}
+
+void MeetingRoom::sweep()
+{
+    std::unique_lock<std::mutex> wait(queueMutex_);
+    while (!sweepWake_.wait_for(wait, kWatchPeriod, [this] { return stopping_; })) {
+        wait.unlock();
+        std::vector<std::pair<short, C::ConferenceCallbackPrx>> watched;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const auto now = std::chrono::steady_clock::now();
+            for (const auto& [id, seat] : seats_)
+                if (seat.callback && seat.answered && now < seat.watchUntil)
+                    watched.emplace_back(id, seat.callback);
+        }
+        for (const auto& [id, callback] : watched)
+            checkSession(id, callback);
+        wait.lock();
+    }
 }
 
 void MeetingRoom::post(std::function<void()> job)
@@ -169,6 +194,19 @@ void sendEntered(const MeetingRoomPtr& room, const C::ConferenceCallbackPrx& cli
             member, C::newCallback_ConferenceCallback_entered(call, &RoomCall::answered, &RoomCall::failed));
 }
 
+// A member's leaving, to one client, the same way: the room's worker sent each in turn
+// and waited for its answer, so that when a hundred logins given up at once were dropped
+// beside three hundred members, the tens of thousands of calls (and those to clients
+// already gone, until they failed) kept the last "left" from the survivors for minutes.
+void sendLeft(const MeetingRoomPtr& room, const C::ConferenceCallbackPrx& client, short op, short termID,
+              const std::string& category, const std::string& reason)
+{
+    const RoomCallPtr call = new RoomCall(room, client, "a leaving");
+    C::ConferenceCallbackPrx::uncheckedCast(client->ice_invocationTimeout(-1))
+        ->begin_left(op, termID, category, reason,
+                     C::newCallback_ConferenceCallback_left(call, &RoomCall::answered, &RoomCall::failed));
+}
+
 } // namespace
 
 void MeetingRoom::answered(short termID, bool announcements)
@@ -182,6 +220,7 @@ void MeetingRoom::answered(short termID, bool announcements)
             return;
         Seat& seat = it->second;
         seat.answered = true;
+        seat.watchUntil = std::chrono::steady_clock::now() + kWatchAfterAnswer;
         callback = seat.callback;
         if (announcements && callback) {
             for (const auto& [id, other] : seats_) {
@@ -198,7 +237,8 @@ void MeetingRoom::answered(short termID, bool announcements)
     if (!missed.empty())
         post([self, callback, missed] {
             for (const C::Member& m : missed)
-                sendEntered(self, callback, m);
+                if (self->contains(m.termID))
+                    sendEntered(self, callback, m);
         });
     checkSession(termID, callback);
 }
@@ -224,8 +264,12 @@ void MeetingRoom::announce(const C::Member& member)
     // members made the last ones heard of many seconds late. The calls still leave in
     // queue order on the one connection to the router, so each client hears the changes
     // in the same order as before.
+    // A member dropped between here and the job (its "left" then queued before this
+    // entry) is not announced at all: the others would keep it for good.
     MeetingRoomPtr self = this;
     post([self, others, member] {
+        if (!self->contains(member.termID))
+            return;
         for (const auto& client : others)
             sendEntered(self, client, member);
     });
@@ -243,7 +287,7 @@ void MeetingRoom::checkSession(short termID, const C::ConferenceCallbackPrx& cal
         void failed(const Ice::Exception& ex)
         {
             if (dynamic_cast<const Ice::ObjectNotExistException*>(&ex))
-                std::cerr << "room: member " << termID_ << " has no session after its login answer"
+                std::cerr << "room: member " << termID_ << " has no session at the router any more"
                           << std::endl;
             room_->dropIfGone(ex, client_);
         }
@@ -254,8 +298,30 @@ void MeetingRoom::checkSession(short termID, const C::ConferenceCallbackPrx& cal
         short termID_;
     };
     IceUtil::Handle<Check> check = new Check(this, callback, termID);
-    callback->begin_ice_ping(Ice::newCallback_Object_ice_ping(check, &Check::alive, &Check::failed));
+    // On a connection of its own to the router: behind the entries and leavings queued for
+    // hundreds of clients the answer would come minutes late, and a session that is gone
+    // fails at the router at once.
+    callback->ice_connectionId("sessions")
+        ->begin_ice_ping(Ice::newCallback_Object_ice_ping(check, &Check::alive, &Check::failed));
 }
+
+namespace {
+
+// The time of day for a log line, "12:03:31.082".
+std::string timeOfDay()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::ostringstream out;
+    out << std::put_time(&tm, "%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << ms;
+    return out.str();
+}
+
+} // namespace
 
 void MeetingRoom::dropIfGone(const Ice::Exception& ex, const C::ConferenceCallbackPrx& callback)
 {
@@ -275,7 +341,7 @@ void MeetingRoom::dropIfGone(const Ice::Exception& ex, const C::ConferenceCallba
     }
     if (gone == 0)
         return;
-    std::cerr << "room: member " << gone << " dropped, its session is gone" << std::endl;
+    std::cerr << timeOfDay() << " room: member " << gone << " dropped, its session is gone" << std::endl;
     remove(gone, gone, C::LEFT_REASON_TIMEOUT);
     if (recorder)
         recorder("room drop " + std::to_string(gone));
@@ -498,8 +564,10 @@ void MeetingRoom::remove(short op, short termID, const std::string& reason)
         }
         seats_.erase(it);
     }
-    postTo(targets, [op, termID, category, reason](const C::ConferenceCallbackPrx& c) {
-        c->left(op, termID, category, reason);
+    MeetingRoomPtr self = this;
+    post([self, targets, op, termID, category, reason] {
+        for (const auto& client : targets)
+            sendLeft(self, client, op, termID, category, reason);
     });
 }
 

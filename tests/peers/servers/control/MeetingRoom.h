@@ -7,6 +7,7 @@
 #include <ice/Control/Conference.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,7 +35,10 @@ class MeetingRoom : public IceUtil::Shared {
     // The client's login answer has left. With announcements on, it now hears of the
     // members seated since its answer was made. Then its session is checked: a client
     // that gave up its login before the answer came has no session at the router any
-    // more, and its seat goes.
+    // more, and its seat goes. A client can still give its login up after the answer
+    // left (the answer reaching it after its 30 s): its session is checked again every
+    // few seconds for kWatchAfterAnswer, so that such a seat goes within seconds, not
+    // only when some later call-back to it happens to fail.
     void answered(short termID, bool announcements);
     // The others hear `entered`; each after its own login answer has left, and only those
     // whose answer did not list the newcomer, so every client hears of every member once.
@@ -120,7 +124,12 @@ class MeetingRoom : public IceUtil::Shared {
         int loginOrder = 0;
         // The members this client was told of: in its login answer or by `entered`.
         std::set<short> known;
+        // Until when its session is checked again and again (see answered).
+        std::chrono::steady_clock::time_point watchUntil{};
     };
+    static constexpr std::chrono::seconds kWatchAfterAnswer{35};
+    static constexpr std::chrono::seconds kWatchPeriod{2};
+    void sweep();
     void checkSession(short termID, const Conference::ConferenceCallbackPrx& callback);
     void post(std::function<void()> job);
     void postTo(const std::vector<Conference::ConferenceCallbackPrx>& targets,
@@ -148,6 +157,8 @@ class MeetingRoom : public IceUtil::Shared {
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     std::thread worker_;
+    std::condition_variable sweepWake_;
+    std::thread sweeper_;
 };
 typedef IceUtil::Handle<MeetingRoom> MeetingRoomPtr;
 
