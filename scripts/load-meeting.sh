@@ -178,9 +178,17 @@ for n in "$@"; do
     t=$(file_ns "$f")
     [ "$t" -gt "$agreed" ] && agreed=$t
   done
+  # The run's list became the server's with the last entry or leaving it told: its time
+  # is that message's in its log, not when this loop, busy on loaded cores, looked.
+  if [ -n "$ui_agreed" ]; then
+    told=$(grep -E 'sysmsg: ".*" (Joined the|left this) ' "$(meeting_run_log "$work/ui")" | tail -1 | awk '{ print $1, $2 }')
+    [ -n "$told" ] && ui_agreed=$(date -u -d "$told" +%s%N)
+  fi
   ui_listed=$(($(grep -c . <"$work/ui.names") + 1))
   [ -n "$ui_agreed" ] && [ "$ui_agreed" -gt "$agreed" ] && agreed=$ui_agreed
   lists_s=$(awk -v a="$agreed" -v b="$last_login" 'BEGIN { printf "%.1f", (a - b) / 1e9 }')
+  # Lists that never agreed have no such time.
+  [ "$lists_ok" -eq "$in_count" ] && [ -n "$ui_agreed" ] || lists_s=-
   for ((i = 1; i <= n; i++)); do
     [ -e "$work/sync/in-m$i" ] && [ ! -e "$work/sync/listed-m$i" ] &&
       echo "load-meeting: m$i: $(grep -m1 FAILED "$work/m$i.out" | cut -c1-160 || echo 'no list')" >&2
@@ -229,7 +237,7 @@ for n in "$@"; do
     { echo "load-meeting: $((in_count - lists_ok)) of $in_count members list others than the server" >&2; rc=1; }
   [ -n "$ui_agreed" ] ||
     { echo "load-meeting: the meeting run lists $ui_listed members, not the server's $listed" >&2; rc=1; }
-  if awk -v s="$lists_s" -v g="${LOAD_LIST_GOAL_S:-10}" 'BEGIN { exit !(s > g) }'; then
+  if [ "$lists_s" != - ] && awk -v s="$lists_s" -v g="${LOAD_LIST_GOAL_S:-10}" 'BEGIN { exit !(s > g) }'; then
     echo "load-meeting: the lists agreed with the server's $lists_s s after the last login, over the goal of ${LOAD_LIST_GOAL_S:-10} s" >&2
     rc=1
   fi
