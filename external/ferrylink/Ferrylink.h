@@ -9,6 +9,8 @@
 // it, nor is a call into it still running.
 #pragma once
 
+#include "FerrylinkTypes.h"
+
 #include <boost/asio/io_service.hpp>
 
 #include <list>
@@ -28,15 +30,6 @@ namespace DLL {
 // Transport protocol choice. Auto tries UDP first and falls back to TCP.
 enum FLKTransProtocol { FLK_PROTO_AUTO = 0, FLK_PROTO_UDP = 1, FLK_PROTO_TCP = 2 };
 
-// Protocol found usable by path detection (AccessDetectInfo::protocol).
-enum FLKDetectedProtocol { FLK_DETECT_NONE = 0, FLK_DETECT_UDP = 1, FLK_DETECT_TCP = 2 };
-
-struct MediaAccessAddress {
-    int id = 0;
-    std::string host;
-    unsigned short port = 0;
-};
-
 // type 0: direct; 1: through the HTTP proxy below (TCP only, CONNECT method).
 struct FLKNetworkProxyConfig {
     int type = 0;
@@ -45,15 +38,6 @@ struct FLKNetworkProxyConfig {
     std::string user;
     std::string password;
 };
-
-struct AccessDetectInfo {
-    int lostRate = 100; // percent of probes without answer
-    int delay = 0;      // mean round trip of the answered probes, ms
-    int protocol = FLK_DETECT_NONE;
-    std::string publicIP; // our address as the server saw it
-};
-// Keyed by the access server's host text.
-typedef std::map<std::string, AccessDetectInfo> AccessDetectRsltMap;
 
 // A terminal on the local network: address text ("ip" or "ip:port") and terminal id.
 struct LanNeighbor {

@@ -3,7 +3,7 @@
 // rates the path to the access server from a ping every second (score 0 to 10).
 #pragma once
 
-#include "Ferrylink.h"
+#include "external/ferrylink/FerrylinkTypes.h"
 #include "meeting/core/modules/CModelBase.h"
 
 #include <QList>
