@@ -9,30 +9,28 @@ operItem* myTableWidget::operCell(int row) const
     return qobject_cast<operItem*>(cellWidget(row, 4));
 }
 
-void myTableWidget::res_downTriggered()
+operItem* myTableWidget::firstSelectedOperCell() const
 {
     for (int row = 0; row < rowCount(); ++row) {
         const QTableWidgetItem* item = this->item(row, 0);
         if (!item || !item->isSelected())
             continue;
-        if (operItem* cell = operCell(row)) {
-            emit cell->s_beginDownload(cell->fileID());
-            return;
-        }
+        if (operItem* cell = operCell(row))
+            return cell;
     }
+    return nullptr;
+}
+
+void myTableWidget::res_downTriggered()
+{
+    if (operItem* cell = firstSelectedOperCell())
+        emit cell->s_beginDownload(cell->fileID());
 }
 
 void myTableWidget::res_delTriggered()
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem* item = this->item(row, 0);
-        if (!item || !item->isSelected())
-            continue;
-        if (operItem* cell = operCell(row)) {
-            emit cell->s_delFileReq(cell->fileID());
-            return;
-        }
-    }
+    if (operItem* cell = firstSelectedOperCell())
+        emit cell->s_delFileReq(cell->fileID());
 }
 
 void myTableWidget::mouseDoubleClickEvent(QMouseEvent* event)

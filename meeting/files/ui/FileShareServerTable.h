@@ -12,6 +12,8 @@ class myTableWidget : public QTableWidget {
     using QTableWidget::QTableWidget;
     // The operation cell of a row; null for a row without one.
     operItem* operCell(int row) const;
+    // The operation cell of the first selected row that has one; null for none.
+    operItem* firstSelectedOperCell() const;
 
   public slots:
     void res_downTriggered();
