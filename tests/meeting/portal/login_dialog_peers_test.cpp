@@ -6,6 +6,7 @@
 #include "support/TempProgramDir.h"
 #include "support/WaitUntil.h"
 #include "tests/peers/PeerProcesses.h"
+#include "tests/peers/PortHold.h"
 #include "tests/peers/ScriptConnection.h"
 
 #include <Ice/Ice.h>
@@ -43,7 +44,8 @@ class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
         peers.stop();
     }
 
-    // Ends the router that peers.sh started.
+    // Ends the router that peers.sh started and keeps its ports from the servers of tests
+    // running meanwhile, so that it can come back on them.
     bool stopRouter()
     {
         QFile pids(QString::fromStdString(peers.dir()) + "/pids");
@@ -55,23 +57,33 @@ class LoginDialogPeers : public ProgramDirTest, public MeetingRunHarness {
             if (fields.size() >= 2 && fields[1].endsWith("glacier2router")) {
                 const pid_t pid = fields[0].toInt();
                 kill(pid, SIGKILL);
+                routerPorts.hold(std::stoi(peers.value("ROUTER_PORT")));
+                routerPorts.hold(std::stoi(peers.value("ROUTER_SERVER_PORT")));
                 return waitUntil([pid] { return kill(pid, 0) != 0; }, 10000, 20);
             }
         }
         return false;
     }
-    // The router again, on the same ports.
+    // The router again, on the same ports; true once it takes connections.
     bool restartRouter()
     {
+        routerPorts.release();
         router.start("glacier2router",
                      {"--Ice.Config=" + QString::fromStdString(peers.dir()) + "/router.cfg"});
-        return router.waitForStarted(10000);
+        if (!router.waitForStarted(10000))
+            return false;
+        const int port = std::stoi(peers.value("ROUTER_PORT"));
+        const pid_t pid = static_cast<pid_t>(router.processId());
+        return waitUntil([&] { return router.state() != QProcess::Running || peers::listensOn(port, pid); },
+                         30000, 20) &&
+               router.state() == QProcess::Running;
     }
 
     peers::PeerProcesses peers;
     Ice::CommunicatorPtr ic;
     ZtPeers::ScriptPrx script;
     QProcess router;
+    peers::PortHold routerPorts;
 };
 
 TEST_F(LoginDialogPeers, FirstLoginWithoutRouterCountsDownAndGetsInOnceItIsBack)
@@ -84,7 +96,8 @@ TEST_F(LoginDialogPeers, FirstLoginWithoutRouterCountsDownAndGetsInOnceItIsBack)
         << log().toStdString();
     EXPECT_EQ(script->loginCount(), 0);
     // The failure is retried every 20 s; the router comes back during a countdown.
-    ASSERT_TRUE(restartRouter());
+    ASSERT_TRUE(restartRouter()) << "the router did not come back on its port: "
+                                 << router.readAllStandardError().toStdString();
     ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 1; }, 90000, 200)) << log().toStdString();
     EXPECT_GE(log().count("LoginDlg::StartLogin"), 2);
     EXPECT_FALSE(log().contains("LoginDlg::OnLoginFailed(errname:"))
@@ -109,7 +122,8 @@ TEST_F(LoginDialogPeers, DropWithTheRouterAwayLogsInAgainOnceItIsBack)
     const int attempts = log().count("LoginDlg::StartLogin");
     ASSERT_TRUE(waitUntil([&] { return log().count("LoginDlg::StartLogin") >= attempts + 2; }, 120000, 200))
         << log().toStdString();
-    ASSERT_TRUE(restartRouter());
+    ASSERT_TRUE(restartRouter()) << "the router did not come back on its port: "
+                                 << router.readAllStandardError().toStdString();
     ASSERT_TRUE(waitUntil([&] { return script->loginCount() >= 2; }, 90000, 200)) << log().toStdString();
     EXPECT_FALSE(log().contains("LoginDlg::OnLoginFailed(errname:"));
     run->kill();
