@@ -28,19 +28,10 @@ class UpdateStub {
         if (!tlsCert.empty())
             args << QStringLiteral("--tls-cert") << QString::fromStdString(tlsCert)
                  << QStringLiteral("--tls-key") << QString::fromStdString(tlsKey);
-        m_process.start(QStringLiteral("python3"), args);
-        QByteArray output;
-        waitUntil([&] {
-            m_process.waitForReadyRead(50);
-            output += m_process.readAll();
-            return output.contains("READY\n") || m_process.state() == QProcess::NotRunning;
-        });
-        for (const QByteArray& line : output.split('\n')) {
-            if (line.startsWith("PORT "))
-                m_ports.push_back(line.mid(5).toInt());
-            else if (line.startsWith("HTTPS "))
-                m_httpsPort = line.mid(6).toInt();
-        }
+        // A start can fail on a loaded machine (no process to be had for a moment); the stub
+        // binds its ports itself, so a stub that did not come up is started once more.
+        for (int attempt = 0; attempt < 3 && m_ports.empty(); ++attempt)
+            startOnce(args);
     }
     ~UpdateStub()
     {
@@ -65,6 +56,31 @@ class UpdateStub {
     void reset() const { control("POST", "/__stub/reset", ""); }
 
   private:
+    void startOnce(const QStringList& args)
+    {
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
+        QByteArray output;
+        waitUntil([&] {
+            m_process.waitForReadyRead(50);
+            output += m_process.readAllStandardOutput();
+            return output.contains("READY\n") || m_process.state() == QProcess::NotRunning;
+        });
+        if (!output.contains("READY\n")) {
+            if (m_process.state() != QProcess::NotRunning)
+                m_process.kill();
+            m_process.waitForFinished(10000);
+            qWarning("update stub did not come up: %s (exit %d) %s", qPrintable(m_process.errorString()),
+                     m_process.exitCode(), m_process.readAllStandardError().constData());
+            return;
+        }
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith("PORT "))
+                m_ports.push_back(line.mid(5).toInt());
+            else if (line.startsWith("HTTPS "))
+                m_httpsPort = line.mid(6).toInt();
+        }
+    }
+
     std::string control(const std::string& method, const std::string& path, const std::string& body) const
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
