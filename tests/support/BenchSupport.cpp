@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 extern char** environ;
@@ -382,6 +383,41 @@ std::string figure(double value, const char* unit)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4g%s", value, unit);
     return buf;
+}
+
+long statusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+long peakKiB()
+{
+    return std::max(statusKiB("VmHWM:"), statusKiB("VmRSS:"));
+}
+
+void printPeakGrowth(long before)
+{
+    std::printf("grown %ld\n", statusKiB("VmHWM:") - before);
+}
+
+long childPeakGrowthKiB(const std::vector<std::string>& argv)
+{
+    const std::string out = "/tmp/zt_bench_peak." + std::to_string(::getpid());
+    ChildOptions options;
+    options.stdoutPath = out;
+    const ChildRun child = runChild(argv, options);
+    std::ifstream text(out);
+    std::string word;
+    long kib = -1;
+    if (!(child.ok() && text >> word >> kib && word == "grown"))
+        kib = -1;
+    std::remove(out.c_str());
+    return kib;
 }
 
 } // namespace bench

@@ -67,6 +67,18 @@ pid_t startChild(const std::vector<std::string>& argv, const ChildOptions& optio
 ChildRun waitChild(pid_t pid, double startedAtWallSeconds);
 // startChild then waitChild.
 ChildRun runChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+// A field of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); -1 without it.
+long statusKiB(const char* field);
+// The peak resident size so far, at least the resident size now, in KiB.
+long peakKiB();
+// How far the peak has grown since `before` (a peakKiB()), as the line "grown <KiB>" that
+// childPeakGrowthKiB reads.
+void printPeakGrowth(long before);
+// The peak's growth in a process of its own (freed pages of earlier runs in this one hide
+// it): runs `argv` (this bench with the arguments that make it do one piece of work and
+// print its printPeakGrowth line) and reads the line; -1 when the child failed or printed none.
+long childPeakGrowthKiB(const std::vector<std::string>& argv);
 // True when the program is found in PATH.
 bool haveProgram(const std::string& name);
 

@@ -19,17 +19,6 @@
 
 namespace {
 
-// Resident and peak resident kilobytes of this process.
-long statusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
 FileServer::UserFileSeq listing(int names)
 {
     FileServer::UserFileSeq groups;
@@ -98,10 +87,9 @@ int main(int argc, char** argv)
     handle(10);
     // "--memory <names>": one page in this process, which prints how far its peak grew.
     if (argc == 3 && std::string(argv[1]) == "--memory") {
-        const long before =
-            statusKiB("VmHWM:") > statusKiB("VmRSS:") ? statusKiB("VmHWM:") : statusKiB("VmRSS:");
+        const long before = bench::peakKiB();
         handle(std::stoi(argv[2]));
-        std::printf("grown %ld\n", statusKiB("VmHWM:") - before);
+        bench::printPeakGrowth(before);
         return 0;
     }
     bench::Verdict verdict;
@@ -115,19 +103,10 @@ int main(int argc, char** argv)
             firstCpu.push_back(run.firstCpuMs);
             againCpu.push_back(run.againCpuMs);
             rows = run.rows;
-            // The peak in a process of its own: freed pages of earlier runs hide it here.
-            const std::string out = "/tmp/netdisk_list_bench." + std::to_string(::getpid());
-            bench::ChildOptions options;
-            options.stdoutPath = out;
-            const bench::ChildRun child =
-                bench::runChild({argv[0], "--memory", std::to_string(names)}, options);
-            std::ifstream text(out);
-            std::string word;
-            long kib = -1;
-            if (child.ok() && text >> word >> kib && word == "grown")
+            const long kib = bench::childPeakGrowthKiB({argv[0], "--memory", std::to_string(names)});
+            if (kib >= 0)
                 grown.push_back(double(kib) / 1024);
             verdict.check(kib >= 0, "the memory run of " + std::to_string(names) + " names");
-            std::remove(out.c_str());
         }
         verdict.check(rows == std::min(names, FileShareViewLib::kMaxServerRows),
                       std::to_string(names) + " names show " + std::to_string(rows) + " rows");

@@ -30,16 +30,6 @@ namespace C = Conference;
 
 namespace {
 
-long statusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
 // Bob's element number i: a stroke of 20 points, a rectangle or a text, in turn.
 C::ElementData element(int i)
 {
@@ -154,10 +144,9 @@ int main(int argc, char** argv)
     // while it took the answer (the answer itself made before).
     if (argc == 3 && std::string(argv[1]) == "--memory") {
         const C::PageToDatas offered = answer(std::stoi(argv[2]), &bytes);
-        const long before =
-            statusKiB("VmHWM:") > statusKiB("VmRSS:") ? statusKiB("VmHWM:") : statusKiB("VmRSS:");
+        const long before = bench::peakKiB();
         handle(offered);
-        std::printf("grown %ld\n", statusKiB("VmHWM:") - before);
+        bench::printPeakGrowth(before);
         return 0;
     }
     bench::Verdict verdict;
@@ -170,19 +159,10 @@ int main(int argc, char** argv)
             wall.push_back(run.ms);
             cpu.push_back(run.cpuMs);
             shown = run.shown;
-            // The peak in a process of its own: freed pages of earlier runs hide it here.
-            const std::string out = "/tmp/board_elements_bench." + std::to_string(::getpid());
-            bench::ChildOptions options;
-            options.stdoutPath = out;
-            const bench::ChildRun child =
-                bench::runChild({argv[0], "--memory", std::to_string(elements)}, options);
-            std::ifstream text(out);
-            std::string word;
-            long kib = -1;
-            if (child.ok() && text >> word >> kib && word == "grown")
+            const long kib = bench::childPeakGrowthKiB({argv[0], "--memory", std::to_string(elements)});
+            if (kib >= 0)
                 grown.push_back(double(kib) / 1024);
             verdict.check(kib >= 0, "the memory run of " + std::to_string(elements) + " elements");
-            std::remove(out.c_str());
         }
         verdict.check(shown == std::min(elements, KPaintBoardScene::kPeerElementLimit),
                       std::to_string(elements) + " elements offered, " + std::to_string(shown) +
