@@ -44,7 +44,7 @@ MeidaTabPage::MeidaTabPage(QWidget* parent) : PanelTabPage(7, kDualDisplayItem, 
                     shown.append({"titleTab", tab});
         return shown;
     });
-    // The page stays hidden until chosen, and its tab comes with the title action after
+    // The page stays hidden until chosen, and its tab arrives with the title action after
     // the construction: the logger follows the window from the next turn of the loop on.
     QTimer::singleShot(0, m_places, [this] { m_places->update(); });
 }

@@ -88,7 +88,7 @@ KVideoUI::KVideoUI(int kind, QWidget* parent) : QWidget(parent)
         connect(m, &CMemberMgr::s_nicknameChanged, this, &KVideoUI::slot_nicknameChanged);
         connect(m, &CMemberMgr::s_videoStatus, this, &KVideoUI::slot_videoStatus);
         // A tile can be given a member before the member table has them (the main video
-        // follows the presenter's focus as soon as it is told): the name comes with them.
+        // follows the presenter's focus as soon as it is told): the name arrives with them.
         connect(m, &CMemberMgr::s_entered, this, [this](short termId, bool) {
             if (termId == m_termId)
                 refreshName();

@@ -187,7 +187,7 @@ TEST_F(QaPeers_, QuestionEntersWithTheNotificationAndFollowsItsHandling)
     qa_->lockQues(id, true);
     ASSERT_TRUE(waitUntil([&] { return locked.count() == 1; }, 30000));
     EXPECT_EQ(qa_->getQuesInf(id)->deal.state, C::QS_REPLYING);
-    // The server refuses a second lock; its text comes with the failure.
+    // The server refuses a second lock; its text arrives with the failure.
     qa_->lockQues(id, true);
     ASSERT_TRUE(waitUntil([&] { return lockFail.count() == 1; }, 30000));
     EXPECT_EQ(lockFail.at(0).at(0).toInt(), id);

@@ -106,7 +106,7 @@ TEST_F(MemberListView, JobsAndPicturesFollowTheOwnRole)
          MemberList::JOB_OPEN_CAMERA},
         {"host", Conference::HOST_AT, true, MemberList::JOB_PC_ACCEPT, true, MemberList::JOB_CLOSE_CAMERA,
          MemberList::JOB_PC_OPEN, MemberList::JOB_OPEN_CAMERA},
-        // Opening a camera needs the video windows; closing one does not.
+        // Opening a camera is the video windows' work; closing one is not.
         {"host without video windows", Conference::HOST_AT, false, MemberList::JOB_PC_ACCEPT, true,
          MemberList::JOB_CLOSE_CAMERA, MemberList::JOB_PC_OPEN, MemberList::JOB_NONE},
     };
