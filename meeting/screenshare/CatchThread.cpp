@@ -11,12 +11,6 @@ extern "C" {
 
 #include <malloc.h>
 
-#include <mutex>
-
-namespace {
-constexpr int kMappedBlockBytes = 1024 * 1024;
-}
-
 CatchThread::CatchThread()
 {
     qRegisterMetaType<VScreenShare::SSCFG>("VScreenShare::SSCFG");
@@ -44,12 +38,9 @@ CatchThread::~CatchThread()
 
 void CatchThread::start()
 {
-    // A share's pictures are megabytes each. The allocator's own threshold for mapping
-    // such blocks rises after the first is freed, and the next share's pictures then sit
-    // in this thread's arena, which keeps their pages after the share: blocks of a
-    // megabyte and more are always mapped (and unmapped when freed), for the whole program.
-    static std::once_flag fixThreshold;
-    std::call_once(fixThreshold, [] { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); });
+    // The allocator's settings are the program's (platform::keepFreedMemory()): a share's
+    // pictures come from the one heap as the camera's and the film's do, and the stop gives
+    // their pages back.
     QThread::start(QThread::InheritPriority);
 }
 

@@ -1,15 +1,16 @@
 #include "platform/Allocator.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <future>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
+
+using zttest::faultsOfOneUse;
 
 // The address sanitizer serves every block itself: the C library's allocator, which
 // keepFreedMemory() sets, is not the one in use.
@@ -18,27 +19,6 @@ namespace {
 #else
 #define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
 #endif
-
-long minorFaults(int who = RUSAGE_SELF)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_minflt;
-}
-
-// Faults taken by allocating, filling and freeing a block of `bytes` (the process's, or
-// with RUSAGE_THREAD the calling thread's).
-long faultsOfOneUse(size_t bytes, int who = RUSAGE_SELF)
-{
-    const long before = minorFaults(who);
-    auto* block = static_cast<char*>(std::malloc(bytes));
-    std::memset(block, 1, bytes);
-    // Read back so that the fill is not optimized away with the free.
-    volatile char last = block[bytes - 1];
-    (void)last;
-    std::free(block);
-    return minorFaults(who) - before;
-}
 
 // A buffer freed and asked for again, as a transfer's requests or a decoder's pictures
 // are, is served from memory the process kept: no page is faulted in anew.

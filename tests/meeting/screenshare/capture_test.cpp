@@ -11,10 +11,12 @@
 #include "meeting/screenshare/CatchThread.h"
 #include "meeting/screenshare/codec/ScreenFrame.h"
 #include "meeting/screenshare/codec/VDecode_imp.h"
+#include "platform/Allocator.h"
 #include "platform/input/InputInjector.h"
 #include "support/ResidentMemory.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -79,6 +81,47 @@ class CaptureTest : public ::testing::Test {
     {
         if (dpy)
             XCloseDisplay(dpy);
+    }
+    // A share of frameCount changing pictures on a capture thread of its own, stopped
+    // after; false when a picture did not come or failed.
+    bool shareFrames(TestWindow& win, int frameCount)
+    {
+        CatchThread thread;
+        // The frames are sent and dropped, as the pacing does: none is kept here.
+        std::atomic<int> frames{0}, failures{0};
+        QObject::connect(
+            &thread, &CatchThread::s_CatchRsp, &thread, [&] { ++frames; }, Qt::DirectConnection);
+        QObject::connect(
+            &thread, &CatchThread::s_CatchFailed, &thread, [&] { ++failures; }, Qt::DirectConnection);
+        thread.start();
+        emit thread.s_CatchCfg(3, VScreenShare::SSCFG());
+        bool came = true;
+        for (int sn = 1; sn <= frameCount && came; ++sn) {
+            // A changing picture, as a share of a live screen encodes.
+            XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 100 + sn * 10, 100);
+            XMoveWindow(dpy, win.id(), 200 + sn * 7, 200);
+            XSync(dpy, False);
+            emit thread.s_Docatch(SCDoCatch{true, uint32_t(sn), sn == 1});
+            came = waitUntil([&] { return frames + failures >= sn; }, 60000);
+        }
+        thread.stop();
+        return came && failures == 0;
+    }
+    // The anonymous resident memory back within 4 MiB of `before`: a 1920x1080 picture is
+    // 7.9 MiB, so not one of them stays. Other threads of a loaded test process may hold
+    // memory for a moment: the bound must hold once they let go.
+    static bool givenBack(size_t before, const char* when)
+    {
+        const double mib = 1024.0 * 1024.0;
+        size_t now = 0;
+        const bool back = waitUntil(
+            [&] {
+                now = zttest::anonymousResidentBytes();
+                return double(now) - double(before) < 4 * mib;
+            },
+            10000, 100);
+        std::printf("anonymous resident before %.1f MiB, %s %.1f MiB\n", before / mib, when, now / mib);
+        return back;
     }
     // Grabs until the pixel at (x, y) has the colour: the server draws asynchronously.
     bool grabShows(CScreenInfo& grab, int x, int y, uint32_t rgb)
@@ -313,53 +356,55 @@ TEST_F(CaptureTest, CatchThreadRectangleModeAndReencodingWithoutAPicture)
     thread.stop();
 }
 
+// The allocator as the launcher sets it at the program's start (platform::keepFreedMemory()),
+// in a process of the test's own, where `statement` runs and exits with 0 when it holds:
+// the share must not change it, and its pictures go back under it.
+#if defined(__SANITIZE_ADDRESS__)
+#define EXPECT_IN_PROGRAMS_ALLOCATOR(statement)                                                              \
+    GTEST_SKIP() << "the address sanitizer's own allocator serves memory"
+#else
+#define EXPECT_IN_PROGRAMS_ALLOCATOR(statement)                                                              \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                                                          \
+    EXPECT_EXIT(                                                                                             \
+        {                                                                                                    \
+            platform::keepFreedMemory();                                                                     \
+            std::_Exit((statement) ? 0 : 1);                                                                 \
+        },                                                                                                   \
+        ::testing::ExitedWithCode(0), "")
+#endif
+
 // A stopped share gives its memory back: the grabbed screen, the encoder's pictures and
 // buffers go with the capture thread's share, and the freed pages to the system.
 TEST_F(CaptureTest, AStoppedShareGivesItsPicturesBack)
 {
-    TestWindow win(dpy, 200, 200, 900, 500, 0x30C0C0);
-    auto share = [&](int frameCount) {
-        CatchThread thread;
-        // The frames are sent and dropped, as the pacing does: none is kept here.
-        int frames = 0, failures = 0;
-        QObject::connect(
-            &thread, &CatchThread::s_CatchRsp, &thread, [&] { ++frames; }, Qt::DirectConnection);
-        QObject::connect(
-            &thread, &CatchThread::s_CatchFailed, &thread, [&] { ++failures; }, Qt::DirectConnection);
-        thread.start();
-        emit thread.s_CatchCfg(3, VScreenShare::SSCFG());
-        for (int sn = 1; sn <= frameCount; ++sn) {
-            // A changing picture, as a share of a live screen encodes.
-            XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 100 + sn * 10, 100);
-            XMoveWindow(dpy, win.id(), 200 + sn * 7, 200);
-            XSync(dpy, False);
-            emit thread.s_Docatch(SCDoCatch{true, uint32_t(sn), sn == 1});
-            EXPECT_TRUE(waitUntil([&] { return frames + failures >= sn; }, 60000));
+    EXPECT_IN_PROGRAMS_ALLOCATOR([&] {
+        TestWindow win(dpy, 200, 200, 900, 500, 0x30C0C0);
+        // What was freed before is not this share's.
+        malloc_trim(0);
+        const size_t before = zttest::anonymousResidentBytes();
+        return shareFrames(win, 12) && givenBack(before, "after one share") && shareFrames(win, 12) &&
+               givenBack(before, "after two");
+    }());
+}
+
+// After a share, a camera's or a film's pictures (1-8 MiB) still come from memory the
+// process kept, not from fresh pages: the share leaves the program's allocator settings.
+TEST_F(CaptureTest, AShareLeavesTheProgramsAllocatorSettings)
+{
+    EXPECT_IN_PROGRAMS_ALLOCATOR([&] {
+        TestWindow win(dpy, 200, 200, 900, 500, 0x30C0C0);
+        bool ok = shareFrames(win, 12);
+        for (const size_t bytes : {size_t(2) << 20, size_t(6) << 20}) {
+            zttest::faultsOfOneUse(bytes, RUSAGE_THREAD); // the heap grows once
+            long most = 0;
+            for (int round = 0; round < 3; ++round)
+                most = std::max(most, zttest::faultsOfOneUse(bytes, RUSAGE_THREAD));
+            std::fprintf(stderr, "faults: at most %ld of %zu pages for a block of %zu MiB\n", most,
+                         bytes / 4096, bytes >> 20);
+            ok = ok && most < 64;
         }
-        EXPECT_EQ(failures, 0);
-        thread.stop();
-    };
-    // What earlier tests of this process freed is not this share's.
-    malloc_trim(0);
-    const size_t before = zttest::anonymousResidentBytes();
-    const double mib = 1024.0 * 1024.0;
-    // A 1920x1080 picture is 7.9 MiB: not one of them stays. Other threads of a loaded
-    // test process may hold memory for a moment: the bound must hold once they let go.
-    auto givenBack = [&](const char* when) {
-        size_t now = 0;
-        const bool back = waitUntil(
-            [&] {
-                now = zttest::anonymousResidentBytes();
-                return double(now) - double(before) < 4 * mib;
-            },
-            10000, 100);
-        printf("anonymous resident before %.1f MiB, %s %.1f MiB\n", before / mib, when, now / mib);
-        return back;
-    };
-    share(12);
-    EXPECT_TRUE(givenBack("after one share"));
-    share(12);
-    EXPECT_TRUE(givenBack("after two"));
+        return ok;
+    }());
 }
 
 // Starting a share sets display connections up on two threads at once: the capture
