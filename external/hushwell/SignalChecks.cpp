@@ -149,4 +149,35 @@ void ProblemDetector::reset()
     m_noisy.store(false);
 }
 
+void LevelTimeline::add(int64_t nowMs, int level)
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    int64_t capturedMs = nowMs - m_pieceMs;
+    if (m_count > 0)
+        capturedMs =
+            std::clamp(m_capturedMs[(m_next + kFrames - 1) % kFrames] + m_frameMs, capturedMs, nowMs);
+    m_capturedMs[m_next] = capturedMs;
+    m_levels[m_next] = level;
+    m_next = (m_next + 1) % kFrames;
+    m_count = std::min(m_count + 1, kFrames);
+}
+
+int LevelTimeline::at(int64_t nowMs) const
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    for (size_t back = 1; back <= m_count; ++back) {
+        const size_t i = (m_next + kFrames - back) % kFrames;
+        if (m_capturedMs[i] + m_pieceMs <= nowMs)
+            return m_levels[i];
+    }
+    return -1;
+}
+
+void LevelTimeline::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_count = 0;
+    m_next = 0;
+}
+
 } // namespace hushwell

@@ -2,8 +2,10 @@
 // detectors of acoustic feedback (howling) and of a loud broadband noise floor.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace hushwell {
 
@@ -42,6 +44,33 @@ class ProblemDetector {
     int m_quietNoiseFrames = 0;
     std::atomic<bool> m_howling{false};
     std::atomic<bool> m_noisy{false};
+};
+
+// The levels of a microphone's frames, handed out at the pace their sound was captured,
+// a piece late: a microphone that comes in long pieces delivers a piece's frames at
+// once, and a reader that samples the level ten times a second would otherwise see one
+// frame of each piece, the same one for the piece's whole length. Holds the last 64
+// frames. Any thread.
+class LevelTimeline {
+  public:
+    LevelTimeline(int frameMs, int pieceMs) : m_frameMs(frameMs), m_pieceMs(pieceMs) {}
+    // A frame's level, read at nowMs. Its sound is taken as captured a frame after the
+    // previous frame's, yet never after nowMs nor more than a piece before it.
+    void add(int64_t nowMs, int level);
+    // The level of the newest frame captured a piece or more before nowMs; -1 when none
+    // held is that old.
+    int at(int64_t nowMs) const;
+    void clear();
+
+  private:
+    static constexpr size_t kFrames = 64;
+    mutable std::mutex m_mu;
+    std::array<int64_t, kFrames> m_capturedMs{};
+    std::array<int, kFrames> m_levels{};
+    size_t m_count = 0;
+    size_t m_next = 0;
+    const int m_frameMs;
+    const int m_pieceMs;
 };
 
 } // namespace hushwell

@@ -141,7 +141,8 @@ class HUSHWELL_API CVoiceEng {
     virtual void keepPlayout(bool on) = 0;
     // While on, the microphone is captured also while it is switched off and muted, for
     // getInputEnergy alone: muting still holds, so none of its sound reaches
-    // onEncodedFrame (onCapturePcm has it as always).
+    // onEncodedFrame (onCapturePcm has it as always). Its sound may then come in long
+    // pieces, and getInputEnergy trails the microphone by up to half a second.
     virtual void keepInputEnergy(bool on) = 0;
     virtual ~CVoiceEng() = default;
 };

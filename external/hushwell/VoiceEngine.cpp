@@ -16,9 +16,6 @@ namespace {
 // The speaker stays open this long after its last sound: speech pauses and DTX gaps
 // would otherwise close and reopen it between words.
 constexpr int64_t kPlayoutHangoverMs = 3000;
-// The pieces of a microphone that is only measured: its level is not read more often
-// than ten times a second.
-constexpr int kMeasuringPieceMs = 100;
 constexpr int kFrameMs = kFrameSamples * 1000 / kSampleRateHz;
 
 } // namespace
@@ -149,6 +146,7 @@ void VoiceEngine::followCaptureUse(bool measuring)
     if (!m_capture || measuring == m_longPieces.load())
         return;
     if (measuring) {
+        m_pieceLevels.clear();
         m_capture->setPieceMs(kMeasuringPieceMs);
     } else {
         // Before the pieces shrink: what is on its way came in a long piece.
@@ -211,6 +209,7 @@ void VoiceEngine::keepCapture(CaptureStream* stream)
     m_capture = stream;
     // A stream starts in frames.
     m_longPieces.store(false);
+    m_pieceLevels.clear();
     // A stop that came while the stream was opened had nothing to interrupt.
     if (stream && !m_running.load())
         stream->interrupt();

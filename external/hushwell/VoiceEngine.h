@@ -9,8 +9,10 @@
 // through the pauses of speech), a file plays or media sound waits. Without a use a
 // thread closes its stream and sleeps until one comes. While the microphone is kept for
 // its energy alone (switched off, muted, no media source) and the speaker rests, its
-// sound comes in pieces of 100 ms: it is measured frame by frame as always, with a fifth
-// of the wake-ups. As soon as its sound may be coded again (or the speaker plays, whose
+// sound comes in pieces of half a second, for two wake-ups a second of the capture
+// thread and of the sound server's threads: it is measured frame by frame as always,
+// and getInputEnergy hands the frames' levels out at the pace they were captured, one
+// piece late. As soon as its sound may be coded again (or the speaker plays, whose
 // sound the echo canceller pairs with the microphone's 20 ms by 20 ms) the pieces are
 // frames again, and what the stream held from before is dropped.
 //
@@ -34,6 +36,9 @@
 #include <thread>
 
 namespace hushwell {
+
+// The pieces of a microphone that is only measured, ms.
+constexpr int kMeasuringPieceMs = 500;
 
 class VoiceEngine : public CVoiceEng {
   public:
@@ -210,6 +215,8 @@ class VoiceEngine : public CVoiceEng {
     CaptureStream* m_capture = nullptr;
     // Whether m_capture was asked for long pieces; written under m_streamMu.
     std::atomic<bool> m_longPieces{false};
+    // The levels of the frames that came in long pieces, read one piece late.
+    LevelTimeline m_pieceLevels{kFrameSamples * 1000 / kSampleRateHz, kMeasuringPieceMs};
     PlaybackStream* m_playback = nullptr;
     std::shared_ptr<AudioBackend> m_runBackend;
     std::string m_micId;

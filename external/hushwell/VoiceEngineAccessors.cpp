@@ -34,6 +34,12 @@ bool VoiceEngine::getMicMute()
 }
 int VoiceEngine::getInputEnergy()
 {
+    // A piece's frames come at once: their levels are handed out as they were captured.
+    if (m_longPieces.load()) {
+        const int level = m_pieceLevels.at(steadyNowMs());
+        if (level >= 0)
+            return level;
+    }
     return m_inputEnergy.load();
 }
 int VoiceEngine::getOutputEnergy()

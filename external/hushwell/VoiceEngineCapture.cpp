@@ -95,7 +95,10 @@ bool VoiceEngine::captureFrame(CaptureStream& stream, OpusFrameEncoder& encoder)
     }
     if (!m_playoutActive.load() && playoutWanted())
         wakeThreads();
-    m_inputEnergy.store(energyLevel(frame, kFrameSamples));
+    const int level = energyLevel(frame, kFrameSamples);
+    m_inputEnergy.store(level);
+    if (m_longPieces.load())
+        m_pieceLevels.add(steadyNowMs(), level);
     // Unmuted, the microphone's sound is coded also while its switch is off: the
     // microphone test takes it, and the module keeps the engine muted whenever the
     // microphone is closed otherwise. Muted, it is only measured (the kept input

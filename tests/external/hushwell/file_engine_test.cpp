@@ -492,7 +492,7 @@ class PieceLogBackend : public AudioBackend {
 };
 
 // A microphone kept for its energy alone, with the speaker at rest, comes in pieces of
-// 100 ms; whatever may have its sound coded (or plays on the speaker, which the echo
+// 500 ms; whatever may have its sound coded (or plays on the speaker, which the echo
 // canceller pairs with it frame by frame) has frames again, and before its sound can be
 // coded the stream drops what it holds from the closed microphone.
 TEST(FileEngine, ClosedMicrophoneComesInLongPiecesWhileOnlyMeasured)
@@ -509,7 +509,7 @@ TEST(FileEngine, ClosedMicrophoneComesInLongPiecesWhileOnlyMeasured)
     ASSERT_TRUE(waitUntil([&] { return !engine.captureActive(); }));
     engine.keepInputEnergy(true);
     ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
-    EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 100"});
+    EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 500"});
 
     ToneSource source;
     const struct {
@@ -537,7 +537,7 @@ TEST(FileEngine, ClosedMicrophoneComesInLongPiecesWhileOnlyMeasured)
         backend->opened = nullptr;
         c.close();
         EXPECT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
-        EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 100"});
+        EXPECT_EQ(backend->take(), std::vector<std::string>{"pieces 500"});
     }
 
     engine.keepInputEnergy(false);

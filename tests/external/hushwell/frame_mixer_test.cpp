@@ -328,6 +328,43 @@ TEST(SignalChecks, EnergyScaleKeepsSilenceAtMostOneAndSpeechAboveTwo)
     }
 }
 
+// Half-second pieces of 25 frames each, each piece's frames read at once, the first at
+// 1000 ms: read ten times a second, the levels come a piece late, each as its frame was
+// captured, not the newest frame over and over; after a pause in the sound the frames
+// are at most a piece old, and the ring keeps its last 64 frames. Frame k has the
+// level k % 10 and is taken as captured at 500 + 20 k ms.
+TEST(SignalChecks, LevelTimelineHandsOutAPiecesFramesAtTheirPace)
+{
+    LevelTimeline levels(20, 500);
+    EXPECT_EQ(levels.at(1000), -1) << "nothing held";
+    auto piece = [&](int first, int64_t readMs) {
+        for (int k = first; k < first + 25; ++k)
+            levels.add(readMs, k % 10);
+    };
+    piece(0, 1000);
+    piece(25, 1500);
+    const struct {
+        int64_t nowMs;
+        int level;
+    } reads[] = {{999, -1}, {1000, 0}, {1100, 5}, {1200, 0}, {1480, 4},
+                 {1499, 4}, {1500, 5}, {1600, 0}, {1780, 9}, {5000, 9}};
+    for (const auto& r : reads)
+        EXPECT_EQ(levels.at(r.nowMs), r.level) << "at " << r.nowMs << " ms";
+
+    piece(50, 2000);
+    piece(75, 2500);
+    EXPECT_EQ(levels.at(500 + 20 * 36 + 500), 6) << "frame 36, the oldest held";
+    EXPECT_EQ(levels.at(500 + 20 * 35 + 500), -1) << "frame 35 is gone";
+
+    // Sound again after a pause: the frame read at 10,000 ms was captured at 9,500 at the
+    // earliest.
+    levels.add(10000, 7);
+    EXPECT_EQ(levels.at(9999), 9) << "frame 99 still";
+    EXPECT_EQ(levels.at(10000), 7);
+    levels.clear();
+    EXPECT_EQ(levels.at(100000), -1);
+}
+
 TEST(WavFile, ParsesPcmAtOtherRatesAndRefusesBrokenFiles)
 {
     std::vector<short> tone = toneSamples(1000, 0.5, 16000, 16000);

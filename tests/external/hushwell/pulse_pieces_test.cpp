@@ -7,7 +7,10 @@
 #include "pulse/PulseBackend.h"
 #include "support/ThreadWakeUps.h"
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,58 @@ double nowMs()
         .count();
 }
 
+// Plays a sound into the virtual microphone's feed for as long as it lives, sample n
+// being sound(n), through a buffer of bufferMs: the feed's sink runs at the pace of its
+// quickest stream, the microphone's or this one.
+class PulseFeed {
+  public:
+    PulseFeed(std::function<short(int64_t)> sound, uint32_t bufferMs)
+        : m_stream(openPulseStream(PA_STREAM_PLAYBACK, "mic_feed", bufferMs))
+    {
+        if (!m_stream)
+            return;
+        m_thread = std::thread([this, sound = std::move(sound)] {
+            std::vector<short> block(kFrame);
+            int64_t position = 0;
+            while (!m_stop.load()) {
+                for (short& s : block)
+                    s = sound(position++);
+                int error = 0;
+                if (pa_simple_write(m_stream.get(), block.data(), block.size() * 2, &error) < 0)
+                    break;
+            }
+        });
+    }
+    ~PulseFeed()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool ok() const { return m_stream != nullptr; }
+
+  private:
+    PulseStream m_stream;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+short toneAt(int64_t n)
+{
+    return short(0.3 * 32767 * std::sin(2 * M_PI * 1000.0 * double(n) / kRate));
+}
+
+// How many ms of samples hold the tone, counted in 10 ms blocks.
+int toneMs(const std::vector<short>& samples)
+{
+    int ms = 0;
+    for (size_t at = 0; at + kRate / 100 <= samples.size(); at += kRate / 100)
+        if (rmsDbfs(std::vector<short>(samples.begin() + long(at),
+                                       samples.begin() + long(at) + kRate / 100)) > -20)
+            ms += 10;
+    return ms;
+}
+
 class PulsePieces : public ::testing::Test {
   protected:
     void SetUp() override
@@ -35,12 +90,11 @@ class PulsePieces : public ::testing::Test {
     }
 };
 
-// Kept for its energy alone, the closed microphone wakes the capture thread about ten
-// times a second of sound (once per 100 ms piece, and no other thread for it), where
-// frames woke it fifty times: a
-// busy machine adds some wake-ups, so the bound sits between the two. Opened, it comes in
-// frames again.
-TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTimesASecond)
+// Kept for its energy alone, the closed microphone wakes the capture thread about twice
+// a second of sound (once per 500 ms piece, and no other thread for it), where frames
+// woke it fifty times and pieces of 100 ms ten times: a busy machine adds some
+// wake-ups, so the bound sits between. Opened, it comes in frames again.
+TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTwiceASecond)
 {
     VoiceEngine engine(std::make_shared<PulseBackend>());
     RecordingCallback callback;
@@ -62,7 +116,7 @@ TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTime
     const uint64_t wakeUps = zttest::threadWakeUps("hw-capture") - wakeUpsBefore;
     const uint64_t loopWakeUps = zttest::threadWakeUps("threaded-ml") - loopWakeUpsBefore;
     const double seconds = double(callback.capturedCount() - capturedBefore) / kRate;
-    EXPECT_LE(double(wakeUps) / seconds, 25.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
+    EXPECT_LE(double(wakeUps) / seconds, 6.0) << wakeUps << " wake-ups in " << seconds << " s of sound";
     // The capture thread runs the stream's connection itself: no loop thread of the sound
     // library wakes for the pieces first (the speaker rests, so none runs at all).
     EXPECT_LE(double(loopWakeUps) / seconds, 2.0) << loopWakeUps << " loop wake-ups in " << seconds << " s";
@@ -72,6 +126,80 @@ TEST_F(PulsePieces, ClosedMicrophoneKeptForItsEnergyWakesTheCaptureThreadTenTime
     engine.setMicMute(false);
     EXPECT_FALSE(engine.captureInLongPieces());
     EXPECT_TRUE(waitUntil([&] { return callback.frameCount() >= 25; }, 20000));
+}
+
+// The closed microphone in half-second pieces, its level read ten times a second as the
+// speak-mode selector does: a sound on for 200 ms of every 500 shows in about two reads
+// of five. Read as the newest frame of each piece, the level would stand for the whole
+// piece at whatever the piece's last frame held.
+TEST_F(PulsePieces, LevelOfTheClosedMicrophoneFollowsItsSoundWithinEachPiece)
+{
+    // Slower than the pieces, so the feed leaves their pace to the microphone.
+    PulseFeed feed([](int64_t n) { return n % (kRate / 2) < kRate / 5 ? toneAt(n) : short(0); }, 2000);
+    ASSERT_TRUE(feed.ok());
+    VoiceEngine engine(std::make_shared<PulseBackend>());
+    RecordingCallback callback;
+    engine.setCallBack(&callback);
+    ASSERT_TRUE(engine.init(0, {}));
+    StopEngineFirst stopFirst(engine);
+    engine.setMicMute(true);
+    engine.setMicState(false);
+    engine.keepInputEnergy(true);
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    ASSERT_TRUE(waitUntil([&] { return engine.getInputEnergy() > 2; }, 20000)) << "the sound is heard";
+
+    std::vector<int> reads;
+    waitUntil(
+        [&] {
+            reads.push_back(engine.getInputEnergy());
+            return reads.size() >= 60;
+        },
+        60000, 100);
+    const long loud = std::count_if(reads.begin(), reads.end(), [](int level) { return level > 2; });
+    EXPECT_GE(loud, 12) << "of " << reads.size() << " reads";
+    EXPECT_LE(loud, 36) << "of " << reads.size() << " reads";
+    EXPECT_TRUE(engine.captureInLongPieces());
+    EXPECT_EQ(callback.frameCount(), 0u);
+}
+
+// Opened while it comes in half-second pieces, the microphone codes the first words
+// said after the opening in full: a tone of 300 ms started as the microphone opens is
+// all in what the engine takes in, and coded.
+TEST_F(PulsePieces, FirstWordsAfterTheMicrophoneOpensAreKept)
+{
+    VoiceEngine engine(std::make_shared<PulseBackend>());
+    RecordingCallback callback;
+    engine.setCallBack(&callback);
+    ASSERT_TRUE(engine.init(0, {}));
+    StopEngineFirst stopFirst(engine);
+    engine.setNsMode(false, -1);
+    engine.setEcMode(false, -1);
+    engine.setMicMute(true);
+    engine.setMicState(false);
+    engine.keepInputEnergy(true);
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return engine.captureInLongPieces(); }));
+    // Pieces are coming: the idle feed's first seconds bring none.
+    ASSERT_TRUE(waitUntil([&] { return callback.capturedCount() >= size_t(kRate); }, 20000));
+
+    const int toneSamples = kRate * 3 / 10;
+    engine.setMicState(true);
+    engine.setMicMute(false);
+    const size_t capturedAtOpening = callback.capturedCount();
+    PulseFeed feed([&](int64_t n) { return n < toneSamples ? toneAt(n) : short(0); }, 100);
+    ASSERT_TRUE(feed.ok());
+    // The tone and a second of silence after it.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<short> after = callback.capturedRange(capturedAtOpening, size_t(kRate) * 10);
+            return toneMs(after) >= 250 && toneMs(callback.lastCaptured(kRate)) == 0;
+        },
+        20000))
+        << toneMs(callback.capturedRange(capturedAtOpening, size_t(kRate) * 10)) << " ms of the tone";
+    EXPECT_GE(toneMs(callback.capturedRange(capturedAtOpening, size_t(kRate) * 10)), 280);
+    EXPECT_FALSE(engine.captureInLongPieces());
+    EXPECT_GE(callback.frameCount(), 15u) << "the tone is coded";
 }
 
 // Skipped to now, a microphone in long pieces hands out nothing captured before: from
