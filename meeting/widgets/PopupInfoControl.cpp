@@ -364,8 +364,12 @@ void PopupInfoControl::slot_PopDlgClosing(HelpInfoTypeDef type, const PopupInfoD
     if (data.nextCount > 0)
         m_chainRunning = false;
     recordClose(type, data);
+    // The owners are asked for the next kinds once control is back in the event loop: a
+    // pop-up also closes when the widget it belongs to is deleted, from that widget's base
+    // class destructor, and the widget (an owner itself, often) must not be asked then.
     if (data.nextClicked)
-        autoPopFrom(type + 1);
+        QMetaObject::invokeMethod(
+            this, [this, type] { autoPopFrom(type + 1); }, Qt::QueuedConnection);
 }
 
 void PopupInfoControl::recordClose(int kind, const PopupInfoDlg::PopCloseDat& data)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -34,6 +35,32 @@ struct Owner {
     QWidget* anchor = nullptr;
     bool anchorRequired = false;
     std::map<int, int> asked;
+};
+
+// A widget owning a kind whose pop-up points at the widget's button and so belongs to the
+// widget. It counts the questions that reach it once its own part is destroyed.
+class PanelOwner : public QWidget {
+  public:
+    PanelOwner(QWidget* parent, PopupInfoControl& control, int kind, int& askedWhenGone) : QWidget(parent)
+    {
+        auto* button = new QPushButton(QStringLiteral("help"), this);
+        QObject::connect(&control, &PopupInfoMgr::s_updatePopInfo, this,
+                         [this, kind, button, gone = m_gone, &askedWhenGone](PopupInfoDat& dat) {
+                             if (*gone) {
+                                 ++askedWhenGone;
+                                 return;
+                             }
+                             if (dat.type != kind)
+                                 return;
+                             dat.popFor = this;
+                             dat.setShow(true);
+                             dat.setAnchor(button, true, QRect(-1, -1, -1, -1));
+                         });
+    }
+    ~PanelOwner() override { *m_gone = true; }
+
+  private:
+    std::shared_ptr<bool> m_gone = std::make_shared<bool>(false);
 };
 
 class HelpPopups : public ProgramDirTest {
@@ -274,6 +301,9 @@ TEST_F(HelpPopups, TheAutomaticSequenceCountsDownWithNext)
             EXPECT_EQ(dlg->form()->next_btn->text(), QString::fromLatin1(step.nextText));
             EXPECT_TRUE(control.isChainRunning());
             closeWith(dlg, dlg->form()->next_btn);
+            // The pop-up was the active window: the main window is again, as a window
+            // manager makes it.
+            window.activateWindow();
         } else {
             closeWith(dlg, dlg->form()->popCloseBtn);
         }
@@ -281,6 +311,37 @@ TEST_F(HelpPopups, TheAutomaticSequenceCountsDownWithNext)
     EXPECT_FALSE(control.isChainRunning());
     EXPECT_FALSE(control.canAutoPop(1)) << "shown once: never again by itself";
     EXPECT_TRUE(control.canPop(1)) << "but still on request";
+}
+
+// A pop-up whose Next was pressed waits for its deferred delete; when the widget it belongs
+// to goes first, it closes from that widget's base class destructor. The next kinds are
+// then asked of the owners still there, not of the widget whose own part is gone.
+TEST_F(HelpPopups, APopUpClosingWithItsWidgetAsksNoHalfDestroyedOwner)
+{
+    PopupInfoControl control;
+    control.init();
+    Owner owner(control);
+    owner.kinds = {2};
+    QWidget window;
+    int askedWhenGone = 0;
+    auto* panel = new PanelOwner(&window, control, 1, askedWhenGone);
+    ASSERT_TRUE(showAndWait(&window));
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() != nullptr; }));
+
+    control.startAutoPop();
+    control.startTimer().stop();
+    control.slot_DelayStartAutoPop_Timeout();
+    ASSERT_TRUE(waitUntil([&] { return control.dialogOf(1) != nullptr; }));
+    PopupInfoDlg* dlg = control.dialogOf(1);
+    ASSERT_EQ(dlg->parentWidget(), panel);
+    ASSERT_FALSE(dlg->form()->next_btn->isHidden());
+    dlg->form()->next_btn->click();
+    delete panel;
+    EXPECT_EQ(askedWhenGone, 0);
+    EXPECT_TRUE(waitUntil([&] { return control.dialogOf(2) != nullptr; }))
+        << "the sequence goes on with the owners still there";
+    EXPECT_EQ(askedWhenGone, 0);
 }
 
 TEST_F(HelpPopups, SequenceWaitsForAnActiveWindow)
